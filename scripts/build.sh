@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (tests included unless TSK_BUILD_TESTS=OFF).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSK_BUILD_TESTS="${TSK_BUILD_TESTS:-ON}"
+cmake --build build --parallel "$(nproc)"

@@ -1,0 +1,128 @@
+#include "app/App.h"
+
+#include "app/Dialogs.h"
+#include "app/MainLink.h"
+#include "app/Platform.h"
+
+QString App::VersionText() {
+    return QString("TSK 2020r%1a").arg(12, 2, 10, QChar('0'));
+}
+
+QString App::CreditLine() {
+    return QStringLiteral("Tesselkin: your DNA matches, researched on your own computer");
+}
+
+void App::InitializeApp() {
+    Options = UserOptions();
+    dbDecrypted = {"decrypted database", "db"};
+    dbType = {"sqlite database", "sqlite"};
+    csvType = {"comma separated values", "csv"};
+    textType = {"text file", "txt"};
+    gedcomType = {"gedcom", "ged"};
+    Randomizer.seed(std::random_device{}());
+    ChrSize = {250, 243, 200, 192, 181, 171, 160, 147, 141, 136, 135, 133,
+               115, 108, 101, 91,  81,  78,  64,  63,  48,  52,  155};
+    InitializeStaticArrays();
+    MySurnames.clear();
+}
+
+void App::StartTimers() {
+    MainLink::Current().StartTimers();
+}
+
+void App::Quit() {
+    QuitRequested = true;
+    Platform::Current().Quit();
+}
+
+int App::RandomGen() {
+    return std::uniform_int_distribution<int>(2, 18)(Randomizer);
+}
+
+QColor App::GetColor(qint64 index) {
+    if (index < 0 || index >= DefaultColors.size()) return ColorBlack;
+    return DefaultColors.at(index);
+}
+
+void App::Event_Open() {
+    InitializeApp();
+    GetDefaultFolder();
+    if (QuitRequested) return;
+    GetBackupFolder();
+    if (QuitRequested) return;
+    CreateOptionsFile();
+    LoadOptions();
+    while (!isConnected && !QuitRequested) {
+        isConnected = OpenDatabase();
+        if (QuitRequested) return;
+        if (isConnected) {
+            FinishStartUp();
+            return;
+        }
+        const bool retry =
+            YesNoQuit("Database Open Issue",
+                      "Unable to open or create database.  Do you want to try again?",
+                      "TSK requires the database file to be in a folder that it can read and "
+                      "write.",
+                      "Yes", "Quit", {});
+        if (!retry) {
+            if (!QuitRequested) {
+                DeleteOptionsFile();
+                Quit();
+            }
+            return;
+        }
+        Options.CurrentDatabase.clear();
+        isConnected = OpenDatabase();
+        if (QuitRequested) return;
+        if (isConnected) FinishStartUp();
+    }
+}
+
+void App::FinishStartUp() {
+    MainLink& main = MainLink::Current();
+    main.DisplayVersionMsg();
+    main.UpgradeAncestors();
+    StartTimers();
+    main.InstallMenuBar();
+}
+
+void App::Event_Close() {
+    SaveSettings();
+}
+
+void App::Event_UnhandledException(const QString& message) {
+    Globals::ShowMsg(
+        "TSK has encountered an unexpected error and needs to shut down.  Please restart and "
+        "remember to backup your database frequently.  \n\n" +
+        message);
+    DeleteOptionsFile();
+    Quit();
+}
+
+void App::InitializeStaticArrays() {
+    DefaultColors.clear();
+}
+
+void App::AddToLog(const QString& status, const QString& detail, eLogFile mode) {
+    (void)detail;
+    switch (mode) {
+        case eLogFile::StartLog:
+            ErrorMessages.clear();
+            RecordsAdded = 0;
+            ImportTitle = status;
+            break;
+        case eLogFile::AddEntry: {
+            for (ErrorMessage& counter : ErrorMessages) {
+                if (counter.Message == status) {
+                    ++counter.Count;
+                    return;
+                }
+            }
+            ErrorMessages.append({status, 1});
+            break;
+        }
+        case eLogFile::EndLog:
+            break;
+    }
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "app/UserOptions.h"
+#include "db/Database.h"
+#include "db/RowSet.h"
+#include "records/ErrorMessage.h"
+#include "records/FalsePositive.h"
+
+// The one application object: the open database and its state, the options,
+// the built-in vocabulary and what the running import shares with the pages.
+class App {
+public:
+    App() = delete;
+
+    enum class ImportThreadState { NotRunning, Running, Waiting, Suspended, Sleeping };
+    enum class eLogFile { StartLog = 0, AddEntry = 1, EndLog = 2 };
+
+    struct FileType {
+        QString name;
+        QString extension;
+        QString Filter() const { return name + " (*." + extension + ")"; }
+    };
+
+    // Database and start-up state
+    static inline std::unique_ptr<Database> db;
+    static inline bool isConnected = false;
+    static inline bool AppLoaded = false;
+    static inline bool isClosing = false;
+    static inline bool QuitRequested = false;
+    static inline UserOptions Options;
+    static inline bool UseResizeMyControls = false;
+    static inline bool Delta = false;
+    static inline bool IsAppActive = true;
+    static inline std::atomic<ImportThreadState> ImportState{ImportThreadState::NotRunning};
+
+    // Vocabulary and run-time data
+    static inline QVector<qint64> ChrSize;
+    static inline QVector<QColor> DefaultColors;
+    static inline QVector<FalsePositive> FalsePositives;
+    static inline QHash<QString, QString> MySurnames;
+    static inline QVector<ErrorMessage> ErrorMessages;
+    static inline qint64 RecordsAdded = 0;
+    static inline QString ImportTitle;
+    static inline bool LogFileAvailable = true;
+    static inline std::mt19937 Randomizer;
+    static inline FileType dbType, dbDecrypted, csvType, textType, gedcomType;
+
+    // Colour constants
+    static inline const QColor ColorWhite{0xFF, 0xFF, 0xFF};
+    static inline const QColor ColorGrid{0xCF, 0xE9, 0xE0};
+    static inline const QColor ColorSelected{0xEC, 0xCA, 0xA3};
+    static inline const QColor ColorBlack{0x00, 0x00, 0x00};
+    static inline const QColor ColorGrey{0x80, 0x80, 0x80};
+    static inline const QColor ColorLightGrey{0xEA, 0xEA, 0xEA};
+    static inline const QColor ColorTopLeft{0x35, 0x6A, 0x6A};
+    static inline const QColor ColorGreyBackground{0xE3, 0xE3, 0xE3};
+    static inline const QColor ColorMaternal{0x7E, 0x03, 0x03};
+    static inline const QColor ColorPaternal{0x1A, 0x1A, 0x83};
+    static inline const QColor ColorMRCA{0xEF, 0xDD, 0xFA};
+    static inline const QColor ColorRose{0xFF, 0xAE, 0xAE};
+    static inline const QColor ColorYellow{0xF2, 0xF2, 0x87};
+    static inline const QColor ColorPurple{0xF6, 0xD6, 0xFC};
+    static inline const QColor SelectedColor{0x07, 0xFF, 0x00};
+    static inline const QColor NotSelectedColor{0xFF, 0xFF, 0xFF};
+
+    // Text constants
+    static QString Tab() { return QStringLiteral("\t"); }
+    static QString CR() { return QStringLiteral("\r"); }
+    static QString LF() { return QStringLiteral("\n"); }
+    static QString CRLF() { return QStringLiteral("\r\n"); }
+    static QString Quotes() { return QStringLiteral("\""); }
+    static QString Comma() { return QStringLiteral(","); }
+
+    // Version
+    static QString VersionText();
+    static QString CreditLine();
+
+    // Start-up and shut-down
+    static void Event_Open();
+    static void Event_Close();
+    static void Event_Activate() { IsAppActive = true; }
+    static void Event_Deactivate() { IsAppActive = false; }
+    static void Event_UnhandledException(const QString& message);
+    static void InitializeApp();
+    static void InitializeStaticArrays();
+    static void StartTimers();
+    static void Quit();
+    static int RandomGen();
+    static QColor GetColor(qint64 index);
+
+    // Queries and statements
+    static std::optional<RowSet> GetData(const QString& sql, const QVariantList& values = {});
+    static bool dbExecute(const QString& sql, const QVariantList& values = {});
+    static void SetInMemoryJournaling(bool enable, bool quiet);
+
+    // Opening, creating and upgrading the database
+    static bool OpenDatabase();
+    static bool CreateTSKDatabase(const QString& path);
+    static bool CreateDatabaseTables();
+    static bool AddColumn(const QString& column, const QString& table, const QString& type);
+    static bool CreateIndex(const QString& name, const QString& target);
+    static void FixColors();
+    static void FixGrpQuotes();
+    static void RemoveQuotes(const QString& table, const QString& column);
+    static QString SelectDatabaseDialog(const QString& action, bool newOptions);
+
+    // Options file and data folders
+    static QString DataFolderPath();
+    static QString GetDefaultFolder();
+    static QString GetBackupFolder();
+    static void CreateOptionsFile();
+    static void LoadOptions();
+    static void LoadDelta();
+    static void SaveOptions();
+    static void DeleteOptionsFile();
+    static QString AskUser();
+
+    // Settings row, surnames, false positives
+    static void LoadSettings();
+    static void SaveSettings();
+    static void LoadMySurnames();
+    static void LoadFalsePositives();
+
+    // Dialogs
+    static bool YesNoQuit(const QString& title, const QString& message, const QString& explanation,
+                          const QString& action, const QString& alternate, const QString& cancel);
+
+    // Import log
+    static void AddToLog(const QString& status, const QString& detail, eLogFile mode);
+
+private:
+    static bool RunSchemaStep();
+    static void RenameSettingsColumns();
+    static void FinishStartUp();
+};

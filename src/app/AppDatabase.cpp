@@ -1,0 +1,89 @@
+#include <sqlite3.h>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+
+std::optional<RowSet> App::GetData(const QString& sql, const QVariantList& values) {
+    if (!isConnected || isClosing || !db) return std::nullopt;
+    try {
+        RowSet rows = db->Query(sql, values);
+        if (rows.AfterLastRow()) return std::nullopt;
+        return rows;
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("App.GetData", error, false);
+        return std::nullopt;
+    }
+}
+
+bool App::dbExecute(const QString& sql, const QVariantList& values) {
+    try {
+        if (!db) throw DatabaseError(SQLITE_MISUSE, "The database is not open");
+        db->Execute(sql, values);
+        return true;
+    } catch (const DatabaseError& error) {
+        if (ImportState == ImportThreadState::NotRunning)
+            Globals::myDatabaseException("dbExecute", error, false);
+        else
+            AddToLog("Database Error: " + error.Message(), {}, eLogFile::AddEntry);
+        return false;
+    }
+}
+
+void App::SetInMemoryJournaling(bool enable, bool quiet) {
+    if (!quiet && enable) {
+        enable = Globals::YesNo(
+            "In Memory Journaling?",
+            "Do you want to Enable In-memory Journaling to improve performance?",
+            "WARNING:  This is not recommended because when using in-memory journaling, there is "
+            "a possibility of DATABASE CORRUPTION if the app is shutdown abnormally.  If you do "
+            "choose to continue, be sure to do frequent BACKUPs.");
+    }
+    try {
+        if (!db) throw DatabaseError(SQLITE_MISUSE, "The database is not open");
+        if (enable) {
+            db->Execute("PRAGMA journal_mode = MEMORY");
+            db->Execute("PRAGMA synchronous = OFF");
+            Options.UseMemoryJournal = true;
+        } else {
+            db->Execute("PRAGMA journal_mode = DELETE");
+            db->Execute("PRAGMA synchronous = FULL");
+            if (Options.UseMemoryJournal && !quiet)
+                Globals::ShowMsg("In-memory journaling is now off");
+            Options.UseMemoryJournal = false;
+        }
+    } catch (const DatabaseError& error) {
+        Globals::ShowMsg("Database Error: " + error.Message());
+        return;
+    }
+    SaveSettings();
+}
+
+namespace Globals {
+
+void myDatabaseException(const QString& context, const DatabaseError& error, bool rollback) {
+    if (App::ImportState == App::ImportThreadState::NotRunning)
+        ShowMsg(context + " Database Error: " + error.Message());
+    else
+        App::AddToLog("Database Error: " + error.Message(), {}, App::eLogFile::AddEntry);
+    if (rollback && App::db) {
+        try {
+            App::db->Execute("ROLLBACK");
+        } catch (const DatabaseError&) {
+            // No transaction was open.
+        }
+    }
+}
+
+void Vacuum() {
+    if (!YesNo("Defrag Database", "Do you want to defrag the database?",
+               "This will optimize the database but may be lengthy."))
+        return;
+    SetWaitCursor();
+    const bool done = App::dbExecute("Vacuum");
+    SetPointerCursor();
+    if (done) ShowMsg("Defrag complete");
+}
+
+}  // namespace Globals

@@ -1,0 +1,45 @@
+#include "app/Dialogs.h"
+
+#include "app/App.h"
+#include "app/Platform.h"
+
+namespace Globals {
+
+void ShowMsg(const QString& message, const QString& explanation) {
+    SetPointerCursor();
+    QString text = message;
+    text.replace('~', '\n');
+    Platform::Current().ShowMessage(text, explanation);
+}
+
+bool YesNo(const QString& title, const QString& message, const QString& explanation) {
+    SetPointerCursor();
+    Platform::Question question{title, message, explanation, "Yes", "No", {}, true};
+    return Platform::Current().Ask(question) == Platform::Answer::Action;
+}
+
+void SetWaitCursor() {
+    Platform::Current().SetCursor(Platform::Cursor::Wait);
+}
+
+void SetPointerCursor() {
+    Platform::Current().SetCursor(Platform::Cursor::Pointer);
+}
+
+}  // namespace Globals
+
+bool App::YesNoQuit(const QString& title, const QString& message, const QString& explanation,
+                    const QString& action, const QString& alternate, const QString& cancel) {
+    Globals::SetPointerCursor();
+    Platform::Question question{title, message, explanation, action, alternate, cancel, true};
+    switch (Platform::Current().Ask(question)) {
+        case Platform::Answer::Action:
+            return true;
+        case Platform::Answer::Cancel:
+            Quit();
+            return false;
+        case Platform::Answer::Alternate:
+            break;
+    }
+    return false;
+}

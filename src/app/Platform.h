@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// Everything that talks to the desktop outside our own windows goes through
+// here: message boxes, questions, file dialogs, the cursor, the clipboard, the
+// browser and quitting. The program installs the Qt implementation; tests
+// install a scripted one.
+class Platform {
+public:
+    enum class Cursor { Wait, Pointer };
+    enum class Answer { Action, Alternate, Cancel };
+
+    struct Question {
+        QString title;
+        QString message;
+        QString explanation;
+        QString actionCaption;
+        QString alternateCaption;  // empty: no alternate button
+        QString cancelCaption;     // empty: no cancel button
+        bool questionIcon = true;
+    };
+
+    struct FileDialog {
+        QString title;
+        QString folder;
+        QString suggestedName;  // save dialogs only
+        QString filter;         // e.g. "sqlite database (*.sqlite)"
+    };
+
+    virtual ~Platform() = default;
+
+    virtual void ShowMessage(const QString& message, const QString& explanation) = 0;
+    virtual Answer Ask(const Question& question) = 0;
+    // The chosen native path, or empty when the user cancelled.
+    virtual QString OpenFileName(const FileDialog& dialog) = 0;
+    virtual QString SaveFileName(const FileDialog& dialog) = 0;
+    virtual void SetCursor(Cursor cursor) = 0;
+    virtual void SetClipboard(const QString& text, const QString& html) = 0;
+    virtual QString ClipboardText() = 0;
+    virtual QString ClipboardHtml() = 0;
+    virtual void OpenUrl(const QString& url) = 0;
+    // Asks the event loop to end; the caller returns normally afterwards.
+    virtual void Quit() = 0;
+
+    static Platform& Current();
+    // Installs the platform used from now on; the caller keeps ownership.
+    static void Install(Platform* platform);
+};

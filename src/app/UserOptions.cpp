@@ -1,0 +1,5 @@
+#include "app/UserOptions.h"
+
+#include "app/App.h"
+
+UserOptions::UserOptions() : dbFolder(App::DataFolderPath()) {}

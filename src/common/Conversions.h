@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace Globals {
+// True exactly when the text equals "TRUE" without regard to case; no trimming.
+bool StringToBoolean(const QString& text);
+// "True" or "False", the form in which flags are written into texts.
+QString BooleanToString(bool value);
+// Reads a stored flag: 1/0, "True"/"False" in any case, or NULL (False).
+bool FlagValue(const QVariant& value);
+// The number at the start of a text, cut toward zero to its whole part
+// ("12.7" gives 12, "-3x" gives -3, "x" gives 0).
+qint64 LeadingInteger(const QString& text);
+}  // namespace Globals

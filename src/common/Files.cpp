@@ -1,0 +1,40 @@
+#include "common/Files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "app/Dialogs.h"
+
+namespace Globals {
+
+namespace {
+constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kOwnerFolder = kOwnerFile | QFile::ExeOwner;
+}  // namespace
+
+void SetPermissions(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) return;
+    if (!QFile::setPermissions(path, info.isDir() ? kOwnerFolder : kOwnerFile))
+        ShowMsg("Set file Permissions failed");
+}
+
+bool MakeFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return true;
+    if (!QDir().mkdir(path, kOwnerFolder)) return false;
+    return QFileInfo(path).isDir();
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& contents) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.setPermissions(kOwnerFile);
+    if (file.write(contents) != contents.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace Globals

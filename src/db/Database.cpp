@@ -1,0 +1,115 @@
+#include "db/Database.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+
+#include "db/DatabaseError.h"
+#include "db/Schema.h"
+#include "db/Statement.h"
+
+namespace {
+
+// Identifiers are never bound; they come from our own vocabulary and must be plain names.
+QString QuotedIdentifier(const QString& name) {
+    static const QRegularExpression plain("^[A-Za-z_][A-Za-z0-9_]*$");
+    if (!plain.match(name).hasMatch())
+        throw DatabaseError(SQLITE_ERROR, QString("invalid identifier: %1").arg(name));
+    return '"' + name + '"';
+}
+
+}  // namespace
+
+Database::Database(const QString& path) : m_path(path) {}
+
+Database::~Database() {
+    Close();
+}
+
+void Database::OpenHandle(int flags, const QByteArray& key) {
+    std::lock_guard lock(m_mutex);
+    Close();
+    const QByteArray path = m_path.toUtf8();
+    int rc = sqlite3_open_v2(path.constData(), &m_handle, flags, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_key(m_handle, key.constData(), int(key.size()));
+    if (rc != SQLITE_OK) {
+        const QString message = m_handle ? LastError() : QString("out of memory");
+        Close();
+        throw DatabaseError(rc, message);
+    }
+}
+
+bool Database::Connect(const QByteArray& key) {
+    std::lock_guard lock(m_mutex);
+    try {
+        OpenHandle(SQLITE_OPEN_READWRITE, key);
+        // A wrong key or a file that is not a database fails at the first read.
+        Execute("SELECT count(*) FROM sqlite_master");
+        return true;
+    } catch (const DatabaseError&) {
+        Close();
+        return false;
+    }
+}
+
+void Database::Create(const QByteArray& key) {
+    std::lock_guard lock(m_mutex);
+    OpenHandle(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, key);
+    Execute("SELECT count(*) FROM sqlite_master");
+}
+
+void Database::Close() {
+    std::lock_guard lock(m_mutex);
+    if (!m_handle) return;
+    sqlite3_close_v2(m_handle);
+    m_handle = nullptr;
+}
+
+QString Database::LastError() const {
+    return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString("database not open");
+}
+
+void Database::Execute(const QString& sql, const QVariantList& values) {
+    std::lock_guard lock(m_mutex);
+    Statement statement(*this, sql);
+    statement.Execute(values);
+}
+
+RowSet Database::Query(const QString& sql, const QVariantList& values) {
+    std::lock_guard lock(m_mutex);
+    Statement statement(*this, sql);
+    statement.Bind(values);
+    return RowSet(*this, statement);
+}
+
+qint64 Database::InsertRow(const QString& table, const QStringList& columns,
+                           const QVariantList& values) {
+    for (const QString& column : columns) {
+        if (!Schema::HasColumn(table, column))
+            throw DatabaseError(SQLITE_ERROR, QString("no such column: %1.%2").arg(table, column));
+    }
+    const QString marks = QStringList(columns.size(), "?").join(", ");
+    std::lock_guard lock(m_mutex);
+    Execute(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(", "), marks),
+            values);
+    return sqlite3_last_insert_rowid(m_handle);
+}
+
+QStringList Database::ColumnNames(const QString& table) {
+    // table_info takes no bound value on this engine version.
+    RowSet rows = Query("PRAGMA table_info(" + QuotedIdentifier(table) + ")");
+    QStringList names;
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) names.append(rows.Text("name"));
+    return names;
+}
+
+bool Database::HasTable(const QString& table) {
+    RowSet rows = Query(
+        "SELECT count(*) AS n FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+        {table});
+    return rows.Integer("n") > 0;
+}
+
+bool Database::HasColumn(const QString& table, const QString& column) {
+    return ColumnNames(table).contains(column, Qt::CaseInsensitive);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <mutex>
+
+#include "db/RowSet.h"
+
+struct sqlite3;
+
+// The one connection to an encrypted database file. Every use of it is
+// serialised by one recursive mutex, because the import runs on its own thread.
+class Database {
+public:
+    explicit Database(const QString& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& Path() const { return m_path; }
+    bool IsOpen() const { return m_handle != nullptr; }
+
+    // Opens the existing file with the key and checks that the key reads it.
+    // Gives false, leaving the file untouched, for a wrong key or a file that is
+    // not a database.
+    bool Connect(const QByteArray& key);
+    // Creates a new, empty encrypted database file at the path.
+    void Create(const QByteArray& key);
+    void Close();
+
+    void Execute(const QString& sql, const QVariantList& values = {});
+    RowSet Query(const QString& sql, const QVariantList& values = {});
+    // Inserts one row of column values into a table of the schema; gives its Id.
+    qint64 InsertRow(const QString& table, const QStringList& columns, const QVariantList& values);
+
+    QStringList ColumnNames(const QString& table);
+    bool HasTable(const QString& table);
+    bool HasColumn(const QString& table, const QString& column);
+
+    std::recursive_mutex& Mutex() { return m_mutex; }
+    sqlite3* Handle() const { return m_handle; }
+    QString LastError() const;
+
+private:
+    void OpenHandle(int flags, const QByteArray& key);
+
+    QString m_path;
+    sqlite3* m_handle = nullptr;
+    std::recursive_mutex m_mutex;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A failure reported by the database engine: its result code and message.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(int code, const QString& message)
+        : std::runtime_error(message.toStdString()), m_code(code), m_message(message) {}
+
+    int Code() const { return m_code; }
+    const QString& Message() const { return m_message; }
+
+private:
+    int m_code;
+    QString m_message;
+};

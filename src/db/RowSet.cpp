@@ -1,0 +1,107 @@
+#include "db/RowSet.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+
+#include "common/Conversions.h"
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "db/Schema.h"
+#include "db/Statement.h"
+
+RowSet::RowSet(Database& db, Statement& statement) : m_db(db) {
+    std::lock_guard lock(db.Mutex());
+    while (statement.Step()) {
+        if (m_names.isEmpty()) {
+            for (int i = 0; i < statement.ColumnCount(); ++i) {
+                m_names.append(statement.ColumnName(i));
+                m_index.insert(m_names.last().toLower(), i);
+            }
+        }
+        QVector<QVariant> row;
+        row.reserve(m_names.size());
+        for (int i = 0; i < m_names.size(); ++i) row.append(statement.Value(i));
+        m_rows.append(std::move(row));
+    }
+}
+
+int RowSet::IndexOf(const QString& name) const {
+    const auto found = m_index.constFind(name.toLower());
+    if (found == m_index.constEnd())
+        throw DatabaseError(SQLITE_ERROR, QString("no such column: %1").arg(name));
+    return found.value();
+}
+
+bool RowSet::HasColumn(const QString& name) const {
+    return m_index.contains(name.toLower());
+}
+
+QVariant RowSet::Value(int index) const {
+    if (AfterLastRow()) throw DatabaseError(SQLITE_RANGE, "No current row");
+    const auto staged = m_staged.constFind(index);
+    if (staged != m_staged.constEnd()) return staged.value();
+    return m_rows.at(m_current).at(index);
+}
+
+QVariant RowSet::Value(const QString& name) const {
+    return Value(IndexOf(name));
+}
+
+QString RowSet::Text(const QString& name) const {
+    return Value(name).toString();
+}
+
+qint64 RowSet::Integer(const QString& name) const {
+    const QVariant value = Value(name);
+    switch (value.typeId()) {
+        case QMetaType::LongLong:
+            return value.toLongLong();
+        case QMetaType::Double:
+            return qint64(value.toDouble());
+        case QMetaType::QString:
+            return Globals::LeadingInteger(value.toString());
+        default:
+            return 0;
+    }
+}
+
+double RowSet::Double(const QString& name) const {
+    const QVariant value = Value(name);
+    if (value.typeId() == QMetaType::QString) {
+        const QByteArray text = value.toString().trimmed().toUtf8();
+        double result = 0;
+        std::from_chars(text.constData(), text.constData() + text.size(), result);
+        return result;
+    }
+    return value.toDouble();
+}
+
+bool RowSet::Boolean(const QString& name) const {
+    return Globals::FlagValue(Value(name));
+}
+
+void RowSet::SetValue(const QString& name, const QVariant& value) {
+    if (AfterLastRow()) throw DatabaseError(SQLITE_RANGE, "No current row");
+    m_staged.insert(IndexOf(name), value);
+}
+
+void RowSet::SaveRow(const QString& table) {
+    if (m_staged.isEmpty()) return;
+    QStringList assignments;
+    QVariantList values;
+    for (auto it = m_staged.constBegin(); it != m_staged.constEnd(); ++it) {
+        const QString& column = m_names.at(it.key());
+        if (!Schema::HasColumn(table, column))
+            throw DatabaseError(SQLITE_ERROR,
+                                QString("no such column: %1.%2").arg(table, column));
+        assignments.append(column + " = ?");
+        values.append(it.value());
+    }
+    values.append(m_rows.at(m_current).at(IndexOf("Id")));
+    m_db.Execute(QString("UPDATE %1 SET %2 WHERE Id = ?").arg(table, assignments.join(", ")),
+                 values);
+    for (auto it = m_staged.constBegin(); it != m_staged.constEnd(); ++it)
+        m_rows[m_current][it.key()] = it.value();
+    m_staged.clear();
+}

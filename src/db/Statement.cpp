@@ -1,0 +1,128 @@
+#include "db/Statement.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+
+Statement::Statement(Database& db, const QString& sql) : m_db(db) {
+    std::lock_guard lock(m_db.Mutex());
+    if (!m_db.IsOpen()) throw DatabaseError(SQLITE_MISUSE, "The database is not open");
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db.Handle(), text.constData(), int(text.size()), &m_stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK) Fail(rc);
+}
+
+Statement::~Statement() {
+    std::lock_guard lock(m_db.Mutex());
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::Fail(int code) const {
+    throw DatabaseError(code, m_db.LastError());
+}
+
+void Statement::Bind(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) BindValue(i + 1, values.at(i));
+}
+
+void Statement::BindValue(int index, const QVariant& value) {
+    std::lock_guard lock(m_db.Mutex());
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+                rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), bytes.size(),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDate:
+                rc = sqlite3_bind_text(m_stmt, index,
+                                       value.toDate().toString("yyyy-MM-dd").toUtf8().constData(),
+                                       -1, SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QDateTime:
+                rc = sqlite3_bind_text(
+                    m_stmt, index,
+                    value.toDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8().constData(), -1,
+                    SQLITE_TRANSIENT);
+                break;
+            default: {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text64(m_stmt, index, text.constData(), text.size(),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+        }
+    }
+    if (rc != SQLITE_OK) Fail(rc);
+}
+
+bool Statement::Step() {
+    std::lock_guard lock(m_db.Mutex());
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail(rc);
+}
+
+void Statement::Reset() {
+    std::lock_guard lock(m_db.Mutex());
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void Statement::Execute(const QVariantList& values) {
+    std::lock_guard lock(m_db.Mutex());
+    Reset();
+    Bind(values);
+    while (Step()) {
+    }
+}
+
+int Statement::ColumnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::ColumnName(int index) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
+}
+
+QVariant Statement::Value(int index) const {
+    std::lock_guard lock(m_db.Mutex());
+    switch (sqlite3_column_type(m_stmt, index)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_stmt, index));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                sqlite3_column_bytes(m_stmt, index)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, index)),
+                                       sqlite3_column_bytes(m_stmt, index)));
+        default:
+            return QVariant();
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <mutex>
+
+class Database;
+
+// A transaction that holds the connection's lock from BEGIN to its end, so no
+// other thread's statement joins it. It rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+
+private:
+    Database& m_db;
+    std::unique_lock<std::recursive_mutex> m_lock;
+    bool m_open = false;
+};

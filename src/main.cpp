@@ -1,0 +1,28 @@
+#include <QTimer>
+#include <exception>
+
+#include "app/App.h"
+#include "app/MainLink.h"
+#include "ui/Main.h"
+#include "ui/QtPlatform.h"
+#include "ui/TskApplication.h"
+
+int main(int argc, char** argv) {
+    TskApplication application(argc, argv);
+    QtPlatform platform;
+    Platform::Install(&platform);
+    Main window;
+    platform.SetParentWindow(&window);
+    MainLink::Install(&window);
+    window.show();
+    QTimer::singleShot(0, [] {
+        try {
+            App::Event_Open();
+        } catch (const std::exception& error) {
+            App::Event_UnhandledException(QString::fromUtf8(error.what()));
+        }
+    });
+    const int result = application.exec();
+    MainLink::Install(nullptr);
+    return result;
+}

@@ -1,0 +1,89 @@
+#include "ui/QtPlatform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+void QtPlatform::ShowMessage(const QString& message, const QString& explanation) {
+    QMessageBox box(m_parent);
+    box.setText(message);
+    if (!explanation.isEmpty()) box.setInformativeText(explanation);
+    box.addButton("Okay", QMessageBox::AcceptRole);
+    box.exec();
+}
+
+Platform::Answer QtPlatform::Ask(const Question& question) {
+    QMessageBox box(m_parent);
+    if (!question.title.isEmpty()) box.setWindowTitle(question.title);
+    if (question.questionIcon) box.setIcon(QMessageBox::Question);
+    box.setText(question.message);
+    box.setInformativeText(question.explanation);
+    QPushButton* action = box.addButton(question.actionCaption, QMessageBox::AcceptRole);
+    QPushButton* alternate = question.alternateCaption.isEmpty()
+                                 ? nullptr
+                                 : box.addButton(question.alternateCaption, QMessageBox::NoRole);
+    QPushButton* cancel = question.cancelCaption.isEmpty()
+                              ? nullptr
+                              : box.addButton(question.cancelCaption, QMessageBox::RejectRole);
+    box.setDefaultButton(action);
+    if (cancel) box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == action) return Answer::Action;
+    if (cancel && box.clickedButton() == cancel) return Answer::Cancel;
+    if (alternate && box.clickedButton() == alternate) return Answer::Alternate;
+    return cancel ? Answer::Cancel : Answer::Alternate;
+}
+
+QString QtPlatform::OpenFileName(const FileDialog& dialog) {
+    return QDir::toNativeSeparators(
+        QFileDialog::getOpenFileName(m_parent, dialog.title, dialog.folder, dialog.filter));
+}
+
+QString QtPlatform::SaveFileName(const FileDialog& dialog) {
+    const QString start = dialog.suggestedName.isEmpty()
+                              ? dialog.folder
+                              : QDir(dialog.folder).filePath(dialog.suggestedName);
+    return QDir::toNativeSeparators(
+        QFileDialog::getSaveFileName(m_parent, dialog.title, start, dialog.filter));
+}
+
+void QtPlatform::SetCursor(Cursor cursor) {
+    if (cursor == Cursor::Wait) {
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void QtPlatform::SetClipboard(const QString& text, const QString& html) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    if (!html.isEmpty()) data->setHtml(html);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+QString QtPlatform::ClipboardText() {
+    return QApplication::clipboard()->text();
+}
+
+QString QtPlatform::ClipboardHtml() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasHtml() ? data->html() : QString();
+}
+
+void QtPlatform::OpenUrl(const QString& url) {
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+void QtPlatform::Quit() {
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/Platform.h"
+
+class QWidget;
+
+// The desktop side of the platform layer: Qt's dialogs, cursor, clipboard and
+// browser, every dialog modal within the main window.
+class QtPlatform : public Platform {
+public:
+    void SetParentWindow(QWidget* window) { m_parent = window; }
+
+    void ShowMessage(const QString& message, const QString& explanation) override;
+    Answer Ask(const Question& question) override;
+    QString OpenFileName(const FileDialog& dialog) override;
+    QString SaveFileName(const FileDialog& dialog) override;
+    void SetCursor(Cursor cursor) override;
+    void SetClipboard(const QString& text, const QString& html) override;
+    QString ClipboardText() override;
+    QString ClipboardHtml() override;
+    void OpenUrl(const QString& url) override;
+    void Quit() override;
+
+private:
+    QWidget* m_parent = nullptr;
+};

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace {
+
+QByteArray FileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    QString PathOf(const QString& name) const { return dir.filePath(name); }
+
+    // A small encrypted database with one table and one row.
+    QString MakeDatabase(const QString& name, const QByteArray& key) {
+        Database db(PathOf(name));
+        db.Create(key);
+        db.Execute("create table if not exists Relatives (Id INTEGER, Relative_Name TEXT, "
+                   "Status INTEGER, PRIMARY KEY (Id));");
+        db.Execute("INSERT INTO Relatives (Relative_Name, Status) VALUES (?, ?)",
+                   {"Zebediah Quackenbush", 3});
+        return PathOf(name);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DatabaseTest, WrongKeyOrNotADatabaseGivesFalseAndLeavesTheFileAlone) {
+    const QString encrypted = MakeDatabase("a.sqlite", "right-key");
+    const QString text = PathOf("notes.sqlite");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("This is not a database, just some notes.\n").repeated(100));
+    }
+    for (const QString& path : {encrypted, text}) {
+        const QByteArray before = FileHash(path);
+        Database db(path);
+        EXPECT_FALSE(db.Connect("wrong-key")) << path.toStdString();
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(FileHash(path), before) << path.toStdString();
+    }
+    Database db(encrypted);
+    EXPECT_TRUE(db.Connect("right-key"));
+}
+
+TEST_F(DatabaseTest, ConnectDoesNotCreateAMissingFile) {
+    Database db(PathOf("missing.sqlite"));
+    EXPECT_FALSE(db.Connect("key"));
+    EXPECT_FALSE(QFile::exists(PathOf("missing.sqlite")));
+}
+
+TEST_F(DatabaseTest, FileOnDiskHoldsNoPlaintext) {
+    const QString path = MakeDatabase("secret.sqlite", "right-key");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_GT(bytes.size(), 0);
+    EXPECT_FALSE(bytes.contains("Quackenbush"));
+    EXPECT_FALSE(bytes.contains("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("Relative_Name"));
+}
+
+TEST_F(DatabaseTest, ValuesAreBoundNeverSpliced) {
+    Database db(MakeDatabase("bound.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    const QString hostile = "O'Brien'); DROP TABLE Relatives; --";
+    db.Execute("INSERT INTO Relatives (Relative_Name) VALUES (?)", {hostile});
+    RowSet rows = db.Query("SELECT Relative_Name FROM Relatives WHERE Relative_Name = ?", {hostile});
+    ASSERT_FALSE(rows.AfterLastRow());
+    EXPECT_EQ(rows.Text("relative_name"), hostile);
+    EXPECT_TRUE(db.HasTable("Relatives"));
+}
+
+TEST_F(DatabaseTest, RowSetReadsByNameAndSavesEditsById) {
+    Database db(MakeDatabase("rows.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("INSERT INTO Relatives (Relative_Name, Status) VALUES ('Second', '12.7')");
+    RowSet rows = db.Query("SELECT Id, Relative_Name, Status FROM Relatives ORDER BY Id");
+    ASSERT_EQ(rows.RowCount(), 2);
+    EXPECT_EQ(rows.Integer("STATUS"), 3);
+    rows.MoveToNextRow();
+    EXPECT_EQ(rows.Integer("Status"), 12);  // text read as its leading whole number
+    rows.SetValue("Relative_Name", "Renamed");
+    rows.SaveRow("Relatives");
+    EXPECT_EQ(rows.Text("Relative_Name"), "Renamed");
+    rows.MoveToNextRow();
+    EXPECT_TRUE(rows.AfterLastRow());
+    EXPECT_THROW(rows.Text("Relative_Name"), DatabaseError);
+
+    RowSet again = db.Query("SELECT Relative_Name FROM Relatives WHERE Id = 2");
+    EXPECT_EQ(again.Text("Relative_Name"), "Renamed");
+    EXPECT_THROW(again.Text("NoSuchColumn"), DatabaseError);
+}
+
+TEST_F(DatabaseTest, SaveRowRefusesColumnsOutsideTheSchema) {
+    Database db(MakeDatabase("vocab.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("ALTER TABLE Relatives ADD COLUMN Extra TEXT");
+    RowSet rows = db.Query("SELECT Id, Extra FROM Relatives");
+    rows.SetValue("Extra", "x");
+    EXPECT_THROW(rows.SaveRow("Relatives"), DatabaseError);
+    EXPECT_THROW(db.InsertRow("Relatives", {"Extra"}, {"x"}), DatabaseError);
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
+    Database db(MakeDatabase("txn.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    {
+        Transaction transaction(db);
+        db.Execute("DELETE FROM Relatives");
+    }
+    EXPECT_EQ(db.Query("SELECT count(*) AS n FROM Relatives").Integer("n"), 1);
+    {
+        Transaction transaction(db);
+        db.Execute("DELETE FROM Relatives");
+        transaction.Commit();
+    }
+    EXPECT_EQ(db.Query("SELECT count(*) AS n FROM Relatives").Integer("n"), 0);
+}
+
+TEST_F(DatabaseTest, FailedStatementThrowsWithTheEnginesMessage) {
+    Database db(MakeDatabase("err.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    try {
+        db.Execute("SELECT * FROM NoSuchTable");
+        FAIL() << "no error";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.Message().contains("no such table")) << error.Message().toStdString();
+    }
+}
+
+TEST_F(DatabaseTest, StatementIsReusedWithNewBindings) {
+    Database db(MakeDatabase("reuse.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    Statement insert(db, "INSERT INTO Relatives (Relative_Name, Status) VALUES (?, ?)");
+    for (int i = 0; i < 100; ++i) insert.Execute({QString("R%1").arg(i), i});
+    EXPECT_EQ(db.Query("SELECT count(*) AS n FROM Relatives").Integer("n"), 101);
+    EXPECT_EQ(db.Query("SELECT Status FROM Relatives WHERE Relative_Name = 'R42'").Integer("Status"),
+              42);
+}
+
+}  // namespace

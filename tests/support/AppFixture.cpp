@@ -1,0 +1,40 @@
+#include "support/AppFixture.h"
+
+#include <QDir>
+
+#include "app/App.h"
+
+void AppFixture::SetUp() {
+    m_savedHome = qgetenv("HOME");
+    qputenv("HOME", m_home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    QDir(m_home.path()).mkpath("Documents");
+    App::db.reset();
+    App::isConnected = false;
+    App::AppLoaded = false;
+    App::isClosing = false;
+    App::QuitRequested = false;
+    App::UseResizeMyControls = false;
+    App::Delta = false;
+    App::ImportState = App::ImportThreadState::NotRunning;
+    App::ErrorMessages.clear();
+    App::InitializeApp();
+}
+
+void AppFixture::TearDown() {
+    App::db.reset();
+    App::isConnected = false;
+    qputenv("HOME", m_savedHome);
+}
+
+QString AppFixture::DataFolder() const {
+    return QDir(m_home.path()).filePath("Documents/Tesselkin");
+}
+
+void AppFixture::OpenNewDatabase(const QString& fileName) {
+    App::GetDefaultFolder();
+    App::Options.CurrentDatabase = fileName;
+    App::Options.dbFolder = QDir(DataFolder()).filePath(fileName);
+    App::isConnected = App::OpenDatabase();
+    ASSERT_TRUE(App::isConnected) << "messages: " << platform.messages.join(" | ").toStdString();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QStringList>
+#include <QVector>
+#include <deque>
+
+#include "app/Platform.h"
+
+// A platform for tests: answers come from queues filled by the test, and every
+// message, question and cursor change is recorded for the test to read back.
+class ScriptedPlatform : public Platform {
+public:
+    ScriptedPlatform();
+    ~ScriptedPlatform() override;
+
+    void ShowMessage(const QString& message, const QString& explanation) override;
+    Answer Ask(const Question& question) override;
+    QString OpenFileName(const FileDialog& dialog) override;
+    QString SaveFileName(const FileDialog& dialog) override;
+    void SetCursor(Cursor cursor) override;
+    void SetClipboard(const QString& text, const QString& html) override;
+    QString ClipboardText() override { return clipboardText; }
+    QString ClipboardHtml() override { return clipboardHtml; }
+    void OpenUrl(const QString& url) override { openedUrls.append(url); }
+    void Quit() override { ++quitCount; }
+
+    // Scripted answers, taken from the front; an empty queue answers the
+    // alternate button (questions) or a cancel (file dialogs).
+    std::deque<Answer> answers;
+    std::deque<QString> fileNames;
+
+    QStringList messages;
+    QStringList explanations;
+    QVector<Question> questions;
+    QVector<FileDialog> fileDialogs;
+    QVector<Cursor> cursors;
+    QString clipboardText;
+    QString clipboardHtml;
+    QStringList openedUrls;
+    int quitCount = 0;
+
+private:
+    Platform* m_previous = nullptr;
+};
