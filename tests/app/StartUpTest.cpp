@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/App.h"
+#include "app/MainLink.h"
+#include "db/DatabaseKey.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+// Records what the application core asked of the main window.
+class RecordingMain : public MainLink {
+public:
+    RecordingMain() { Install(this); }
+    ~RecordingMain() override { Install(nullptr); }
+    void SetTitle(const QString& text) override { title = text; }
+    void SetVersionFooter(const QString& text) override { footer = text; }
+    void SetStatus(const QString& text) override { status = text; }
+    void DisplayVersionMsg() override { calls.append("DisplayVersionMsg"); }
+    void UpgradeAncestors() override { calls.append("UpgradeAncestors"); }
+    void StartTimers() override { calls.append("StartTimers"); }
+    void InstallMenuBar() override { calls.append("InstallMenuBar"); }
+    QString title, footer, status;
+    QStringList calls;
+};
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(file.readAll()).split('\n');
+}
+
+void WriteText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+class StartUpTest : public AppFixture {
+protected:
+    QString OptionsFile() const { return QDir(DataFolder()).filePath("TSKOptions.txt"); }
+    QStringList QuestionTitles() const {
+        QStringList titles;
+        for (const auto& question : platform.questions) titles.append(question.title);
+        return titles;
+    }
+    RecordingMain main;
+};
+
+TEST_F(StartUpTest, FirstStartMakesTheFoldersAsksAndCreatesTheDatabase) {
+    const QString chosen = QDir(HomeFolder()).filePath("Documents/Tesselkin/Family");
+    platform.answers = {Platform::Answer::Alternate};  // "New"
+    platform.fileNames = {chosen};
+    App::Event_Open();
+
+    EXPECT_TRUE(QFileInfo(DataFolder()).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(DataFolder()).filePath("Backups")).isDir());
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.first().title, "TSK Database");
+    EXPECT_EQ(platform.questions.first().message, "A TSK database could not be found.");
+    EXPECT_EQ(platform.questions.first().cancelCaption, "Quit");
+    ASSERT_EQ(platform.fileDialogs.size(), 1);
+    EXPECT_TRUE(platform.fileDialogs.first().suggestedName.startsWith("TSKDatabase_created_on_"));
+
+    EXPECT_TRUE(App::isConnected);
+    EXPECT_TRUE(App::AppLoaded);
+    EXPECT_TRUE(QFileInfo::exists(chosen + ".sqlite"));
+    EXPECT_EQ(main.title, "TSK 2020r12a (Family.sqlite)");
+    EXPECT_EQ(main.footer, "TSK 2020r12a");
+    EXPECT_EQ(main.status, App::CreditLine());
+    EXPECT_EQ(main.calls,
+              QStringList({"DisplayVersionMsg", "UpgradeAncestors", "StartTimers", "InstallMenuBar"}));
+
+    const QStringList lines = ReadLines(OptionsFile());
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.at(0), "Family.sqlite");
+    EXPECT_EQ(lines.at(1), QDir::toNativeSeparators(chosen + ".sqlite"));
+    EXPECT_EQ(lines.at(2), "False");
+}
+
+TEST_F(StartUpTest, FreshOptionsFileHasAnEmptyNameAndTheDataFolder) {
+    App::GetDefaultFolder();
+    App::CreateOptionsFile();
+    const QStringList lines = ReadLines(OptionsFile());
+    ASSERT_EQ(lines.size(), 4);  // three lines, each ended
+    EXPECT_EQ(lines.at(0), "");
+    EXPECT_EQ(lines.at(1), QDir::toNativeSeparators(DataFolder()));
+    EXPECT_EQ(lines.at(2), "False");
+    // An existing file is left as it is.
+    WriteText(OptionsFile(), "x\ny\nTrue\n");
+    App::CreateOptionsFile();
+    EXPECT_EQ(ReadLines(OptionsFile()).at(0), "x");
+}
+
+TEST_F(StartUpTest, RetryLoopAsksItsQuestionsInOrder) {
+    // The remembered file is not a database.
+    App::GetDefaultFolder();
+    const QString bad = QDir(DataFolder()).filePath("Broken.sqlite");
+    WriteText(bad, QByteArray("not a database\n").repeated(200));
+    WriteText(OptionsFile(), ("Broken.sqlite\n" + bad + "\nFalse\n").toUtf8());
+
+    const QString good = QDir(DataFolder()).filePath("Good.sqlite");
+    platform.answers = {
+        Platform::Answer::Action,     // "Database Open Issue": Yes
+        Platform::Answer::Action,     // "TSK Database": Open, then the dialog is cancelled
+        Platform::Answer::Alternate,  // the next pass asks at once: New
+    };
+    platform.fileNames = {QString(), good};
+    App::Event_Open();
+
+    EXPECT_EQ(QuestionTitles(), QStringList({"Database Open Issue", "TSK Database", "TSK Database"}));
+    EXPECT_EQ(platform.questions.first().message,
+              "Unable to open or create database.  Do you want to try again?");
+    EXPECT_EQ(platform.questions.first().alternateCaption, "Quit");
+    EXPECT_TRUE(platform.questions.first().cancelCaption.isEmpty());
+    EXPECT_TRUE(App::isConnected);
+    EXPECT_EQ(App::Options.CurrentDatabase, "Good.sqlite");
+    EXPECT_EQ(main.calls.size(), 4);
+    // The file that was not a database is untouched.
+    EXPECT_EQ(QFileInfo(bad).size(), qint64(QByteArray("not a database\n").size() * 200));
+}
+
+TEST_F(StartUpTest, QuitAtTheRetryQuestionDeletesTheOptionsFile) {
+    App::GetDefaultFolder();
+    const QString bad = QDir(DataFolder()).filePath("Broken.sqlite");
+    WriteText(bad, "garbage garbage garbage garbage garbage garbage");
+    WriteText(OptionsFile(), ("Broken.sqlite\n" + bad + "\nFalse\n").toUtf8());
+    platform.answers = {Platform::Answer::Alternate};  // "Quit"
+    App::Event_Open();
+    EXPECT_FALSE(App::isConnected);
+    EXPECT_EQ(platform.quitCount, 1);
+    EXPECT_FALSE(QFileInfo::exists(OptionsFile()));
+    EXPECT_TRUE(main.calls.isEmpty());
+}
+
+TEST_F(StartUpTest, WrongKeyFailsSilently) {
+    OpenNewDatabase("Keyed.sqlite");
+    App::db.reset();
+    platform.messages.clear();
+    qputenv("TSK_DATABASE_KEY", "another-key");
+    EXPECT_FALSE(App::OpenDatabase());
+    qunsetenv("TSK_DATABASE_KEY");
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_TRUE(App::OpenDatabase());
+}
+
+TEST_F(StartUpTest, MissingRememberedFileIsCreatedAnew) {
+    App::GetDefaultFolder();
+    const QString path = QDir(DataFolder()).filePath("Gone.sqlite");
+    App::Options.CurrentDatabase = "Gone.sqlite";
+    App::Options.dbFolder = path;
+    EXPECT_TRUE(App::OpenDatabase());
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_TRUE(App::db->HasTable("Relatives"));
+}
+
+TEST_F(StartUpTest, CreatedFilesAndFoldersAreOwnerOnly) {
+    OpenNewDatabase("Private.sqlite");
+    App::SaveOptions();
+    const auto group = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    for (const QString& path : {DataFolder(), QDir(DataFolder()).filePath("Private.sqlite"),
+                                OptionsFile()}) {
+        EXPECT_FALSE(QFileInfo(path).permissions() & group) << path.toStdString();
+    }
+}
+
+TEST_F(StartUpTest, OptionsFileLinesAndTheDeltaSwitch) {
+    struct Case {
+        QByteArray options;
+        QByteArray delta;  // empty: no Delta.txt
+        bool resize;
+        bool extra;
+        QString database;
+    };
+    const Case cases[] = {
+        {"a.sqlite\n/x/a.sqlite\n", "", false, false, "a.sqlite"},
+        {"a.sqlite\n/x/a.sqlite\nTRUE\nFalse\nignored\n", "True\nFalse\n", true, true, "a.sqlite"},
+        {"\n/x/a.sqlite\n True\n", "true", false, true, ""},
+        {"b\n/x/b\n1\n", "yes", false, false, "b"},
+        {"b\n/x/b\ntrue\n", "\n", true, false, "b"},
+    };
+    App::GetDefaultFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.toStdString());
+        App::UseResizeMyControls = false;
+        App::Delta = false;
+        App::Options = UserOptions();
+        WriteText(OptionsFile(), c.options);
+        const QString delta = QDir(DataFolder()).filePath("Delta.txt");
+        QFile::remove(delta);
+        if (!c.delta.isEmpty()) WriteText(delta, c.delta);
+        App::LoadOptions();
+        EXPECT_EQ(App::UseResizeMyControls, c.resize);
+        EXPECT_EQ(App::Delta, c.extra);
+        EXPECT_EQ(App::Options.CurrentDatabase, c.database);
+    }
+    EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+TEST_F(StartUpTest, UnhandledErrorShowsItsMessageDeletesOptionsAndQuits) {
+    App::GetDefaultFolder();
+    App::CreateOptionsFile();
+    App::Event_UnhandledException("x");
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_EQ(platform.messages.first(),
+              "TSK has encountered an unexpected error and needs to shut down.  Please restart and "
+              "remember to backup your database frequently.  \n\nx");
+    EXPECT_FALSE(QFileInfo::exists(OptionsFile()));
+    EXPECT_EQ(platform.quitCount, 1);
+}
+
+TEST_F(StartUpTest, ConstantsAndRandomColours) {
+    ASSERT_EQ(App::ChrSize.size(), 23);
+    EXPECT_EQ(App::ChrSize.at(0), 250);
+    EXPECT_EQ(App::ChrSize.at(20), 48);
+    EXPECT_EQ(App::ChrSize.at(21), 52);
+    EXPECT_EQ(App::ChrSize.at(22), 155);
+    EXPECT_EQ(App::CRLF(), QString("\r\n"));
+    EXPECT_EQ(App::Comma(), ",");
+    EXPECT_EQ(App::VersionText(), "TSK 2020r12a");
+    for (int i = 0; i < 2000; ++i) {
+        const int value = App::RandomGen();
+        ASSERT_GE(value, 2);
+        ASSERT_LE(value, 18);
+    }
+    EXPECT_EQ(App::GetColor(-1), App::ColorBlack);
+    EXPECT_EQ(App::GetColor(App::DefaultColors.size()), App::ColorBlack);
+}
+
+}  // namespace
