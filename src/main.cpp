@@ -1,4 +1,5 @@
 #include <QTimer>
+#include <cstdlib>
 #include <exception>
 
 #include "app/App.h"
@@ -8,6 +9,11 @@
 #include "ui/TskApplication.h"
 
 int main(int argc, char** argv) {
+    std::set_terminate([] {
+        // Nothing can be shown safely any more; the next start asks for the database.
+        App::DeleteOptionsFile();
+        std::abort();
+    });
     TskApplication application(argc, argv);
     QtPlatform platform;
     Platform::Install(&platform);

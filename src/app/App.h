@@ -113,6 +113,10 @@ public:
     static void FixGrpQuotes();
     static void RemoveQuotes(const QString& table, const QString& column);
     static QString SelectDatabaseDialog(const QString& action, bool newOptions);
+    // Copies the database file: the automatic backup (no source, no destination),
+    // backups, save-as, restore over the working file, or a decrypted copy.
+    static void CopyDatabase(const QString& message, const QString& source,
+                             const QString& destination, bool decrypt);
 
     // Options file and data folders
     static QString DataFolderPath();

@@ -1,11 +1,9 @@
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
-#include "app/Platform.h"
 #include "common/Files.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseKey.h"
@@ -16,23 +14,6 @@ namespace {
 QString ResolvedPath(const QString& path) {
     const QFileInfo info(path);
     return info.isSymLink() ? info.symLinkTarget() : path;
-}
-
-bool HasDatabaseExtension(const QString& path) {
-    return path.endsWith(".sqlite", Qt::CaseInsensitive) || path.endsWith(".db", Qt::CaseInsensitive);
-}
-
-bool SameFile(const QString& a, const QString& b) {
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    const QString canonicalB = QFileInfo(b).canonicalFilePath();
-    if (!canonicalA.isEmpty() && !canonicalB.isEmpty()) return canonicalA == canonicalB;
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
-// The folder of the open database, or the data folder before one was chosen.
-QString OpenDatabaseFolder() {
-    if (App::Options.CurrentDatabase.isEmpty()) return App::Options.dbFolder;
-    return QDir::toNativeSeparators(QFileInfo(App::Options.dbFolder).absolutePath());
 }
 
 }  // namespace
@@ -103,40 +84,4 @@ QString App::AskUser() {
                                 "Open", "New", "Quit");
     if (QuitRequested) return {};
     return SelectDatabaseDialog(open ? "Open" : "New", true);
-}
-
-QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
-    SaveSettings();
-    Platform::FileDialog dialog;
-    dialog.filter = dbType.Filter();
-    QString chosen;
-    if (action.compare("New", Qt::CaseInsensitive) == 0) {
-        dialog.title = "New Database";
-        dialog.folder = GetDefaultFolder();
-        dialog.suggestedName =
-            "TSKDatabase_created_on_" + QDate::currentDate().toString("yyyy-MM-dd") + ".sqlite";
-        chosen = Platform::Current().SaveFileName(dialog);
-    } else {
-        dialog.title = action + " Database";
-        dialog.folder = OpenDatabaseFolder();
-        chosen = Platform::Current().OpenFileName(dialog);
-    }
-    if (chosen.isEmpty()) return {};
-    if (!HasDatabaseExtension(chosen)) chosen += ".sqlite";
-    // Compared after the extension is added, so that a name typed without it
-    // cannot name the open database.
-    if (action.compare("New", Qt::CaseInsensitive) == 0 && !Options.CurrentDatabase.isEmpty() &&
-        SameFile(chosen, Options.dbFolder)) {
-        Globals::ShowMsg("New database name cannot be same as current database");
-        return {};
-    }
-    Globals::SetPermissions(chosen);
-    if (newOptions) {
-        Options = UserOptions();
-        Options.CurrentDatabase = QFileInfo(chosen).fileName();
-        Options.dbFolder = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
-        SaveOptions();
-        isConnected = false;
-    }
-    return chosen;
 }

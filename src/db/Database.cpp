@@ -31,7 +31,9 @@ void Database::OpenHandle(int flags, const QByteArray& key) {
     Close();
     const QByteArray path = m_path.toUtf8();
     int rc = sqlite3_open_v2(path.constData(), &m_handle, flags, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_key(m_handle, key.constData(), int(key.size()));
+    // An empty key opens a file without encryption.
+    if (rc == SQLITE_OK && !key.isEmpty())
+        rc = sqlite3_key(m_handle, key.constData(), int(key.size()));
     if (rc != SQLITE_OK) {
         const QString message = m_handle ? LastError() : QString("out of memory");
         Close();
@@ -93,6 +95,22 @@ qint64 Database::InsertRow(const QString& table, const QStringList& columns,
     Execute(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(", "), marks),
             values);
     return sqlite3_last_insert_rowid(m_handle);
+}
+
+QString Database::QuickCheck() {
+    return Query("PRAGMA quick_check").Value(0).toString();
+}
+
+void Database::ExportPlaintext(const QString& path) {
+    std::lock_guard lock(m_mutex);
+    Execute("ATTACH DATABASE ? AS plaintext KEY ''", {path});
+    try {
+        Execute("SELECT sqlcipher_export('plaintext')");
+    } catch (const DatabaseError&) {
+        Execute("DETACH DATABASE plaintext");
+        throw;
+    }
+    Execute("DETACH DATABASE plaintext");
 }
 
 QStringList Database::ColumnNames(const QString& table) {

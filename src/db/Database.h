@@ -22,7 +22,7 @@ public:
     const QString& Path() const { return m_path; }
     bool IsOpen() const { return m_handle != nullptr; }
 
-    // Opens the existing file with the key and checks that the key reads it.
+    // Opens the existing file with the key (none when empty) and checks that the key reads it.
     // Gives false, leaving the file untouched, for a wrong key or a file that is
     // not a database.
     bool Connect(const QByteArray& key);
@@ -34,6 +34,11 @@ public:
     RowSet Query(const QString& sql, const QVariantList& values = {});
     // Inserts one row of column values into a table of the schema; gives its Id.
     qint64 InsertRow(const QString& table, const QStringList& columns, const QVariantList& values);
+
+    // "ok" when the file passes the engine's quick integrity check.
+    QString QuickCheck();
+    // Writes a copy of the whole database, without encryption, into a new file.
+    void ExportPlaintext(const QString& path);
 
     QStringList ColumnNames(const QString& table);
     bool HasTable(const QString& table);

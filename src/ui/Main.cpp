@@ -55,6 +55,7 @@ void Main::closeEvent(QCloseEvent* event) {
     App::SaveSettings();
     if (App::isConnected) App::dbExecute("ANALYZE");
     App::isClosing = true;
+    App::CopyDatabase({}, {}, {}, false);
     event->accept();
     QCoreApplication::quit();
 }

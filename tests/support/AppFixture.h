@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
 
 // A fresh application state for each test: a temporary home folder (so the

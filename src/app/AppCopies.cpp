@@ -1,0 +1,122 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "common/Files.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseFiles.h"
+#include "db/DatabaseKey.h"
+
+namespace {
+
+bool Reopen() {
+    App::isConnected = App::OpenDatabase();
+    return App::isConnected;
+}
+
+// Restores a checked backup over the working file. The working file is kept
+// aside until the restored copy has opened, and put back when it does not.
+bool RestoreOver(const QString& backup, const QString& working, QString& error) {
+    const QString kept = working + ".pre-restore";
+    QFile::remove(kept);
+    if (!Globals::CopyDatabaseFile(working, kept, Globals::DatabaseKey(), error)) return false;
+    if (!Globals::CopyDatabaseFile(backup, working, Globals::DatabaseKey(), error)) {
+        QFile::remove(kept);
+        return false;
+    }
+    if (Reopen()) {
+        QFile::remove(kept);
+        return true;
+    }
+    App::db.reset();
+    std::rename(QFile::encodeName(kept).constData(), QFile::encodeName(working).constData());
+    error = "the restored file does not open";
+    return false;
+}
+
+void CopyDecrypted(const QString& destination) {
+    Globals::SetWaitCursor();
+    const QString partial = destination + ".partial";
+    QFile::remove(partial);
+    QString failure;
+    try {
+        // The connection may not create files, so the empty target is made first.
+        QFile empty(partial);
+        if (!empty.open(QIODevice::WriteOnly)) throw DatabaseError(14, "cannot write " + partial);
+        empty.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        empty.close();
+        App::db->ExportPlaintext(partial);
+        Database check(partial);
+        if (!check.Connect({}) || check.QuickCheck() != "ok") failure = "the copy does not open";
+    } catch (const DatabaseError& error) {
+        failure = error.Message();
+    }
+    if (failure.isEmpty() &&
+        std::rename(QFile::encodeName(partial).constData(),
+                    QFile::encodeName(destination).constData()) != 0)
+        failure = "cannot write " + destination;
+    Globals::SetPointerCursor();
+    if (!failure.isEmpty()) {
+        QFile::remove(partial);
+        Globals::ShowMsg("The decrypted copy could not be exported: " + failure);
+        return;
+    }
+    Globals::ShowMsg(
+        "A decrypted copy of the TSK database was exported.  It cannot be opened in TSK.  This file "
+        "is being provided for experienced SQL users without any support from TSK's admins.");
+}
+
+}  // namespace
+
+void App::CopyDatabase(const QString& message, const QString& source, const QString& destination,
+                       bool decrypt) {
+    if (!isConnected) return;
+    SaveSettings();
+    QString target = destination;
+    if (target.isEmpty()) {
+        if (Options.BackupLocation.isEmpty()) return;
+        target = Options.BackupLocation;
+        if (!QFileInfo(QFileInfo(target).absolutePath()).isDir()) {
+            Globals::ShowMsg(Options.BackupLocation + " is invalid as file destination");
+            return;
+        }
+    }
+    const QString from = source.isEmpty() ? Options.dbFolder : source;
+    if (!QFileInfo(from).isFile()) {
+        Globals::ShowMsg(from + " is invalid as file source");
+        return;
+    }
+    if (Globals::SameFile(from, target)) {
+        Globals::ShowMsg("Source and destination file cannot have the same name.");
+        return;
+    }
+    if (decrypt) {
+        CopyDecrypted(target);
+        return;
+    }
+    const bool restore = Globals::SameFile(target, Options.dbFolder);
+    if (restore && !Globals::IsUsableDatabase(from, Globals::DatabaseKey())) {
+        Globals::ShowMsg(from + " is not a TSK database that can be restored.");
+        return;
+    }
+    db->Close();
+    QString error;
+    bool copied = false;
+    if (restore) {
+        copied = RestoreOver(from, target, error);
+    } else {
+        copied = Globals::CopyDatabaseFile(from, target, Globals::DatabaseKey(), error);
+        if (copied && isClosing) return;
+        if (!isClosing) Reopen();
+    }
+    if (!copied) {
+        Globals::ShowMsg(message + " failed.  Please restart.");
+        if (isClosing) return;
+        Quit();
+        return;
+    }
+    if (!message.isEmpty()) Globals::ShowMsg(message);
+}

@@ -1,0 +1,95 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "app/Platform.h"
+#include "common/Files.h"
+#include "db/DatabaseFiles.h"
+
+namespace {
+
+bool Is(const QString& action, const char* name) {
+    return action.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+bool HasDatabaseExtension(const QString& path) {
+    return path.endsWith(".sqlite", Qt::CaseInsensitive) || path.endsWith(".db", Qt::CaseInsensitive);
+}
+
+QString WithoutFirst(QString text, const QString& part) {
+    const int at = text.indexOf(part, 0, Qt::CaseInsensitive);
+    if (at >= 0) text.remove(at, part.size());
+    return text;
+}
+
+// The folder of the open database, or the data folder before one was chosen.
+QString OpenDatabaseFolder() {
+    if (App::Options.CurrentDatabase.isEmpty()) return App::Options.dbFolder;
+    return QDir::toNativeSeparators(QFileInfo(App::Options.dbFolder).absolutePath());
+}
+
+QString BackupName(const QString& database) {
+    const int backup = database.indexOf("_Backup_", 0, Qt::CaseInsensitive);
+    const QString base = backup >= 0 ? database.left(backup) : WithoutFirst(database, ".sqlite");
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
+    return base + "_Backup_" + stamp + ".sqlite";
+}
+
+QString FolderWithSeparator(const QString& file) {
+    return QDir::toNativeSeparators(QFileInfo(file).absolutePath() + '/');
+}
+
+}  // namespace
+
+QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
+    try {
+        SaveSettings();
+        // The automatic backup file may be the very file a restore is about to use.
+        if (!Is(action, "Backup") && !Is(action, "Restore")) CopyDatabase({}, {}, {}, false);
+
+        Platform::FileDialog dialog{action + " Database", OpenDatabaseFolder(), {}, dbType.Filter()};
+        const bool save = Is(action, "New") || Is(action, "Backup") || Is(action, "Decrypt");
+        if (Is(action, "New")) {
+            dialog.title = "New Database";
+            dialog.folder = GetDefaultFolder();
+            dialog.suggestedName =
+                "TSKDatabase_created_on_" + QDate::currentDate().toString("yyyy-MM-dd") + ".sqlite";
+        } else if (Is(action, "Backup")) {
+            dialog.title = "Backup Database";
+            dialog.folder = GetBackupFolder();
+            dialog.suggestedName = BackupName(Options.CurrentDatabase);
+        } else if (Is(action, "Decrypt")) {
+            dialog.suggestedName = WithoutFirst(Options.CurrentDatabase, ".sqlite") + "_Decrypted.db";
+            dialog.filter = dbDecrypted.Filter();
+        }
+        QString chosen = save ? Platform::Current().SaveFileName(dialog)
+                              : Platform::Current().OpenFileName(dialog);
+        if (chosen.isEmpty()) return {};
+        if (!HasDatabaseExtension(chosen)) chosen += ".sqlite";
+        // Compared once the extension is on, so that no spelling of the open
+        // database's name can be chosen as a new file.
+        if (Is(action, "New") && !Options.CurrentDatabase.isEmpty() &&
+            Globals::SameFile(chosen, Options.dbFolder)) {
+            Globals::ShowMsg("New database name cannot be same as current database");
+            return {};
+        }
+        if (Is(action, "Backup")) {
+            Options.BackupDirectory = FolderWithSeparator(chosen);
+            SaveSettings();
+        }
+        Globals::SetPermissions(chosen);
+        if (newOptions && (Is(action, "New") || Is(action, "Open") || Is(action, "Restore"))) {
+            Options = UserOptions();
+            Options.CurrentDatabase = QFileInfo(chosen).fileName();
+            Options.dbFolder = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+            SaveOptions();
+            isConnected = false;
+        }
+        return chosen;
+    } catch (const std::exception&) {
+        Globals::ShowMsg(action + "Database failed");
+        return {};
+    }
+}

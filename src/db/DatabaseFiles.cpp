@@ -1,0 +1,99 @@
+#include "db/DatabaseFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+
+namespace Globals {
+
+namespace {
+
+constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+
+bool CopyFile(const QString& source, const QString& destination) {
+    QFile::remove(destination);
+    return QFile::copy(source, destination);
+}
+
+// Replaces the destination in one step.
+bool ReplaceFile(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+bool CopyFileOrFolder(const QString& source, const QString& destination) {
+    const QFileInfo info(source);
+    if (info.isFile()) return CopyFile(source, destination);
+    if (!info.isDir()) return false;
+    const QString target = QDir(destination).filePath(info.fileName());
+    QDir().mkdir(target);
+    if (!QFileInfo(target).isDir()) return false;
+    const QDir folder(source);
+    for (const QFileInfo& item :
+         folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString resolved = item.isSymLink() ? item.symLinkTarget() : item.filePath();
+        const QString into = QFileInfo(resolved).isDir() ? target : QDir(target).filePath(item.fileName());
+        if (resolved.isEmpty() || !CopyFileOrFolder(resolved, into)) return false;
+    }
+    return true;
+}
+
+bool IsUsableDatabase(const QString& path, const QByteArray& key) {
+    if (!QFileInfo(path).isFile()) return false;
+    Database db(path);
+    if (!db.Connect(key)) return false;
+    try {
+        if (db.QuickCheck() != "ok") return false;
+        for (const char* table : {"Settings", "Profiles", "Relatives", "Matches"}) {
+            if (!db.HasTable(table)) return false;
+        }
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+bool CopyDatabaseFile(const QString& source, const QString& destination, const QByteArray& key,
+                      QString& error) {
+    const QString partial = destination + ".partial";
+    if (!CopyFile(source, partial)) {
+        error = QString("cannot write %1").arg(partial);
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::setPermissions(partial, kOwnerFile);
+    bool checked = false;
+    {
+        Database copy(partial);
+        try {
+            checked = copy.Connect(key) && copy.QuickCheck() == "ok";
+        } catch (const DatabaseError& failure) {
+            error = failure.Message();
+        }
+    }
+    if (!checked) {
+        if (error.isEmpty()) error = "the copy does not open as a database";
+        QFile::remove(partial);
+        return false;
+    }
+    if (!ReplaceFile(partial, destination)) {
+        error = QString("cannot replace %1").arg(destination);
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+bool SameFile(const QString& first, const QString& second) {
+    const QString a = QFileInfo(first).canonicalFilePath();
+    const QString b = QFileInfo(second).canonicalFilePath();
+    if (!a.isEmpty() && !b.isEmpty()) return a == b;
+    return QFileInfo(first).absoluteFilePath() == QFileInfo(second).absoluteFilePath();
+}
+
+}  // namespace Globals

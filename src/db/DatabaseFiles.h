@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace Globals {
+// Copies a file to the destination file, or a folder into a new folder of the
+// same name inside the destination; true when everything was copied.
+bool CopyFileOrFolder(const QString& source, const QString& destination);
+// True when the file opens with the key, passes the quick check and holds the
+// tables every database of the program has.
+bool IsUsableDatabase(const QString& path, const QByteArray& key);
+// Copies a database file through a temporary file that is checked (it opens
+// with the key and passes the quick check) before it replaces the destination,
+// so a failed copy leaves the destination as it was.
+bool CopyDatabaseFile(const QString& source, const QString& destination, const QByteArray& key,
+                      QString& error);
+// True when both paths name the same file.
+bool SameFile(const QString& first, const QString& second);
+}  // namespace Globals

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "app/App.h"
+#include "db/DatabaseKey.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+class DatabaseCopiesTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        OpenNewDatabase("Family.sqlite");
+        App::GetBackupFolder();
+        App::db->Execute("INSERT INTO Profiles (Name) VALUES ('Ann')");
+        platform.messages.clear();
+    }
+    QString InData(const QString& name) const { return QDir(DataFolder()).filePath(name); }
+    QString Working() const { return InData("Family.sqlite"); }
+    QString ProfileName() { return App::db->Query("SELECT Name FROM Profiles").Text("Name"); }
+    static QString NameIn(const QString& path, const QByteArray& key) {
+        Database db(path);
+        if (!db.Connect(key)) return "<no open>";
+        return db.Query("SELECT Name FROM Profiles").Text("Name");
+    }
+};
+
+TEST_F(DatabaseCopiesTest, DialogsSuggestTheirNamesAndFolders) {
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QRegularExpression stamp("^Family_Backup_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.sqlite$");
+
+    EXPECT_TRUE(App::SelectDatabaseDialog("New", false).isEmpty());
+    EXPECT_TRUE(App::SelectDatabaseDialog("Backup", false).isEmpty());
+    EXPECT_TRUE(App::SelectDatabaseDialog("decrypt", false).isEmpty());
+    EXPECT_TRUE(App::SelectDatabaseDialog("Open", false).isEmpty());
+    ASSERT_EQ(platform.fileDialogs.size(), 4);
+    EXPECT_EQ(platform.fileDialogs[0].title, "New Database");
+    EXPECT_EQ(platform.fileDialogs[0].suggestedName, "TSKDatabase_created_on_" + today + ".sqlite");
+    EXPECT_EQ(platform.fileDialogs[0].folder, QDir::toNativeSeparators(DataFolder()));
+    EXPECT_EQ(platform.fileDialogs[1].title, "Backup Database");
+    EXPECT_TRUE(stamp.match(platform.fileDialogs[1].suggestedName).hasMatch())
+        << platform.fileDialogs[1].suggestedName.toStdString();
+    EXPECT_EQ(platform.fileDialogs[1].folder, QDir::toNativeSeparators(InData("Backups")));
+    EXPECT_EQ(platform.fileDialogs[2].suggestedName, "Family_Decrypted.db");
+    EXPECT_EQ(platform.fileDialogs[2].filter, App::dbDecrypted.Filter());
+    EXPECT_EQ(platform.fileDialogs[3].title, "Open Database");
+    EXPECT_EQ(platform.fileDialogs[3].folder, QDir::toNativeSeparators(DataFolder()));
+
+    // A backup of a backup carries the base name once.
+    App::Options.CurrentDatabase = "Family_Backup_2020-01-02_03-04-05.sqlite";
+    App::SelectDatabaseDialog("Backup", false);
+    EXPECT_TRUE(stamp.match(platform.fileDialogs.last().suggestedName).hasMatch())
+        << platform.fileDialogs.last().suggestedName.toStdString();
+}
+
+TEST_F(DatabaseCopiesTest, ChosenNamesGetTheDatabaseExtension) {
+    const struct {
+        const char* action;
+        QString typed;
+        QString result;
+    } cases[] = {
+        {"New", InData("Other"), InData("Other.sqlite")},
+        {"New", InData("Other.SQLite"), InData("Other.SQLite")},
+        {"Decrypt", InData("Plain"), InData("Plain.sqlite")},
+        {"Decrypt", InData("Plain.DB"), InData("Plain.DB")},
+    };
+    for (const auto& c : cases) {
+        platform.fileNames = {c.typed};
+        EXPECT_EQ(App::SelectDatabaseDialog(c.action, false), c.result) << c.typed.toStdString();
+    }
+}
+
+TEST_F(DatabaseCopiesTest, NewRefusesTheOpenDatabaseHoweverItIsTyped) {
+    for (const QString& typed : {Working(), InData("Family")}) {
+        platform.messages.clear();
+        platform.fileNames = {typed};
+        EXPECT_TRUE(App::SelectDatabaseDialog("New", true).isEmpty()) << typed.toStdString();
+        EXPECT_EQ(platform.messages, QStringList({"New database name cannot be same as current database"}));
+    }
+    EXPECT_EQ(App::Options.CurrentDatabase, "Family.sqlite");
+    EXPECT_TRUE(QFileInfo::exists(Working()));
+}
+
+TEST_F(DatabaseCopiesTest, BackupWritesACheckedCopyAndKeepsWorking) {
+    const QString backup = InData("Backups/Family_Backup_x.sqlite");
+    platform.fileNames = {backup};
+    const QString chosen = App::SelectDatabaseDialog("Backup", false);
+    ASSERT_EQ(chosen, backup);
+    EXPECT_EQ(App::Options.BackupDirectory, QDir::toNativeSeparators(InData("Backups") + "/"));
+    App::CopyDatabase("Family.sqlite backed up", {}, chosen, false);
+    EXPECT_EQ(platform.messages, QStringList({"Family.sqlite backed up"}));
+    EXPECT_TRUE(App::isConnected);
+    EXPECT_EQ(ProfileName(), "Ann");
+    EXPECT_EQ(NameIn(backup, Globals::DatabaseKey()), "Ann");
+
+    // A second backup onto the same file replaces it.
+    App::db->Execute("UPDATE Profiles SET Name = 'Anne'");
+    App::CopyDatabase("Family.sqlite backed up", {}, backup, false);
+    EXPECT_EQ(NameIn(backup, Globals::DatabaseKey()), "Anne");
+    EXPECT_FALSE(QFileInfo::exists(backup + ".partial"));
+}
+
+TEST_F(DatabaseCopiesTest, RestoreRefusesFilesThatAreNotOurDatabases) {
+    const QString text = InData("notes.sqlite");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("not a database at all\n").repeated(100));
+    }
+    const QString otherKey = InData("other.sqlite");
+    {
+        Database db(otherKey);
+        db.Create("some-other-key");
+        db.Execute("create table Profiles (Id INTEGER, Name TEXT, PRIMARY KEY (Id))");
+    }
+    for (const QString& candidate : {text, otherKey}) {
+        platform.messages.clear();
+        App::CopyDatabase("Database restored", candidate, Working(), false);
+        ASSERT_EQ(platform.messages.size(), 1);
+        EXPECT_TRUE(platform.messages.first().endsWith("is not a TSK database that can be restored."));
+        EXPECT_TRUE(App::isConnected);
+        EXPECT_EQ(ProfileName(), "Ann");
+        EXPECT_EQ(platform.quitCount, 0);
+    }
+}
+
+TEST_F(DatabaseCopiesTest, RestorePutsTheBackupInPlace) {
+    const QString backup = InData("Backups/b.sqlite");
+    App::CopyDatabase("backed up", {}, backup, false);
+    App::db->Execute("UPDATE Profiles SET Name = 'Changed'");
+    platform.messages.clear();
+    App::CopyDatabase("Database restored", backup, Working(), false);
+    EXPECT_EQ(platform.messages, QStringList({"Database restored"}));
+    EXPECT_TRUE(App::isConnected);
+    EXPECT_EQ(ProfileName(), "Ann");
+    EXPECT_FALSE(QFileInfo::exists(Working() + ".pre-restore"));
+
+    platform.messages.clear();
+    App::CopyDatabase("Database restored", Working(), Working(), false);
+    EXPECT_EQ(platform.messages, QStringList({"Source and destination file cannot have the same name."}));
+}
+
+TEST_F(DatabaseCopiesTest, DecryptedCopyIsPlainWhileTheWorkingFileStaysEncrypted) {
+    const QString plain = InData("Family_Decrypted.db");
+    App::CopyDatabase("Family.sqlite decrypted", {}, plain, true);
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_TRUE(platform.messages.first().startsWith("A decrypted copy of the TSK database was exported."))
+        << platform.messages.first().toStdString();
+    EXPECT_EQ(NameIn(plain, {}), "Ann");
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(16).startsWith("SQLite format 3"));
+
+    EXPECT_TRUE(App::isConnected);
+    EXPECT_EQ(ProfileName(), "Ann");
+    EXPECT_EQ(NameIn(Working(), {}), "<no open>");
+    EXPECT_EQ(NameIn(Working(), Globals::DatabaseKey()), "Ann");
+}
+
+TEST_F(DatabaseCopiesTest, AutomaticBackupBeforeChoicesButNotBeforeBackupOrRestore) {
+    const QString automatic = InData("Backups/auto.sqlite");
+    App::Options.BackupLocation = automatic;
+    App::SelectDatabaseDialog("Backup", false);
+    App::SelectDatabaseDialog("Restore", false);
+    EXPECT_FALSE(QFileInfo::exists(automatic));
+    App::SelectDatabaseDialog("Open", false);
+    EXPECT_EQ(NameIn(automatic, Globals::DatabaseKey()), "Ann");
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_TRUE(App::isConnected);
+
+    // At close the copy is made and the database stays closed.
+    App::db->Execute("UPDATE Profiles SET Name = 'Last'");
+    App::isClosing = true;
+    App::CopyDatabase({}, {}, {}, false);
+    EXPECT_EQ(NameIn(automatic, Globals::DatabaseKey()), "Last");
+    EXPECT_FALSE(App::db->IsOpen());
+}
+
+}  // namespace
