@@ -56,19 +56,20 @@ LogChoices ChoicesOf(const UserOptions& options) {
 
 // The caller holds logLock.
 void WriteLine(const QString& line, eLogFile mode) {
-    if (!App::LogFileAvailable) return;
     QFile& file = LogFile();
-    if (mode == eLogFile::StartLog) {
-        file.close();
-        file.setFileName(ImportLog::FilePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    } else if (!file.isOpen()) {
-        // An import that was started without a new log appends to the old one.
-        file.setFileName(ImportLog::FilePath());
-        if (!file.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    if (mode == eLogFile::StartLog) file.close();
+    if (App::LogFileAvailable) {
+        if (mode == eLogFile::StartLog) {
+            file.setFileName(ImportLog::FilePath());
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        } else if (!file.isOpen()) {
+            // An import that was started without a new log appends to the old one.
+            file.setFileName(ImportLog::FilePath());
+            if (file.exists()) file.open(QIODevice::WriteOnly | QIODevice::Append);
+        }
+        if (file.isOpen()) file.write((line + Globals::EndOfLine()).toUtf8());
     }
-    file.write((line + Globals::EndOfLine()).toUtf8());
     if (mode == eLogFile::EndLog) file.close();
 }
 

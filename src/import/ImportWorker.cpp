@@ -68,11 +68,9 @@ void ImportWorker::Abort() {
 
 void ImportWorker::ProgressUpdate(const QString& updateType) {
     StopIfAborted();
-    if (PauseIntervalPassed()) {
-        m_pause = true;
-        emit PauseRequested();
-    }
-    WaitWhilePaused();
+    const bool ask = PauseIntervalPassed();
+    if (ask) m_pause = true;
+    WaitWhilePaused(ask);
     ++m_progress;
     if (!m_sincePost.isValid() || m_sincePost.elapsed() >= kPostSpacingMs) {
         emit Progressed(m_progress, updateType);
@@ -99,12 +97,13 @@ bool ImportWorker::PauseIntervalPassed() {
     return true;
 }
 
-void ImportWorker::WaitWhilePaused() {
+void ImportWorker::WaitWhilePaused(bool ask) {
     if (!m_pause) return;
     // Nothing may hold the database while the user is asked.
     CommitBatch();
     ImportLog::Flush();
     App::ImportState = App::ImportThreadState::Waiting;
+    if (ask) emit PauseRequested();
     {
         std::unique_lock lock(m_mutex);
         m_wake.wait(lock, [this] { return !m_pause || m_abort; });

@@ -45,7 +45,8 @@ class ImportWorker : public QObject, public ImportContext {
   private:
     void StopIfAborted() const;
     bool PauseIntervalPassed();
-    void WaitWhilePaused();
+    // Holds the import while a pause is requested; ask posts the pause question.
+    void WaitWhilePaused(bool ask);
     void BeginBatch();
     void CommitBatch();
 
