@@ -67,6 +67,12 @@ class Scanner {
     // The line left at the end of the text, unchanged.
     QString Rest() const { return ToQString(m_line); }
 
+    // Starts a new text, keeping the buffer.
+    void Reset() {
+        m_line.clear();
+        m_quotes = 0;
+    }
+
   private:
     void Append(const Char* from, qsizetype count) {
         m_line.insert(m_line.end(), from, from + count);
@@ -99,9 +105,16 @@ Failure ReadWhole(QFile& file, QStringList& lines) {
     return Failure::None;
 }
 
+QString ScanLine(Scanner<char>& scanner, QByteArrayView line) {
+    scanner.Reset();
+    scanner.Scan(line.data(), line.size(), [](const QString&) { return true; });
+    return scanner.Rest();
+}
+
 // Reads the file in chunks and hands each line, without its line end (CR,
 // LF or CR LF), to the line scanner.
 Failure ReadByLine(QFile& file, QStringList& lines) {
+    Scanner<char> scanner;
     QByteArray carry;  // the start of a line that runs past the chunk
     bool afterCR = false;
     bool atStart = true;
@@ -126,10 +139,10 @@ Failure ReadByLine(QFile& file, QStringList& lines) {
                 continue;
             }
             if (carry.isEmpty()) {
-                lines.append(ScanLine(view.sliced(start, i - start)));
+                lines.append(ScanLine(scanner, view.sliced(start, i - start)));
             } else {
                 carry.append(view.sliced(start, i - start));
-                lines.append(ScanLine(carry));
+                lines.append(ScanLine(scanner, carry));
                 carry.clear();
             }
             afterCR = c == '\r';
@@ -140,7 +153,7 @@ Failure ReadByLine(QFile& file, QStringList& lines) {
             afterCR = false;
         }
     }
-    if (!carry.isEmpty()) lines.append(ScanLine(carry));
+    if (!carry.isEmpty()) lines.append(ScanLine(scanner, carry));
     return Failure::None;
 }
 
@@ -160,8 +173,7 @@ QStringList ScanText(QByteArrayView text) {
 
 QString ScanLine(QByteArrayView line) {
     Scanner<char> scanner;
-    scanner.Scan(line.data(), line.size(), [](const QString&) { return true; });
-    return scanner.Rest();
+    return ScanLine(scanner, line);
 }
 
 QString ConvertLine(QStringView text) {

@@ -49,6 +49,7 @@ bool ImportThread::isImportRunning() {
 }
 
 void ImportThread::Start(ImportSnapshot snapshot, std::unique_ptr<ImportLoop> loop) {
+    if (m_worker) return;  // one import at a time
     App::ImportState = App::ImportThreadState::Running;
     ImportLog::BeginRun(snapshot.Options, snapshot.ProfileId);
     ProgressSetup(snapshot.Lines.size());
