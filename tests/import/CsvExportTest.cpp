@@ -59,7 +59,7 @@ TEST(ExportText, HeaderOfTheShownColumnsThenTagAndCellsPerRow) {
 }
 
 class ExportCsvTest : public AppFixture {
-  protected:
+protected:
     QString FilePath(const QString& name) const { return QDir(HomeFolder()).filePath(name); }
     static QByteArray Contents(const QString& path) {
         QFile file(path);

@@ -23,10 +23,12 @@ struct ScannerCase {
     std::optional<QString> one;  // the single-line conversion, where the table gives it
 };
 
-void PrintTo(const ScannerCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ScannerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CsvFiles : public ::testing::Test {
-  protected:
+protected:
     QString Write(const QByteArray& contents, const QString& name = "input.csv") {
         const QString path = m_folder.filePath(name);
         QFile file(path);

@@ -11,7 +11,7 @@
 namespace {
 
 class ImportFilesTest : public AppFixture {
-  protected:
+protected:
     QString Write(const QString& name, const QByteArray& contents) {
         const QString path = QDir(HomeFolder()).filePath(name);
         QFile file(path);

@@ -14,7 +14,7 @@ namespace {
 using eLogFile = App::eLogFile;
 
 class ImportLogTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         QDir().mkpath(DataFolder());

@@ -11,7 +11,7 @@
 // Records what the import asks of the main window and the other windows, and
 // whether any of it came from a thread other than the user-interface thread.
 class ImportRecorders : public MainLink, public ImportLink {
-  public:
+public:
     ImportRecorders() {
         MainLink::Install(this);
         ImportLink::Install(this);
@@ -56,7 +56,7 @@ class ImportRecorders : public MainLink, public ImportLink {
     std::function<void()> onSummary;
     std::function<void(QStringList&)> onPaste;
 
-  private:
+private:
     void Check() {
         if (QThread::currentThread() != QCoreApplication::instance()->thread()) ++offThread;
     }

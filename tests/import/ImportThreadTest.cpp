@@ -21,7 +21,7 @@ using Answer = Platform::Answer;
 
 // A loop like the real ones: one progress report per line, then its work.
 class FakeLoop : public ImportLoop {
-  public:
+public:
     explicit FakeLoop(std::function<void(const QString&)> work = {}, QString kind = "DNA Segments")
         : m_work(std::move(work)), m_kind(std::move(kind)) {}
 
@@ -32,14 +32,14 @@ class FakeLoop : public ImportLoop {
         }
     }
 
-  private:
+private:
     std::function<void(const QString&)> m_work;
     QString m_kind;
 };
 
 // Counts every platform call that does not come from the user-interface thread.
 class ThreadCheckedPlatform : public ScriptedPlatform {
-  public:
+public:
     void ShowMessage(const QString& message, const QString& explanation) override {
         Check();
         ScriptedPlatform::ShowMessage(message, explanation);
@@ -57,14 +57,14 @@ class ThreadCheckedPlatform : public ScriptedPlatform {
     std::function<void()> onAsk;
     int offThread = 0;
 
-  private:
+private:
     void Check() {
         if (QThread::currentThread() != QCoreApplication::instance()->thread()) ++offThread;
     }
 };
 
 class ImportThreadTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -305,7 +305,7 @@ TEST_F(ImportThreadTest, TheProgressTextShowsWhatWasSkipped) {
         windows.pagesEnabled.clear();
         ImportLog::TakeCounters();
         class SkippingLoop : public ImportLoop {
-          public:
+        public:
             explicit SkippingLoop(bool skip) : m_skip(skip) {}
             void Run(ImportContext& context) override {
                 if (m_skip) App::AddToLog("Too few columns", "x", App::eLogFile::AddEntry);

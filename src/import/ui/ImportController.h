@@ -16,7 +16,7 @@ class QWidget;
 class ImportController : public QObject, public ImportLink {
     Q_OBJECT
 
-  public:
+public:
     // What the main window lends the import.
     struct Pages {
         // Disabled while an import runs.
@@ -46,7 +46,7 @@ class ImportController : public QObject, public ImportLink {
     void ShowPasteWindow(QStringList& lines) override;
     void AssignAhnentafelGroupNames() override;
 
-  private:
+private:
     QWidget* m_window;
     Pages m_pages;
     ImportThread m_thread;

@@ -14,7 +14,7 @@ class QTableView;
 class ImportSummary : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     // ratio: the main window's resizing ratio, which scales the opening size;
     // onClosed runs whenever the window closes.
     ImportSummary(QWidget* parent, double ratio, std::function<void()> onClosed);
@@ -25,10 +25,10 @@ class ImportSummary : public QDialog {
 
     void done(int result) override;
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void FillList();
     void btnShowLog_MouseUp();
 
