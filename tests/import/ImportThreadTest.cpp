@@ -142,6 +142,7 @@ TEST_F(ImportThreadTest, ACompletedRunEndsOnceAndGivesThePagesBack) {
               QStringList(2, "An import is already running, try again when it finishes"));
 
     RunToEnd();
+    EXPECT_TRUE(probe.questions.isEmpty());  // no pause interval set
     EXPECT_EQ(windows.statuses.last(), "Processed 3 of 3");
     EXPECT_EQ(windows.summaries, 1);
     EXPECT_EQ(App::RecordsAdded, 3);
@@ -239,6 +240,8 @@ TEST_F(ImportThreadTest, EscapeAsksAndYesAbortsOnce) {
         QTimer::singleShot(20, &thread, [this] { EXPECT_TRUE(thread.AbortOnEscape()); });
         RunToEnd();
         EXPECT_EQ(probe.questions.size(), 1);
+        // The total stands on the status line, also after an abort.
+        EXPECT_EQ(windows.statuses.last(), "Processed 1,000 of 1,000");
         if (answer == Answer::Action) {
             EXPECT_LT(done, 1000);
             EXPECT_EQ(Counted("Import Aborted"), 1);
