@@ -62,8 +62,8 @@ void App::Event_Open() {
         const bool retry =
             YesNoQuit("Database Open Issue",
                       "Unable to open or create database.  Do you want to try again?",
-                      "TSK requires the database file to be in a folder that it can read and "
-                      "write.",
+                      "TSK for the 64-bit Mac requires the database to be located in the "
+                      "Documents folder.",
                       "Yes", "Quit", {});
         if (!retry) {
             if (!QuitRequested) {
