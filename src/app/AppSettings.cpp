@@ -13,9 +13,9 @@ QStringList SplitAtCommas(const QString& text) {
 
 // The Settings columns in the order in which a save sets them, with their values.
 QStringList SettingsColumns() {
-    return {"BackupLocation",      "DisplayOptions", "FormLetter",   "ReplyLetter",
-            "ImportOptions",       "MatchPageOptions", "Privatize", "RelativePageOptions",
-            "Version",             "Miscellaneous",  "WarnInMemory", "AutoBackup"};
+    return {"BackupLocation", "DisplayOptions",   "FormLetter",   "ReplyLetter",
+            "ImportOptions",  "MatchPageOptions", "Privatize",    "RelativePageOptions",
+            "Version",        "Miscellaneous",    "WarnInMemory", "AutoBackup"};
 }
 
 QVariantList SettingsValues(const UserOptions& options, const QString& backupDirectory) {
@@ -70,8 +70,7 @@ void App::SaveSettings() {
         RowSet row = db->Query("SELECT * FROM Settings ORDER BY Id");
         const QStringList columns = SettingsColumns();
         if (row.AfterLastRow()) {
-            db->InsertRow("Settings", columns,
-                          SettingsValues(Options, GetDefaultFolder()));
+            db->InsertRow("Settings", columns, SettingsValues(Options, GetDefaultFolder()));
             return;
         }
         const QVariantList values = SettingsValues(Options, Options.BackupDirectory);

@@ -53,12 +53,22 @@ const Position kDisplayPositions[] = {
 };
 
 const Position kImportPositions[] = {
-    &UserOptions::ImportCMS,       &UserOptions::ImportSNPs,       &UserOptions::ImportXCMS,
-    &UserOptions::ImportAddRelatives, &UserOptions::ImportFalsePositives,
-    &UserOptions::LogDuplicates,   &UserOptions::LogMerges,        &UserOptions::ShowImportHelp,
-    &UserOptions::LogSuccesses,    Reserved{},                     &UserOptions::AddGedMatchKits,
-    &UserOptions::UseMemoryJournal, &UserOptions::PauseImport,     &UserOptions::ReplaceData,
-    &UserOptions::SkipRelatives,   &UserOptions::UsePrimaryKey,
+    &UserOptions::ImportCMS,
+    &UserOptions::ImportSNPs,
+    &UserOptions::ImportXCMS,
+    &UserOptions::ImportAddRelatives,
+    &UserOptions::ImportFalsePositives,
+    &UserOptions::LogDuplicates,
+    &UserOptions::LogMerges,
+    &UserOptions::ShowImportHelp,
+    &UserOptions::LogSuccesses,
+    Reserved{},
+    &UserOptions::AddGedMatchKits,
+    &UserOptions::UseMemoryJournal,
+    &UserOptions::PauseImport,
+    &UserOptions::ReplaceData,
+    &UserOptions::SkipRelatives,
+    &UserOptions::UsePrimaryKey,
 };
 
 QStringList WriteList(const UserOptions& options, std::span<const Position> positions,
@@ -89,17 +99,16 @@ void ReadList(UserOptions& options, std::span<const Position> positions, const Q
     const size_t count = std::min(size_t(list.size()), positions.size());
     for (size_t i = 0; i < count; ++i) {
         const QString& entry = list.at(qsizetype(i));
-        std::visit(Overloaded{
-                       [&](qint64 UserOptions::*field) {
-                           options.*field = Globals::LeadingInteger(entry);
-                       },
-                       [&](bool UserOptions::*field) {
-                           options.*field = Globals::StringToBoolean(entry);
-                       },
-                       [&](Domain) { options.SetArchivedDomain(entry); },
-                       [](Reserved) {},
-                   },
-                   positions[i]);
+        std::visit(
+            Overloaded{
+                [&](qint64 UserOptions::*field) {
+                    options.*field = Globals::LeadingInteger(entry);
+                },
+                [&](bool UserOptions::*field) { options.*field = Globals::StringToBoolean(entry); },
+                [&](Domain) { options.SetArchivedDomain(entry); },
+                [](Reserved) {},
+            },
+            positions[i]);
     }
 }
 

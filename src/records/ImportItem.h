@@ -10,7 +10,12 @@ struct ImportItem {
 
     ImportItem(qint64 key, const QString& name, const QString& record, const QString& source,
                const QString& record2, bool required)
-        : Key(key), Name(name), Record(record), Source(source), Record2(record2), Required(required) {}
+        : Key(key),
+          Name(name),
+          Record(record),
+          Source(source),
+          Record2(record2),
+          Required(required) {}
 
     qint64 Key;
     QString Name;     // the label in the template editor

@@ -2,15 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QWindow>
 #include <QMenu>
+#include <QWindow>
 
 #include "ui/EditCommands.h"
 
 namespace {
 
-const QStringList kFileDatabaseItems = {"SaveAs",          "NewMenu",        "OpenMenu",
-                                        "BackupDatabase",  "RestoreDatabase", "DecryptDatabase"};
+const QStringList kFileDatabaseItems = {"SaveAs",         "NewMenu",         "OpenMenu",
+                                        "BackupDatabase", "RestoreDatabase", "DecryptDatabase"};
 
 struct EditItem {
     const char* name;
@@ -56,12 +56,13 @@ QMenu* MainMenuBar::AddMenu(const QString& name, const QString& caption) {
     return menu;
 }
 
-QAction* MainMenuBar::AddItem(const QString& menuName, const QString& name,
-                              const QString& caption, const QKeySequence& shortcut) {
-    auto* item = new QAction(caption, this);
+QAction* MainMenuBar::AddItem(const QString& menuName, const QString& name, const QString& caption,
+                              const QKeySequence& shortcut) {
+    QMenu* menu = Menu(menuName);
+    auto* item = new QAction(caption, menu);
     item->setObjectName(name);
     item->setShortcut(shortcut);
-    Menu(menuName)->addAction(item);
+    menu->addAction(item);
     return item;
 }
 
@@ -85,8 +86,7 @@ void MainMenuBar::Untitled0() {
     AddSeparator("FileMenu", "UntitledSeparator");
     QAction* quit = AddItem("FileMenu", "FileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows,
-            Qt::QueuedConnection);
+    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
     for (const QString& name : kFileDatabaseItems) {
         QAction* item = Item(name);
         connect(item, &QAction::triggered, this, [this, name] {

@@ -22,10 +22,12 @@ TEST(ListBackgroundTest, RowsAlternateAndSelectionWins) {
         int row;
         bool selected;
         QRgb colour;
-    } cases[] = {{0, false, 0xCFE9E0}, {1, false, 0xFFFFFF}, {2, false, 0xCFE9E0},
-                 {1, true, 0xECCAA3},  {0, true, 0xECCAA3}};
-    for (const auto& c : cases)
-        EXPECT_EQ(PaintedCell(c.row, 3, c.selected), c.colour) << c.row;
+    } cases[] = {{0, false, 0xCFE9E0},
+                 {1, false, 0xFFFFFF},
+                 {2, false, 0xCFE9E0},
+                 {1, true, 0xECCAA3},
+                 {0, true, 0xECCAA3}};
+    for (const auto& c : cases) EXPECT_EQ(PaintedCell(c.row, 3, c.selected), c.colour) << c.row;
 }
 
 TEST(ListBackgroundTest, RowsOutsideTheListAreNotPainted) {

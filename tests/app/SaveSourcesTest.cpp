@@ -7,8 +7,7 @@
 
 namespace {
 
-int DenySourcesReads(void*, int action, const char* table, const char*, const char*,
-                     const char*) {
+int DenySourcesReads(void*, int action, const char* table, const char*, const char*, const char*) {
     if (action == SQLITE_READ && table && QString(table) == "Sources") return SQLITE_DENY;
     return SQLITE_OK;
 }
@@ -81,8 +80,8 @@ TEST_F(SaveSourcesTest, FailedLookupReportsAndInsertsNothing) {
 
 TEST_F(SaveSourcesTest, AddToDatabaseWritesNewAndExistingRows) {
     App::SaveSources();
-    Sources added(-1, "  Family Finder  ", "FF", QColor(0x10, 0x20, 0x30), ".csv",
-                  "Relatives;ICWs", "Not Applicable", true, false, false);
+    Sources added(-1, "  Family Finder  ", "FF", QColor(0x10, 0x20, 0x30), ".csv", "Relatives;ICWs",
+                  "Not Applicable", true, false, false);
     added.AddToDatabase(true, true);
     EXPECT_EQ(added.SourceCode, 7);
     EXPECT_EQ(Source(7).Text("SourceName"), "Family Finder");

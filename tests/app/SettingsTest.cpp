@@ -10,8 +10,7 @@
 namespace {
 
 // Makes every read of the Settings table fail while writes still work.
-int DenySettingsReads(void*, int action, const char* table, const char*, const char*,
-                      const char*) {
+int DenySettingsReads(void*, int action, const char* table, const char*, const char*, const char*) {
     if (action == SQLITE_READ && table && QString(table) == "Settings") return SQLITE_DENY;
     return SQLITE_OK;
 }
@@ -132,7 +131,8 @@ TEST_F(SettingsTest, ShortEmptyAndLongListsReadDefaultsAndAreStoredInFull) {
 
     QStringList longList = row.Text("DisplayOptions").split(',');
     longList[0] = "13";
-    longList << "extra" << "more";
+    longList << "extra"
+             << "more";
     App::db->Execute("UPDATE Settings SET DisplayOptions = ?", {longList.join(',')});
     Reopen();
     EXPECT_EQ(App::Options.HideCMS, 13);

@@ -152,8 +152,8 @@ TEST_F(UserOptionsTest, FlagEntriesAreTrueOnlyForTrueInAnyCase) {
     const struct {
         const char* entry;
         bool value;
-    } cases[] = {{"True", true}, {"TRUE", true},   {"true", true},  {"False", false},
-                 {"no", false},  {"1", false},     {"", false},     {" True", false}};
+    } cases[] = {{"True", true}, {"TRUE", true}, {"true", true}, {"False", false},
+                 {"no", false},  {"1", false},   {"", false},    {" True", false}};
     for (const auto& c : cases) {
         UserOptions options;
         options.ImportOptions = {"7", "200", "10", c.entry};
@@ -238,7 +238,8 @@ TEST_F(MatchPageOptionsTest, WritesFourteenEntriesFromThePageAndProfile) {
     main.page.checked = {{Box::btnMaternal, true}, {Box::btnHidden, true}, {Box::btnMaxCMS, true}};
     App::Options.MatchPageOptions = {"9", "True", "False"};
     App::Options.UpdateMatchPageOptions();
-    EXPECT_EQ(App::Options.MatchPageOptions.join(','), "6,True,False,False,True,False,,,,,,,5,True");
+    EXPECT_EQ(App::Options.MatchPageOptions.join(','),
+              "6,True,False,False,True,False,,,,,,,5,True");
 
     main.page.chromosomeRow = -1;
     App::Options.UpdateMatchPageOptions();
@@ -286,7 +287,8 @@ TEST_F(MatchPageOptionsTest, ShortListLeavesTheRestAlone) {
 
 TEST_F(MatchPageOptionsTest, LongListAppliesTheFirstFourteen) {
     QStringList list = QString("1,False,False,False,False,False,,,,,,,2,True").split(',');
-    list << "7" << "False";
+    list << "7"
+         << "False";
     App::Options.MatchPageOptions = list;
     App::Options.SetMatchPageOptions();
     EXPECT_EQ(main.page.chromosomeRow, 1);

@@ -11,8 +11,8 @@ namespace {
 class VocabularyTest : public AppFixture {};
 
 TEST_F(VocabularyTest, RebuildingGivesTheSameListsWithoutDuplicates) {
-    App::SourceList.append(Sources(-1, "Mine", "Me", QColor(1, 2, 3), "", "", "", false, false,
-                                   false));
+    App::SourceList.append(
+        Sources(-1, "Mine", "Me", QColor(1, 2, 3), "", "", "", false, false, false));
     App::ProviderList.append(Providers("Mine", false));
     for (int run = 0; run < 2; ++run) {
         App::InitializeStaticArrays();
