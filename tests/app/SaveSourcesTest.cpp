@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "app/App.h"
 #include "common/Colors.h"
 #include "support/AppFixture.h"
+#include "support/TableReadBlocker.h"
 
 namespace {
-
-int DenySourcesReads(void*, int action, const char* table, const char*, const char*, const char*) {
-    if (action == SQLITE_READ && table && QString(table) == "Sources") return SQLITE_DENY;
-    return SQLITE_OK;
-}
 
 class SaveSourcesTest : public AppFixture {
 protected:
@@ -70,9 +65,10 @@ TEST_F(SaveSourcesTest, KeepsUserColoursChangesAndAddedSources) {
 
 TEST_F(SaveSourcesTest, FailedLookupReportsAndInsertsNothing) {
     App::SaveSources();
-    sqlite3_set_authorizer(App::db->Handle(), DenySourcesReads, nullptr);
-    App::SaveSources();
-    sqlite3_set_authorizer(App::db->Handle(), nullptr, nullptr);
+    {
+        TableReadBlocker blocker(*App::db, "Sources");
+        App::SaveSources();
+    }
     EXPECT_EQ(Count(), 7);
     ASSERT_EQ(platform.messages.size(), 7);
     EXPECT_TRUE(platform.messages.first().startsWith("Sources/AddToDatabase Database Error: "));

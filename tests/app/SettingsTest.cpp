@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QDir>
 
 #include "app/App.h"
 #include "support/AppFixture.h"
+#include "support/TableReadBlocker.h"
 #include "support/FakeMainLink.h"
 
 namespace {
-
-// Makes every read of the Settings table fail while writes still work.
-int DenySettingsReads(void*, int action, const char* table, const char*, const char*, const char*) {
-    if (action == SQLITE_READ && table && QString(table) == "Settings") return SQLITE_DENY;
-    return SQLITE_OK;
-}
 
 class SettingsTest : public AppFixture {
 protected:
@@ -164,10 +158,11 @@ TEST_F(SettingsTest, SecondRowIsNeitherReadNorWritten) {
 
 TEST_F(SettingsTest, FailedReadNeverInsertsASecondRow) {
     App::SaveSettings();
-    sqlite3_set_authorizer(App::db->Handle(), DenySettingsReads, nullptr);
-    App::SaveSettings();
-    App::SaveSettings();
-    sqlite3_set_authorizer(App::db->Handle(), nullptr, nullptr);
+    {
+        TableReadBlocker blocker(*App::db, "Settings");
+        App::SaveSettings();
+        App::SaveSettings();
+    }
     EXPECT_EQ(RowCount(), 1);
     ASSERT_FALSE(platform.messages.isEmpty());
     EXPECT_TRUE(platform.messages.last().startsWith("SaveSettings Database Error: "))
