@@ -83,6 +83,7 @@ void App::FinishStartUp() {
     MainLink& main = MainLink::Current();
     main.DisplayVersionMsg();
     main.UpgradeAncestors();
+    SaveSources();
     StartTimers();
     main.InstallMenuBar();
 }
@@ -98,10 +99,6 @@ void App::Event_UnhandledException(const QString& message) {
         message);
     DeleteOptionsFile();
     Quit();
-}
-
-void App::InitializeStaticArrays() {
-    DefaultColors.clear();
 }
 
 void App::AddToLog(const QString& status, const QString& detail, eLogFile mode) {

@@ -15,6 +15,9 @@
 #include "db/RowSet.h"
 #include "records/ErrorMessage.h"
 #include "records/FalsePositive.h"
+#include "records/ImportItem.h"
+#include "records/Providers.h"
+#include "records/Sources.h"
 
 // The one application object: the open database and its state, the options,
 // the built-in vocabulary and what the running import shares with the pages.
@@ -46,6 +49,10 @@ public:
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;
     static inline QVector<QColor> DefaultColors;
+    static inline QVector<FalsePositive> FalsePositiveDefault;
+    static inline QVector<ImportItem> ImportItems;
+    static inline QVector<Providers> ProviderList;
+    static inline QVector<Sources> SourceList;
     static inline QVector<FalsePositive> FalsePositives;
     static inline QHash<QString, QString> MySurnames;
     static inline QVector<ErrorMessage> ErrorMessages;
@@ -93,6 +100,7 @@ public:
     static void Event_UnhandledException(const QString& message);
     static void InitializeApp();
     static void InitializeStaticArrays();
+    static void SaveSources();
     static void StartTimers();
     static void Quit();
     static int RandomGen();
