@@ -29,6 +29,13 @@ QString MapCharacters(const QString& text, Mapping mapping) {
     return FromCharacters(mapped);
 }
 
+// A letter after any other character than a letter, a digit, an accent or an
+// apostrophe begins a word: "(ancestry)" and "smith-jones", but not "1st" or "o'brien".
+bool StartsAWord(char32_t previous) {
+    return !QChar::isLetterOrNumber(previous) && !QChar::isMark(previous) && previous != U'\'' &&
+           previous != U'\u2019';
+}
+
 }  // namespace
 
 QString DoubleQuote(const QString& text) { return '"' + text + '"'; }
@@ -86,8 +93,8 @@ QString RemoveDoubleSpaces(const QString& text) {
 
 QString TitleCase(const QString& text) {
     return MapCharacters(text, [](qsizetype i, const Characters& characters) {
-        const bool wordStart = i == 0 || QChar::isSpace(characters.at(i - 1));
-        return wordStart ? QChar::toTitleCase(characters.at(i)) : QChar::toLower(characters.at(i));
+        return i == 0 || StartsAWord(characters.at(i - 1)) ? QChar::toTitleCase(characters.at(i))
+                                                           : QChar::toLower(characters.at(i));
     });
 }
 

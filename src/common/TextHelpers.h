@@ -24,8 +24,9 @@ QString PadRight(const QString& text, qint64 width);
 QString PadLeft(const QString& text, qint64 width);
 // Every run of spaces becomes one space; white space is trimmed at both ends.
 QString RemoveDoubleSpaces(const QString& text);
-// Every blank-separated word with its first character upper case and the rest
-// lower case. Lengths do not change.
+// Every word with its first letter upper case and its other letters lower case;
+// a word begins after anything but a letter, a digit or an apostrophe ("1st",
+// "O'brien", "Smith-Jones", "(Ancestry)"). Lengths do not change.
 QString TitleCase(const QString& text);
 // The text lower case, one character for one (lengths do not change).
 QString LowerCase(const QString& text);
