@@ -2,6 +2,7 @@
 
 #include <QTimeZone>
 
+#include "PrintQt.h"
 #include "common/Dates.h"
 
 namespace {

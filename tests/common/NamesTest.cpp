@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "PrintQt.h"
 #include "app/App.h"
 #include "common/Names.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PrintQt.h"
 #include "common/Places.h"
 
 namespace {

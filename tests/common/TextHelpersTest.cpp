@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PrintQt.h"
 #include "common/Conversions.h"
 #include "common/TextHelpers.h"
 
