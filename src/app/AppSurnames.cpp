@@ -25,19 +25,24 @@ bool ByValueThenKey(const SurnameDictionary::Entry& a, const SurnameDictionary::
     return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
 }
 
+// Where the run of pairs with the standard surname of pairs[first] ends.
+qsizetype EndOfGroup(const QVector<SurnameDictionary::Entry>& pairs, qsizetype first) {
+    qsizetype next = first + 1;
+    while (next < pairs.size() &&
+           pairs.at(next).value.compare(pairs.at(first).value, Qt::CaseInsensitive) == 0)
+        ++next;
+    return next;
+}
+
+// One row per standard surname, in order, with the names that map to it.
 void WriteSurnameRows(QVector<SurnameDictionary::Entry> pairs) {
     std::sort(pairs.begin(), pairs.end(), ByValueThenKey);
     Statement insert(*App::db, "INSERT INTO Surnames (Surname, Alternate_List) VALUES (?, ?)");
-    for (qsizetype first = 0; first < pairs.size();) {
-        const QString& standard = pairs.at(first).value;
-        QStringList keys;
-        qsizetype next = first;
-        for (; next < pairs.size() &&
-               pairs.at(next).value.compare(standard, Qt::CaseInsensitive) == 0;
-             ++next)
-            keys.append(pairs.at(next).key);
-        insert.Execute({standard, keys.join(", ")});
-        first = next;
+    for (qsizetype first = 0, end = 0; first < pairs.size(); first = end) {
+        end = EndOfGroup(pairs, first);
+        QStringList names;
+        for (qsizetype i = first; i < end; ++i) names.append(pairs.at(i).key);
+        insert.Execute({pairs.at(first).value, names.join(", ")});
     }
 }
 

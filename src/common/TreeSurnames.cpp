@@ -78,9 +78,7 @@ void SaveStandardSurnames(Tree& tree) {
 QHash<qint64, QString> ProfileTreeSurnames(qint64 profileId) {
     QHash<qint64, QString> surnames;
     auto rows = App::GetData(
-        "SELECT Seq, Surname FROM ProfileAhnentafel WHERE ProfileId = ? "
-        "ORDER BY Id",
-        {profileId});
+        "SELECT Seq, Surname FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id", {profileId});
     if (!rows) return surnames;
     for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
         const qint64 number = rows->Integer("Seq");
@@ -96,6 +94,7 @@ bool HasParentNumbers(qint64 number) {
     return number <= (kMax - 1) / 2 && number >= kMin / 2;
 }
 
+// The walk stops after 5001 passes, enough for a tree of 2,500 persons.
 constexpr int kMaxPasses = 5000;
 
 }  // namespace
@@ -116,10 +115,9 @@ void AssignStdSurnames(qint64 relativeId) {
 }
 
 QStringList ToAncestorSurnames(qint64 profileAhnentafelId) {
-    const auto start = App::GetData(
-        "SELECT ProfileId, Seq, Surname FROM ProfileAhnentafel "
-        "WHERE Id = ?",
-        {profileAhnentafelId});
+    const auto start =
+        App::GetData("SELECT ProfileId, Seq, Surname FROM ProfileAhnentafel WHERE Id = ?",
+                     {profileAhnentafelId});
     if (!start) return {};
     QStringList surnames{start->Text("Surname")};
     const QHash<qint64, QString> tree = ProfileTreeSurnames(start->Integer("ProfileId"));

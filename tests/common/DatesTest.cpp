@@ -2,55 +2,44 @@
 
 #include <QTimeZone>
 
-#include "PrintQt.h"
+#include "TextCases.h"
 #include "common/Dates.h"
 
 namespace {
 
-struct DateCase {
-    QString input;
-    QString expected;
-};
-
 TEST(Dates, ToShortDateShortensTheFirstMonthNameAndTitleCases) {
-    const DateCase cases[] = {{"12 JANUARY 1850", "12 Jan 1850"},
-                              {"12 JAN 1850", "12 Jan 1850"},
-                              {"ABT 1850", "Abt 1850"},
-                              {"12 August 1850", "12 Aug 1850"},
-                              {"5 May 1850", "5 May 1850"},
-                              {"January 1850 to January 1860", "Jan 1850 To January 1860"},
-                              {"bet march and april 1850", "Bet Mar And Apr 1850"},
-                              {"", ""}};
-    for (const DateCase& c : cases)
-        EXPECT_EQ(Globals::ToShortDate(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::ToShortDate, {{"12 JANUARY 1850", "12 Jan 1850"},
+                                      {"12 JAN 1850", "12 Jan 1850"},
+                                      {"ABT 1850", "Abt 1850"},
+                                      {"12 August 1850", "12 Aug 1850"},
+                                      {"5 May 1850", "5 May 1850"},
+                                      {"January 1850 to January 1860", "Jan 1850 To January 1860"},
+                                      {"bet march and april 1850", "Bet Mar And Apr 1850"},
+                                      {"", ""}});
 }
 
 TEST(Dates, ToYearTakesTheFirstFourCharacterPartThatStartsWithANumber) {
-    const DateCase cases[] = {{"12 Jan 1850", "1850"},
-                              {"Abt 1850", "1850"},
-                              {"1850-01-12", "1850"},
-                              {"01/12/1850", "1850"},
-                              {"1850s", ""},
-                              {"", ""},
-                              {"0000", ""},
-                              {"Jan 1st, 1850", "1st,"},
-                              {"bet 1850 and 1860", "1850"},
-                              {"Abt. 850", ""}};
-    for (const DateCase& c : cases)
-        EXPECT_EQ(Globals::ToYear(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::ToYear, {{"12 Jan 1850", "1850"},
+                                 {"Abt 1850", "1850"},
+                                 {"1850-01-12", "1850"},
+                                 {"01/12/1850", "1850"},
+                                 {"1850s", ""},
+                                 {"", ""},
+                                 {"0000", ""},
+                                 {"Jan 1st, 1850", "1st,"},
+                                 {"bet 1850 and 1860", "1850"},
+                                 {"Abt. 850", ""}});
 }
 
 TEST(Dates, ToYYYYMMDDReordersMonthDayYear) {
-    const DateCase cases[] = {{"3/7/2020", "2020/03/07"},
-                              {"2020-03-07", "2020/03/07"},
-                              {"3/7/20", "3/7/20"},
-                              {"3-7-2020", "2020/03/07"},
-                              {"3/7/2020 10:15", "3/7/2020 10:15"},
-                              {"x/y/2020", "2020/00/00"},
-                              {"12/31/1999", "1999/12/31"},
-                              {"", ""}};
-    for (const DateCase& c : cases)
-        EXPECT_EQ(Globals::ToYYYYMMDD(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::ToYYYYMMDD, {{"3/7/2020", "2020/03/07"},
+                                     {"2020-03-07", "2020/03/07"},
+                                     {"3/7/20", "3/7/20"},
+                                     {"3-7-2020", "2020/03/07"},
+                                     {"3/7/2020 10:15", "3/7/2020 10:15"},
+                                     {"x/y/2020", "2020/00/00"},
+                                     {"12/31/1999", "1999/12/31"},
+                                     {"", ""}});
 }
 
 TEST(Dates, ToMMDDYYYYWritesTodayInMonthDayYear) {

@@ -1,48 +1,37 @@
 #include <gtest/gtest.h>
 
-#include "PrintQt.h"
+#include "TextCases.h"
 #include "common/Lists.h"
 
 namespace {
 
-struct ListCase {
-    QString input;
-    QString separator;
-    QString expected;
-};
+QString WithCommas(const QString& list) { return Globals::ToFormatedSurnameList(list, ","); }
+
+QString WithSemicolons(const QString& list) { return Globals::ToFormatedSurnameList(list, ";"); }
 
 TEST(Lists, ToFormatedSurnameListCleansSortsAndJoinsWithSemicolons) {
-    const ListCase cases[] = {
-        {"Smith-Jones, de la Cruz (Cruz)", ",", "De La Cruz;Smith Jones"},
-        {"SMITH;smith;Smith", ";", "Smith"},
-        {"Taylor;smith / smyth", ";", "Smith ; Smyth;Taylor"},
-        {"(maiden);Brown", ";", "Brown"},
-        {". ? _ \"\r\n \r \n", ";", ""},
-        {"", ";", ""},
-        {"Mc.Donald\\s;o_neil?", ";", "Mcdonalds;Oneil"},
-        {"Smith\r\nJones", ";", "Smith Jones"},
-        {"brown (lnu), Adams", ",", "Adams;Brown"},
-        {"Jones)  Smith", ";", "Jones Smith"},
-    };
-    for (const ListCase& c : cases) {
-        EXPECT_EQ(Globals::ToFormatedSurnameList(c.input, c.separator), c.expected)
-            << c.input.toStdString();
-    }
+    ExpectMaps(WithCommas, {{"Smith-Jones, de la Cruz (Cruz)", "De La Cruz;Smith Jones"},
+                            {"brown (lnu), Adams", "Adams;Brown"},
+                            {"smith;JONES", "Smith;Jones"}});
+    ExpectMaps(WithSemicolons, {{"SMITH;smith;Smith", "Smith"},
+                                {"Taylor;smith / smyth", "Smith ; Smyth;Taylor"},
+                                {"(maiden);Brown", "Brown"},
+                                {". ? _ \"\r\n \r \n", ""},
+                                {"", ""},
+                                {"Mc.Donald\\s;o_neil?", "Mcdonalds;Oneil"},
+                                {"Smith\r\nJones", "Smith Jones"},
+                                {"Jones)  Smith", "Jones Smith"}});
 }
 
 TEST(Lists, ToFormatedDataSplitsAtSlashesAndLineEnds) {
-    const ListCase cases[] = {
-        {"ohio", "", "Ohio"},
-        {"Ohio\r\nTexas", "", "Ohio;Texas"},
-        {"Ohio\rTexas\nMaine", "", "Maine;Ohio;Texas"},
-        {"Irish/Scottish", "", "Irish;Scottish"},
-        {"Irish\\Scottish;IRISH", "", "Irish;Scottish"},
-        {"north-west  england", "", "North West England"},
-        {"Cork (IRELAND)", "", "Cork (Ireland)"},
-        {". ? _ \"\r\n \r \n", "", ""},
-    };
-    for (const ListCase& c : cases)
-        EXPECT_EQ(Globals::ToFormatedData(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::ToFormatedData, {{"ohio", "Ohio"},
+                                         {"Ohio\r\nTexas", "Ohio;Texas"},
+                                         {"Ohio\rTexas\nMaine", "Maine;Ohio;Texas"},
+                                         {"Irish/Scottish", "Irish;Scottish"},
+                                         {"Irish\\Scottish;IRISH", "Irish;Scottish"},
+                                         {"north-west  england", "North West England"},
+                                         {"Cork (IRELAND)", "Cork (Ireland)"},
+                                         {". ? _ \"\r\n \r \n", ""}});
 }
 
 TEST(Lists, SortedAncestorListKeepsTheEntriesAsWritten) {

@@ -2,16 +2,11 @@
 
 #include <QSet>
 
-#include "PrintQt.h"
+#include "TextCases.h"
 #include "app/App.h"
 #include "common/Names.h"
 
 namespace {
-
-struct NameCase {
-    QString input;
-    QString expected;
-};
 
 class Names : public ::testing::Test {
   protected:
@@ -54,65 +49,55 @@ TEST_F(Names, GetSurnameDropsTitlesAndInitials) {
 }
 
 TEST_F(Names, ToFirstNameTakesTheWordToGreet) {
-    const NameCase cases[] = {{"", ""},
-                              {"john@example.com", "Private email"},
-                              {"John Smith <a@b>", "Private email"},
-                              {"Smith, John", "Smith"},
-                              {"- John Smith", "John"},
-                              {" John Smith", ""},
-                              {",John", ""},
-                              {"Mary", "Mary"},
-                              {"-", "-"}};
-    for (const NameCase& c : cases)
-        EXPECT_EQ(Globals::ToFirstName(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::ToFirstName, {{"", ""},
+                                      {"john@example.com", "Private email"},
+                                      {"John Smith <a@b>", "Private email"},
+                                      {"Smith, John", "Smith"},
+                                      {"- John Smith", "John"},
+                                      {" John Smith", ""},
+                                      {",John", ""},
+                                      {"Mary", "Mary"},
+                                      {"-", "-"}});
 }
 
 TEST_F(Names, FormatMRCANameMovesTheSurnameToTheFront) {
-    const NameCase cases[] = {{"(12) John Smith", "Smith, John (12)"},
-                              {"(x) First Middle Last", "Last, First Middle (x)"},
-                              {"(12) Smith", "Smith, (12)"},
-                              {"(12)", "(12)"},
-                              {"John Smith", "John Smith"},
-                              {"", ""}};
-    for (const NameCase& c : cases)
-        EXPECT_EQ(Globals::FormatMRCAName(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::FormatMRCAName, {{"(12) John Smith", "Smith, John (12)"},
+                                         {"(x) First Middle Last", "Last, First Middle (x)"},
+                                         {"(12) Smith", "Smith, (12)"},
+                                         {"(12)", "(12)"},
+                                         {"John Smith", "John Smith"},
+                                         {"", ""}});
 }
 
 TEST_F(Names, FiltersRemoveStrayCharactersAndCollapseBlanks) {
     EXPECT_EQ(Globals::toFilteredName("  O'Brien*   Jr  "), "OBrien Jr");
     EXPECT_EQ(Globals::toFilteredName("\"Kit\\123\""), "Kit123");
 
-    const NameCase tree[] = {{"3ggf John Smith 1850", "John Smith"},
-                             {"GGM Mary Jones", "Mary Jones"},
-                             {"Mary (1850)", "Mary ()"},
-                             {"gggggggf Adam", "g Adam"},
-                             {"gf John", "gf John"},
-                             {"{Anna} $Maria+ ?*", "Anna Maria"},
-                             {"Eggfield", "Eield"}};
-    for (const NameCase& c : tree)
-        EXPECT_EQ(Globals::toFilteredAhnentafelName(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::toFilteredAhnentafelName, {{"3ggf John Smith 1850", "John Smith"},
+                                                   {"GGM Mary Jones", "Mary Jones"},
+                                                   {"Mary (1850)", "Mary ()"},
+                                                   {"gggggggf Adam", "g Adam"},
+                                                   {"gf John", "gf John"},
+                                                   {"{Anna} $Maria+ ?*", "Anna Maria"},
+                                                   {"Eggfield", "Eield"}});
 }
 
 TEST_F(Names, ReformatNamePutsGivenNamesFirst) {
-    const NameCase cases[] = {{"Smith, John", "John Smith"},
-                              {"Smith, John, Jr", "John Smith"},
-                              {"  John Smith ", "John Smith"},
-                              {"Smith,", "Smith"},
-                              {"", ""}};
-    for (const NameCase& c : cases)
-        EXPECT_EQ(Globals::ReformatName(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::ReformatName, {{"Smith, John", "John Smith"},
+                                       {"Smith, John, Jr", "John Smith"},
+                                       {"  John Smith ", "John Smith"},
+                                       {"Smith,", "Smith"},
+                                       {"", ""}});
 }
 
 TEST_F(Names, ToInitialsLastNameAbbreviatesAllButTheLastWord) {
-    const NameCase cases[] = {{"John Paul Smith", "J P Smith"},
-                              {"Smith", "Smith"},
-                              {" Smith ", "S"},
-                              {"John  Smith", "J Smith"},
-                              {"John Smith ", "J S"},
-                              {"john smith", "j smith"},
-                              {"", ""}};
-    for (const NameCase& c : cases)
-        EXPECT_EQ(Globals::ToInitialsLastName(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::ToInitialsLastName, {{"John Paul Smith", "J P Smith"},
+                                             {"Smith", "Smith"},
+                                             {" Smith ", "S"},
+                                             {"John  Smith", "J Smith"},
+                                             {"John Smith ", "J S"},
+                                             {"john smith", "j smith"},
+                                             {"", ""}});
 }
 
 TEST_F(Names, PrivacyIsOffByDefaultAndTheInitialsFormIsChosenByTheApp) {

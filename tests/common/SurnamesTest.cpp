@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PrintQt.h"
+#include "TextCases.h"
 #include "app/App.h"
 #include "common/Surnames.h"
 #include "db/DatabaseError.h"
@@ -9,27 +9,22 @@
 namespace {
 
 TEST(FixSurname, CleansWithoutRegardToWordLimits) {
-    const struct {
-        QString surname;
-        QString expected;
-    } cases[] = {{"SMITH (Jones)", "Smith Jones"},
-                 {"o'brien", "Obrien"},
-                 {"Brown (LNU)", "Brown"},
-                 {"Unknown", ""},
-                 {"LNU", ""},
-                 {"?", ""},
-                 {"_____", ""},
-                 {"Kilnut", "Kit"},
-                 {"Van  Dyke", "Van Dyke"},
-                 {"  van   DYKE  ", "Van Dyke"},
-                 {"Smith,Jones", "Smith Jones"},
-                 {"\"Smith\"/Smyth\\#1", "Smithsmyth1"},
-                 {"Private", ""},
-                 {"unk_nown", ""},
-                 {"MACDONALD", "Macdonald"},
-                 {"", ""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(Globals::FixSurname(c.surname), c.expected) << c.surname.toStdString();
+    ExpectMaps(Globals::FixSurname, {{"SMITH (Jones)", "Smith Jones"},
+                                     {"o'brien", "Obrien"},
+                                     {"Brown (LNU)", "Brown"},
+                                     {"Unknown", ""},
+                                     {"LNU", ""},
+                                     {"?", ""},
+                                     {"_____", ""},
+                                     {"Kilnut", "Kit"},
+                                     {"Van  Dyke", "Van Dyke"},
+                                     {"  van   DYKE  ", "Van Dyke"},
+                                     {"Smith,Jones", "Smith Jones"},
+                                     {"\"Smith\"/Smyth\\#1", "Smithsmyth1"},
+                                     {"Private", ""},
+                                     {"unk_nown", ""},
+                                     {"MACDONALD", "Macdonald"},
+                                     {"", ""}});
 }
 
 struct SurnameRow {

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "PrintQt.h"
+#include "TextCases.h"
 #include "common/Conversions.h"
 #include "common/TextHelpers.h"
 
 namespace {
-
-struct TextCase {
-    QString input;
-    QString expected;
-};
 
 TEST(TextHelpers, QuotingFramesTheTextWithoutEscapingIt) {
     EXPECT_EQ(Globals::DoubleQuote(""), "\"\"");
@@ -81,31 +76,28 @@ TEST(TextHelpers, PaddingCountsCharactersNotCodeUnits) {
 }
 
 TEST(TextHelpers, RemoveDoubleSpacesCollapsesSpacesOnly) {
-    const TextCase cases[] = {{"  John     Smith  ", "John Smith"},
-                              {"a  b   c", "a b c"},
-                              {"a\t\tb", "a\t\tb"},
-                              {"\t a  b \n", "a b"},
-                              {"", ""},
-                              {"     ", ""}};
-    for (const TextCase& c : cases)
-        EXPECT_EQ(Globals::RemoveDoubleSpaces(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::RemoveDoubleSpaces, {{"  John     Smith  ", "John Smith"},
+                                             {"a  b   c", "a b c"},
+                                             {"a\t\tb", "a\t\tb"},
+                                             {"\t a  b \n", "a b"},
+                                             {"", ""},
+                                             {"     ", ""}});
 }
 
 TEST(TextHelpers, TitleCaseCapitalisesTheFirstLetterOfEachWord) {
-    const TextCase cases[] = {{"SMITH jones", "Smith Jones"},
-                              {"de la cruz", "De La Cruz"},
-                              {"smith ; smyth", "Smith ; Smyth"},
-                              {"o'brien", "O'brien"},
-                              {"12 JAN 1850", "12 Jan 1850"},
-                              {"  two  blanks ", "  Two  Blanks "},
-                              {"smith-JONES (maiden)", "Smith-Jones (Maiden)"},
-                              {"jan 1ST, 1850", "Jan 1st, 1850"},
-                              {"it's st.louis", "It's St.Louis"},
-                              {QString::fromUtf8("émile ÖSTER"), QString::fromUtf8("Émile Öster")},
-                              {QString::fromUtf8("STRAßE"), QString::fromUtf8("Straße")},
-                              {"", ""}};
-    for (const TextCase& c : cases)
-        EXPECT_EQ(Globals::TitleCase(c.input), c.expected) << c.input.toStdString();
+    ExpectMaps(Globals::TitleCase,
+               {{"SMITH jones", "Smith Jones"},
+                {"de la cruz", "De La Cruz"},
+                {"smith ; smyth", "Smith ; Smyth"},
+                {"o'brien", "O'brien"},
+                {"12 JAN 1850", "12 Jan 1850"},
+                {"  two  blanks ", "  Two  Blanks "},
+                {"smith-JONES (maiden)", "Smith-Jones (Maiden)"},
+                {"jan 1ST, 1850", "Jan 1st, 1850"},
+                {"it's st.louis", "It's St.Louis"},
+                {QString::fromUtf8("émile ÖSTER"), QString::fromUtf8("Émile Öster")},
+                {QString::fromUtf8("STRAßE"), QString::fromUtf8("Straße")},
+                {"", ""}});
 }
 
 }  // namespace

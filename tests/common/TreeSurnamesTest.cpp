@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PrintQt.h"
+#include "TextCases.h"
 #include "app/App.h"
 #include "common/TreeSurnames.h"
 #include "support/AppFixture.h"
