@@ -11,6 +11,7 @@
 #include <random>
 
 #include "app/UserOptions.h"
+#include "common/SurnameDictionary.h"
 #include "db/Database.h"
 #include "db/RowSet.h"
 #include "records/ErrorMessage.h"
@@ -44,6 +45,8 @@ public:
     static inline bool UseResizeMyControls = false;
     static inline bool Delta = false;
     static inline bool IsAppActive = true;
+    // Privacy form of names: initials and surname instead of a scramble; not stored.
+    static inline bool UseInitialsLastName = false;
     static inline std::atomic<ImportThreadState> ImportState{ImportThreadState::NotRunning};
 
     // Vocabulary and run-time data
@@ -54,7 +57,7 @@ public:
     static inline QVector<Providers> ProviderList;
     static inline QVector<Sources> SourceList;
     static inline QVector<FalsePositive> FalsePositives;
-    static inline QHash<QString, QString> MySurnames;
+    static inline SurnameDictionary MySurnames;
     static inline QVector<ErrorMessage> ErrorMessages;
     static inline qint64 RecordsAdded = 0;
     static inline QString ImportTitle;
@@ -141,6 +144,7 @@ public:
     static void LoadSettings();
     static void SaveSettings();
     static void LoadMySurnames();
+    static void SaveMySurnames();
     static void LoadFalsePositives();
 
     // Dialogs

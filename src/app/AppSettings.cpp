@@ -81,17 +81,6 @@ void App::SaveSettings() {
     }
 }
 
-void App::LoadMySurnames() {
-    MySurnames.clear();
-    RowSet rows = db->Query("SELECT Surname, Alternate_List FROM Surnames");
-    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-        const QString standard = rows.Text("Surname");
-        MySurnames.insert(standard.toUpper(), standard);
-        for (const QString& alternate : rows.Text("Alternate_List").split(',', Qt::SkipEmptyParts))
-            MySurnames.insert(alternate.trimmed().toUpper(), standard);
-    }
-}
-
 void App::LoadFalsePositives() {
     FalsePositives.clear();
     try {
