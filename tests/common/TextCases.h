@@ -4,12 +4,8 @@
 
 #include <QString>
 #include <initializer_list>
-#include <ostream>
 
-// Lets GoogleTest show texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/QtPrinters.h"
 
 struct TextCase {
     QString input;
