@@ -62,8 +62,8 @@ void App::Event_Open() {
         const bool retry =
             YesNoQuit("Database Open Issue",
                       "Unable to open or create database.  Do you want to try again?",
-                      "TSK requires the database file to be in a folder that it can read and "
-                      "write.",
+                      "TSK for the 64-bit Mac requires the database to be located in the "
+                      "Documents folder.",
                       "Yes", "Quit", {});
         if (!retry) {
             if (!QuitRequested) {
@@ -83,6 +83,7 @@ void App::FinishStartUp() {
     MainLink& main = MainLink::Current();
     main.DisplayVersionMsg();
     main.UpgradeAncestors();
+    SaveSources();
     StartTimers();
     main.InstallMenuBar();
 }
@@ -98,8 +99,4 @@ void App::Event_UnhandledException(const QString& message) {
         message);
     DeleteOptionsFile();
     Quit();
-}
-
-void App::InitializeStaticArrays() {
-    DefaultColors.clear();
 }

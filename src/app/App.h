@@ -13,10 +13,14 @@
 #include <random>
 
 #include "app/UserOptions.h"
+#include "common/SurnameDictionary.h"
 #include "db/Database.h"
 #include "db/RowSet.h"
 #include "records/ErrorMessage.h"
 #include "records/FalsePositive.h"
+#include "records/ImportItem.h"
+#include "records/Providers.h"
+#include "records/Sources.h"
 
 // The one application object: the open database and its state, the options,
 // the built-in vocabulary and what the running import shares with the pages.
@@ -43,13 +47,19 @@ public:
     static inline bool UseResizeMyControls = false;
     static inline bool Delta = false;
     static inline bool IsAppActive = true;
+    // Privacy form of names: initials and surname instead of a scramble; not stored.
+    static inline bool UseInitialsLastName = false;
     static inline std::atomic<ImportThreadState> ImportState{ImportThreadState::NotRunning};
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;
     static inline QVector<QColor> DefaultColors;
+    static inline QVector<FalsePositive> FalsePositiveDefault;
+    static inline QVector<ImportItem> ImportItems;
+    static inline QVector<Providers> ProviderList;
+    static inline QVector<Sources> SourceList;
     static inline QVector<FalsePositive> FalsePositives;
-    static inline QHash<QString, QString> MySurnames;
+    static inline SurnameDictionary MySurnames;
     static inline QVector<ErrorMessage> ErrorMessages;
     static inline qint64 RecordsAdded = 0;
     static inline QString ImportTitle;
@@ -95,6 +105,7 @@ public:
     static void Event_UnhandledException(const QString& message);
     static void InitializeApp();
     static void InitializeStaticArrays();
+    static void SaveSources();
     static void StartTimers();
     static void Quit();
     static int RandomGen();
@@ -135,6 +146,7 @@ public:
     static void LoadSettings();
     static void SaveSettings();
     static void LoadMySurnames();
+    static void SaveMySurnames();
     static void LoadFalsePositives();
 
     // Dialogs

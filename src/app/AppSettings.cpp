@@ -1,25 +1,83 @@
 #include "app/App.h"
+#include "app/MainLink.h"
 #include "common/Conversions.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 
+namespace {
+
+// The option lists are stored joined with ","; the empty text is the empty list.
+QStringList SplitAtCommas(const QString& text) {
+    return text.isEmpty() ? QStringList() : text.split(',');
+}
+
+// The Settings columns in the order in which a save sets them, with their values.
+QStringList SettingsColumns() {
+    return {"BackupLocation", "DisplayOptions",   "FormLetter",   "ReplyLetter",
+            "ImportOptions",  "MatchPageOptions", "Privatize",    "RelativePageOptions",
+            "Version",        "Miscellaneous",    "WarnInMemory", "AutoBackup"};
+}
+
+QVariantList SettingsValues(const UserOptions& options, const QString& backupDirectory) {
+    return {options.BackupLocation,
+            options.DisplayOptions.join(','),
+            options.FormLetter,
+            options.ReplyLetter,
+            options.ImportOptions.join(','),
+            options.MatchPageOptions.join(','),
+            options.Privatize,
+            backupDirectory,
+            options.VersionNotes,
+            options.ImportDirectory,
+            false,
+            options.EnableAutomaticBackup};
+}
+
+}  // namespace
+
 void App::LoadSettings() {
-    // The option lists of the Settings row are read by the settings issue's
-    // code; for now only the journaling of the connection is applied.
-    if (!db || db->Query("SELECT Id FROM Settings").AfterLastRow()) return;
+    std::optional<RowSet> row = GetData("SELECT * FROM Settings ORDER BY Id");
+    if (!row) return;
+    Options.VersionNotes = row->Integer("Version");
+    Options.MatchPageOptions = SplitAtCommas(row->Text("MatchPageOptions"));
+    Options.BackupDirectory = row->Text("RelativePageOptions");
+    Options.DisplayOptions = SplitAtCommas(row->Text("DisplayOptions"));
+    Options.ImportOptions = SplitAtCommas(row->Text("ImportOptions"));
+    Options.BackupLocation = row->Text("BackupLocation");
+    Options.FormLetter = row->Text("FormLetter");
+    Options.ReplyLetter = row->Text("ReplyLetter");
+    Options.Privatize = row->Boolean("Privatize");
+    Options.ImportDirectory = row->Text("Miscellaneous");
+    Options.EnableAutomaticBackup = row->Boolean("AutoBackup");
+    if (Options.MatchPageOptions.isEmpty()) Options.UpdateMatchPageOptions();
+    if (Options.DisplayOptions.isEmpty()) Options.UpdateDisplayOptions();
+    if (Options.ImportOptions.isEmpty()) Options.UpdateImportOptions();
+    Options.SetMatchPageOptions();
+    Options.SetDisplayOptions();
+    Options.SetImportOptions();
     SetInMemoryJournaling(Options.UseMemoryJournal, true);
 }
 
-void App::SaveSettings() {}
-
-void App::LoadMySurnames() {
-    MySurnames.clear();
-    RowSet rows = db->Query("SELECT Surname, Alternate_List FROM Surnames");
-    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-        const QString standard = rows.Text("Surname");
-        MySurnames.insert(standard.toUpper(), standard);
-        for (const QString& alternate : rows.Text("Alternate_List").split(',', Qt::SkipEmptyParts))
-            MySurnames.insert(alternate.trimmed().toUpper(), standard);
+void App::SaveSettings() {
+    if (!isConnected || isClosing || !db) return;
+    MainLink::Current().CheckForChange(false);
+    Options.UpdateMatchPageOptions();
+    Options.UpdateDisplayOptions();
+    Options.UpdateImportOptions();
+    try {
+        // Read directly rather than through GetData: a failed read must end the
+        // save, not insert a second row.
+        RowSet row = db->Query("SELECT * FROM Settings ORDER BY Id");
+        const QStringList columns = SettingsColumns();
+        if (row.AfterLastRow()) {
+            db->InsertRow("Settings", columns, SettingsValues(Options, GetDefaultFolder()));
+            return;
+        }
+        const QVariantList values = SettingsValues(Options, Options.BackupDirectory);
+        for (int i = 0; i < columns.size(); ++i) row.SetValue(columns.at(i), values.at(i));
+        row.SaveRow("Settings");
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("SaveSettings", error, false);
     }
 }
 

@@ -7,7 +7,25 @@
 // database's Settings row; CurrentDatabase and dbFolder live in the options file.
 class UserOptions {
 public:
+    static inline const QString DefaultArchivedDomain = QStringLiteral("https://www.ancestry.com");
+
     UserOptions();
+
+    // The chromosome browser's list: read from the page and the current
+    // profile before a save, put back onto them after a load.
+    void UpdateMatchPageOptions();
+    void SetMatchPageOptions();
+    // The display and import lists: rebuilt from the fields before a save,
+    // copied into the fields after a load.
+    void SetDisplayOptions();
+    void UpdateDisplayOptions();
+    void UpdateImportOptions();
+    void SetImportOptions();
+
+    // Takes a web address of the form "http(s)://host" for ArchivedDomain;
+    // refuses anything else, keeping the value it has.
+    bool SetArchivedDomain(const QString& address);
+    static bool IsArchivedDomain(const QString& address);
 
     qint64 OverlappingLength = 5;
     qint64 HideCMS = 7;
@@ -45,7 +63,7 @@ public:
     qint64 PauseImport = 0;
     bool ReplaceData = false;
     bool CalcRelationship = false;
-    QString ArchivedDomain = QStringLiteral("https://www.ancestry.com");
+    QString ArchivedDomain = DefaultArchivedDomain;
     qint64 MinimumTotalCMS = 20;
     qint64 MinimumComparisonCms = 10;
     bool EnableAutomaticBackup = false;

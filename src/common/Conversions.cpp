@@ -33,7 +33,10 @@ qint64 LeadingInteger(const QString& text) {
     const QByteArray bytes = text.trimmed().toUtf8();
     const char* first = bytes.constData();
     const char* last = first + bytes.size();
-    if (first != last && *first == '+') ++first;
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-') return 0;  // "+-3" is no number
+    }
     qint64 result = 0;
     std::from_chars(first, last, result);
     return result;

@@ -1,22 +1,32 @@
 #include "db/Transaction.h"
 
+#include <sqlite3.h>
+
 #include "db/Database.h"
 
+// Inside a transaction that is already open, a savepoint stands in, so that a
+// helper with its own transaction can be called from a caller's one.
 Transaction::Transaction(Database& db) : m_db(db), m_lock(db.Mutex()) {
-    m_db.Execute("BEGIN IMMEDIATE");
+    m_nested = db.IsOpen() && sqlite3_get_autocommit(db.Handle()) == 0;
+    m_db.Execute(m_nested ? "SAVEPOINT inner_work" : "BEGIN IMMEDIATE");
     m_open = true;
 }
 
 Transaction::~Transaction() {
     if (!m_open) return;
     try {
-        m_db.Execute("ROLLBACK");
+        if (m_nested) {
+            m_db.Execute("ROLLBACK TO inner_work");
+            m_db.Execute("RELEASE inner_work");
+        } else {
+            m_db.Execute("ROLLBACK");
+        }
     } catch (...) {
         // The engine has already rolled back after the failure that brought us here.
     }
 }
 
 void Transaction::Commit() {
-    m_db.Execute("COMMIT");
+    m_db.Execute(m_nested ? "RELEASE inner_work" : "COMMIT");
     m_open = false;
 }

@@ -5,7 +5,8 @@
 class Database;
 
 // A transaction that holds the connection's lock from BEGIN to its end, so no
-// other thread's statement joins it. It rolls back unless committed.
+// other thread's statement joins it. It rolls back unless committed; opened
+// inside another transaction it is a savepoint of that one.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -19,4 +20,5 @@ private:
     Database& m_db;
     std::unique_lock<std::recursive_mutex> m_lock;
     bool m_open = false;
+    bool m_nested = false;
 };

@@ -8,6 +8,7 @@
 #include "app/MainLink.h"
 #include "app/Platform.h"
 #include "common/Files.h"
+#include "common/TextHelpers.h"
 #include "import/FileDialogs.h"
 
 namespace Globals {
@@ -24,7 +25,7 @@ QString toCSV(const QString& text, bool isLast) {
     QString field = text;
     field.replace(EndOfLine(), ";").replace('\n', ';').replace('\r', ';');
     field.replace('"', "\"\"");
-    field = '"' + field + '"';
+    field = DoubleQuote(field);
     if (!isLast) field += ',';
     return field;
 }

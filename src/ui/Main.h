@@ -6,6 +6,7 @@
 #include "app/MainLink.h"
 
 class QLabel;
+class QMenu;
 
 // The main window: title, page area, version footer and status line. It
 // performs the shut-down order when it closes.
@@ -19,6 +20,12 @@ public:
     void SetVersionFooter(const QString& text) override;
     void SetStatus(const QString& text) override;
     void StartTimers() override;
+    void AddImportMenu() override;
+    void InstallMenuBar() override;
+
+    // Appends the provider's submenu of templates to the Import Data menu,
+    // when the provider has templates.
+    void AddMenuSubItems(QMenu* menu, const QString& provider);
 
     QLabel* Status() const { return m_status; }
     QLabel* VersionFooter() const { return m_versionFooter; }

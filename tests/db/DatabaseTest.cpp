@@ -129,6 +129,29 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(db.Query("SELECT count(*) AS n FROM Relatives").Integer("n"), 0);
 }
 
+TEST_F(DatabaseTest, InnerTransactionIsASavepointOfTheOuterOne) {
+    Database db(MakeDatabase("nested.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    {
+        Transaction outer(db);
+        db.Execute("INSERT INTO Relatives (Relative_Name) VALUES ('kept')");
+        {
+            Transaction inner(db);
+            db.Execute("INSERT INTO Relatives (Relative_Name) VALUES ('dropped')");
+        }
+        {
+            Transaction inner(db);
+            db.Execute("INSERT INTO Relatives (Relative_Name) VALUES ('inner kept')");
+            inner.Commit();
+        }
+        outer.Commit();
+    }
+    RowSet rows = db.Query("SELECT Relative_Name FROM Relatives ORDER BY Id");
+    QStringList names;
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) names.append(rows.Text("Relative_Name"));
+    EXPECT_EQ(names, QStringList({"Zebediah Quackenbush", "kept", "inner kept"}));
+}
+
 TEST_F(DatabaseTest, FailedStatementThrowsWithTheEnginesMessage) {
     Database db(MakeDatabase("err.sqlite", "k"));
     ASSERT_TRUE(db.Connect("k"));

@@ -1,0 +1,73 @@
+#include "common/Dates.h"
+
+#include <QStringList>
+#include <cstdlib>
+
+#include "common/Conversions.h"
+#include "common/TextHelpers.h"
+
+namespace Globals {
+
+namespace {
+
+struct MonthName {
+    const char* full;
+    const char* shortForm;
+};
+
+// In the order they are applied; May is short already.
+constexpr MonthName kMonths[] = {{"January", "Jan"},  {"February", "Feb"},  {"April", "Apr"},
+                                 {"March", "Mar"},    {"June", "Jun"},      {"July", "Jul"},
+                                 {"August", "Aug"},   {"September", "Sep"}, {"October", "Oct"},
+                                 {"November", "Nov"}, {"December", "Dec"}};
+
+QString TwoDigits(qint64 number) { return QString("%1").arg(number, 2, 10, QChar('0')); }
+
+}  // namespace
+
+QString ToShortDate(const QString& date) {
+    QString text = date;
+    for (const MonthName& month : kMonths) {
+        const QString full = QString::fromLatin1(month.full);
+        const qsizetype at = text.indexOf(full, 0, Qt::CaseInsensitive);
+        if (at >= 0) text.replace(at, full.size(), QString::fromLatin1(month.shortForm));
+    }
+    return TitleCase(text);
+}
+
+QString ToYear(const QString& date) {
+    const QStringList parts = QString(date).replace('-', '/').replace(' ', '/').split('/');
+    for (const QString& part : parts) {
+        if (part.size() == 4 && toInt(part) > 0) return part;
+    }
+    return {};
+}
+
+QString toMMDDYYYY() {
+    const QDate today = QDate::currentDate();
+    return TwoDigits(today.month()) + '/' + TwoDigits(today.day()) + '/' +
+           QString::number(today.year());
+}
+
+QString ToYYYYMMDD(const QString& date) {
+    const QString text = QString(date).replace('-', '/');
+    const QStringList parts = text.split('/');
+    if (parts.size() != 3 || parts.at(2).size() != 4) return text;
+    return QString("%1").arg(toInt(parts.at(2)), 4, 10, QChar('0')) + '/' +
+           TwoDigits(toInt(parts.at(0))) + '/' + TwoDigits(toInt(parts.at(1)));
+}
+
+qint64 DaysApart(const QString& date, const QDateTime& moment) {
+    const QStringList parts = ToYYYYMMDD(date).split('/');
+    if (parts.size() != 3 || !moment.isValid() || parts.at(0).size() != 4) return kUnknownDays;
+    const qint64 year = toInt(parts.at(0));
+    const qint64 month = toInt(parts.at(1));
+    const qint64 day = toInt(parts.at(2));
+    // Out-of-range numbers would not survive the conversion to int.
+    if (month < 1 || month > 12 || day < 1 || day > 31) return kUnknownDays;
+    const QDate calendarDate{int(year), int(month), int(day)};
+    if (!calendarDate.isValid()) return kUnknownDays;
+    return std::abs(calendarDate.daysTo(moment.toLocalTime().date()));
+}
+
+}  // namespace Globals

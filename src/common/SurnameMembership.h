@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Whether a surname belongs to a set of surnames, a variant counting as its
+// standard surname. A profile id below 0 means that no profile is chosen.
+namespace Globals {
+// True when the profile's ProfileSurnames rows hold the title-cased surname.
+bool isProfileSurname(const QString& surname, qint64 profileId);
+// True when the surname's standard surname is one of the profile's surnames.
+bool isSurnameFound(const QString& surname, qint64 profileId);
+// True when the surname, or its dictionary value, is one of the group surnames.
+bool isGroupSurnameFound(const QString& surname, const QStringList& groupSurnames);
+}  // namespace Globals

@@ -1,0 +1,39 @@
+#include "common/Surnames.h"
+
+#include "app/App.h"
+#include "common/Lists.h"
+#include "common/TextHelpers.h"
+
+namespace Globals {
+
+QString FixSurname(const QString& surname) {
+    QString text = surname.toLower();
+    for (const char* removed : {"_", "?", "lnu", "(", ")", "\\", "\"", "'", "/"})
+        text.remove(removed);
+    text.replace(',', ' ');
+    for (const char* removed : {"unknown", "private", "#"}) text.remove(removed);
+    return TitleCase(RemoveDoubleSpaces(text));
+}
+
+QString ToStdSurname(const QString& surname) {
+    const QString cleaned = FixSurname(surname);
+    return App::MySurnames.contains(cleaned) ? App::MySurnames.value(cleaned) : cleaned;
+}
+
+void SaveMySurname(const QString& name, const QString& standardSurname) {
+    const QString key = name.trimmed();
+    const QString value = standardSurname.trimmed();
+    if (key.isEmpty() || value.isEmpty()) return;
+    if (App::MySurnames.tryInsert(key, value)) App::SaveMySurnames();
+}
+
+QStringList ToAltSurnames(const QString& surname) {
+    const auto rows =
+        App::GetData("SELECT Alternate_List FROM Surnames WHERE Surname = ? ORDER BY Id",
+                     {ToStdSurname(surname)});
+    if (!rows) return {};
+    QStringList parts = rows->Text("Alternate_List").split(',');
+    return ToSortedList(parts);
+}
+
+}  // namespace Globals

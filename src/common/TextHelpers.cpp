@@ -1,0 +1,107 @@
+#include "common/TextHelpers.h"
+
+#include <QList>
+
+namespace Globals {
+
+namespace {
+
+using Characters = QList<char32_t>;
+
+Characters ToCharacters(const QString& text) {
+    Characters characters;
+    characters.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) characters.append(c);
+    return characters;
+}
+
+QString FromCharacters(const Characters& characters) {
+    return QString::fromUcs4(characters.constData(), characters.size());
+}
+
+// Maps every character of the text one for one, so that lengths never change
+// (full case mappings such as "ß" to "SS" would).
+template <typename Mapping>
+QString MapCharacters(const QString& text, Mapping mapping) {
+    const Characters characters = ToCharacters(text);
+    Characters mapped(characters.size());
+    for (qsizetype i = 0; i < characters.size(); ++i) mapped[i] = mapping(i, characters);
+    return FromCharacters(mapped);
+}
+
+// A letter after any other character than a letter, a digit, an accent or an
+// apostrophe begins a word: "(ancestry)" and "smith-jones", but not "1st" or "o'brien".
+bool StartsAWord(char32_t previous) {
+    return !QChar::isLetterOrNumber(previous) && !QChar::isMark(previous) && previous != U'\'' &&
+           previous != U'\u2019';
+}
+
+}  // namespace
+
+QString DoubleQuote(const QString& text) { return '"' + text + '"'; }
+
+QString SingleQuote(const QString& text) { return '\'' + text + '\''; }
+
+QString NoQuote(const QString& text) {
+    QString result = text;
+    result.remove('"');
+    result.remove('\'');
+    return result;
+}
+
+QString NoDoubleQuote(const QString& text) {
+    QString result = text;
+    return result.remove('"');
+}
+
+bool Contains(const QString& text, const QString& part) {
+    return text.contains(part, Qt::CaseInsensitive);
+}
+
+bool StartsWith(const QString& text, const QString& prefix) {
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+bool isOdd(qint64 number) { return number % 2 != 0; }
+
+bool isEven(qint64 number) { return number % 2 == 0; }
+
+QString PadRight(const QString& text, qint64 width) {
+    if (width <= 0) return {};
+    Characters characters = ToCharacters(text);
+    characters.resize(width, U' ');
+    return FromCharacters(characters);
+}
+
+QString PadLeft(const QString& text, qint64 width) {
+    if (width <= 0) return {};
+    const Characters characters = ToCharacters(text);
+    if (characters.size() >= width)
+        return FromCharacters(characters.mid(characters.size() - width));
+    return QString(width - characters.size(), ' ') + text;
+}
+
+QString RemoveDoubleSpaces(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == ' ' && result.endsWith(' ')) continue;
+        result.append(c);
+    }
+    return result.trimmed();
+}
+
+QString TitleCase(const QString& text) {
+    return MapCharacters(text, [](qsizetype i, const Characters& characters) {
+        return i == 0 || StartsAWord(characters.at(i - 1)) ? QChar::toTitleCase(characters.at(i))
+                                                           : QChar::toLower(characters.at(i));
+    });
+}
+
+QString LowerCase(const QString& text) {
+    return MapCharacters(text, [](qsizetype i, const Characters& characters) {
+        return QChar::toLower(characters.at(i));
+    });
+}
+
+}  // namespace Globals

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Small helpers that frame, clean, compare and pad single texts. Every
+// comparison ignores letter case; lengths count characters.
+namespace Globals {
+// The text between two double quotes; nothing inside is escaped.
+QString DoubleQuote(const QString& text);
+// The text between two apostrophes; nothing inside is escaped.
+QString SingleQuote(const QString& text);
+// The text without any double quote or apostrophe.
+QString NoQuote(const QString& text);
+// The text without any double quote.
+QString NoDoubleQuote(const QString& text);
+bool Contains(const QString& text, const QString& part);
+// True when the text begins with the prefix; an empty prefix always matches.
+bool StartsWith(const QString& text, const QString& prefix);
+bool isOdd(qint64 number);
+bool isEven(qint64 number);
+// Exactly width characters: the text cut at its end or followed by spaces.
+QString PadRight(const QString& text, qint64 width);
+// Exactly width characters: the text cut at its beginning or after spaces.
+QString PadLeft(const QString& text, qint64 width);
+// Every run of spaces becomes one space; white space is trimmed at both ends.
+QString RemoveDoubleSpaces(const QString& text);
+// Every word with its first letter upper case and its other letters lower case;
+// a word begins after anything but a letter, a digit or an apostrophe ("1st",
+// "O'brien", "Smith-Jones", "(Ancestry)"). Lengths do not change.
+QString TitleCase(const QString& text);
+// The text lower case, one character for one (lengths do not change).
+QString LowerCase(const QString& text);
+}  // namespace Globals

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// One provider: it heads a submenu of the Import Data menu.
+struct Providers {
+    Providers(const QString& name, bool noDelete) : Name(name), NoDelete(noDelete) {}
+
+    QString Name;
+    qint64 Id = -1;  // the stored row's Id; -1 while not read from the table
+    bool NoDelete;   // the provider cannot be removed
+};

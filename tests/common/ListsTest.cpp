@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "TextCases.h"
+#include "common/Lists.h"
+
+namespace {
+
+QString WithCommas(const QString& list) { return Globals::ToFormatedSurnameList(list, ","); }
+
+QString WithSemicolons(const QString& list) { return Globals::ToFormatedSurnameList(list, ";"); }
+
+TEST(Lists, ToFormatedSurnameListCleansSortsAndJoinsWithSemicolons) {
+    ExpectMaps(WithCommas, {{"Smith-Jones, de la Cruz (Cruz)", "De La Cruz;Smith Jones"},
+                            {"brown (lnu), Adams", "Adams;Brown"},
+                            {"smith;JONES", "Smith;Jones"}});
+    ExpectMaps(WithSemicolons, {{"SMITH;smith;Smith", "Smith"},
+                                {"Taylor;smith / smyth", "Smith ; Smyth;Taylor"},
+                                {"(maiden);Brown", "Brown"},
+                                {". ? _ \"\r\n \r \n", ""},
+                                {"", ""},
+                                {"Mc.Donald\\s;o_neil?", "Mcdonalds;Oneil"},
+                                {"Smith\r\nJones", "Smith Jones"},
+                                {"Jones)  Smith", "Jones Smith"}});
+}
+
+TEST(Lists, ToFormatedDataSplitsAtSlashesAndLineEnds) {
+    ExpectMaps(Globals::ToFormatedData, {{"ohio", "Ohio"},
+                                         {"Ohio\r\nTexas", "Ohio;Texas"},
+                                         {"Ohio\rTexas\nMaine", "Maine;Ohio;Texas"},
+                                         {"Irish/Scottish", "Irish;Scottish"},
+                                         {"Irish\\Scottish;IRISH", "Irish;Scottish"},
+                                         {"north-west  england", "North West England"},
+                                         {"Cork (IRELAND)", "Cork (Ireland)"},
+                                         {". ? _ \"\r\n \r \n", ""}});
+}
+
+TEST(Lists, SortedAncestorListKeepsTheEntriesAsWritten) {
+    EXPECT_EQ(Globals::SortedAncestorList("smith, John; ;Adams, MARY"), "Adams, MARY;smith, John");
+    EXPECT_EQ(Globals::SortedAncestorList("b@x.com;A@x.com;a@X.com"), "A@x.com;b@x.com");
+    EXPECT_EQ(Globals::SortedAncestorList(" ; ;"), "");
+}
+
+TEST(Lists, ToUniqueSortedListSplitsAtTheGivenSeparator) {
+    EXPECT_TRUE(Globals::ToUniqueSortedList("", ",").isEmpty());
+    EXPECT_EQ(Globals::ToUniqueSortedList("Jones, Smith", ";"), QStringList{"Jones, Smith"});
+    EXPECT_EQ(Globals::ToUniqueSortedList("smith, Jones,,SMITH , adams", ","),
+              (QStringList{"adams", "Jones", "smith"}));
+    EXPECT_EQ(Globals::ToUniqueSortedList("Ohio::Texas", "::"), (QStringList{"Ohio", "Texas"}));
+}
+
+TEST(Lists, ToSortedListSortsTheCallersListAndKeepsOneEmptyEntry) {
+    QStringList given{" b", "a", "", "A "};
+    const QStringList result = Globals::ToSortedList(given);
+    EXPECT_EQ(given, (QStringList{"", "a", "A", "b"}));
+    ASSERT_EQ(result.size(), 3);
+    EXPECT_EQ(result.at(0), "");
+    EXPECT_EQ(result.at(1).toLower(), "a");
+    EXPECT_EQ(result.at(2), "b");
+
+    QStringList empty;
+    EXPECT_TRUE(Globals::ToSortedList(empty).isEmpty());
+}
+
+TEST(Lists, ToSortedIntegerListGivesDistinctValuesAscending) {
+    EXPECT_EQ(Globals::ToSortedIntegerList({5, 3, 5, 1}), (QVector<qint64>{1, 3, 5}));
+    EXPECT_EQ(Globals::ToSortedIntegerList({-2, 7, -2, 0}), (QVector<qint64>{-2, 0, 7}));
+    EXPECT_TRUE(Globals::ToSortedIntegerList({}).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "TextCases.h"
+#include "common/Conversions.h"
+#include "common/TextHelpers.h"
+
+namespace {
+
+TEST(TextHelpers, QuotingFramesTheTextWithoutEscapingIt) {
+    EXPECT_EQ(Globals::DoubleQuote(""), "\"\"");
+    EXPECT_EQ(Globals::DoubleQuote("say \"hi\""), "\"say \"hi\"\"");
+    EXPECT_EQ(Globals::SingleQuote("O'Brien"), "'O'Brien'");
+    EXPECT_EQ(Globals::NoQuote("\"O'Brien\""), "OBrien");
+    EXPECT_EQ(Globals::NoDoubleQuote("\"O'Brien\""), "O'Brien");
+}
+
+TEST(TextHelpers, ContainsAndStartsWithIgnoreCase) {
+    EXPECT_TRUE(Globals::Contains("Family Tree", "TREE"));
+    EXPECT_TRUE(Globals::Contains("SMITH", "mit"));
+    EXPECT_FALSE(Globals::Contains("Smith", "smyth"));
+    EXPECT_TRUE(Globals::StartsWith("1 name John /Smith/", "1 NAME"));
+    EXPECT_TRUE(Globals::StartsWith("Élan", "éL"));
+    EXPECT_FALSE(Globals::StartsWith("NAME", "NAMES"));
+    EXPECT_FALSE(Globals::StartsWith("", "x"));
+    EXPECT_TRUE(Globals::StartsWith("anything", ""));
+    EXPECT_TRUE(Globals::StartsWith("", ""));
+}
+
+TEST(TextHelpers, StringToBooleanAcceptsOnlyTrueInAnyCase) {
+    for (const QString text : {"true", "TRUE", "True", "tRuE"})
+        EXPECT_TRUE(Globals::StringToBoolean(text)) << text.toStdString();
+    for (const QString text : {"True ", " True", "T", "1", "Yes", "", "False", "True\n"})
+        EXPECT_FALSE(Globals::StringToBoolean(text)) << text.toStdString();
+}
+
+TEST(TextHelpers, ToIntReadsTheLeadingNumberWithoutItsFraction) {
+    const struct {
+        QString text;
+        qint64 expected;
+    } cases[] = {{"1850", 1850}, {"12abc", 12},   {"-3.7", -3},
+                 {"3.7", 3},     {"-3", -3},      {"", 0},
+                 {"abc", 0},     {"1850s", 1850}, {"+42", 42},
+                 {"-0.5", 0},    {".5", 0},       {"-", 0},
+                 {"+-3", 0},     {"1st,", 1},     {"9223372036854775807", 9223372036854775807}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Globals::toInt(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(TextHelpers, OddAndEvenHoldForNegativeNumbers) {
+    EXPECT_TRUE(Globals::isOdd(-1));
+    EXPECT_TRUE(Globals::isOdd(-3));
+    EXPECT_TRUE(Globals::isOdd(7));
+    EXPECT_FALSE(Globals::isOdd(0));
+    EXPECT_TRUE(Globals::isEven(0));
+    EXPECT_TRUE(Globals::isEven(-2));
+    EXPECT_FALSE(Globals::isEven(-1));
+}
+
+TEST(TextHelpers, PaddingGivesExactlyTheWidth) {
+    EXPECT_EQ(Globals::PadRight("abc", 5), "abc  ");
+    EXPECT_EQ(Globals::PadRight("abcdefgh", 5), "abcde");
+    EXPECT_EQ(Globals::PadLeft("abc", 5), "  abc");
+    EXPECT_EQ(Globals::PadLeft("abcdefgh", 5), "defgh");
+    EXPECT_EQ(Globals::PadRight("abc", 3), "abc");
+    EXPECT_EQ(Globals::PadLeft("abc", 3), "abc");
+    EXPECT_EQ(Globals::PadRight("abc", 0), "");
+    EXPECT_EQ(Globals::PadLeft("abc", 0), "");
+    EXPECT_EQ(Globals::PadRight("", 2), "  ");
+}
+
+TEST(TextHelpers, PaddingCountsCharactersNotCodeUnits) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two code units
+    EXPECT_EQ(Globals::PadRight(emoji + "ab", 2), emoji + "a");
+    EXPECT_EQ(Globals::PadLeft("ab" + emoji, 2), "b" + emoji);
+    EXPECT_EQ(Globals::PadRight(QString::fromUtf8("Müller"), 8), QString::fromUtf8("Müller  "));
+}
+
+TEST(TextHelpers, RemoveDoubleSpacesCollapsesSpacesOnly) {
+    ExpectMaps(Globals::RemoveDoubleSpaces, {{"  John     Smith  ", "John Smith"},
+                                             {"a  b   c", "a b c"},
+                                             {"a\t\tb", "a\t\tb"},
+                                             {"\t a  b \n", "a b"},
+                                             {"", ""},
+                                             {"     ", ""}});
+}
+
+TEST(TextHelpers, TitleCaseCapitalisesTheFirstLetterOfEachWord) {
+    ExpectMaps(Globals::TitleCase,
+               {{"SMITH jones", "Smith Jones"},
+                {"de la cruz", "De La Cruz"},
+                {"smith ; smyth", "Smith ; Smyth"},
+                {"o'brien", "O'brien"},
+                {"12 JAN 1850", "12 Jan 1850"},
+                {"  two  blanks ", "  Two  Blanks "},
+                {"smith-JONES (maiden)", "Smith-Jones (Maiden)"},
+                {"jan 1ST, 1850", "Jan 1st, 1850"},
+                {"it's st.louis", "It's St.Louis"},
+                {QString::fromUtf8("émile ÖSTER"), QString::fromUtf8("Émile Öster")},
+                {QString::fromUtf8("STRAßE"), QString::fromUtf8("Straße")},
+                {"", ""}});
+}
+
+}  // namespace

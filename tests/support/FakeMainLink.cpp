@@ -1,0 +1,28 @@
+#include "support/FakeMainLink.h"
+
+bool FakeMatchPage::SelectChromosomeRow(qint64 row) {
+    if (row < 0 || row > 22) return false;
+    chromosomeRow = row;
+    return true;
+}
+
+FakeMainLink::FakeMainLink() {
+    MainLink::Install(this);
+}
+
+FakeMainLink::~FakeMainLink() {
+    MainLink::Install(nullptr);
+}
+
+void FakeMainLink::CheckForChange(bool noQuestion) {
+    (void)noQuestion;
+    ++checkForChangeCalls;
+}
+
+void FakeMainLink::SetCurrentProfile(qint64 id) {
+    if (storedProfiles.contains(id)) currentProfile = id;
+}
+
+void FakeMainLink::SetProfile(qint64 id) {
+    if (storedProfiles.contains(id)) selectedProfile = id;
+}

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "app/App.h"
+#include "support/AppFixture.h"
+#include "ui/EditCommands.h"
+#include "ui/ImportMenuItem.h"
+#include "ui/Main.h"
+#include "ui/MainMenuBar.h"
+
+namespace {
+
+using EditCommands::Command;
+
+QStringList Captions(const QList<QAction*>& actions) {
+    QStringList captions;
+    for (const QAction* action : actions)
+        captions << (action->isSeparator() ? "-" : action->text());
+    return captions;
+}
+
+class MainMenuBarTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        window = std::make_unique<Main>();
+    }
+    void TearDown() override {
+        window.reset();
+        AppFixture::TearDown();
+    }
+
+    MainMenuBar& Bar() { return MainMenuBar::Instance(); }
+
+    std::unique_ptr<Main> window;
+};
+
+TEST_F(MainMenuBarTest, BuildsFileEditAndThePlaceholderImportMenu) {
+    EXPECT_EQ(window->menuWidget(), &Bar());
+    EXPECT_EQ(Captions(Bar().actions()), QStringList({"&File", "&Edit", "Import Data"}));
+    EXPECT_EQ(Captions(Bar().Menu("FileMenu")->actions()),
+              QStringList({"Save As", "New Database", "Open Database", "Backup Database",
+                           "Restore Database", "-", "Export a Decrypted Database", "-", "&Quit"}));
+    EXPECT_EQ(
+        Captions(Bar().Menu("EditMenu")->actions()),
+        QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"}));
+    EXPECT_EQ(Bar().Item("FileQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(Bar().Item("FileQuit")->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(Bar().Item("EditUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(Bar().Item("EditSelectAll")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EXPECT_TRUE(Bar().Item("EditClear")->shortcut().isEmpty());
+    EXPECT_TRUE(Bar().Item("SaveAs")->shortcut().isEmpty());
+    QAction* placeholder = Bar().Item("TKSubMenu");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->text(), "From Tesselkin");
+    EXPECT_FALSE(placeholder->isEnabled());
+}
+
+TEST_F(MainMenuBarTest, RebuiltImportMenuStaysThirdAndLast) {
+    for (int i = 0; i < 3; ++i) window->AddImportMenu();
+    ASSERT_EQ(Bar().actions().size(), 3);
+    EXPECT_EQ(Captions(Bar().actions()), QStringList({"&File", "&Edit", "Import Data"}));
+    EXPECT_EQ(Bar().Menu("FileMenu"), Bar().actions().at(0)->menu());
+    EXPECT_EQ(Bar().Menu("Import Data"), Bar().actions().at(2)->menu());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Bar().Item("TKSubMenu"), nullptr);
+    EXPECT_EQ(Bar().Menu("ImportMenu"), nullptr);
+}
+
+TEST_F(MainMenuBarTest, ImportMenuListsProvidersWithTheirTemplates) {
+    OpenNewDatabase();
+    for (const char* provider : {"GedMatch", "FTDNA", "No Templates"})
+        App::db->Execute("INSERT INTO Providers (ProviderName, NoDelete) VALUES (?, 1)",
+                         {provider});
+    const char* templates[][3] = {
+        {"GedMatch", "Segments", "One-to-many"},
+        {"gedmatch", "Ahnentafel", "Tree"},
+        {"GedMatch", "Segments", "Matches"},
+        {"FTDNA", "Relatives", "Family Finder"},
+    };
+    for (const auto& row : templates)
+        App::db->Execute(
+            "INSERT INTO Templates (Provider, DataSource, Description) VALUES (?, ?, ?)",
+            {row[0], row[1], row[2]});
+    window->AddImportMenu();
+
+    QMenu* menu = Bar().Menu("Import Data");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Captions(menu->actions()), QStringList({"From FTDNA", "-", "From GedMatch", "-"}));
+    QMenu* gedMatch = menu->actions().at(2)->menu();
+    ASSERT_NE(gedMatch, nullptr);
+    EXPECT_EQ(Captions(gedMatch->actions()), QStringList({"Tree", "-", "Matches", "One-to-many"}));
+    auto* item = qobject_cast<ImportMenuItem*>(gedMatch->actions().at(2));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Provider(), "GedMatch");
+
+    window->AddImportMenu();
+    EXPECT_EQ(Bar().actions().size(), 3);
+}
+
+TEST_F(MainMenuBarTest, DatabaseItemsFollowTheirHandlersWindow) {
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    EXPECT_FALSE(Bar().Item("NewMenu")->isEnabled());
+
+    int chosen = 0;
+    Bar().SetHandler("NewMenu", window.get(), [&chosen] { ++chosen; });
+    EXPECT_TRUE(Bar().Item("NewMenu")->isEnabled());
+    EXPECT_FALSE(Bar().Item("OpenMenu")->isEnabled());
+    Bar().Item("NewMenu")->trigger();
+    EXPECT_EQ(chosen, 1);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Bar().Item("NewMenu")->isEnabled());
+    Bar().Item("NewMenu")->trigger();
+    EXPECT_EQ(chosen, 1);
+}
+
+TEST_F(MainMenuBarTest, EditItemsActOnTheFocusedTextControl) {
+    auto* line = new QLineEdit("Quackenbush", window->centralWidget());
+    auto* button = new QPushButton("Go", window->centralWidget());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    button->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Bar().Item("EditSelectAll")->isEnabled());
+
+    line->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), line);
+    Bar().Item("EditSelectAll")->trigger();
+    EXPECT_EQ(line->selectedText(), "Quackenbush");
+    Bar().Item("EditCut")->trigger();
+    EXPECT_EQ(platform.clipboardText, "Quackenbush");
+    EXPECT_TRUE(line->text().isEmpty());
+    Bar().Item("EditPaste")->trigger();
+    EXPECT_EQ(line->text(), "Quackenbush");
+}
+
+TEST_F(MainMenuBarTest, QuitClosesTheMainWindowThroughItsShutDown) {
+    window->show();
+    Bar().Item("FileQuit")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(App::isClosing);
+}
+
+TEST(EditCommandsTest, LineEditCommandsFollowItsState) {
+    ScriptedPlatform platform;
+    QLineEdit line("Zebediah");
+    EXPECT_FALSE(EditCommands::CanApply(Command::Cut, &line));
+    EXPECT_FALSE(EditCommands::CanApply(Command::Paste, &line));
+    EXPECT_TRUE(EditCommands::CanApply(Command::SelectAll, &line));
+    line.setSelection(0, 3);
+    EXPECT_TRUE(EditCommands::CanApply(Command::Cut, &line));
+    EditCommands::Apply(Command::Copy, &line);
+    EXPECT_EQ(platform.clipboardText, "Zeb");
+    EditCommands::Apply(Command::Clear, &line);
+    EXPECT_EQ(line.text(), "ediah");
+    EXPECT_TRUE(EditCommands::CanApply(Command::Undo, &line));
+    EditCommands::Apply(Command::Undo, &line);
+    EXPECT_EQ(line.text(), "Zebediah");
+
+    line.setReadOnly(true);
+    line.selectAll();
+    EXPECT_FALSE(EditCommands::CanApply(Command::Cut, &line));
+    EXPECT_FALSE(EditCommands::CanApply(Command::Paste, &line));
+    EXPECT_TRUE(EditCommands::CanApply(Command::Copy, &line));
+    line.setEchoMode(QLineEdit::Password);
+    EXPECT_FALSE(EditCommands::CanApply(Command::Copy, &line));
+}
+
+TEST(EditCommandsTest, PlainTextEditAndOtherControls) {
+    ScriptedPlatform platform;
+    platform.clipboardText = "line one\nline two";
+    QPlainTextEdit edit;
+    EXPECT_FALSE(EditCommands::CanApply(Command::SelectAll, &edit));
+    EditCommands::Apply(Command::Paste, &edit);
+    EXPECT_EQ(edit.toPlainText(), "line one\nline two");
+    EditCommands::Apply(Command::SelectAll, &edit);
+    platform.clipboardText.clear();
+    EditCommands::Apply(Command::Cut, &edit);
+    EXPECT_EQ(platform.clipboardText, "line one\nline two");
+    EXPECT_TRUE(edit.toPlainText().isEmpty());
+
+    QPushButton button("Go");
+    for (Command command : {Command::Undo, Command::Cut, Command::Copy, Command::Paste,
+                            Command::Clear, Command::SelectAll})
+        EXPECT_FALSE(EditCommands::CanApply(command, &button));
+    EXPECT_FALSE(EditCommands::CanApply(Command::Copy, nullptr));
+}
+
+}  // namespace
