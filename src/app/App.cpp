@@ -100,26 +100,3 @@ void App::Event_UnhandledException(const QString& message) {
     DeleteOptionsFile();
     Quit();
 }
-
-void App::AddToLog(const QString& status, const QString& detail, eLogFile mode) {
-    (void)detail;
-    switch (mode) {
-        case eLogFile::StartLog:
-            ErrorMessages.clear();
-            RecordsAdded = 0;
-            ImportTitle = status;
-            break;
-        case eLogFile::AddEntry: {
-            for (ErrorMessage& counter : ErrorMessages) {
-                if (counter.Message == status) {
-                    ++counter.Count;
-                    return;
-                }
-            }
-            ErrorMessages.append({status, 1});
-            break;
-        }
-        case eLogFile::EndLog:
-            break;
-    }
-}

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <QVariantList>
 #include <QVector>
 #include <atomic>
@@ -151,8 +153,19 @@ public:
     static bool YesNoQuit(const QString& title, const QString& message, const QString& explanation,
                           const QString& action, const QString& alternate, const QString& cancel);
 
-    // Import log
+    // Import log and outcome counters (src/import/ImportLog.cpp)
     static void AddToLog(const QString& status, const QString& detail, eLogFile mode);
+    static void WriteToLog(const QString& line, eLogFile mode);
+    static qint64 CheckForErrors();
+    static void WriteImportList(const QString& templateName, qint64 addedCount);
+
+    // Import files (src/import); ReadCSVFile gives nullopt when no file was chosen
+    // or reading failed
+    static std::optional<QStringList> ReadCSVFile(const QString& title);
+    static QString ConvertToTabDelimitedLine(QStringView text);
+    static QString ReadTextFile(const QString& title);
+    static bool WriteTextFile(const QString& suggestedName, const QString& title,
+                              const QString& filter, const QString& content);
 
 private:
     static bool RunSchemaStep();
