@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // What the application core asks of the main window. The main window installs
 // itself as the link; without a window (tests, start-up before the window) the
@@ -13,6 +14,8 @@ public:
     virtual void SetVersionFooter(const QString& text) { (void)text; }
     virtual void SetStatus(const QString& text) { (void)text; }
     virtual void ClearCurrentProfile() {}
+    // A relative was added: the relative list page resets when the import summary closes.
+    virtual void SetResetRelativeList() {}
     // The group-name choices of the relative page and its MRCA panel.
     virtual void LoadGroupNames() {}
     virtual void LoadProfileNames() {}
@@ -23,6 +26,15 @@ public:
     virtual void UpgradeAncestors() {}
     virtual void StartTimers() {}
     virtual void InstallMenuBar() {}
+    // The relative page saves its pending edits (asking first when the
+    // options say so and noQuestion is false).
+    virtual void CheckForChange(bool noQuestion) { (void)noQuestion; }
+    // The Id of the current profile; nullopt while no profile has been made current.
+    virtual std::optional<qint64> CurrentProfileId() const { return std::nullopt; }
+    // Makes the stored profile with this Id current; no such profile changes nothing.
+    virtual void SetCurrentProfile(qint64 id) { (void)id; }
+    // Selects the profile's row in the profile selector, when it lists it.
+    virtual void SetProfile(qint64 id) { (void)id; }
 
     static MainLink& Current();
     // Installs the window's link; nullptr goes back to the silent one.
