@@ -306,6 +306,8 @@ void Main::Event_Open() {
     m_resizer.SetAnchors(findChild<RectangleShape*>("myPagePanelBorder"),
                          Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
     m_resizer.SetAnchors(m_pagePanel, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    // The face of the page shown in the design is marked before any page change.
+    m_tabBar.at(m_pagePanel->SelectedPanelIndex())->SetFillColor(App::ColorGrid);
 }
 
 void Main::Event_Resized() {

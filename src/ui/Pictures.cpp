@@ -59,7 +59,7 @@ void PaintBanner(QPainter& painter, const QRect& area) {
     subtitle.setItalic(true);
     painter.setFont(subtitle);
     painter.drawText(text.adjusted(2, text.height() * 0.64, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                     "DNA matches and the ancestors they share");
+                     "DNA matches and shared ancestors");
     painter.restore();
 }
 
