@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <charconv>
+#include <cmath>
 
 #include "app/App.h"
 
@@ -44,15 +46,26 @@ private:
     ListBox& m_list;
 };
 
-bool ReadNumber(const QString& text, double& number) {
-    bool ok = false;
-    number = text.trimmed().toDouble(&ok);
-    return ok;
+// Reads a plain decimal number, blanks around it allowed; false for any other
+// text, so that words never compare by value.
+bool ReadNumber(QStringView text, double& number) {
+    if (text.isEmpty() || text.size() > 40) return false;
+    const char16_t first = text.front().unicode();
+    if (!(first == '-' || first == '.' || (first >= '0' && first <= '9'))) return false;
+    char digits[48];
+    int length = 0;
+    for (const QChar character : text) {
+        if (character.unicode() > 127) return false;
+        digits[length++] = char(character.unicode());
+    }
+    const auto [end, error] = std::from_chars(digits, digits + length, number);
+    return error == std::errc() && end == digits + length && std::isfinite(number);
 }
 
-int Rank(const QString& text, double& number) {
-    if (text.trimmed().isEmpty()) return 0;
-    return ReadNumber(text, number) ? 1 : 2;
+int Rank(QStringView text, double& number) {
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return 0;
+    return ReadNumber(trimmed, number) ? 1 : 2;
 }
 
 }  // namespace
