@@ -7,9 +7,7 @@
 
 namespace {
 
-int Scaled(int value, double factor) {
-    return qRound(value * factor);
-}
+int Scaled(int value, double factor) { return qRound(value * factor); }
 
 }  // namespace
 

@@ -27,9 +27,7 @@ void RelativeListContainer::OnPageChange() {
     if (Main::Instance().LastPage == -1) SourceList->setCurrentIndex(0);
 }
 
-void RelativeListContainer::OnProfileChange() {
-    SourceList->setCurrentIndex(0);
-}
+void RelativeListContainer::OnProfileChange() { SourceList->setCurrentIndex(0); }
 
 void RelativeListContainer::LoadRelatives() {}
 
@@ -39,9 +37,7 @@ void RelativeListContainer::AddRelativeListRow(const RowSet& relative, bool flag
     RelativeListBox->SetRowTag(row, relative.Integer("Id"));
 }
 
-void RelativeListContainer::ClearList() {
-    RelativeListBox->DeleteAllRows();
-}
+void RelativeListContainer::ClearList() { RelativeListBox->DeleteAllRows(); }
 
 void RelativeListContainer::SourceList_Change() {
     if (SourceList->currentIndex() == 0)

@@ -24,8 +24,6 @@ void MatchGridContainer::OnProfileChange() {
     Main::Instance().ChrMap()->AddMapSegments();
 }
 
-void MatchGridContainer::ClearForm() {
-    MatchListBox->DeleteAllRows();
-}
+void MatchGridContainer::ClearForm() { MatchListBox->DeleteAllRows(); }
 
 void MatchGridContainer::AddMatches() {}

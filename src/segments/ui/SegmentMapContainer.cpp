@@ -4,6 +4,4 @@ SegmentMapContainer::SegmentMapContainer(QWidget* parent) : QWidget(parent) {
     setObjectName("ChrMap");
 }
 
-void SegmentMapContainer::AddMapSegments() {
-    update();
-}
+void SegmentMapContainer::AddMapSegments() { update(); }
