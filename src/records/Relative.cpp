@@ -57,10 +57,10 @@ void Relative::InsertRelative() {
 
 bool Relative::AddMatchKeyRecord(qint64 sourceCode, const QString& key, const QString& name) {
     try {
-        App::db->InsertRow(
-            "MatchKeys",
-            {"MatchSource", "MatchKey", "RelativeId", "IsNew", "isPrimaryKey", "MatchName"},
-            {sourceCode, key, Id, true, true, name});
+        App::db->InsertRow("MatchKeys",
+                           {"MatchSource", "MatchKey", "RelativeId", "IsNew", "isPrimaryKey",
+                            "MatchName"},
+                           {sourceCode, key, Id, true, true, name});
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Relative/AddMatchKeyRecord", error, false);
         return false;
@@ -74,10 +74,10 @@ void Relative::AddProfileToRelative() {
         if (App::GetData("SELECT Id FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = ?",
                          {ProfileId, Id}))
             return;
-        App::db->InsertRow(
-            "RelativeToProfile",
-            {"ProfileId", "RelativeId", "Segments", "DNA_Shared", "Shared_23andMe_Status"},
-            {ProfileId, Id, 0, 0.0, false});
+        App::db->InsertRow("RelativeToProfile",
+                           {"ProfileId", "RelativeId", "Segments", "DNA_Shared",
+                            "Shared_23andMe_Status"},
+                           {ProfileId, Id, 0, 0.0, false});
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Relative/AddProfileToRelative", error, false);
     }

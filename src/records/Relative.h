@@ -7,7 +7,7 @@
 // what the record of a profile person needs: a name, the key by which one
 // source knows the person, and the profile.
 class Relative {
-  public:
+public:
     Relative();
 
     // Stores a relative that its key does not find yet: the Relatives row, its
@@ -25,7 +25,7 @@ class Relative {
     QDateTime Status_Date;
     QString ErrorMsg;
 
-  private:
+private:
     void InsertRelative();
     bool AddMatchKeyRecord(qint64 sourceCode, const QString& key, const QString& name);
     void AddProfileToRelative();

@@ -70,7 +70,8 @@ AboutContainer::AboutContainer(QWidget* parent)
                            ProductLinks::UserGuide, {522, 130, 160, 22})),
       LinkVideo(AddLink("Tesselkin Videos", "Click to open browser to TSK video tutorials",
                         ProductLinks::Videos, {522, 160, 160, 22})),
-      LinkUserGroup(AddLink("Facebook Users Group", "Click to open Facebook users group in browser",
+      LinkUserGroup(AddLink("Facebook Users Group",
+                            "Click to open Facebook users group in browser",
                             ProductLinks::UsersGroup, {520, 190, 160, 22})),
       LinkNewRelease(AddLink("Check for New Release", "Click to open website download page",
                              ProductLinks::Download, {520, 224, 160, 22})),
@@ -105,7 +106,8 @@ AboutContainer::AboutContainer(QWidget* parent)
     InitResizing();
 }
 
-QLabel* AboutContainer::AddLabel(const QString& text, const QRect& place, Qt::Alignment alignment) {
+QLabel* AboutContainer::AddLabel(const QString& text, const QRect& place,
+                                 Qt::Alignment alignment) {
     auto* label = new QLabel(text, this);
     label->setGeometry(place);
     label->setAlignment(alignment);

@@ -11,7 +11,7 @@ class QLabel;
 class AboutContainer : public PageContainer {
     Q_OBJECT
 
-  public:
+public:
     explicit AboutContainer(QWidget* parent = nullptr);
 
     CustomLabelAction* const LinkWebsite;
@@ -21,10 +21,10 @@ class AboutContainer : public PageContainer {
     CustomLabelAction* const LinkNewRelease;
     Canvas* const btnDonate;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QLabel* AddLabel(const QString& text, const QRect& place, Qt::Alignment alignment);
     CustomLabelAction* AddLink(const QString& text, const QString& help, const QString& url,
                                const QRect& place);

@@ -7,23 +7,23 @@
 class Canvas : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     using Painter = std::function<void(QPainter& painter, const QRect& area)>;
 
     explicit Canvas(Painter painter, QWidget* parent = nullptr);
 
-  signals:
+signals:
     void MouseUp(int x, int y);
     void MouseEnter();
     void MouseExit();
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     Painter m_painter;
 };

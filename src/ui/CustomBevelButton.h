@@ -11,7 +11,7 @@ class QMenu;
 class CustomBevelButton : public HoverHelpControl<QPushButton> {
     Q_OBJECT
 
-  public:
+public:
     explicit CustomBevelButton(const QString& text = {}, QWidget* parent = nullptr);
 
     // Appends an entry to the button's drop-down menu, creating the menu.
@@ -21,10 +21,10 @@ class CustomBevelButton : public HoverHelpControl<QPushButton> {
     // Sets the menu's entry index, then raises ChangeSelection.
     void SetMenuItem(int index);
 
-  signals:
+signals:
     void ChangeSelection();
 
-  private:
+private:
     void MenuSelected(int index);
 
     QMenu* m_menu = nullptr;

@@ -32,9 +32,13 @@ CustomButton::CustomButton(QWidget* parent)
     ResizeMyControls1.SetAnchors(lblCaption, all);
 }
 
-QString CustomButton::Caption() const { return lblCaption->text(); }
+QString CustomButton::Caption() const {
+    return lblCaption->text();
+}
 
-void CustomButton::SetCaption(const QString& caption) { lblCaption->setText(caption); }
+void CustomButton::SetCaption(const QString& caption) {
+    lblCaption->setText(caption);
+}
 
 void CustomButton::SetTopLeft(const QColor& color) {
     m_topLeft = color;

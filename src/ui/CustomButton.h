@@ -15,7 +15,7 @@ class RectangleShape;
 class CustomButton : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit CustomButton(QWidget* parent = nullptr);
 
     QString Caption() const;
@@ -28,17 +28,17 @@ class CustomButton : public QWidget {
     RectangleShape* const CaptionBackground;
     QLabel* const lblCaption;
 
-  signals:
+signals:
     void MouseUp(int x, int y);
 
-  protected:
+protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void ShowBorder(const QColor& topLeft, const QColor& bottomRight);
 
     QColor m_topLeft{0x2C, 0x58, 0x58};

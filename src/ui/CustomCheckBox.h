@@ -8,6 +8,6 @@
 class CustomCheckBox : public HoverHelpControl<QCheckBox> {
     Q_OBJECT
 
-  public:
+public:
     explicit CustomCheckBox(const QString& text = {}, QWidget* parent = nullptr);
 };

@@ -9,13 +9,13 @@
 class CustomLabelAction : public HoverHelpControl<QLabel> {
     Q_OBJECT
 
-  public:
+public:
     explicit CustomLabelAction(const QString& text = {}, QWidget* parent = nullptr);
 
-  signals:
+signals:
     void MouseUp(int x, int y);
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };

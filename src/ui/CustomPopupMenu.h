@@ -6,6 +6,6 @@
 class CustomPopupMenu : public QComboBox {
     Q_OBJECT
 
-  public:
+public:
     explicit CustomPopupMenu(QWidget* parent = nullptr);
 };

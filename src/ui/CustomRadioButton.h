@@ -8,6 +8,6 @@
 class CustomRadioButton : public HoverHelpControl<QRadioButton> {
     Q_OBJECT
 
-  public:
+public:
     explicit CustomRadioButton(const QString& text = {}, QWidget* parent = nullptr);
 };

@@ -7,6 +7,6 @@
 class CustomTab : public RectangleShape {
     Q_OBJECT
 
-  public:
+public:
     explicit CustomTab(QWidget* parent = nullptr);
 };

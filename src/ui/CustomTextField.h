@@ -8,6 +8,6 @@
 class CustomTextField : public HoverHelpControl<QLineEdit> {
     Q_OBJECT
 
-  public:
+public:
     explicit CustomTextField(QWidget* parent = nullptr);
 };

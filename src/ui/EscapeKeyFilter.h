@@ -8,15 +8,15 @@
 class EscapeKeyFilter : public QObject {
     Q_OBJECT
 
-  public:
+public:
     explicit EscapeKeyFilter(QObject* parent = nullptr);
 
     // True once for the presses since the last call.
     bool TakePress();
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     bool m_pressed = false;
 };

@@ -21,7 +21,9 @@ QFont Georgia(qreal pointSize) {
     return Face({"Georgia", "DejaVu Serif", "Liberation Serif"}, QFont::Serif, pointSize);
 }
 
-QFont Calibri(qreal pointSize) { return Face({"Calibri", "Carlito"}, QFont::SansSerif, pointSize); }
+QFont Calibri(qreal pointSize) {
+    return Face({"Calibri", "Carlito"}, QFont::SansSerif, pointSize);
+}
 
 }  // namespace Fonts
 

@@ -10,13 +10,13 @@
 // show it bold while hovered.
 template <class Control>
 class HoverHelpControl : public Control {
-  public:
+public:
     using Control::Control;
 
     QString Help() const { return m_help; }
     void SetHelp(const QString& help) { m_help = help; }
 
-  protected:
+protected:
     void SetBoldOnHover(bool bold) { m_boldOnHover = bold; }
 
     void enterEvent(QEnterEvent* event) override {
@@ -31,7 +31,7 @@ class HoverHelpControl : public Control {
         Control::leaveEvent(event);
     }
 
-  private:
+private:
     QString m_help;
     bool m_boldOnHover = false;
 };

@@ -2,7 +2,7 @@
 
 // What the main window asks of the import engine; the engine installs its own.
 class ImportControl {
-  public:
+public:
     virtual ~ImportControl() = default;
 
     // Posts the update {"Aborted": true} to the running import, then asks its

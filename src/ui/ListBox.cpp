@@ -14,7 +14,7 @@ namespace {
 // Paints every cell through the list's painters: the row background first,
 // then the text or the page's own drawing.
 class ListBoxDelegate : public QStyledItemDelegate {
-  public:
+public:
     explicit ListBoxDelegate(ListBox& list) : QStyledItemDelegate(&list), m_list(list) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -31,7 +31,7 @@ class ListBoxDelegate : public QStyledItemDelegate {
         painter->restore();
     }
 
-  private:
+private:
     static void PaintText(QPainter& painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) {
         const QRect area = option.rect.adjusted(4, 0, -4, 0);
@@ -115,11 +115,12 @@ void ListBox::SetColumnCount(int count) {
     m_sortColumn = -1;
 }
 
-void ListBox::SetHeadings(const QStringList& headings) { m_model.SetHeadings(headings); }
+void ListBox::SetHeadings(const QStringList& headings) {
+    m_model.SetHeadings(headings);
+}
 
 void ListBox::SetColumnWidths(const QList<int>& widths) {
-    for (int column = 0; column < widths.size(); ++column)
-        setColumnWidth(column, widths.at(column));
+    for (int column = 0; column < widths.size(); ++column) setColumnWidth(column, widths.at(column));
 }
 
 void ListBox::SetColumnEditable(int column, bool editable) {
@@ -130,11 +131,17 @@ void ListBox::SetColumnAlignment(int column, Qt::Alignment alignment) {
     m_model.SetColumnAlignment(column, alignment);
 }
 
-int ListBox::AddRow(const QStringList& cells) { return m_model.AddRow(cells); }
+int ListBox::AddRow(const QStringList& cells) {
+    return m_model.AddRow(cells);
+}
 
-void ListBox::RemoveRow(int row) { m_model.RemoveRow(row); }
+void ListBox::RemoveRow(int row) {
+    m_model.RemoveRow(row);
+}
 
-void ListBox::DeleteAllRows() { m_model.DeleteAllRows(); }
+void ListBox::DeleteAllRows() {
+    m_model.DeleteAllRows();
+}
 
 int ListBox::ListIndex() const {
     const QModelIndexList rows = selectionModel()->selectedRows();

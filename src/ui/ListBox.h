@@ -12,14 +12,14 @@
 class ListBox : public QTableView {
     Q_OBJECT
 
-  public:
+public:
     // Paints one cell's background for its row; a row outside the list is not painted.
     using RowPainter = std::function<void(QPainter& painter, const QRect& area, int row,
                                           int rowCount, bool selected)>;
     using CellComparer = ListBoxModel::CellComparer;
     // A page's own painting of one cell; true when it painted and the list's own is skipped.
-    using CellPainter =
-        std::function<bool(QPainter& painter, const QRect& area, int row, int column)>;
+    using CellPainter = std::function<bool(QPainter& painter, const QRect& area, int row,
+                                           int column)>;
 
     explicit ListBox(QWidget* parent = nullptr);
 
@@ -73,19 +73,19 @@ class ListBox : public QTableView {
     // Sorts the rows again by the sorted column; nothing when none is chosen.
     void Sort();
 
-  signals:
+signals:
     // The selection changed.
     void Change();
     void DoubleClick(int row, int column);
     // An edited cell's new text was stored.
     void CellAction(int row, int column);
 
-  protected:
+protected:
     // A right-click selects the row under the pointer first, so that a context
     // menu acts on the row it was opened on.
     void mousePressEvent(QMouseEvent* event) override;
 
-  private:
+private:
     void HeadingClicked(int column);
 
     ListBoxModel m_model;

@@ -13,7 +13,7 @@
 class ListBoxModel : public QAbstractTableModel {
     Q_OBJECT
 
-  public:
+public:
     using CellComparer = std::function<int(const QString& first, const QString& second)>;
 
     explicit ListBoxModel(QObject* parent = nullptr);
@@ -53,11 +53,11 @@ class ListBoxModel : public QAbstractTableModel {
     // Tells the view of the rows added since it last heard.
     void Publish();
 
-  signals:
+signals:
     // A cell's text was edited in place.
     void CellEdited(int row, int column);
 
-  private:
+private:
     struct Row {
         QVector<QString> cells;
         QVariant tag;

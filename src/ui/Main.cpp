@@ -68,7 +68,7 @@ const TabDesign kTabs[] = {
 
 // The built-in sources by code, for the source names of profile keys.
 qint64 BuiltInSourceCode(const QString& sourceName) {
-    static const QStringList names = {"Combined", "23andMe",  "FTDNA",     "GedMatch",
+    static const QStringList names = {"Combined", "23andMe", "FTDNA",     "GedMatch",
                                       "CoA",      "Archived", "MyHeritage"};
     for (int code = 0; code < names.size(); ++code) {
         if (names.at(code).compare(sourceName, Qt::CaseInsensitive) == 0) return code;
@@ -242,19 +242,33 @@ void Main::SetImportControl(ImportControl* control) {
     m_importControl = control ? control : &silentImports;
 }
 
-void Main::SetTitle(const QString& title) { setWindowTitle(title); }
+void Main::SetTitle(const QString& title) {
+    setWindowTitle(title);
+}
 
-void Main::SetVersionFooter(const QString& text) { m_versionFooter->setText(text); }
+void Main::SetVersionFooter(const QString& text) {
+    m_versionFooter->setText(text);
+}
 
-void Main::SetStatus(const QString& text) { m_status->setText(text); }
+void Main::SetStatus(const QString& text) {
+    m_status->setText(text);
+}
 
-void Main::ClearCurrentProfile() { m_currentProfile.store(nullptr); }
+void Main::ClearCurrentProfile() {
+    m_currentProfile.store(nullptr);
+}
 
-void Main::SetResetRelativeList() { m_relativePage->ResetRelativeList = true; }
+void Main::SetResetRelativeList() {
+    m_relativePage->ResetRelativeList = true;
+}
 
-void Main::LoadGroupNames() { m_relativePage->LoadGroupNames(); }
+void Main::LoadGroupNames() {
+    m_relativePage->LoadGroupNames();
+}
 
-void Main::UpgradeAncestors() { m_ancestorPage->UpgradeAncestors(); }
+void Main::UpgradeAncestors() {
+    m_ancestorPage->UpgradeAncestors();
+}
 
 void Main::StartTimers() {
     // Often enough for a key press, without keeping a core busy.
@@ -262,7 +276,9 @@ void Main::StartTimers() {
     m_timer.start();
 }
 
-void Main::CheckForChange(bool noQuestion) { m_relativePage->CheckForChange(noQuestion); }
+void Main::CheckForChange(bool noQuestion) {
+    m_relativePage->CheckForChange(noQuestion);
+}
 
 std::optional<qint64> Main::CurrentProfileId() const {
     const std::shared_ptr<const Profile> profile = CurrentProfile();

@@ -31,7 +31,7 @@ class SegmentMapContainer;
 
 // Builds the pages of the main window; a test gives its own to watch them.
 class MainPageFactory {
-  public:
+public:
     virtual ~MainPageFactory() = default;
     virtual ProfileContainer* MakeProfilePage(QWidget* parent) const;
     virtual MatchGridContainer* MakeMatchPage(QWidget* parent) const;
@@ -48,7 +48,7 @@ class MainPageFactory {
 class Main : public QMainWindow, public MainLink {
     Q_OBJECT
 
-  public:
+public:
     // Page indices, used throughout the program.
     enum Page {
         kHelpPage = 0,
@@ -159,12 +159,12 @@ class Main : public QMainWindow, public MainLink {
 
     void TheTimer_Action();
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void BuildWindow(const MainPageFactory& pages);
     void BuildTabBar();
     void BuildPages(const MainPageFactory& pages);

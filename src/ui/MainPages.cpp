@@ -11,15 +11,25 @@
 #include "ui/Main.h"
 #include "ui/PagePanel.h"
 
-void Main::SelectPage(int page) { m_pagePanel->SetSelectedPanelIndex(page); }
+void Main::SelectPage(int page) {
+    m_pagePanel->SetSelectedPanelIndex(page);
+}
 
-void Main::btnHelp_MouseUp(int, int) { SelectPage(kHelpPage); }
+void Main::btnHelp_MouseUp(int, int) {
+    SelectPage(kHelpPage);
+}
 
-void Main::btnProfiles_MouseUp(int, int) { SelectPage(kProfilesPage); }
+void Main::btnProfiles_MouseUp(int, int) {
+    SelectPage(kProfilesPage);
+}
 
-void Main::btnChrBrowser_MouseUp(int, int) { SelectPage(kChromosomesPage); }
+void Main::btnChrBrowser_MouseUp(int, int) {
+    SelectPage(kChromosomesPage);
+}
 
-void Main::btnRelativeDetail_MouseUp(int, int) { SelectPage(kRelativeDetailPage); }
+void Main::btnRelativeDetail_MouseUp(int, int) {
+    SelectPage(kRelativeDetailPage);
+}
 
 void Main::btnAncestors_MouseUp(int, int) {
     if (QWidget* confirmation = App::ConfirmAncestorsWindow) {
@@ -30,11 +40,17 @@ void Main::btnAncestors_MouseUp(int, int) {
     SelectPage(kAncestorsPage);
 }
 
-void Main::btnSegmentMap_MouseUp(int, int) { SelectPage(kSegmentMapPage); }
+void Main::btnSegmentMap_MouseUp(int, int) {
+    SelectPage(kSegmentMapPage);
+}
 
-void Main::btnOptions_MouseUp(int, int) { SelectPage(kOptionsPage); }
+void Main::btnOptions_MouseUp(int, int) {
+    SelectPage(kOptionsPage);
+}
 
-void Main::btnRelativeList_MouseUp(int, int) { ShowRelativeList(); }
+void Main::btnRelativeList_MouseUp(int, int) {
+    ShowRelativeList();
+}
 
 void Main::myPagePanel_Change() {
     Globals::SetWaitCursor();

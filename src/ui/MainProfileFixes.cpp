@@ -29,9 +29,9 @@ struct KeyHolder {
 };
 
 qint64 HolderOf(const QString& key, qint64 sourceCode) {
-    const std::optional<RowSet> holder =
-        App::GetData("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ?",
-                     {key, sourceCode});
+    const std::optional<RowSet> holder = App::GetData(
+        "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ?",
+        {key, sourceCode});
     return holder ? holder->Integer("RelativeId") : -1;
 }
 

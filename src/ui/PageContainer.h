@@ -10,7 +10,7 @@
 class PageContainer : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     PageContainer(QWidget* parent, const QSize& designSize);
 
     // The page has just been shown.
@@ -20,7 +20,7 @@ class PageContainer : public QWidget {
     // Forget what the page shows (after another database was opened).
     virtual void ClearForm() {}
 
-  protected:
+protected:
     // Records the page's controls at their design places; called by each page
     // once it has built them.
     void InitResizing();
@@ -29,6 +29,6 @@ class PageContainer : public QWidget {
 
     ProportionalResizer ResizeMyControls1;
 
-  private:
+private:
     QSize m_designSize;
 };

@@ -12,7 +12,7 @@
 class PagePanel : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit PagePanel(QWidget* parent = nullptr);
 
     // Places the next page at its design position inside the panel.
@@ -22,13 +22,13 @@ class PagePanel : public QWidget {
     int SelectedPanelIndex() const { return m_selected; }
     void SetSelectedPanelIndex(int index);
 
-  signals:
+signals:
     void Change();
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     QVector<PageContainer*> m_pages;
     QVector<Qt::Edges> m_anchors;
     int m_selected = 0;

@@ -7,7 +7,9 @@
 
 namespace {
 
-int Scaled(int value, double factor) { return qRound(value * factor); }
+int Scaled(int value, double factor) {
+    return qRound(value * factor);
+}
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 // children that are anchored to the right or bottom edge at their distance
 // from those edges, as the toolkit's anchoring does.
 class ProportionalResizer {
-  public:
+public:
     // Records the container's children; a design width or height of 0 takes
     // the container's current one.
     void Init(QWidget* container, int designWidth, int designHeight);
@@ -31,7 +31,7 @@ class ProportionalResizer {
     // True while the program's state and the window-resizing option let SizAll scale.
     static bool IsActive();
 
-  private:
+private:
     struct Child {
         QPointer<QWidget> widget;
         QRect design;

@@ -9,7 +9,7 @@
 class RectangleShape : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit RectangleShape(QWidget* parent = nullptr);
 
     QColor FillColor() const { return m_fill; }
@@ -23,10 +23,10 @@ class RectangleShape : public QWidget {
     void SetBorderWidth(int width);
     void SetCornerSize(int size);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QColor m_fill = Qt::white;
     QColor m_topLeft = Qt::black;
     QColor m_bottomRight = Qt::black;

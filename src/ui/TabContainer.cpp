@@ -39,9 +39,13 @@ TabContainer::TabContainer(QWidget* parent)
     ResizeMyControls1.SetAnchors(lblCaption, all);
 }
 
-QString TabContainer::Caption() const { return lblCaption->text(); }
+QString TabContainer::Caption() const {
+    return lblCaption->text();
+}
 
-void TabContainer::SetCaption(const QString& caption) { lblCaption->setText(caption); }
+void TabContainer::SetCaption(const QString& caption) {
+    lblCaption->setText(caption);
+}
 
 void TabContainer::enterEvent(QEnterEvent* event) {
     HoverHelp::Enter(m_help);

@@ -14,7 +14,7 @@ class RectangleShape;
 class TabContainer : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit TabContainer(QWidget* parent = nullptr);
 
     QString Caption() const;
@@ -25,17 +25,17 @@ class TabContainer : public QWidget {
     RectangleShape* const CaptionBackground;
     QLabel* const lblCaption;
 
-  signals:
+signals:
     void MouseUp(int x, int y);
 
-  protected:
+protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     QString m_help;
     ProportionalResizer ResizeMyControls1;
 };

@@ -7,7 +7,7 @@
 namespace {
 
 class ProfileKeysTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         OpenNewDatabase();
@@ -38,8 +38,7 @@ TEST_F(ProfileKeysTest, KeysOfASourceComeOldestFirstWhateverTheCaseOfItsName) {
 
 TEST_F(ProfileKeysTest, AFailedInsertIsReportedAndGivesFalse) {
     App::db->Execute(
-        "CREATE TRIGGER refuse BEFORE INSERT ON ProfileKeys BEGIN SELECT RAISE(ABORT, 'full'); "
-        "END");
+        "CREATE TRIGGER refuse BEFORE INSERT ON ProfileKeys BEGIN SELECT RAISE(ABORT, 'full'); END");
     EXPECT_FALSE(Globals::AddProfileKeys(profile, "K1", "FTDNA"));
     ASSERT_EQ(platform.messages.size(), 1);
     EXPECT_TRUE(platform.messages.first().startsWith("AddProfileKeys Database Error: "));

@@ -9,7 +9,7 @@ namespace {
 
 // A main window that has a current profile and notes the reset request.
 class WindowWithProfile : public MainLink {
-  public:
+public:
     WindowWithProfile() { Install(this); }
     ~WindowWithProfile() override { Install(nullptr); }
     std::optional<qint64> CurrentProfileId() const override { return current; }
@@ -19,7 +19,7 @@ class WindowWithProfile : public MainLink {
 };
 
 class RelativeTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         OpenNewDatabase();

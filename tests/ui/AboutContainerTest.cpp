@@ -15,7 +15,7 @@
 namespace {
 
 class AboutContainerTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         window = std::make_unique<Main>();

@@ -26,7 +26,7 @@ const QColor kHoverBorder{0x09, 0x44, 0x6B};
 
 // Stands in for the main window's status line.
 class StatusLine : public MainLink {
-  public:
+public:
     StatusLine() { Install(this); }
     ~StatusLine() override { Install(nullptr); }
     void SetStatus(const QString& value) override { text = value; }
@@ -41,7 +41,9 @@ struct ControlKind {
     std::function<bool(QWidget*)> captionBold;
 };
 
-bool OwnFontBold(QWidget* control) { return control->font().bold(); }
+bool OwnFontBold(QWidget* control) {
+    return control->font().bold();
+}
 
 const ControlKind kControls[] = {
     {"CustomButton",
@@ -50,9 +52,7 @@ const ControlKind kControls[] = {
          button->setToolTip(help);
          return button;
      },
-     [](QWidget* control) {
-         return static_cast<CustomButton*>(control)->lblCaption->font().bold();
-     }},
+     [](QWidget* control) { return static_cast<CustomButton*>(control)->lblCaption->font().bold(); }},
     {"TabContainer",
      [](const QString& help) {
          auto* tab = new TabContainer;
@@ -98,7 +98,7 @@ const ControlKind kControls[] = {
 };
 
 class CustomControlsTest : public AppFixture {
-  protected:
+protected:
     StatusLine status;
 };
 

@@ -16,15 +16,15 @@ constexpr int kRows = 100000;
 // A list of 100,000 relatives: column 0 names in mixed case, column 1 their
 // shared cM as numbers, column 2 a hidden key; each row tagged with its id.
 class BigListTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         list.SetColumnCount(3);
         list.SetHeadings({"Name", "cM", "Key"});
         list.setColumnHidden(2, true);
         for (int id = 0; id < kRows; ++id) {
             const QString name = (id % 2 ? "smith " : "Jones ") + QString::number(id % 977);
-            const int row = list.AddRow(
-                {name, QString::number((id * 7919) % 100003 / 10.0), "K" + QString::number(id)});
+            const int row = list.AddRow({name, QString::number((id * 7919) % 100003 / 10.0),
+                                         "K" + QString::number(id)});
             list.SetRowTag(row, qint64(id));
             list.SetCellTag(row, 2, id * 2);
         }
@@ -67,7 +67,8 @@ TEST_F(BigListTest, SortingTextIgnoresCaseAndKeepsTheSelectedRowSelected) {
     list.horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(list.SortedColumn(), 0);
     for (int row = 1; row < kRows; ++row) {
-        ASSERT_LE(list.Cell(row - 1, 0).compare(list.Cell(row, 0), Qt::CaseInsensitive), 0) << row;
+        ASSERT_LE(list.Cell(row - 1, 0).compare(list.Cell(row, 0), Qt::CaseInsensitive), 0)
+            << row;
     }
     ASSERT_NE(list.ListIndex(), -1);
     EXPECT_EQ(list.RowTag(list.ListIndex()).toLongLong(), selectedId);
@@ -79,9 +80,9 @@ TEST(ListBoxTest, CellComparisonIsAStrictOrderOverMixedTexts) {
         QString second;
         int expected;
     } cases[] = {
-        {"10", "9", 1},    {"7.5", "7.50", 0}, {"Smith", "smith", 0}, {"adams", "Baker", -1},
-        {"", "abc", -1},   {"5", "abc", -1},   {"abc", "5", 1},       {"-3", "2", -1},
-        {" 12 ", "12", 0}, {"", "", 0},        {"", "0", -1},
+        {"10", "9", 1},        {"7.5", "7.50", 0},  {"Smith", "smith", 0}, {"adams", "Baker", -1},
+        {"", "abc", -1},       {"5", "abc", -1},    {"abc", "5", 1},       {"-3", "2", -1},
+        {" 12 ", "12", 0},     {"", "", 0},         {"", "0", -1},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(ListBox::CompareCellTexts(test.first, test.second), test.expected)
@@ -93,8 +94,7 @@ TEST(ListBoxTest, CellComparisonIsAStrictOrderOverMixedTexts) {
 TEST(ListBoxTest, AnInconsistentComparerStillSortsEveryRowOnce) {
     ListBox list;
     for (int id = 0; id < 2000; ++id) {
-        const int row =
-            list.AddRow({id % 3 ? QString::number(id % 50) : "word" + QString::number(id)});
+        const int row = list.AddRow({id % 3 ? QString::number(id % 50) : "word" + QString::number(id)});
         list.SetRowTag(row, id);
     }
     list.CompareCells = [](const QString& a, const QString&) { return a.size() % 2 ? 1 : -1; };

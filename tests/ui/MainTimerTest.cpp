@@ -16,13 +16,13 @@
 namespace {
 
 class FakeImport : public ImportControl {
-  public:
+public:
     void AbortImport() override { ++aborts; }
     int aborts = 0;
 };
 
 class MainTimerTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         recorded = std::make_unique<RecordedMain>();

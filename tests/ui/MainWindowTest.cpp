@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/App.h"
-#include "segments/ui/MatchGridContainer.h"
 #include "support/AppFixture.h"
+#include "segments/ui/MatchGridContainer.h"
 #include "ui/CustomLabelAction.h"
 #include "ui/CustomTab.h"
 #include "ui/ImportControl.h"
@@ -22,13 +22,13 @@
 namespace {
 
 class FakeImport : public ImportControl {
-  public:
+public:
     void CloseImportWindows() override { ++closings; }
     int closings = 0;
 };
 
 class MainWindowTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         window = std::make_unique<Main>();
@@ -85,7 +85,8 @@ TEST_F(MainWindowTest, TheTabBarHoldsEightFacesInPageOrder) {
 TEST_F(MainWindowTest, AScreenshotShowsTheTabCaptionsInOrder) {
     QVector<CustomLabelAction*> captions;
     for (int page = 0; page < 8; ++page) captions.append(window->TabCaption(page));
-    std::sort(captions.begin(), captions.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    std::sort(captions.begin(), captions.end(),
+              [](auto* a, auto* b) { return a->x() < b->x(); });
     QStringList onScreen;
     for (const CustomLabelAction* caption : captions) onScreen.append(caption->text());
     EXPECT_EQ(onScreen, QStringList({"Profiles", "Chromosomes", "Relative List", "Relative Detail",

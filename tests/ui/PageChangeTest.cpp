@@ -15,7 +15,7 @@
 namespace {
 
 class PageChangeTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         recorded = std::make_unique<RecordedMain>();
@@ -62,14 +62,10 @@ TEST_F(PageChangeTest, EachCaptionShowsItsPageAndMarksOnlyItsFace) {
     const struct {
         int page;
         QString caption;
-    } tabs[] = {{Main::kProfilesPage, "Profiles"},
-                {Main::kChromosomesPage, "Chromosomes"},
-                {Main::kRelativeListPage, "Relative List"},
-                {Main::kRelativeDetailPage, "Relative Detail"},
-                {Main::kAncestorsPage, "Ancestors"},
-                {Main::kSegmentMapPage, "Segment Map"},
-                {Main::kOptionsPage, "Options"},
-                {Main::kHelpPage, "Help"}};
+    } tabs[] = {{Main::kProfilesPage, "Profiles"},          {Main::kChromosomesPage, "Chromosomes"},
+                {Main::kRelativeListPage, "Relative List"}, {Main::kRelativeDetailPage, "Relative Detail"},
+                {Main::kAncestorsPage, "Ancestors"},        {Main::kSegmentMapPage, "Segment Map"},
+                {Main::kOptionsPage, "Options"},            {Main::kHelpPage, "Help"}};
     for (const auto& tab : tabs) {
         EXPECT_EQ(Window().TabCaption(tab.page)->text(), tab.caption);
         ClickTab(tab.page);
@@ -127,7 +123,7 @@ TEST_F(PageChangeTest, TheRelativeListIsToldOfTheFirstShowAndOfLaterOnes) {
 }
 
 class ShowRelativeListTest : public PageChangeTest {
-  protected:
+protected:
     void SetUp() override {
         PageChangeTest::SetUp();
         OpenNewDatabase();

@@ -11,7 +11,7 @@ namespace {
 // A database of an older version: profiles whose keys still stand in the
 // per-source key columns of Profiles.
 class ProfileFixesTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         window = std::make_unique<Main>();
@@ -76,14 +76,14 @@ class ProfileFixesTest : public AppFixture {
     std::unique_ptr<Main> window;
 };
 
-const QStringList kAllColumns = {"MatchKey_23andMe", "ProfileId_23andMe",  "MatchKey_FTDNA",
+const QStringList kAllColumns = {"MatchKey_23andMe", "ProfileId_23andMe", "MatchKey_FTDNA",
                                  "Kit_FTDNA",        "MatchKeys_GedMatch", "Ancestry_TestId"};
 
 TEST_F(ProfileFixesTest, EveryOldColumnMovesIntoProfileKeysUnderItsSource) {
     const qint64 id = AddOldProfile("Ann", kAllColumns, {"m23", "p23", "mft", "kft", "G1", "anc"});
     Upgrade(id);
-    EXPECT_EQ(ProfileKeys(id), QStringList({"23andMe:m23", "23andMe:p23", "FTDNA:mft", "FTDNA:kft",
-                                            "Archived:anc", "GedMatch:G1"}));
+    EXPECT_EQ(ProfileKeys(id), QStringList({"23andMe:m23", "23andMe:p23", "FTDNA:mft",
+                                            "FTDNA:kft", "Archived:anc", "GedMatch:G1"}));
     EXPECT_EQ(OldColumns(id), "");
 }
 
@@ -222,8 +222,7 @@ TEST_F(ProfileFixesTest, RebuildingTheSelectorUpgradesKeysThenResolvesThem) {
 
     App::db->Execute("DELETE FROM ProfileWrites");
     window->LoadProfileNames();
-    EXPECT_EQ(Count("SELECT count(*) AS n FROM ProfileWrites"), 1)
-        << "only the relative fix writes";
+    EXPECT_EQ(Count("SELECT count(*) AS n FROM ProfileWrites"), 1) << "only the relative fix writes";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ const QStringList kPagesTold = {"2.OnProfileChange", "7.OnProfileChange", "6.OnP
                                 "3.OnProfileChange", "4.OnProfileChange"};
 
 class ProfileSelectorTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         recorded = std::make_unique<RecordedMain>();
@@ -160,8 +160,7 @@ TEST_F(ProfileSelectorTest, ADatabaseErrorEndsTheRebuildWithTheRowsSoFar) {
     EXPECT_EQ(Selector()->currentIndex(), -1);
     EXPECT_EQ(Window().CurrentProfile(), nullptr);
     ASSERT_EQ(platform.messages.size(), 1);
-    EXPECT_TRUE(platform.messages.first().startsWith("Error: "))
-        << platform.messages.first().toStdString();
+    EXPECT_TRUE(platform.messages.first().startsWith("Error: ")) << platform.messages.first().toStdString();
     EXPECT_TRUE(platform.messages.first().contains("locked"));
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 class ProportionalResizerTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         container.resize(200, 100);

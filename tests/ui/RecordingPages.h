@@ -16,14 +16,12 @@
 // "LastPage=<n>" while the new page is being told.
 struct PageJournal {
     QStringList calls;
-    void Note(int page, const QString& method) {
-        calls.append(QString("%1.%2").arg(page).arg(method));
-    }
+    void Note(int page, const QString& method) { calls.append(QString("%1.%2").arg(page).arg(method)); }
     void NoteLastPage() { calls.append(QString("LastPage=%1").arg(Main::Instance().LastPage)); }
 };
 
 class RecordingProfilePage : public ProfileContainer {
-  public:
+public:
     RecordingProfilePage(QWidget* parent, PageJournal& journal)
         : ProfileContainer(parent), m_journal(journal) {}
     void OnPageChange() override {
@@ -32,12 +30,12 @@ class RecordingProfilePage : public ProfileContainer {
     }
     void OnProfileChange() override { m_journal.Note(1, "OnProfileChange"); }
 
-  private:
+private:
     PageJournal& m_journal;
 };
 
 class RecordingMatchPage : public MatchGridContainer {
-  public:
+public:
     RecordingMatchPage(QWidget* parent, PageJournal& journal)
         : MatchGridContainer(parent), m_journal(journal) {}
     void OnPageChange() override {
@@ -47,12 +45,12 @@ class RecordingMatchPage : public MatchGridContainer {
     void OnProfileChange() override { m_journal.Note(2, "OnProfileChange"); }
     void AddMatches() override { m_journal.Note(2, "AddMatches"); }
 
-  private:
+private:
     PageJournal& m_journal;
 };
 
 class RecordingRelativePage : public RelativeContainer {
-  public:
+public:
     RecordingRelativePage(QWidget* parent, PageJournal& journal)
         : RelativeContainer(parent), m_journal(journal) {}
     void OnPageChange() override {
@@ -66,12 +64,12 @@ class RecordingRelativePage : public RelativeContainer {
     void ResetSearchSelection() override { m_journal.Note(3, "ResetSearchSelection"); }
     void LoadRelatives() override { m_journal.Note(3, "LoadRelatives"); }
 
-  private:
+private:
     PageJournal& m_journal;
 };
 
 class RecordingAncestorPage : public AncestorContainer {
-  public:
+public:
     RecordingAncestorPage(QWidget* parent, PageJournal& journal)
         : AncestorContainer(parent), m_journal(journal) {}
     void OnPageChange() override {
@@ -81,12 +79,12 @@ class RecordingAncestorPage : public AncestorContainer {
     void OnProfileChange() override { m_journal.Note(4, "OnProfileChange"); }
     void LoadAncestors() override { m_journal.Note(4, "LoadAncestors"); }
 
-  private:
+private:
     PageJournal& m_journal;
 };
 
 class RecordingSegmentPage : public SegmentContainer {
-  public:
+public:
     RecordingSegmentPage(QWidget* parent, PageJournal& journal)
         : SegmentContainer(parent), m_journal(journal) {}
     void OnPageChange() override {
@@ -95,12 +93,12 @@ class RecordingSegmentPage : public SegmentContainer {
     }
     void OnProfileChange() override { m_journal.Note(5, "OnProfileChange"); }
 
-  private:
+private:
     PageJournal& m_journal;
 };
 
 class RecordingOptionsPage : public OptionsContainer {
-  public:
+public:
     RecordingOptionsPage(QWidget* parent, PageJournal& journal)
         : OptionsContainer(parent), m_journal(journal) {}
     void OnPageChange() override {
@@ -109,12 +107,12 @@ class RecordingOptionsPage : public OptionsContainer {
     }
     void OnProfileChange() override { m_journal.Note(6, "OnProfileChange"); }
 
-  private:
+private:
     PageJournal& m_journal;
 };
 
 class RecordingRelativeList : public RelativeListContainer {
-  public:
+public:
     RecordingRelativeList(QWidget* parent, PageJournal& journal)
         : RelativeListContainer(parent), m_journal(journal) {}
     void OnPageChange() override {
@@ -124,12 +122,12 @@ class RecordingRelativeList : public RelativeListContainer {
     void OnProfileChange() override { m_journal.Note(7, "OnProfileChange"); }
     void LoadRelatives() override { m_journal.Note(7, "LoadRelatives"); }
 
-  private:
+private:
     PageJournal& m_journal;
 };
 
 class RecordingPageFactory : public MainPageFactory {
-  public:
+public:
     explicit RecordingPageFactory(PageJournal& journal) : m_journal(journal) {}
     ProfileContainer* MakeProfilePage(QWidget* parent) const override {
         return new RecordingProfilePage(parent, m_journal);
@@ -153,13 +151,13 @@ class RecordingPageFactory : public MainPageFactory {
         return new RecordingRelativeList(parent, m_journal);
     }
 
-  private:
+private:
     PageJournal& m_journal;
 };
 
 // A main window over recording pages, installed as the core's link for the test.
 class RecordedMain {
-  public:
+public:
     RecordedMain() : window(RecordingPageFactory(journal)) { MainLink::Install(&window); }
     ~RecordedMain() { MainLink::Install(nullptr); }
     PageJournal journal;

@@ -6,7 +6,7 @@
 class AncestorContainer : public PageContainer {
     Q_OBJECT
 
-  public:
+public:
     explicit AncestorContainer(QWidget* parent = nullptr);
 
     void OnPageChange() override { LoadAncestors(); }

@@ -6,7 +6,7 @@
 class OptionsContainer : public PageContainer {
     Q_OBJECT
 
-  public:
+public:
     explicit OptionsContainer(QWidget* parent = nullptr);
 
     void OnProfileChange() override;
@@ -23,6 +23,6 @@ class OptionsContainer : public PageContainer {
     qint64 CurrentPage = 0;
     qint64 RandomColor = 1;
 
-  private:
+private:
     void SwitchWindowResizing(bool on);
 };

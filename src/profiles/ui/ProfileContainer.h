@@ -7,7 +7,7 @@
 class ProfileContainer : public PageContainer {
     Q_OBJECT
 
-  public:
+public:
     explicit ProfileContainer(QWidget* parent = nullptr);
 
     void OnPageChange() override;

@@ -28,9 +28,13 @@ void RelativeContainer::OnPageChange() {
     if (RelativeId == -1) LoadRelativeRecord(App::Options.LastRelativeId, -1);
 }
 
-void RelativeContainer::OnProfileChange() { CheckForChange(false); }
+void RelativeContainer::OnProfileChange() {
+    CheckForChange(false);
+}
 
-void RelativeContainer::CheckForChange(bool flag) { (void)flag; }
+void RelativeContainer::CheckForChange(bool flag) {
+    (void)flag;
+}
 
 void RelativeContainer::ClearRelativeForm() {
     RelativeId = -1;

@@ -15,7 +15,7 @@ class CustomTextField;
 class RelativeContainer : public PageContainer {
     Q_OBJECT
 
-  public:
+public:
     explicit RelativeContainer(QWidget* parent = nullptr);
 
     // Loads the relative remembered in the options when none is loaded.

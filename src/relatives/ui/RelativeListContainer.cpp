@@ -27,7 +27,9 @@ void RelativeListContainer::OnPageChange() {
     if (Main::Instance().LastPage == -1) SourceList->setCurrentIndex(0);
 }
 
-void RelativeListContainer::OnProfileChange() { SourceList->setCurrentIndex(0); }
+void RelativeListContainer::OnProfileChange() {
+    SourceList->setCurrentIndex(0);
+}
 
 void RelativeListContainer::LoadRelatives() {}
 
@@ -37,7 +39,9 @@ void RelativeListContainer::AddRelativeListRow(const RowSet& relative, bool flag
     RelativeListBox->SetRowTag(row, relative.Integer("Id"));
 }
 
-void RelativeListContainer::ClearList() { RelativeListBox->DeleteAllRows(); }
+void RelativeListContainer::ClearList() {
+    RelativeListBox->DeleteAllRows();
+}
 
 void RelativeListContainer::SourceList_Change() {
     if (SourceList->currentIndex() == 0)

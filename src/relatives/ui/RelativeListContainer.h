@@ -11,7 +11,7 @@ class RowSet;
 class RelativeListContainer : public PageContainer {
     Q_OBJECT
 
-  public:
+public:
     explicit RelativeListContainer(QWidget* parent = nullptr);
 
     // Starts again from the first source row after a profile change or a reset.
@@ -36,6 +36,6 @@ class RelativeListContainer : public PageContainer {
     bool MutuallyICW = false;
     qint64 LastListPage = 0;
 
-  private:
+private:
     void SourceList_Change();
 };

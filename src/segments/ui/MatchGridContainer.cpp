@@ -24,6 +24,8 @@ void MatchGridContainer::OnProfileChange() {
     Main::Instance().ChrMap()->AddMapSegments();
 }
 
-void MatchGridContainer::ClearForm() { MatchListBox->DeleteAllRows(); }
+void MatchGridContainer::ClearForm() {
+    MatchListBox->DeleteAllRows();
+}
 
 void MatchGridContainer::AddMatches() {}

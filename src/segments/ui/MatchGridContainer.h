@@ -9,7 +9,7 @@ class ListBox;
 class MatchGridContainer : public PageContainer {
     Q_OBJECT
 
-  public:
+public:
     explicit MatchGridContainer(QWidget* parent = nullptr);
 
     void OnPageChange() override;

@@ -5,7 +5,9 @@ SegmentContainer::SegmentContainer(QWidget* parent) : PageContainer(parent, {124
     InitResizing();
 }
 
-void SegmentContainer::OnPageChange() { LoadSegmentMap(); }
+void SegmentContainer::OnPageChange() {
+    LoadSegmentMap();
+}
 
 void SegmentContainer::OnProfileChange() {
     ClearMap();

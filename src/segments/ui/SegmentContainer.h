@@ -9,7 +9,7 @@
 class SegmentContainer : public PageContainer {
     Q_OBJECT
 
-  public:
+public:
     explicit SegmentContainer(QWidget* parent = nullptr);
 
     void OnPageChange() override;

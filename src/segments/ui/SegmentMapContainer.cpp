@@ -4,4 +4,6 @@ SegmentMapContainer::SegmentMapContainer(QWidget* parent) : QWidget(parent) {
     setObjectName("ChrMap");
 }
 
-void SegmentMapContainer::AddMapSegments() { update(); }
+void SegmentMapContainer::AddMapSegments() {
+    update();
+}

@@ -7,7 +7,7 @@
 class SegmentMapContainer : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit SegmentMapContainer(QWidget* parent = nullptr);
 
     // Redraws the strip for its chromosome.
