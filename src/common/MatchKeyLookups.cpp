@@ -8,8 +8,9 @@ qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
     const std::optional<RowSet> rows =
         sourceCode == -1
             ? App::GetData("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ?", {matchKey})
-            : App::GetData("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ?",
-                           {matchKey, sourceCode});
+            : App::GetData(
+                  "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ?",
+                  {matchKey, sourceCode});
     return rows ? rows->Integer("RelativeId") : -1;
 }
 

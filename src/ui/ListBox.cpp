@@ -120,7 +120,8 @@ void ListBox::SetHeadings(const QStringList& headings) {
 }
 
 void ListBox::SetColumnWidths(const QList<int>& widths) {
-    for (int column = 0; column < widths.size(); ++column) setColumnWidth(column, widths.at(column));
+    for (int column = 0; column < widths.size(); ++column)
+        setColumnWidth(column, widths.at(column));
 }
 
 void ListBox::SetColumnEditable(int column, bool editable) {

@@ -38,7 +38,8 @@ TEST_F(ProfileKeysTest, KeysOfASourceComeOldestFirstWhateverTheCaseOfItsName) {
 
 TEST_F(ProfileKeysTest, AFailedInsertIsReportedAndGivesFalse) {
     App::db->Execute(
-        "CREATE TRIGGER refuse BEFORE INSERT ON ProfileKeys BEGIN SELECT RAISE(ABORT, 'full'); END");
+        "CREATE TRIGGER refuse BEFORE INSERT ON ProfileKeys BEGIN SELECT RAISE(ABORT, 'full'); "
+        "END");
     EXPECT_FALSE(Globals::AddProfileKeys(profile, "K1", "FTDNA"));
     ASSERT_EQ(platform.messages.size(), 1);
     EXPECT_TRUE(platform.messages.first().startsWith("AddProfileKeys Database Error: "));

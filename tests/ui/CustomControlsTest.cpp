@@ -52,7 +52,9 @@ const ControlKind kControls[] = {
          button->setToolTip(help);
          return button;
      },
-     [](QWidget* control) { return static_cast<CustomButton*>(control)->lblCaption->font().bold(); }},
+     [](QWidget* control) {
+         return static_cast<CustomButton*>(control)->lblCaption->font().bold();
+     }},
     {"TabContainer",
      [](const QString& help) {
          auto* tab = new TabContainer;

@@ -94,7 +94,8 @@ TEST(ListBoxTest, CellComparisonIsAStrictOrderOverMixedTexts) {
 TEST(ListBoxTest, AnInconsistentComparerStillSortsEveryRowOnce) {
     ListBox list;
     for (int id = 0; id < 2000; ++id) {
-        const int row = list.AddRow({id % 3 ? QString::number(id % 50) : "word" + QString::number(id)});
+        const int row =
+            list.AddRow({id % 3 ? QString::number(id % 50) : "word" + QString::number(id)});
         list.SetRowTag(row, id);
     }
     list.CompareCells = [](const QString& a, const QString&) { return a.size() % 2 ? 1 : -1; };

@@ -62,10 +62,14 @@ TEST_F(PageChangeTest, EachCaptionShowsItsPageAndMarksOnlyItsFace) {
     const struct {
         int page;
         QString caption;
-    } tabs[] = {{Main::kProfilesPage, "Profiles"},          {Main::kChromosomesPage, "Chromosomes"},
-                {Main::kRelativeListPage, "Relative List"}, {Main::kRelativeDetailPage, "Relative Detail"},
-                {Main::kAncestorsPage, "Ancestors"},        {Main::kSegmentMapPage, "Segment Map"},
-                {Main::kOptionsPage, "Options"},            {Main::kHelpPage, "Help"}};
+    } tabs[] = {{Main::kProfilesPage, "Profiles"},
+                {Main::kChromosomesPage, "Chromosomes"},
+                {Main::kRelativeListPage, "Relative List"},
+                {Main::kRelativeDetailPage, "Relative Detail"},
+                {Main::kAncestorsPage, "Ancestors"},
+                {Main::kSegmentMapPage, "Segment Map"},
+                {Main::kOptionsPage, "Options"},
+                {Main::kHelpPage, "Help"}};
     for (const auto& tab : tabs) {
         EXPECT_EQ(Window().TabCaption(tab.page)->text(), tab.caption);
         ClickTab(tab.page);

@@ -160,7 +160,8 @@ TEST_F(ProfileSelectorTest, ADatabaseErrorEndsTheRebuildWithTheRowsSoFar) {
     EXPECT_EQ(Selector()->currentIndex(), -1);
     EXPECT_EQ(Window().CurrentProfile(), nullptr);
     ASSERT_EQ(platform.messages.size(), 1);
-    EXPECT_TRUE(platform.messages.first().startsWith("Error: ")) << platform.messages.first().toStdString();
+    EXPECT_TRUE(platform.messages.first().startsWith("Error: "))
+        << platform.messages.first().toStdString();
     EXPECT_TRUE(platform.messages.first().contains("locked"));
 }
 

@@ -16,7 +16,9 @@
 // "LastPage=<n>" while the new page is being told.
 struct PageJournal {
     QStringList calls;
-    void Note(int page, const QString& method) { calls.append(QString("%1.%2").arg(page).arg(method)); }
+    void Note(int page, const QString& method) {
+        calls.append(QString("%1.%2").arg(page).arg(method));
+    }
     void NoteLastPage() { calls.append(QString("LastPage=%1").arg(Main::Instance().LastPage)); }
 };
 
