@@ -4,32 +4,20 @@
 #include <memory>
 
 #include "app/App.h"
-#include "support/AppFixture.h"
 #include "ui/AboutContainer.h"
 #include "ui/Canvas.h"
 #include "ui/CustomLabelAction.h"
 #include "ui/Main.h"
+#include "ui/MainFixture.h"
 #include "ui/ProductLinks.h"
 #include "ui/UiEvents.h"
 
 namespace {
 
-class AboutContainerTest : public AppFixture {
+class AboutContainerTest : public MainFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        window = std::make_unique<Main>();
-        MainLink::Install(window.get());
-    }
-    void TearDown() override {
-        MainLink::Install(nullptr);
-        window.reset();
-        AppFixture::TearDown();
-    }
     AboutContainer* Page() { return window->AboutPage(); }
     QString StatusText() { return window->Status()->text(); }
-
-    std::unique_ptr<Main> window;
 };
 
 TEST_F(AboutContainerTest, EachLinkShowsItsHelpAndOpensItsPage) {

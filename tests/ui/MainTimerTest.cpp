@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <memory>
 
 #include "app/App.h"
-#include "support/AppFixture.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
@@ -21,22 +19,18 @@ public:
     int aborts = 0;
 };
 
-class MainTimerTest : public AppFixture {
+class MainTimerTest : public RecordedMainFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        recorded = std::make_unique<RecordedMain>();
+        RecordedMainFixture::SetUp();
         Window().SetImportControl(&import);
         App::IsAppActive = true;
     }
     void TearDown() override {
         App::IsAppActive = true;
-        recorded.reset();
-        AppFixture::TearDown();
+        RecordedMainFixture::TearDown();
     }
 
-    Main& Window() { return recorded->window; }
-    QStringList& Calls() { return recorded->journal.calls; }
     void ShowPage(int page) {
         Window().myPagePanel()->SetSelectedPanelIndex(page);
         Calls().clear();
@@ -46,7 +40,6 @@ protected:
     QString StatusText() { return Window().Status()->text(); }
 
     FakeImport import;
-    std::unique_ptr<RecordedMain> recorded;
 };
 
 TEST_F(MainTimerTest, EscapeDuringAnImportAsksAndAbortsOnlyOnYes) {

@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "app/App.h"
-#include "support/AppFixture.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "ui/CustomLabelAction.h"
 #include "ui/CustomTab.h"
 #include "ui/ImportControl.h"
 #include "ui/Main.h"
+#include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
 
 namespace {
@@ -27,18 +27,11 @@ public:
     int closings = 0;
 };
 
-class MainWindowTest : public AppFixture {
+class MainWindowTest : public MainFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        window = std::make_unique<Main>();
-        MainLink::Install(window.get());
+        MainFixture::SetUp();
         window->SetImportControl(&import);
-    }
-    void TearDown() override {
-        MainLink::Install(nullptr);
-        window.reset();
-        AppFixture::TearDown();
     }
 
     QWidget* Contents() { return window->centralWidget(); }
@@ -54,7 +47,6 @@ protected:
     }
 
     FakeImport import;
-    std::unique_ptr<Main> window;
 };
 
 TEST_F(MainWindowTest, OpeningShowsTheFileInTitleFooterAndStatus) {

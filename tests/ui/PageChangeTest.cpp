@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "app/App.h"
 #include "segments/ui/SegmentMapContainer.h"
-#include "support/AppFixture.h"
 #include "ui/CustomLabelAction.h"
 #include "ui/CustomTab.h"
 #include "ui/ListBox.h"
@@ -14,20 +11,13 @@
 
 namespace {
 
-class PageChangeTest : public AppFixture {
+class PageChangeTest : public RecordedMainFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        recorded = std::make_unique<RecordedMain>();
-    }
     void TearDown() override {
         App::ConfirmAncestorsWindow = nullptr;
-        recorded.reset();
-        AppFixture::TearDown();
+        RecordedMainFixture::TearDown();
     }
 
-    Main& Window() { return recorded->window; }
-    QStringList& Calls() { return recorded->journal.calls; }
     void ClickTab(int page) { UiEvents::Click(Window().TabCaption(page)); }
     int Shown() { return Window().myPagePanel()->SelectedPanelIndex(); }
     QVector<int> MarkedFaces() {
@@ -37,8 +27,6 @@ protected:
         }
         return marked;
     }
-
-    std::unique_ptr<RecordedMain> recorded;
 };
 
 TEST_F(PageChangeTest, APageChangeSavesTheRelativeFirstThenTellsTheNewPage) {

@@ -3,31 +3,22 @@
 #include <memory>
 
 #include "app/App.h"
-#include "support/AppFixture.h"
-#include "ui/Main.h"
+#include "ui/MainFixture.h"
 
 namespace {
 
 // A database of an older version: profiles whose keys still stand in the
 // per-source key columns of Profiles.
-class ProfileFixesTest : public AppFixture {
+class ProfileFixesTest : public MainFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        window = std::make_unique<Main>();
-        MainLink::Install(window.get());
+        MainFixture::SetUp();
         OpenNewDatabase();
         App::db->Execute("CREATE TABLE ProfileWrites (ProfileId INTEGER)");
         App::db->Execute(
             "CREATE TRIGGER countWrites AFTER UPDATE ON Profiles "
             "BEGIN INSERT INTO ProfileWrites VALUES (new.Id); END");
     }
-    void TearDown() override {
-        MainLink::Install(nullptr);
-        window.reset();
-        AppFixture::TearDown();
-    }
-
     qint64 AddOldProfile(const QString& name, const QStringList& columns = {},
                          const QVariantList& keys = {}) {
         return App::db->InsertRow("Profiles", QStringList({"Name", "Profile_Order"}) + columns,
@@ -72,8 +63,6 @@ protected:
         App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},
                            {profileId, key, source});
     }
-
-    std::unique_ptr<Main> window;
 };
 
 const QStringList kAllColumns = {"MatchKey_23andMe", "ProfileId_23andMe", "MatchKey_FTDNA",

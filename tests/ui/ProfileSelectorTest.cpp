@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <memory>
 
 #include "app/App.h"
-#include "support/AppFixture.h"
 #include "ui/PagePanel.h"
 #include "ui/RecordingPages.h"
 
@@ -13,22 +11,15 @@ namespace {
 const QStringList kPagesTold = {"2.OnProfileChange", "7.OnProfileChange", "6.OnProfileChange",
                                 "3.OnProfileChange", "4.OnProfileChange"};
 
-class ProfileSelectorTest : public AppFixture {
+class ProfileSelectorTest : public RecordedMainFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        recorded = std::make_unique<RecordedMain>();
+        RecordedMainFixture::SetUp();
         OpenNewDatabase();
         Calls().clear();
     }
-    void TearDown() override {
-        recorded.reset();
-        AppFixture::TearDown();
-    }
 
-    Main& Window() { return recorded->window; }
     QComboBox* Selector() { return Window().myProfile(); }
-    QStringList& Calls() { return recorded->journal.calls; }
     qint64 AddProfile(const QString& name, int order) {
         return App::db->InsertRow("Profiles", {"Name", "Profile_Order"}, {name, order});
     }
@@ -38,8 +29,6 @@ protected:
         return rows;
     }
     QStringList PagesToldOfProfile() { return Calls().filter("OnProfileChange"); }
-
-    std::unique_ptr<RecordedMain> recorded;
 };
 
 TEST_F(ProfileSelectorTest, ADatabaseWithoutProfilesLeavesTheSelectorEmptyAndTellsNoPage) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "options/ui/OptionsContainer.h"
@@ -9,6 +10,7 @@
 #include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "segments/ui/SegmentContainer.h"
+#include "support/AppFixture.h"
 #include "ui/Main.h"
 
 // Pages that write every protocol call the main window makes into one journal,
@@ -164,4 +166,22 @@ public:
     ~RecordedMain() { MainLink::Install(nullptr); }
     PageJournal journal;
     Main window;
+};
+
+// A fresh application state with a main window over recording pages.
+class RecordedMainFixture : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        recorded = std::make_unique<RecordedMain>();
+    }
+    void TearDown() override {
+        recorded.reset();
+        AppFixture::TearDown();
+    }
+
+    Main& Window() { return recorded->window; }
+    QStringList& Calls() { return recorded->journal.calls; }
+
+    std::unique_ptr<RecordedMain> recorded;
 };
