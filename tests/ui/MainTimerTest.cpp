@@ -6,18 +6,12 @@
 #include "ui/CustomButton.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
-#include "ui/ImportControl.h"
+#include "ui/FakeImportControl.h"
 #include "ui/PagePanel.h"
 #include "ui/RecordingPages.h"
 #include "ui/UiEvents.h"
 
 namespace {
-
-class FakeImport : public ImportControl {
-public:
-    void AbortImport() override { ++aborts; }
-    int aborts = 0;
-};
 
 class MainTimerTest : public RecordedMainFixture {
 protected:
@@ -39,7 +33,7 @@ protected:
     void PressEscape() { UiEvents::Key(Window().Status(), Qt::Key_Escape); }
     QString StatusText() { return Window().Status()->text(); }
 
-    FakeImport import;
+    FakeImportControl import;
 };
 
 TEST_F(MainTimerTest, EscapeDuringAnImportAsksAndAbortsOnlyOnYes) {

@@ -14,18 +14,12 @@
 #include "segments/ui/MatchGridContainer.h"
 #include "ui/CustomLabelAction.h"
 #include "ui/CustomTab.h"
-#include "ui/ImportControl.h"
+#include "ui/FakeImportControl.h"
 #include "ui/Main.h"
 #include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
 
 namespace {
-
-class FakeImport : public ImportControl {
-public:
-    void CloseImportWindows() override { ++closings; }
-    int closings = 0;
-};
 
 class MainWindowTest : public MainFixture {
 protected:
@@ -46,7 +40,7 @@ protected:
         return QString::fromUtf8(file.readAll()).split('\n');
     }
 
-    FakeImport import;
+    FakeImportControl import;
 };
 
 TEST_F(MainWindowTest, OpeningShowsTheFileInTitleFooterAndStatus) {
