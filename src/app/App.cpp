@@ -5,7 +5,7 @@
 #include "app/Platform.h"
 
 QString App::VersionText() {
-    return QString("TSK 2020r%1a").arg(12, 2, 10, QChar('0'));
+    return QString("TSK 2020r%1a").arg(ReleaseNumber, 2, 10, QChar('0'));
 }
 
 QString App::CreditLine() {

@@ -22,6 +22,8 @@
 #include "records/Providers.h"
 #include "records/Sources.h"
 
+class QWidget;
+
 // The one application object: the open database and its state, the options,
 // the built-in vocabulary and what the running import shares with the pages.
 class App {
@@ -50,6 +52,8 @@ public:
     // Privacy form of names: initials and surname instead of a scramble; not stored.
     static inline bool UseInitialsLastName = false;
     static inline std::atomic<ImportThreadState> ImportState{ImportThreadState::NotRunning};
+    // The ancestors confirmation window while it is open.
+    static inline QWidget* ConfirmAncestorsWindow = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;
@@ -75,6 +79,7 @@ public:
     static inline const QColor ColorGrey{0x80, 0x80, 0x80};
     static inline const QColor ColorLightGrey{0xEA, 0xEA, 0xEA};
     static inline const QColor ColorTopLeft{0x35, 0x6A, 0x6A};
+    static inline const QColor ColorBottomRight{0xA5, 0xD6, 0xC6};
     static inline const QColor ColorGreyBackground{0xE3, 0xE3, 0xE3};
     static inline const QColor ColorMaternal{0x7E, 0x03, 0x03};
     static inline const QColor ColorPaternal{0x1A, 0x1A, 0x83};
@@ -93,7 +98,9 @@ public:
     static QString Quotes() { return QStringLiteral("\""); }
     static QString Comma() { return QStringLiteral(","); }
 
-    // Version
+    // Version: the release number is shown in the version text and marks the
+    // release whose what's-new message a database has shown.
+    static constexpr int ReleaseNumber = 12;
     static QString VersionText();
     static QString CreditLine();
 

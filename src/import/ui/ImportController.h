@@ -7,13 +7,14 @@
 #include "import/ImportLink.h"
 #include "import/ImportThread.h"
 #include "import/ui/ImportSummary.h"
+#include "ui/ImportControl.h"
 
 class QWidget;
 
 // The window side of the import, on the user-interface thread: it owns the
 // import thread, disables the page panel while an import runs, beeps and
 // shows the import summary when it ends. The main window hands it its pages.
-class ImportController : public QObject, public ImportLink {
+class ImportController : public QObject, public ImportLink, public ImportControl {
     Q_OBJECT
 
 public:
@@ -39,6 +40,9 @@ public:
     // The open summary window, or null.
     ImportSummary* Summary() const { return m_summary; }
     void CloseSummary();
+
+    void AbortImport() override { m_thread.AbortOnEscape(); }
+    void CloseImportWindows() override { CloseSummary(); }
 
     void SetPagesEnabled(bool enabled) override;
     void Beep() override;
