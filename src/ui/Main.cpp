@@ -117,6 +117,7 @@ Main::Main(const MainPageFactory& pages, QWidget* parent)
     setObjectName("Main");
     BuildWindow(pages);
     InstallMenuBar();
+    AddMenuHandlers();
     const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
     resize(kDesignWidth, kDesignHeight + menuHeight);
     setMinimumSize(64, 64);

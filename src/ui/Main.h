@@ -166,6 +166,17 @@ public:
 
     void TheTimer_Action();
 
+    // File-menu database commands; true when New, Open, Save As or Restore went through.
+    void AddMenuHandlers();
+    bool NewMenu_Action();
+    bool OpenMenu_Action();
+    bool BackupDatabase_Action();
+    bool SaveAs_Action();
+    bool RestoreDatabase_Action();
+    bool DecryptDatabase_Action();
+    // Closes the open database, opens the file and resets every page.
+    void SwitchDatabases(const QString& file);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
