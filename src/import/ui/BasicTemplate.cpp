@@ -50,8 +50,9 @@ QLabel* Text(QWidget* parent, const QString& text, const QRect& place, const QFo
     return label;
 }
 
-CustomRadioButton* Radio(const QString& caption, const QString& help) {
+CustomRadioButton* Radio(const char* name, const QString& caption, const QString& help) {
     auto* button = new CustomRadioButton(caption);
+    button->setObjectName(name);
     button->SetHelp(help);
     return button;
 }
@@ -76,25 +77,28 @@ struct BasicTemplate::Origin {
 
 BasicTemplate::BasicTemplate(DataTemplateContainer& page, QWidget* parent)
     : QWidget(parent),
-      btn23(Radio("23andMe", "Data is being downloaded from the new 23andMe website")),
-      btn23DG(Radio("DNAGedcom Client",
+      btn23(Radio("btn23", "23andMe", "Data is being downloaded from the new 23andMe website")),
+      btn23DG(Radio("btn23DG", "DNAGedcom Client",
                     "Data is being collected by the DNAGedcom client and "
                     "downloaded from that app")),
-      btn529(Radio("529andYou",
+      btn529(Radio("btn529", "529andYou",
                    "Data is being collected by 529andYou then downloaded from the "
                    "529andYou chrome extenstion")),
-      btnFTDNA(Radio("FTDNA", "Data is being downloaded directly from the FTDNA website")),
-      btnFTDG(Radio("DNAGedcom Client",
+      btnFTDNA(
+          Radio("btnFTDNA", "FTDNA", "Data is being downloaded directly from the FTDNA website")),
+      btnFTDG(Radio("btnFTDG", "DNAGedcom Client",
                     "Data is being collected on DNAGedcom and downloaded from that website")),
-      btnGenesisBasic(
-          Radio("GedMatch Free", "Data is being copy and pasted from the Free Gedmatch functions")),
-      btnGenesisTier1(Radio("GedMatch Tier1",
+      btnGenesisBasic(Radio("btnGenesisBasic", "GedMatch Free",
+                            "Data is being copy and pasted from the Free Gedmatch functions")),
+      btnGenesisTier1(Radio("btnGenesisTier1", "GedMatch Tier1",
                             "Data is being copy and pasted from the Tier 1 Gedmatch functions")),
-      btnMHDGC(Radio("DNAGedcom Client", "Data is being downloaded via the DNAGedcom Client")),
-      btnMH(Radio("MyHeritage", "Data is being downloaded directly from the MyHeritage website")),
-      btnMHDC(Radio("DNAGedcom Client",
+      btnMHDGC(Radio("btnMHDGC", "DNAGedcom Client",
+                     "Data is being downloaded via the DNAGedcom Client")),
+      btnMH(Radio("btnMH", "MyHeritage",
+                  "Data is being downloaded directly from the MyHeritage website")),
+      btnMHDC(Radio("btnMHDC", "DNAGedcom Client",
                     "Data is being collected and downloaded via the DNAGedcom Client")),
-      btnMHPT(Radio("Zovararu Vevir",
+      btnMHPT(Radio("btnMHPT", "Zovararu Vevir",
                     "Data is being collected via the Zovararu Vevir Chrome extension")),
       btnClear(
           Button(this, "Clear Selections", "Clear basic import selections", {20, 522, 150, 22})),
