@@ -7,6 +7,7 @@
 #include "app/Dialogs.h"
 #include "import/TemplateRows.h"
 #include "import/ui/DataTemplateContainer.h"
+#include "import/ui/TemplateControls.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomRadioButton.h"
 #include "ui/Fonts.h"
@@ -57,17 +58,6 @@ CustomRadioButton* Radio(const char* name, const QString& caption, const QString
     return button;
 }
 
-CustomButton* Button(QWidget* parent, const QString& caption, const QString& help,
-                     const QRect& place) {
-    auto* button = new CustomButton(parent);
-    button->SetCaption(caption);
-    button->setToolTip(help);
-    button->setGeometry(place);
-    button->SetTopLeft({64, 128, 128});
-    button->SetBottomRight({44, 88, 88});
-    return button;
-}
-
 }  // namespace
 
 struct BasicTemplate::Origin {
@@ -100,11 +90,11 @@ BasicTemplate::BasicTemplate(DataTemplateContainer& page, QWidget* parent)
                     "Data is being collected and downloaded via the DNAGedcom Client")),
       btnMHPT(Radio("btnMHPT", "Zovararu Vevir",
                     "Data is being collected via the Zovararu Vevir Chrome extension")),
-      btnClear(
-          Button(this, "Clear Selections", "Clear basic import selections", {20, 522, 150, 22})),
-      btnActivateTemplates(Button(this, "Activate Data Templates",
-                                  "Activate associated data import templates from selections",
-                                  {314, 522, 150, 22})),
+      btnClear(TemplateControls::Button(this, {20, 522, 150, 22}, "Clear Selections",
+                                        "Clear basic import selections")),
+      btnActivateTemplates(
+          TemplateControls::Button(this, {314, 522, 150, 22}, "Activate Data Templates",
+                                   "Activate associated data import templates from selections")),
       m_page(page) {
     setObjectName("BasicBox");
     setFont(Fonts::Georgia());

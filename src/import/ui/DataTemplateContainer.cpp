@@ -13,26 +13,17 @@
 #include "import/TemplateRows.h"
 #include "import/ui/BasicTemplate.h"
 #include "import/ui/EditTemplate.h"
+#include "import/ui/TemplateControls.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/Main.h"
-#include "ui/RectangleShape.h"
 #include "ui/Windows.h"
 
 namespace {
 
 constexpr int kDesignWidth = 1040;
 constexpr int kDesignHeight = 570;
-
-RectangleShape* Panel(QWidget* parent, const QRect& place) {
-    auto* panel = new RectangleShape(parent);
-    panel->setGeometry(place);
-    panel->SetBorderWidth(5);
-    panel->SetTopLeftColor({64, 128, 128});
-    panel->SetBottomRightColor({170, 213, 213});
-    panel->SetFillColor({236, 236, 236});
-    return panel;
-}
+const QColor kPanelFill{236, 236, 236};
 
 QLabel* Caption(QWidget* parent, const QString& text, const QRect& place, bool bold, bool italic) {
     auto* label = new QLabel(text, parent);
@@ -55,8 +46,8 @@ DataTemplateContainer::DataTemplateContainer(QWidget* parent)
     setObjectName("DataTemplates");
     setFont(Fonts::Georgia());
     resize(kDesignWidth, kDesignHeight);
-    Panel(this, {0, 0, 494, 570});
-    Panel(this, {495, 0, 545, 570});
+    TemplateControls::Panel(this, {0, 0, 494, 570}, kPanelFill);
+    TemplateControls::Panel(this, {495, 0, 545, 570}, kPanelFill);
     BasicBox->setParent(this);
     BasicBox->setGeometry(5, 5, 484, 560);
     AdvancedBox->setParent(this);

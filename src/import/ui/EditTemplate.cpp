@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "import/ColumnMap.h"
 #include "import/TemplateRows.h"
+#include "import/ui/TemplateControls.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomComboBox.h"
@@ -19,6 +20,9 @@
 #include "ui/RectangleShape.h"
 
 namespace {
+
+using TemplateControls::Button;
+using TemplateControls::Panel;
 
 constexpr int kDesignWidth = 1000;
 constexpr int kDesignHeight = 570;
@@ -60,27 +64,6 @@ CustomTextField* TextField(QWidget* parent, const QRect& place, const QString& h
     field->setPlaceholderText(hint);
     field->SetHelp(help);
     return field;
-}
-
-CustomButton* Button(QWidget* parent, const QRect& place, const QString& caption,
-                     const QString& help) {
-    auto* button = new CustomButton(parent);
-    button->setGeometry(place);
-    button->SetCaption(caption);
-    button->setToolTip(help);
-    button->SetTopLeft({64, 128, 128});
-    button->SetBottomRight({44, 88, 88});
-    return button;
-}
-
-RectangleShape* Panel(QWidget* parent, const QRect& place, const QColor& fill) {
-    auto* panel = new RectangleShape(parent);
-    panel->setGeometry(place);
-    panel->SetFillColor(fill);
-    panel->SetBorderWidth(5);
-    panel->SetTopLeftColor({64, 128, 128});
-    panel->SetBottomRightColor({170, 213, 213});
-    return panel;
 }
 
 // A read-only italic text on the tinted panels.

@@ -13,7 +13,7 @@ const QString kAdded =
     "copy/paste.";
 
 class BasicTemplateTest : public TemplateFixture {
-  protected:
+protected:
     BasicTemplate& Box() { return *Page().BasicBox; }
     QList<CustomRadioButton*> Radios() {
         BasicTemplate& box = Box();

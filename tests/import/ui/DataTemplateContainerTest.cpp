@@ -13,7 +13,21 @@
 
 namespace {
 
-using DataTemplatePageTest = TemplateFixture;
+class DataTemplatePageTest : public TemplateFixture {
+protected:
+    // The description and row that the editor opened by a menu item shows; it is closed at once.
+    QString EditorSeenBy(const QString& item) {
+        QString seen = "(no editor)";
+        QTimer::singleShot(0, [&] {
+            if (auto* editor = qobject_cast<EditTemplate*>(App::EditTemplateWindow)) {
+                seen = editor->DataDesc->text() + " @" + QString::number(editor->RowIndex);
+                editor->close();
+            }
+        });
+        Page().TemplateList_ContextualMenuAction(item);
+        return seen;
+    }
+};
 
 TEST_F(DataTemplatePageTest, AnEmptyTableListsTheBuiltinTemplatesInGreyInMenuOrder) {
     Page().UpdateTemplateList();
@@ -176,28 +190,14 @@ TEST_F(DataTemplatePageTest, EditingOpensOneEditorOnTheRowAndRefreshesTheListAft
     Page().UpdateTemplateList();
     const int grey = ListRowOf(List(), "2: Autosomal 1-to-1 Comparison");
     List().SetListIndex(grey);
-    QString seen;
-    QTimer::singleShot(0, [&] {
-        auto* editor = qobject_cast<EditTemplate*>(App::EditTemplateWindow);
-        ASSERT_NE(editor, nullptr);
-        seen = editor->DataDesc->text() + " @" + QString::number(editor->RowIndex);
-        editor->close();
-    });
-    Page().TemplateList_ContextualMenuAction("Edit Selected Template");
-    EXPECT_EQ(seen, "2: Autosomal 1-to-1 Comparison @" + QString::number(grey));
+    EXPECT_EQ(EditorSeenBy("Edit Selected Template"),
+              "2: Autosomal 1-to-1 Comparison @" + QString::number(grey));
     EXPECT_EQ(App::EditTemplateWindow, nullptr);
     EXPECT_EQ(Page().RowIndex, grey);
     EXPECT_TRUE(Stored().isEmpty()) << "closing writes nothing";
     EXPECT_EQ(List().ListIndex(), -1) << "the list was rebuilt";
 
-    QTimer::singleShot(0, [&] {
-        auto* editor = qobject_cast<EditTemplate*>(App::EditTemplateWindow);
-        ASSERT_NE(editor, nullptr);
-        seen = editor->DataDesc->text() + " @" + QString::number(editor->RowIndex);
-        editor->close();
-    });
-    Page().TemplateList_ContextualMenuAction("Add New Template");
-    EXPECT_EQ(seen, " @-1");
+    EXPECT_EQ(EditorSeenBy("Add New Template"), " @-1");
     EXPECT_EQ(Page().RowIndex, -1);
 
     Page().OpenEditTemplate(List().RowCount());

@@ -21,7 +21,7 @@ namespace {
 QStringList BuiltinCells(int index) { return BuiltinTemplates::Rows().at(index).split('|'); }
 
 class EditTemplateTest : public TemplateFixture {
-  protected:
+protected:
     // An editor on a list row of these nine cells; -1 (no cells) for a new template.
     std::unique_ptr<EditTemplate> Editor(const QStringList& cells = {}, qint64 row = 4) {
         auto editor =

@@ -18,7 +18,7 @@
 namespace {
 
 class ImportSummaryTest : public AppFixture {
-  protected:
+protected:
     void SetUp() override {
         AppFixture::SetUp();
         QDir().mkpath(DataFolder());
@@ -106,7 +106,7 @@ TEST_F(ImportSummaryTest, ClosingEmptiesTheListAndAsksForTheRelativeListReset) {
 }
 
 class ImportEndTest : public ImportSummaryTest {
-  protected:
+protected:
     QWidget window;
     QWidget pages{&window};
 };

@@ -13,7 +13,7 @@
 // A main window on a new database whose Providers table holds the preloaded
 // providers, as the Import Data menu reads them.
 class TemplateFixture : public MainFixture {
-  protected:
+protected:
     void SetUp() override {
         MainFixture::SetUp();
         OpenNewDatabase();
