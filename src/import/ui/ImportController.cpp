@@ -11,15 +11,21 @@ ImportController::ImportController(QWidget* window, Pages pages)
     ImportLink::Install(this);
 }
 
-ImportController::~ImportController() { ImportLink::Install(nullptr); }
+ImportController::~ImportController() {
+    ImportLink::Install(nullptr);
+}
 
-void ImportController::CloseSummary() { Globals::ShutDown(m_summary); }
+void ImportController::CloseSummary() {
+    Globals::ShutDown(m_summary);
+}
 
 void ImportController::SetPagesEnabled(bool enabled) {
     if (m_pages.pagePanel) m_pages.pagePanel->setEnabled(enabled);
 }
 
-void ImportController::Beep() { QApplication::beep(); }
+void ImportController::Beep() {
+    QApplication::beep();
+}
 
 void ImportController::ShowImportSummary() {
     const double ratio = m_pages.resizeRatio ? m_pages.resizeRatio() : 1.0;

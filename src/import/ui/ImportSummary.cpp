@@ -27,7 +27,7 @@ constexpr int kDesignHeight = 316;
 
 // Fills every cell with its row's colour and draws no selection colour.
 class AlternatingRows : public QStyledItemDelegate {
-  public:
+public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
