@@ -2,9 +2,7 @@
 
 namespace Globals {
 
-QString ColorToText(const QColor& color) {
-    return color.name(QColor::HexRgb).toUpper();
-}
+QString ColorToText(const QColor& color) { return color.name(QColor::HexRgb).toUpper(); }
 
 QColor TextToColor(const QString& text) {
     QString digits = text.trimmed();

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 #include "app/MainLink.h"
 #include "app/MatchPageControls.h"
@@ -10,7 +11,7 @@
 // The chromosome browser's controls, held as plain values: a chooser of 23
 // rows and six check boxes.
 class FakeMatchPage : public MatchPageControls {
-public:
+  public:
     qint64 ChromosomeRow() const override { return chromosomeRow; }
     bool SelectChromosomeRow(qint64 row) override;
     bool IsChecked(CheckBox box) const override { return checked.value(box, false); }
@@ -23,7 +24,7 @@ public:
 // A main window for core tests: it installs itself as the link for its
 // lifetime and records the profile calls and the relative-page saves.
 class FakeMainLink : public MainLink {
-public:
+  public:
     FakeMainLink();
     ~FakeMainLink() override;
 
@@ -32,6 +33,7 @@ public:
     std::optional<qint64> CurrentProfileId() const override { return currentProfile; }
     void SetCurrentProfile(qint64 id) override;
     void SetProfile(qint64 id) override;
+    void RemoveRelative(qint64 relativeId) override { removedRelatives.append(relativeId); }
 
     FakeMatchPage page;
     bool hasPage = true;
@@ -39,4 +41,5 @@ public:
     std::optional<qint64> currentProfile;
     qint64 selectedProfile = -1;  // the profile selector's row, by Id
     int checkForChangeCalls = 0;
+    QVector<qint64> removedRelatives;  // the relative list rows dropped, in order
 };
