@@ -9,7 +9,7 @@ class MatchPageControls;
 // itself as the link; without a window (tests, start-up before the window) the
 // calls do nothing.
 class MainLink {
-  public:
+public:
     virtual ~MainLink() = default;
 
     virtual void SetTitle(const QString& title) { (void)title; }

@@ -2,7 +2,9 @@
 
 namespace Globals {
 
-QString ColorToText(const QColor& color) { return color.name(QColor::HexRgb).toUpper(); }
+QString ColorToText(const QColor& color) {
+    return color.name(QColor::HexRgb).toUpper();
+}
 
 QColor TextToColor(const QString& text) {
     QString digits = text.trimmed();

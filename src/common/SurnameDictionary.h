@@ -9,7 +9,7 @@
 // keep the spelling under which they were added, and a key, once added, keeps
 // its first value.
 class SurnameDictionary {
-  public:
+public:
     struct Entry {
         QString key;
         QString value;
@@ -25,7 +25,7 @@ class SurnameDictionary {
     bool tryInsert(const QString& key, const QString& value);
     QVector<Entry> entries() const;
 
-  private:
+private:
     static QString Folded(const QString& key) { return key.toCaseFolded(); }
 
     QHash<QString, Entry> m_entries;  // by case-folded key

@@ -11,7 +11,7 @@
 // The chromosome browser's controls, held as plain values: a chooser of 23
 // rows and six check boxes.
 class FakeMatchPage : public MatchPageControls {
-  public:
+public:
     qint64 ChromosomeRow() const override { return chromosomeRow; }
     bool SelectChromosomeRow(qint64 row) override;
     bool IsChecked(CheckBox box) const override { return checked.value(box, false); }
@@ -24,7 +24,7 @@ class FakeMatchPage : public MatchPageControls {
 // A main window for core tests: it installs itself as the link for its
 // lifetime and records the profile calls and the relative-page saves.
 class FakeMainLink : public MainLink {
-  public:
+public:
     FakeMainLink();
     ~FakeMainLink() override;
 
