@@ -93,11 +93,13 @@ void FindInPlace(const SearchPlace& place, const QString& kindKey, const QString
     const bool wholeEntries = kindKey == kSurnameList;
     const QRegularExpression entryPattern =
         wholeEntries ? WholeEntryPattern(term) : QRegularExpression();
+    // Whole entries are matched below; the list as a whole need only hold the term.
+    const QString pattern = wholeEntries ? ('%' + term + '%').toLower() : PatternOf(term);
     QStringList conditions;
     QVariantList patterns;
     for (const QString& column : place.columns) {
         conditions.append("lower(" + column + ") LIKE ?");
-        patterns.append(PatternOf(term));
+        patterns.append(pattern);
     }
     const QString selected = QString(place.idColumn) + (wholeEntries ? ", Surname_List" : "");
     std::optional<RowSet> rows =
