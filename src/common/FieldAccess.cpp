@@ -28,7 +28,7 @@ bool isBooleanText(const QString& value) {
 std::optional<QString> WritableColumn(const QString& context, const QString& table,
                                       const QString& column) {
     const std::optional<QString> known = SchemaColumn(table, column);
-    if (!known || known->compare("Id", Qt::CaseInsensitive) == 0) {
+    if (!known || *known == "Id") {
         ReportRefusedName(context, table + "." + column);
         return std::nullopt;
     }
@@ -56,8 +56,7 @@ QString SetTreeField(const QString& context, const QString& table, const QString
     for (const QString& marker : numbers) {
         if (Contains(*name, marker)) stored = LeadingInteger(value);
     }
-    if (flags.contains(*name, Qt::CaseInsensitive) && isBooleanText(value))
-        stored = StringToBoolean(value);
+    if (flags.contains(*name) && isBooleanText(value)) stored = StringToBoolean(value);
     return Written(UpdateRowById(context, table, {{*name, stored}}, rowId), value);
 }
 
@@ -69,8 +68,7 @@ QString ToRelativeField(qint64 relativeId, const QString& column) {
     const std::optional<RowSet> row =
         App::GetData("SELECT " + *name + " FROM Relatives WHERE Id = ?", {relativeId});
     if (!row) return {};
-    if (name->compare("Ahnentafel_is_Locked", Qt::CaseInsensitive) == 0)
-        return BooleanToString(row->Boolean(*name));
+    if (*name == "Ahnentafel_is_Locked") return BooleanToString(row->Boolean(*name));
     return row->Text(*name);
 }
 
@@ -88,7 +86,7 @@ QString SetRelativeField(qint64 relativeId, const QString& column, const QString
     if (!name) return {};
     if (relativeId < 0 || !DatabaseReady()) return value;
     QVariant stored = value;
-    if (kRelativeFlags.contains(*name, Qt::CaseInsensitive) && isBooleanText(value))
+    if (kRelativeFlags.contains(*name) && isBooleanText(value))
         stored = StringToBoolean(value);
     else if (integerValue >= 0)
         stored = integerValue;
@@ -106,15 +104,11 @@ QString SetRTPField(qint64 relativeId, const QString& column, const QString& val
         "LIMIT 1",
         {relativeId, *profileId});
     if (!pair) return value;
-    QVector<ColumnValue> values;
-    if (name->compare("Specific_Note", Qt::CaseInsensitive) == 0)
-        values.append({*name, StringToBoolean(value)});
-    else if (kRelativeToProfileFlags.contains(*name, Qt::CaseInsensitive) && isBooleanText(value))
-        values.append({*name, StringToBoolean(value)});
-    else
-        values.append({*name, value});
-    if (name->compare("MRCA_Note", Qt::CaseInsensitive) == 0)
-        values.append({"Specific_Note", true});
+    // Specific_Note takes any value as a flag, true only for "True".
+    const bool isFlag = *name == "Specific_Note" ||
+                        (kRelativeToProfileFlags.contains(*name) && isBooleanText(value));
+    QVector<ColumnValue> values{{*name, isFlag ? QVariant(StringToBoolean(value)) : value}};
+    if (*name == "MRCA_Note") values.append({"Specific_Note", true});
     return Written(UpdateRowById("SetRTPField", "RelativeToProfile", values, pair->Integer("Id")),
                    value);
 }

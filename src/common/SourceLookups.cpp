@@ -76,6 +76,21 @@ Sources SourceFromRow(const RowSet& row) {
     return source;
 }
 
+// One record for each row that the walk lists, in row order.
+template <typename Record, typename Walk, typename MakeRecord>
+QVector<Record> ListedRecords(const QString& sql, Walk walk, MakeRecord make) {
+    QVector<Record> records;
+    std::optional<RowSet> rows = App::GetData(sql);
+    if (!rows) return records;
+    const QVector<WalkedRow> walked = walk(*rows);
+    rows->MoveToFirstRow();
+    for (const WalkedRow& row : walked) {
+        if (row.role == Role::Listed) records.append(make(*rows));
+        rows->MoveToNextRow();
+    }
+    return records;
+}
+
 bool isCodeInUse(qint64 code) {
     for (const auto& [table, column] : kSourceCodeColumns) {
         const QString sql = QString("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, column);
@@ -122,30 +137,13 @@ bool IsSource(qint64 relativeId, qint64 sourceCode) {
 }
 
 QVector<Sources> GetSources() {
-    QVector<Sources> sources;
-    std::optional<RowSet> rows = App::GetData(kSourcesInNameOrder);
-    if (!rows) return sources;
-    const QVector<WalkedRow> walked = WalkSources(*rows);
-    rows->MoveToFirstRow();
-    for (const WalkedRow& row : walked) {
-        if (row.role == Role::Listed) sources.append(SourceFromRow(*rows));
-        rows->MoveToNextRow();
-    }
-    return sources;
+    return ListedRecords<Sources>(kSourcesInNameOrder, WalkSources, SourceFromRow);
 }
 
 QVector<Providers> GetProviders() {
-    QVector<Providers> providers;
-    std::optional<RowSet> rows = App::GetData(kProvidersInNameOrder);
-    if (!rows) return providers;
-    const QVector<WalkedRow> walked = WalkProviders(*rows);
-    rows->MoveToFirstRow();
-    for (const WalkedRow& row : walked) {
-        if (row.role == Role::Listed)
-            providers.append(Providers(rows->Text("ProviderName"), rows->Boolean("NoDelete")));
-        rows->MoveToNextRow();
-    }
-    return providers;
+    return ListedRecords<Providers>(kProvidersInNameOrder, WalkProviders, [](const RowSet& row) {
+        return Providers(row.Text("ProviderName"), row.Boolean("NoDelete"));
+    });
 }
 
 void RemoveDuplicateSources() {
