@@ -4,6 +4,8 @@
 
 #include "app/App.h"
 #include "app/MainLink.h"
+#include "import/ui/ImportController.h"
+#include "ui/PagePanel.h"
 #include "ui/Main.h"
 #include "ui/QtPlatform.h"
 #include "ui/TskApplication.h"
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
     Main window;
     platform.SetParentWindow(&window);
     MainLink::Install(&window);
+    ImportController::Pages pages;
+    pages.pagePanel = window.myPagePanel();
+    pages.resizeRatio = [&window] { return window.ResizeRatio; };
+    ImportController imports(&window, pages);
+    window.SetImportControl(&imports);
     window.show();
     QTimer::singleShot(0, [] {
         try {
@@ -29,6 +36,7 @@ int main(int argc, char** argv) {
         }
     });
     const int result = application.exec();
+    window.SetImportControl(nullptr);
     MainLink::Install(nullptr);
     return result;
 }

@@ -5,7 +5,7 @@
 #include "app/Platform.h"
 
 QString App::VersionText() {
-    return QString("TSK 2020r%1a").arg(12, 2, 10, QChar('0'));
+    return QString("TSK 2020r%1a").arg(ReleaseNumber, 2, 10, QChar('0'));
 }
 
 QString App::CreditLine() {
@@ -99,27 +99,4 @@ void App::Event_UnhandledException(const QString& message) {
         message);
     DeleteOptionsFile();
     Quit();
-}
-
-void App::AddToLog(const QString& status, const QString& detail, eLogFile mode) {
-    (void)detail;
-    switch (mode) {
-        case eLogFile::StartLog:
-            ErrorMessages.clear();
-            RecordsAdded = 0;
-            ImportTitle = status;
-            break;
-        case eLogFile::AddEntry: {
-            for (ErrorMessage& counter : ErrorMessages) {
-                if (counter.Message == status) {
-                    ++counter.Count;
-                    return;
-                }
-            }
-            ErrorMessages.append({status, 1});
-            break;
-        }
-        case eLogFile::EndLog:
-            break;
-    }
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <QVariantList>
 #include <QVector>
 #include <atomic>
@@ -19,6 +21,8 @@
 #include "records/ImportItem.h"
 #include "records/Providers.h"
 #include "records/Sources.h"
+
+class QWidget;
 
 // The one application object: the open database and its state, the options,
 // the built-in vocabulary and what the running import shares with the pages.
@@ -48,6 +52,8 @@ public:
     // Privacy form of names: initials and surname instead of a scramble; not stored.
     static inline bool UseInitialsLastName = false;
     static inline std::atomic<ImportThreadState> ImportState{ImportThreadState::NotRunning};
+    // The ancestors confirmation window while it is open.
+    static inline QWidget* ConfirmAncestorsWindow = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;
@@ -73,6 +79,7 @@ public:
     static inline const QColor ColorGrey{0x80, 0x80, 0x80};
     static inline const QColor ColorLightGrey{0xEA, 0xEA, 0xEA};
     static inline const QColor ColorTopLeft{0x35, 0x6A, 0x6A};
+    static inline const QColor ColorBottomRight{0xA5, 0xD6, 0xC6};
     static inline const QColor ColorGreyBackground{0xE3, 0xE3, 0xE3};
     static inline const QColor ColorMaternal{0x7E, 0x03, 0x03};
     static inline const QColor ColorPaternal{0x1A, 0x1A, 0x83};
@@ -91,7 +98,9 @@ public:
     static QString Quotes() { return QStringLiteral("\""); }
     static QString Comma() { return QStringLiteral(","); }
 
-    // Version
+    // Version: the release number is shown in the version text and marks the
+    // release whose what's-new message a database has shown.
+    static constexpr int ReleaseNumber = 12;
     static QString VersionText();
     static QString CreditLine();
 
@@ -151,8 +160,19 @@ public:
     static bool YesNoQuit(const QString& title, const QString& message, const QString& explanation,
                           const QString& action, const QString& alternate, const QString& cancel);
 
-    // Import log
+    // Import log and outcome counters (src/import/ImportLog.cpp)
     static void AddToLog(const QString& status, const QString& detail, eLogFile mode);
+    static void WriteToLog(const QString& line, eLogFile mode);
+    static qint64 CheckForErrors();
+    static void WriteImportList(const QString& templateName, qint64 addedCount);
+
+    // Import files (src/import); ReadCSVFile gives nullopt when no file was chosen
+    // or reading failed
+    static std::optional<QStringList> ReadCSVFile(const QString& title);
+    static QString ConvertToTabDelimitedLine(QStringView text);
+    static QString ReadTextFile(const QString& title);
+    static bool WriteTextFile(const QString& suggestedName, const QString& title,
+                              const QString& filter, const QString& content);
 
 private:
     static bool RunSchemaStep();

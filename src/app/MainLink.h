@@ -16,6 +16,8 @@ public:
     virtual void SetVersionFooter(const QString& text) { (void)text; }
     virtual void SetStatus(const QString& text) { (void)text; }
     virtual void ClearCurrentProfile() {}
+    // A relative was added: the relative list page resets when the import summary closes.
+    virtual void SetResetRelativeList() {}
     // The group-name choices of the relative page and its MRCA panel.
     virtual void LoadGroupNames() {}
     virtual void LoadProfileNames() {}

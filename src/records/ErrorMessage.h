@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 // One import outcome word with the number of times the running import met it.
 struct ErrorMessage {
-    QString Message;
-    qint64 Count = 0;
+    explicit ErrorMessage(const QString& desc) : Desc(desc), Qty(1) {}
+
+    // Counts the word in the counters: the first counter of the same word
+    // (letter case ignored) goes up by one, else a new counter is appended.
+    static void AddError(QVector<ErrorMessage>& counters, const QString& desc);
+
+    QString Desc;
+    qint64 Qty;
 };

@@ -85,5 +85,7 @@ void QtPlatform::OpenUrl(const QString& url) {
 }
 
 void QtPlatform::Quit() {
+    // Quitting closes the main window, whose close runs the shut-down first.
+    if (m_parent) m_parent->close();
     QCoreApplication::exit(0);
 }

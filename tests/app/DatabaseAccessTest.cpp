@@ -59,8 +59,8 @@ TEST_F(DatabaseAccessTest, ErrorsDuringAnImportGoToTheLogNotABox) {
         EXPECT_FALSE(App::GetData("SELECT Nope FROM Profiles").has_value());
         ASSERT_EQ(App::ErrorMessages.size(), 2);
         for (const ErrorMessage& entry : App::ErrorMessages) {
-            EXPECT_TRUE(entry.Message.startsWith("Database Error: no such"));
-            EXPECT_EQ(entry.Count, 1);
+            EXPECT_TRUE(entry.Desc.startsWith("Database Error: no such"));
+            EXPECT_EQ(entry.Qty, 1);
         }
     }
     App::ImportState = App::ImportThreadState::NotRunning;

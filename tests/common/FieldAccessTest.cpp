@@ -71,7 +71,7 @@ TEST_F(FieldAccessTest, RefusalsDuringAnImportGoToTheLog) {
     App::ImportState = App::ImportThreadState::NotRunning;
     EXPECT_TRUE(platform.messages.isEmpty());
     ASSERT_EQ(App::ErrorMessages.size(), 1);
-    EXPECT_TRUE(App::ErrorMessages.first().Message.startsWith("Database Error: "));
+    EXPECT_TRUE(App::ErrorMessages.first().Desc.startsWith("Database Error: "));
 }
 
 TEST_F(FieldAccessTest, SettersWithoutARowGiveTheValueBackAndWriteNothing) {

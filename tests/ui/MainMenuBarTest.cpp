@@ -105,22 +105,23 @@ TEST_F(MainMenuBarTest, ImportMenuListsProvidersWithTheirTemplates) {
 }
 
 TEST_F(MainMenuBarTest, DatabaseItemsFollowTheirHandlersWindow) {
+    // The main window registers all six commands; each is enabled while it is active.
     window->show();
     QApplication::setActiveWindow(window.get());
-    EXPECT_FALSE(Bar().Item("NewMenu")->isEnabled());
-
-    int chosen = 0;
-    Bar().SetHandler("NewMenu", window.get(), [&chosen] { ++chosen; });
-    EXPECT_TRUE(Bar().Item("NewMenu")->isEnabled());
-    EXPECT_FALSE(Bar().Item("OpenMenu")->isEnabled());
-    Bar().Item("NewMenu")->trigger();
-    EXPECT_EQ(chosen, 1);
+    QCoreApplication::processEvents();
+    for (const char* item :
+         {"NewMenu", "OpenMenu", "BackupDatabase", "SaveAs", "RestoreDatabase", "DecryptDatabase"})
+        EXPECT_TRUE(Bar().Item(item)->isEnabled()) << item;
 
     QWidget other;
+    int chosen = 0;
+    Bar().SetHandler("NewMenu", &other, [&chosen] { ++chosen; });
+    EXPECT_FALSE(Bar().Item("NewMenu")->isEnabled());
     other.show();
     QApplication::setActiveWindow(&other);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(Bar().Item("NewMenu")->isEnabled());
+    EXPECT_TRUE(Bar().Item("NewMenu")->isEnabled());
+    EXPECT_FALSE(Bar().Item("OpenMenu")->isEnabled());
     Bar().Item("NewMenu")->trigger();
     EXPECT_EQ(chosen, 1);
 }

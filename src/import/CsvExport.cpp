@@ -1,0 +1,76 @@
+#include "import/CsvExport.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "app/MainLink.h"
+#include "app/Platform.h"
+#include "common/Files.h"
+#include "common/TextHelpers.h"
+#include "import/FileDialogs.h"
+
+namespace Globals {
+
+QString EndOfLine() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
+QString toCSV(const QString& text, bool isLast) {
+    QString field = text;
+    field.replace(EndOfLine(), ";").replace('\n', ';').replace('\r', ';');
+    field.replace('"', "\"\"");
+    field = DoubleQuote(field);
+    if (!isLast) field += ',';
+    return field;
+}
+
+QString ExportText(const ExportList& list) {
+    const QStringList widths = list.ColumnWidths().remove(' ').split(',');
+    if (widths.size() < list.ColumnCount())
+        throw std::out_of_range("fewer column widths than columns");
+    QList<int> shown;
+    for (int column = 0; column < list.ColumnCount(); ++column) {
+        if (widths.at(column) != "0") shown.append(column);
+    }
+    QString text = toCSV("Key", false);
+    for (int column : shown) text += toCSV(list.Heading(column).trimmed(), false);
+    text += EndOfLine();
+    for (int row = 0; row < list.RowCount(); ++row) {
+        text += toCSV(list.RowTag(row), false);
+        for (int column : shown) text += toCSV(list.Cell(row, column).trimmed(), false);
+        text += EndOfLine();
+    }
+    return text;
+}
+
+void ExportCSV(const ExportList& list, const QString& baseName) {
+    try {
+        const QString base =
+            baseName.compare("xxx", Qt::CaseInsensitive) == 0 ? list.Name() : baseName;
+        Platform::FileDialog dialog;
+        dialog.suggestedName = base + ".csv";
+        dialog.filter = App::csvType.Filter();
+        QString path = Platform::Current().SaveFileName(dialog);
+        if (path.isEmpty()) return;
+        if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
+        SetWaitCursor();
+        if (!WriteFileAtomically(path, ExportText(list).toUtf8()))
+            throw std::runtime_error("write failed");
+        ShowMsg("Table data exported");
+    } catch (...) {
+        ShowMsg(list.Name() + " export file error");
+    }
+}
+
+void ToClipboard(const QString& text) {
+    Platform::Current().SetClipboard(text, {});
+    MainLink::Current().SetStatus("Data copied to Clipboard");
+}
+
+}  // namespace Globals

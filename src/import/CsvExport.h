@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// A multi-column list as shown on screen, as the list export reads it.
+class ExportList {
+public:
+    virtual ~ExportList() = default;
+    // The list control's name: the suggested file name and the error message use it.
+    virtual QString Name() const = 0;
+    // The column widths joined with ","; a width of exactly "0" is a hidden column.
+    virtual QString ColumnWidths() const = 0;
+    virtual int ColumnCount() const = 0;
+    virtual QString Heading(int column) const = 0;
+    virtual int RowCount() const = 0;
+    // The row's tag as text; empty when the row has none.
+    virtual QString RowTag(int row) const = 0;
+    virtual QString Cell(int row, int column) const = 0;
+};
+
+namespace Globals {
+// The platform's line end, which ends every line of the files the program writes.
+QString EndOfLine();
+// One field of the program's CSV: line breaks become ";", inner double quotes
+// are doubled, the whole is wrapped in double quotes and, unless it is the
+// last field of its line, followed by ",".
+QString toCSV(const QString& text, bool isLast);
+// Builds the export file of a list: a header line ("Key" and the headings of
+// the shown columns), then per row its tag and its shown cells.
+QString ExportText(const ExportList& list);
+// Asks for a file name (base name "xxx": the list's own name) and writes the
+// list there as CSV.
+void ExportCSV(const ExportList& list, const QString& baseName);
+// Puts the text on the clipboard and says so on the status line.
+void ToClipboard(const QString& text);
+}  // namespace Globals

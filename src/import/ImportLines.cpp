@@ -1,0 +1,78 @@
+#include "import/ImportLines.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "app/MainLink.h"
+#include "import/CsvReader.h"
+#include "import/FileDialogs.h"
+#include "import/ImportLink.h"
+
+namespace {
+
+bool Cancelled(const QString& message) {
+    Globals::ShowMsg(message);
+    MainLink::Current().SetStatus(App::CreditLine());
+    return false;
+}
+
+}  // namespace
+
+namespace ImportLines {
+
+bool Load(const QString& title, bool isCSV, QStringList& lines) {
+    if (isCSV) {
+        Globals::SetWaitCursor();
+        lines = App::ReadCSVFile(title).value_or(QStringList());
+        Globals::SetPointerCursor();
+    } else {
+        lines.clear();
+        try {
+            ImportLink::Current().ShowPasteWindow(lines);
+        } catch (...) {
+            lines.clear();
+            return Cancelled("Import Failed");
+        }
+    }
+    if (lines.isEmpty()) return Cancelled("Import Cancelled");
+    return true;
+}
+
+}  // namespace ImportLines
+
+std::optional<QStringList> App::ReadCSVFile(const QString& title) {
+    MainLink::Current().SetStatus("Reading input file...");
+    OpenFileDialog dialog;
+    dialog.title = title;
+    dialog.filter = csvType.Filter();
+    if (QFileInfo(Options.ImportDirectory).isDir()) dialog.folder = Options.ImportDirectory;
+    const QString path = Globals::GetFile(dialog);
+    if (path.isEmpty()) return std::nullopt;
+
+    // Remembered before reading, so that a failed read keeps the folder too.
+    Options.ImportDirectory =
+        QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + QDir::separator();
+    SaveSettings();
+
+    CsvReader::Result result = CsvReader::ReadFile(path);
+    switch (result.failure) {
+        case CsvReader::Failure::None:
+            return std::move(result.lines);
+        case CsvReader::Failure::Access:
+            Globals::ShowMsg("Error accessing file.");
+            break;
+        case CsvReader::Failure::Memory:
+            Globals::ShowMsg("File too big to process.  Break into smaller pieces.");
+            break;
+        case CsvReader::Failure::Other:
+            Globals::ShowMsg("Read .csv file failed");
+            break;
+    }
+    return std::nullopt;
+}
+
+QString App::ConvertToTabDelimitedLine(QStringView text) {
+    return CsvReader::ConvertLine(text);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include "records/ErrorMessage.h"
+
+class UserOptions;
+
+// The import log file "TSK_Import_Logfile.csv" and the guard around the
+// outcome counters. Entries come from the import thread, the start, the end
+// and the skipped count from the user-interface thread; the file stays open
+// from the start of an import to its end.
+class ImportLog {
+public:
+    ImportLog() = delete;
+
+    static QString FilePath();
+    // Takes what the entries of a run read: the logging options and the
+    // profile of the import-list row (-1: none).
+    static void BeginRun(const UserOptions& options, qint64 profileId);
+    // Writes what is buffered to the file.
+    static void Flush();
+    // Empties the counters and gives them, in the order their words came.
+    static QVector<ErrorMessage> TakeCounters();
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "db/Transaction.h"
+#include "import/ImportLoop.h"
+
+// The body of the import thread: runs one loop over its snapshot, writes in
+// batches of transactions, posts its progress, pauses and stops on request.
+// Its signals are emitted on the import thread and reach the user-interface
+// thread queued.
+class ImportWorker : public QObject, public ImportContext {
+    Q_OBJECT
+
+public:
+    using Clock = std::chrono::steady_clock;
+
+    ImportWorker(ImportSnapshot snapshot, std::unique_ptr<ImportLoop> loop, Clock::duration minute);
+
+    // The thread body; emits Finished once, at its very end.
+    void Run();
+
+    // From the user-interface thread:
+    // holds the import at its next record (the open batch is committed first)
+    void RequestPause();
+    // lets a held import go on; restartInterval starts a new pause interval
+    void Resume(bool restartInterval);
+    void Abort();
+
+    const ImportSnapshot& Snapshot() const override { return m_snapshot; }
+    void ProgressUpdate(const QString& updateType) override;
+
+  signals:
+    void Progressed(qint64 progress, const QString& updateType);
+    void PauseRequested();
+    void Finished(const QString& endWord, const QString& updateType);
+
+private:
+    void StopIfAborted() const;
+    bool PauseIntervalPassed();
+    // Holds the import while a pause is requested; ask posts the pause question.
+    void WaitWhilePaused(bool ask);
+    void BeginBatch();
+    void CommitBatch();
+
+    ImportSnapshot m_snapshot;
+    std::unique_ptr<ImportLoop> m_loop;
+    const Clock::duration m_minute;
+
+    std::atomic<bool> m_abort{false};
+    std::atomic<bool> m_pause{false};
+    std::mutex m_mutex;  // m_intervalStart, and the wait of a pause
+    std::condition_variable m_wake;
+    Clock::time_point m_intervalStart;
+
+    qint64 m_progress = 0;
+    QElapsedTimer m_sincePost;
+    std::optional<Transaction> m_batch;
+    qint64 m_batchRecords = 0;
+    QElapsedTimer m_batchAge;
+};

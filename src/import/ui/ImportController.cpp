@@ -1,0 +1,46 @@
+#include "import/ui/ImportController.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "app/App.h"
+#include "ui/Windows.h"
+
+ImportController::ImportController(QWidget* window, Pages pages)
+    : m_window(window), m_pages(std::move(pages)) {
+    ImportLink::Install(this);
+}
+
+ImportController::~ImportController() {
+    ImportLink::Install(nullptr);
+}
+
+void ImportController::CloseSummary() {
+    Globals::ShutDown(m_summary);
+}
+
+void ImportController::SetPagesEnabled(bool enabled) {
+    if (m_pages.pagePanel) m_pages.pagePanel->setEnabled(enabled);
+}
+
+void ImportController::Beep() {
+    QApplication::beep();
+}
+
+void ImportController::ShowImportSummary() {
+    const double ratio = m_pages.resizeRatio ? m_pages.resizeRatio() : 1.0;
+    ImportSummary summary(m_window, ratio, m_pages.resetRelativeListIfAsked);
+    summary.setWindowTitle(App::ImportTitle);
+    summary.btnShowLog()->setEnabled(App::LogFileAvailable);
+    m_summary = &summary;
+    Globals::ShowWindow(&summary);
+    m_summary = nullptr;
+}
+
+void ImportController::ShowPasteWindow(QStringList& lines) {
+    if (m_pages.showPasteWindow) m_pages.showPasteWindow(lines);
+}
+
+void ImportController::AssignAhnentafelGroupNames() {
+    if (m_pages.assignAhnentafelGroupNames) m_pages.assignAhnentafelGroupNames();
+}

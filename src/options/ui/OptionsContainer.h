@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/PageContainer.h"
+
+// The options page (page 6): the application options and the tables page.
+class OptionsContainer : public PageContainer {
+    Q_OBJECT
+
+public:
+    explicit OptionsContainer(QWidget* parent = nullptr);
+
+    void OnProfileChange() override;
+    void LoadAncestrySegments();
+    void LoadFalsePositiveList();
+    // Whether the window may be resized with its contents. Switching the
+    // window-resizing option asks first, then saves it and quits, since the
+    // program must start again with it.
+    bool EnableWindowResizing(bool allow);
+
+    bool hasDataChanged = false;
+    QString DeleteResult = "If yes, these will be permanently removed from the database.";
+    bool isPageLoaded = false;
+    qint64 CurrentPage = 0;
+    qint64 RandomColor = 1;
+
+private:
+    void SwitchWindowResizing(bool on);
+};

@@ -1,0 +1,11 @@
+#include "records/ErrorMessage.h"
+
+void ErrorMessage::AddError(QVector<ErrorMessage>& counters, const QString& desc) {
+    for (ErrorMessage& counter : counters) {
+        if (counter.Desc.compare(desc, Qt::CaseInsensitive) == 0) {
+            ++counter.Qty;
+            return;
+        }
+    }
+    counters.append(ErrorMessage(desc));
+}

@@ -1,0 +1,3 @@
+#include "ui/CustomPopupMenu.h"
+
+CustomPopupMenu::CustomPopupMenu(QWidget* parent) : QComboBox(parent) {}

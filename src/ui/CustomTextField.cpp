@@ -1,0 +1,3 @@
+#include "ui/CustomTextField.h"
+
+CustomTextField::CustomTextField(QWidget* parent) : HoverHelpControl<QLineEdit>(parent) {}

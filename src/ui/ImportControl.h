@@ -1,0 +1,12 @@
+#pragma once
+
+// What the main window asks of the import engine; the engine installs its own.
+class ImportControl {
+public:
+    virtual ~ImportControl() = default;
+
+    // Escape while an import runs: asks whether to abort it and stops it on Yes.
+    virtual void AbortImport() {}
+    // Closes the import summary window and then the paste window, each when open.
+    virtual void CloseImportWindows() {}
+};

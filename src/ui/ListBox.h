@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/ListBackground.h"
+#include "app/ListSort.h"
+
+#include <QTableView>
+#include <functional>
+
+#include "ui/ListBoxModel.h"
+
+// The multi-column list of every page: rows with a tag per row and per cell,
+// columns that can be hidden, edited in place and sorted by a click on their
+// heading. Every cell's background is painted by the row painter and columns
+// sort through the cell comparer; pages may paint cells of their own on top.
+class ListBox : public QTableView {
+    Q_OBJECT
+
+public:
+    // Paints one cell's background for its row; a row outside the list is not painted.
+    using RowPainter = std::function<void(QPainter& painter, const QRect& area, int row,
+                                          int rowCount, bool selected)>;
+    using CellComparer = ListBoxModel::CellComparer;
+    // A page's own painting of one cell; true when it painted and the list's own is skipped.
+    using CellPainter = std::function<bool(QPainter& painter, const QRect& area, int row,
+                                           int column)>;
+
+    explicit ListBox(QWidget* parent = nullptr);
+
+    RowPainter PaintRowBackground = &Globals::PaintBackground;
+    CellComparer CompareCells = &Globals::ListboxSort;
+    CellPainter CellBackgroundPaint;
+    CellPainter CellTextPaint;
+
+    ListBoxModel& Model() { return m_model; }
+
+    void SetColumnCount(int count);
+    int ColumnCount() const { return m_model.ColumnCount(); }
+    void SetHeadings(const QStringList& headings);
+    void SetColumnWidths(const QList<int>& widths);
+    void SetColumnEditable(int column, bool editable);
+    void SetColumnAlignment(int column, Qt::Alignment alignment);
+
+    int AddRow(const QStringList& cells);
+    int RowCount() const { return m_model.RowCount(); }
+    void RemoveRow(int row);
+    void DeleteAllRows();
+    QString Cell(int row, int column) const { return m_model.Cell(row, column); }
+    void SetCell(int row, int column, const QString& text) { m_model.SetCell(row, column, text); }
+    QVariant RowTag(int row) const { return m_model.RowTag(row); }
+    void SetRowTag(int row, const QVariant& tag) { m_model.SetRowTag(row, tag); }
+    QVariant CellTag(int row, int column) const { return m_model.CellTag(row, column); }
+    void SetCellTag(int row, int column, const QVariant& tag) {
+        m_model.SetCellTag(row, column, tag);
+    }
+
+    // The selected row (the first one when several are); -1 when none.
+    int ListIndex() const;
+    // Selects one row; -1 clears the selection.
+    void SetListIndex(int row);
+    bool Selected(int row) const;
+    void SetMultipleSelection(bool multiple);
+    // Brings a row into view without selecting it.
+    void ScrollToRow(int row);
+    // Opens the editor of an editable cell.
+    void EditCell(int row, int column);
+
+    int SortedColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortDirection() const { return m_sortOrder; }
+    void SetSortedColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    // Sorts the rows again by the sorted column; nothing when none is chosen.
+    void Sort();
+
+signals:
+    // The selection changed.
+    void Change();
+    void DoubleClick(int row, int column);
+    // An edited cell's new text was stored.
+    void CellAction(int row, int column);
+
+protected:
+    // A right-click selects the row under the pointer first, so that a context
+    // menu acts on the row it was opened on.
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void HeadingClicked(int column);
+
+    ListBoxModel m_model;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};

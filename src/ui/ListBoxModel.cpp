@@ -1,0 +1,183 @@
+#include "ui/ListBoxModel.h"
+
+#include <algorithm>
+#include <numeric>
+
+ListBoxModel::ListBoxModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int ListBoxModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_published;
+}
+
+int ListBoxModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_columnCount;
+}
+
+bool ListBoxModel::IsCell(int row, int column) const {
+    return row >= 0 && row < m_rows.size() && column >= 0 && column < m_columnCount;
+}
+
+QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !IsCell(index.row(), index.column())) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return Cell(index.row(), index.column());
+        case Qt::TextAlignmentRole:
+            return int(ColumnAlignment(index.column()));
+        default:
+            return {};
+    }
+}
+
+bool ListBoxModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !IsCell(index.row(), index.column()))
+        return false;
+    SetCell(index.row(), index.column(), value.toString());
+    emit CellEdited(index.row(), index.column());
+    return true;
+}
+
+QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::DisplayRole) return m_headings.value(section);
+    if (role == Qt::TextAlignmentRole) return int(ColumnAlignment(section) | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && ColumnEditable(index.column())) flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+void ListBoxModel::SetColumnCount(int count) {
+    beginResetModel();
+    m_columnCount = std::max(1, count);
+    m_published = m_rows.size();
+    endResetModel();
+}
+
+void ListBoxModel::SetHeadings(const QStringList& headings) {
+    m_headings = headings;
+    emit headerDataChanged(Qt::Horizontal, 0, m_columnCount - 1);
+}
+
+void ListBoxModel::SetColumnEditable(int column, bool editable) {
+    if (column < 0) return;
+    if (m_editable.size() <= column) m_editable.resize(column + 1);
+    m_editable[column] = editable;
+}
+
+void ListBoxModel::SetColumnAlignment(int column, Qt::Alignment alignment) {
+    m_alignments.insert(column, alignment);
+}
+
+Qt::Alignment ListBoxModel::ColumnAlignment(int column) const {
+    return m_alignments.value(column, Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+int ListBoxModel::AddRow(const QStringList& cells) {
+    Row row;
+    row.cells = QVector<QString>(cells.begin(), cells.end());
+    m_rows.append(std::move(row));
+    SchedulePublish();
+    return m_rows.size() - 1;
+}
+
+void ListBoxModel::SchedulePublish() {
+    if (m_publishPending) return;
+    m_publishPending = true;
+    QMetaObject::invokeMethod(this, &ListBoxModel::Publish, Qt::QueuedConnection);
+}
+
+void ListBoxModel::Publish() {
+    m_publishPending = false;
+    if (m_published >= m_rows.size()) return;
+    beginInsertRows({}, m_published, m_rows.size() - 1);
+    m_published = m_rows.size();
+    endInsertRows();
+}
+
+void ListBoxModel::RemoveRow(int row) {
+    if (row < 0 || row >= m_rows.size()) return;
+    Publish();
+    beginRemoveRows({}, row, row);
+    m_rows.remove(row);
+    m_published = m_rows.size();
+    endRemoveRows();
+}
+
+void ListBoxModel::DeleteAllRows() {
+    beginResetModel();
+    m_rows.clear();
+    m_published = 0;
+    endResetModel();
+}
+
+QString ListBoxModel::Cell(int row, int column) const {
+    if (!IsCell(row, column)) return {};
+    return m_rows.at(row).cells.value(column);
+}
+
+void ListBoxModel::SetCell(int row, int column, const QString& text) {
+    if (!IsCell(row, column)) return;
+    QVector<QString>& cells = m_rows[row].cells;
+    if (cells.size() <= column) cells.resize(column + 1);
+    cells[column] = text;
+    if (row < m_published) emit dataChanged(index(row, column), index(row, column));
+}
+
+QVariant ListBoxModel::RowTag(int row) const {
+    if (row < 0 || row >= m_rows.size()) return {};
+    return m_rows.at(row).tag;
+}
+
+void ListBoxModel::SetRowTag(int row, const QVariant& tag) {
+    if (row >= 0 && row < m_rows.size()) m_rows[row].tag = tag;
+}
+
+QVariant ListBoxModel::CellTag(int row, int column) const {
+    if (!IsCell(row, column)) return {};
+    return m_rows.at(row).cellTags.value(column);
+}
+
+void ListBoxModel::SetCellTag(int row, int column, const QVariant& tag) {
+    if (IsCell(row, column)) m_rows[row].cellTags.insert(column, tag);
+}
+
+void ListBoxModel::Sort(int column, Qt::SortOrder order, const CellComparer& compare) {
+    if (column < 0 || column >= m_columnCount || m_rows.size() < 2) return;
+    Publish();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QVector<int> sorted(m_rows.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    const QString empty;
+    auto cell = [&](int row) -> const QString& {
+        const QVector<QString>& cells = m_rows.at(row).cells;
+        return column < cells.size() ? cells.at(column) : empty;
+    };
+    // A merge sort never reads outside the rows, even when a column's texts
+    // do not compare consistently.
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](int a, int b) { return compare(cell(a), cell(b)) < 0; });
+    else
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](int a, int b) { return compare(cell(b), cell(a)) < 0; });
+    QVector<Row> rows;
+    rows.reserve(m_rows.size());
+    QVector<int> newRowOf(m_rows.size());
+    for (int position = 0; position < sorted.size(); ++position) {
+        newRowOf[sorted.at(position)] = position;
+        rows.append(std::move(m_rows[sorted.at(position)]));
+    }
+    m_rows = std::move(rows);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(this->index(newRowOf.at(index.row()), index.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

@@ -1,0 +1,151 @@
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+
+#include "ancestors/ui/AncestorContainer.h"
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "options/ui/OptionsContainer.h"
+#include "profiles/ui/ProfileContainer.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "segments/ui/MatchGridContainer.h"
+#include "segments/ui/SegmentContainer.h"
+#include "ui/Main.h"
+#include "ui/MainMenuBar.h"
+#include "ui/PagePanel.h"
+
+namespace {
+
+// The commands close and reopen the connection that a running import writes to.
+bool RefusedDuringImport() {
+    if (App::ImportState == App::ImportThreadState::NotRunning) return false;
+    Globals::ShowMsg("Please wait until the import has finished.");
+    return true;
+}
+
+QString FileName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+}  // namespace
+
+void Main::AddMenuHandlers() {
+    MainMenuBar& bar = MainMenuBar::Instance();
+    bar.SetHandler("NewMenu", this, [this] { NewMenu_Action(); });
+    bar.SetHandler("OpenMenu", this, [this] { OpenMenu_Action(); });
+    bar.SetHandler("BackupDatabase", this, [this] { BackupDatabase_Action(); });
+    bar.SetHandler("SaveAs", this, [this] { SaveAs_Action(); });
+    bar.SetHandler("RestoreDatabase", this, [this] { RestoreDatabase_Action(); });
+    bar.SetHandler("DecryptDatabase", this, [this] { DecryptDatabase_Action(); });
+}
+
+bool Main::NewMenu_Action() {
+    if (RefusedDuringImport()) return false;
+    const QString file = App::SelectDatabaseDialog("New", true);
+    if (file.isEmpty()) {
+        Globals::ShowMsg("New database cancelled");
+        return false;
+    }
+    // The dialog has refused the open database's own file, and the save
+    // dialog has asked before replacing another one.
+    if (QFileInfo::exists(file)) QFile::remove(file);
+    App::InitializeStaticArrays();
+    SwitchDatabases(file);
+    return true;
+}
+
+bool Main::OpenMenu_Action() {
+    if (RefusedDuringImport()) return false;
+    const QString file = App::SelectDatabaseDialog("Open", true);
+    if (file.isEmpty()) {
+        Globals::ShowMsg("Open database cancelled");
+        return false;
+    }
+    SwitchDatabases(file);
+    if (App::isConnected) Globals::ShowMsg(App::Options.CurrentDatabase + " opened");
+    return true;
+}
+
+bool Main::BackupDatabase_Action() {
+    if (RefusedDuringImport()) return false;
+    const QString file = App::SelectDatabaseDialog("Backup", false);
+    if (file.isEmpty()) return false;
+    App::CopyDatabase(App::Options.CurrentDatabase + " backed up", App::Options.dbFolder, file,
+                      false);
+    return false;
+}
+
+bool Main::SaveAs_Action() {
+    if (RefusedDuringImport()) return false;
+    const QString file = App::SelectDatabaseDialog("New", false);
+    if (file.isEmpty()) return false;
+    App::CopyDatabase(FileName(file) + " opened", App::Options.dbFolder, file, false);
+    if (App::QuitRequested || !QFileInfo::exists(file)) return false;
+    App::Options = UserOptions();
+    App::Options.CurrentDatabase = FileName(file);
+    App::Options.dbFolder = QFileInfo(file).absoluteFilePath();
+    App::isConnected = App::OpenDatabase();
+    App::Options.BackupLocation.clear();
+    App::SaveOptions();
+    return true;
+}
+
+bool Main::RestoreDatabase_Action() {
+    if (RefusedDuringImport()) return false;
+    const QString target = App::Options.dbFolder;
+    const QString file = App::SelectDatabaseDialog("Restore", false);
+    if (file.isEmpty()) return false;
+    App::CopyDatabase("Database restored", file, target, false);
+    if (App::QuitRequested) return false;
+    SwitchDatabases(target);
+    return true;
+}
+
+bool Main::DecryptDatabase_Action() {
+    if (RefusedDuringImport()) return false;
+    if (!Globals::YesNo("Export Decrypted Database?",
+                        "Do you want to export a decrypted copy of the TSK database?",
+                        "If yes, then the database will be copied without an encryption key and "
+                        "will NO longer be accessible by TSK."))
+        return false;
+    const QString file = App::SelectDatabaseDialog("Decrypt", false);
+    if (file.isEmpty()) return false;
+    App::CopyDatabase(App::Options.CurrentDatabase + " decrypted", App::Options.dbFolder, file,
+                      true);
+    return false;
+}
+
+void Main::SwitchDatabases(const QString& file) {
+    if (App::db) App::db->Close();
+    App::isConnected = false;
+    App::Options = UserOptions();
+    App::Options.CurrentDatabase = FileName(file);
+    App::Options.dbFolder = QFileInfo(file).absoluteFilePath();
+    // Pending edits belong to the database that was open; none may reach the next one.
+    m_relativePage->RelativeId = -1;
+    m_relativePage->isDataChanged = false;
+    App::isConnected = App::OpenDatabase();
+    if (!App::isConnected) {
+        if (App::QuitRequested) return;
+        Globals::ShowMsg("Invalid database file.  Please restart");
+        App::DeleteOptionsFile();
+        App::Quit();
+        return;
+    }
+    App::SaveOptions();
+    App::SaveSources();
+    m_ancestorPage->ClearForm();
+    m_relativePage->ClearRelativeForm();
+    m_matchPage->ClearForm();
+    m_segmentPage->ClearMap();
+    m_currentProfile.store(std::make_shared<const Profile>());
+    m_profilePage->LoadProfileList();
+    m_pagePanel->SetSelectedPanelIndex(kHelpPage);
+    AddImportMenu();
+    LoadProfileNames();
+    LoadSources();
+    m_optionsPage->LoadAncestrySegments();
+    m_optionsPage->LoadFalsePositiveList();
+    LoadGroupNames();
+    if (m_profile->count() > 0) m_profile->setCurrentIndex(0);
+}

@@ -1,0 +1,85 @@
+#include <QCoreApplication>
+
+#include "ancestors/ui/AncestorContainer.h"
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "relatives/ui/RelativeListContainer.h"
+#include "segments/ui/SegmentMapContainer.h"
+#include "ui/CustomTab.h"
+#include "ui/ListBox.h"
+#include "ui/Main.h"
+#include "ui/PagePanel.h"
+
+void Main::SelectPage(int page) {
+    m_pagePanel->SetSelectedPanelIndex(page);
+}
+
+void Main::btnHelp_MouseUp(int, int) {
+    SelectPage(kHelpPage);
+}
+
+void Main::btnProfiles_MouseUp(int, int) {
+    SelectPage(kProfilesPage);
+}
+
+void Main::btnChrBrowser_MouseUp(int, int) {
+    SelectPage(kChromosomesPage);
+}
+
+void Main::btnRelativeDetail_MouseUp(int, int) {
+    SelectPage(kRelativeDetailPage);
+}
+
+void Main::btnAncestors_MouseUp(int, int) {
+    if (QWidget* confirmation = App::ConfirmAncestorsWindow) {
+        confirmation->raise();
+        confirmation->activateWindow();
+        return;
+    }
+    SelectPage(kAncestorsPage);
+}
+
+void Main::btnSegmentMap_MouseUp(int, int) {
+    SelectPage(kSegmentMapPage);
+}
+
+void Main::btnOptions_MouseUp(int, int) {
+    SelectPage(kOptionsPage);
+}
+
+void Main::btnRelativeList_MouseUp(int, int) {
+    ShowRelativeList();
+}
+
+void Main::myPagePanel_Change() {
+    Globals::SetWaitCursor();
+    m_chrMap->hide();
+    m_relativePage->CheckForChange(false);
+    App::Options.OpeningPage = m_pagePanel->SelectedPanelIndex();
+    for (CustomTab* face : m_tabBar) {
+        face->SetFillColor(App::ColorLightGrey);
+        // Paint, but take no clicks while the pages change.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    m_tabBar.at(m_pagePanel->SelectedPanelIndex())->SetFillColor(App::ColorGrid);
+    if (m_pagePanel->SelectedPanelIndex() != kHelpPage)
+        m_pagePanel->Page(m_pagePanel->SelectedPanelIndex())->OnPageChange();
+    LastPage = m_pagePanel->SelectedPanelIndex();
+    App::Options.OpeningPage = m_pagePanel->SelectedPanelIndex();
+    Globals::SetPointerCursor();
+}
+
+void Main::ShowRelativeList() {
+    SelectPage(kRelativeListPage);
+    const qint64 relativeId = m_relativePage->RelativeId;
+    if (relativeId == -1 || !m_relativePage->RelativeRecord) return;
+    ListBox* list = m_detailedList->RelativeListBox;
+    for (int row = 0; row < list->RowCount(); ++row) {
+        if (list->RowTag(row).toLongLong() != relativeId) continue;
+        list->RemoveRow(row);
+        m_detailedList->AddRelativeListRow(*m_relativePage->RelativeRecord, true);
+        list->Sort();
+        return;
+    }
+}

@@ -1,0 +1,101 @@
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "ancestors/ui/AncestorContainer.h"
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "db/DatabaseError.h"
+#include "options/ui/OptionsContainer.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "relatives/ui/RelativeListContainer.h"
+#include "segments/ui/MatchGridContainer.h"
+#include "segments/ui/SegmentContainer.h"
+#include "ui/Main.h"
+#include "ui/PagePanel.h"
+
+void Main::LoadProfileNames() {
+    {
+        const QSignalBlocker quiet(m_profile);
+        m_profile->clear();
+    }
+    m_profile->setEnabled(false);
+    ProfileIds.clear();
+    try {
+        AddProfileRows();
+    } catch (const DatabaseError& error) {
+        Globals::ShowMsg("Error: " + error.Message());
+        return;
+    }
+    if (!m_profile->isEnabled()) return;
+    if (!CurrentProfile()) SetCurrentProfile(ProfileIds.first());
+    if (const std::shared_ptr<const Profile> current = CurrentProfile()) SetProfile(current->Id);
+}
+
+void Main::AddProfileRows() {
+    std::optional<RowSet> profiles = App::GetData("SELECT * FROM Profiles Order By Profile_Order");
+    if (!profiles) return;
+    for (; !profiles->AfterLastRow(); profiles->MoveToNextRow()) {
+        const qint64 id = profiles->Integer("Id");
+        {
+            // Rows are added without a selection; the final selection tells the pages.
+            const QSignalBlocker quiet(m_profile);
+            m_profile->addItem(ProfileDisplayName(profiles->Text("Name")), id);
+            m_profile->setCurrentIndex(-1);
+        }
+        ProfileIds.append(id);
+        m_profile->setEnabled(true);
+        UpgradeProfileKeys(*profiles);
+        FixProfileRelatives(id);
+    }
+}
+
+void Main::SetCurrentProfile(qint64 profileId) {
+    if (profileId < 0) return;
+    const std::optional<RowSet> row =
+        App::GetData("SELECT Id, Name, RelativeId FROM Profiles WHERE Id = ?", {profileId});
+    if (!row) return;
+    auto profile = std::make_shared<Profile>();
+    profile->Id = row->Integer("Id");
+    profile->ProfileName = row->Text("Name");
+    profile->RelativeId = row->Value("RelativeId").isNull() ? -1 : row->Integer("RelativeId");
+    std::optional<RowSet> keys = App::GetData(
+        "SELECT Id, ProfileId, ProfileKey, SourceName FROM ProfileKeys WHERE ProfileId = ?",
+        {profileId});
+    for (; keys && !keys->AfterLastRow(); keys->MoveToNextRow()) {
+        profile->ProfileKeys.append({keys->Integer("Id"), keys->Integer("ProfileId"),
+                                     keys->Text("ProfileKey"), keys->Text("SourceName")});
+    }
+    m_currentProfile.store(std::move(profile));
+    m_segmentPage->CurrentGroup.clear();
+}
+
+void Main::SetProfile(qint64 profileId) {
+    const int row = int(ProfileIds.indexOf(profileId));
+    if (row >= 0) m_profile->setCurrentIndex(row);
+}
+
+void Main::OnProfileChange() {
+    const int row = m_profile->currentIndex();
+    const qint64 id = row >= 0 ? m_profile->itemData(row).toLongLong() : -1;
+    const std::shared_ptr<const Profile> current = CurrentProfile();
+    if (current && current->Id == id) return;
+    SetProfile(id);
+    SetCurrentProfile(id);
+    LastPage = -1;
+}
+
+void Main::myProfile_Change() {
+    // Pending edits of the relative page belong to the profile being left.
+    m_relativePage->CheckForChange(false);
+    OnProfileChange();
+    TellPagesOfProfile();
+}
+
+void Main::TellPagesOfProfile() {
+    m_matchPage->OnProfileChange();
+    m_detailedList->OnProfileChange();
+    m_optionsPage->OnProfileChange();
+    m_relativePage->OnProfileChange();
+    m_ancestorPage->OnProfileChange();
+    if (m_pagePanel->SelectedPanelIndex() == kSegmentMapPage) m_segmentPage->OnProfileChange();
+}

@@ -1,0 +1,112 @@
+#include "ui/Pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <algorithm>
+
+#include "ui/Fonts.h"
+
+namespace {
+
+QPolygonF Hexagon(const QPointF& centre, qreal radius) {
+    QPolygonF corners;
+    for (int corner = 0; corner < 6; ++corner) {
+        const qreal angle = qDegreesToRadians(60.0 * corner + 30.0);
+        corners << centre + QPointF(radius * qCos(angle), radius * qSin(angle));
+    }
+    return corners;
+}
+
+// A small cluster of tiles in the program's greens.
+void PaintTiles(QPainter& painter, const QRectF& area) {
+    const QColor colours[] = {{0x35, 0x6A, 0x6A},
+                              {0x40, 0x80, 0x80},
+                              {0x4B, 0x96, 0x96},
+                              {0xA5, 0xD6, 0xC6},
+                              {0xCF, 0xE9, 0xE0}};
+    const qreal radius = area.height() / 5.2;
+    const qreal across = radius * qSqrt(3.0);
+    int tile = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QPointF centre(area.left() + radius + column * across + (row % 2) * across / 2,
+                                 area.top() + radius + row * radius * 1.5);
+            painter.setBrush(colours[(tile++ * 2 + row) % 5]);
+            painter.drawPolygon(Hexagon(centre, radius * 0.94));
+        }
+    }
+}
+
+}  // namespace
+
+namespace Pictures {
+
+void PaintBanner(QPainter& painter, const QRect& area) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(area, Qt::white);
+    painter.setPen(Qt::NoPen);
+    const QRectF tiles(area.left() + 8, area.top() + 8, area.height() * 1.1, area.height() - 16);
+    PaintTiles(painter, tiles);
+    const QRectF text(tiles.right() + 14, area.top() + 6, area.width() - tiles.right() - 18,
+                      area.height() - 12);
+    painter.setPen(QColor(0x2C, 0x58, 0x58));
+    QFont title = Fonts::Georgia();
+    title.setPixelSize(std::max(1, int(area.height() * 0.46)));
+    title.setBold(true);
+    title.setItalic(true);
+    painter.setFont(title);
+    painter.drawText(text.adjusted(0, 0, 0, -text.height() * 0.38), Qt::AlignLeft | Qt::AlignBottom,
+                     "Tesselkin");
+    painter.setPen(QColor(0x40, 0x80, 0x80));
+    QFont subtitle = Fonts::Georgia();
+    subtitle.setPixelSize(std::max(1, int(area.height() * 0.17)));
+    subtitle.setItalic(true);
+    painter.setFont(subtitle);
+    painter.drawText(text.adjusted(2, text.height() * 0.64, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                     "DNA matches and shared ancestors");
+    painter.restore();
+}
+
+void PaintTree(QPainter& painter, const QRect& area) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QPointF base(area.center().x(), area.bottom());
+    const qreal height = area.height() * 0.92;
+    QPainterPath trunk;
+    trunk.moveTo(base + QPointF(-height * 0.06, 0));
+    trunk.quadTo(base + QPointF(-height * 0.02, -height * 0.3),
+                 base + QPointF(-height * 0.03, -height * 0.55));
+    trunk.lineTo(base + QPointF(height * 0.03, -height * 0.55));
+    trunk.quadTo(base + QPointF(height * 0.02, -height * 0.3), base + QPointF(height * 0.06, 0));
+    trunk.closeSubpath();
+    painter.setBrush(QColor(0xEC, 0xE6, 0xDD));
+    painter.drawPath(trunk);
+    painter.setBrush(QColor(0xEA, 0xF4, 0xEF));
+    const QPointF crown = base + QPointF(0, -height * 0.68);
+    const qreal leaf = height * 0.22;
+    const QPointF clusters[] = {{0, 0},      {-1.1, 0.25}, {1.1, 0.25},  {-0.6, -0.6},
+                                {0.6, -0.6}, {0, -1.0},    {-1.6, -0.3}, {1.6, -0.3}};
+    for (const QPointF& offset : clusters) painter.drawEllipse(crown + offset * leaf, leaf, leaf);
+    painter.restore();
+}
+
+void PaintDonate(QPainter& painter, const QRect& area) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0xD4, 0x9A, 0x1C));
+    painter.setBrush(QColor(0xFF, 0xC4, 0x39));
+    painter.drawRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), area.height() / 2.0,
+                            area.height() / 2.0);
+    QFont font = Fonts::Georgia();
+    font.setPixelSize(std::max(1, int(area.height() * 0.55)));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0x00, 0x30, 0x87));
+    painter.drawText(area, Qt::AlignCenter, "Donate");
+    painter.restore();
+}
+
+}  // namespace Pictures

@@ -1,0 +1,14 @@
+#pragma once
+
+class QPainter;
+class QRect;
+
+// The application's pictures, drawn rather than stored.
+namespace Pictures {
+// The product picture at the top left of the main window (362 x 77).
+void PaintBanner(QPainter& painter, const QRect& area);
+// The pale tree behind the Help page's texts.
+void PaintTree(QPainter& painter, const QRect& area);
+// The face of the Help page's donation button (76 x 22).
+void PaintDonate(QPainter& painter, const QRect& area);
+}  // namespace Pictures

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/App.h"
+#include "import/CsvExport.h"
+#include "import/ImportRecorders.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+struct FakeList : ExportList {
+    QString Name() const override { return "MatchListBox"; }
+    QString ColumnWidths() const override { return widths; }
+    int ColumnCount() const override { return int(headings.size()); }
+    QString Heading(int column) const override { return headings.at(column); }
+    int RowCount() const override { return int(rows.size()); }
+    QString RowTag(int row) const override { return tags.value(row); }
+    QString Cell(int row, int column) const override { return rows.at(row).at(column); }
+
+    QString widths;
+    QStringList headings;
+    QStringList tags;
+    QList<QStringList> rows;
+};
+
+FakeList Matches() {
+    FakeList list;
+    list.widths = "*, 20%, 0";
+    list.headings = {" Name ", "cM", "Id"};
+    list.tags = {"17", ""};
+    list.rows = {{"Ann Smith", "12.5", "17"}, {"Bo \"the\" Lee, Jr.\nline two", "7", "18"}};
+    return list;
+}
+
+TEST(ToCsv, QuotesEveryFieldAndKeepsTheColumns) {
+    EXPECT_EQ(Globals::toCSV("Ann", false), R"("Ann",)");
+    EXPECT_EQ(Globals::toCSV("Ann", true), R"("Ann")");
+    EXPECT_EQ(Globals::toCSV("", false), R"("",)");
+    EXPECT_EQ(Globals::toCSV(R"(Bo "the" Lee)", true), R"("Bo ""the"" Lee")");
+    EXPECT_EQ(Globals::toCSV("a,b", true), R"("a,b")");
+    EXPECT_EQ(Globals::toCSV("a\r\nb\nc\rd", true), "\"a;;b;c;d\"");
+    EXPECT_EQ(Globals::toCSV("=SUM(A1)", true), R"x("=SUM(A1)")x");
+}
+
+TEST(ExportText, HeaderOfTheShownColumnsThenTagAndCellsPerRow) {
+    EXPECT_EQ(Globals::ExportText(Matches()),
+              "\"Key\",\"Name\",\"cM\",\n"
+              "\"17\",\"Ann Smith\",\"12.5\",\n"
+              "\"\",\"Bo \"\"the\"\" Lee, Jr.;line two\",\"7\",\n");
+
+    FakeList hidden = Matches();
+    hidden.widths = "0,0,0";
+    EXPECT_EQ(Globals::ExportText(hidden), "\"Key\",\n\"17\",\n\"\",\n");
+
+    FakeList empty = Matches();
+    empty.rows.clear();
+    EXPECT_EQ(Globals::ExportText(empty), "\"Key\",\"Name\",\"cM\",\n");
+}
+
+class ExportCsvTest : public AppFixture {
+protected:
+    QString FilePath(const QString& name) const { return QDir(HomeFolder()).filePath(name); }
+    static QByteArray Contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+TEST_F(ExportCsvTest, WritesTheChosenFileAndSaysSo) {
+    platform.fileNames = {FilePath("segments")};
+    Globals::ExportCSV(Matches(), "XXX");
+    ASSERT_EQ(platform.fileDialogs.size(), 1);
+    EXPECT_EQ(platform.fileDialogs[0].suggestedName, "MatchListBox.csv");
+    EXPECT_EQ(platform.fileDialogs[0].filter, App::csvType.Filter());
+    EXPECT_EQ(Contents(FilePath("segments.csv")), Globals::ExportText(Matches()).toUtf8());
+    EXPECT_EQ(platform.messages, QStringList({"Table data exported"}));
+}
+
+TEST_F(ExportCsvTest, ReplacesAnExistingFileAndKeepsACapitalExtension) {
+    const QString path = FilePath("Old.CSV");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(10000, 'z'));
+    old.close();
+    platform.fileNames = {path};
+    Globals::ExportCSV(Matches(), "DNASegments");
+    EXPECT_EQ(platform.fileDialogs[0].suggestedName, "DNASegments.csv");
+    EXPECT_EQ(Contents(path), Globals::ExportText(Matches()).toUtf8());
+}
+
+TEST_F(ExportCsvTest, CancelWritesNothingAndAFailureKeepsTheOldFile) {
+    Globals::ExportCSV(Matches(), "xxx");
+    EXPECT_TRUE(platform.messages.isEmpty());
+
+    const QString path = FilePath("keep.csv");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    FakeList broken = Matches();
+    broken.widths = "*,*";
+    platform.fileNames = {path};
+    Globals::ExportCSV(broken, "Other");
+    EXPECT_EQ(platform.messages, QStringList({"MatchListBox export file error"}));
+    EXPECT_EQ(Contents(path), "old");
+}
+
+TEST_F(ExportCsvTest, ClipboardTakesThePlainTextAndTheStatusLineSaysSo) {
+    ImportRecorders windows;
+    Globals::ToClipboard("a\tb\n");
+    EXPECT_EQ(platform.clipboardText, "a\tb\n");
+    EXPECT_TRUE(platform.clipboardHtml.isEmpty());
+    EXPECT_EQ(windows.statuses, QStringList({"Data copied to Clipboard"}));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "app/App.h"
+#include "import/CsvReader.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+// Q is a double quote in the inputs, CR and LF the line ends.
+QByteArray Chars(const char* text) {
+    return QByteArray(text).replace('Q', '"').replace("CR", "\r").replace("LF", "\n");
+}
+
+struct ScannerCase {
+    const char* name;
+    const char* input;
+    QStringList whole;
+    QStringList line;
+    std::optional<QString> one;  // the single-line conversion, where the table gives it
+};
+
+void PrintTo(const ScannerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CsvFiles : public ::testing::Test {
+protected:
+    QString Write(const QByteArray& contents, const QString& name = "input.csv") {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        return path;
+    }
+    static QStringList Read(const QString& path, qint64 limit) {
+        const CsvReader::Result result = CsvReader::ReadFile(path, limit);
+        EXPECT_EQ(result.failure, CsvReader::Failure::None);
+        return result.lines;
+    }
+    QStringList Whole(const QByteArray& contents) { return Read(Write(contents), 1 << 30); }
+    QStringList ByLine(const QByteArray& contents) { return Read(Write(contents), 0); }
+
+    QTemporaryDir m_folder;
+};
+
+class ScannerTable : public CsvFiles, public ::testing::WithParamInterface<ScannerCase> {};
+
+TEST_P(ScannerTable, BothPathsAndTheSingleLine) {
+    const ScannerCase& c = GetParam();
+    const QByteArray input = Chars(c.input);
+    EXPECT_EQ(Whole(input), c.whole);
+    EXPECT_EQ(ByLine(input), c.line);
+    if (c.one) {
+        EXPECT_EQ(App::ConvertToTabDelimitedLine(QString::fromUtf8(input)), *c.one);
+    }
+}
+
+const QString kQ = "\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScannerTable,
+    ::testing::Values(
+        ScannerCase{"Plain", "a,b,c", {"a~b~c"}, {"a~b~c"}, "a~b~c"},
+        ScannerCase{"EmptyFields", ",,", {"~~"}, {"~~"}, "~~"},
+        ScannerCase{"BlanksKept", "a , b", {"a ~ b"}, {"a ~ b"}, "a ~ b"},
+        ScannerCase{"TildeIsABoundary", "a~b,c", {"a~b~c"}, {"a~b~c"}, "a~b~c"},
+        ScannerCase{"QuotedComma", "Qx,yQ,z", {"x,y~z"}, {"x,y~z"}, "x,y~z"},
+        ScannerCase{"QuotedAndPlainAlike", "QxQ,x", {"x~x"}, {"x~x"}, "x~x"},
+        ScannerCase{"EmptyQuotedField", "a,QQ,b", {"a~~b"}, {"a~~b"}, "a~~b"},
+        ScannerCase{"QuotesInsideAField", "abQc,dQe", {"abc,de"}, {"abc,de"}, "abc,de"},
+        ScannerCase{"DoubledQuotesGoAtALineEnd",
+                    "QHe said QQhiQQQ,xCRmore text",
+                    {"He said hi~x", "more text"},
+                    {"He said " + kQ + "hi" + kQ + "~x", "more text"},
+                    "He said hi~x"},
+        ScannerCase{"DoubledQuotesStayAtTheEnd",
+                    "QHe said QQhiQQQ,x",
+                    {"He said " + kQ + "hi" + kQ + "~x"},
+                    {"He said " + kQ + "hi" + kQ + "~x"},
+                    "He said " + kQ + "hi" + kQ + "~x"},
+        ScannerCase{"PairAsTheLastCharacters", "QxQQ", {"x"}, {"x"}, "x"},
+        ScannerCase{"CrLf", "aCRLFb", {"a", "b"}, {"a", "b"}, "a"},
+        ScannerCase{"CrOnly", "aCRb", {"a", "b"}, {"a", "b"}, "a"},
+        ScannerCase{"LfOnly", "aLFb", {"a", "b"}, {"a", "b"}, "a"},
+        ScannerCase{"LfCr", "aLFCRb", {"a", "b"}, {"a", "", "b"}, "a"},
+        ScannerCase{"LineBreakInQuotes", "QaCRbQ,cCR", {"a\rb~c"}, {"a", "b,c"}, "a\rb~c"},
+        ScannerCase{"CrLfInQuotesIsOneCr", "QaCRLFbQ,c", {"a\rb~c"}, {"a", "b,c"}, "a\rb~c"},
+        ScannerCase{"BlankLine", "aLFLFb", {"a", "b"}, {"a", "", "b"}, "a"},
+        ScannerCase{"PairAloneOnALine", "xLFQQLFy", {"x", "y"}, {"x", "", "y"}, "x"},
+        ScannerCase{"OnlyTheFirstLine", "a,bCRc,d", {"a~b", "c~d"}, {"a~b", "c~d"}, "a~b"},
+        ScannerCase{"UnbalancedQuoteKeepsTheRest",
+                    "a,Qb,cLFd,e",
+                    {"a~b,c\nd,e"},
+                    {"a~b,c", "d~e"},
+                    "a~b,c\nd,e"},
+        ScannerCase{"TrailingLineEndGivesNoEntry", "a,bLF", {"a~b"}, {"a~b"}, "a~b"},
+        ScannerCase{"Empty", "", {}, {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CsvFiles, ByteOrderMarkIsDroppedOnBothPaths) {
+    const QByteArray input = "\xEF\xBB\xBFName,cM\r\nAnn,12\r\n";
+    EXPECT_EQ(Whole(input), QStringList({"Name~cM", "Ann~12"}));
+    EXPECT_EQ(ByLine(input), QStringList({"Name~cM", "Ann~12"}));
+}
+
+TEST_F(CsvFiles, Utf8TextComesThrough) {
+    const QByteArray input = "\"Zoë, Ørsted\",\"名前\"\n";
+    EXPECT_EQ(Whole(input), QStringList({QString::fromUtf8("Zoë, Ørsted~名前")}));
+    EXPECT_EQ(ByLine(input), QStringList({QString::fromUtf8("Zoë, Ørsted~名前")}));
+}
+
+TEST_F(CsvFiles, TheLimitDecidesThePathByExactSize) {
+    // The quoted line break splits the record only on the line path.
+    QByteArray record = Chars("QaCRbQ,cCR");
+    for (const qint64 size : {CsvReader::kWholeTextLimit, CsvReader::kWholeTextLimit + 1}) {
+        QByteArray contents = record + QByteArray(size - record.size(), 'x');
+        ASSERT_EQ(contents.size(), size);
+        const QStringList lines = Read(Write(contents), CsvReader::kWholeTextLimit);
+        ASSERT_FALSE(lines.isEmpty());
+        if (size == CsvReader::kWholeTextLimit) {
+            EXPECT_EQ(lines.size(), 2);
+            EXPECT_EQ(lines.first(), "a\rb~c");
+        } else {
+            EXPECT_EQ(lines.size(), 3);
+            EXPECT_EQ(lines.mid(0, 2), QStringList({"a", "b,c"}));
+        }
+        EXPECT_EQ(lines.last().size(), size - record.size());
+    }
+}
+
+TEST_F(CsvFiles, LinePathJoinsLinesAcrossItsReadChunks) {
+    // A CR LF pair split between two chunks of 1 MiB, and a line longer than a chunk.
+    QByteArray contents(1024 * 1024 - 1, 'a');
+    contents += "\r\nb\r\n";
+    contents += QByteArray(3 * 1024 * 1024, 'c');
+    contents += "\rd";
+    const QStringList lines = ByLine(contents);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0].size(), 1024 * 1024 - 1);
+    EXPECT_EQ(lines[1], "b");
+    EXPECT_EQ(lines[2].size(), 3 * 1024 * 1024);
+    EXPECT_EQ(lines[3], "d");
+}
+
+TEST_F(CsvFiles, BadFilesGiveTheirFailureNeverAnImportOfNothing) {
+    EXPECT_EQ(CsvReader::ReadFile(m_folder.filePath("missing.csv")).failure,
+              CsvReader::Failure::Access);
+    EXPECT_EQ(CsvReader::ReadFile(m_folder.path()).failure, CsvReader::Failure::Access);
+
+    // Empty and header-only files read fine: nothing, and the header line.
+    EXPECT_EQ(Whole(""), QStringList());
+    EXPECT_EQ(Whole("Name,cM\n"), QStringList({"Name~cM"}));
+
+    // Binary and truncated text never fail the scanner.
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i) binary.append(char((i * 37) % 256));
+    EXPECT_FALSE(Whole(binary).isEmpty());
+    EXPECT_FALSE(ByLine(binary).isEmpty());
+    EXPECT_EQ(Whole("Ann,\xC3").size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <set>
+
+#include "app/App.h"
+#include "ui/ListBox.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+
+// A list of 100,000 relatives: column 0 names in mixed case, column 1 their
+// shared cM as numbers, column 2 a hidden key; each row tagged with its id.
+class BigListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list.SetColumnCount(3);
+        list.SetHeadings({"Name", "cM", "Key"});
+        list.setColumnHidden(2, true);
+        for (int id = 0; id < kRows; ++id) {
+            const QString name = (id % 2 ? "smith " : "Jones ") + QString::number(id % 977);
+            const int row = list.AddRow({name, QString::number((id * 7919) % 100003 / 10.0),
+                                         "K" + QString::number(id)});
+            list.SetRowTag(row, qint64(id));
+            list.SetCellTag(row, 2, id * 2);
+        }
+    }
+    ListBox list;
+};
+
+TEST_F(BigListTest, FillsEveryRowWithItsTagsAndPublishesThemToTheView) {
+    EXPECT_EQ(list.RowCount(), kRows);
+    EXPECT_EQ(list.RowTag(54321).toLongLong(), 54321);
+    EXPECT_EQ(list.CellTag(54321, 2).toInt(), 108642);
+    EXPECT_EQ(list.Cell(54321, 2), "K54321");
+    QApplication::processEvents();
+    EXPECT_EQ(list.model()->rowCount(), kRows);
+    EXPECT_TRUE(list.isColumnHidden(2));
+    list.ScrollToRow(kRows - 1);
+    EXPECT_FALSE(list.Selected(kRows - 1)) << "scrolling does not select";
+}
+
+TEST_F(BigListTest, SortingANumberColumnKeepsEachRowWithItsTagsBothWays) {
+    list.SetSortedColumn(1, Qt::AscendingOrder);
+    list.Sort();
+    for (int row = 1; row < kRows; ++row)
+        ASSERT_LE(list.Cell(row - 1, 1).toDouble(), list.Cell(row, 1).toDouble()) << row;
+    for (int row = 0; row < kRows; row += 997) {
+        const qint64 id = list.RowTag(row).toLongLong();
+        ASSERT_EQ(list.Cell(row, 2), "K" + QString::number(id));
+        ASSERT_EQ(list.CellTag(row, 2).toLongLong(), id * 2);
+    }
+    list.horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(list.SortDirection(), Qt::DescendingOrder);
+    for (int row = 1; row < kRows; ++row)
+        ASSERT_GE(list.Cell(row - 1, 1).toDouble(), list.Cell(row, 1).toDouble()) << row;
+}
+
+TEST_F(BigListTest, SortingTextIgnoresCaseAndKeepsTheSelectedRowSelected) {
+    QApplication::processEvents();
+    list.SetListIndex(500);
+    const qint64 selectedId = list.RowTag(500).toLongLong();
+    list.horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(list.SortedColumn(), 0);
+    for (int row = 1; row < kRows; ++row) {
+        ASSERT_LE(list.Cell(row - 1, 0).compare(list.Cell(row, 0), Qt::CaseInsensitive), 0)
+            << row;
+    }
+    ASSERT_NE(list.ListIndex(), -1);
+    EXPECT_EQ(list.RowTag(list.ListIndex()).toLongLong(), selectedId);
+}
+
+TEST(ListBoxTest, AnInconsistentComparerStillSortsEveryRowOnce) {
+    ListBox list;
+    for (int id = 0; id < 2000; ++id) {
+        const int row =
+            list.AddRow({id % 3 ? QString::number(id % 50) : "word" + QString::number(id)});
+        list.SetRowTag(row, id);
+    }
+    list.CompareCells = [](const QString& a, const QString&) { return a.size() % 2 ? 1 : -1; };
+    list.SetSortedColumn(0);
+    list.Sort();
+    std::set<int> tags;
+    for (int row = 0; row < list.RowCount(); ++row) tags.insert(list.RowTag(row).toInt());
+    EXPECT_EQ(tags.size(), 2000u);
+}
+
+TEST(ListBoxTest, RowsArePaintedThroughTheRowPainterInAlternatingColours) {
+    ListBox list;
+    list.SetColumnCount(2);
+    for (int row = 0; row < 3; ++row) list.AddRow({"Row " + QString::number(row), "x"});
+    list.resize(300, 200);
+    QApplication::processEvents();
+    list.SetListIndex(1);
+    const QImage shot = list.viewport()->grab().toImage();
+    const int height = list.rowHeight(0);
+    const int x = list.columnWidth(0) - 3;
+    EXPECT_EQ(shot.pixelColor(x, height / 2), App::ColorGrid);
+    EXPECT_EQ(shot.pixelColor(x, height + height / 2), App::ColorSelected);
+    EXPECT_EQ(shot.pixelColor(x, 2 * height + height / 2), App::ColorGrid);
+
+    int painted = 0;
+    list.PaintRowBackground = [&](QPainter& painter, const QRect& area, int row, int rowCount,
+                                  bool selected) {
+        ++painted;
+        EXPECT_EQ(rowCount, 3);
+        painter.fillRect(area, selected ? Qt::black : Qt::red);
+        (void)row;
+    };
+    const QImage repainted = list.viewport()->grab().toImage();
+    EXPECT_GT(painted, 0);
+    EXPECT_EQ(repainted.pixelColor(x, height / 2), QColor(Qt::red));
+}
+
+TEST(ListBoxTest, AnEditedCellStoresItsTextAndReportsIt) {
+    ListBox list;
+    list.SetColumnCount(2);
+    list.SetColumnEditable(1, true);
+    list.AddRow({"Ann", "old note"});
+    QApplication::processEvents();
+    EXPECT_FALSE(list.model()->flags(list.model()->index(0, 0)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(list.model()->flags(list.model()->index(0, 1)) & Qt::ItemIsEditable);
+    int reportedRow = -1, reportedColumn = -1;
+    QObject::connect(&list, &ListBox::CellAction, [&](int row, int column) {
+        reportedRow = row;
+        reportedColumn = column;
+    });
+    list.model()->setData(list.model()->index(0, 1), "new note", Qt::EditRole);
+    EXPECT_EQ(list.Cell(0, 1), "new note");
+    EXPECT_EQ(reportedRow, 0);
+    EXPECT_EQ(reportedColumn, 1);
+}
+
+TEST(ListBoxTest, RemovingAndClearingRowsKeepsTheViewInStep) {
+    ListBox list;
+    for (const char* name : {"Ann", "Bob", "Cy"}) list.AddRow({name});
+    list.RemoveRow(1);
+    EXPECT_EQ(list.RowCount(), 2);
+    EXPECT_EQ(list.model()->rowCount(), 2);
+    EXPECT_EQ(list.Cell(1, 0), "Cy");
+    list.DeleteAllRows();
+    list.AddRow({"Dee"});
+    QApplication::processEvents();
+    EXPECT_EQ(list.model()->rowCount(), 1);
+    EXPECT_EQ(list.ListIndex(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/App.h"
+#include "db/DatabaseKey.h"
+#include "ui/MainFixture.h"
+#include "ui/PagePanel.h"
+
+namespace {
+
+class MainDatabaseCommandsTest : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        OpenNewDatabase("Family.sqlite");
+        App::GetBackupFolder();
+        App::db->Execute("INSERT INTO Profiles (Name, Profile_Order) VALUES ('Ann', 1)");
+        platform.messages.clear();
+    }
+    QString InData(const QString& name) const { return QDir(DataFolder()).filePath(name); }
+    qint64 Count(const QString& table) {
+        return App::db->Query("SELECT count(*) AS n FROM " + table).Integer("n");
+    }
+    QStringList OptionsLines() {
+        QFile file(InData("TSKOptions.txt"));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split('\n');
+    }
+};
+
+TEST_F(MainDatabaseCommandsTest, NewReplacesAChosenFileWithAFreshDatabase) {
+    const QString other = InData("Other.sqlite");
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old contents");
+    }
+    platform.fileNames = {other};
+    EXPECT_TRUE(window->NewMenu_Action());
+    EXPECT_TRUE(App::isConnected);
+    EXPECT_EQ(App::Options.CurrentDatabase, "Other.sqlite");
+    EXPECT_EQ(Count("Sources"), 7);
+    EXPECT_EQ(Count("Profiles"), 0);
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kHelpPage);
+    EXPECT_EQ(window->myProfile()->count(), 0);
+    EXPECT_EQ(window->CurrentProfile()->Id, -1);
+    EXPECT_EQ(OptionsLines().value(0), "Other.sqlite");
+}
+
+TEST_F(MainDatabaseCommandsTest, CancelledChoicesSaySo) {
+    EXPECT_FALSE(window->NewMenu_Action());
+    EXPECT_FALSE(window->OpenMenu_Action());
+    EXPECT_FALSE(window->SaveAs_Action());
+    EXPECT_FALSE(window->RestoreDatabase_Action());
+    EXPECT_EQ(platform.messages, QStringList({"New database cancelled", "Open database cancelled"}));
+    EXPECT_EQ(App::Options.CurrentDatabase, "Family.sqlite");
+    EXPECT_TRUE(App::isConnected);
+}
+
+TEST_F(MainDatabaseCommandsTest, OpenSwitchesAndNamesTheNewFile) {
+    const QString other = InData("Second.sqlite");
+    {
+        Database db(other);
+        db.Create(Globals::DatabaseKey());
+    }
+    platform.fileNames = {other};
+    EXPECT_TRUE(window->OpenMenu_Action());
+    EXPECT_EQ(platform.messages, QStringList({"Second.sqlite opened"}));
+    EXPECT_TRUE(App::db->HasTable("Relatives"));
+    EXPECT_EQ(Count("Sources"), 7);
+}
+
+TEST_F(MainDatabaseCommandsTest, OpeningAFileThatIsNotOursGivesUp) {
+    const QString plain = InData("Family_Decrypted.db");
+    App::CopyDatabase({}, App::Options.dbFolder, plain, true);
+    platform.messages.clear();
+    platform.fileNames = {plain};
+    window->OpenMenu_Action();
+    EXPECT_EQ(platform.messages, QStringList({"Invalid database file.  Please restart"}));
+    EXPECT_FALSE(QFileInfo::exists(InData("TSKOptions.txt")));
+    EXPECT_EQ(platform.quitCount, 1);
+}
+
+TEST_F(MainDatabaseCommandsTest, SaveAsWorksOnInTheCopy) {
+    App::Options.BackupLocation = InData("Backups/auto.sqlite");
+    const QString copy = InData("Copy");
+    platform.fileNames = {copy};
+    EXPECT_TRUE(window->SaveAs_Action());
+    EXPECT_EQ(platform.messages, QStringList({"Copy.sqlite opened"}));
+    EXPECT_EQ(App::Options.CurrentDatabase, "Copy.sqlite");
+    EXPECT_TRUE(App::Options.BackupLocation.isEmpty());
+    EXPECT_EQ(App::db->Path(), copy + ".sqlite");
+    EXPECT_EQ(Count("Profiles"), 1);
+    EXPECT_EQ(OptionsLines().value(0), "Copy.sqlite");
+}
+
+TEST_F(MainDatabaseCommandsTest, BackupAndRestore) {
+    const QString backup = InData("Backups/Family_Backup_1.sqlite");
+    platform.fileNames = {backup};
+    window->BackupDatabase_Action();
+    EXPECT_EQ(platform.messages, QStringList({"Family.sqlite backed up"}));
+
+    App::db->Execute("DELETE FROM Profiles");
+    platform.messages.clear();
+    platform.fileNames = {backup};
+    EXPECT_TRUE(window->RestoreDatabase_Action());
+    EXPECT_EQ(platform.messages, QStringList({"Database restored"}));
+    EXPECT_EQ(Count("Profiles"), 1);
+    EXPECT_EQ(window->myProfile()->count(), 1);
+
+    // The open file itself: nothing is copied, and the switch still reopens it.
+    platform.messages.clear();
+    platform.fileNames = {App::Options.dbFolder};
+    EXPECT_TRUE(window->RestoreDatabase_Action());
+    EXPECT_EQ(platform.messages,
+              QStringList({"Source and destination file cannot have the same name."}));
+    EXPECT_TRUE(App::isConnected);
+}
+
+TEST_F(MainDatabaseCommandsTest, CommandsWaitForARunningImport) {
+    App::ImportState = App::ImportThreadState::Running;
+    EXPECT_FALSE(window->NewMenu_Action());
+    EXPECT_FALSE(window->RestoreDatabase_Action());
+    App::ImportState = App::ImportThreadState::NotRunning;
+    EXPECT_EQ(platform.messages.size(), 2);
+    EXPECT_TRUE(platform.fileDialogs.isEmpty());
+}
+
+}  // namespace
