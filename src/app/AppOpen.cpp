@@ -5,6 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/Files.h"
+#include "common/GroupNames.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseKey.h"
 #include "db/DatabaseReport.h"
@@ -47,6 +48,7 @@ bool App::OpenDatabase() {
         LoadFalsePositives();
         FixColors();
         FixGrpQuotes();
+        Globals::ClearGroupColors();
     } catch (const DatabaseError& error) {
         Globals::SetPointerCursor();
         Globals::myDatabaseException("OpenDatabase", error, false);

@@ -80,19 +80,3 @@ void App::SaveSettings() {
         Globals::myDatabaseException("SaveSettings", error, false);
     }
 }
-
-void App::LoadFalsePositives() {
-    FalsePositives.clear();
-    try {
-        RowSet rows =
-            db->Query("SELECT Id, ProfileId, Chr, Start_Point, End_Point FROM FalsePositiveSegments");
-        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-            FalsePositives.append(FalsePositive(rows.Integer("Chr"), rows.Integer("ProfileId"),
-                                                rows.Double("Start_Point") * 1000000.0,
-                                                rows.Double("End_Point") * 1000000.0,
-                                                rows.Integer("Id")));
-        }
-    } catch (const DatabaseError& error) {
-        Globals::myDatabaseException("UpdateFalsePositives", error, false);
-    }
-}

@@ -39,6 +39,8 @@ public:
     virtual void SetCurrentProfile(qint64 id) { (void)id; }
     // Selects the profile's row in the profile selector, when it lists it.
     virtual void SetProfile(qint64 id) { (void)id; }
+    // The relative list page drops the row of that relative, when it lists it.
+    virtual void RemoveRelative(qint64 relativeId) { (void)relativeId; }
 
     static MainLink& Current();
     // Installs the window's link; nullptr goes back to the silent one.

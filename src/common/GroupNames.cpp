@@ -1,44 +1,237 @@
 #include "common/GroupNames.h"
 
+#include <QHash>
+#include <cmath>
+#include <mutex>
+
 #include "app/App.h"
 #include "common/Colors.h"
+#include "common/RecordAccess.h"
+#include "common/TextHelpers.h"
+#include "common/TreeSurnames.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/Transaction.h"
 
 namespace Globals {
 
 namespace {
-QString BeforeParenthesis(const QString& name) {
-    const int at = name.indexOf('(');
-    return (at < 0 ? name : name.left(at)).trimmed();
+
+// The stored colours by group name, read in one query and kept until a write.
+struct ColorCache {
+    std::mutex mutex;
+    const Database* database = nullptr;  // the connection the colours were read from
+    bool loaded = false;
+    QHash<QString, QColor> colors;
+};
+
+ColorCache& Cache() {
+    static ColorCache cache;
+    return cache;
 }
+
+// The cached colour of the group; loads the cache first when needed. A failed
+// read leaves it unloaded and gives nothing.
+std::optional<QColor> CachedColor(const QString& name) {
+    ColorCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    if (!cache.loaded || cache.database != App::db.get()) {
+        cache.colors.clear();
+        cache.loaded = false;
+        try {
+            RowSet rows = App::db->Query("SELECT GroupName, ColorMe FROM GroupNames ORDER BY Id");
+            for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+                if (!cache.colors.contains(rows.Text("GroupName")))
+                    cache.colors.insert(rows.Text("GroupName"), TextToColor(rows.Text("ColorMe")));
+            }
+            cache.database = App::db.get();
+            cache.loaded = true;
+        } catch (const DatabaseError&) {
+            return std::nullopt;
+        }
+    }
+    const auto found = cache.colors.constFind(name);
+    if (found == cache.colors.constEnd()) return std::nullopt;
+    return *found;
+}
+
+// The first row of the group; nothing when it has none. A failed read throws,
+// so that it is never taken for a missing group.
+std::optional<RowSet> FindGroup(const QString& name) {
+    RowSet rows =
+        App::db->Query("SELECT * FROM GroupNames WHERE GroupName = ? ORDER BY Id LIMIT 1", {name});
+    if (rows.AfterLastRow()) return std::nullopt;
+    return rows;
+}
+
+void AddGroup(const QString& name, const QString& colorText, const QString& surnameList,
+              const QString& maternalMRCA, const QString& paternalMRCA) {
+    App::db->InsertRow("GroupNames",
+                       {"GroupName", "ColorMe", "SurnameList", "Maternal_MRCA", "Paternal_MRCA"},
+                       {name, colorText, surnameList, maternalMRCA, paternalMRCA});
+}
+
+QString RandomPaletteColorText() { return ColorToText(App::GetColor(App::RandomGen())); }
+
+// An MRCA text of the MRCA tab is the name followed by "(generation)".
+QString MRCAName(const QString& text) {
+    const qsizetype at = text.indexOf('(');
+    return at < 0 ? text : text.left(at).trimmed();
+}
+
+bool isOtherPerson(const QString& stored, const QString& given) {
+    return !stored.isEmpty() && stored.compare(given, Qt::CaseInsensitive) != 0;
+}
+
+struct TableColumn {
+    const char* table;
+    const char* column;
+};
+
+TableColumn Where(GroupColumn column) {
+    switch (column) {
+        case GroupColumn::MatchesGrp:
+            return {"Matches", "Grp"};
+        case GroupColumn::AncestrySegmentsGrp:
+            return {"AncestrySegments", "Grp"};
+        case GroupColumn::SegmentsSegmentName:
+            return {"Segments", "SegmentName"};
+        case GroupColumn::NarrativesGrpName:
+            return {"Narratives", "GrpName"};
+        case GroupColumn::ProfileAhnentafelGrpName:
+            break;
+    }
+    return {"ProfileAhnentafel", "GrpName"};
+}
+
 }  // namespace
+
+QColor GetGroupColor(const QString& groupName, qint64 paletteIndex) {
+    const QColor palette = App::GetColor(paletteIndex);
+    const QString name = NoDoubleQuote(groupName);
+    if (name.isEmpty() || !DatabaseReady()) return palette;
+    if (const std::optional<QColor> cached = CachedColor(name)) return *cached;
+    try {
+        const std::optional<RowSet> row = FindGroup(name);
+        if (row) return TextToColor(row->Text("ColorMe"));
+    } catch (const DatabaseError&) {
+        return palette;
+    }
+    UpdateGroup(name, palette, {}, {}, {});
+    return palette;
+}
+
+QColor GroupColorForPainting(const QString& groupName, qint64 paletteIndex) {
+    const QString name = NoDoubleQuote(groupName);
+    if (name.isEmpty() || !DatabaseReady()) return App::GetColor(paletteIndex);
+    return CachedColor(name).value_or(App::GetColor(paletteIndex));
+}
+
+void ClearGroupColors() {
+    ColorCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    cache.loaded = false;
+    cache.colors.clear();
+}
 
 void UpdateGroup(const QString& groupName, const QColor& color, const QString& surnameList,
                  const QString& paternalMRCA, const QString& maternalMRCA) {
-    if (!App::db) return;
-    const QString paternal = BeforeParenthesis(paternalMRCA);
-    const QString maternal = BeforeParenthesis(maternalMRCA);
+    if (!DatabaseReady()) return;
+    const QString paternal = MRCAName(paternalMRCA);
+    const QString maternal = MRCAName(maternalMRCA);
     try {
-        RowSet rows = App::db->Query("SELECT Id FROM GroupNames WHERE GroupName = ?", {groupName});
-        if (!rows.AfterLastRow()) {
+        const std::optional<RowSet> row = FindGroup(groupName);
+        if (!row) {
+            AddGroup(groupName, ColorToText(color), surnameList, maternal, paternal);
+        } else {
             QString sql = "UPDATE GroupNames SET ColorMe = ?, Paternal_MRCA = ?, Maternal_MRCA = ?";
             QVariantList values{ColorToText(color), paternal, maternal};
             if (!surnameList.isEmpty()) {
                 sql += ", SurnameList = ?";
                 values.append(surnameList);
             }
-            values.append(rows.Integer("Id"));
+            values.append(row->Integer("Id"));
             App::db->Execute(sql + " WHERE Id = ?", values);
-        } else {
-            App::db->InsertRow(
-                "GroupNames",
-                {"GroupName", "ColorMe", "SurnameList", "Maternal_MRCA", "Paternal_MRCA"},
-                {groupName, ColorToText(color), surnameList, maternal, paternal});
         }
     } catch (const DatabaseError& error) {
         myDatabaseException("UpdateGrpRecord", error, false);
     }
+    ClearGroupColors();
+}
+
+void UpdateGroupColor(const QString& groupName, const QString& colorText) {
+    if (groupName.isEmpty() || !DatabaseReady()) return;
+    try {
+        const std::optional<RowSet> row = FindGroup(groupName);
+        if (!row) {
+            AddGroup(groupName, colorText.isEmpty() ? RandomPaletteColorText() : colorText, {}, {},
+                     {});
+        } else if (!colorText.isEmpty()) {
+            App::db->Execute("UPDATE GroupNames SET ColorMe = ? WHERE Id = ?",
+                             {colorText, row->Integer("Id")});
+        }
+    } catch (const DatabaseError& error) {
+        myDatabaseException("UpdateGroupColor", error, false);
+    }
+    ClearGroupColors();
+}
+
+QString UpdateGroupName(qint64 profileAhnentafelId, const QString& groupName,
+                        const QString& maternalMRCA, const QString& paternalMRCA, bool replace) {
+    if (groupName.isEmpty() || groupName.compare("* End of Line *", Qt::CaseInsensitive) == 0 ||
+        !DatabaseReady())
+        return {};
+    const QString surnames = ToAncestorSurnames(profileAhnentafelId).join(',');
+    QString result;
+    try {
+        const std::optional<RowSet> row = FindGroup(groupName);
+        if (!row) {
+            AddGroup(groupName, RandomPaletteColorText(), surnames, maternalMRCA, paternalMRCA);
+            result = groupName;
+        } else if (replace || (!isOtherPerson(row->Text("Maternal_MRCA"), maternalMRCA) &&
+                               !isOtherPerson(row->Text("Paternal_MRCA"), paternalMRCA))) {
+            App::db->Execute(
+                "UPDATE GroupNames SET SurnameList = ?, Maternal_MRCA = ?, Paternal_MRCA = ? "
+                "WHERE Id = ?",
+                {surnames, maternalMRCA, paternalMRCA, row->Integer("Id")});
+            result = groupName;
+        }
+    } catch (const DatabaseError& error) {
+        myDatabaseException("UpdateGroupName", error, false);
+    }
+    ClearGroupColors();
+    return result;
+}
+
+void ChangeDBGroupName(GroupColumn column, const QString& oldName, const QString& newName) {
+    if (!DatabaseReady()) return;
+    const auto [table, name] = Where(column);
+    try {
+        Transaction transaction(*App::db);
+        RowSet values = App::db->Query(
+            QString("SELECT DISTINCT %1 AS Value FROM %2 WHERE %1 IS NOT NULL").arg(name, table));
+        for (; !values.AfterLastRow(); values.MoveToNextRow()) {
+            const QString value = values.Text("Value");
+            if (value.compare(oldName, Qt::CaseInsensitive) != 0) continue;
+            App::db->Execute(QString("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, name),
+                             {newName, value});
+        }
+        transaction.Commit();
+    } catch (const DatabaseError& error) {
+        myDatabaseException("ChangeDBGroupName", error, false);
+    }
+}
+
+QColor ColorMe(qint64 sourceCode) {
+    for (const Sources& source : App::SourceList) {
+        if (source.SourceCode == sourceCode) return source.ColorMe;
+    }
+    return App::ColorBlack;
+}
+
+QColor ColorMe(double sourceCode) {
+    if (!std::isfinite(sourceCode)) return App::ColorBlack;
+    return ColorMe(qint64(std::trunc(sourceCode)));
 }
 
 }  // namespace Globals

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
-#include "common/MatchKeyLookups.h"
+#include "common/RelativeKeys.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 

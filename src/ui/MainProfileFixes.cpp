@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
-#include "common/ProfileKeys.h"
+#include "common/ProfileLookups.h"
 #include "db/DatabaseError.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "records/Relative.h"

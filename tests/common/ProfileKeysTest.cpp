@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App.h"
-#include "common/ProfileKeys.h"
+#include "common/ProfileLookups.h"
 #include "support/AppFixture.h"
 
 namespace {

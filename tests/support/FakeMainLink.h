@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 #include "app/MainLink.h"
 #include "app/MatchPageControls.h"
@@ -32,6 +33,7 @@ public:
     std::optional<qint64> CurrentProfileId() const override { return currentProfile; }
     void SetCurrentProfile(qint64 id) override;
     void SetProfile(qint64 id) override;
+    void RemoveRelative(qint64 relativeId) override { removedRelatives.append(relativeId); }
 
     FakeMatchPage page;
     bool hasPage = true;
@@ -39,4 +41,5 @@ public:
     std::optional<qint64> currentProfile;
     qint64 selectedProfile = -1;  // the profile selector's row, by Id
     int checkForChangeCalls = 0;
+    QVector<qint64> removedRelatives;  // the relative list rows dropped, in order
 };

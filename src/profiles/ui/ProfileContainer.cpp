@@ -1,7 +1,7 @@
 #include "profiles/ui/ProfileContainer.h"
 
 #include "app/App.h"
-#include "common/MatchKeyLookups.h"
+#include "common/RelativeKeys.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 

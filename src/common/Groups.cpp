@@ -1,0 +1,138 @@
+#include "common/Groups.h"
+
+#include <QHash>
+
+#include "app/App.h"
+#include "common/RecordAccess.h"
+#include "common/RecordLookups.h"
+#include "common/SurnameMembership.h"
+#include "common/TextHelpers.h"
+#include "common/TreeSurnames.h"
+#include "db/DatabaseError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace Globals {
+
+namespace {
+
+struct Person {
+    QString name;
+    QString stdSurname;
+};
+
+// The first row of each number of the relative's tree.
+using Tree = QHash<qint64, Person>;
+
+Tree ReadTree(RowSet& rows) {
+    Tree tree;
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        const qint64 number = rows.Integer("Sequence");
+        if (!tree.contains(number))
+            tree.insert(number, {rows.Text("Name"), rows.Text("StdSurname")});
+    }
+    return tree;
+}
+
+// A mother without a standard surname is named by her cleaned name.
+QString CleanedName(const QString& name) {
+    QString cleaned = name;
+    cleaned.remove('_').remove(',').remove('?').remove("  ");
+    return cleaned.trimmed();
+}
+
+QString GroupNameOf(const Tree& tree, qint64 number) {
+    const auto father = tree.constFind(2 * number);
+    const auto mother = tree.constFind(2 * number + 1);
+    QString name = "Unknown-";
+    if (father != tree.constEnd() && !father->stdSurname.isEmpty()) name = father->stdSurname + "-";
+    if (mother == tree.constEnd())
+        name += "Unknown";
+    else if (!mother->stdSurname.isEmpty())
+        name += mother->stdSurname;
+    else
+        name += CleanedName(mother->name) + " LNU";
+    return name.compare("Unknown-Unknown", Qt::CaseInsensitive) == 0 ? QString() : name;
+}
+
+const QString kTreeInOrder =
+    "SELECT Id, Sequence, Name, StdSurname FROM Ahnentafel WHERE RelativeId = ? ORDER BY "
+    "Sequence, Id";
+
+}  // namespace
+
+QString GetGroupNames(qint64 relativeId, qint64 number) {
+    std::optional<RowSet> rows = App::GetData(
+        "SELECT Id, Sequence, Name, StdSurname FROM Ahnentafel WHERE RelativeId = ? AND Sequence "
+        "IN (?, ?) ORDER BY Sequence, Id",
+        {relativeId, 2 * number, 2 * number + 1});
+    return GroupNameOf(rows ? ReadTree(*rows) : Tree(), number);
+}
+
+void AssignGroupNames(qint64 relativeId) {
+    AssignStdSurnames(relativeId);
+    if (!DatabaseReady()) return;
+    try {
+        Transaction transaction(*App::db);
+        RowSet rows = App::db->Query(kTreeInOrder, {relativeId});
+        const Tree tree = ReadTree(rows);
+        Statement update(*App::db, "UPDATE Ahnentafel SET GrpName = ? WHERE Id = ?");
+        for (rows.MoveToFirstRow(); !rows.AfterLastRow(); rows.MoveToNextRow())
+            update.Execute(
+                {NoQuote(GroupNameOf(tree, rows.Integer("Sequence"))), rows.Value("Id")});
+        transaction.Commit();
+    } catch (const DatabaseError& error) {
+        ShowDatabaseError(error);
+    }
+}
+
+qint64 ToGeneration(qint64 number) {
+    qint64 generation = 1;
+    for (; number > 1; number /= 2) ++generation;
+    return generation;
+}
+
+qint64 ToGeneration(const QString& groupName, qint64 profileId) {
+    std::optional<RowSet> rows = App::GetData(
+        "SELECT Seq, GrpName FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id", {profileId});
+    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        const QVariant stored = rows->Value("GrpName");
+        if (!stored.isNull() && stored.toString().compare(groupName, Qt::CaseInsensitive) == 0)
+            return ToGeneration(rows->Integer("Seq"));
+    }
+    return -1;
+}
+
+QVector<qint64> GetGroupRelatives(const QString& groupName) {
+    QVector<qint64> relatives;
+    const std::optional<qint64> profileId = CurrentProfileId();
+    if (!profileId) return relatives;
+    QString sql = "SELECT RelativeId FROM Matches WHERE Grp = ?";
+    QVariantList values{groupName};
+    if (App::Options.ProfileSpecificSearchResults) {
+        sql += " AND ProfileId = ?";
+        values.append(*profileId);
+    }
+    std::optional<RowSet> rows = App::GetData(sql + " ORDER BY Id", values);
+    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        const qint64 id = rows->Integer("RelativeId");
+        if (!relatives.contains(id)) relatives.append(id);
+    }
+    return relatives;
+}
+
+QStringList GetGroupSurnames(const QString& groupName, qint64 relativeId) {
+    const std::optional<RowSet> group = App::GetData(
+        "SELECT SurnameList FROM GroupNames WHERE GroupName = ? ORDER BY Id LIMIT 1", {groupName});
+    if (!group) return {};
+    const std::optional<RowSet> relative = ToRelative(relativeId);
+    if (!relative) return {};
+    const QStringList groupSurnames = group->Text("SurnameList").split(',');
+    QStringList found;
+    for (const QString& entry : relative->Text("Surname_List").split(';')) {
+        if (isGroupSurnameFound(entry, groupSurnames)) found.append(entry);
+    }
+    return found;
+}
+
+}  // namespace Globals

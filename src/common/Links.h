@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "db/RowSet.h"
+
+// A relative's web addresses in RelativeLinks: one family-tree link per source
+// (Type_URL "Tree", ProfileId -1) and one DNA-profile link per profile and
+// source (Type_URL "Profile"). Addresses are kept as text; nothing here opens
+// them. Database errors are reported under each function's name.
+namespace Globals {
+
+// Tree links for the profile Id -1, else that profile's links; a source code of
+// 0 or more keeps that source only.
+std::optional<RowSet> ToRelativeLinks(qint64 relativeId, qint64 profileId, qint64 sourceCode);
+// Stores the tree link of a source: an address is added when there is none and,
+// with replace, merged into the stored one by UpdateValueIfEmpty; the empty
+// text with replace removes the stored link; white space alone changes nothing.
+// An address given under "23andMe" goes to the source it names (ancestry 5,
+// MyHeritage 6, any other http address 0).
+void SaveFTLink(qint64 relativeId, qint64 sourceCode, const QString& url, bool replace);
+// Stores the profile link of a profile and source: with remove the stored link
+// goes; otherwise it takes the text (even empty), or a non-empty text is added.
+void UpdateProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, const QString& url,
+                       bool remove);
+// Moves the addresses of the relative's old address columns into links, once:
+// the relative is then marked with ConvertedLinks and the columns are emptied,
+// all in one transaction. An Other_Link_URL waits until a profile is current.
+void ConvertURLs(qint64 relativeId);
+
+}  // namespace Globals

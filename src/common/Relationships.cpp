@@ -1,0 +1,62 @@
+#include "common/Relationships.h"
+
+#include <array>
+
+#include "app/App.h"
+#include "common/RecordAccess.h"
+#include "common/RelativeTotals.h"
+#include "db/Transaction.h"
+
+namespace Globals {
+
+namespace {
+
+struct Band {
+    double below;
+    const char* name;
+};
+
+const std::array<Band, 5> kBands = {{
+    {18, "Distant Cousin"},
+    {72, "4th Cousin"},
+    {144, "3rd Cousin"},
+    {418, "2nd Cousin"},
+    {1139, "1st Cousin"},
+}};
+const char* const kCloseFamily = "Close Family";
+
+}  // namespace
+
+QString CalcRelationship(double sharedCM) {
+    if (sharedCM == 0) return {};
+    for (const Band& band : kBands) {
+        if (sharedCM < band.below) return band.name;
+    }
+    return kCloseFamily;
+}
+
+bool IsCalculated(const QString& relationship) {
+    if (relationship.compare(kCloseFamily, Qt::CaseInsensitive) == 0) return true;
+    for (const Band& band : kBands) {
+        if (relationship.compare(band.name, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+void SummarizeSharedCMS(qint64 relativeId, bool includeX) {
+    std::optional<RowSet> totals = App::GetData(
+        "SELECT ProfileId, count(*) AS Segments, sum(IFNULL(cMs, 0)) AS Total, "
+        "max(IFNULL(cMs, 0)) AS Largest FROM Matches WHERE RelativeId = ? AND ProfileId >= 0 "
+        "AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY ProfileId ORDER BY ProfileId",
+        {relativeId, includeX});
+    if (!totals) return;
+    Transaction transaction(*App::db);
+    for (; !totals->AfterLastRow(); totals->MoveToNextRow()) {
+        UpdateProfileToRelative(relativeId, totals->Integer("ProfileId"),
+                                totals->Integer("Segments"), totals->Double("Total"),
+                                totals->Double("Largest"), {});
+    }
+    transaction.Commit();
+}
+
+}  // namespace Globals

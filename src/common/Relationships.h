@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Relationship bands by total shared centimorgans, and the recount of a
+// relative's totals per profile from its segments.
+namespace Globals {
+
+// Exactly 0 gives the empty text; below 18 (negatives included) "Distant
+// Cousin", below 72 "4th Cousin", below 144 "3rd Cousin", below 418 "2nd
+// Cousin", below 1139 "1st Cousin", otherwise "Close Family".
+QString CalcRelationship(double sharedCM);
+// True when the text is one of the six band texts, letter case ignored.
+bool IsCalculated(const QString& relationship);
+// Counts the relative's segments per profile (chromosome 23 only with
+// includeX) and stores each profile's count, total and largest segment with
+// UpdateProfileToRelative, all in one transaction. Profiles without a counted
+// segment are not touched. A database error passes to the caller.
+void SummarizeSharedCMS(qint64 relativeId, bool includeX);
+
+}  // namespace Globals

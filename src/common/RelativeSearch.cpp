@@ -1,0 +1,194 @@
+#include "common/RelativeSearch.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+
+#include "app/App.h"
+#include "common/ProfileLookups.h"
+#include "common/RecordAccess.h"
+
+namespace Globals {
+
+namespace {
+
+// One place where terms are looked for: the rows of a table whose columns
+// match, and the column that holds the relative's Id.
+struct SearchPlace {
+    const char* table;
+    const char* idColumn;
+    QStringList columns;  // a row matches when any of them matches
+};
+
+struct SearchKind {
+    QString key;
+    QVector<SearchPlace> places;  // searched in this order
+};
+
+const QString kRelativeNotes = QStringLiteral("RelativeNotes");
+const QString kSurnameList = QStringLiteral("Surname_List");
+
+const QStringList kRelativeColumns = {
+    "UserDefined",   "Maternal_Haplogroup", "Paternal_Haplogroup", "Family_Locations",
+    "Relative_Name", "Contact_Email",       "Surname_List",        "Ancestor_List",
+    "Contact_Name",  "Short_Note",          "Research_Notes",      "FamilyGroup"};
+
+std::optional<SearchKind> FindKind(const QString& key) {
+    static const QVector<SearchKind> kinds = {
+        {"AhnentafelGroups", {{"Ahnentafel", "RelativeId", {"GrpName"}}}},
+        {"AhnentafelLocations", {{"Ahnentafel", "RelativeId", {"BirthPlace", "DeathPlace"}}}},
+        {"Ahnentafel", {{"Ahnentafel", "RelativeId", {"Name"}}}},
+        {"MatchKey", {{"MatchKeys", "RelativeId", {"MatchKey"}}}},
+        {"Grp", {{"Matches", "RelativeId", {"Grp"}}}},
+        {"Family_Tree_URL",
+         {{"Relatives", "Id", {"Family_Tree_URL"}}, {"RelativeLinks", "RelativeId", {"The_URL"}}}},
+        {kRelativeNotes, {{"RelativeNotes", "RelativeId", {"Research_Notes"}}}},
+    };
+    for (const SearchKind& kind : kinds) {
+        if (kind.key.compare(key, Qt::CaseInsensitive) == 0) return kind;
+    }
+    for (const QString& column : kRelativeColumns) {
+        if (column.compare(key, Qt::CaseInsensitive) == 0)
+            return SearchKind{column, {{"Relatives", "Id", {column}}}};
+    }
+    return std::nullopt;
+}
+
+QStringList SplitTerms(const QString& terms) {
+    return QString(terms).replace("; ", ";").split(';');
+}
+
+QString PatternOf(const QString& term) {
+    return (term.contains('%') ? term : '%' + term + '%').toLower();
+}
+
+// A LIKE pattern of the term itself ("%" any run, "_" any one character) that
+// must match a whole text, letter case ignored.
+QRegularExpression WholeEntryPattern(const QString& term) {
+    QString expression;
+    for (const QChar c : term.toLower()) {
+        if (c == '%')
+            expression += ".*";
+        else if (c == '_')
+            expression += '.';
+        else
+            expression += QRegularExpression::escape(c);
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression),
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
+// Whether one entry of a surname list ("|" counting as ";") matches wholly.
+bool HasSurnameEntry(const QString& surnameList, const QRegularExpression& entryPattern) {
+    for (const QString& entry : surnameList.toLower().replace('|', ';').split(';')) {
+        if (entryPattern.match(entry).hasMatch()) return true;
+    }
+    return false;
+}
+
+// The distinct relatives that one term finds in one place, in row order.
+void FindInPlace(const SearchPlace& place, const QString& kindKey, const QString& term,
+                 QVector<qint64>& found, QSet<qint64>& seen) {
+    const bool wholeEntries = kindKey == kSurnameList;
+    const QRegularExpression entryPattern =
+        wholeEntries ? WholeEntryPattern(term) : QRegularExpression();
+    // Whole entries are matched below; the list as a whole need only hold the term.
+    const QString pattern = wholeEntries ? ('%' + term + '%').toLower() : PatternOf(term);
+    QStringList conditions;
+    QVariantList patterns;
+    for (const QString& column : place.columns) {
+        conditions.append("lower(" + column + ") LIKE ?");
+        patterns.append(pattern);
+    }
+    const QString selected = QString(place.idColumn) + (wholeEntries ? ", Surname_List" : "");
+    std::optional<RowSet> rows =
+        App::GetData(QString("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                         .arg(selected, place.table, conditions.join(" OR "), place.idColumn),
+                     patterns);
+    if (!rows) return;
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        const qint64 id = rows->Integer(place.idColumn);
+        if (wholeEntries && !HasSurnameEntry(rows->Text(kSurnameList), entryPattern)) continue;
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            found.append(id);
+        }
+    }
+}
+
+QVector<qint64> FindRelatives(const SearchKind& kind, const QString& term) {
+    QVector<qint64> found;
+    QSet<qint64> seen;
+    for (const SearchPlace& place : kind.places) FindInPlace(place, kind.key, term, found, seen);
+    return found;
+}
+
+QSet<qint64> CurrentProfileRelatives() {
+    const std::optional<qint64> profileId = CurrentProfileId();
+    if (!profileId) return {};
+    const QVector<qint64> relatives = GetProfileRelatives(*profileId, false);
+    return QSet<qint64>(relatives.begin(), relatives.end());
+}
+
+void KeepOnly(QVector<qint64>& ids, const QSet<qint64>& allowed) {
+    ids.removeIf([&allowed](qint64 id) { return !allowed.contains(id); });
+}
+
+QVector<qint64> Distinct(const QVector<qint64>& ids) {
+    QVector<qint64> distinct = ids;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    return distinct;
+}
+
+}  // namespace
+
+QVector<qint64> MultiMatch(QVector<qint64>& ids, qint64 count) {
+    std::sort(ids.begin(), ids.end());
+    QVector<qint64> result;
+    for (qsizetype run = 0; run < ids.size();) {
+        qsizetype end = run;
+        while (end < ids.size() && ids.at(end) == ids.at(run)) ++end;
+        if (end - run == count) result.append(ids.at(run));
+        run = end;
+    }
+    return result;
+}
+
+QVector<qint64> SearchResults(const QString& kind, const QString& terms, bool matchAll,
+                              const std::optional<QVector<qint64>>& previous) {
+    QVector<qint64> list = previous.value_or(QVector<qint64>());
+    if (terms.isEmpty()) return list;
+    const std::optional<SearchKind> place = FindKind(kind);
+    if (!place) {
+        ReportRefusedName("SearchResults", kind);
+        return list;
+    }
+    const bool appendHits = !matchAll || place->key == kRelativeNotes;
+    const QStringList termList = SplitTerms(terms);
+    QSet<qint64> listed(list.begin(), list.end());
+    QVector<qint64> hits;  // each relative once for every term that finds it
+    for (const QString& term : termList) {
+        for (const qint64 id : FindRelatives(*place, term)) {
+            if (!appendHits) {
+                hits.append(id);
+            } else if (!listed.contains(id)) {
+                listed.insert(id);
+                list.append(id);
+            }
+        }
+    }
+    if (App::Options.ProfileSpecificSearchResults) {
+        const QSet<qint64> allowed = CurrentProfileRelatives();
+        KeepOnly(hits, allowed);
+        KeepOnly(list, allowed);
+    }
+    if (appendHits) return list;
+    const QVector<qint64> everyTerm = MultiMatch(hits, termList.size());
+    if (!previous) return everyTerm;
+    QVector<qint64> both = Distinct(list) + everyTerm;
+    return MultiMatch(both, 2);
+}
+
+}  // namespace Globals

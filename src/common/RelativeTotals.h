@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace Globals {
+
+// Creates or updates the pair's RelativeToProfile row with its totals. A new
+// row takes the numbers as given and the relationship text, or the band of the
+// total when the text is empty. On an existing row (the first of the pair) a
+// given text replaces the relationship; without one, and only for a total
+// above 0, an empty relationship gets the band, a band follows a greater total
+// and "Distant Cousin" follows any total, while a typed relationship stays.
+// The count, total and largest segment are written only when above 0. A
+// database error passes to the caller; a failed lookup never adds a row.
+void UpdateProfileToRelative(qint64 relativeId, qint64 profileId, qint64 segments, double sharedCM,
+                             double largestCM, const QString& relationship);
+
+}  // namespace Globals

@@ -1,0 +1,97 @@
+#include "common/Triangulations.h"
+
+#include "app/App.h"
+#include "common/Relationships.h"
+
+namespace Globals {
+
+namespace {
+
+// The partners of the relative's rows: RelativeId2 where it is RelativeId1,
+// then RelativeId1 where it is RelativeId2, each row with its chromosome.
+struct Partner {
+    qint64 id;
+    qint64 chr;
+};
+
+QVector<Partner> Partners(qint64 relativeId) {
+    QVector<Partner> partners;
+    const std::pair<const char*, const char*> sides[] = {{"RelativeId1", "RelativeId2"},
+                                                         {"RelativeId2", "RelativeId1"}};
+    for (const auto& [own, other] : sides) {
+        std::optional<RowSet> rows = App::GetData(
+            QString("SELECT %1 AS Partner, Chr FROM Triangulations WHERE %2 = ? ORDER BY Id")
+                .arg(other, own),
+            {relativeId});
+        for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow())
+            partners.append({rows->Integer("Partner"), rows->Integer("Chr")});
+    }
+    return partners;
+}
+
+double PairCM(qint64 relativeId1, qint64 relativeId2) {
+    const std::optional<RowSet> sum = App::GetData(
+        "SELECT sum(IFNULL(cMs, 0)) AS Total FROM Triangulations WHERE RelativeId1 = ? AND "
+        "RelativeId2 = ?",
+        {relativeId1, relativeId2});
+    return sum ? sum->Double("Total") : 0.0;
+}
+
+bool isCoveredOneWay(qint64 relativeId1, qint64 relativeId2, qint64 chr, double start, double end) {
+    std::optional<RowSet> rows = App::GetData(
+        "SELECT Start_Point, End_Point FROM Triangulations WHERE RelativeId1 = ? AND "
+        "RelativeId2 = ? AND Chr = ? ORDER BY Id",
+        {relativeId1, relativeId2, chr});
+    const double minimum = double(App::Options.OverlappingLength);
+    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        if (TriangulationCovers(rows->Double("Start_Point"), rows->Double("End_Point"), start, end,
+                                minimum))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QVector<qint64> toTriangulations(qint64 relativeId, qint64 chr) {
+    QVector<qint64> ids{relativeId};
+    for (const Partner& partner : Partners(relativeId)) {
+        if (chr == -1 || chr == 0 || partner.chr == chr) ids.append(partner.id);
+    }
+    return ids;
+}
+
+QVector<qint64> ToICW(qint64 relativeId) {
+    QVector<qint64> ids{relativeId};
+    for (const Partner& partner : Partners(relativeId)) {
+        if (!ids.contains(partner.id)) ids.append(partner.id);
+    }
+    return ids;
+}
+
+std::optional<RowSet> ToTriangulation(qint64 relativeId) {
+    return App::GetData(
+        "SELECT * FROM Triangulations WHERE RelativeId1 = ? OR RelativeId2 = ? ORDER BY Chr, "
+        "Start_Point, End_Point",
+        {relativeId, relativeId});
+}
+
+QString TriangulationRelationship(qint64 relativeId1, qint64 relativeId2) {
+    const double total = PairCM(relativeId1, relativeId2) + PairCM(relativeId2, relativeId1);
+    return CalcRelationship(total);
+}
+
+bool TriangulationCovers(double storedStart, double storedEnd, double start, double end,
+                         double minimum) {
+    if (start >= storedStart && storedEnd >= end) return true;
+    return storedEnd >= start && end >= storedStart && start + minimum <= storedEnd &&
+           storedStart <= end - minimum;
+}
+
+bool isTriangulated(qint64 relativeId1, qint64 relativeId2, qint64 chr, double start, double end) {
+    if (relativeId1 == relativeId2) return true;
+    return isCoveredOneWay(relativeId1, relativeId2, chr, start, end) ||
+           isCoveredOneWay(relativeId2, relativeId1, chr, start, end);
+}
+
+}  // namespace Globals

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "db/RowSet.h"
+
+// Questions about the stored pairs of relatives in Triangulations: ICW rows
+// (Chr 0) and triangulation rows (a stretch of a chromosome). A pair may be
+// stored in either order, so both columns are read.
+namespace Globals {
+
+// The relative, then the partner of each of its rows on the chromosome (-1 or
+// 0: every row, ICW rows included), repeats kept.
+QVector<qint64> toTriangulations(qint64 relativeId, qint64 chr);
+// The relative, then each partner of any of its rows once, in order of appearance.
+QVector<qint64> ToICW(qint64 relativeId);
+// Every row of the relative by chromosome, start and end; nothing for none.
+std::optional<RowSet> ToTriangulation(qint64 relativeId);
+// The band of the summed cM of the pair's rows; the empty text for a sum of 0.
+QString TriangulationRelationship(qint64 relativeId1, qint64 relativeId2);
+// True when a stored stretch covers the segment: the segment lies within it
+// (ends included), or they overlap by at least minimum at both ends. A stretch
+// lying within the segment counts only by the second rule.
+bool TriangulationCovers(double storedStart, double storedEnd, double start, double end,
+                         double minimum);
+// True for one and the same relative, or when a row of the pair on the
+// chromosome covers the segment by TriangulationCovers with the option
+// OverlappingLength.
+bool isTriangulated(qint64 relativeId1, qint64 relativeId2, qint64 chr, double start, double end);
+
+}  // namespace Globals

@@ -1,0 +1,124 @@
+#include "RecordFixture.h"
+#include "common/Groups.h"
+
+namespace {
+
+class GroupsTest : public RecordFixture {
+  protected:
+    void SetUp() override {
+        RecordFixture::SetUp();
+        AddRelatives({3, 4});
+    }
+
+    static void AddPerson(qint64 number, const QVariant& name, const QVariant& stdSurname,
+                          qint64 relative = 3) {
+        Add("Ahnentafel", {{"RelativeId", relative},
+                           {"Sequence", number},
+                           {"Name", name},
+                           {"Surname", stdSurname},
+                           {"StdSurname", stdSurname}});
+    }
+};
+
+TEST_F(GroupsTest, GroupNameFromEveryParentCombination) {
+    // Couples above persons 1 to 7, each with another combination of parents.
+    AddPerson(2, "John Smith", "Smith");
+    AddPerson(3, "Mary Jones", "Jones");
+    AddPerson(4, "Al", "");               // father without a standard surname, no mother
+    AddPerson(7, "Bea Brown", "Brown");   // no father, mother with one
+    AddPerson(8, "Carl Stone", "Stone");  // father with one, no mother
+    AddPerson(11, "Ann_e, ?Mary  Lou ", QVariant());  // mother without one, father without row
+    AddPerson(12, "Dan Berg", "Berg");
+    AddPerson(13, "", "");
+    const struct {
+        qint64 number;
+        QString group;
+    } cases[] = {
+        {1, "Smith-Jones"},
+        {2, ""},
+        {3, "Unknown-Brown"},
+        {4, "Stone-Unknown"},
+        {5, "Unknown-Anne MaryLou LNU"},
+        {6, "Berg- LNU"},
+        {9, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Globals::GetGroupNames(3, c.number), c.group) << c.number;
+    EXPECT_EQ(Globals::GetGroupNames(4, 1), "");
+}
+
+TEST_F(GroupsTest, AssigningNamesEveryRowOfTheTree) {
+    AddPerson(1, "Kid", "Smith");
+    AddPerson(2, "John Smith", "Smith");
+    AddPerson(3, "Mary O'Neil", "");
+    AddPerson(6, "Old", "Old");
+    AddPerson(1, "Other tree", "X", 4);
+    App::db->Execute("UPDATE Ahnentafel SET GrpName = 'stale'");
+    Globals::AssignGroupNames(3);
+    RowSet rows = App::db->Query(
+        "SELECT Sequence, GrpName FROM Ahnentafel WHERE RelativeId = 3 ORDER BY Sequence");
+    QStringList names;
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow())
+        names.append(rows.Text("Sequence") + "=" + rows.Text("GrpName"));
+    // The mother has no surname, so her name stands in, without its apostrophe.
+    EXPECT_EQ(names, QStringList({"1=Smith-Mary ONeil LNU", "2=", "3=Old-Unknown", "6="}));
+    EXPECT_EQ(Read("SELECT GrpName FROM Ahnentafel WHERE RelativeId = 4").toString(), "stale");
+    EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+TEST_F(GroupsTest, AFailedAssignmentIsShownAndChangesNoGroupName) {
+    AddPerson(1, "Kid", "Smith");
+    AddPerson(2, "John Smith", "Smith");
+    AddPerson(3, "Mary Jones", "Jones");
+    App::db->Execute("UPDATE Ahnentafel SET GrpName = 'stale'");
+    App::db->Execute(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF GrpName ON Ahnentafel WHEN NEW.Sequence = 3 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    Globals::AssignGroupNames(3);
+    EXPECT_EQ(platform.messages, QStringList({"Database Error: refused"}));
+    EXPECT_EQ(Count("Ahnentafel", "GrpName = 'stale'"), 3);
+}
+
+TEST(GenerationTest, GenerationOfAnAhnentafelNumber) {
+    const struct {
+        qint64 number;
+        qint64 generation;
+    } cases[] = {{1, 1},  {2, 2},      {3, 2},      {4, 3}, {7, 3}, {8, 4},
+                 {15, 4}, {32767, 15}, {32768, 16}, {0, 1}, {-5, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Globals::ToGeneration(c.number), c.generation) << c.number;
+}
+
+TEST_F(GroupsTest, GenerationOfAGroupInTheProfilesTree) {
+    Add("ProfileAhnentafel", {{"ProfileId", 1}, {"Seq", 6}, {"GrpName", "Smith-Jones"}});
+    Add("ProfileAhnentafel", {{"ProfileId", 1}, {"Seq", 1}, {"GrpName", "Smith-Jones"}});
+    Add("ProfileAhnentafel", {{"ProfileId", 2}, {"Seq", 40}, {"GrpName", "Brown-Green"}});
+    EXPECT_EQ(Globals::ToGeneration("SMITH-jones", 1), 3);
+    EXPECT_EQ(Globals::ToGeneration("Brown-Green", 1), -1);
+    EXPECT_EQ(Globals::ToGeneration("Brown-Green", 2), 6);
+}
+
+TEST_F(GroupsTest, GroupRelativesAreDistinctInTheirFirstSegmentsOrder) {
+    Add("Matches", {{"RelativeId", 4}, {"ProfileId", 2}, {"Grp", "Smith-Jones"}});
+    Add("Matches", {{"RelativeId", 3}, {"ProfileId", 1}, {"Grp", "Smith-Jones"}});
+    Add("Matches", {{"RelativeId", 4}, {"ProfileId", 1}, {"Grp", "Smith-Jones"}});
+    Add("Matches", {{"RelativeId", 3}, {"ProfileId", 1}, {"Grp", "smith-jones"}});
+    EXPECT_EQ(Globals::GetGroupRelatives("Smith-Jones"), QVector<qint64>({4, 3}));
+    App::Options.ProfileSpecificSearchResults = true;
+    main.currentProfile = 2;
+    EXPECT_EQ(Globals::GetGroupRelatives("Smith-Jones"), QVector<qint64>({4}));
+    App::Options.ProfileSpecificSearchResults = false;
+    main.currentProfile.reset();
+    EXPECT_TRUE(Globals::GetGroupRelatives("Smith-Jones").isEmpty());
+}
+
+TEST_F(GroupsTest, GroupSurnamesAreTheRelativesEntriesTheGroupHolds) {
+    App::db->Execute(
+        "UPDATE Relatives SET Surname_List = 'Leeds; smith ;Brown;Jonas' WHERE Id = 3");
+    App::MySurnames.tryInsert("Jonas", "Jones");
+    Add("GroupNames", {{"GroupName", "Smith-Jones"}, {"SurnameList", "Jones,Smith"}});
+    EXPECT_EQ(Globals::GetGroupSurnames("Smith-Jones", 3), QStringList({" smith ", "Jonas"}));
+    EXPECT_TRUE(Globals::GetGroupSurnames("Brown-Green", 3).isEmpty());
+    EXPECT_TRUE(Globals::GetGroupSurnames("Smith-Jones", 99).isEmpty());
+}
+
+}  // namespace

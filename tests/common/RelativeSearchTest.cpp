@@ -1,0 +1,154 @@
+#include "RecordFixture.h"
+#include "common/RelativeSearch.h"
+
+namespace {
+
+using IdList = QVector<qint64>;
+
+class RelativeSearchTest : public RecordFixture {
+  protected:
+    static qint64 AddRelative(qint64 id, const QString& column, const QVariant& value) {
+        return Add("Relatives", {{"Id", id}, {column, value}});
+    }
+};
+
+TEST_F(RelativeSearchTest, TermsAreSplitAtSemicolonsAndMatchAnywhereWithoutCase) {
+    AddRelative(1, "Relative_Name", "Anna Smith");
+    AddRelative(2, "Relative_Name", "Anna Goldsmith");
+    AddRelative(3, "Relative_Name", "Smithson Jones");
+    AddRelative(4, "Relative_Name", "Bo Smyth");
+    AddRelative(5, "Relative_Name", "Pat O'Brien");
+    AddRelative(6, "Relative_Name", "");
+    AddRelative(7, "Relative_Name", QVariant());
+    AddRelative(8, "Relative_Name", " Jones");
+    const struct {
+        QString terms;
+        IdList found;
+    } cases[] =
+        {
+            {"SMITH", {1, 2, 3}},
+            {"smith%", {3}},
+            {"%smith", {1, 2}},
+            {"sm_th", {1, 2, 3, 4}},
+            {"o'brien", {5}},
+            {"anna;smith", {1, 2}},  // all terms
+            {"anna; smith", {1, 2}},
+            {"smith;  jones", {3}},  // the second term keeps one leading blank
+            {"%", {1, 2, 3, 4, 5, 6, 8}},
+            {"anna;", {1, 2}},  // the empty term matches every stored value
+            {" ", {1, 2, 3, 4, 5, 8}},
+            {"nobody", {}},
+        };
+    for (const auto& c : cases)
+        EXPECT_EQ(Globals::SearchResults("Relative_Name", c.terms, true), c.found)
+            << c.terms.toStdString();
+}
+
+TEST_F(RelativeSearchTest, SurnameListsMatchWholeEntriesOnly) {
+    AddRelative(1, "Surname_List", "Fleet;Lee");
+    AddRelative(2, "Surname_List", "Fleet|LEE");
+    AddRelative(3, "Surname_List", "Fleet;Leeds");
+    AddRelative(4, "Surname_List", "Fleet; Lee");
+    AddRelative(5, "Surname_List", "Leeson;Smith");
+    EXPECT_EQ(Globals::SearchResults("Surname_List", "lee", true), IdList({1, 2}));
+    EXPECT_EQ(Globals::SearchResults("surname_list", "LEE", false), IdList({1, 2}));
+    EXPECT_EQ(Globals::SearchResults("Surname_List", "lee%", true), IdList({1, 2, 3, 5}));
+    EXPECT_EQ(Globals::SearchResults("Surname_List", "%son", true), IdList({5}));
+}
+
+TEST_F(RelativeSearchTest, AllModeNeedsEveryTermAndNarrowsThePreviousResult) {
+    AddRelatives({3, 7, 9});
+    for (const qint64 id : {3, 9})
+        Add("Ahnentafel", {{"RelativeId", id}, {"GrpName", "Smith-Jones"}});
+    for (int i = 0; i < 5; ++i) Add("Ahnentafel", {{"RelativeId", 7}, {"GrpName", "Smith-Jones"}});
+    Add("Ahnentafel", {{"RelativeId", 7}, {"GrpName", "Brown-Green"}});
+    Add("Ahnentafel", {{"RelativeId", 3}, {"GrpName", "Brown-Green"}});
+    EXPECT_EQ(Globals::SearchResults("AhnentafelGroups", "smith;brown", true), IdList({3, 7}));
+    EXPECT_EQ(Globals::SearchResults("AhnentafelGroups", "smith-jones", true), IdList({3, 7, 9}));
+    const struct {
+        QVector<qint64> previous;
+        QString terms;
+        IdList found;
+    } cases[] = {
+        {{7, 3}, "smith", {3, 7}},
+        {{7, 3, 3}, "brown", {3, 7}},  // repeats in the previous result lose no hit
+        {{7, 3}, "nobody", {}},
+        {{9, 1}, "smith;brown", {}},
+        {{}, "smith", {}},  // an earlier criterion that found nobody narrows to nobody
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Globals::SearchResults("AhnentafelGroups", c.terms, true, c.previous), c.found)
+            << c.terms.toStdString();
+}
+
+TEST_F(RelativeSearchTest, AnyModeAppendsNewHitsToThePreviousResult) {
+    AddRelative(9, "Contact_Email", "anna@x.org");
+    AddRelative(3, "Contact_Email", "ANNA@y.org");
+    AddRelative(4, "Contact_Email", "bert@x.org");
+    EXPECT_EQ(Globals::SearchResults("Contact_Email", "anna", false, IdList({7, 3})),
+              IdList({7, 3, 9}));
+    EXPECT_EQ(Globals::SearchResults("Contact_Email", "bert;anna", false), IdList({4, 3, 9}));
+    EXPECT_EQ(Globals::SearchResults("Contact_Email", "", false, IdList({7})), IdList({7}));
+    EXPECT_EQ(Globals::SearchResults("Contact_Email", "", true), IdList());
+}
+
+TEST_F(RelativeSearchTest, ResearchNotePagesAlwaysAppend) {
+    AddRelatives({4, 7});
+    Add("RelativeNotes", {{"RelativeId", 4}, {"Research_Notes", "Visited the Leeds archive"}});
+    Add("RelativeNotes", {{"RelativeId", 4}, {"Research_Notes", "LEEDS again"}});
+    EXPECT_EQ(Globals::SearchResults("RelativeNotes", "leeds", true, IdList({7})), IdList({7, 4}));
+    EXPECT_EQ(Globals::SearchResults("RelativeNotes", "leeds", true), IdList({4}));
+}
+
+TEST_F(RelativeSearchTest, KindsSearchTheirOwnTables) {
+    AddRelatives({2, 3, 4, 5, 6});
+    Add("Ahnentafel", {{"RelativeId", 2}, {"Name", "Mary Leeds"}, {"BirthPlace", "York"}});
+    Add("Ahnentafel", {{"RelativeId", 3}, {"DeathPlace", "New York"}});
+    Add("MatchKeys", {{"RelativeId", 4}, {"MatchKey", "AB12cd"}});
+    Add("Matches", {{"RelativeId", 5}, {"ProfileId", 2}, {"Grp", "Smith-Jones"}});
+    App::db->Execute(
+        "UPDATE Relatives SET Family_Tree_URL = 'https://tree.example/6' WHERE Id = 6");
+    Add("RelativeLinks",
+        {{"RelativeId", 2}, {"The_URL", "https://tree.example/2"}, {"Type_URL", "Profile"}});
+    EXPECT_EQ(Globals::SearchResults("Ahnentafel", "leeds", true), IdList({2}));
+    EXPECT_EQ(Globals::SearchResults("AhnentafelLocations", "york", true), IdList({2, 3}));
+    EXPECT_EQ(Globals::SearchResults("MatchKey", "b12C", true), IdList({4}));
+    EXPECT_EQ(Globals::SearchResults("Grp", "smith", true), IdList({5}));
+    EXPECT_EQ(Globals::SearchResults("Family_Tree_URL", "tree.example", false), IdList({6, 2}));
+}
+
+TEST_F(RelativeSearchTest, UnknownKindsAreRefused) {
+    AddRelative(1, "Relative_Name", "Ann");
+    EXPECT_EQ(Globals::SearchResults("Relative_Name) OR 1=1 --", "ann", false, IdList({5})),
+              IdList({5}));
+    EXPECT_EQ(Globals::SearchResults("Sex", "ann", true), IdList());
+    EXPECT_EQ(platform.messages.size(), 2);
+}
+
+TEST_F(RelativeSearchTest, ProfileOptionKeepsOnlyTheCurrentProfilesRelatives) {
+    AddRelative(1, "Relative_Name", "Ann One");
+    AddRelative(2, "Relative_Name", "Ann Two");
+    Add("RelativeToProfile", {{"RelativeId", 1}, {"ProfileId", 1}});
+    Add("RelativeToProfile", {{"RelativeId", 2}, {"ProfileId", 2}});
+    App::Options.ProfileSpecificSearchResults = true;
+    EXPECT_EQ(Globals::SearchResults("Relative_Name", "ann", true), IdList({1}));
+    EXPECT_EQ(Globals::SearchResults("Relative_Name", "ann", false, IdList({2, 9})), IdList({1}));
+    EXPECT_EQ(Globals::SearchResults("Relative_Name", "", false, IdList({2, 9})), IdList({2, 9}));
+    main.currentProfile.reset();
+    EXPECT_EQ(Globals::SearchResults("Relative_Name", "ann", false), IdList());
+}
+
+TEST(MultiMatchTest, KeepsTheValuesOfExactlyTheCount) {
+    const struct {
+        IdList ids;
+        qint64 count;
+        IdList kept;
+    } cases[] = {
+        {{3, 1, 3, 2, 3}, 2, {}}, {{5, 5, 2, 2, 7}, 2, {2, 5}}, {{}, 2, {}}, {{4, 1, 4}, 1, {1}}};
+    for (auto c : cases) {
+        EXPECT_EQ(Globals::MultiMatch(c.ids, c.count), c.kept);
+        EXPECT_TRUE(std::is_sorted(c.ids.begin(), c.ids.end()));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "RecordFixture.h"
+#include "common/Triangulations.h"
+
+namespace {
+
+using IdList = QVector<qint64>;
+
+// The rows (Id, RelativeId1, RelativeId2, Chr, Start_Point, End_Point, cMs):
+// (1, 7, 9, 3, 10, 30, 10), (2, 7, 9, 5, 40, 60, 12) and the ICW (3, 4, 7, 0, 0, 0, 0).
+class TriangulationsTest : public RecordFixture {
+  protected:
+    void SetUp() override {
+        RecordFixture::SetUp();
+        App::Options.OverlappingLength = 5;
+        AddRow(7, 9, 3, 10, 30, 10);
+        AddRow(7, 9, 5, 40, 60, 12);
+        AddRow(4, 7, 0, 0, 0, 0);
+    }
+
+    static void AddRow(qint64 first, qint64 second, qint64 chr, double start, double end,
+                       double cMs) {
+        Add("Triangulations", {{"RelativeId1", first},
+                               {"RelativeId2", second},
+                               {"Chr", chr},
+                               {"Start_Point", start},
+                               {"End_Point", end},
+                               {"cMs", cMs}});
+    }
+};
+
+TEST_F(TriangulationsTest, PartnersPerChromosomeKeepRepeats) {
+    EXPECT_EQ(Globals::toTriangulations(7, -1), IdList({7, 9, 9, 4}));
+    EXPECT_EQ(Globals::toTriangulations(7, 0), IdList({7, 9, 9, 4}));
+    EXPECT_EQ(Globals::toTriangulations(7, 5), IdList({7, 9}));
+    EXPECT_EQ(Globals::toTriangulations(7, 8), IdList({7}));
+    EXPECT_EQ(Globals::toTriangulations(9, 3), IdList({9, 7}));
+}
+
+TEST_F(TriangulationsTest, ICWsAreEveryPartnerOnce) {
+    EXPECT_EQ(Globals::ToICW(7), IdList({7, 9, 4}));
+    EXPECT_EQ(Globals::ToICW(9), IdList({9, 7}));
+    EXPECT_EQ(Globals::ToICW(12), IdList({12}));
+}
+
+TEST_F(TriangulationsTest, RowsOfARelativeComeByPosition) {
+    std::optional<RowSet> rows = Globals::ToTriangulation(7);
+    ASSERT_TRUE(rows);
+    IdList ids;
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) ids.append(rows->Integer("Id"));
+    EXPECT_EQ(ids, IdList({3, 1, 2}));
+    EXPECT_FALSE(Globals::ToTriangulation(12));
+}
+
+TEST_F(TriangulationsTest, ThePairsSummedCMGiveTheBand) {
+    EXPECT_EQ(Globals::TriangulationRelationship(7, 9), "4th Cousin");
+    EXPECT_EQ(Globals::TriangulationRelationship(9, 7), "4th Cousin");
+    EXPECT_EQ(Globals::TriangulationRelationship(7, 4), "");
+    EXPECT_EQ(Globals::TriangulationRelationship(9, 4), "");
+}
+
+TEST(TriangulationRuleTest, AStoredStretchCoversOrOverlapsByTheMinimum) {
+    const struct {
+        double storedStart, storedEnd, start, end;
+        bool covered;
+    } cases[] = {
+        {10, 30, 12, 18, true},
+        {10, 30, 5, 15, true},
+        {10, 30, 5, 14, false},
+        {10, 30, 25, 40, true},
+        {10, 30, 26, 40, false},
+        {10, 30, 10, 30, true},
+        // A stretch within the segment counts only when it ends at least the minimum after
+        // the segment's start and begins at least the minimum before its end.
+        {12, 14, 10, 30, false},
+        {16, 18, 10, 30, true},
+        {10, 30, 30, 40, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Globals::TriangulationCovers(c.storedStart, c.storedEnd, c.start, c.end, 5),
+                  c.covered)
+            << c.storedStart << "-" << c.storedEnd << " / " << c.start << "-" << c.end;
+}
+
+TEST_F(TriangulationsTest, APairIsTriangulatedWhenARowOfItCoversTheSegment) {
+    EXPECT_TRUE(Globals::isTriangulated(7, 9, 3, 12, 18));
+    EXPECT_TRUE(Globals::isTriangulated(9, 7, 3, 12, 18));  // found the other way round
+    EXPECT_FALSE(Globals::isTriangulated(7, 9, 3, 5, 14));
+    EXPECT_FALSE(Globals::isTriangulated(7, 9, 4, 12, 18));
+    EXPECT_TRUE(Globals::isTriangulated(7, 7, 11, 1, 2));
+    App::Options.OverlappingLength = 20;
+    EXPECT_FALSE(Globals::isTriangulated(7, 9, 3, 5, 15));
+}
+
+}  // namespace
