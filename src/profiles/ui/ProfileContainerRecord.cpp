@@ -153,6 +153,7 @@ void ProfileContainer::ClearForm() {
     pComments->clear();
     ProfileName->setFocus();
     ProfileName->clear();
+    ProfileName_TextChange();
     Initials->clear();
     ProfileKeyList->DeleteAllRows();
     ProfileGroupBox->setEnabled(false);
