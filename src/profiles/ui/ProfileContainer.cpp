@@ -1,11 +1,13 @@
 #include "profiles/ui/ProfileContainer.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -168,19 +170,19 @@ ProfileContainer::ProfileContainer(QWidget* parent)
 }
 
 void ProfileContainer::BuildLeftColumn() {
-    MakeFrame(new RectangleShape(this), {5, 5, 290, 560}, kPanelFill)->lower();
-    MakeLabel(this, "Profile List", {15, 15, 270, 22}, Qt::AlignHCenter);
-    Profile_Listbox->setGeometry(15, 42, 270, 480);
+    MakeFrame(new RectangleShape(this), {5, 5, 250, 560}, kPanelFill)->lower();
+    MakeLabel(this, "Profile List", {15, 15, 230, 22}, Qt::AlignHCenter);
+    Profile_Listbox->setGeometry(15, 42, 230, 480);
     QFont bold = Profile_Listbox->font();
     bold.setBold(true);
     Profile_Listbox->setFont(bold);
     Profile_Listbox->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    btnDelete->setGeometry(15, 532, 130, 22);
-    btnAdd->setGeometry(155, 532, 130, 22);
+    btnDelete->setGeometry(15, 532, 110, 22);
+    btnAdd->setGeometry(135, 532, 110, 22);
 }
 
 void ProfileContainer::BuildMiddleColumn() {
-    MakeFrame(ProfileGroupBox, {305, 5, 480, 560}, kPanelFill);
+    MakeFrame(ProfileGroupBox, {265, 5, 480, 560}, kPanelFill);
     ProfileGroupBox->setObjectName("ProfileGroupBox");
     ProfileGroupBox->setEnabled(false);
     MakeFrame(new RectangleShape(ProfileGroupBox), {10, 10, 460, 250}, kPanelFill)->lower();
@@ -201,7 +203,7 @@ void ProfileContainer::BuildMiddleColumn() {
         "This is a free form field for any comments to be stored about the profile person.");
     btnSave->setGeometry(180, 222, 120, 22);
 
-    MakeFrame(new RectangleShape(ProfileGroupBox), {10, 268, 460, 100}, kHelpFill);
+    MakeFrame(new RectangleShape(ProfileGroupBox), {10, 268, 460, 100}, kHelpFill)->lower();
     MakeLabel(ProfileGroupBox, "Add Match Keys Associated with this Profile", {20, 276, 440, 20},
               Qt::AlignHCenter);
     Desc->setObjectName("Desc");
@@ -228,13 +230,21 @@ void ProfileContainer::BuildMiddleColumn() {
 }
 
 void ProfileContainer::BuildRightColumn() {
-    MakeFrame(new RectangleShape(this), {795, 5, 440, 560}, kPanelFill)->lower();
-    MakeLabel(this, "Profile Import List", {805, 15, 420, 22}, Qt::AlignHCenter);
-    ImportListbox->setGeometry(805, 42, 420, 512);
+    MakeFrame(new RectangleShape(this), {755, 5, 480, 560}, kPanelFill)->lower();
+    MakeLabel(this, "Profile Import List", {765, 15, 460, 22}, Qt::AlignHCenter);
+    ImportListbox->setGeometry(765, 42, 460, 512);
     ImportListbox->SetMultipleSelection(true);
     ImportListbox->SetColumnAlignment(2, Qt::AlignRight);
-    const int width = ImportListbox->width();
-    ImportListbox->SetColumnWidths({width * 65 / 100, width * 25 / 100});
+    // 65% and 25% of the room beside the scroll bar, as long as a date and
+    // the count still fit; the count takes the rest. The last column
+    // stretches, but never below the width it was given.
+    const int room = ImportListbox->width() - 2 * ImportListbox->frameWidth() -
+                     ImportListbox->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QFontMetrics metrics(ImportListbox->font());
+    const int date =
+        std::max(room * 25 / 100, metrics.horizontalAdvance("0000-00-00 00:00:00") + 12);
+    const int added = metrics.horizontalAdvance("Added") + 24;
+    ImportListbox->SetColumnWidths({std::min(room * 65 / 100, room - date - added), date, added});
 }
 
 void ProfileContainer::ConnectControls() {

@@ -159,6 +159,7 @@ void ProfileContainer::ClearForm() {
     ProfileGroupBox->setEnabled(false);
     SelectSource(0);
     ProfileKey->clear();
+    ProfileKey_TextChange();
 }
 
 void ProfileContainer::ProfileName_TextChange() {
