@@ -1,24 +1,8 @@
 #include "common/RecordFixture.h"
 #include "profiles/ProfileDeletion.h"
+#include "profiles/ProfileRows.h"
 
 namespace {
-
-// The rows that belong to a profile, as "Table.Column" naming the profile.
-const char* const kProfileRows[] = {
-    "Ancestors.ProfileId",
-    "AncestrySegments.ProfileId",
-    "FalsePositiveSegments.ProfileId",
-    "ImportList.ProfileId",
-    "Matches.ProfileId",
-    "ProfileAhnentafel.ProfileId",
-    "ProfileKeys.ProfileId",
-    "ProfileSurnames.ProfileId",
-    "RelativeLinks.ProfileId",
-    "RelativeToProfile.ProfileId",
-    "Segments.ProfileId",
-    "WorkingDocuments.ProfileId",
-    "Profiles.Id",
-};
 
 // Profiles 1 and 2 with a row in every table of their own; relative 7 matches
 // both, relative 8 only profile 1, and relative 9 is profile 1's own person.
@@ -47,12 +31,7 @@ class ProfileDeletionTest : public RecordFixture {
     }
 
     static qint64 RowsOf(qint64 profileId) {
-        qint64 rows = 0;
-        for (const QString place : kProfileRows) {
-            const QStringList parts = place.split('.');
-            rows += Count(parts.at(0), parts.at(1) + " = ?", {profileId});
-        }
-        return rows;
+        return TableRows::CountNaming(kProfileRows, profileId);
     }
 
     // Everything outside profile 1's own rows, table by table.

@@ -176,7 +176,6 @@ void ProfileContainer::BuildLeftColumn() {
     QFont bold = Profile_Listbox->font();
     bold.setBold(true);
     Profile_Listbox->setFont(bold);
-    Profile_Listbox->verticalHeader()->setDefaultSectionSize(kRowHeight);
     btnDelete->setGeometry(15, 532, 110, 22);
     btnAdd->setGeometry(135, 532, 110, 22);
 }
@@ -251,21 +250,12 @@ void ProfileContainer::ConnectControls() {
     connect(Profile_Listbox, &ListBox::Change, this, &ProfileContainer::Profile_Listbox_Change);
     connect(Profile_Listbox, &ListBox::DoubleClick, this,
             &ProfileContainer::Profile_Listbox_DoubleClick);
-    connect(Profile_Listbox, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        const QString chosen =
-            ChooseFromMenu(Profile_Listbox, Profile_Listbox_ConstructContextualMenu(at), at);
-        if (!chosen.isEmpty()) Profile_Listbox_ContextualMenuAction(chosen);
-    });
-    connect(ProfileKeyList, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        const QString chosen =
-            ChooseFromMenu(ProfileKeyList, ProfileKeyList_ConstructContextualMenu(at), at);
-        if (!chosen.isEmpty()) ProfileKeyList_ContextualMenuAction(chosen);
-    });
-    connect(ImportListbox, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        const QString chosen =
-            ChooseFromMenu(ImportListbox, ImportListbox_ConstructContextualMenu(at), at);
-        if (!chosen.isEmpty()) ImportListbox_ContextualMenuAction(chosen);
-    });
+    ConnectMenu(Profile_Listbox, &ProfileContainer::Profile_Listbox_ConstructContextualMenu,
+                &ProfileContainer::Profile_Listbox_ContextualMenuAction);
+    ConnectMenu(ProfileKeyList, &ProfileContainer::ProfileKeyList_ConstructContextualMenu,
+                &ProfileContainer::ProfileKeyList_ContextualMenuAction);
+    ConnectMenu(ImportListbox, &ProfileContainer::ImportListbox_ConstructContextualMenu,
+                &ProfileContainer::ImportListbox_ContextualMenuAction);
     connect(btnDelete, &CustomButton::MouseUp, this, &ProfileContainer::btnDelete_MouseUp);
     connect(btnAdd, &CustomButton::MouseUp, this, &ProfileContainer::btnAdd_MouseUp);
     connect(btnSave, &CustomButton::MouseUp, this, &ProfileContainer::btnSave_MouseUp);
@@ -277,6 +267,13 @@ void ProfileContainer::ConnectControls() {
     for (QWidget* field : {static_cast<QWidget*>(ProfileName), static_cast<QWidget*>(Initials),
                            static_cast<QWidget*>(pComments), static_cast<QWidget*>(ProfileKey)})
         field->installEventFilter(this);
+}
+
+void ProfileContainer::ConnectMenu(ListBox* list, MenuEntries entries, MenuAction action) {
+    connect(list, &QWidget::customContextMenuRequested, this, [=, this](QPoint at) {
+        const QString chosen = ChooseFromMenu(list, (this->*entries)(at), at);
+        if (!chosen.isEmpty()) (this->*action)(chosen);
+    });
 }
 
 bool ProfileContainer::eventFilter(QObject* watched, QEvent* event) {

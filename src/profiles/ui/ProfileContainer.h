@@ -105,6 +105,10 @@ class ProfileContainer : public PageContainer {
     void BuildMiddleColumn();
     void BuildRightColumn();
     void ConnectControls();
+    using MenuEntries = QStringList (ProfileContainer::*)(const QPoint&) const;
+    using MenuAction = bool (ProfileContainer::*)(const QString&);
+    // A right-click on the list offers the entries and runs the chosen one.
+    void ConnectMenu(ListBox* list, MenuEntries entries, MenuAction action);
     void SelectSource(int row);
     QString SelectedSourceName() const;
     bool ConfirmKeyForSource(const QString& sourceName);

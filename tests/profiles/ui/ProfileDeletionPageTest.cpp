@@ -1,27 +1,11 @@
 #include <QLabel>
 
+#include "profiles/ProfileRows.h"
 #include "profiles/ui/ProfilePageFixture.h"
 #include "ui/CustomButton.h"
 #include "ui/RectangleShape.h"
 
 namespace {
-
-// The tables with rows of a profile, by the column naming it.
-const std::pair<const char*, const char*> kProfileRows[] = {
-    {"Ancestors", "ProfileId"},
-    {"AncestrySegments", "ProfileId"},
-    {"FalsePositiveSegments", "ProfileId"},
-    {"ImportList", "ProfileId"},
-    {"Matches", "ProfileId"},
-    {"ProfileAhnentafel", "ProfileId"},
-    {"ProfileKeys", "ProfileId"},
-    {"ProfileSurnames", "ProfileId"},
-    {"RelativeLinks", "ProfileId"},
-    {"RelativeToProfile", "ProfileId"},
-    {"Segments", "ProfileId"},
-    {"WorkingDocuments", "ProfileId"},
-    {"Profiles", "Id"},
-};
 
 // Profiles Ann and Bea, each with rows in every table of its own and a
 // relative that matches both.
@@ -34,9 +18,10 @@ class ProfileDeletionPageTest : public ProfilePageFixture {
         bea = CreateProfile("Bea");
         match = App::db->InsertRow("Relatives", {"Relative_Name"}, {"Match"});
         for (const qint64 profile : {ann, bea}) {
-            for (const auto& [table, column] : kProfileRows) {
-                if (QString(table) == "Profiles") continue;
-                App::db->InsertRow(table, {column}, {profile});
+            for (const QString place : kProfileRows) {
+                const QStringList parts = place.split('.');
+                if (parts.at(0) != "Profiles")
+                    App::db->InsertRow(parts.at(0), {parts.at(1)}, {profile});
             }
             App::db->InsertRow("RelativeToProfile", {"ProfileId", "RelativeId"}, {profile, match});
             App::db->InsertRow("ImportList", {"ProfileId", "TemplateName"}, {profile, "T"});
@@ -47,10 +32,7 @@ class ProfileDeletionPageTest : public ProfilePageFixture {
         platform.messages.clear();
     }
     static qint64 RowsOf(qint64 profileId) {
-        qint64 rows = 0;
-        for (const auto& [table, column] : kProfileRows)
-            rows += Count(table, QString(column) + " = ?", {profileId});
-        return rows;
+        return TableRows::CountNaming(kProfileRows, profileId);
     }
 
     qint64 ann = -1;

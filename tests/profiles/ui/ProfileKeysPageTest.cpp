@@ -14,15 +14,7 @@ class ProfileKeysPageTest : public ProfilePageFixture {
         relative = page->RelativeId;
         platform.messages.clear();
     }
-    QStringList StoredKeys(qint64 profileId) {
-        QStringList keys;
-        RowSet rows = App::db->Query(
-            "SELECT SourceName, ProfileKey FROM ProfileKeys WHERE ProfileId = ? ORDER BY Id",
-            {profileId});
-        for (; !rows.AfterLastRow(); rows.MoveToNextRow())
-            keys.append(rows.Text("SourceName") + ":" + rows.Text("ProfileKey"));
-        return keys;
-    }
+    static QStringList StoredKeys(qint64 profileId) { return TableRows::ProfileKeys(profileId); }
     QStringList SourceRows() {
         QStringList rows;
         for (int row = 0; row < page->SourceList->count(); ++row)

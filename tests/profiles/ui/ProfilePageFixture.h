@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "profiles/ui/ProfileContainer.h"
+#include "support/TableRows.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
@@ -70,20 +71,13 @@ class ProfilePageFixture : public MainFixture {
     static QPoint BelowRows(ListBox* list) { return {5, list->viewport()->height() - 2}; }
 
     static QVariant Read(const QString& sql, const QVariantList& values = {}) {
-        const RowSet rows = App::db->Query(sql, values);
-        return rows.AfterLastRow() ? QVariant() : rows.Value(0);
+        return TableRows::Read(sql, values);
     }
     static qint64 Count(const QString& table, const QString& where = "1",
                         const QVariantList& values = {}) {
-        return Read("SELECT count(*) FROM " + table + " WHERE " + where, values).toLongLong();
+        return TableRows::Count(table, where, values);
     }
-    static void RefuseWrites(const QString& table) {
-        for (const char* action : {"INSERT", "UPDATE", "DELETE"}) {
-            App::db->Execute(QString("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT "
-                                     "RAISE(ABORT, 'refused'); END")
-                                 .arg(table, action));
-        }
-    }
+    static void RefuseWrites(const QString& table) { TableRows::RefuseWrites(table); }
     void AnswerYes() { platform.answers.push_back(Platform::Answer::Action); }
 
     ProfileContainer* page = nullptr;
