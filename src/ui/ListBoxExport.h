@@ -7,7 +7,7 @@ class ListBox;
 // A list box as the list export reads it: named by its object name, with the
 // widths of its columns as shown (a hidden column has the width "0").
 class ListBoxExport : public ExportList {
-  public:
+public:
     explicit ListBoxExport(const ListBox& list) : m_list(list) {}
 
     QString Name() const override;
@@ -18,6 +18,6 @@ class ListBoxExport : public ExportList {
     QString RowTag(int row) const override;
     QString Cell(int row, int column) const override;
 
-  private:
+private:
     const ListBox& m_list;
 };

@@ -7,7 +7,7 @@ namespace {
 // Profiles 1 and 2 with a row in every table of their own; relative 7 matches
 // both, relative 8 only profile 1, and relative 9 is profile 1's own person.
 class ProfileDeletionTest : public RecordFixture {
-  protected:
+protected:
     void SetUp() override {
         RecordFixture::SetUp();
         AddRelatives({7, 8, 9});

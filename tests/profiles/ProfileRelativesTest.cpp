@@ -4,7 +4,7 @@
 namespace {
 
 class ProfileRelativesTest : public RecordFixture {
-  protected:
+protected:
     static void SetProfileRelative(qint64 profileId, qint64 relativeId) {
         App::db->Execute("UPDATE Profiles SET RelativeId = ? WHERE Id = ?",
                          {relativeId, profileId});

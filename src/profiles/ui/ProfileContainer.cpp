@@ -39,17 +39,17 @@ constexpr int kRowHeight = 25;
 // The frame of the middle column: its controls lie inside it, so that
 // disabling it disables them all, and they scale with it.
 class ScalingFrame : public RectangleShape {
-  public:
+public:
     using RectangleShape::RectangleShape;
     void InitResizing() { m_resizer.Init(this, 0, 0); }
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override {
         m_resizer.SizAll(this);
         RectangleShape::resizeEvent(event);
     }
 
-  private:
+private:
     ProportionalResizer m_resizer;
 };
 

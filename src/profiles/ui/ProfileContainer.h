@@ -19,7 +19,7 @@ class RectangleShape;
 class ProfileContainer : public PageContainer {
     Q_OBJECT
 
-  public:
+public:
     explicit ProfileContainer(QWidget* parent = nullptr);
 
     // Page protocol: the page was shown; the form is emptied.
@@ -97,10 +97,10 @@ class ProfileContainer : public PageContainer {
     // Right column
     ListBox* const ImportListbox;
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void BuildLeftColumn();
     void BuildMiddleColumn();
     void BuildRightColumn();

@@ -6,7 +6,7 @@
 namespace {
 
 class ImportHistoryTest : public ProfilePageFixture {
-  protected:
+protected:
     void SetUp() override {
         ProfilePageFixture::SetUp();
         profile = CreateProfile("Ann");

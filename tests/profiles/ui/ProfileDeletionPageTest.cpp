@@ -10,7 +10,7 @@ namespace {
 // Profiles Ann and Bea, each with rows in every table of its own and a
 // relative that matches both.
 class ProfileDeletionPageTest : public ProfilePageFixture {
-  protected:
+protected:
     void SetUp() override {
         ProfilePageFixture::SetUp();
         ann = CreateProfile("Ann");

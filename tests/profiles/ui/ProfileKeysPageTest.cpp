@@ -7,7 +7,7 @@
 namespace {
 
 class ProfileKeysPageTest : public ProfilePageFixture {
-  protected:
+protected:
     void SetUp() override {
         ProfilePageFixture::SetUp();
         profile = CreateProfile("Ann");

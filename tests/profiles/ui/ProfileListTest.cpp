@@ -9,7 +9,7 @@
 namespace {
 
 class ProfileListTest : public ProfilePageFixture {
-  protected:
+protected:
     QVector<qint64> StoredOrder() {
         QVector<qint64> order;
         RowSet rows = App::db->Query("SELECT Profile_Order FROM Profiles ORDER BY Id");

@@ -15,7 +15,7 @@
 // A main window over a new database with the built-in sources, its profiles
 // page shown once.
 class ProfilePageFixture : public MainFixture {
-  protected:
+protected:
     void SetUp() override {
         MainFixture::SetUp();
         OpenNewDatabase();
