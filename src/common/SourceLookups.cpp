@@ -67,15 +67,6 @@ QVector<WalkedRow> WalkProviders(RowSet& rows) {
     return WalkByName(rows, "ProviderName", {}, [](qint64) { return false; });
 }
 
-Sources SourceFromRow(const RowSet& row) {
-    Sources source(row.Integer("SourceCode"), row.Text("SourceName"), row.Text("ShortName"),
-                   TextToColor(row.Text("ColorMe")), row.Text("InputType"), row.Text("DataType"),
-                   row.Text("ProfileLocation"), row.Boolean("IncludeRelativeData"),
-                   row.Boolean("NoDelete"), row.Boolean("DivideBasePairs"));
-    source.Id = row.Integer("Id");
-    return source;
-}
-
 // One record for each row that the walk lists, in row order.
 template <typename Record, typename Walk, typename MakeRecord>
 QVector<Record> ListedRecords(const QString& sql, Walk walk, MakeRecord make) {
@@ -115,6 +106,15 @@ bool SettleRepeat(const WalkedRow& repeat, const QSet<qint64>& remainingCodes) {
 }
 
 }  // namespace
+
+Sources SourceFromRow(const RowSet& row) {
+    Sources source(row.Integer("SourceCode"), row.Text("SourceName"), row.Text("ShortName"),
+                   TextToColor(row.Text("ColorMe")), row.Text("InputType"), row.Text("DataType"),
+                   row.Text("ProfileLocation"), row.Boolean("IncludeRelativeData"),
+                   row.Boolean("NoDelete"), row.Boolean("DivideBasePairs"));
+    source.Id = row.Integer("Id");
+    return source;
+}
 
 QString ToMatchSource(qint64 sourceCode, bool isShort) {
     for (const Sources& source : App::SourceList) {

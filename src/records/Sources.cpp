@@ -34,8 +34,8 @@ Sources::Sources(qint64 sourceCode, const QString& name, const QString& shortNam
       NoDelete(noDelete),
       DivideBasePairs(divideBasePairs) {}
 
-void Sources::AddToDatabase(bool updateColour, bool updateExisting) {
-    if (!App::db || !App::isConnected || App::isClosing) return;
+bool Sources::AddToDatabase(bool updateColour, bool updateExisting) {
+    if (!App::db || !App::isConnected || App::isClosing) return false;
     try {
         // A failed lookup is reported and ends the write: it must not lead to
         // a second row for the same source.
@@ -46,8 +46,10 @@ void Sources::AddToDatabase(bool updateColour, bool updateExisting) {
         } else if (updateExisting) {
             UpdateRow(rows, updateColour);
         }
+        return true;
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Sources/AddToDatabase", error, false);
+        return false;
     }
 }
 

@@ -17,8 +17,9 @@ struct Sources {
     // Writes the source into the Sources table, matching rows by SourceCode:
     // an existing row is rewritten only with updateExisting (its colour only
     // with updateColour as well); a missing one is inserted, a SourceCode of -1
-    // first taking the next free code.
-    void AddToDatabase(bool updateColour, bool updateExisting);
+    // first taking the next free code. False after a database error (reported)
+    // or while no database is open.
+    bool AddToDatabase(bool updateColour, bool updateExisting);
 
     QString Name;
     qint64 Id = -1;  // the stored row's Id; -1 while not read from the table
