@@ -106,6 +106,7 @@ ListBox* CapabilityList(QWidget* parent, const char* name, const QString& captio
     list->horizontalHeader()->setStretchLastSection(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (const QString& row : rows) list->AddRow({QString(), row});
+    list->Model().Publish();
     list->setEnabled(false);
     return list;
 }
