@@ -98,6 +98,18 @@ TEST_F(SourceSetupTest, ThePopupsOfferTheStoredSourcesAndTheFormStartsLocked) {
     EXPECT_TRUE(Page().AdvancedBox->isHidden());
 }
 
+TEST_F(SourceSetupTest, OpeningADatabaseRenamesAncestryAndRefillsThePopups) {
+    App::dbExecute("UPDATE Sources SET SourceName = 'ancestry' WHERE SourceCode = 5");
+    App::db->InsertRow("Sources", {"SourceCode", "SourceName", "ShortName", "ColorMe"},
+                       {7, "Acme", "AC", "#FF0000"});
+    ASSERT_TRUE(App::OpenDatabase());
+    EXPECT_EQ(Rows(*Box().SourceList),
+              QStringList({"Select Source", "23andMe", "FTDNA", "GedMatch", "Archived",
+                           "MyHeritage", "Acme", "ADD New Source"}));
+    EXPECT_EQ(Rows(*Box().DeleteSource), QStringList({"Select Source to Delete", "Acme"}));
+    EXPECT_EQ(Count("Sources", "SourceName = 'Archived' AND SourceCode = 5"), 1);
+}
+
 struct FormCase {
     const char* name;
     const char* shortName;
