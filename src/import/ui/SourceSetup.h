@@ -91,9 +91,8 @@ private:
     void SetSourceColor(const QColor& color);
     void LoadStoredSource(const QString& name);
     void RefreshOtherSourceLists();
-    // The form's checks before a save; false after telling the user.
-    bool CheckSourceName();
-    bool CheckShortName();
+    // The ticked words of the three lists; false, after telling the user, while
+    // a list has none.
     bool CheckCapabilities(QStringList& inputTypes, QStringList& dataTypes,
                            QStringList& profileLocations);
     bool AddProviderNamed(const QString& name, const QString& inUseMessage);

@@ -56,6 +56,26 @@ bool IsTickOf(const ListBox& list, int row, int column, const QString& word) {
     return column == 0 && list.CellCheck(row, 0) && IsSame(list.Cell(row, 1), word);
 }
 
+// Trims the field; false, after telling the user, while it is empty or names
+// what a source already has.
+bool CheckUnique(CustomTextField& field, const QString& emptyMessage, const QString& inUseName,
+                 bool (*isInUse)(const QString&)) {
+    field.setText(field.text().trimmed());
+    const QString text = field.text();
+    if (text.isEmpty()) {
+        Globals::ShowMsg(emptyMessage);
+        field.setFocus();
+        return false;
+    }
+    if (isInUse(text)) {
+        Globals::ShowMsg(inUseName + " " + text + " already in use");
+        field.clear();
+        field.setFocus();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SourceSetup::SourceList_Change() {
@@ -142,40 +162,6 @@ void SourceSetup::SetColor_MouseUp(int, int) {
     ProfileLocation->setEnabled(true);
 }
 
-bool SourceSetup::CheckSourceName() {
-    SourceName->setText(SourceName->text().trimmed());
-    const QString name = SourceName->text();
-    if (name.isEmpty()) {
-        Globals::ShowMsg("Please enter a Source Name");
-        SourceName->setFocus();
-        return false;
-    }
-    if (SourceRows::IsNameInUse(name)) {
-        Globals::ShowMsg("Source name " + name + " already in use");
-        SourceName->clear();
-        SourceName->setFocus();
-        return false;
-    }
-    return true;
-}
-
-bool SourceSetup::CheckShortName() {
-    Shortname->setText(Shortname->text().trimmed());
-    const QString shortName = Shortname->text();
-    if (shortName.isEmpty()) {
-        Globals::ShowMsg("Please enter up to 3 characters for a source abbreviation");
-        Shortname->setFocus();
-        return false;
-    }
-    if (SourceRows::IsShortNameInUse(shortName)) {
-        Globals::ShowMsg("Abbreviation " + shortName + " already in use");
-        Shortname->clear();
-        Shortname->setFocus();
-        return false;
-    }
-    return true;
-}
-
 bool SourceSetup::CheckCapabilities(QStringList& inputTypes, QStringList& dataTypes,
                                     QStringList& profileLocations) {
     const struct {
@@ -199,8 +185,13 @@ bool SourceSetup::CheckCapabilities(QStringList& inputTypes, QStringList& dataTy
 
 void SourceSetup::btnSave_MouseUp(int, int) {
     // The name and abbreviation of a stored source are locked and stay as stored.
-    if (SourceName->isEnabledTo(this) && !CheckSourceName()) return;
-    if (Shortname->isEnabledTo(this) && !CheckShortName()) return;
+    if (SourceName->isEnabledTo(this) && !CheckUnique(*SourceName, "Please enter a Source Name",
+                                                      "Source name", SourceRows::IsNameInUse))
+        return;
+    if (Shortname->isEnabledTo(this) &&
+        !CheckUnique(*Shortname, "Please enter up to 3 characters for a source abbreviation",
+                     "Abbreviation", SourceRows::IsShortNameInUse))
+        return;
     if (IsBlack(SourceColor())) {
         Globals::ShowMsg("Please select a color other than Black for this Source");
         SetColor->setFocus();

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "common/SourceLookups.h"
 #include "import/ui/SourceSetup.h"
 #include "import/ui/TemplateFixture.h"
-#include "common/SourceLookups.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "support/TableRows.h"
