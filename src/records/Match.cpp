@@ -21,7 +21,9 @@ constexpr qint64 kCoASource = 4;
 
 }  // namespace
 
-Match::Match() : Date_Added(QDateTime::currentDateTime()) {}
+// The moment is taken in UTC: reading the local time zone costs more than the
+// rest of a segment's record.
+Match::Match() : Date_Added(QDateTime::currentDateTimeUtc()) {}
 
 QString Match::ToString() const {
     return QString::number(ProfileId) + QString::number(RelativeId) + Side + QString::number(Chr);
@@ -190,7 +192,7 @@ void Match::InsertMatch(const QString& relativeName) {
          Globals::NoDoubleQuote(Grp), Chr, Start_Point, End_Point, cMS, SNPs, Match_Notes,
          Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Maternal)),
          Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Paternal)), false,
-         QDate::currentDate().toString("yyyy-MM-dd")});
+         Writer::Today()});
 }
 
 bool Match::AddTriangulation() {

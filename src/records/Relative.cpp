@@ -8,7 +8,8 @@
 #include "import/CsvExport.h"
 #include "records/WriterSession.h"
 
-Relative::Relative() : Status_Date(QDateTime::currentDateTime()) {}
+// The moment is taken in UTC, which spares a read of the local time zone.
+Relative::Relative() : Status_Date(QDateTime::currentDateTimeUtc()) {}
 
 bool Relative::AddMatchKeyRecord(qint64 sourceCode, const QString& key, const QString& name) {
     if (key.isEmpty() || Id == -1) return false;

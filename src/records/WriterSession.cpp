@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QDate>
+#include <QElapsedTimer>
 #include <mutex>
 
 #include "app/App.h"
@@ -105,11 +107,13 @@ void Execute(const QString& sql, const QVariantList& values) {
 
 qint64 Insert(const QString& table, const QStringList& columns, const QVariantList& values) {
     Database& db = OpenDatabase();
-    CheckColumns(table, columns);
     const QString marks = QStringList(columns.size(), "?").join(", ");
+    const QString sql =
+        QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(", "), marks);
+    const WriterSession* session = SessionOf(db);
+    if (!session || !session->IsPrepared(sql)) CheckColumns(table, columns);
     std::lock_guard lock(db.Mutex());
-    Execute(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(", "), marks),
-            values);
+    Execute(sql, values);
     return sqlite3_last_insert_rowid(db.Handle());
 }
 
@@ -122,6 +126,17 @@ qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
                     "ORDER BY Id LIMIT 1",
                     {matchKey, sourceCode});
     return row.AfterLastRow() ? -1 : row.Integer("RelativeId");
+}
+
+QString Today() {
+    // The local clock reads the time zone from the file system at every call.
+    thread_local QElapsedTimer age;
+    thread_local QString today;
+    if (!age.isValid() || age.elapsed() >= 1000) {
+        today = QDate::currentDate().toString("yyyy-MM-dd");
+        age.start();
+    }
+    return today;
 }
 
 void RecountTotals(qint64 relativeId) {

@@ -39,6 +39,7 @@ public:
     // The statement of that text on the session's connection, prepared at its
     // first use. The caller holds the connection's lock while it uses it.
     Statement& Prepared(const QString& sql);
+    bool IsPrepared(const QString& sql) const { return m_statements.contains(sql); }
     bool Uses(const Database* db) const { return db == m_db; }
 
 private:
@@ -61,6 +62,8 @@ qint64 Insert(const QString& table, const QStringList& columns, const QVariantLi
 // The relative of the first key row with that key at the source, or at any
 // source for the code -1; -1 when there is none (the rule of Globals::ToRelativeId).
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode);
+// Today's local date as year-month-day, read from the clock at most once a second.
+QString Today();
 // The relative's segment totals are recounted: by the session when one is
 // open, at once otherwise.
 void RecountTotals(qint64 relativeId);

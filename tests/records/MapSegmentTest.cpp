@@ -85,7 +85,9 @@ TEST_F(MapSegmentTest, OnlyARealOverlapOfTheSameProfileChromosomeSideAndGroupMer
         const qint64 answer = segment.AddToDatabase(-1);
         EXPECT_EQ(answer == MapSegment::kWidened, c.merges) << c.what;
         EXPECT_EQ(Count("Segments"), c.merges ? 1 : 2) << c.what;
-        if (!c.merges) EXPECT_EQ(Row("Segments", answer).Integer("ProfileId"), 1) << c.what;
+        if (!c.merges) {
+            EXPECT_EQ(Row("Segments", answer).Integer("ProfileId"), 1) << c.what;
+        }
     }
 }
 

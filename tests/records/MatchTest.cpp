@@ -72,9 +72,10 @@ TEST_F(MatchTest, SegmentsOverlapStrictlyWithTheNewEndsAtATenth) {
         segment.ErrorMsg = "earlier";
         EXPECT_EQ(segment.MatchMerged(), c.merged) << c.start << "-" << c.end;
         EXPECT_EQ(segment.ErrorMsg, c.merged ? "Match Merged" : "earlier");
-        if (c.merged)
+        if (c.merged) {
             EXPECT_EQ(Span(stored), QString("%1-%2 12cM 1000").arg(std::min(20.0, c.start))
                                         .arg(std::max(30.0, c.end)));
+        }
     }
 }
 

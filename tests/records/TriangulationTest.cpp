@@ -106,10 +106,11 @@ TEST_F(TriangulationTest, AnOverlappingTriangulationWidensTheFirstRowOfThePair) 
         EXPECT_EQ(pair.ErrorMsg,
                   c.widened ? "Triangulation/ICW Updated" : "Triangulation/ICW Added");
         EXPECT_EQ(Count("Triangulations"), c.widened ? 1 : 2) << c.start << "-" << c.end;
-        if (c.widened)
+        if (c.widened) {
             EXPECT_EQ(Stored(row), QString("%1-%2 12cM src 3")
                                        .arg(std::min(15.0, c.start))
                                        .arg(std::max(30.0, c.end)));
+        }
     }
 }
 
