@@ -54,6 +54,8 @@ public:
     static inline std::atomic<ImportThreadState> ImportState{ImportThreadState::NotRunning};
     // The ancestors confirmation window while it is open.
     static inline QWidget* ConfirmAncestorsWindow = nullptr;
+    // The template editor while it is shown; at most one exists.
+    static inline QWidget* EditTemplateWindow = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;

@@ -25,18 +25,19 @@ public:
             !m_list.CellBackgroundPaint(*painter, option.rect, row, column))
             m_list.PaintRowBackground(*painter, option.rect, row, m_list.RowCount(), selected);
         if (!m_list.CellTextPaint || !m_list.CellTextPaint(*painter, option.rect, row, column))
-            PaintText(*painter, option, index);
+            PaintText(*painter, option, index,
+                      m_list.RowTextColor ? m_list.RowTextColor(row) : App::ColorBlack);
         painter->restore();
     }
 
 private:
     static void PaintText(QPainter& painter, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) {
+                          const QModelIndex& index, const QColor& color) {
         const QRect area = option.rect.adjusted(4, 0, -4, 0);
         const QString text = index.data(Qt::DisplayRole).toString();
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
         painter.setFont(option.font);
-        painter.setPen(App::ColorBlack);
+        painter.setPen(color);
         painter.drawText(area, int(alignment),
                          option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
     }

@@ -30,6 +30,8 @@ public:
     CellComparer CompareCells = &Globals::ListboxSort;
     CellPainter CellBackgroundPaint;
     CellPainter CellTextPaint;
+    // The colour of a row's texts; black when not set.
+    std::function<QColor(int row)> RowTextColor;
 
     ListBoxModel& Model() { return m_model; }
 

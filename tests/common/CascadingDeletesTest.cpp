@@ -40,12 +40,7 @@ class CascadingDeletesTest : public RecordFixture {
     }
 
     static qint64 RowsNaming(qint64 relativeId) {
-        qint64 rows = 0;
-        for (const QString place : kDependentRows) {
-            const QStringList parts = place.split('.');
-            rows += Count(parts.at(0), parts.at(1) + " = ?", {relativeId});
-        }
-        return rows;
+        return TableRows::CountNaming(kDependentRows, relativeId);
     }
 };
 

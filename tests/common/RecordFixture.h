@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "support/AppFixture.h"
 #include "support/FakeMainLink.h"
+#include "support/TableRows.h"
 
 // A fresh database with the profiles 1, 2 and 3 and a main window whose current
 // profile is 1 unless a test says otherwise; rows are added column by column.
@@ -44,13 +45,12 @@ class RecordFixture : public AppFixture {
 
     // The first column of the first row; an invalid value when there is no row.
     static QVariant Read(const QString& sql, const QVariantList& values = {}) {
-        const RowSet rows = App::db->Query(sql, values);
-        return rows.AfterLastRow() ? QVariant() : rows.Value(0);
+        return TableRows::Read(sql, values);
     }
 
     static qint64 Count(const QString& table, const QString& where = "1",
                         const QVariantList& values = {}) {
-        return Read("SELECT count(*) FROM " + table + " WHERE " + where, values).toLongLong();
+        return TableRows::Count(table, where, values);
     }
 
     // The first column of every row, as integers.
@@ -62,13 +62,7 @@ class RecordFixture : public AppFixture {
     }
 
     // Makes every statement that changes the table fail, as a locked or damaged table would.
-    static void RefuseWrites(const QString& table) {
-        for (const char* action : {"INSERT", "UPDATE", "DELETE"}) {
-            App::db->Execute(QString("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT "
-                                     "RAISE(ABORT, 'refused'); END")
-                                 .arg(table, action));
-        }
-    }
+    static void RefuseWrites(const QString& table) { TableRows::RefuseWrites(table); }
 
     FakeMainLink main;
 };

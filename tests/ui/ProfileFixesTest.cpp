@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "support/TableRows.h"
 #include "ui/MainFixture.h"
 
 namespace {
@@ -28,15 +29,7 @@ protected:
         RowSet row = App::db->Query("SELECT * FROM Profiles WHERE Id = ?", {profileId});
         window->UpgradeProfileKeys(row);
     }
-    QStringList ProfileKeys(qint64 profileId) {
-        QStringList keys;
-        RowSet rows = App::db->Query(
-            "SELECT SourceName, ProfileKey FROM ProfileKeys WHERE ProfileId = ? ORDER BY Id",
-            {profileId});
-        for (; !rows.AfterLastRow(); rows.MoveToNextRow())
-            keys.append(rows.Text("SourceName") + ":" + rows.Text("ProfileKey"));
-        return keys;
-    }
+    QStringList ProfileKeys(qint64 profileId) { return TableRows::ProfileKeys(profileId); }
     QString OldColumns(qint64 profileId) {
         RowSet row = App::db->Query(
             "SELECT ifnull(MatchKey_23andMe, '') || ifnull(ProfileId_23andMe, '') || "

@@ -2,10 +2,26 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
+#include "import/ui/DataTemplateContainer.h"
 
-OptionsContainer::OptionsContainer(QWidget* parent) : PageContainer(parent, {1240, 570}) {
+OptionsContainer::OptionsContainer(QWidget* parent)
+    : PageContainer(parent, {1240, 570}), DataTemplates(new DataTemplateContainer(this)) {
     setObjectName("OptionsPage");
+    DataTemplates->setGeometry(200, 0, 1040, 570);
     InitResizing();
+}
+
+void OptionsContainer::OnPageChange() {
+    // The source set-up box of the templates sub-page reloads its providers
+    // and sources here once it is built.
+    ShowTemplatesPage();
+}
+
+// Until the page has its bar of sub-pages, the templates sub-page is the one shown.
+void OptionsContainer::ShowTemplatesPage() {
+    MainLink::Current().SetStatus("Select and activate the import data templates to be used");
+    DataTemplates->UpdateTemplateList();
 }
 
 void OptionsContainer::OnProfileChange() {

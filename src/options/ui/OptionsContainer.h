@@ -2,6 +2,8 @@
 
 #include "ui/PageContainer.h"
 
+class DataTemplateContainer;
+
 // The options page (page 6): the application options and the tables page.
 class OptionsContainer : public PageContainer {
     Q_OBJECT
@@ -9,6 +11,10 @@ class OptionsContainer : public PageContainer {
 public:
     explicit OptionsContainer(QWidget* parent = nullptr);
 
+    // Sub-page 0, the import data templates.
+    DataTemplateContainer* const DataTemplates;
+
+    void OnPageChange() override;
     void OnProfileChange() override;
     void LoadAncestrySegments();
     void LoadFalsePositiveList();
@@ -24,5 +30,6 @@ public:
     qint64 RandomColor = 1;
 
 private:
+    void ShowTemplatesPage();
     void SwitchWindowResizing(bool on);
 };

@@ -1,0 +1,160 @@
+#include "import/BuiltinTemplates.h"
+
+namespace {
+
+// Provider, data source, description, input type, data type, instructions,
+// profile location, column map, header-row flag.
+const char* const kRows[][9] = {
+    {"23andMe", "23andMe", "Aggregate Download", ".csv", "DNA Segments",
+     "This template loads your relatives and their DNA segments from one file.~~At 23andMe choose "
+     "Family & Friends, then DNA Relatives, and use \"Download Aggregate Data\" at the bottom of "
+     "the page.~~When TSK asks for the import file, choose the file {name}_relatives_download.csv.",
+     "Use Current Profile", "8:9;10:1;12:3;13:4;14:5;15:6;16:7;33:22;34:30;37:19;40:20;41:10;42:21",
+     "True"},
+    {"529andYou", "23andMe", "Load FIA Matches with Profile Id as Key", ".csv", "DNA Segments",
+     "On the 529andYou tab choose ALL under the matches to show, then shift-click the CSV "
+     "download.~~When TSK asks for the import file, choose 529andYou_{date}.csv.",
+     "Find Profile in File", "8:8;9:9;10:1;11:2;12:3;13:4;14:5;15:6;16:7", "True"},
+    {"DNAGedcom", "23andMe", "1: 23andMe: Load RF file", ".csv", "Relatives",
+     "This template imports relative data such as surnames and locations.~~In the DNAGedcom client "
+     "choose 23andMe, enter your 23andMe e-mail address and password, choose the profile and run "
+     "Gather Matches.~~When TSK asks for the import file, choose {name}_23andMe_RF.csv.",
+     "Use Current Profile", "26:28;27:1;32:13;33:15;34:28;39:27;41:2;42:14;49:8", "True"},
+    {"DNAGedcom", "23andMe", "2: 23andMe: Load FIA file", ".csv", "DNA Segments",
+     "This template imports DNA segment data.  Gather Matches must have been run in the DNAGedcom "
+     "client before.~~In the client run Gather ICW Overlapped.~~When TSK asks for the import file, "
+     "choose {name}_Overlap_23andMe_FIA.csv.",
+     "Find Profile in File", "8:8;9:9;10:1;11:2;12:3;13:4;14:5;15:6;16:7", "True"},
+    {"DNAGedcom", "FTDNA", "1: FTDNA Family Finder Matches File", ".csv", "Relatives",
+     "The DNAGedcom client runs once for each kit.~~In the client choose FTDNA, enter the kit "
+     "number and password, set the minimum cM and run Match/ICW.~~When TSK asks for the import "
+     "file, choose {kit}_Family_Finder_Matches.csv in the DNAGedcom folder.",
+     "Use Current Profile", "26:12;27:14;31:8;37:11;40:10;42:9", "True"},
+    {"DNAGedcom", "FTDNA", "2: FTDNA Chromosome Browser File", ".csv", "DNA Segments",
+     "This is one of the three files that the DNAGedcom client produces for a kit.~~When TSK asks "
+     "for the import file, choose {kit}_ChromosomeBrowser.csv in the DNAGedcom folder.",
+     "Use Current Profile", "8:8;10:2;12:3;13:4;14:5;15:6;16:7", "True"},
+    {"DNAGedcom", "FTDNA", "3: FTDNA ICW File", ".csv", "ICWs",
+     "This is one of the three files that the DNAGedcom client produces for a kit.  Load the "
+     "Family Finder matches file first to avoid \"Relative Not Found\" errors.~~When TSK asks for "
+     "the import file, choose {kit}_ICW.csv in the DNAGedcom folder.",
+     "Not Applicable", "18:6;19:7", "True"},
+    {"DNAGedcom", "FTDNA", "4. Family Finder Trees", ".csv", "Ahnentafel",
+     "In the DNAGedcom client gather from FTDNA with Gather Trees ticked.~~When TSK asks for the "
+     "import file, choose {kit}.Family_Finder_Trees.csv.~~The load may take a very long time; "
+     "switching on the in-memory journaling option is suggested.",
+     "Not Applicable", "1:2;2:11;51:6;52:5;4:7;6:9;5:8;7:10", "True"},
+    {"DNAGedcom", "GedMatch", "1. GedMatch Matches (Relative Data)", ".csv", "Relatives",
+     "In the DNAGedcom client log in, gather from GedMatch Genesis with your GedMatch login and "
+     "kit number, and run Gather Matches/ICW.~~Then load {kit}_GEDmatch_Matches.csv.",
+     "Use Current Profile", "26:12;27:14;31:8;37:11;40:10;38:13", "True"},
+    {"DNAGedcom", "GedMatch", "2. GedMatch Chromosome Browser Data", ".csv", "DNA Segments",
+     "In the DNAGedcom client log in, gather from GedMatch Genesis with your GedMatch login and "
+     "kit number, and run Gather Matches/ICW.~~Then load {kit}_ChromosomeBrowser.csv.",
+     "Use Current Profile", "8:8;10:2;12:3;13:4;14:5;15:6;16:7", "True"},
+    {"FTDNA", "FTDNA", "1: Create Relative Records via the Family Finder Matches File", ".csv",
+     "Relatives",
+     "This template creates or updates relatives from the FTDNA Family Finder matches file.~~At "
+     "FTDNA open Family Finder, then Matches, and use the CSV button at the bottom of the "
+     "page.~~When TSK asks for the import file, choose {kit}_Family_Finder_Matches.csv.",
+     "Use Current Profile", "26:1;27:1;31:11;37:14;40:13;38:15;42:12;48:8", "True"},
+    {"FTDNA", "FTDNA", "2: Import Chromosome Browser data via the Chromosome Browser File", ".csv",
+     "DNA Segments",
+     "This template loads DNA segments from the FTDNA chromosome browser file.~~At FTDNA open "
+     "Family Finder, then Chromosome Browser, and download all matches as CSV.~~When TSK asks for "
+     "the import file, choose {kit}_ChromosomeBrowser.csv.",
+     "Use Current Profile", "8:2;10:2;12:3;13:4;14:5;15:6;16:7", "True"},
+    {"Zovararu Vevir", "MyHeritage", "MyHeritage ICWs", ".csv", "ICWs",
+     "Load the MyHeritage files that you received by e-mail first.  MyHeritage must be switched on "
+     "in the Zovararu Vevir options.~~On the MyHeritage match page click the Zovararu Vevir icon, "
+     "wait for the download to finish and save the ICWs.",
+     "Not Applicable", "18:1;19:3", "True"},
+    {"Zovararu Vevir", "MyHeritage", "MyHeritage Triangulations", ".csv", "Triangulations",
+     "Load the MyHeritage files that you received by e-mail first.  MyHeritage must be switched on "
+     "in the Zovararu Vevir options.~~On a relative's match review page click the Zovararu Vevir "
+     "icon and save the triangulations; the extension collects them page by page into your "
+     "downloads folder.~~Import the file MyHeritage Triangulations between {profile} and "
+     "{relative}.",
+     "Find Profile in File", "20:1;21:2;22:3;23:10;24:11;25:6", "True"},
+    {"GedMatch", "GedMatch", "1: One-To-Many DNA Comparison Results", "Paste", "Relatives",
+     "This template creates or updates relatives from the kits on the GedMatch one-to-many "
+     "comparison page.  TSK removes the commas from the pasted data.~~The kit numbers of the "
+     "profile persons must be entered on the Profiles page.~~At GedMatch run the one-to-many "
+     "comparison for a kit, select the whole page and copy it.",
+     "Use Current Profile", "26:1;27:3;31:4;48:6", "False"},
+    {"GedMatch", "GedMatch", "2: Autosomal 1-to-1 Comparison", "Paste", "DNA Segments",
+     "TSK takes the kit numbers from the pasted page and removes the commas.  The kit numbers of "
+     "the profile persons must be entered on the Profiles page.  Do not change this template.~~At "
+     "GedMatch run the one-to-one autosomal (or X-DNA) comparison with the profile person's kit as "
+     "kit 1 and the other kit as kit 2, position only, then select the whole page and copy it.",
+     "Find Profile in File", "8:1;9:3;10:2;11:4;12:5;13:6;14:7;15:8;16:9", "False"},
+    {"GedMatch", "GedMatch", "3: People Who Match Both Kits (ICW)", ".csv", "ICWs",
+     "This template needs the Zovararu Vevir browser extension.  It adds ICWs between relatives "
+     "that are already in the database and skips the relatives that are not found.~~At GedMatch "
+     "run the comparison of the people who match both of two kits and save the ICWs.~~Import the "
+     "file GedMatch ICW {name1} and {name2}.csv.",
+     "Not Applicable", "18:2;19:3", "True"},
+    {"GedMatch Tier 1", "GedMatch", "1: Segment Search (Tier 1)", "Paste", "DNA Segments",
+     "This template creates or updates segment data from the GedMatch Tier 1 segment search.  TSK "
+     "removes the commas, and the kit numbers of the profile persons must be entered on the "
+     "Profiles page.~~Run the segment search for a kit without the graphic bar, then select the "
+     "whole page and copy it.",
+     "Use Current Profile", "8:1;10:8;12:3;13:4;14:5;15:6;16:7;31:10;41:9", "False"},
+    {"GedMatch Tier 1", "GedMatch", "2: Triangulation (Tier 1)", "Paste", "Triangulations",
+     "TSK removes the commas, and the kit numbers of the profile persons must be entered on the "
+     "Profiles page.~~Run the Tier 1 triangulation for a kit, sorted by chromosome and segment "
+     "start, then select the whole page and copy it.",
+     "Not Applicable", "20:2;21:5;22:1;23:8;24:9;25:10", "False"},
+    {"GedMatch Tier 1", "GedMatch", "3: Autosomal One-to-One Comparison (Optional)", "Paste",
+     "DNA Segments",
+     "TSK takes the kit numbers from the pasted page and removes the commas.  The kit numbers of "
+     "the profile persons must be entered on the Profiles page.  Do not change this template.~~At "
+     "GedMatch run the one-to-one autosomal (or X-DNA) comparison with the profile person's kit as "
+     "kit 1 and the other kit as kit 2, position only, then select the whole page and copy it.",
+     "Find Profile in File", "8:1;9:3;10:2;11:4;12:5;13:6;14:7;15:8;16:9", "False"},
+    {"GedMatch Tier 1", "GedMatch", "4: One-To-Many DNA Comparison Result (Optional)", "Paste",
+     "Relatives",
+     "This template creates or updates relatives from the kits on the GedMatch one-to-many "
+     "comparison page.  TSK removes the commas from the pasted data.~~The kit numbers of the "
+     "profile persons must be entered on the Profiles page.~~At GedMatch run the one-to-many "
+     "comparison for a kit, select the whole page and copy it.",
+     "Use Current Profile", "26:1;27:4;31:5;48:7", "False"},
+    {"DNAGedcom", "MyHeritage", "3. MyHeritage ICW Data", ".csv", "ICWs",
+     "Run the DNAGedcom client on the MyHeritage exports that you received by e-mail, with Gather "
+     "ICW and Gather Triangulation ticked, then run Gather Matches.~~Import the file {name}_ICW.",
+     "Not Applicable", "18:6;19:7", "True"},
+    {"DNAGedcom", "MyHeritage", "4. MyHeritage Triangulation Data", ".csv", "Triangulations",
+     "Run the DNAGedcom client on the MyHeritage exports that you received by e-mail, with Gather "
+     "ICW and Gather Triangulation ticked, then run Gather Matches.  One run serves both the ICWs "
+     "and the triangulations.~~Import the file {name}_Triang.",
+     "Not Applicable", "20:2;21:3;22:4;23:10;24:11;25:7", "True"},
+    {"MyHeritage", "MyHeritage", "1. MyHeritage Relative List", ".csv", "Relatives",
+     "At MyHeritage open DNA Matches for the profile person and export the entire DNA match "
+     "list.~~The list arrives by e-mail.  Unzip it to a place that you will find again, then "
+     "import it.",
+     "Use Current Profile", "26:1;27:2;28:6;34:18;39:14;42:22;48:10;49:12", "True"},
+    {"MyHeritage", "MyHeritage", "2. MyHeritage DNA Segments", ".csv", "DNA Segments",
+     "At MyHeritage open DNA Matches for the profile person and export the shared DNA segment "
+     "information for all DNA matches.~~The file arrives by e-mail.  Unzip it to a place that you "
+     "will find again, then import it.",
+     "Find Profile in File", "8:1;9:1;10:2;11:3;12:4;13:5;14:6;15:9;16:10", "True"},
+};
+
+}  // namespace
+
+namespace BuiltinTemplates {
+
+const QStringList& Rows() {
+    static const QStringList rows = [] {
+        QStringList joined;
+        for (const auto& fields : kRows) {
+            QStringList row;
+            for (const char* field : fields) row.append(QString::fromUtf8(field));
+            joined.append(row.join('|'));
+        }
+        return joined;
+    }();
+    return rows;
+}
+
+}  // namespace BuiltinTemplates

@@ -1,0 +1,52 @@
+#include "import/TemplateTestLine.h"
+
+#include "app/App.h"
+#include "import/ColumnMap.h"
+
+namespace {
+
+QString RemoveFirst(QString text, const QString& part) {
+    const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
+    if (at >= 0) text.remove(at, part.size());
+    return text;
+}
+
+QString ReplaceFirst(QString text, const QString& part, const QString& by) {
+    const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
+    if (at >= 0) text.replace(at, part.size(), by);
+    return text;
+}
+
+}  // namespace
+
+namespace TemplateTestLine {
+
+const QString kProfileLinkPrefix = "https://you.23andme.com/user/?profile=";
+const QString kCompareLinkPrefix = "https://www.23andme.com/tools/compare/match/?remote_id=";
+
+QString Rewrite(const QString& line, const QString& sourceName) {
+    QString text = RemoveFirst(line, kProfileLinkPrefix);
+    text = RemoveFirst(text, kCompareLinkPrefix);
+    text.replace(App::Tab(), "~");
+    if (sourceName.compare("23andMe", Qt::CaseInsensitive) == 0) {
+        text = ReplaceFirst(text, " / ", "~");
+        text = ReplaceFirst(text, " vs ", ",");
+    } else if (sourceName.compare("GedMatch", Qt::CaseInsensitive) == 0) {
+        text.remove(',');
+        text = ReplaceFirst(text, " - ", "~");
+    }
+    return text;
+}
+
+QStringList Fields(const QString& preparedLine) {
+    return App::ConvertToTabDelimitedLine(preparedLine).split('~');
+}
+
+std::optional<QString> FieldOf(const QStringList& fields, const QString& columnText) {
+    if (!ColumnMap::NamesColumn(columnText)) return std::nullopt;
+    const qint64 index = ColumnMap::ColumnNumber(columnText) - 1;
+    if (index >= fields.size()) return std::nullopt;
+    return fields.at(index);
+}
+
+}  // namespace TemplateTestLine

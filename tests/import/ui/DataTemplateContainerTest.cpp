@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTimer>
+
+#include "import/BuiltinTemplates.h"
+#include "import/TemplateRows.h"
+#include "import/ui/BasicTemplate.h"
+#include "import/ui/EditTemplate.h"
+#include "import/ui/TemplateFixture.h"
+#include "ui/CustomTextField.h"
+#include "ui/Main.h"
+
+namespace {
+
+class DataTemplatePageTest : public TemplateFixture {
+protected:
+    // The description and row that the editor opened by a menu item shows; it is closed at once.
+    QString EditorSeenBy(const QString& item) {
+        QString seen = "(no editor)";
+        QTimer::singleShot(0, [&] {
+            if (auto* editor = qobject_cast<EditTemplate*>(App::EditTemplateWindow)) {
+                seen = editor->DataDesc->text() + " @" + QString::number(editor->RowIndex);
+                editor->close();
+            }
+        });
+        Page().TemplateList_ContextualMenuAction(item);
+        return seen;
+    }
+};
+
+TEST_F(DataTemplatePageTest, AnEmptyTableListsTheBuiltinTemplatesInGreyInMenuOrder) {
+    Page().UpdateTemplateList();
+    ASSERT_EQ(List().RowCount(), 25);
+    QSet<qint64> tags;
+    for (int row = 0; row < List().RowCount(); ++row) {
+        const qint64 tag = List().RowTag(row).toLongLong();
+        tags.insert(tag);
+        EXPECT_EQ(List().RowTextColor(row), App::ColorGrey) << row;
+        const QStringList fields = BuiltinTemplates::Rows().at(int(-tag)).split('|');
+        for (int column = 0; column < 9; ++column)
+            EXPECT_EQ(List().Cell(row, column), fields.at(column)) << row << "/" << column;
+        if (row == 0) continue;
+        const auto order = [&](int at) {
+            return QStringList{List().Cell(at, 0), List().Cell(at, 1), List().Cell(at, 2)};
+        };
+        const QStringList previous = order(row - 1), current = order(row);
+        int compared = 0;
+        for (int key = 0; key < 3 && compared == 0; ++key)
+            compared = Globals::ListboxSort(previous.at(key), current.at(key));
+        EXPECT_LE(compared, 0) << "row " << row;
+    }
+    EXPECT_EQ(tags.size(), 25);
+    EXPECT_TRUE(tags.contains(0)) << "the first built-in row is tagged 0";
+    EXPECT_TRUE(tags.contains(-24));
+    EXPECT_EQ(List().Cell(0, 0), "23andMe");
+    EXPECT_EQ(List().Cell(1, 2), "Load FIA Matches with Profile Id as Key");
+    for (int column = 3; column < 9; ++column) EXPECT_TRUE(List().isColumnHidden(column));
+}
+
+TEST_F(DataTemplatePageTest, ActivatingOneBuiltinRowListsItAsStoredAndOffersItForImport) {
+    Page().UpdateTemplateList();
+    const int grey = ListRowOf(List(), "3: FTDNA ICW File");
+    List().SetListIndex(grey);
+    Page().TemplateList_ContextualMenuAction("Activate Selected Template");
+    EXPECT_EQ(Stored(), QStringList{"3: FTDNA ICW File"});
+    EXPECT_EQ(List().RowCount(), 25);
+    const int stored = ListRowOf(List(), "3: FTDNA ICW File");
+    EXPECT_EQ(List().RowTag(stored).toLongLong(), 1);
+    EXPECT_EQ(List().RowTextColor(stored), App::ColorBlack);
+    EXPECT_EQ(List().Cell(stored, 8), "True");
+    EXPECT_EQ(ImportMenuItems("DNAGedcom"), QStringList{"3: FTDNA ICW File"});
+    EXPECT_EQ(List().ListIndex(), -1) << "the rebuild drops the selection";
+    EXPECT_TRUE(platform.messages.isEmpty());
+
+    // A stored row is no built-in row: its Id is no index of the built-in list.
+    App::dbExecute("UPDATE Templates SET Provider = 'Mine'");
+    Page().UpdateTemplateList();
+    List().SetListIndex(ListRowOf(List(), "3: FTDNA ICW File"));
+    Page().TemplateList_ContextualMenuAction("Activate Selected Template");
+    EXPECT_EQ(Stored(), QStringList{"3: FTDNA ICW File"});
+    EXPECT_EQ(List().Cell(ListRowOf(List(), "3: FTDNA ICW File"), 0), "Mine");
+    EXPECT_EQ(Stored().size(), 1) << "nothing else was activated";
+}
+
+TEST_F(DataTemplatePageTest, ActivateAllStoresEveryBuiltinRowAndReplacesOnlyThoseDescriptions) {
+    Globals::AddTemplateToDatabase(
+        "Mine|FTDNA|3: FTDNA ICW File|.csv|ICWs|i|Not Applicable|1:1|True");
+    Globals::AddTemplateToDatabase("Mine|FTDNA|My Own|.csv|ICWs|i|Not Applicable|18:1|True");
+    Page().TemplateList_ContextualMenuAction("Activate All Templates");
+    EXPECT_EQ(List().RowCount(), 26);
+    EXPECT_EQ(Stored().size(), 26);
+    for (int row = 0; row < List().RowCount(); ++row) {
+        EXPECT_GT(List().RowTag(row).toLongLong(), 0) << row;
+        EXPECT_EQ(List().RowTextColor(row), App::ColorBlack);
+    }
+    const int replaced = ListRowOf(List(), "3: FTDNA ICW File");
+    EXPECT_EQ(List().Cell(replaced, 0), "DNAGedcom");
+    EXPECT_EQ(List().Cell(replaced, 7), "18:6;19:7");
+    EXPECT_NE(ListRowOf(List(), "My Own"), -1);
+    EXPECT_EQ(platform.messages,
+              QStringList{"Templates added.  Use Import Data in Top Menu to import data."});
+    EXPECT_EQ(ImportMenuItems("GedMatch Tier 1").size(), 4);
+}
+
+TEST_F(DataTemplatePageTest, AStoredDescriptionHidesItsBuiltinRowOnlyInTheSameLetterCase) {
+    Globals::AddTemplateToDatabase("Own|Src|Aggregate Download|Paste|ICWs|x|Not Applicable|1:1|no");
+    Globals::AddTemplateToDatabase("Own|Src|MYHERITAGE ICWS|Paste|ICWs|x|Not Applicable|1:1|no");
+    Page().UpdateTemplateList();
+    EXPECT_EQ(List().RowCount(), 26);
+    const int own = ListRowOf(List(), "Aggregate Download");
+    EXPECT_EQ(List().Cell(own, 0), "Own");
+    EXPECT_EQ(List().Cell(own, 8), "False");
+    EXPECT_NE(ListRowOf(List(), "MyHeritage ICWs"), -1);
+
+    // Activating the case variant's built-in row adds a second stored row.
+    List().SetListIndex(ListRowOf(List(), "MyHeritage ICWs"));
+    Page().TemplateList_ContextualMenuAction("Activate Selected Template");
+    EXPECT_EQ(Stored(), (QStringList{"Aggregate Download", "MYHERITAGE ICWS", "MyHeritage ICWs"}));
+}
+
+TEST_F(DataTemplatePageTest, RemovingAllAsksFirstAndBringsTheBuiltinRowsBack) {
+    Globals::AddTemplateToDatabase(BuiltinTemplates::Rows().at(0));
+    Globals::AddTemplateToDatabase("Own|Src|My Own|Paste|ICWs|x|Not Applicable|18:1|False");
+    Page().UpdateTemplateList();
+    List().SetListIndex(0);
+    platform.answers = {Platform::Answer::Alternate};
+    Page().TemplateList_ContextualMenuAction("Remove All Templates");
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.at(0).title, "Remove Active Templates?");
+    EXPECT_EQ(platform.questions.at(0).message,
+              "Do you want to remove all active existing data import templates?");
+    EXPECT_EQ(Stored().size(), 2);
+    EXPECT_EQ(List().ListIndex(), 0) << "answered No: the list is not rebuilt";
+
+    platform.answers = {Platform::Answer::Action};
+    Page().TemplateList_ContextualMenuAction("Remove All Templates");
+    EXPECT_TRUE(Stored().isEmpty());
+    EXPECT_EQ(List().RowCount(), 25);
+    EXPECT_EQ(ListRowOf(List(), "My Own"), -1);
+    EXPECT_TRUE(ImportMenuItems("23andMe").isEmpty());
+}
+
+TEST_F(DataTemplatePageTest, RemovingSelectedRowsDeletesTheStoredOnesAmongThem) {
+    for (int index : {0, 6, 12}) Globals::AddTemplateToDatabase(BuiltinTemplates::Rows().at(index));
+    Page().UpdateTemplateList();
+    List().SetListIndex(ListRowOf(List(), "Load FIA Matches with Profile Id as Key"));
+    Page().TemplateList_ContextualMenuAction("Remove Selected Templates");
+    EXPECT_EQ(Stored().size(), 3) << "a grey row matches no stored one";
+    EXPECT_EQ(List().ListIndex(), -1);
+
+    List().selectionModel()->select(
+        List().model()->index(ListRowOf(List(), "Aggregate Download"), 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    List().selectionModel()->select(List().model()->index(ListRowOf(List(), "MyHeritage ICWs"), 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    List().selectionModel()->select(
+        List().model()->index(ListRowOf(List(), "4. Family Finder Trees"), 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Page().TemplateList_ContextualMenuAction("Remove Selected Templates");
+    EXPECT_EQ(Stored(), QStringList{"3: FTDNA ICW File"});
+    EXPECT_EQ(List().RowCount(), 25);
+    EXPECT_LE(List().RowTag(ListRowOf(List(), "Aggregate Download")).toLongLong(), 0)
+        << "a removed built-in template comes back grey";
+}
+
+TEST_F(DataTemplatePageTest, TheMenuOffersWhatTheSelectionAllowsAndSwitchesTheBoxes) {
+    Page().UpdateTemplateList();
+    EXPECT_EQ(Page().TemplateList_ConstructContextualMenu(),
+              (QStringList{"Add New Template", "Show Advanced Template Options", "-",
+                           "Activate All Templates"}));
+    List().SetListIndex(3);
+    EXPECT_EQ(Page().TemplateList_ConstructContextualMenu(),
+              (QStringList{"Add New Template", "Edit Selected Template", "-",
+                           "Show Advanced Template Options", "-", "Activate All Templates",
+                           "Activate Selected Template", "-", "Remove All Templates",
+                           "Remove Selected Templates"}));
+    EXPECT_FALSE(Page().BasicBox->isHidden());
+    EXPECT_TRUE(Page().AdvancedBox->isHidden());
+    Page().TemplateList_ContextualMenuAction("Show Advanced Template Options");
+    EXPECT_TRUE(Page().BasicBox->isHidden());
+    EXPECT_FALSE(Page().AdvancedBox->isHidden());
+    EXPECT_EQ(Page().TemplateList_ConstructContextualMenu().at(3), "Show Basic Template Options");
+    Page().TemplateList_ContextualMenuAction("Show Basic Template Options");
+    EXPECT_FALSE(Page().BasicBox->isHidden());
+    EXPECT_TRUE(Page().AdvancedBox->isHidden());
+}
+
+TEST_F(DataTemplatePageTest, EditingOpensOneEditorOnTheRowAndRefreshesTheListAfterIt) {
+    Page().UpdateTemplateList();
+    const int grey = ListRowOf(List(), "2: Autosomal 1-to-1 Comparison");
+    List().SetListIndex(grey);
+    EXPECT_EQ(EditorSeenBy("Edit Selected Template"),
+              "2: Autosomal 1-to-1 Comparison @" + QString::number(grey));
+    EXPECT_EQ(App::EditTemplateWindow, nullptr);
+    EXPECT_EQ(Page().RowIndex, grey);
+    EXPECT_TRUE(Stored().isEmpty()) << "closing writes nothing";
+    EXPECT_EQ(List().ListIndex(), -1) << "the list was rebuilt";
+
+    EXPECT_EQ(EditorSeenBy("Add New Template"), " @-1");
+    EXPECT_EQ(Page().RowIndex, -1);
+
+    Page().OpenEditTemplate(List().RowCount());
+    EXPECT_EQ(App::EditTemplateWindow, nullptr) << "no row there: no editor";
+}
+
+TEST_F(DataTemplatePageTest, ShowingTheOptionsPageListsTheTemplates) {
+    window->btnOptions_MouseUp(0, 0);
+    EXPECT_EQ(window->Status()->text(), "Select and activate the import data templates to be used");
+    EXPECT_EQ(List().RowCount(), 25);
+}
+
+}  // namespace
