@@ -30,8 +30,8 @@ QVector<Line> Lines(qint64 count) {
     QVector<Line> lines;
     for (qint64 i = 0; i < count; ++i) {
         const double from = start(random);
-        lines.append({QString("Kit %1").arg(i / 50), chromosome(random), from, from + length(random),
-                      cM(random)});
+        lines.append({QString("Kit %1").arg(i / 50), chromosome(random), from,
+                      from + length(random), cM(random)});
     }
     return lines;
 }
@@ -86,8 +86,12 @@ void Import(benchmark::State& state, bool withSession) {
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
 
-void BM_SegmentsWithSession(benchmark::State& state) { Import(state, true); }
-void BM_SegmentsWithoutSession(benchmark::State& state) { Import(state, false); }
+void BM_SegmentsWithSession(benchmark::State& state) {
+    Import(state, true);
+}
+void BM_SegmentsWithoutSession(benchmark::State& state) {
+    Import(state, false);
+}
 
 BENCHMARK(BM_SegmentsWithSession)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SegmentsWithoutSession)->Arg(20000)->Unit(benchmark::kMillisecond);

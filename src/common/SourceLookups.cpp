@@ -128,7 +128,7 @@ bool IsSource(qint64 relativeId, qint64 sourceCode) {
 
 QVector<Sources> GetSources() {
     return ListedRecords<Sources>(kSourcesInNameOrder, WalkSources,
-                                   [](const RowSet& row) { return Sources(row); });
+                                  [](const RowSet& row) { return Sources(row); });
 }
 
 QVector<Providers> GetProviders() {

@@ -22,8 +22,11 @@ qint64 Ahnentafel::AddtoDatabase(qint64 relativeId) {
     if (Name.isEmpty()) Name = GivenName + " " + Surname;
     Name = Name.trimmed();
     if (Name.isEmpty()) Name = "Private";
-    const QVariantList values{StoredName(Name), StoredName(Surname), Born,
-                              Globals::FixLocationString(BirthPlace), Died,
+    const QVariantList values{StoredName(Name),
+                              StoredName(Surname),
+                              Born,
+                              Globals::FixLocationString(BirthPlace),
+                              Died,
                               Globals::FixLocationString(DeathPlace)};
     try {
         const RowSet row = Writer::Query(

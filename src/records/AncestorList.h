@@ -10,7 +10,7 @@ struct AncestorList {
 
     QString Name;
     qint64 Generation = -1;
-    QString Side;  // "M", "P" or "B"
+    QString Side;    // "M", "P" or "B"
     qint64 Id = -1;  // the row of the profile's tree
     QString Group;
     QString Sex;

@@ -9,7 +9,8 @@
 bool FalsePositive::AddToDatabase() const {
     try {
         if (!App::db) throw DatabaseError(SQLITE_MISUSE, "The database is not open");
-        App::db->InsertRow("FalsePositiveSegments", {"Chr", "ProfileId", "Start_Point", "End_Point"},
+        App::db->InsertRow("FalsePositiveSegments",
+                           {"Chr", "ProfileId", "Start_Point", "End_Point"},
                            {Chr, ProfileId, StartPoint, EndPoint});
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("FalsePositive Add", error, false);

@@ -18,9 +18,10 @@ qint64 MapSegment::AddToDatabase(qint64 id) const {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return kNoProfile;
     try {
-        RowSet rows = id == -1 ? Writer::Query("SELECT * FROM Segments WHERE SegmentName = ? "
-                                               "ORDER BY Id",
-                                               {Grp})
+        RowSet rows = id == -1 ? Writer::Query(
+                                     "SELECT * FROM Segments WHERE SegmentName = ? "
+                                     "ORDER BY Id",
+                                     {Grp})
                                : Writer::Query("SELECT * FROM Segments WHERE Id = ?", {id});
         for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
             if (!isWidening(rows, *profileId)) continue;
@@ -49,8 +50,9 @@ void MapSegment::Widen(const RowSet& row, bool keepDescription) const {
     Writer::Execute(
         "UPDATE Segments SET Start_Point = ?, End_Point = ?, Paternal_Ancestor = ?, "
         "Maternal_Ancestor = ?, Description = ?, Generation = ? WHERE Id = ?",
-        {std::min(row.Double("Start_Point"), StartPoint), std::max(row.Double("End_Point"), EndPoint),
-         given("Paternal_Ancestor", PaternalMRCA), given("Maternal_Ancestor", MaternalMRCA),
+        {std::min(row.Double("Start_Point"), StartPoint),
+         std::max(row.Double("End_Point"), EndPoint), given("Paternal_Ancestor", PaternalMRCA),
+         given("Maternal_Ancestor", MaternalMRCA),
          keepDescription ? row.Value("Description") : QVariant(Notes), Generation,
          row.Integer("Id")});
 }

@@ -23,7 +23,8 @@ constexpr qint64 kCoASource = 4;
 
 // The moment is taken in UTC: reading the local time zone costs more than the
 // rest of a segment's record.
-Match::Match() : Date_Added(QDateTime::currentDateTimeUtc()) {}
+Match::Match() : Date_Added(QDateTime::currentDateTimeUtc()) {
+}
 
 QString Match::ToString() const {
     return QString::number(ProfileId) + QString::number(RelativeId) + Side + QString::number(Chr);
@@ -115,7 +116,8 @@ bool Match::IsDuplicate() {
 
 // The stored relative's source; -1 when it has no row or no source.
 qint64 Match::DataSourceOfRelative() const {
-    const RowSet row = Writer::Query("SELECT Data_Source FROM Relatives WHERE Id = ?", {RelativeId});
+    const RowSet row =
+        Writer::Query("SELECT Data_Source FROM Relatives WHERE Id = ?", {RelativeId});
     if (row.AfterLastRow() || row.Value("Data_Source").isNull()) return -1;
     return row.Integer("Data_Source");
 }
@@ -157,9 +159,9 @@ bool Match::AddMatchToDatabase() {
         }
         if (isWritten) {
             if (!StoreRelative()) return false;
-            relativeName = Writer::Query("SELECT Relative_Name FROM Relatives WHERE Id = ?",
-                                         {RelativeId})
-                               .Text("Relative_Name");
+            relativeName =
+                Writer::Query("SELECT Relative_Name FROM Relatives WHERE Id = ?", {RelativeId})
+                    .Text("Relative_Name");
         }
         InsertMatch(relativeName);
         App::AddToLog("Added", RelativeName, App::eLogFile::AddEntry);
@@ -191,8 +193,7 @@ void Match::InsertMatch(const QString& relativeName) {
         {ProfileId, ProfileName, RelativeId, relativeName, MatchSource, Side,
          Globals::NoDoubleQuote(Grp), Chr, Start_Point, End_Point, cMS, SNPs, Match_Notes,
          Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Maternal)),
-         Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Paternal)), false,
-         Writer::Today()});
+         Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Paternal)), false, Writer::Today()});
 }
 
 bool Match::AddTriangulation() {

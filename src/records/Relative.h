@@ -79,8 +79,8 @@ public:
     qint64 Id = -1;        // -1 while not stored
     qint64 TotalSegments = 0;
     double TotalCMS = 0;
-    QString ProfileKey;      // the profile's own key at the source
-    qint64 ProfileId = -1;   // -1: the current profile
+    QString ProfileKey;     // the profile's own key at the source
+    qint64 ProfileId = -1;  // -1: the current profile
     QString UserDefined;
 
 private:

@@ -31,7 +31,8 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink) {
     // The import thread never reads the window: there the record's own profile
     // stands for the current one.
     std::optional<qint64> current = Globals::CurrentProfileId();
-    if (isImportRunning()) current = ProfileId >= 0 ? std::optional<qint64>(ProfileId) : std::nullopt;
+    if (isImportRunning())
+        current = ProfileId >= 0 ? std::optional<qint64>(ProfileId) : std::nullopt;
     return AddRelativeToDatabase(skipProfileLink, current);
 }
 
@@ -134,12 +135,12 @@ void Relative::CompleteRelative(const RowSet& stored) {
         "Maternal_Haplogroup = ?, Paternal_Haplogroup = ?, Ethnicity = ?, Surname_List = ?, "
         "Family_Locations = ?, Contact_Email = ?, Contact_Phone = ?, Short_Note = ?, "
         "UserDefined = ?, Status = ?, hasAncestryHint = ? WHERE Id = ?",
-        {source, complete("Relative_Name", Relative_Name),
-         complete("Contact_Name", Contact_Name), complete("Sex", Sex),
-         complete("Maternal_Haplogroup", Maternal_Halogroup),
+        {source, complete("Relative_Name", Relative_Name), complete("Contact_Name", Contact_Name),
+         complete("Sex", Sex), complete("Maternal_Haplogroup", Maternal_Halogroup),
          complete("Paternal_Haplogroup", Paternal_Halogroup),
          EthnicityLines(complete("Ethnicity", Globals::ToFormatedData(Ethnicity))),
-         complete("Surname_List", Globals::ToFormatedSurnameList(surnames + ";" + Surname_List, ";")),
+         complete("Surname_List",
+                  Globals::ToFormatedSurnameList(surnames + ";" + Surname_List, ";")),
          complete("Family_Locations", Locations),
          Globals::SortedAncestorList(stored.Text("Contact_Email") + ";" + Email),
          complete("Contact_Phone", Phone), complete("Short_Note", Short_Note),

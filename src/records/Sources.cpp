@@ -32,7 +32,8 @@ Sources::Sources(qint64 sourceCode, const QString& name, const QString& shortNam
       SourceCode(sourceCode),
       IncludeRelativeData(includeRelativeData),
       NoDelete(noDelete),
-      DivideBasePairs(divideBasePairs) {}
+      DivideBasePairs(divideBasePairs) {
+}
 
 Sources::Sources(const RowSet& row)
     : Sources(row.Integer("SourceCode"), row.Text("SourceName"), row.Text("ShortName"),

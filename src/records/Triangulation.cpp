@@ -26,10 +26,10 @@ bool Triangulation::AddToDatabase() {
         } else if (UpdateDatabase(PairRows(r1, r2)) || UpdateDatabase(PairRows(r2, r1))) {
             return true;
         }
-        Writer::Insert("Triangulations",
-                       {"RelativeId1", "RelativeId2", "MatchSource", "Chr", "Start_Point",
-                        "End_Point", "cMs"},
-                       {r1, r2, MatchSource, Chr, StartPoint, EndPoint, cMs});
+        Writer::Insert(
+            "Triangulations",
+            {"RelativeId1", "RelativeId2", "MatchSource", "Chr", "Start_Point", "End_Point", "cMs"},
+            {r1, r2, MatchSource, Chr, StartPoint, EndPoint, cMs});
     } catch (const DatabaseError& error) {
         // A failed lookup is never taken for a missing row, which would store a repeat.
         ErrorMsg = Writer::FailureWord("Triangulation/AddToDatabase", error);
@@ -61,8 +61,8 @@ bool Triangulation::UpdateDatabase(std::optional<RowSet> rows) {
             if (row.Integer("Chr") != Chr) continue;
             const double start = row.Double("Start_Point");
             const double end = row.Double("End_Point");
-            const bool overlaps =
-                (start <= EndPoint && end >= StartPoint) || (start >= StartPoint && end <= EndPoint);
+            const bool overlaps = (start <= EndPoint && end >= StartPoint) ||
+                                  (start >= StartPoint && end <= EndPoint);
             if (!overlaps) continue;
             Writer::Execute(
                 "UPDATE Triangulations SET Start_Point = ?, End_Point = ?, cMs = ? WHERE Id = ?",

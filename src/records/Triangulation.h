@@ -25,8 +25,8 @@ public:
     // The keys, source, chromosome, start, end and cM as one CSV line.
     QString toLine() const;
 
-    qint64 r1 = -1;  // -1: to be found from r1MatchKey
-    qint64 r2 = -1;  // -1: to be found from r2MatchKey
+    qint64 r1 = -1;           // -1: to be found from r1MatchKey
+    qint64 r2 = -1;           // -1: to be found from r2MatchKey
     qint64 MatchSource = -1;  // -1: keys are looked up at every source
     qint64 Chr = 0;
     double StartPoint = 0;

@@ -122,9 +122,10 @@ qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
         sourceCode == -1
             ? Query("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? ORDER BY Id LIMIT 1",
                     {matchKey})
-            : Query("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? "
-                    "ORDER BY Id LIMIT 1",
-                    {matchKey, sourceCode});
+            : Query(
+                  "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? "
+                  "ORDER BY Id LIMIT 1",
+                  {matchKey, sourceCode});
     return row.AfterLastRow() ? -1 : row.Integer("RelativeId");
 }
 

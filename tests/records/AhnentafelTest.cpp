@@ -4,7 +4,7 @@
 namespace {
 
 class AhnentafelTest : public WriterFixture {
-  protected:
+protected:
     void SetUp() override {
         WriterFixture::SetUp();
         AddRelatives({5});

@@ -5,7 +5,7 @@
 namespace {
 
 class MapSegmentTest : public WriterFixture {
-  protected:
+protected:
     static MapSegment Segment(double start, double end, const QString& side = "P") {
         MapSegment segment;
         segment.Grp = "Lee-Doe";

@@ -7,7 +7,7 @@
 namespace {
 
 class MatchTest : public WriterFixture {
-  protected:
+protected:
     void SetUp() override {
         WriterFixture::SetUp();
         AddKeyedRelative(5, "K5", 2, {{"Data_Source", 2}, {"Relative_Name", "Bob Lee"}});
@@ -47,8 +47,11 @@ class MatchTest : public WriterFixture {
 
     static QString Span(qint64 id) {
         const RowSet row = Row("Matches", id);
-        return QString("%1-%2 %3cM %4").arg(row.Double("Start_Point")).arg(row.Double("End_Point"))
-            .arg(row.Double("cMs")).arg(row.Integer("SNPs"));
+        return QString("%1-%2 %3cM %4")
+            .arg(row.Double("Start_Point"))
+            .arg(row.Double("End_Point"))
+            .arg(row.Double("cMs"))
+            .arg(row.Integer("SNPs"));
     }
 };
 
@@ -58,11 +61,10 @@ TEST_F(MatchTest, SegmentsOverlapStrictlyWithTheNewEndsAtATenth) {
         double end;
         bool merged;
     } cases[] = {
-        {10.0, 20.0, false},   // touching is no overlap
-        {10.0, 20.04, false},  // compared as 20.0
-        {10.0, 20.06, true},   // compared as 20.1
-        {30.04, 40.0, false},
-        {29.96, 40.0, false},  // compared as 30.0
+        {10.0, 20.0, false},                         // touching is no overlap
+        {10.0, 20.04, false},                        // compared as 20.0
+        {10.0, 20.06, true},                         // compared as 20.1
+        {30.04, 40.0, false}, {29.96, 40.0, false},  // compared as 30.0
         {29.94, 40.0, true},
     };
     for (const auto& c : cases) {
@@ -73,8 +75,9 @@ TEST_F(MatchTest, SegmentsOverlapStrictlyWithTheNewEndsAtATenth) {
         EXPECT_EQ(segment.MatchMerged(), c.merged) << c.start << "-" << c.end;
         EXPECT_EQ(segment.ErrorMsg, c.merged ? "Match Merged" : "earlier");
         if (c.merged) {
-            EXPECT_EQ(Span(stored), QString("%1-%2 12cM 1000").arg(std::min(20.0, c.start))
-                                        .arg(std::max(30.0, c.end)));
+            EXPECT_EQ(
+                Span(stored),
+                QString("%1-%2 12cM 1000").arg(std::min(20.0, c.start)).arg(std::max(30.0, c.end)));
         }
     }
 }

@@ -4,7 +4,7 @@
 namespace {
 
 class RelativeProfileLinkTest : public WriterFixture {
-  protected:
+protected:
     void SetUp() override {
         WriterFixture::SetUp();
         AddRelatives({5});
@@ -61,9 +61,9 @@ TEST_F(RelativeProfileLinkTest, StoredTotalsRiseAndOnlyTheArchivedSourceLowersTh
         qint64 storedSegments;
         double storedCM;
     } cases[] = {
-        {2, 7, 60, 10, 80},  {2, 12, 95, 12, 95}, {5, 7, 60, 7, 60},
-        {2, 14, 0, 14, 80},  // without a total the count can still rise
-        {5, 3, 0, 10, 80},   // and an archived line without a total lowers nothing
+        {2, 7, 60, 10, 80}, {2, 12, 95, 12, 95},
+        {5, 7, 60, 7, 60},  {2, 14, 0, 14, 80},  // without a total the count can still rise
+        {5, 3, 0, 10, 80},  // and an archived line without a total lowers nothing
     };
     for (const auto& c : cases) {
         StorePair(10, 80);

@@ -5,7 +5,7 @@
 namespace {
 
 class RelativeWriterTest : public WriterFixture {
-  protected:
+protected:
     static Relative Person(const QString& name, const QString& key, qint64 source = 2) {
         Relative person;
         person.Relative_Name = name;
@@ -220,15 +220,22 @@ TEST_F(RelativeWriterTest, SkippingTheProfileLinkWritesEverythingElse) {
 
 TEST_F(RelativeWriterTest, WebLinksKeepAStoredTreeAndTakeTheNewProfileAddress) {
     AddKeyedRelative(5, "K5", 2);
-    Add("RelativeLinks", {{"RelativeId", 5}, {"ProfileId", -1}, {"Data_Source", 2},
-                          {"The_URL", "https://tree/old"}, {"Type_URL", "Tree"}});
-    Add("RelativeLinks", {{"RelativeId", 5}, {"ProfileId", 1}, {"Data_Source", 2},
-                          {"The_URL", "https://profile/old"}, {"Type_URL", "Profile"}});
+    Add("RelativeLinks", {{"RelativeId", 5},
+                          {"ProfileId", -1},
+                          {"Data_Source", 2},
+                          {"The_URL", "https://tree/old"},
+                          {"Type_URL", "Tree"}});
+    Add("RelativeLinks", {{"RelativeId", 5},
+                          {"ProfileId", 1},
+                          {"Data_Source", 2},
+                          {"The_URL", "https://profile/old"},
+                          {"Type_URL", "Profile"}});
     Relative person = Person("Bob", "K5");
     person.Family_Tree = "https://tree/new";
     person.OtherLink = "https://profile/new";
     person.AddRelativeToDatabase(false);
-    EXPECT_EQ(Read("SELECT The_URL FROM RelativeLinks WHERE Type_URL = 'Tree'"), "https://tree/old");
+    EXPECT_EQ(Read("SELECT The_URL FROM RelativeLinks WHERE Type_URL = 'Tree'"),
+              "https://tree/old");
     EXPECT_EQ(Read("SELECT The_URL FROM RelativeLinks WHERE Type_URL = 'Profile'"),
               "https://profile/new");
 }

@@ -50,8 +50,8 @@ TEST_F(SmallRecordsTest, ASourceReadBackFromItsRowIsTheSourceWritten) {
     Sources written(-1, "Kits", "K", QColor(0x12, 0x34, 0x56), ".csv;Paste",
                     "Relatives;DNA Segments", "", true, false, true);
     EXPECT_TRUE(written.AddToDatabase(true, true));
-    const Sources read(App::db->Query("SELECT * FROM Sources WHERE SourceCode = ?",
-                                      {written.SourceCode}));
+    const Sources read(
+        App::db->Query("SELECT * FROM Sources WHERE SourceCode = ?", {written.SourceCode}));
     EXPECT_GT(read.Id, 0);
     EXPECT_EQ(read.SourceCode, written.SourceCode);
     EXPECT_EQ(read.Name, "Kits");

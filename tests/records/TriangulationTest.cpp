@@ -4,7 +4,7 @@
 namespace {
 
 class TriangulationTest : public WriterFixture {
-  protected:
+protected:
     void SetUp() override {
         WriterFixture::SetUp();
         AddKeyedRelative(5, "A", 3);
@@ -54,7 +54,9 @@ TEST_F(TriangulationTest, KeysAreResolvedBeforeThePairIsTested) {
         qint64 r1;
         qint64 r2;
     } cases[] = {
-        {"X", "Y", 3, -1, -1}, {"X", "B", 3, -1, 6}, {"A", "C", 3, 5, -1},
+        {"X", "Y", 3, -1, -1},
+        {"X", "B", 3, -1, 6},
+        {"A", "C", 3, 5, -1},
         {"A", "A", 3, 5, 5},  // one and the same relative
     };
     for (const auto& c : cases) {

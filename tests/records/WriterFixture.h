@@ -7,7 +7,7 @@
 // The record fixture with what the writer tests read back: the outcome words
 // counted by the import log, and stored relatives with their keys.
 class WriterFixture : public RecordFixture {
-  protected:
+protected:
     void TearDown() override {
         App::ImportState = App::ImportThreadState::NotRunning;
         RecordFixture::TearDown();

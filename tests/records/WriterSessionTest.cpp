@@ -7,7 +7,7 @@
 namespace {
 
 class WriterSessionTest : public WriterFixture {
-  protected:
+protected:
     void SetUp() override {
         WriterFixture::SetUp();
         AddKeyedRelative(5, "K5", 2);
