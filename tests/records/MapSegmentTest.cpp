@@ -18,19 +18,18 @@ protected:
     }
 
     static qint64 StoreRow(double start, double end, Values columns = {}) {
-        const qint64 id = Add("Segments", {{"ProfileId", 1},
-                                           {"SegmentName", "Lee-Doe"},
-                                           {"Generation", 2},
-                                           {"Chr", 3},
-                                           {"Side", "P"},
-                                           {"Start_Point", start},
-                                           {"End_Point", end},
-                                           {"Paternal_Ancestor", "Al Lee"},
-                                           {"Maternal_Ancestor", "Eve Doe"},
-                                           {"Description", "my notes"}});
-        for (const auto& [column, value] : columns)
-            App::db->Execute("UPDATE Segments SET " + column + " = ? WHERE Id = ?", {value, id});
-        return id;
+        return AddChanged("Segments",
+                          {{"ProfileId", 1},
+                           {"SegmentName", "Lee-Doe"},
+                           {"Generation", 2},
+                           {"Chr", 3},
+                           {"Side", "P"},
+                           {"Start_Point", start},
+                           {"End_Point", end},
+                           {"Paternal_Ancestor", "Al Lee"},
+                           {"Maternal_Ancestor", "Eve Doe"},
+                           {"Description", "my notes"}},
+                          columns);
     }
 
     static QString Span(qint64 id) {

@@ -31,18 +31,17 @@ protected:
     }
 
     static qint64 StoreSegment(double start, double end, Values columns = {}) {
-        const qint64 id = Add("Matches", {{"ProfileId", 1},
-                                          {"RelativeId", 5},
-                                          {"Chr", 3},
-                                          {"Start_Point", start},
-                                          {"End_Point", end},
-                                          {"cMs", 12.0},
-                                          {"SNPs", 900},
-                                          {"Match_Source", 2},
-                                          {"Side", "?"}});
-        for (const auto& [column, value] : columns)
-            App::db->Execute("UPDATE Matches SET " + column + " = ? WHERE Id = ?", {value, id});
-        return id;
+        return AddChanged("Matches",
+                          {{"ProfileId", 1},
+                           {"RelativeId", 5},
+                           {"Chr", 3},
+                           {"Start_Point", start},
+                           {"End_Point", end},
+                           {"cMs", 12.0},
+                           {"SNPs", 900},
+                           {"Match_Source", 2},
+                           {"Side", "?"}},
+                          columns);
     }
 
     static QString Span(qint64 id) {

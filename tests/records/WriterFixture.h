@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <algorithm>
 
 #include "common/RecordFixture.h"
 
@@ -20,12 +21,33 @@ protected:
         return words;
     }
 
+    // A row of the table with the given columns, the changed ones put in their place.
+    static qint64 AddChanged(const QString& table, Values given, Values changed) {
+        QVector<std::pair<QString, QVariant>> columns(given.begin(), given.end());
+        for (const auto& change : changed) {
+            const auto same = [&change](const auto& column) {
+                return column.first == change.first;
+            };
+            const auto found = std::find_if(columns.begin(), columns.end(), same);
+            if (found == columns.end())
+                columns.append(change);
+            else
+                found->second = change.second;
+        }
+        QStringList names;
+        QVariantList values;
+        for (const auto& [name, value] : columns) {
+            names.append(name);
+            values.append(value);
+        }
+        return App::db->InsertRow(table, names, values);
+    }
+
     // A stored relative holding the key at the source.
     static qint64 AddKeyedRelative(qint64 id, const QString& key, qint64 source,
                                    Values columns = {}) {
-        Add("Relatives", {{"Id", id}, {"Relative_Name", QString("Relative %1").arg(id)}});
-        for (const auto& [column, value] : columns)
-            App::db->Execute("UPDATE Relatives SET " + column + " = ? WHERE Id = ?", {value, id});
+        AddChanged("Relatives", {{"Id", id}, {"Relative_Name", QString("Relative %1").arg(id)}},
+                   columns);
         Add("MatchKeys", {{"MatchSource", source},
                           {"MatchKey", key},
                           {"RelativeId", id},
