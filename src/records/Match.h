@@ -15,8 +15,13 @@ class RowSet;
 // MatchMerged, IsDuplicate and AddMatchToDatabase in that order.
 class Match {
 public:
+    Match();
     // ProfileId, RelativeId, Side and Chr joined without a separator.
     QString ToString() const;
+    // True when an overlapping stored segment of the same relative, profile and
+    // chromosome (any source) was widened and completed ("Match Merged"); a
+    // database error gives False with "Merge Error".
+    bool MatchMerged();
     // True when a stored overlapping segment of the same source (or of source
     // 0) was widened; for a relative combined from several sources, what
     // MatchMerged answers.
@@ -24,13 +29,10 @@ public:
     // Stores the segment as a new row, creating or completing the relative
     // first. False when it was refused or failed (ErrorMsg names why).
     bool AddMatchToDatabase();
-    // True when an overlapping stored segment of the same relative, profile and
-    // chromosome (any source) was widened and completed ("Match Merged"); a
-    // database error gives False with "Merge Error".
-    bool MatchMerged();
-    Match();
     // Stores the two kits of the line as a triangulation; its outcome word stays in it.
     bool AddTriangulation();
+    // The writers that change a stored relative's segments have its totals
+    // recounted (Writer::RecountTotals).
 
     qint64 MatchId = -1;
     qint64 ProfileId = -1;

@@ -10,6 +10,7 @@ class RowSet;
 // or tool reports it. Its fields follow the Relatives table.
 class Relative {
 public:
+    Relative();
     // Stores the relative: a relative that its key does not find is inserted
     // with its keys; a stored one is completed under the import options. Unless
     // skipProfileLink, the relative is then linked to its profile; its web links
@@ -26,7 +27,6 @@ public:
     // already holds it there (at any source for the code -1). False for an
     // empty key, a record not stored, or a database error.
     bool AddMatchKeyRecord(qint64 sourceCode, const QString& key, const QString& name);
-    Relative();
     // Creates or updates the relative's RelativeToProfile row with the totals
     // and side that the record carries. Without a current profile nothing is
     // written. A ProfileId of -1 takes the current profile, or the profile that

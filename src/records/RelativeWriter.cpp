@@ -30,10 +30,11 @@ QString EthnicityLines(const QString& list) {
 qint64 Relative::AddRelativeToDatabase(bool skipProfileLink) {
     // The import thread never reads the window: there the record's own profile
     // stands for the current one.
-    std::optional<qint64> current = Globals::CurrentProfileId();
-    if (isImportRunning())
-        current = ProfileId >= 0 ? std::optional<qint64>(ProfileId) : std::nullopt;
-    return AddRelativeToDatabase(skipProfileLink, current);
+    if (!isImportRunning())
+        return AddRelativeToDatabase(skipProfileLink, Globals::CurrentProfileId());
+    const bool hasProfile = ProfileId >= 0;
+    return AddRelativeToDatabase(skipProfileLink,
+                                 hasProfile ? std::optional<qint64>(ProfileId) : std::nullopt);
 }
 
 qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
