@@ -3,7 +3,6 @@
 #include <QSet>
 
 #include "app/App.h"
-#include "common/Colors.h"
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -67,15 +66,6 @@ QVector<WalkedRow> WalkProviders(RowSet& rows) {
     return WalkByName(rows, "ProviderName", {}, [](qint64) { return false; });
 }
 
-Sources SourceFromRow(const RowSet& row) {
-    Sources source(row.Integer("SourceCode"), row.Text("SourceName"), row.Text("ShortName"),
-                   TextToColor(row.Text("ColorMe")), row.Text("InputType"), row.Text("DataType"),
-                   row.Text("ProfileLocation"), row.Boolean("IncludeRelativeData"),
-                   row.Boolean("NoDelete"), row.Boolean("DivideBasePairs"));
-    source.Id = row.Integer("Id");
-    return source;
-}
-
 // One record for each row that the walk lists, in row order.
 template <typename Record, typename Walk, typename MakeRecord>
 QVector<Record> ListedRecords(const QString& sql, Walk walk, MakeRecord make) {
@@ -137,7 +127,8 @@ bool IsSource(qint64 relativeId, qint64 sourceCode) {
 }
 
 QVector<Sources> GetSources() {
-    return ListedRecords<Sources>(kSourcesInNameOrder, WalkSources, SourceFromRow);
+    return ListedRecords<Sources>(kSourcesInNameOrder, WalkSources,
+                                  [](const RowSet& row) { return Sources(row); });
 }
 
 QVector<Providers> GetProviders() {

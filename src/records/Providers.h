@@ -6,6 +6,11 @@
 struct Providers {
     Providers(const QString& name, bool noDelete) : Name(name), NoDelete(noDelete) {}
 
+    // Writes the provider into the Providers table, matching its row by the
+    // exact name: an existing row is rewritten only with updateExisting, a
+    // missing one is inserted. False after a database error (reported).
+    bool AddToDatabase(bool updateExisting) const;
+
     QString Name;
     qint64 Id = -1;  // the stored row's Id; -1 while not read from the table
     bool NoDelete;   // the provider cannot be removed
