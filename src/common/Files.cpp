@@ -22,6 +22,10 @@ void SetPermissions(const QString& path) {
 
 bool MakeFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return true;
+    // The folder that holds ours (such as a Documents folder that a fresh
+    // account does not have yet) is made with the user's usual permissions.
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QFileInfo(parent).isDir() && !QDir().mkpath(parent)) return false;
     if (!QDir().mkdir(path, kOwnerFolder)) return false;
     return QFileInfo(path).isDir();
 }

@@ -6,9 +6,6 @@
 
 namespace Globals {
 
-namespace {
-
-// The relationship an update without a text of its own leaves on the row.
 QString FollowedRelationship(const QString& stored, double storedCM, double sharedCM) {
     if (sharedCM <= 0) return stored;
     if (stored.isEmpty()) return CalcRelationship(sharedCM);
@@ -17,8 +14,6 @@ QString FollowedRelationship(const QString& stored, double storedCM, double shar
         return CalcRelationship(sharedCM);
     return stored;
 }
-
-}  // namespace
 
 void UpdateProfileToRelative(qint64 relativeId, qint64 profileId, qint64 segments, double sharedCM,
                              double largestCM, const QString& relationship) {

@@ -4,6 +4,12 @@
 
 namespace Globals {
 
+// The relationship that a pair's row keeps when its total moves from storedCM
+// to sharedCM without a text of its own: only for a total above 0, an empty
+// relationship gets the band, a band follows a greater total and "Distant
+// Cousin" follows any total, while a typed relationship stays.
+QString FollowedRelationship(const QString& stored, double storedCM, double sharedCM);
+
 // Creates or updates the pair's RelativeToProfile row with its totals. A new
 // row takes the numbers as given and the relationship text, or the band of the
 // total when the text is empty. On an existing row (the first of the pair) a

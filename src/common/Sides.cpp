@@ -43,10 +43,13 @@ QString SetMatchGroup(qint64 segmentId, const QString& groupName) {
     return StoreSegmentColumn("SetMatchGroup", "Grp", segmentId, NoQuote(groupName), groupName);
 }
 
-QString SetRelativeSide(qint64 relativeId, const QString& side) {
+QString ToRelativeSideCode(const QString& side) {
     const QString upper = side.toUpper();
-    const bool kept = kLineCodes.contains(upper) || isSideLetter(upper);
-    return SetRTPField(relativeId, "Side", kept ? upper : QStringLiteral("?"));
+    return kLineCodes.contains(upper) || isSideLetter(upper) ? upper : QStringLiteral("?");
+}
+
+QString SetRelativeSide(qint64 relativeId, const QString& side) {
+    return SetRTPField(relativeId, "Side", ToRelativeSideCode(side));
 }
 
 QString isSideorX(qint64 number, bool isX) {

@@ -17,8 +17,11 @@ QString SetMatchSide(qint64 segmentId, const QString& side);
 // Stores the segment's group without quotes; gives the name as given, or the
 // empty text after a database error (reported).
 QString SetMatchGroup(qint64 segmentId, const QString& groupName);
-// Stores the relative's side for the current profile: the text upper-cased when
-// it is a line code or a single code letter, else "?". Gives what SetRTPField gives.
+// The side of a relative: the text upper-cased when it is a line code or a
+// single code letter, else "?".
+QString ToRelativeSideCode(const QString& side);
+// Stores ToRelativeSideCode of the side for the current profile. Gives what
+// SetRTPField gives.
 QString SetRelativeSide(qint64 relativeId, const QString& side);
 // The side of person n in a tree rooted at 1: "P" for the father's line, "M"
 // for the mother's, "B" for the root and below. With isX the empty text.

@@ -3,7 +3,6 @@
 #include <QSet>
 
 #include "app/App.h"
-#include "common/Colors.h"
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -107,15 +106,6 @@ bool SettleRepeat(const WalkedRow& repeat, const QSet<qint64>& remainingCodes) {
 
 }  // namespace
 
-Sources SourceFromRow(const RowSet& row) {
-    Sources source(row.Integer("SourceCode"), row.Text("SourceName"), row.Text("ShortName"),
-                   TextToColor(row.Text("ColorMe")), row.Text("InputType"), row.Text("DataType"),
-                   row.Text("ProfileLocation"), row.Boolean("IncludeRelativeData"),
-                   row.Boolean("NoDelete"), row.Boolean("DivideBasePairs"));
-    source.Id = row.Integer("Id");
-    return source;
-}
-
 QString ToMatchSource(qint64 sourceCode, bool isShort) {
     for (const Sources& source : App::SourceList) {
         if (source.SourceCode == sourceCode) return isShort ? source.ShortName : source.Name;
@@ -137,7 +127,8 @@ bool IsSource(qint64 relativeId, qint64 sourceCode) {
 }
 
 QVector<Sources> GetSources() {
-    return ListedRecords<Sources>(kSourcesInNameOrder, WalkSources, SourceFromRow);
+    return ListedRecords<Sources>(kSourcesInNameOrder, WalkSources,
+                                  [](const RowSet& row) { return Sources(row); });
 }
 
 QVector<Providers> GetProviders() {

@@ -6,8 +6,6 @@
 #include "records/Providers.h"
 #include "records/Sources.h"
 
-class RowSet;
-
 // Source codes and names, translated through App::SourceList, and the readers
 // of the Sources and Providers tables. The readers never change a table; the
 // clean-up of rows that repeat a name is a step of its own.
@@ -19,8 +17,6 @@ QString ToMatchSource(qint64 sourceCode, bool isShort);
 // The code of the first source whose Name equals the name, letter case
 // ignored; -1 when none does.
 qint64 ToMatchSourceCode(const QString& name);
-// The source of the current row of a Sources row set.
-Sources SourceFromRow(const RowSet& row);
 // True when the relative holds a match key at that source.
 bool IsSource(qint64 relativeId, qint64 sourceCode);
 // One record per source name, in the database's name order. A row that repeats

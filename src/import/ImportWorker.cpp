@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "db/DatabaseError.h"
 #include "import/ImportLog.h"
+#include "records/WriterSession.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ void ImportWorker::Run() {
     bool failed = false;
     BeginBatch();
     try {
+        // The record writers reuse their statements for the whole run and
+        // recount the totals of the relatives they touched when it ends.
+        WriterSession writers;
         if (m_loop) m_loop->Run(*this);
     } catch (const ImportStopped&) {
         App::AddToLog("Import Aborted", {}, eLogFile::AddEntry);

@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "common/CascadingDeletes.h"
 #include "common/RecordAccess.h"
-#include "common/SourceLookups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Transaction.h"
@@ -28,7 +27,7 @@ QVector<Sources> ReadSourcesRenamingAncestry() {
             rows.SetValue("SourceName", "Archived");
             rows.SaveRow("Sources");
         }
-        sources.append(Globals::SourceFromRow(rows));
+        sources.append(Sources(rows));
     }
     return sources;
 }

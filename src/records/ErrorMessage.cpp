@@ -1,5 +1,7 @@
 #include "records/ErrorMessage.h"
 
+#include <QLocale>
+
 void ErrorMessage::AddError(QVector<ErrorMessage>& counters, const QString& desc) {
     for (ErrorMessage& counter : counters) {
         if (counter.Desc.compare(desc, Qt::CaseInsensitive) == 0) {
@@ -8,4 +10,8 @@ void ErrorMessage::AddError(QVector<ErrorMessage>& counters, const QString& desc
         }
     }
     counters.append(ErrorMessage(desc));
+}
+
+QString ErrorMessage::FormatErr() const {
+    return Desc + ": " + QLocale().toString(Qty);
 }

@@ -10,6 +10,8 @@ struct ErrorMessage {
     // Counts the word in the counters: the first counter of the same word
     // (letter case ignored) goes up by one, else a new counter is appended.
     static void AddError(QVector<ErrorMessage>& counters, const QString& desc);
+    // The word, ": " and the count with the digit grouping of the user's number format.
+    QString FormatErr() const;
 
     QString Desc;
     qint64 Qty;

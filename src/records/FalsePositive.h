@@ -4,6 +4,7 @@
 
 // A false-positive region of a chromosome, held in megabases.
 struct FalsePositive {
+    // The start and end come in base pairs.
     FalsePositive(qint64 chr, qint64 profileId, double startBasePairs, double endBasePairs,
                   qint64 id)
         : Chr(chr),
@@ -11,6 +12,10 @@ struct FalsePositive {
           EndPoint(endBasePairs / 1000000.0),
           ProfileId(profileId),
           Id(id) {}
+
+    // Inserts the region into FalsePositiveSegments (no test for a repeat); Id
+    // stays as it is. False after a database error (reported).
+    bool AddToDatabase() const;
 
     qint64 Chr;
     double StartPoint;

@@ -4,21 +4,21 @@
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 
-bool Providers::AddToDatabase(bool update) const {
-    if (!App::db || !App::isConnected || App::isClosing) return false;
+bool Providers::AddToDatabase(bool updateExisting) const {
+    if (!App::db || !App::isConnected || App::isClosing) return true;
     try {
-        RowSet stored =
-            App::db->Query("SELECT * FROM Providers WHERE ProviderName = ? ORDER BY Id", {Name});
-        if (stored.AfterLastRow()) {
+        // A failed lookup ends the write: it must not lead to a second row.
+        const RowSet rows = App::db->Query(
+            "SELECT Id FROM Providers WHERE ProviderName = ? ORDER BY Id LIMIT 1", {Name});
+        if (rows.AfterLastRow()) {
             App::db->InsertRow("Providers", {"ProviderName", "NoDelete"}, {Name, NoDelete});
-        } else if (update) {
-            stored.SetValue("ProviderName", Name);
-            stored.SetValue("NoDelete", NoDelete);
-            stored.SaveRow("Providers");
+        } else if (updateExisting) {
+            App::db->Execute("UPDATE Providers SET ProviderName = ?, NoDelete = ? WHERE Id = ?",
+                             {Name, NoDelete, rows.Integer("Id")});
         }
-        return true;
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Providers/AddToDatabase", error, false);
         return false;
     }
+    return true;
 }

@@ -6,10 +6,10 @@
 struct Providers {
     Providers(const QString& name, bool noDelete) : Name(name), NoDelete(noDelete) {}
 
-    // Writes the provider into the Providers table by its exact name: a stored
-    // row is rewritten only with update, a missing one is inserted. False after
-    // a database error (reported) or while no database is open.
-    bool AddToDatabase(bool update) const;
+    // Writes the provider into the Providers table, matching its row by the
+    // exact name: an existing row is rewritten only with updateExisting, a
+    // missing one is inserted. False after a database error (reported).
+    bool AddToDatabase(bool updateExisting) const;
 
     QString Name;
     qint64 Id = -1;  // the stored row's Id; -1 while not read from the table

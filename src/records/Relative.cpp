@@ -1,84 +1,68 @@
 #include "records/Relative.h"
 
+#include <QStringList>
+
 #include "app/App.h"
-#include "app/Dialogs.h"
-#include "app/MainLink.h"
-#include "common/RelativeKeys.h"
+#include "common/Lists.h"
 #include "db/DatabaseError.h"
-#include "db/DatabaseReport.h"
+#include "import/CsvExport.h"
+#include "records/WriterSession.h"
 
-Relative::Relative() : Status_Date(QDateTime::currentDateTime()) {}
-
-qint64 Relative::AddRelativeToDatabase(bool skipProfileLink) {
-    if (!Globals::isPrimaryKey(PrimaryKey, DataSource)) {
-        ErrorMsg = "Skipped Other Relative";
-        return -1;
-    }
-    Id = Globals::ToRelativeId(PrimaryKey, DataSource);
-    if (ProfileId == -1) {
-        const std::optional<qint64> current = MainLink::Current().CurrentProfileId();
-        if (!current || *current < 0) {
-            Globals::ShowMsg("No profile selected");
-            return -1;
-        }
-        ProfileId = *current;
-    }
-    if (Relative_Name.isEmpty()) Relative_Name = "Name Blank";
-    if (Id != -1) return Id;
-    if (!App::Options.ImportAddRelatives) {
-        ErrorMsg = "New Relative Skipped";
-        return -1;
-    }
-    if (PrimaryKey.isEmpty()) {
-        ErrorMsg = "Primary Key Blank";
-        return -1;
-    }
-    try {
-        InsertRelative();
-    } catch (const DatabaseError&) {
-        return -1;
-    }
-    AddMatchKeyRecord(DataSource, PrimaryKey, Relative_Name);
-    App::AddToLog("Added", Relative_Name, App::eLogFile::AddEntry);
-    MainLink::Current().SetResetRelativeList();
-    if (!skipProfileLink) AddProfileToRelative();
-    return Id;
-}
-
-void Relative::InsertRelative() {
-    QString name = Relative_Name;
-    name.remove('"');
-    Id = App::db->InsertRow(
-        "Relatives",
-        {"Relative_Name", "Data_Source", "Status", "Status_Date", "Ahnentafel_is_Locked",
-         "ConvertedLinks"},
-        {name, DataSource, Status, QDate::currentDate().toString("MM/dd/yyyy"), false, true});
-}
+// The moment is taken in UTC, which spares a read of the local time zone.
+Relative::Relative() : Status_Date(QDateTime::currentDateTimeUtc()) {}
 
 bool Relative::AddMatchKeyRecord(qint64 sourceCode, const QString& key, const QString& name) {
+    if (key.isEmpty() || Id == -1) return false;
     try {
-        App::db->InsertRow("MatchKeys",
-                           {"MatchSource", "MatchKey", "RelativeId", "IsNew", "isPrimaryKey",
-                            "MatchName"},
-                           {sourceCode, key, Id, true, true, name});
-    } catch (const DatabaseError& error) {
-        Globals::myDatabaseException("Relative/AddMatchKeyRecord", error, false);
+        if (Writer::ToRelativeId(key, sourceCode) == -1) InsertKey(sourceCode, key, name);
+    } catch (const DatabaseError&) {
         return false;
     }
     return true;
 }
 
-void Relative::AddProfileToRelative() {
-    if (!MainLink::Current().CurrentProfileId()) return;
-    try {
-        if (App::GetData("SELECT Id FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = ?",
-                         {ProfileId, Id}))
-            return;
-        App::db->InsertRow("RelativeToProfile",
-                           {"ProfileId", "RelativeId", "Segments", "DNA_Shared",
-                            "Shared_23andMe_Status"},
-                           {ProfileId, Id, 0, 0.0, false});
-    } catch (const DatabaseError& error) {
-        Globals::myDatabaseException("Relative/AddProfileToRelative", error, false);
+void Relative::InsertKey(qint64 sourceCode, const QString& key, const QString& name) {
+    Writer::Insert("MatchKeys",
+                   {"MatchSource", "MatchKey", "RelativeId", "IsNew", "isPrimaryKey", "MatchName"},
+                   {sourceCode, key, Id, true, true, name});
+}
+
+void Relative::UpdateKeyName(const QString& key, qint64 sourceCode, const QString& name) {
+    if (name.isEmpty()) return;
+    Writer::Execute(
+        "UPDATE MatchKeys SET MatchName = ? WHERE Id = (SELECT Id FROM MatchKeys WHERE "
+        "MatchKey = ? AND MatchSource = ? ORDER BY Id LIMIT 1)",
+        {name, key, sourceCode});
+}
+
+void Relative::Set23andMeSharing(const QString& state) {
+    const auto is = [&state](const char* word) {
+        return state.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    };
+    if (is("SHARED")) {
+        M23_Sharing = true;
+    } else if (is("OPEN_SHARING")) {
+        M23_OpenSharing = true;
+    } else if (is("NONE") || is("PRE_YOUDOT_ANON") || is("PRE_YOUDOT_PUBLIC")) {
+        Status = 12;
     }
+}
+
+QString Relative::FormatSurnameList(const QString& text) {
+    QString list = text;
+    list.replace('|', ';').replace('/', ';').replace('\\', ';').replace(',', ';');
+    return Globals::ToFormatedSurnameList(list, ";");
+}
+
+QString Relative::FormatEthnicity(const QString& text) {
+    QString list = text;
+    list.remove(' ').remove('[').remove(']');
+    return list.split(',').join(Globals::EndOfLine());
+}
+
+QString Relative::FormatLocations(const QString& text) {
+    QString places = text;
+    places.replace(App::CR(), ",").replace(App::Tab(), ",");
+    places.replace("&amp;", "&", Qt::CaseInsensitive);
+    return places.replace(",,", ",");
 }

@@ -2,31 +2,96 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
-// One relative: a person who matches one or more profiles. So far it holds
-// what the record of a profile person needs: a name, the key by which one
-// source knows the person, and the profile.
+class RowSet;
+
+// One relative: a person whose DNA matches a profile, as one testing company
+// or tool reports it. Its fields follow the Relatives table.
 class Relative {
 public:
     Relative();
-
-    // Stores a relative that its key does not find yet: the Relatives row, its
-    // key in MatchKeys and, unless skipProfileLink, its link to the profile.
-    // Gives the relative's Id, or -1 when nothing was stored (ErrorMsg says why
-    // for a refusal). A relative that the key finds is given back as it is.
+    // Stores the relative: a relative that its key does not find is inserted
+    // with its keys; a stored one is completed under the import options. Unless
+    // skipProfileLink, the relative is then linked to its profile; its web links
+    // are stored last. Gives the relative's Id, or -1 when it was refused
+    // (ErrorMsg names why) or a database error stopped it (ErrorMsg holds
+    // "Database Error: " and the message; nothing of the record is kept).
+    // currentProfileId stands for the main window's current profile: the
+    // import passes the profile it took at its start.
+    qint64 AddRelativeToDatabase(bool skipProfileLink, std::optional<qint64> currentProfileId);
+    // The same for the windows: the main window's current profile, and none
+    // while an import runs.
     qint64 AddRelativeToDatabase(bool skipProfileLink);
+    // Records a key of this stored relative at the source, unless a key row
+    // already holds it there (at any source for the code -1). False for an
+    // empty key, a record not stored, or a database error.
+    bool AddMatchKeyRecord(qint64 sourceCode, const QString& key, const QString& name);
+    // Creates or updates the relative's RelativeToProfile row with the totals
+    // and side that the record carries. Without a current profile nothing is
+    // written. A ProfileId of -1 takes the current profile, or the profile that
+    // holds ProfileKey when that is given (nothing is written when none does).
+    void AddProfileToRelative(std::optional<qint64> currentProfileId);
+    // Sets the sharing flags or the status from a 23andMe sharing state; no
+    // flag is ever cleared.
+    void Set23andMeSharing(const QString& state);
+    static QString FormatSurnameList(const QString& text);
+    // Blanks and brackets removed, the parts between commas on lines of their own.
+    static QString FormatEthnicity(const QString& text);
+    // Line breaks and tabs become commas, "&amp;" becomes "&".
+    static QString FormatLocations(const QString& text);
+    // Stores a non-empty name with the key's first row at the source. A
+    // database error passes to the caller.
+    static void UpdateKeyName(const QString& key, qint64 sourceCode, const QString& name);
 
-    qint64 Id = -1;
     QString Relative_Name;
-    qint64 ProfileId = -1;
-    QString PrimaryKey;
-    qint64 DataSource = -1;
-    qint64 Status = 0;
+    QString About;
+    QString Locations;
+    QString Contact_Name;
+    QString Family_Tree;  // the address of the relative's family tree
+    QString Email;
+    QString Phone;
+    QString Notes;
+    QString Research_Notes;
+    qint64 Status = 0;  // 0 "New" to 15; 12 "No Sharing"
+    QString ErrorMsg;   // the outcome word of a refusal
+    QString Maternal_Halogroup;
+    QString Paternal_Halogroup;
+    QString Surname_List;
+    QString Short_Note;
+    QString Sex;
+    QString Ancestor_List;
+    QString OtherLink;  // the address of the relative's DNA profile page
+    QString Profile_23andMe;
+    QString Archived_URL;
+    QString Ethnicity;
     QDateTime Status_Date;
-    QString ErrorMsg;
+    qint64 DataSource = -1;  // the source code of the data; -1 for none
+    QString Archived_Admin;
+    bool hasHint = false;
+    QString M23_URL;
+    bool M23_Sharing = false;
+    bool M23_OpenSharing = false;
+    QString Side;
+    bool isNew = false;
+    QString PrimaryKey;    // the relative's key at the source
+    QString SecondaryKey;  // a second key at the same source
+    qint64 Id = -1;        // -1 while not stored
+    qint64 TotalSegments = 0;
+    double TotalCMS = 0;
+    QString ProfileKey;     // the profile's own key at the source
+    qint64 ProfileId = -1;  // -1: the current profile
+    QString UserDefined;
 
 private:
+    // The stored row of the relative that the key found. Keys whose relative is
+    // gone are dropped, and the relative counts as new.
+    std::optional<RowSet> StoredRelative();
     void InsertRelative();
-    bool AddMatchKeyRecord(qint64 sourceCode, const QString& key, const QString& name);
-    void AddProfileToRelative();
+    void InsertKey(qint64 sourceCode, const QString& key, const QString& name);
+    void CompleteRelative(const RowSet& stored);
+    void SaveLinks();
+    void TellNoProfile();
+    void InsertProfileLink(const QString& side);
+    void UpdateProfileLink(const RowSet& pair, const QString& side);
 };

@@ -32,10 +32,19 @@ Sources::Sources(qint64 sourceCode, const QString& name, const QString& shortNam
       SourceCode(sourceCode),
       IncludeRelativeData(includeRelativeData),
       NoDelete(noDelete),
-      DivideBasePairs(divideBasePairs) {}
+      DivideBasePairs(divideBasePairs) {
+}
+
+Sources::Sources(const RowSet& row)
+    : Sources(row.Integer("SourceCode"), row.Text("SourceName"), row.Text("ShortName"),
+              Globals::TextToColor(row.Text("ColorMe")), row.Text("InputType"),
+              row.Text("DataType"), row.Text("ProfileLocation"), row.Boolean("IncludeRelativeData"),
+              row.Boolean("NoDelete"), row.Boolean("DivideBasePairs")) {
+    Id = row.Integer("Id");
+}
 
 bool Sources::AddToDatabase(bool updateColour, bool updateExisting) {
-    if (!App::db || !App::isConnected || App::isClosing) return false;
+    if (!App::db || !App::isConnected || App::isClosing) return true;
     try {
         // A failed lookup is reported and ends the write: it must not lead to
         // a second row for the same source.
@@ -46,11 +55,11 @@ bool Sources::AddToDatabase(bool updateColour, bool updateExisting) {
         } else if (updateExisting) {
             UpdateRow(rows, updateColour);
         }
-        return true;
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Sources/AddToDatabase", error, false);
         return false;
     }
+    return true;
 }
 
 void Sources::UpdateRow(RowSet& row, bool updateColour) const {

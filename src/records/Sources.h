@@ -13,12 +13,13 @@ struct Sources {
     Sources(qint64 sourceCode, const QString& name, const QString& shortName, const QColor& colour,
             const QString& inputTypes, const QString& dataTypes, const QString& profileLocations,
             bool includeRelativeData, bool noDelete, bool divideBasePairs);
+    // Every field from the current row of a Sources query with all columns.
+    explicit Sources(const RowSet& row);
 
     // Writes the source into the Sources table, matching rows by SourceCode:
     // an existing row is rewritten only with updateExisting (its colour only
     // with updateColour as well); a missing one is inserted, a SourceCode of -1
-    // first taking the next free code. False after a database error (reported)
-    // or while no database is open.
+    // first taking the next free code. False after a database error (reported).
     bool AddToDatabase(bool updateColour, bool updateExisting);
 
     QString Name;

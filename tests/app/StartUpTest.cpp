@@ -81,6 +81,15 @@ TEST_F(StartUpTest, FirstStartMakesTheFoldersAsksAndCreatesTheDatabase) {
     EXPECT_EQ(lines.at(2), "False");
 }
 
+TEST_F(StartUpTest, AMissingDocumentsFolderIsMade) {
+    QDir(HomeFolder()).rmdir("Documents");
+    App::GetDefaultFolder();
+    App::GetBackupFolder();
+    EXPECT_TRUE(QFileInfo(QDir(DataFolder()).filePath("Backups")).isDir());
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(platform.quitCount, 0);
+}
+
 TEST_F(StartUpTest, FreshOptionsFileHasAnEmptyNameAndTheDataFolder) {
     App::GetDefaultFolder();
     App::CreateOptionsFile();

@@ -1,115 +1,83 @@
-#include <gtest/gtest.h>
-
-#include "app/App.h"
-#include "app/MainLink.h"
+#include "WriterFixture.h"
+#include "common/Lists.h"
+#include "import/CsvExport.h"
 #include "records/Relative.h"
-#include "support/AppFixture.h"
 
 namespace {
 
-// A main window that has a current profile and notes the reset request.
-class WindowWithProfile : public MainLink {
-public:
-    WindowWithProfile() { Install(this); }
-    ~WindowWithProfile() override { Install(nullptr); }
-    std::optional<qint64> CurrentProfileId() const override { return current; }
-    void SetResetRelativeList() override { ++resets; }
-    std::optional<qint64> current;
-    int resets = 0;
-};
+class RelativeTest : public WriterFixture {};
 
-class RelativeTest : public AppFixture {
-protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        OpenNewDatabase();
-        profile = App::db->InsertRow("Profiles", {"Name"}, {"Ann"});
-        window.current = profile;
-    }
-    Relative Person(const QString& name, const QString& key, qint64 source = 2) {
-        Relative person;
-        person.Relative_Name = name;
-        person.PrimaryKey = key;
-        person.DataSource = source;
-        person.ProfileId = profile;
-        return person;
-    }
-    qint64 Count(const QString& table) {
-        return App::db->Query("SELECT count(*) AS n FROM " + table).Integer("n");
-    }
-
-    WindowWithProfile window;
-    qint64 profile = -1;
-};
-
-TEST_F(RelativeTest, ANewRelativeIsStoredWithItsKeyAndItsProfileLink) {
-    Relative person = Person("Bob \"Bo\" Lee", "K1");
-    const qint64 id = person.AddRelativeToDatabase(false);
-    ASSERT_GT(id, 0);
-    EXPECT_EQ(person.Id, id);
-    RowSet stored = App::db->Query("SELECT * FROM Relatives WHERE Id = ?", {id});
-    EXPECT_EQ(stored.Text("Relative_Name"), "Bob Bo Lee");
-    EXPECT_EQ(stored.Integer("Data_Source"), 2);
-    EXPECT_TRUE(stored.Boolean("ConvertedLinks"));
-    EXPECT_EQ(stored.Text("Status_Date"), QDate::currentDate().toString("MM/dd/yyyy"));
-    RowSet key = App::db->Query("SELECT * FROM MatchKeys WHERE RelativeId = ?", {id});
-    EXPECT_EQ(key.Text("MatchKey"), "K1");
-    EXPECT_EQ(key.Integer("MatchSource"), 2);
-    EXPECT_TRUE(key.Boolean("IsNew"));
-    EXPECT_TRUE(key.Boolean("isPrimaryKey"));
-    EXPECT_EQ(Count("RelativeToProfile"), 1);
-    EXPECT_EQ(window.resets, 1);
-    ASSERT_EQ(App::ErrorMessages.size(), 1);
-    EXPECT_EQ(App::ErrorMessages.first().Desc, "Added");
+TEST_F(RelativeTest, ANewRecordHoldsItsDefaults) {
+    const QDateTime before = QDateTime::currentDateTime();
+    const Relative person;
+    EXPECT_EQ(person.Id, -1);
+    EXPECT_EQ(person.DataSource, -1);
+    EXPECT_EQ(person.ProfileId, -1);
+    EXPECT_EQ(person.Status, 0);
+    EXPECT_GE(person.Status_Date, before);
+    EXPECT_TRUE(person.Relative_Name.isEmpty() && person.Side.isEmpty());
+    EXPECT_FALSE(person.hasHint || person.M23_Sharing || person.M23_OpenSharing);
 }
 
-TEST_F(RelativeTest, AStoredKeyGivesTheStoredRelativeWithoutWriting) {
-    const qint64 first = Person("Bob", "K1").AddRelativeToDatabase(false);
-    Relative again = Person("Robert", "K1");
-    EXPECT_EQ(again.AddRelativeToDatabase(false), first);
-    EXPECT_EQ(Count("Relatives"), 1);
+TEST_F(RelativeTest, AKeyIsRecordedOncePerSourceAndOnlyForAStoredRelative) {
+    AddKeyedRelative(5, "K5", 2);
+    AddRelatives({6});
+    Relative person;
+    EXPECT_FALSE(person.AddMatchKeyRecord(2, "K6", "Ann")) << "not stored yet";
+    person.Id = 6;
+    EXPECT_FALSE(person.AddMatchKeyRecord(2, "", "Ann"));
+    EXPECT_TRUE(person.AddMatchKeyRecord(2, "K5", "Ann")) << "held by another relative";
+    EXPECT_TRUE(person.AddMatchKeyRecord(-1, "K5", "Ann")) << "found at any source";
     EXPECT_EQ(Count("MatchKeys"), 1);
+
+    EXPECT_TRUE(person.AddMatchKeyRecord(1, "K5", "Ann")) << "another source";
+    EXPECT_TRUE(person.AddMatchKeyRecord(-1, "K6", ""));
+    EXPECT_EQ(Ids("SELECT MatchSource FROM MatchKeys WHERE RelativeId = 6 ORDER BY Id"),
+              (QVector<qint64>{1, -1}));
+
+    RefuseWrites("MatchKeys");
+    EXPECT_FALSE(person.AddMatchKeyRecord(2, "K7", ""));
+    EXPECT_TRUE(platform.messages.isEmpty());
 }
 
-TEST_F(RelativeTest, RefusalsNameTheirReasonAndWriteNothing) {
-    Relative blankKey = Person("Bob", "");
-    EXPECT_EQ(blankKey.AddRelativeToDatabase(false), -1);
-    EXPECT_EQ(blankKey.ErrorMsg, "Primary Key Blank");
-
-    App::Options.ImportAddRelatives = false;
-    Relative notAdded = Person("Bob", "");
-    EXPECT_EQ(notAdded.AddRelativeToDatabase(false), -1);
-    EXPECT_EQ(notAdded.ErrorMsg, "New Relative Skipped");
-    App::Options.ImportAddRelatives = true;
-
-    const qint64 other = App::db->InsertRow("Relatives", {"Relative_Name"}, {"Other"});
-    App::db->InsertRow("MatchKeys", {"MatchSource", "MatchKey", "RelativeId", "isPrimaryKey"},
-                       {2, "Bob Lee", other, false});
-    App::Options.UsePrimaryKey = true;
-    Relative secondary = Person("Bob", "Bob Lee");
-    EXPECT_EQ(secondary.AddRelativeToDatabase(false), -1);
-    EXPECT_EQ(secondary.ErrorMsg, "Skipped Other Relative");
-    EXPECT_EQ(Count("Relatives"), 1);
+TEST_F(RelativeTest, AKeysNameIsStoredOnlyWhenGiven) {
+    AddKeyedRelative(5, "K5", 2);
+    Relative::UpdateKeyName("K5", 2, "");
+    EXPECT_EQ(Read("SELECT MatchName FROM MatchKeys"), QVariant());
+    Relative::UpdateKeyName("K5", 1, "Bob");
+    Relative::UpdateKeyName("K6", 2, "Bob");
+    EXPECT_EQ(Read("SELECT MatchName FROM MatchKeys"), QVariant());
+    Relative::UpdateKeyName("K5", 2, "Bob");
+    EXPECT_EQ(Read("SELECT MatchName FROM MatchKeys"), "Bob");
 }
 
-TEST_F(RelativeTest, ABlankNameBecomesNameBlankAndTheCurrentProfileIsTaken) {
-    Relative person = Person("", "K9");
-    person.ProfileId = -1;
-    const qint64 id = person.AddRelativeToDatabase(true);
-    EXPECT_EQ(person.ProfileId, profile);
-    EXPECT_EQ(App::db->Query("SELECT Relative_Name FROM Relatives WHERE Id = ?", {id})
-                  .Text("Relative_Name"),
-              "Name Blank");
-    EXPECT_EQ(Count("RelativeToProfile"), 0) << "the profile link was skipped";
+TEST_F(RelativeTest, SharingStatesSetFlagsOrTheStatusAndNeverClearThem) {
+    Relative person;
+    person.Set23andMeSharing("shared");
+    EXPECT_TRUE(person.M23_Sharing);
+    person.Set23andMeSharing("OPEN_SHARING");
+    EXPECT_TRUE(person.M23_Sharing && person.M23_OpenSharing);
+    for (const char* other : {"", "SHARING", "unknown"}) person.Set23andMeSharing(other);
+    EXPECT_TRUE(person.M23_Sharing && person.M23_OpenSharing);
+    EXPECT_EQ(person.Status, 0);
+    for (const char* none : {"NONE", "pre_youdot_anon", "PRE_YOUDOT_PUBLIC"}) {
+        Relative hidden;
+        hidden.Set23andMeSharing(none);
+        EXPECT_EQ(hidden.Status, 12) << none;
+    }
 }
 
-TEST_F(RelativeTest, WithoutACurrentProfileTheUserIsToldAndNothingIsWritten) {
-    window.current.reset();
-    Relative person = Person("Bob", "K1");
-    person.ProfileId = -1;
-    EXPECT_EQ(person.AddRelativeToDatabase(false), -1);
-    EXPECT_EQ(platform.messages, QStringList({"No profile selected"}));
-    EXPECT_EQ(Count("Relatives"), 0);
+TEST_F(RelativeTest, ImportTextsAreFormatted) {
+    const QString eol = Globals::EndOfLine();
+    EXPECT_EQ(Relative::FormatEthnicity("[Irish 60%, Scottish 40%]"),
+              "Irish60%" + eol + "Scottish40%");
+    EXPECT_EQ(Relative::FormatEthnicity("South Asian,,Other"), "SouthAsian" + eol + eol + "Other");
+    EXPECT_EQ(Relative::FormatLocations("Kent\rOhio\tUtah"), "Kent,Ohio,Utah");
+    EXPECT_EQ(Relative::FormatLocations("a,,,b"), "a,,b");
+    EXPECT_EQ(Relative::FormatLocations("Smith &AMP; Sons"), "Smith & Sons");
+    EXPECT_EQ(Relative::FormatSurnameList("Smith/Jones|Brown"),
+              Globals::ToFormatedSurnameList("Smith;Jones;Brown", ";"));
+    EXPECT_EQ(Relative::FormatSurnameList("Smith\\Jones,Brown"), "Brown;Jones;Smith");
 }
 
 }  // namespace

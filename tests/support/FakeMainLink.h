@@ -34,6 +34,7 @@ public:
     void SetCurrentProfile(qint64 id) override;
     void SetProfile(qint64 id) override;
     void RemoveRelative(qint64 relativeId) override { removedRelatives.append(relativeId); }
+    void SetResetRelativeList() override { ++resetRelativeListCalls; }
 
     FakeMatchPage page;
     bool hasPage = true;
@@ -42,4 +43,5 @@ public:
     qint64 selectedProfile = -1;  // the profile selector's row, by Id
     int checkForChangeCalls = 0;
     QVector<qint64> removedRelatives;  // the relative list rows dropped, in order
+    int resetRelativeListCalls = 0;
 };

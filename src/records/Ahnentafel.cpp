@@ -1,0 +1,62 @@
+#include "records/Ahnentafel.h"
+
+#include "common/Places.h"
+#include "common/RecordAccess.h"
+#include "common/Surnames.h"
+#include "common/TextHelpers.h"
+#include "db/DatabaseError.h"
+#include "db/RowSet.h"
+#include "records/WriterSession.h"
+
+namespace {
+
+QString StoredName(const QString& name) {
+    return Globals::NoDoubleQuote(Globals::TitleCase(name).trimmed());
+}
+
+}  // namespace
+
+qint64 Ahnentafel::AddtoDatabase(qint64 relativeId) {
+    if (Seq < 1) return 0;
+    Surname = Globals::FixSurname(Surname);
+    if (Name.isEmpty()) Name = GivenName + " " + Surname;
+    Name = Name.trimmed();
+    if (Name.isEmpty()) Name = "Private";
+    const QVariantList values{StoredName(Name),
+                              StoredName(Surname),
+                              Born,
+                              Globals::FixLocationString(BirthPlace),
+                              Died,
+                              Globals::FixLocationString(DeathPlace)};
+    try {
+        const RowSet row = Writer::Query(
+            "SELECT Id FROM Ahnentafel WHERE RelativeId = ? AND Sequence = ? ORDER BY Id LIMIT 1",
+            {relativeId, Seq});
+        if (row.AfterLastRow())
+            return Writer::Insert("Ahnentafel",
+                                  {"RelativeId", "Sequence", "Name", "Surname", "BirthYear",
+                                   "BirthPlace", "DeathYear", "DeathPlace"},
+                                  QVariantList{relativeId, Seq} + values);
+        const qint64 id = row.Integer("Id");
+        Writer::Execute(
+            "UPDATE Ahnentafel SET Name = ?, Surname = ?, BirthYear = ?, BirthPlace = ?, "
+            "DeathYear = ?, DeathPlace = ? WHERE Id = ?",
+            values + QVariantList{id});
+        return id;
+    } catch (const DatabaseError& error) {
+        Globals::ShowDatabaseError(error);
+        return -1;
+    }
+}
+
+QString Ahnentafel::toAncestorString() const {
+    QString rest = Name;
+    if (!Surname.isEmpty()) {
+        const qsizetype at = rest.indexOf(Surname, 0, Qt::CaseInsensitive);
+        if (at >= 0) rest.remove(at, Surname.size());
+    }
+    QString text = Surname + ", " + rest.trimmed();
+    if (Born > 0) text += " b. " + QString::number(Born);
+    if (Died > 0) text += " d. " + QString::number(Died);
+    return text;
+}

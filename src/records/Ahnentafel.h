@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// One person of a relative's own family tree with its ahnentafel number: the
+// relative is 1, the father of n is 2n and the mother 2n+1.
+class Ahnentafel {
+public:
+    Ahnentafel() = default;
+    // Stores the person in the relative's tree: the row of the relative and
+    // number is overwritten, or a row is inserted. On the way Surname is
+    // cleaned and Name formed from the given names ("Private" for none). Gives
+    // the row's Id; 0 for a number below 1 (nothing stored); -1 after a
+    // database error (reported).
+    qint64 AddtoDatabase(qint64 relativeId);
+    // "Surname, rest of the name b. born d. died", as the relative's ancestor list holds it.
+    QString toAncestorString() const;
+
+    qint64 Seq = -1;
+    QString Surname;
+    qint64 Died = 0;  // 0: no year
+    QString BirthPlace;
+    QString DeathPlace;
+    qint64 Born = 0;         // 0: no year
+    qint64 RelativeId = -1;  // the writer takes the relative from its argument
+    QString ErrMsg;          // the import line's outcome word, kept for the import loop
+    QString GivenName;       // forms Name when Name is empty
+    QString Name;
+};

@@ -1,0 +1,69 @@
+#include "records/MapSegment.h"
+
+#include <algorithm>
+
+#include "common/Colors.h"
+#include "common/GroupNames.h"
+#include "common/RecordAccess.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "db/RowSet.h"
+#include "records/WriterSession.h"
+
+QColor MapSegment::SegmentColor() const {
+    return Globals::GetGroupColor(Grp, Generation);
+}
+
+qint64 MapSegment::AddToDatabase(qint64 id) const {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return kNoProfile;
+    try {
+        RowSet rows = id == -1 ? Writer::Query(
+                                     "SELECT * FROM Segments WHERE SegmentName = ? "
+                                     "ORDER BY Id",
+                                     {Grp})
+                               : Writer::Query("SELECT * FROM Segments WHERE Id = ?", {id});
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+            if (!isWidening(rows, *profileId)) continue;
+            // A temporary segment that grows a stored one carries the names of
+            // its relatives, not notes of the stored segment.
+            Widen(rows, Notes.isEmpty() || (Id == -1 && id != -1));
+            return kWidened;
+        }
+        return Insert(*profileId);
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("MapSegment/AddToDatabase", error, false);
+        return kFailed;
+    }
+}
+
+bool MapSegment::isWidening(const RowSet& row, qint64 profileId) const {
+    return row.Integer("ProfileId") == profileId && row.Integer("Chr") == Chr &&
+           row.Text("Side").compare(Side, Qt::CaseInsensitive) == 0 &&
+           row.Double("Start_Point") < EndPoint && row.Double("End_Point") > StartPoint;
+}
+
+void MapSegment::Widen(const RowSet& row, bool keepDescription) const {
+    const auto given = [&row](const char* column, const QString& value) {
+        return value.isEmpty() ? row.Value(column) : QVariant(value);
+    };
+    Writer::Execute(
+        "UPDATE Segments SET Start_Point = ?, End_Point = ?, Paternal_Ancestor = ?, "
+        "Maternal_Ancestor = ?, Description = ?, Generation = ? WHERE Id = ?",
+        {std::min(row.Double("Start_Point"), StartPoint),
+         std::max(row.Double("End_Point"), EndPoint), given("Paternal_Ancestor", PaternalMRCA),
+         given("Maternal_Ancestor", MaternalMRCA),
+         keepDescription ? row.Value("Description") : QVariant(Notes), Generation,
+         row.Integer("Id")});
+}
+
+qint64 MapSegment::Insert(qint64 profileId) const {
+    return Writer::Insert(
+        "Segments",
+        {"ProfileId", "SegmentName", "Generation", "Layer", "Chr", "Start_Point", "End_Point",
+         "Side", "Paternal_Ancestor", "Maternal_Ancestor", "isConfirmed", "IsStatic",
+         "CrossesCentrometre", "ColorMe", "Description"},
+        {profileId, Grp, Generation, Layer, Chr, StartPoint, EndPoint, Side, PaternalMRCA,
+         MaternalMRCA, isConfirmed, isPermanent, CrossesCentrometre,
+         Globals::ColorToText(SegmentColor()), Notes});
+}

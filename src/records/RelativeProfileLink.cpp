@@ -1,0 +1,74 @@
+#include "common/ProfileLookups.h"
+#include "common/Relationships.h"
+#include "common/RelativeTotals.h"
+#include "common/Sides.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "records/Relative.h"
+#include "records/WriterSession.h"
+
+namespace {
+
+// The totals of the archived source replace the stored ones; other sources only raise them.
+constexpr qint64 kArchivedSource = 5;
+
+bool isUndecidedSide(const QString& side) {
+    return side.isEmpty() || side == "?";
+}
+
+}  // namespace
+
+void Relative::AddProfileToRelative(std::optional<qint64> currentProfileId) {
+    if (!currentProfileId || *currentProfileId < 0) return;
+    try {
+        if (ProfileId == -1) {
+            ProfileId = *currentProfileId;
+            if (!ProfileKey.isEmpty()) {
+                const qint64 owner = Globals::ToProfileId(ProfileKey);
+                if (owner == -1) return;
+                ProfileId = owner;
+            }
+        }
+        const QString side = Side.isEmpty() ? QString() : Globals::ToRelativeSideCode(Side);
+        const RowSet pair = Writer::Query(
+            "SELECT * FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = ? ORDER BY Id "
+            "LIMIT 1",
+            {ProfileId, Id});
+        if (pair.AfterLastRow())
+            InsertProfileLink(side);
+        else
+            UpdateProfileLink(pair, side);
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("Relative/AddProfileToRelative", error, false);
+    }
+}
+
+void Relative::InsertProfileLink(const QString& side) {
+    const QVariant relationship =
+        TotalCMS > 0 ? QVariant(Globals::CalcRelationship(TotalCMS)) : QVariant();
+    Writer::Insert("RelativeToProfile",
+                   {"ProfileId", "RelativeId", "Segments", "DNA_Shared", "Shared_23andMe_Status",
+                    "Side", "Relationship"},
+                   {ProfileId, Id, TotalSegments, TotalCMS, M23_Sharing, side, relationship});
+}
+
+void Relative::UpdateProfileLink(const RowSet& pair, const QString& side) {
+    QVariant segments = pair.Value("Segments");
+    QVariant shared = pair.Value("DNA_Shared");
+    if (pair.Integer("Segments") < TotalSegments) segments = TotalSegments;
+    if (TotalCMS > 0 && (DataSource == kArchivedSource || pair.Double("DNA_Shared") < TotalCMS)) {
+        shared = TotalCMS;
+        if (DataSource == kArchivedSource) segments = TotalSegments;
+    }
+    // The band follows the total that the row now holds; a typed relationship stays.
+    QString relationship = pair.Text("Relationship");
+    if (shared != pair.Value("DNA_Shared"))
+        relationship =
+            Globals::FollowedRelationship(relationship, pair.Double("DNA_Shared"), TotalCMS);
+    const QString storedSide = pair.Text("Side");
+    Writer::Execute(
+        "UPDATE RelativeToProfile SET Segments = ?, DNA_Shared = ?, Relationship = ?, Side = ? "
+        "WHERE Id = ?",
+        {segments, shared, relationship.isEmpty() ? pair.Value("Relationship") : relationship,
+         isUndecidedSide(storedSide) ? side : storedSide, pair.Integer("Id")});
+}

@@ -1,0 +1,156 @@
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "app/MainLink.h"
+#include "common/Dates.h"
+#include "common/FieldAccess.h"
+#include "common/Links.h"
+#include "common/Lists.h"
+#include "common/RecordAccess.h"
+#include "common/RelativeKeys.h"
+#include "common/TextHelpers.h"
+#include "db/DatabaseError.h"
+#include "db/Transaction.h"
+#include "import/CsvExport.h"
+#include "records/Relative.h"
+#include "records/WriterSession.h"
+
+namespace {
+
+bool isImportRunning() {
+    return App::ImportState != App::ImportThreadState::NotRunning;
+}
+
+// An ethnicity list is stored one part per line.
+QString EthnicityLines(const QString& list) {
+    return QString(list).replace(';', Globals::EndOfLine());
+}
+
+}  // namespace
+
+qint64 Relative::AddRelativeToDatabase(bool skipProfileLink) {
+    // The import thread never reads the window: there the record's own profile
+    // stands for the current one.
+    if (!isImportRunning())
+        return AddRelativeToDatabase(skipProfileLink, Globals::CurrentProfileId());
+    const bool hasProfile = ProfileId >= 0;
+    return AddRelativeToDatabase(skipProfileLink,
+                                 hasProfile ? std::optional<qint64>(ProfileId) : std::nullopt);
+}
+
+qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
+                                       std::optional<qint64> currentProfileId) {
+    if (!Globals::isPrimaryKey(PrimaryKey, DataSource)) {
+        ErrorMsg = "Skipped Other Relative";
+        return -1;
+    }
+    bool isAdded = false;
+    try {
+        Id = Writer::ToRelativeId(PrimaryKey, DataSource);
+        if (ProfileId == -1) {
+            if (!currentProfileId || *currentProfileId < 0) {
+                TellNoProfile();
+                return -1;
+            }
+            ProfileId = *currentProfileId;
+        }
+        if (Relative_Name.isEmpty()) Relative_Name = "Name Blank";
+        // The relative, its keys and its links are kept together or not at all.
+        Transaction work(*App::db);
+        const std::optional<RowSet> stored = StoredRelative();
+        if (stored) {
+            CompleteRelative(*stored);
+            if (!skipProfileLink) AddProfileToRelative(currentProfileId);
+            UpdateKeyName(PrimaryKey, DataSource, Relative_Name);
+        } else {
+            if (!App::Options.ImportAddRelatives) {
+                ErrorMsg = "New Relative Skipped";
+                return -1;
+            }
+            if (PrimaryKey.isEmpty()) {
+                ErrorMsg = "Primary Key Blank";
+                return -1;
+            }
+            InsertRelative();
+            isAdded = true;
+            InsertKey(DataSource, PrimaryKey, Relative_Name);
+            if (!skipProfileLink) AddProfileToRelative(currentProfileId);
+        }
+        if (!SecondaryKey.isEmpty()) AddMatchKeyRecord(DataSource, SecondaryKey, {});
+        SaveLinks();
+        work.Commit();
+    } catch (const DatabaseError& error) {
+        if (isAdded) Id = -1;
+        ErrorMsg = Writer::FailureWord("Relative/AddRelativeToDatabase", error);
+        return -1;
+    }
+    App::AddToLog(isAdded ? "Added" : "Updated", Relative_Name, App::eLogFile::AddEntry);
+    if (isAdded) MainLink::Current().SetResetRelativeList();
+    return Id;
+}
+
+void Relative::TellNoProfile() {
+    const QString message = "No profile selected";
+    // The import thread opens no message box: its loops log the word.
+    if (isImportRunning())
+        ErrorMsg = message;
+    else
+        Globals::ShowMsg(message);
+}
+
+std::optional<RowSet> Relative::StoredRelative() {
+    if (Id == -1) return std::nullopt;
+    RowSet row = Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {Id});
+    if (!row.AfterLastRow()) return row;
+    Writer::Execute("DELETE FROM MatchKeys WHERE RelativeId = ?", {Id});
+    Id = -1;
+    return std::nullopt;
+}
+
+void Relative::InsertRelative() {
+    using Globals::NoDoubleQuote;
+    Id = Writer::Insert(
+        "Relatives",
+        {"Relative_Name", "Contact_Name", "Sex", "Maternal_Haplogroup", "Paternal_Haplogroup",
+         "Ethnicity", "Surname_List", "Ancestor_List", "Family_Locations", "Contact_Email",
+         "Contact_Phone", "Data_Source", "Short_Note", "Research_Notes", "Status", "Status_Date",
+         "Side", "Ahnentafel_is_Locked", "ConvertedLinks", "hasAncestryHint", "UserDefined"},
+        {NoDoubleQuote(Relative_Name), NoDoubleQuote(Contact_Name), Sex, Maternal_Halogroup,
+         Paternal_Halogroup, EthnicityLines(Globals::ToFormatedData(Ethnicity)),
+         NoDoubleQuote(Globals::ToFormatedSurnameList(Surname_List, ";")),
+         NoDoubleQuote(Ancestor_List), NoDoubleQuote(Globals::ToFormatedData(Locations)),
+         NoDoubleQuote(Email), NoDoubleQuote(Phone), DataSource, NoDoubleQuote(Short_Note),
+         NoDoubleQuote(Research_Notes), Status, Globals::toMMDDYYYY(), Side, false, true, hasHint,
+         UserDefined});
+}
+
+void Relative::CompleteRelative(const RowSet& stored) {
+    const auto complete = [&stored](const char* column, const QString& incoming) {
+        return Globals::UpdateValueIfEmpty(stored.Text(column), incoming, true);
+    };
+    const QString surnames = stored.Text("Surname_List");
+    const qint64 source = stored.Integer("Data_Source") == DataSource ? DataSource : 0;
+    // A source without a hint column never clears a stored hint.
+    const bool hint = hasHint || stored.Boolean("hasAncestryHint");
+    Writer::Execute(
+        "UPDATE Relatives SET Data_Source = ?, Relative_Name = ?, Contact_Name = ?, Sex = ?, "
+        "Maternal_Haplogroup = ?, Paternal_Haplogroup = ?, Ethnicity = ?, Surname_List = ?, "
+        "Family_Locations = ?, Contact_Email = ?, Contact_Phone = ?, Short_Note = ?, "
+        "UserDefined = ?, Status = ?, hasAncestryHint = ? WHERE Id = ?",
+        {source, complete("Relative_Name", Relative_Name), complete("Contact_Name", Contact_Name),
+         complete("Sex", Sex), complete("Maternal_Haplogroup", Maternal_Halogroup),
+         complete("Paternal_Haplogroup", Paternal_Halogroup),
+         EthnicityLines(complete("Ethnicity", Globals::ToFormatedData(Ethnicity))),
+         complete("Surname_List",
+                  Globals::ToFormatedSurnameList(surnames + ";" + Surname_List, ";")),
+         complete("Family_Locations", Locations),
+         Globals::SortedAncestorList(stored.Text("Contact_Email") + ";" + Email),
+         complete("Contact_Phone", Phone), complete("Short_Note", Short_Note),
+         complete("UserDefined", UserDefined), Status > 0 ? Status : stored.Value("Status"), hint,
+         Id});
+}
+
+void Relative::SaveLinks() {
+    if (!Family_Tree.isEmpty()) Globals::SaveFTLink(Id, DataSource, Family_Tree, false);
+    if (!OtherLink.isEmpty())
+        Globals::UpdateProfileLink(Id, ProfileId, DataSource, OtherLink, false);
+}

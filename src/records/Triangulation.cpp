@@ -1,0 +1,86 @@
+#include "records/Triangulation.h"
+
+#include <algorithm>
+
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "db/RowSet.h"
+#include "import/CsvExport.h"
+#include "records/WriterSession.h"
+
+namespace {
+
+bool isICWRow(const QString& sql, qint64 first, qint64 second) {
+    return !Writer::Query(sql, {first, second}).AfterLastRow();
+}
+
+}  // namespace
+
+bool Triangulation::AddToDatabase() {
+    try {
+        if (r1 == -1) r1 = Writer::ToRelativeId(r1MatchKey, MatchSource);
+        if (r2 == -1) r2 = Writer::ToRelativeId(r2MatchKey, MatchSource);
+        if (r1 == -1 || r2 == -1 || r1 == r2) return false;
+        if (Chr == 0) {
+            if (isICWStored()) return false;
+        } else if (UpdateDatabase(PairRows(r1, r2)) || UpdateDatabase(PairRows(r2, r1))) {
+            return true;
+        }
+        Writer::Insert(
+            "Triangulations",
+            {"RelativeId1", "RelativeId2", "MatchSource", "Chr", "Start_Point", "End_Point", "cMs"},
+            {r1, r2, MatchSource, Chr, StartPoint, EndPoint, cMs});
+    } catch (const DatabaseError& error) {
+        // A failed lookup is never taken for a missing row, which would store a repeat.
+        ErrorMsg = Writer::FailureWord("Triangulation/AddToDatabase", error);
+        return false;
+    }
+    ErrorMsg = "Triangulation/ICW Added";
+    return true;
+}
+
+bool Triangulation::isICWStored() const {
+    const QString sql =
+        "SELECT Id FROM Triangulations WHERE RelativeId1 = ? AND RelativeId2 = ? AND Chr = 0 "
+        "LIMIT 1";
+    return isICWRow(sql, r1, r2) || isICWRow(sql, r2, r1);
+}
+
+RowSet Triangulation::PairRows(qint64 first, qint64 second) const {
+    return Writer::Query(
+        "SELECT * FROM Triangulations WHERE RelativeId1 = ? AND RelativeId2 = ? ORDER BY Id",
+        {first, second});
+}
+
+bool Triangulation::UpdateDatabase(std::optional<RowSet> rows) {
+    if (!rows) return false;
+    try {
+        for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
+            const RowSet& row = *rows;
+            if (row.Integer("RelativeId1") != r2 && row.Integer("RelativeId2") != r2) continue;
+            if (row.Integer("Chr") != Chr) continue;
+            const double start = row.Double("Start_Point");
+            const double end = row.Double("End_Point");
+            const bool overlaps = (start <= EndPoint && end >= StartPoint) ||
+                                  (start >= StartPoint && end <= EndPoint);
+            if (!overlaps) continue;
+            Writer::Execute(
+                "UPDATE Triangulations SET Start_Point = ?, End_Point = ?, cMs = ? WHERE Id = ?",
+                {std::min(start, StartPoint), std::max(end, EndPoint),
+                 std::max(row.Double("cMs"), cMs), row.Integer("Id")});
+            ErrorMsg = "Triangulation/ICW Updated";
+            return true;
+        }
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("Triangulation/UpdateDatabase", error, false);
+    }
+    return false;
+}
+
+QString Triangulation::toLine() const {
+    const auto number = [](double value) { return QString::number(value, 'f', 1); };
+    return Globals::toCSV(r1MatchKey, false) + Globals::toCSV(r2MatchKey, false) +
+           Globals::toCSV(QString::number(MatchSource), false) +
+           Globals::toCSV(QString::number(Chr), false) + Globals::toCSV(number(StartPoint), false) +
+           Globals::toCSV(number(EndPoint), false) + Globals::toCSV(number(cMs), false) + "\n";
+}

@@ -1,0 +1,156 @@
+#include "records/WriterSession.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <mutex>
+
+#include "app/App.h"
+#include "common/Relationships.h"
+#include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "db/Schema.h"
+#include "db/Statement.h"
+
+namespace {
+
+thread_local WriterSession* currentSession = nullptr;
+
+Database& OpenDatabase() {
+    if (!App::db || !App::db->IsOpen())
+        throw DatabaseError(SQLITE_MISUSE, "The database is not open");
+    return *App::db;
+}
+
+// The session of this thread when it works on the open connection.
+WriterSession* SessionOf(const Database& db) {
+    WriterSession* session = WriterSession::Current();
+    return session && session->Uses(&db) ? session : nullptr;
+}
+
+void CheckColumns(const QString& table, const QStringList& columns) {
+    for (const QString& column : columns) {
+        if (!Schema::HasColumn(table, column))
+            throw DatabaseError(SQLITE_ERROR, QString("no such column: %1.%2").arg(table, column));
+    }
+}
+
+}  // namespace
+
+WriterSession::WriterSession() : m_db(App::db ? App::db.get() : nullptr) {
+    if (currentSession) return;
+    currentSession = this;
+    m_isCurrent = true;
+}
+
+WriterSession::~WriterSession() {
+    if (!m_isCurrent) return;
+    try {
+        Finish();
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("WriterSession", error, false);
+    }
+    currentSession = nullptr;
+    // The statements are finalized under the connection's lock.
+    m_statements.clear();
+}
+
+WriterSession* WriterSession::Current() {
+    return currentSession;
+}
+
+void WriterSession::Finish() {
+    while (!m_recount.isEmpty()) {
+        Globals::SummarizeSharedCMS(m_recount.first(), false);
+        m_noted.remove(m_recount.takeFirst());
+    }
+}
+
+void WriterSession::NoteRecount(qint64 relativeId) {
+    if (m_noted.contains(relativeId)) return;
+    m_noted.insert(relativeId);
+    m_recount.append(relativeId);
+}
+
+Statement& WriterSession::Prepared(const QString& sql) {
+    std::shared_ptr<Statement>& statement = m_statements[sql];
+    if (!statement) statement = std::make_shared<Statement>(*m_db, sql);
+    return *statement;
+}
+
+namespace Writer {
+
+RowSet Query(const QString& sql, const QVariantList& values) {
+    Database& db = OpenDatabase();
+    WriterSession* session = SessionOf(db);
+    if (!session) return db.Query(sql, values);
+    std::lock_guard lock(db.Mutex());
+    Statement& statement = session->Prepared(sql);
+    statement.Reset();
+    statement.Bind(values);
+    RowSet rows(db, statement);
+    statement.Reset();
+    return rows;
+}
+
+void Execute(const QString& sql, const QVariantList& values) {
+    Database& db = OpenDatabase();
+    WriterSession* session = SessionOf(db);
+    if (!session) return db.Execute(sql, values);
+    std::lock_guard lock(db.Mutex());
+    Statement& statement = session->Prepared(sql);
+    statement.Execute(values);
+    statement.Reset();
+}
+
+qint64 Insert(const QString& table, const QStringList& columns, const QVariantList& values) {
+    Database& db = OpenDatabase();
+    const QString marks = QStringList(columns.size(), "?").join(", ");
+    const QString sql =
+        QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(", "), marks);
+    const WriterSession* session = SessionOf(db);
+    if (!session || !session->IsPrepared(sql)) CheckColumns(table, columns);
+    std::lock_guard lock(db.Mutex());
+    Execute(sql, values);
+    return sqlite3_last_insert_rowid(db.Handle());
+}
+
+qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
+    const RowSet row =
+        sourceCode == -1
+            ? Query("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? ORDER BY Id LIMIT 1",
+                    {matchKey})
+            : Query(
+                  "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? "
+                  "ORDER BY Id LIMIT 1",
+                  {matchKey, sourceCode});
+    return row.AfterLastRow() ? -1 : row.Integer("RelativeId");
+}
+
+QString Today() {
+    // The local clock reads the time zone from the file system at every call.
+    thread_local QElapsedTimer age;
+    thread_local QString today;
+    if (!age.isValid() || age.elapsed() >= 1000) {
+        today = QDate::currentDate().toString("yyyy-MM-dd");
+        age.start();
+    }
+    return today;
+}
+
+void RecountTotals(qint64 relativeId) {
+    if (WriterSession* session = WriterSession::Current())
+        session->NoteRecount(relativeId);
+    else
+        Globals::SummarizeSharedCMS(relativeId, false);
+}
+
+QString FailureWord(const QString& context, const DatabaseError& error) {
+    if (App::ImportState == App::ImportThreadState::NotRunning)
+        Globals::myDatabaseException(context, error, false);
+    return "Database Error: " + error.Message();
+}
+
+}  // namespace Writer

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+#include <memory>
+
+#include "db/RowSet.h"
+
+class Database;
+class DatabaseError;
+class Statement;
+
+// What the record writers share on one thread while many records are written
+// (an import): every statement is prepared once and reused, and the totals of
+// the relatives whose segments changed are recounted once, when the session
+// finishes. Without a session each writer call prepares its own statements and
+// recounts at once. A session belongs to the thread that made it and must end
+// before the connection is replaced; one made while another is open on the
+// thread leaves the work to that one.
+class WriterSession {
+public:
+    WriterSession();
+    // Finishes the session when Finish was not called; errors are reported.
+    ~WriterSession();
+    WriterSession(const WriterSession&) = delete;
+    WriterSession& operator=(const WriterSession&) = delete;
+
+    // The open session of this thread, or nullptr.
+    static WriterSession* Current();
+
+    // Recounts the totals of the relatives noted so far. A database error
+    // passes to the caller; the relatives not yet recounted stay noted.
+    void Finish();
+    void NoteRecount(qint64 relativeId);
+    // The statement of that text on the session's connection, prepared at its
+    // first use. The caller holds the connection's lock while it uses it.
+    Statement& Prepared(const QString& sql);
+    bool IsPrepared(const QString& sql) const { return m_statements.contains(sql); }
+    bool Uses(const Database* db) const { return db == m_db; }
+
+private:
+    Database* m_db;
+    bool m_isCurrent = false;
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
+    QVector<qint64> m_recount;  // in the order first noted
+    QSet<qint64> m_noted;
+};
+
+// The statements of the record writers on the open connection, through the
+// thread's session when one is open. Table and column names come from the
+// schema's vocabulary; a database error passes to the caller.
+namespace Writer {
+
+RowSet Query(const QString& sql, const QVariantList& values);
+void Execute(const QString& sql, const QVariantList& values);
+// Inserts one row; gives its Id.
+qint64 Insert(const QString& table, const QStringList& columns, const QVariantList& values);
+// The relative of the first key row with that key at the source, or at any
+// source for the code -1; -1 when there is none (the rule of Globals::ToRelativeId).
+qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode);
+// Today's local date as year-month-day, read from the clock at most once a second.
+QString Today();
+// The relative's segment totals are recounted: by the session when one is
+// open, at once otherwise.
+void RecountTotals(qint64 relativeId);
+// The outcome word of a write that a database error stopped: "Database Error: "
+// and the message. While no import runs the error is also shown under the
+// context; during an import the caller logs the word with its line.
+QString FailureWord(const QString& context, const DatabaseError& error);
+
+}  // namespace Writer

@@ -1,0 +1,300 @@
+#include "WriterFixture.h"
+#include "import/CsvExport.h"
+#include "records/Relative.h"
+
+namespace {
+
+class RelativeWriterTest : public WriterFixture {
+protected:
+    static Relative Person(const QString& name, const QString& key, qint64 source = 2) {
+        Relative person;
+        person.Relative_Name = name;
+        person.PrimaryKey = key;
+        person.DataSource = source;
+        person.ProfileId = 1;
+        return person;
+    }
+};
+
+TEST_F(RelativeWriterTest, ANewRelativeIsStoredWithItsKeysProfileLinkAndWebLinks) {
+    Relative person = Person("Bob \"Bo\" Lee", "K1");
+    person.SecondaryKey = "K1b";
+    person.Sex = "M";
+    person.Surname_List = "smith;JONES";
+    person.Ethnicity = "Irish;Scottish";
+    person.Email = "b@x.org";
+    person.Research_Notes = "asked";
+    person.Status = 3;
+    person.Side = "P";
+    person.hasHint = true;
+    person.UserDefined = "u1";
+    person.TotalCMS = 250;
+    person.TotalSegments = 9;
+    person.Family_Tree = "https://tree/1";
+    person.OtherLink = "https://profile/1";
+
+    const qint64 id = person.AddRelativeToDatabase(false);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(person.Id, id);
+    const RowSet stored = Row("Relatives", id);
+    EXPECT_EQ(stored.Text("Relative_Name"), "Bob Bo Lee");
+    EXPECT_EQ(stored.Text("Sex"), "M");
+    EXPECT_EQ(stored.Text("Surname_List"), "Jones;Smith");
+    EXPECT_EQ(stored.Text("Ethnicity"), "Irish" + Globals::EndOfLine() + "Scottish");
+    EXPECT_EQ(stored.Text("Contact_Email"), "b@x.org");
+    EXPECT_EQ(stored.Text("Research_Notes"), "asked");
+    EXPECT_EQ(stored.Integer("Data_Source"), 2);
+    EXPECT_EQ(stored.Integer("Status"), 3);
+    EXPECT_EQ(stored.Text("Status_Date"), QDate::currentDate().toString("MM/dd/yyyy"));
+    EXPECT_EQ(stored.Text("Side"), "P");
+    EXPECT_TRUE(stored.Boolean("ConvertedLinks"));
+    EXPECT_FALSE(stored.Boolean("Ahnentafel_is_Locked"));
+    EXPECT_TRUE(stored.Boolean("hasAncestryHint"));
+    EXPECT_EQ(stored.Text("UserDefined"), "u1");
+
+    RowSet keys = App::db->Query("SELECT * FROM MatchKeys WHERE RelativeId = ? ORDER BY Id", {id});
+    ASSERT_EQ(keys.RowCount(), 2);
+    EXPECT_EQ(keys.Text("MatchKey"), "K1");
+    EXPECT_EQ(keys.Text("MatchName"), "Bob \"Bo\" Lee");
+    keys.MoveToNextRow();
+    EXPECT_EQ(keys.Text("MatchKey"), "K1b");
+    EXPECT_EQ(keys.Text("MatchName"), "");
+    for (keys.MoveToFirstRow(); !keys.AfterLastRow(); keys.MoveToNextRow()) {
+        EXPECT_EQ(keys.Integer("MatchSource"), 2);
+        EXPECT_TRUE(keys.Boolean("IsNew"));
+        EXPECT_TRUE(keys.Boolean("isPrimaryKey"));
+    }
+
+    const RowSet pair = Pair(id, 1);
+    EXPECT_EQ(pair.Integer("Segments"), 9);
+    EXPECT_EQ(pair.Text("Relationship"), "2nd Cousin");
+    EXPECT_EQ(pair.Text("Side"), "P");
+    EXPECT_EQ(Count("RelativeLinks", "Type_URL = 'Tree' AND The_URL = 'https://tree/1'"), 1);
+    EXPECT_EQ(Count("RelativeLinks", "Type_URL = 'Profile' AND ProfileId = 1"), 1);
+    EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Added", 1}}));
+    EXPECT_EQ(main.resetRelativeListCalls, 1);
+}
+
+TEST_F(RelativeWriterTest, RefusalsNameTheirReasonAndWriteNothing) {
+    AddKeyedRelative(7, "Other Key", 2);
+    App::db->Execute("UPDATE MatchKeys SET isPrimaryKey = 0");
+    const struct {
+        const char* key;
+        bool addRelatives;
+        bool usePrimaryKey;
+        const char* word;
+    } cases[] = {
+        {"", true, false, "Primary Key Blank"},
+        {"", false, false, "New Relative Skipped"},
+        {"K9", false, false, "New Relative Skipped"},
+        // A secondary key is refused even though its relative is stored.
+        {"Other Key", true, true, "Skipped Other Relative"},
+    };
+    for (const auto& c : cases) {
+        App::Options.ImportAddRelatives = c.addRelatives;
+        App::Options.UsePrimaryKey = c.usePrimaryKey;
+        Relative person = Person("Bob", c.key);
+        EXPECT_EQ(person.AddRelativeToDatabase(false), -1) << c.word;
+        EXPECT_EQ(person.ErrorMsg, c.word);
+    }
+    EXPECT_EQ(Count("Relatives"), 1);
+    EXPECT_EQ(Count("MatchKeys"), 1);
+    EXPECT_EQ(Count("RelativeToProfile"), 0);
+    EXPECT_TRUE(App::ErrorMessages.isEmpty());
+}
+
+TEST_F(RelativeWriterTest, AStoredRelativeIsCompletedUnderTheImportOptions) {
+    const struct {
+        const char* column;
+        QVariant stored;
+        QString incoming;
+        QString kept;      // with ReplaceData off
+        QString replaced;  // with ReplaceData on
+    } cases[] = {
+        {"Relative_Name", "Bob Lee", "Robert Lee", "Bob Lee", "Robert Lee"},
+        {"Contact_Name", "", "Ann", "Ann", "Ann"},
+        {"Contact_Phone", "555", "", "555", "555"},  // an empty value never clears
+        {"Sex", QVariant(), "F", "F", "F"},
+        {"Short_Note", "mine", "theirs", "mine", "theirs"},
+        {"Family_Locations", "Kent", "Ohio,Utah", "Kent", "Ohio,Utah"},
+        {"Surname_List", "Smith", "brown", "Smith", "Brown;Smith"},
+        {"Contact_Email", "b@x.org;a@x.org", "b@x.org", "a@x.org;b@x.org", "a@x.org;b@x.org"},
+        {"Research_Notes", "kept", "new", "kept", "kept"},
+        {"Side", "M", "P", "M", "M"},
+    };
+    for (const bool replace : {false, true}) {
+        for (const char* table : {"MatchKeys", "RelativeToProfile", "Relatives"})
+            App::db->Execute(QString("DELETE FROM %1").arg(table));
+        AddKeyedRelative(5, "K5", 2);
+        for (const auto& c : cases)
+            App::db->Execute(QString("UPDATE Relatives SET %1 = ? WHERE Id = 5").arg(c.column),
+                             {c.stored});
+        App::Options.ReplaceData = replace;
+        Relative person = Person("Robert Lee", "K5");
+        person.Contact_Name = "Ann";
+        person.Sex = "F";
+        person.Short_Note = "theirs";
+        person.Locations = "Ohio,Utah";
+        person.Surname_List = "brown";
+        person.Email = "b@x.org";
+        person.Research_Notes = "new";
+        person.Side = "P";
+        EXPECT_EQ(person.AddRelativeToDatabase(false), 5);
+        const RowSet stored = Row("Relatives", 5);
+        for (const auto& c : cases)
+            EXPECT_EQ(stored.Text(c.column), replace ? c.replaced : c.kept)
+                << c.column << (replace ? " replaced" : " kept");
+    }
+    EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Updated", 2}}));
+    EXPECT_EQ(main.resetRelativeListCalls, 0);
+}
+
+TEST_F(RelativeWriterTest, AStoredRelativesSourceStatusHintAndKeyName) {
+    AddKeyedRelative(5, "K5", 2, {{"Data_Source", 2}, {"Status", 4}, {"hasAncestryHint", true}});
+    Relative same = Person("", "K5");
+    same.Status = 0;
+    EXPECT_EQ(same.AddRelativeToDatabase(false), 5);
+    const RowSet first = Row("Relatives", 5);
+    EXPECT_EQ(first.Integer("Data_Source"), 2) << "the same source is kept";
+    EXPECT_EQ(first.Integer("Status"), 4) << "status 0 changes nothing";
+    EXPECT_TRUE(first.Boolean("hasAncestryHint")) << "a source without hints keeps the hint";
+    EXPECT_EQ(Read("SELECT MatchName FROM MatchKeys WHERE MatchKey = 'K5'"), "Name Blank");
+
+    App::db->Execute("UPDATE Relatives SET Data_Source = 1 WHERE Id = 5");
+    Relative other = Person("Bob", "K5");
+    other.Status = 12;
+    other.AddRelativeToDatabase(false);
+    const RowSet second = Row("Relatives", 5);
+    EXPECT_EQ(second.Integer("Data_Source"), 0) << "keys at several sources make it combined";
+    EXPECT_EQ(second.Integer("Status"), 12);
+    EXPECT_EQ(Read("SELECT MatchName FROM MatchKeys WHERE MatchKey = 'K5'"), "Bob");
+}
+
+TEST_F(RelativeWriterTest, WritingTheSameRecordTwiceStoresItOnce) {
+    Relative person = Person("Bob", "K1");
+    person.SecondaryKey = "K2";
+    const qint64 id = person.AddRelativeToDatabase(false);
+    Relative again = Person("Bob", "K1");
+    again.SecondaryKey = "K2";
+    EXPECT_EQ(again.AddRelativeToDatabase(false), id);
+    EXPECT_EQ(Count("Relatives"), 1);
+    EXPECT_EQ(Count("MatchKeys"), 2);
+    EXPECT_EQ(Count("RelativeToProfile"), 1);
+    EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Added", 1}, {"Updated", 1}}));
+}
+
+TEST_F(RelativeWriterTest, AKeyWhoseRelativeIsGoneIsDroppedAndTheRelativeStoredAnew) {
+    Add("Relatives", {{"Id", 40}});
+    Add("MatchKeys", {{"MatchSource", 2}, {"MatchKey", "K1"}, {"RelativeId", 40}});
+    Add("MatchKeys", {{"MatchSource", 1}, {"MatchKey", "K1-23"}, {"RelativeId", 40}});
+    App::db->Execute("PRAGMA foreign_keys = OFF");
+    App::db->Execute("DELETE FROM Relatives WHERE Id = 40");
+    App::db->Execute("PRAGMA foreign_keys = ON");
+
+    Relative person = Person("Bob", "K1");
+    person.OtherLink = "https://profile/1";
+    const qint64 id = person.AddRelativeToDatabase(false);
+    ASSERT_GT(id, 0);
+    EXPECT_NE(id, 40);
+    EXPECT_EQ(Ids("SELECT RelativeId FROM MatchKeys"), QVector<qint64>{id});
+    EXPECT_EQ(Count("RelativeLinks", "RelativeId = ?", {id}), 1);
+    EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Added", 1}}));
+}
+
+TEST_F(RelativeWriterTest, SkippingTheProfileLinkWritesEverythingElse) {
+    AddKeyedRelative(5, "K5", 2);
+    Add("RelativeToProfile", {{"RelativeId", 5}, {"ProfileId", 1}, {"Side", "?"}});
+    Relative stored = Person("Bob", "K5");
+    stored.Side = "P";
+    stored.TotalSegments = 8;
+    stored.AddRelativeToDatabase(true);
+    Relative added = Person("Ann", "K6");
+    added.OtherLink = "https://profile/6";
+    const qint64 id = added.AddRelativeToDatabase(true);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(Count("RelativeToProfile"), 1);
+    EXPECT_EQ(Pair(5, 1).Text("Side"), "?");
+    EXPECT_EQ(Pair(5, 1).Value("Segments"), QVariant());
+    EXPECT_EQ(Count("RelativeLinks", "RelativeId = ?", {id}), 1);
+}
+
+TEST_F(RelativeWriterTest, WebLinksKeepAStoredTreeAndTakeTheNewProfileAddress) {
+    AddKeyedRelative(5, "K5", 2);
+    Add("RelativeLinks", {{"RelativeId", 5},
+                          {"ProfileId", -1},
+                          {"Data_Source", 2},
+                          {"The_URL", "https://tree/old"},
+                          {"Type_URL", "Tree"}});
+    Add("RelativeLinks", {{"RelativeId", 5},
+                          {"ProfileId", 1},
+                          {"Data_Source", 2},
+                          {"The_URL", "https://profile/old"},
+                          {"Type_URL", "Profile"}});
+    Relative person = Person("Bob", "K5");
+    person.Family_Tree = "https://tree/new";
+    person.OtherLink = "https://profile/new";
+    person.AddRelativeToDatabase(false);
+    EXPECT_EQ(Read("SELECT The_URL FROM RelativeLinks WHERE Type_URL = 'Tree'"),
+              "https://tree/old");
+    EXPECT_EQ(Read("SELECT The_URL FROM RelativeLinks WHERE Type_URL = 'Profile'"),
+              "https://profile/new");
+}
+
+TEST_F(RelativeWriterTest, ABlankNameAndNoProfileGivenTakeTheDefaults) {
+    Relative person = Person("", "K9");
+    person.ProfileId = -1;
+    const qint64 id = person.AddRelativeToDatabase(false);
+    EXPECT_EQ(person.ProfileId, 1);
+    EXPECT_EQ(Row("Relatives", id).Text("Relative_Name"), "Name Blank");
+    EXPECT_EQ(App::ErrorMessages.first().Desc, "Added");
+
+    main.currentProfile.reset();
+    Relative nobody = Person("Bob", "K10");
+    nobody.ProfileId = -1;
+    nobody.ErrorMsg = "earlier";
+    EXPECT_EQ(nobody.AddRelativeToDatabase(false), -1);
+    EXPECT_EQ(platform.messages, QStringList({"No profile selected"}));
+    EXPECT_EQ(nobody.ErrorMsg, "earlier");
+    EXPECT_EQ(Count("Relatives"), 1);
+}
+
+TEST_F(RelativeWriterTest, DuringAnImportTheWindowIsNeitherReadNorShown) {
+    App::ImportState = App::ImportThreadState::Running;
+    Relative forProfile2 = Person("Bob", "K1");
+    forProfile2.ProfileId = 2;
+    const qint64 id = forProfile2.AddRelativeToDatabase(false);
+    EXPECT_EQ(Count("RelativeToProfile", "RelativeId = ? AND ProfileId = 2", {id}), 1);
+    EXPECT_EQ(Count("RelativeToProfile", "ProfileId = 1"), 0);
+
+    Relative unplaced = Person("Ann", "K2");
+    unplaced.ProfileId = -1;
+    EXPECT_EQ(unplaced.AddRelativeToDatabase(false), -1);
+    EXPECT_EQ(unplaced.ErrorMsg, "No profile selected");
+    EXPECT_TRUE(platform.messages.isEmpty());
+
+    Relative given = Person("Cy", "K3");
+    given.ProfileId = -1;
+    EXPECT_GT(given.AddRelativeToDatabase(false, 3), 0);
+    EXPECT_EQ(given.ProfileId, 3);
+}
+
+TEST_F(RelativeWriterTest, ADatabaseErrorKeepsNothingOfTheRecordAndNamesTheFailure) {
+    RefuseWrites("MatchKeys");
+    Relative person = Person("Bob", "K1");
+    EXPECT_EQ(person.AddRelativeToDatabase(false), -1);
+    EXPECT_EQ(person.Id, -1);
+    EXPECT_EQ(person.ErrorMsg, "Database Error: refused");
+    EXPECT_EQ(Count("Relatives"), 0) << "no relative is left without its key";
+    EXPECT_EQ(Count("RelativeToProfile"), 0);
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_TRUE(platform.messages.first().startsWith("Relative/AddRelativeToDatabase"));
+    EXPECT_TRUE(App::ErrorMessages.isEmpty()) << "nothing was added";
+
+    App::ImportState = App::ImportThreadState::Running;
+    Relative imported = Person("Ann", "K2");
+    EXPECT_EQ(imported.AddRelativeToDatabase(false), -1);
+    EXPECT_EQ(imported.ErrorMsg, "Database Error: refused");
+    EXPECT_EQ(platform.messages.size(), 1) << "the import loop logs the word";
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "WriterFixture.h"
+#include "db/DatabaseError.h"
+#include "import/ImportWorker.h"
+#include "records/Match.h"
+#include "records/WriterSession.h"
+
+namespace {
+
+class WriterSessionTest : public WriterFixture {
+protected:
+    void SetUp() override {
+        WriterFixture::SetUp();
+        AddKeyedRelative(5, "K5", 2);
+    }
+
+    static bool AddSegment(double start) {
+        Match segment;
+        segment.ProfileId = 1;
+        segment.MatchKey = "K5";
+        segment.MatchSource = 2;
+        segment.RelativeId = 5;
+        segment.Chr = 1;
+        segment.Start_Point = start;
+        segment.End_Point = start + 5;
+        segment.cMS = 8;
+        return segment.AddMatchToDatabase();
+    }
+
+    static qint64 CountedSegments() {
+        return Read("SELECT Segments FROM RelativeToProfile WHERE RelativeId = 5").toLongLong();
+    }
+};
+
+// A segment loop as the import runs it: it finds the run's session open.
+class SegmentLoop : public ImportLoop {
+public:
+    void Run(ImportContext& context) override {
+        for (const QString& line : context.Snapshot().Lines) {
+            context.ProgressUpdate("DNA Segments");
+            sawSession = sawSession && WriterSession::Current() != nullptr;
+            Match segment;
+            segment.ProfileId = context.Snapshot().ProfileId;
+            segment.MatchKey = "K5";
+            segment.MatchSource = 2;
+            segment.RelativeId = 5;
+            segment.Chr = 1;
+            segment.Start_Point = line.toDouble();
+            segment.End_Point = segment.Start_Point + 5;
+            segment.AddMatchToDatabase();
+        }
+        recountedDuringRun = Count("RelativeToProfile") > 0;
+    }
+    static qint64 Count(const QString& table) {
+        return App::db->Query("SELECT count(*) AS n FROM " + table).Integer("n");
+    }
+
+    bool sawSession = true;
+    bool recountedDuringRun = false;
+};
+
+TEST_F(WriterSessionTest, AnImportRunWritesInOneSessionAndRecountsWhenItEnds) {
+    ImportSnapshot snapshot;
+    snapshot.ImportType = Globals::eImportType::Segments;
+    snapshot.Lines = {"10", "20", "30"};
+    snapshot.ProfileId = 1;
+    auto loop = std::make_unique<SegmentLoop>();
+    SegmentLoop& running = *loop;
+    ImportWorker worker(snapshot, std::move(loop), std::chrono::minutes(1));
+    App::ImportState = App::ImportThreadState::Running;
+    worker.Run();
+    EXPECT_TRUE(running.sawSession);
+    EXPECT_FALSE(running.recountedDuringRun);
+    EXPECT_EQ(CountedSegments(), 3);
+    EXPECT_EQ(WriterSession::Current(), nullptr);
+}
+
+TEST_F(WriterSessionTest, AnInnerSessionLeavesTheWorkToTheOuterOne) {
+    WriterSession outer;
+    {
+        WriterSession inner;
+        EXPECT_EQ(WriterSession::Current(), &outer);
+        EXPECT_TRUE(AddSegment(10));
+    }
+    EXPECT_EQ(Count("RelativeToProfile"), 0);
+    outer.Finish();
+    EXPECT_EQ(CountedSegments(), 1);
+    outer.Finish();
+    EXPECT_EQ(CountedSegments(), 1);
+}
+
+TEST_F(WriterSessionTest, AFailedRecountKeepsTheRelativeNoted) {
+    WriterSession session;
+    EXPECT_TRUE(AddSegment(10));
+    RefuseWrites("RelativeToProfile");
+    EXPECT_THROW(session.Finish(), DatabaseError);
+    App::db->Execute("DROP TRIGGER refuse_RelativeToProfile_INSERT");
+    session.Finish();
+    EXPECT_EQ(CountedSegments(), 1);
+}
+
+}  // namespace
