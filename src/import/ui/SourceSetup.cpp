@@ -138,7 +138,7 @@ SourceSetup::SourceSetup(DataTemplateContainer& page, QWidget* parent)
                "Indicate if the base pairs for DNA segments need to be divided by 1,000,000")),
       btnSave(TemplateControls::Button(this, {384, 318, 80, 24}, "Save", {})),
       ProviderName(Field(this, "ProviderName", "Enter Unique Menu Name", {})),
-      btnAdd(TemplateControls::Button(this, {228, 396, 70, 24}, "Add", {})),
+      btnAdd(TemplateControls::Button(this, {206, 396, 60, 24}, "Add", {})),
       CustomLabelAction2(MoreInformation(this, "CustomLabelAction2")),
       DeleteSource(Popup(this, "DeleteSource", "Select Source to Delete")),
       DeleteProvider(Popup(this, "DeleteProvider", "Select Menu Item To Delete")),
@@ -180,6 +180,9 @@ void SourceSetup::BuildSourceFrame() {
     DataType->setGeometry(170, 118, 144, 150);
     ProfileLocation->setGeometry(320, 118, 144, 150);
     for (ListBox* list : {InputType, DataType, ProfileLocation}) list->setColumnWidth(0, 144 / 5);
+    // The captions are long: a smaller size keeps them within the frame.
+    for (CustomCheckBox* box : {IncludeRelativeData, DivideBasePairs})
+        box->setFont(Fonts::Georgia(8));
     IncludeRelativeData->setGeometry(20, 274, 444, 20);
     DivideBasePairs->setGeometry(20, 294, 444, 20);
     for (QWidget* field : std::initializer_list<QWidget*>{SourceName, Shortname, SetColor, btnSave})
@@ -190,10 +193,10 @@ void SourceSetup::BuildSourceFrame() {
 void SourceSetup::BuildProviderFrames() {
     Frame(this, {10, 360, 464, 76});
     Text(this, "Customize Import Data Menu", {20, 366, 300, 20}, Styled(true, false));
-    ProviderName->setGeometry(20, 396, 200, 24);
+    ProviderName->setGeometry(20, 396, 180, 24);
     ProviderName->setToolTip("Enter Unique Menu Name");
     btnAdd->setObjectName("btnAdd");
-    CustomLabelAction2->setGeometry(304, 396, 160, 24);
+    CustomLabelAction2->setGeometry(270, 396, 194, 24);
     Frame(this, {10, 444, 464, 100});
     Text(this, "Remove Sources/Menu Items", {20, 450, 300, 20}, Styled(true, false));
     DeleteSource->setGeometry(20, 480, 214, 24);
