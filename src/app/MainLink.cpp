@@ -1,5 +1,7 @@
 #include "app/MainLink.h"
 
+#include "import/SourceRows.h"
+
 namespace {
 MainLink silent;
 MainLink* installed = nullptr;
@@ -11,4 +13,8 @@ MainLink& MainLink::Current() {
 
 void MainLink::Install(MainLink* link) {
     installed = link;
+}
+
+void MainLink::LoadSources() {
+    SourceRows::LoadSourceList();
 }

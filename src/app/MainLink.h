@@ -7,7 +7,7 @@ class MatchPageControls;
 
 // What the application core asks of the main window. The main window installs
 // itself as the link; without a window (tests, start-up before the window) the
-// calls do nothing.
+// calls do nothing, except for the core work that a call names.
 class MainLink {
 public:
     virtual ~MainLink() = default;
@@ -21,7 +21,9 @@ public:
     // The group-name choices of the relative page and its MRCA panel.
     virtual void LoadGroupNames() {}
     virtual void LoadProfileNames() {}
-    virtual void LoadSources() {}
+    // Rebuilds App::SourceList from the Sources table; the window also refills
+    // its source choices.
+    virtual void LoadSources();
     virtual void AddImportMenu() {}
     virtual void LoadOptionsPage() {}
     virtual void DisplayVersionMsg() {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // Everything that talks to the desktop outside our own windows goes through
@@ -40,6 +41,9 @@ public:
     virtual QString ClipboardText() = 0;
     virtual QString ClipboardHtml() = 0;
     virtual void OpenUrl(const QString& url) = 0;
+    // A modal colour picker with the prompt, starting at the colour; gives the
+    // colour it ends with, which is the starting one after a cancel.
+    virtual QColor ChooseColor(const QString& prompt, const QColor& start) = 0;
     // Asks the event loop to end; the caller returns normally afterwards.
     virtual void Quit() = 0;
 

@@ -1,6 +1,8 @@
 #include "common/CascadingDeletes.h"
 
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -8,6 +10,7 @@
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 
 namespace Globals {
@@ -38,6 +41,17 @@ bool DeleteRelativeRows(qint64 relativeId) {
 }
 
 }  // namespace
+
+void DeleteRelativeRows(const QVector<qint64>& relativeIds) {
+    // One prepared statement per table, reused for every relative.
+    std::vector<std::unique_ptr<Statement>> deletes;
+    for (const auto& [table, column] : kRelativeRows)
+        deletes.push_back(std::make_unique<Statement>(
+            *App::db, QString("DELETE FROM %1 WHERE %2 = ?").arg(table, column)));
+    for (const qint64 relativeId : relativeIds) {
+        for (const auto& statement : deletes) statement->Execute({relativeId});
+    }
+}
 
 void DeleteRelative(qint64 relativeId) {
     if (DatabaseReady()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QVector>
 
 // Deletes that take a record's dependent rows along, each in one transaction:
 // either everything goes or nothing does. They ask nothing; callers ask first.
@@ -12,6 +12,9 @@ namespace Globals {
 // without a Relatives row, but the list still drops the row. After a database
 // error (reported) nothing is deleted and the list keeps the row.
 void DeleteRelative(qint64 relativeId);
+// The same rows for each of the relatives, within the caller's transaction; a
+// database error is thrown. The relative list page is not told.
+void DeleteRelativeRows(const QVector<qint64>& relativeIds);
 // The segment with the triangulations of its relative that lie within it on its
 // chromosome, both ends included.
 void DeleteMatch(qint64 matchId);

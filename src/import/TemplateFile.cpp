@@ -4,8 +4,6 @@
 #include <QStringList>
 
 #include "app/App.h"
-#include "db/DatabaseError.h"
-#include "db/DatabaseReport.h"
 #include "import/ColumnMap.h"
 #include "import/TemplateRows.h"
 
@@ -37,23 +35,6 @@ QString ProblemOf(const QStringList& fields) {
     if (!IsOneOf(fields.at(7), TemplateRows::ProfileLocations()))
         return "The profile location \"" + fields.at(7) + "\" is not known.";
     return ColumnMap::Problem(fields.at(8));
-}
-
-void StoreProvider(const Providers& provider) {
-    try {
-        RowSet stored = App::db->Query("SELECT * FROM Providers WHERE ProviderName = ? ORDER BY Id",
-                                       {provider.Name});
-        if (stored.AfterLastRow()) {
-            App::db->InsertRow("Providers", {"ProviderName", "NoDelete"},
-                               {provider.Name, provider.NoDelete});
-            return;
-        }
-        stored.SetValue("ProviderName", provider.Name);
-        stored.SetValue("NoDelete", provider.NoDelete);
-        stored.SaveRow("Providers");
-    } catch (const DatabaseError& error) {
-        Globals::myDatabaseException("Providers/AddToDatabase", error, false);
-    }
 }
 
 }  // namespace
@@ -96,7 +77,7 @@ namespace TemplateFiles {
 void AddProvider(const QString& name) {
     const Providers provider(name, false);
     App::ProviderList.append(provider);
-    if (App::db && App::isConnected) StoreProvider(provider);
+    provider.AddToDatabase(true);
 }
 
 void AddSource(const QString& name, const QString& shortName) {

@@ -10,4 +10,11 @@ class CustomTextField : public HoverHelpControl<QLineEdit> {
 
 public:
     explicit CustomTextField(QWidget* parent = nullptr);
+
+signals:
+    // A key was released in the field; the key's text ("\r" for Return).
+    void KeyUp(const QString& key);
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
 };

@@ -1,6 +1,7 @@
 #include "ui/ListBox.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -27,10 +28,40 @@ public:
         if (!m_list.CellTextPaint || !m_list.CellTextPaint(*painter, option.rect, row, column))
             PaintText(*painter, option, index,
                       m_list.RowTextColor ? m_list.RowTextColor(row) : App::ColorBlack);
+        if (m_list.Model().ColumnCheckBox(column)) PaintCheckBox(*painter, option, index);
         painter->restore();
     }
 
+    // A click anywhere in a check-box cell, or the space key on it, flips its tick.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (!m_list.Model().ColumnCheckBox(index.column()))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const bool click =
+            event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        const bool space = event->type() == QEvent::KeyPress &&
+                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+        if (!click && !space) return false;
+        const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
 private:
+    void PaintCheckBox(QPainter& painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const {
+        const QStyle* style = m_list.style();
+        QStyleOptionButton box;
+        const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &m_list),
+                         style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &m_list));
+        box.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
+        box.state = option.state & QStyle::State_Enabled;
+        box.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On
+                                                                           : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, &m_list);
+    }
+
     static void PaintText(QPainter& painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index, const QColor& color) {
         const QRect area = option.rect.adjusted(4, 0, -4, 0);
@@ -88,6 +119,10 @@ void ListBox::SetColumnEditable(int column, bool editable) {
 
 void ListBox::SetColumnAlignment(int column, Qt::Alignment alignment) {
     m_model.SetColumnAlignment(column, alignment);
+}
+
+void ListBox::SetColumnCheckBox(int column, bool checkBox) {
+    m_model.SetColumnCheckBox(column, checkBox);
 }
 
 int ListBox::AddRow(const QStringList& cells) {

@@ -41,6 +41,8 @@ public:
     void SetColumnWidths(const QList<int>& widths);
     void SetColumnEditable(int column, bool editable);
     void SetColumnAlignment(int column, Qt::Alignment alignment);
+    // Every cell of the column holds a check box; a user's tick raises CellAction.
+    void SetColumnCheckBox(int column, bool checkBox);
 
     int AddRow(const QStringList& cells);
     int RowCount() const { return m_model.RowCount(); }
@@ -53,6 +55,10 @@ public:
     QVariant CellTag(int row, int column) const { return m_model.CellTag(row, column); }
     void SetCellTag(int row, int column, const QVariant& tag) {
         m_model.SetCellTag(row, column, tag);
+    }
+    bool CellCheck(int row, int column) const { return m_model.CellCheck(row, column); }
+    void SetCellCheck(int row, int column, bool ticked) {
+        m_model.SetCellCheck(row, column, ticked);
     }
 
     // The selected row (the first one when several are); -1 when none.
@@ -76,7 +82,7 @@ signals:
     // The selection changed.
     void Change();
     void DoubleClick(int row, int column);
-    // An edited cell's new text was stored.
+    // An edited cell's new text was stored, or the user changed a cell's check box.
     void CellAction(int row, int column);
 
 protected:

@@ -25,15 +25,23 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
             return Cell(index.row(), index.column());
         case Qt::TextAlignmentRole:
             return int(ColumnAlignment(index.column()));
+        case Qt::CheckStateRole:
+            if (!ColumnCheckBox(index.column())) return {};
+            return CellCheck(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
         default:
             return {};
     }
 }
 
 bool ListBoxModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || !IsCell(index.row(), index.column()))
+    if (!index.isValid() || !IsCell(index.row(), index.column())) return false;
+    if (role == Qt::CheckStateRole && ColumnCheckBox(index.column())) {
+        SetCellCheck(index.row(), index.column(), value.toInt() == Qt::Checked);
+    } else if (role == Qt::EditRole) {
+        SetCell(index.row(), index.column(), value.toString());
+    } else {
         return false;
-    SetCell(index.row(), index.column(), value.toString());
+    }
     emit CellEdited(index.row(), index.column());
     return true;
 }
@@ -48,6 +56,7 @@ QVariant ListBoxModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (index.isValid() && ColumnEditable(index.column())) flags |= Qt::ItemIsEditable;
+    if (index.isValid() && ColumnCheckBox(index.column())) flags |= Qt::ItemIsUserCheckable;
     return flags;
 }
 
@@ -71,6 +80,13 @@ void ListBoxModel::SetColumnEditable(int column, bool editable) {
 
 void ListBoxModel::SetColumnAlignment(int column, Qt::Alignment alignment) {
     m_alignments.insert(column, alignment);
+}
+
+void ListBoxModel::SetColumnCheckBox(int column, bool checkBox) {
+    if (checkBox)
+        m_checkBoxColumns.insert(column);
+    else
+        m_checkBoxColumns.remove(column);
 }
 
 Qt::Alignment ListBoxModel::ColumnAlignment(int column) const {
@@ -144,6 +160,19 @@ QVariant ListBoxModel::CellTag(int row, int column) const {
 
 void ListBoxModel::SetCellTag(int row, int column, const QVariant& tag) {
     if (IsCell(row, column)) m_rows[row].cellTags.insert(column, tag);
+}
+
+bool ListBoxModel::CellCheck(int row, int column) const {
+    return IsCell(row, column) && m_rows.at(row).tickedColumns.contains(column);
+}
+
+void ListBoxModel::SetCellCheck(int row, int column, bool ticked) {
+    if (!IsCell(row, column)) return;
+    if (ticked)
+        m_rows[row].tickedColumns.insert(column);
+    else
+        m_rows[row].tickedColumns.remove(column);
+    if (row < m_published) emit dataChanged(index(row, column), index(row, column));
 }
 
 void ListBoxModel::Sort(int column, Qt::SortOrder order, const CellComparer& compare) {

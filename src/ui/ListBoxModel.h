@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -35,6 +36,9 @@ public:
     bool ColumnEditable(int column) const { return m_editable.value(column, false); }
     void SetColumnAlignment(int column, Qt::Alignment alignment);
     Qt::Alignment ColumnAlignment(int column) const;
+    // A column whose every cell holds a check box that the user can tick.
+    void SetColumnCheckBox(int column, bool checkBox);
+    bool ColumnCheckBox(int column) const { return m_checkBoxColumns.contains(column); }
 
     // Appends a row and gives its index.
     int AddRow(const QStringList& cells);
@@ -47,6 +51,9 @@ public:
     void SetRowTag(int row, const QVariant& tag);
     QVariant CellTag(int row, int column) const;
     void SetCellTag(int row, int column, const QVariant& tag);
+    bool CellCheck(int row, int column) const;
+    // Ticks or clears a cell's check box; only the user's ticks are reported as edits.
+    void SetCellCheck(int row, int column, bool ticked);
 
     // Orders the rows by one column's cells; rows that tie keep their order.
     void Sort(int column, Qt::SortOrder order, const CellComparer& compare);
@@ -54,7 +61,7 @@ public:
     void Publish();
 
 signals:
-    // A cell's text was edited in place.
+    // A cell's text was edited in place, or the user changed its check box.
     void CellEdited(int row, int column);
 
 private:
@@ -62,6 +69,7 @@ private:
         QVector<QString> cells;
         QVariant tag;
         QHash<int, QVariant> cellTags;
+        QSet<int> tickedColumns;
     };
 
     bool IsCell(int row, int column) const;
@@ -74,4 +82,5 @@ private:
     QStringList m_headings;
     QVector<bool> m_editable;
     QHash<int, Qt::Alignment> m_alignments;
+    QSet<int> m_checkBoxColumns;
 };

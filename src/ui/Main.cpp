@@ -11,6 +11,8 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "import/ui/DataTemplateContainer.h"
+#include "import/ui/SourceSetup.h"
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -264,6 +266,10 @@ void Main::SetResetRelativeList() {
 
 void Main::LoadGroupNames() {
     m_relativePage->LoadGroupNames();
+}
+
+void Main::LoadSources() {
+    m_optionsPage->DataTemplates->AdvancedBox->LoadSources();
 }
 
 void Main::UpgradeAncestors() {

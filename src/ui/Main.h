@@ -78,6 +78,8 @@ public:
     void SetResetRelativeList() override;
     void LoadGroupNames() override;
     void LoadProfileNames() override;
+    // The source set-up box reloads the sources and refills every source choice.
+    void LoadSources() override;
     void DisplayVersionMsg() override;
     void UpgradeAncestors() override;
     void StartTimers() override;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -82,6 +83,11 @@ QString QtPlatform::ClipboardHtml() {
 
 void QtPlatform::OpenUrl(const QString& url) {
     QDesktopServices::openUrl(QUrl(url));
+}
+
+QColor QtPlatform::ChooseColor(const QString& prompt, const QColor& start) {
+    const QColor chosen = QColorDialog::getColor(start, m_parent, prompt);
+    return chosen.isValid() ? chosen : start;
 }
 
 void QtPlatform::Quit() {

@@ -19,6 +19,7 @@ public:
     QString ClipboardText() override;
     QString ClipboardHtml() override;
     void OpenUrl(const QString& url) override;
+    QColor ChooseColor(const QString& prompt, const QColor& start) override;
     void Quit() override;
 
 private:

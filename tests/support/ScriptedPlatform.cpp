@@ -53,3 +53,11 @@ void ScriptedPlatform::SetClipboard(const QString& text, const QString& html) {
     clipboardText = text;
     clipboardHtml = html;
 }
+
+QColor ScriptedPlatform::ChooseColor(const QString& prompt, const QColor& start) {
+    colorPrompts.append(prompt);
+    if (colors.empty()) return start;
+    const QColor color = colors.front();
+    colors.pop_front();
+    return color;
+}

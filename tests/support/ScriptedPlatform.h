@@ -22,12 +22,15 @@ public:
     QString ClipboardText() override { return clipboardText; }
     QString ClipboardHtml() override { return clipboardHtml; }
     void OpenUrl(const QString& url) override { openedUrls.append(url); }
+    QColor ChooseColor(const QString& prompt, const QColor& start) override;
     void Quit() override { ++quitCount; }
 
     // Scripted answers, taken from the front; an empty queue answers the
     // alternate button (questions) or a cancel (file dialogs).
     std::deque<Answer> answers;
     std::deque<QString> fileNames;
+    // Colours that the colour picker ends with; an empty queue is a cancel.
+    std::deque<QColor> colors;
 
     QStringList messages;
     QStringList explanations;
@@ -37,6 +40,7 @@ public:
     QString clipboardText;
     QString clipboardHtml;
     QStringList openedUrls;
+    QStringList colorPrompts;
     int quitCount = 0;
 
 private:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <set>
 
@@ -133,6 +134,40 @@ TEST(ListBoxTest, AnEditedCellStoresItsTextAndReportsIt) {
     EXPECT_EQ(list.Cell(0, 1), "new note");
     EXPECT_EQ(reportedRow, 0);
     EXPECT_EQ(reportedColumn, 1);
+}
+
+TEST(ListBoxTest, ACheckBoxCellFlipsOnTheUsersClickAndOnlyThatIsReported) {
+    ListBox list;
+    list.SetColumnCount(2);
+    list.SetColumnCheckBox(0, true);
+    for (const char* word : {".csv", "Paste"}) list.AddRow({QString(), word});
+    list.resize(300, 200);
+    QApplication::processEvents();
+    QVector<int> reported;
+    QObject::connect(&list, &ListBox::CellAction, [&](int row, int column) {
+        EXPECT_EQ(column, 0);
+        reported.append(row);
+    });
+    const QImage clear = list.viewport()->grab().toImage();
+    list.SetCellCheck(0, 0, true);
+    EXPECT_TRUE(list.CellCheck(0, 0));
+    EXPECT_TRUE(reported.isEmpty()) << "a tick set by the program is no user's action";
+    EXPECT_NE(list.viewport()->grab().toImage(), clear) << "the tick is painted";
+
+    const QPoint middle = list.visualRect(list.model()->index(1, 0)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, middle, list.viewport()->mapToGlobal(middle), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &event);
+    }
+    EXPECT_TRUE(list.CellCheck(1, 0));
+    EXPECT_EQ(reported, QVector<int>({1}));
+    list.model()->setData(list.model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_FALSE(list.CellCheck(1, 0));
+    EXPECT_FALSE(list.model()->setData(list.model()->index(1, 1), Qt::Checked, Qt::CheckStateRole))
+        << "a text column holds no check box";
+    EXPECT_EQ(reported, QVector<int>({1, 1}));
 }
 
 TEST(ListBoxTest, RemovingAndClearingRowsKeepsTheViewInStep) {

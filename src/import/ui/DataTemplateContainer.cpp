@@ -13,6 +13,7 @@
 #include "import/TemplateRows.h"
 #include "import/ui/BasicTemplate.h"
 #include "import/ui/EditTemplate.h"
+#include "import/ui/SourceSetup.h"
 #include "import/ui/TemplateControls.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
@@ -42,7 +43,7 @@ DataTemplateContainer::DataTemplateContainer(QWidget* parent)
     : QWidget(parent),
       TemplateList(new ListBox),
       BasicBox(new BasicTemplate(*this)),
-      AdvancedBox(new QWidget) {
+      AdvancedBox(new SourceSetup(*this)) {
     setObjectName("DataTemplates");
     setFont(Fonts::Georgia());
     resize(kDesignWidth, kDesignHeight);
@@ -51,7 +52,6 @@ DataTemplateContainer::DataTemplateContainer(QWidget* parent)
     BasicBox->setParent(this);
     BasicBox->setGeometry(5, 5, 484, 560);
     AdvancedBox->setParent(this);
-    AdvancedBox->setObjectName("AdvancedBox");
     AdvancedBox->setGeometry(5, 5, 484, 560);
     AdvancedBox->hide();
     BuildList();

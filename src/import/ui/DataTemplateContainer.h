@@ -9,6 +9,7 @@
 class BasicTemplate;
 class ListBox;
 class RowSet;
+class SourceSetup;
 
 // "Import Data Templates", the templates sub-page of the options page: the
 // stored templates and the built-in ones not stored yet (in grey), with the
@@ -29,9 +30,8 @@ public:
     // tagged with its Id, a built-in one's with its negated index.
     ListBox* const TemplateList;
     BasicTemplate* const BasicBox;
-    // The place of the source set-up box, which the sources and providers
-    // set-up fills; hidden at start.
-    QWidget* const AdvancedBox;
+    // The source set-up box, in the quick-start box's place; hidden at start.
+    SourceSetup* const AdvancedBox;
 
     // Lists the stored templates and the built-in ones whose description no
     // stored template has, sorted, and rebuilds the Import Data menu.

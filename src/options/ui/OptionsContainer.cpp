@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "import/ui/DataTemplateContainer.h"
+#include "import/ui/SourceSetup.h"
 
 OptionsContainer::OptionsContainer(QWidget* parent)
     : PageContainer(parent, {1240, 570}), DataTemplates(new DataTemplateContainer(this)) {
@@ -13,8 +14,8 @@ OptionsContainer::OptionsContainer(QWidget* parent)
 }
 
 void OptionsContainer::OnPageChange() {
-    // The source set-up box of the templates sub-page reloads its providers
-    // and sources here once it is built.
+    DataTemplates->AdvancedBox->LoadProviders();
+    DataTemplates->AdvancedBox->LoadSources();
     ShowTemplatesPage();
 }
 

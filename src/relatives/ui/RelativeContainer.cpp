@@ -1,9 +1,17 @@
 #include "relatives/ui/RelativeContainer.h"
 
+#include <QSignalBlocker>
+
 #include "app/App.h"
+#include "common/RelativeStatus.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
+
+namespace {
+// Relative status codes run from 0 to 15.
+constexpr qint64 kStatusCount = 16;
+}  // namespace
 
 RelativeContainer::RelativeContainer(QWidget* parent)
     : PageContainer(parent, {1240, 570}),
@@ -45,6 +53,20 @@ void RelativeContainer::ClearRelativeForm() {
 }
 
 void RelativeContainer::LoadGroupNames() {}
+
+void RelativeContainer::LoadRelativeListOptions() {
+    const QSignalBlocker quiet(ShowRelativeList);
+    ShowRelativeList->clear();
+    ShowRelativeList->addItems({"Hide Relative List", "Show All Relatives"});
+    ShowRelativeList->insertSeparator(ShowRelativeList->count());
+    for (qint64 status = 0; status < kStatusCount; ++status)
+        ShowRelativeList->addItem(Globals::ToStatusName(status));
+    ShowRelativeList->insertSeparator(ShowRelativeList->count());
+    for (const Sources& source : App::SourceList) ShowRelativeList->addItem(source.Name);
+    ShowRelativeList->addItems({"Merged List", "New Relatives", "New Relatives with Surnames",
+                                "Relatives with Identical Names",
+                                "Relatives with Identical Emails"});
+}
 
 void RelativeContainer::ResetSearchSelection() {}
 

@@ -29,3 +29,5 @@ void MatchGridContainer::ClearForm() {
 }
 
 void MatchGridContainer::AddMatches() {}
+
+void MatchGridContainer::LoadSources() {}

@@ -17,6 +17,8 @@ public:
     void ClearForm() override;
     // Reloads the segment list for the current profile, chromosome and display mode.
     virtual void AddMatches();
+    // Refills the page's source choice after the sources changed.
+    void LoadSources();
 
     ListBox* const MatchListBox;
 

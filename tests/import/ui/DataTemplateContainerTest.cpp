@@ -7,6 +7,7 @@
 #include "import/TemplateRows.h"
 #include "import/ui/BasicTemplate.h"
 #include "import/ui/EditTemplate.h"
+#include "import/ui/SourceSetup.h"
 #include "import/ui/TemplateFixture.h"
 #include "ui/CustomTextField.h"
 #include "ui/Main.h"

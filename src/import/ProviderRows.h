@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The Providers table behind App::ProviderList, whose providers head the
+// submenus of the Import Data menu.
+namespace ProviderRows {
+
+// Writes every provider of App::ProviderList into the table (a preloaded one
+// rewrites its row, any other is only inserted when missing), removes rows
+// that repeat a name, then reloads the list from the table in name order.
+void LoadProviderList();
+// True when a provider of App::ProviderList has that name, letter case ignored.
+bool IsNameInUse(const QString& name);
+// Stores a new removable provider and appends it to App::ProviderList; false,
+// changing nothing, after a database error (reported).
+bool AddProvider(const QString& name);
+// Deletes, in one transaction, the Providers rows and the Templates rows that
+// name the provider exactly, and takes it off App::ProviderList. False after a
+// database error (reported), when nothing is deleted.
+bool RemoveProvider(const QString& name);
+
+}  // namespace ProviderRows

@@ -1,0 +1,101 @@
+#include "import/SourceRows.h"
+
+#include "app/App.h"
+#include "common/CascadingDeletes.h"
+#include "common/RecordAccess.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "db/Transaction.h"
+
+namespace SourceRows {
+
+namespace {
+
+// The rows that name a source by its code, deleted after its relatives.
+const std::pair<const char*, const char*> kRowsOfSourceCode[] = {
+    {"Matches", "Match_Source"},
+    {"MatchKeys", "MatchSource"},
+    {"Sources", "SourceCode"},
+    {"RelativeLinks", "Data_Source"},
+};
+
+QVector<Sources> ReadSourcesRenamingAncestry() {
+    QVector<Sources> sources;
+    RowSet rows = App::db->Query("Select * from Sources Order By SourceCode");
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        if (rows.Text("SourceName").compare("Ancestry", Qt::CaseInsensitive) == 0) {
+            rows.SetValue("SourceName", "Archived");
+            rows.SaveRow("Sources");
+        }
+        sources.append(Sources(rows));
+    }
+    return sources;
+}
+
+// The source's relatives, except those that stand for a profile's own person.
+QVector<qint64> RelativesOfSource(qint64 sourceCode) {
+    QVector<qint64> ids;
+    RowSet rows = App::db->Query(
+        "SELECT Id FROM Relatives WHERE Data_Source = ? AND Id NOT IN "
+        "(SELECT RelativeId FROM Profiles WHERE RelativeId IS NOT NULL) ORDER BY Id",
+        {sourceCode});
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) ids.append(rows.Integer("Id"));
+    return ids;
+}
+
+template <typename Field>
+bool IsInUse(const QString& text, Field field) {
+    for (const Sources& source : App::SourceList) {
+        if (field(source).compare(text, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void LoadSourceList() {
+    if (!Globals::DatabaseReady()) return;
+    try {
+        Transaction transaction(*App::db);
+        const QVector<Sources> sources = ReadSourcesRenamingAncestry();
+        transaction.Commit();
+        if (!sources.isEmpty()) App::SourceList = sources;
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("LoadSources", error, false);
+    }
+}
+
+std::optional<Sources> FindSource(const QString& name) {
+    for (const Sources& source : App::SourceList) {
+        if (source.Name.compare(name, Qt::CaseInsensitive) == 0) return source;
+    }
+    return std::nullopt;
+}
+
+bool IsNameInUse(const QString& name) {
+    return IsInUse(name, [](const Sources& source) { return source.Name; });
+}
+
+bool IsShortNameInUse(const QString& shortName) {
+    return IsInUse(shortName, [](const Sources& source) { return source.ShortName; });
+}
+
+std::optional<QVector<qint64>> RemoveSource(const QString& name, qint64 sourceCode) {
+    if (!Globals::DatabaseReady()) return std::nullopt;
+    try {
+        Transaction transaction(*App::db);
+        App::db->Execute("DELETE FROM Templates WHERE DataSource = ?", {name});
+        const QVector<qint64> relatives = RelativesOfSource(sourceCode);
+        Globals::DeleteRelativeRows(relatives);
+        for (const auto& [table, column] : kRowsOfSourceCode)
+            App::db->Execute(QString("DELETE FROM %1 WHERE %2 = ?").arg(table, column),
+                             {sourceCode});
+        transaction.Commit();
+        return relatives;
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("RemoveSource", error, false);
+        return std::nullopt;
+    }
+}
+
+}  // namespace SourceRows

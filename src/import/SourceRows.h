@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "records/Sources.h"
+
+// The Sources table behind App::SourceList: reloading the list and removing a
+// source with its data.
+namespace SourceRows {
+
+// Rebuilds App::SourceList from the Sources rows in code order. A row named
+// "Ancestry" (any letter case) is renamed "Archived" in the table first. An
+// empty table, no open database or a database error (reported) leaves the list
+// as it was.
+void LoadSourceList();
+// The first entry of App::SourceList with that name, letter case ignored;
+// nullopt for none.
+std::optional<Sources> FindSource(const QString& name);
+// True when an entry of App::SourceList has that name, or that short name,
+// letter case ignored.
+bool IsNameInUse(const QString& name);
+bool IsShortNameInUse(const QString& shortName);
+
+// Removes, in one transaction, the templates naming the source (exact name),
+// its relatives with all their rows, the segments, match keys and links of its
+// code and its Sources row. A profile's own relative is kept. Gives the Ids of
+// the relatives removed; nullopt after a database error (reported), when
+// nothing is removed.
+std::optional<QVector<qint64>> RemoveSource(const QString& name, qint64 sourceCode);
+
+}  // namespace SourceRows
