@@ -74,12 +74,6 @@ TemplateFileReading ReadTemplateFile(const QString& text) {
 
 namespace TemplateFiles {
 
-void AddProvider(const QString& name) {
-    const Providers provider(name, false);
-    App::ProviderList.append(provider);
-    provider.AddToDatabase(true);
-}
-
 void AddSource(const QString& name, const QString& shortName) {
     Sources source(-1, name, shortName, App::ColorBlack, TemplateRows::InputTypes().join(';'),
                    TemplateRows::DataTypes().join(';'), TemplateRows::ProfileLocations().join(';'),

@@ -37,10 +37,6 @@ struct TemplateFileReading {
 TemplateFileReading ReadTemplateFile(const QString& text);
 
 namespace TemplateFiles {
-// Makes a provider that the program does not know yet: it joins
-// App::ProviderList and the Providers table (a stored row of that name is
-// rewritten).
-void AddProvider(const QString& name);
 // Makes a source that the program does not know yet, with the next free
 // source code, black, every input type, data type and profile location,
 // base pairs divided and no relative data; it joins App::SourceList and the

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "import/BuiltinTemplates.h"
+#include "import/ProviderRows.h"
 #include "import/TemplateFile.h"
 #include "import/TemplateRows.h"
 #include "support/AppFixture.h"
@@ -101,7 +102,7 @@ class NewProviderAndSourceTest : public AppFixture {
 
 TEST_F(NewProviderAndSourceTest, JoinTheListsAndTheTables) {
     const int providers = App::ProviderList.size();
-    TemplateFiles::AddProvider("Genetic Affairs");
+    ProviderRows::AddProvider("Genetic Affairs");
     ASSERT_EQ(App::ProviderList.size(), providers + 1);
     EXPECT_EQ(App::ProviderList.last().Name, "Genetic Affairs");
     EXPECT_FALSE(App::ProviderList.last().NoDelete);
@@ -113,7 +114,7 @@ TEST_F(NewProviderAndSourceTest, JoinTheListsAndTheTables) {
 
     // A stored row of that name is rewritten rather than doubled.
     App::dbExecute("UPDATE Providers SET NoDelete = 1");
-    TemplateFiles::AddProvider("Genetic Affairs");
+    ProviderRows::AddProvider("Genetic Affairs");
     std::optional<RowSet> rewritten = App::GetData("SELECT * FROM Providers");
     EXPECT_EQ(rewritten->RowCount(), 1);
     EXPECT_FALSE(rewritten->Boolean("NoDelete"));

@@ -7,6 +7,7 @@
 #include "db/DatabaseReport.h"
 #include "import/ColumnMap.h"
 #include "import/CsvExport.h"
+#include "import/ProviderRows.h"
 #include "import/TemplateFile.h"
 #include "import/TemplateRows.h"
 #include "import/TemplateTestLine.h"
@@ -167,7 +168,7 @@ void EditTemplate::TakeFile(const TemplateFile& file) {
     RowIndex = -1;
     ChooseFromPrompt(SelectProvider, data.Provider);
     if (SelectProvider->SelectedIndex() == 0) {
-        TemplateFiles::AddProvider(data.Provider);
+        ProviderRows::AddProvider(data.Provider);
         SelectProvider->addItem(data.Provider);
         SelectProvider->setCurrentIndex(SelectProvider->count() - 1);
     }
