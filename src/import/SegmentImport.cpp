@@ -264,7 +264,80 @@ void Parse(Match& match, const QStringList& fields, const Settings& settings) {
     match.RelativeData.ProfileId = match.ProfileId;
 }
 
+void LogWithLine(const QString& word, const QString& line) {
+    App::AddToLog(word, line, eLogFile::AddEntry);
+}
+
+// True while the primary-key option is off, and for a key not stored yet.
+bool IsPrimaryKey(const QString& matchKey, qint64 sourceCode, const UserOptions& options) {
+    if (!options.UsePrimaryKey) return true;
+    const RowSet row = Writer::Query(
+        "SELECT isPrimaryKey FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? ORDER BY Id "
+        "LIMIT 1",
+        {matchKey, sourceCode});
+    return row.AfterLastRow() || row.Boolean("isPrimaryKey");
+}
+
+void StoreSegment(Match& match, const QString& line, const UserOptions& options,
+                  ChromosomeCounts& counts) {
+    match.RelativeId = Writer::ToRelativeId(match.MatchKey, match.MatchSource);
+    if (!IsPrimaryKey(match.MatchKey, match.MatchSource, options)) {
+        match.ErrorMsg = "Skipped Other Relative";
+        LogWithLine(match.ErrorMsg, line);
+        return;
+    }
+    if (match.MatchMerged()) {
+        if (match.RelativeDataChanged) {
+            match.RelativeData.PrimaryKey = match.MatchKey;
+            match.RelativeData.ProfileId = match.ProfileId;
+            match.RelativeData.AddRelativeToDatabase(false, match.ProfileId);
+        }
+        LogWithLine(match.ErrorMsg, line);
+        return;
+    }
+    if (match.IsDuplicate()) {
+        match.ErrorMsg = "Duplicate";
+        LogWithLine(match.ErrorMsg, line);
+        return;
+    }
+    if (match.AddMatchToDatabase()) {
+        if (match.Chr >= 1 && match.Chr <= counts.size()) ++counts[match.Chr - 1];
+        return;
+    }
+    LogWithLine(match.ErrorMsg, line);
+}
+
 }  // namespace
+
+void UpdateMatches(Match& match, const QString& line, const UserOptions& options,
+                   ChromosomeCounts& counts) {
+    try {
+        StoreSegment(match, line, options, counts);
+    } catch (const std::exception&) {
+        match.ErrorMsg = "Invalid Data";
+        LogWithLine(match.ErrorMsg, line);
+    }
+}
+
+Triangulation FormatTriangulation(const Match& match) {
+    Triangulation pair;
+    pair.r1MatchKey = match.MatchKey1;
+    pair.r2MatchKey = match.MatchKey2;
+    pair.MatchSource = match.MatchSource;
+    pair.Chr = match.Chr;
+    pair.StartPoint = match.Start_Point;
+    pair.EndPoint = match.End_Point;
+    pair.cMs = match.cMS;
+    return pair;
+}
+
+QString ChromosomeSummary(const ChromosomeCounts& counts) {
+    QString summary;
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        if (counts.at(i) > 0) summary += QString("%1:%2  ").arg(i + 1).arg(counts.at(i));
+    }
+    return summary;
+}
 
 qint64 MinimumColumnCount(const QString& columnMap) {
     qint64 highest = 0;

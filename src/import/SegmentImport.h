@@ -53,7 +53,7 @@ Triangulation FormatTriangulation(const Match& match);
 
 // Orders the lines by relative key, chromosome, start and end (numbers in
 // numeric order); lines with fewer than minimumColumns fields go first.
-void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns);
+// void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns);
 // "1:12  23:1  " for the chromosomes with new segments; empty for none.
 QString ChromosomeSummary(const ChromosomeCounts& counts);
 
