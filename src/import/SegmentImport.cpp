@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "app/App.h"
@@ -373,6 +374,137 @@ Match FormatMatch(const QString& line, const Settings& settings) {
         match.ErrorMsg = "FormatMatch bad data";
     }
     return match;
+}
+
+}  // namespace SegmentImport
+
+namespace SegmentImport {
+
+namespace {
+
+struct Columns {
+    qint64 key = 0;
+    qint64 chr = 0;
+    qint64 start = 0;
+    qint64 end = 0;
+};
+
+Columns SortColumns(const QString& columnMap) {
+    Columns columns;
+    for (const QString& pair : columnMap.split(';')) {
+        const QStringList parts = pair.split(':');
+        if (parts.size() != 2) continue;
+        const QString key = parts.at(0).trimmed();
+        const qint64 column = Globals::LeadingInteger(parts.at(1));
+        if (key == "8") columns.key = column;
+        if (key == "12") columns.chr = column;
+        if (key == "13") columns.start = column;
+        if (key == "14") columns.end = column;
+    }
+    return columns;
+}
+
+QString ColumnText(const QStringList& fields, qint64 column) {
+    return column >= 1 && column <= fields.size() ? fields.at(column - 1) : QString();
+}
+
+QString PositionKey(const QString& field) {
+    return QString::asprintf(" %012.1f", Globals::LeadingNumber(field));
+}
+
+QString SortKey(const QString& line, const Columns& columns) {
+    const QStringList fields = line.split('~');
+    return ColumnText(fields, columns.key) +
+           QString::asprintf(
+               " %02lld",
+               static_cast<long long>(Chromosome(ColumnText(fields, columns.chr).trimmed()))) +
+           PositionKey(ColumnText(fields, columns.start)) +
+           PositionKey(ColumnText(fields, columns.end));
+}
+
+}  // namespace
+
+void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns) {
+    if (lines.size() <= 1) return;
+    const Columns columns = SortColumns(columnMap);
+    // Lines without a key (too few fields) sort first, in their own order.
+    QVector<std::pair<std::optional<QString>, QString>> keyed;
+    keyed.reserve(lines.size());
+    for (const QString& line : lines) {
+        const bool complete = line.count('~') + 1 >= minimumColumns;
+        keyed.append({complete ? std::optional(SortKey(line, columns)) : std::nullopt, line});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < lines.size(); ++i) lines[i] = keyed.at(i).second;
+}
+
+void SegmentImportLoop::Run(ImportContext& context) {
+    m_settings.Options = context.Snapshot().Options;
+    m_counts = ChromosomeCounts(kChromosomes, 0);
+    m_pairs.clear();
+    m_currentLine.clear();
+    try {
+        QStringList lines = context.Snapshot().Lines;
+        SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
+        ImportLines(context, lines);
+        StorePairs(context);
+        const QString summary = ChromosomeSummary(m_counts);
+        if (!summary.isEmpty()) App::AddToLog("Updates", summary, eLogFile::AddEntry);
+    } catch (const ImportStopped&) {
+        throw;
+    } catch (const std::exception&) {
+        App::AddToLog("Import Aborted", m_currentLine, eLogFile::AddEntry);
+    }
+    m_pairs.clear();
+}
+
+void SegmentImportLoop::ImportLines(ImportContext& context, const QStringList& lines) {
+    for (const QString& line : lines) {
+        m_currentLine = line;
+        Match match = FormatMatch(line, m_settings);
+        if (!match.ErrorMsg.isEmpty()) {
+            LogWithLine(match.ErrorMsg, line);
+        } else {
+            StoreForProfiles(match, line);
+            const qint64 first = Writer::ToRelativeId(match.MatchKey1, match.MatchSource);
+            const qint64 second = Writer::ToRelativeId(match.MatchKey2, match.MatchSource);
+            if (first != second) m_pairs.append(FormatTriangulation(match));
+        }
+        context.ProgressUpdate("DNA Segments");
+    }
+}
+
+void SegmentImportLoop::StoreForProfiles(Match& match, const QString& line) {
+    if (match.ProfileId1 != -1) {
+        match.ProfileId = match.ProfileId1;
+        match.ProfileName = match.ProfileName1;
+        match.RelativeName = match.RelativeData.Relative_Name = match.RelativeName2;
+        match.MatchKey = match.MatchKey2;
+        UpdateMatches(match, line, m_settings.Options, m_counts);
+    }
+    if (match.ProfileId2 != -1) {
+        match.ProfileId = match.ProfileId2;
+        match.ProfileName = match.ProfileName2;
+        match.RelativeName = match.RelativeData.Relative_Name = match.RelativeName1;
+        match.MatchKey = match.MatchKey1;
+        UpdateMatches(match, line, m_settings.Options, m_counts);
+    }
+}
+
+void SegmentImportLoop::StorePairs(ImportContext& context) {
+    for (Triangulation& pair : m_pairs) {
+        if (pair.AddToDatabase()) {
+            App::AddToLog(pair.ErrorMsg, pair.toLine(), eLogFile::AddEntry);
+        } else if (pair.r1 == -1) {
+            App::AddToLog("Key1 Relative Not Found", pair.toLine(), eLogFile::AddEntry);
+        } else if (pair.r2 == -1) {
+            App::AddToLog("Key2 Relative Not Found", pair.toLine(), eLogFile::AddEntry);
+        } else if (!pair.ErrorMsg.isEmpty()) {
+            App::AddToLog(pair.ErrorMsg, pair.toLine(), eLogFile::AddEntry);
+        }
+        context.ProgressUpdate("Triangulations");
+    }
 }
 
 }  // namespace SegmentImport

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/UserOptions.h"
+#include "import/ImportLoop.h"
 #include "records/Match.h"
 #include "records/Profile.h"
 #include "records/Triangulation.h"
@@ -53,8 +54,27 @@ Triangulation FormatTriangulation(const Match& match);
 
 // Orders the lines by relative key, chromosome, start and end (numbers in
 // numeric order); lines with fewer than minimumColumns fields go first.
-// void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns);
+void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns);
 // "1:12  23:1  " for the chromosomes with new segments; empty for none.
 QString ChromosomeSummary(const ChromosomeCounts& counts);
+
+// The loop of a segment import: sorts the lines, stores each accepted segment
+// for each profile it names, then stores the pairs of different relatives
+// that the lines name and logs the new segments per chromosome.
+class SegmentImportLoop : public ImportLoop {
+  public:
+    explicit SegmentImportLoop(Settings settings) : m_settings(std::move(settings)) {}
+    void Run(ImportContext& context) override;
+
+  private:
+    void ImportLines(ImportContext& context, const QStringList& lines);
+    void StoreForProfiles(Match& match, const QString& line);
+    void StorePairs(ImportContext& context);
+
+    Settings m_settings;
+    ChromosomeCounts m_counts;
+    QVector<Triangulation> m_pairs;
+    QString m_currentLine;
+};
 
 }  // namespace SegmentImport
