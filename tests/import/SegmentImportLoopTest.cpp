@@ -166,3 +166,19 @@ TEST(SegmentSort, LinesOfOneRelativeFollowInChromosomeAndPositionOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SegmentImportLoopTest, TemplateIsReadFromItsRowAndNothingWithoutOne) {
+    Globals::AddTemplateToDatabase(TemplateRows::ToRow(Template(kChromosomeBrowser)));
+    const DataTemplate stored(
+        App::GetData("SELECT * FROM Templates WHERE Description = ?", {kChromosomeBrowser}));
+    EXPECT_GE(stored.Id, 0);
+    EXPECT_EQ(TemplateRows::ToRow(stored), TemplateRows::ToRow(Template(kChromosomeBrowser)));
+    const DataTemplate none(App::GetData("SELECT * FROM Templates WHERE Description = ?", {"x"}));
+    EXPECT_EQ(none.Id, -1);
+    EXPECT_EQ(none.InputColumns, "");
+    EXPECT_FALSE(none.HasHeaderRow);
+}
+
+}  // namespace
