@@ -1,6 +1,8 @@
 #include "common/Conversions.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace Globals {
 
@@ -40,6 +42,19 @@ qint64 LeadingInteger(const QString& text) {
     qint64 result = 0;
     std::from_chars(first, last, result);
     return result;
+}
+
+double LeadingNumber(const QString& text) {
+    const QByteArray bytes = text.trimmed().toUtf8();
+    const char* first = bytes.constData();
+    const char* last = first + bytes.size();
+    if (first != last && *first == '+') ++first;
+    const char* digits = first != last && *first == '-' ? first + 1 : first;
+    if (digits == last || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
+        return 0;
+    double result = 0;
+    std::from_chars(first, last, result, std::chars_format::fixed);
+    return std::isfinite(result) ? result : 0;
 }
 
 }  // namespace Globals

@@ -81,6 +81,12 @@ QString PadLeft(const QString& text, qint64 width) {
     return QString(width - characters.size(), ' ') + text;
 }
 
+QString RemoveFirst(QString text, const QString& part) {
+    const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
+    if (at >= 0) text.remove(at, part.size());
+    return text;
+}
+
 QString RemoveDoubleSpaces(const QString& text) {
     QString result;
     result.reserve(text.size());

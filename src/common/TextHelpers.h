@@ -22,6 +22,8 @@ bool isEven(qint64 number);
 QString PadRight(const QString& text, qint64 width);
 // Exactly width characters: the text cut at its beginning or after spaces.
 QString PadLeft(const QString& text, qint64 width);
+// The text without the first occurrence of part, found without regard to case.
+QString RemoveFirst(QString text, const QString& part);
 // Every run of spaces becomes one space; white space is trimmed at both ends.
 QString RemoveDoubleSpaces(const QString& text);
 // Every word with its first letter upper case and its other letters lower case;

@@ -1,15 +1,10 @@
 #include "import/TemplateTestLine.h"
 
 #include "app/App.h"
+#include "common/TextHelpers.h"
 #include "import/ColumnMap.h"
 
 namespace {
-
-QString RemoveFirst(QString text, const QString& part) {
-    const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
-    if (at >= 0) text.remove(at, part.size());
-    return text;
-}
 
 QString ReplaceFirst(QString text, const QString& part, const QString& by) {
     const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
@@ -23,10 +18,11 @@ namespace TemplateTestLine {
 
 const QString kProfileLinkPrefix = "https://you.23andme.com/user/?profile=";
 const QString kCompareLinkPrefix = "https://www.23andme.com/tools/compare/match/?remote_id=";
+const QString kProfilePagePrefix = "https://you.23andme.com/profile/";
 
 QString Rewrite(const QString& line, const QString& sourceName) {
-    QString text = RemoveFirst(line, kProfileLinkPrefix);
-    text = RemoveFirst(text, kCompareLinkPrefix);
+    QString text = Globals::RemoveFirst(line, kProfileLinkPrefix);
+    text = Globals::RemoveFirst(text, kCompareLinkPrefix);
     text.replace(App::Tab(), "~");
     if (sourceName.compare("23andMe", Qt::CaseInsensitive) == 0) {
         text = ReplaceFirst(text, " / ", "~");

@@ -12,6 +12,8 @@ namespace TemplateTestLine {
 // what follows either is a 23andMe profile id.
 extern const QString kProfileLinkPrefix;
 extern const QString kCompareLinkPrefix;
+// The beginning of a link to a 23andMe profile page: the id and a "/" follow.
+extern const QString kProfilePagePrefix;
 
 // The line as prepared for reading: the first link prefix of each kind taken
 // out, tabs made field separators, then the source's own rewriting (23andMe:

@@ -46,6 +46,17 @@ TEST(TextHelpers, ToIntReadsTheLeadingNumberWithoutItsFraction) {
         EXPECT_EQ(Globals::toInt(c.text), c.expected) << c.text.toStdString();
 }
 
+TEST(TextHelpers, LeadingNumberKeepsTheFraction) {
+    const struct {
+        QString text;
+        double expected;
+    } cases[] = {{"12.5 cM", 12.5}, {" -3.25", -3.25}, {".5", 0.5}, {"+7", 7},
+                 {"1,234", 1},      {"1e5", 1},        {"inf", 0},  {"nan", 0},
+                 {"-", 0},          {"", 0},           {"x1", 0},   {"-inf", 0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Globals::LeadingNumber(c.text), c.expected) << c.text.toStdString();
+}
+
 TEST(TextHelpers, OddAndEvenHoldForNegativeNumbers) {
     EXPECT_TRUE(Globals::isOdd(-1));
     EXPECT_TRUE(Globals::isOdd(-3));

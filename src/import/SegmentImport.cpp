@@ -1,0 +1,510 @@
+#include "import/SegmentImport.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "app/App.h"
+#include "common/Conversions.h"
+#include "common/FalsePositives.h"
+#include "common/Names.h"
+#include "common/Overlap.h"
+#include "common/SourceLookups.h"
+#include "common/TextHelpers.h"
+#include "db/DatabaseError.h"
+#include "import/ColumnMap.h"
+#include "import/TemplateTestLine.h"
+#include "records/DataTemplate.h"
+#include "records/WriterSession.h"
+
+namespace SegmentImport {
+
+namespace {
+
+using eLogFile = App::eLogFile;
+
+constexpr qint64 kGedMatchSource = 3;
+constexpr qint64 kMyHeritagePairLength = 77;
+constexpr qint64 kMyHeritageKeyLength = 38;
+
+// A column of the map that names no field of the line.
+class FieldMissing : public std::out_of_range {
+  public:
+    FieldMissing() : std::out_of_range("column outside the line") {}
+};
+
+const QString& FieldAt(const QStringList& fields, qint64 index) {
+    if (index < 0 || index >= fields.size()) throw FieldMissing();
+    return fields.at(index);
+}
+
+// The field index of a column text: the whole number of (its number - 1).
+qint64 FieldIndex(const QString& columnText) {
+    return static_cast<qint64>(std::trunc(Globals::LeadingNumber(columnText) - 1));
+}
+
+qint64 Chromosome(const QString& field) {
+    if (field.compare("X", Qt::CaseInsensitive) == 0) return 23;
+    const qint64 chr = Globals::LeadingInteger(field);
+    return chr == 98 ? 23 : chr;
+}
+
+QString SideOf(const QString& field) {
+    const QString side = field.left(1).toUpper();
+    return side == "M" || side == "P" || side == "B" ? side : QString("?");
+}
+
+// Applies key 8 (first) or key 9 (second) under the source's rules.
+void SetKey(Match& match, const QString& field, bool first, const Settings& settings) {
+    if (settings.MatchSource.compare("MyHeritage", Qt::CaseInsensitive) == 0 &&
+        field.size() == kMyHeritagePairLength) {
+        match.MatchKey1 = field.left(kMyHeritageKeyLength);
+        match.MatchKey2 = field.right(kMyHeritageKeyLength);
+        return;
+    }
+    QString key = field;
+    if (settings.MatchSource.compare("23andMe", Qt::CaseInsensitive) == 0) {
+        key = Globals::RemoveFirst(key, TemplateTestLine::kProfilePagePrefix);
+        key = Globals::RemoveFirst(key, "/");
+        if (first) match.RelativeData.Family_Tree = key;
+    }
+    (first ? match.MatchKey1 : match.MatchKey2) = key;
+}
+
+// Applies key 10 (first) or key 11 (second).
+void SetName(Match& match, const QString& field, bool first, const Settings& settings) {
+    QString& name = first ? match.RelativeName1 : match.RelativeName2;
+    QString& key = first ? match.MatchKey1 : match.MatchKey2;
+    name = Globals::toFilteredName(field);
+    if (key == field) key = name;
+    if (settings.Options.AddGedMatchKits && match.MatchSource == kGedMatchSource)
+        name = name + " (" + key + ")";
+}
+
+// The relative fields; false for a key that is none of them.
+bool SetRelativeField(Relative& relative, qint64 key, const QString& field) {
+    switch (key) {
+        case 31:
+            relative.Email = field;
+            break;
+        case 33:
+            relative.Locations = field;
+            break;
+        case 34:
+            relative.Family_Tree = field;
+            break;
+        case 37:
+            relative.Maternal_Halogroup = field;
+            break;
+        case 38:
+            relative.Notes = field;
+            break;
+        case 40:
+            relative.Paternal_Halogroup = field;
+            break;
+        case 41:
+            relative.Sex = field;
+            break;
+        case 42:
+            relative.Surname_List = Relative::FormatSurnameList(field);
+            break;
+        case 43:
+            relative.M23_URL = Globals::RemoveFirst(field, TemplateTestLine::kCompareLinkPrefix);
+            break;
+        case 44:
+            relative.Set23andMeSharing(field);
+            break;
+        case 47:
+            relative.Side = field;
+            break;
+        case 48:
+            relative.TotalCMS = Globals::LeadingNumber(field);
+            break;
+        case 49:
+            relative.TotalSegments = Globals::LeadingInteger(field);
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+void ApplyPair(Match& match, qint64 key, const QString& columnText, const QStringList& fields,
+               const Settings& settings) {
+    const auto field = [&] { return FieldAt(fields, FieldIndex(columnText)); };
+    switch (key) {
+        case 8:
+            SetKey(match, field(), true, settings);
+            return;
+        case 9:
+            SetKey(match, field(), false, settings);
+            return;
+        case 10:
+            SetName(match, field(), true, settings);
+            return;
+        case 11:
+            SetName(match, field(), false, settings);
+            return;
+        case 12:
+            match.Chr = Chromosome(field());
+            return;
+        case 13:
+            match.Start_Point =
+                Globals::BasePairValue(settings.MatchSource, Globals::LeadingNumber(field()));
+            return;
+        case 14:
+            match.End_Point =
+                Globals::BasePairValue(settings.MatchSource, Globals::LeadingNumber(field()));
+            return;
+        case 15:
+            match.cMS = Globals::LeadingNumber(field());
+            return;
+        case 16:
+            match.SNPs = Globals::LeadingInteger(field());
+            return;
+        case 17:
+            match.Side = SideOf(field());
+            return;
+        default:
+            break;
+    }
+    if ((key >= 31 && key <= 49) && SetRelativeField(match.RelativeData, key, field()))
+        match.RelativeDataChanged = true;
+}
+
+// Group A: the last failing check gives the word.
+void CheckLine(Match& match) {
+    if (match.Chr < 1 || match.Chr > kChromosomes) match.ErrorMsg = "Invalid Chromosome";
+    if (match.End_Point == 0) match.ErrorMsg = "End Point Missing";
+    if (match.MatchKey1.isEmpty() && match.MatchKey2.isEmpty()) match.ErrorMsg = "Key fields blank";
+}
+
+bool InFalsePositiveRegion(const Match& match, qint64 profileId) {
+    return profileId >= 0 &&
+           Globals::isFalsePositive(match.Chr, profileId, match.Start_Point, match.End_Point);
+}
+
+// Group B: the last failing check gives the word.
+void CheckSegment(Match& match, const UserOptions& options) {
+    if (match.cMS < options.ImportCMS) match.ErrorMsg = "< Minimum cMs";
+    if (match.Chr == 23 && match.cMS < options.ImportXCMS) match.ErrorMsg = "< Minimum X cMs";
+    if (match.SNPs > 0 && match.SNPs < options.ImportSNPs) match.ErrorMsg = "< Minimum SNPs";
+    if (!options.ImportFalsePositives && (InFalsePositiveRegion(match, match.ProfileId1) ||
+                                          InFalsePositiveRegion(match, match.ProfileId2)))
+        match.ErrorMsg = "False Positive Region";
+}
+
+struct ProfileOfKey {
+    qint64 id = -1;
+    QString name;
+};
+
+// The profile whose key at the source is exactly that key.
+ProfileOfKey FindProfile(const QString& key, const QString& sourceName) {
+    try {
+        const RowSet row = Writer::Query(
+            "SELECT k.ProfileId, p.Name FROM ProfileKeys k LEFT JOIN Profiles p ON "
+            "p.Id = k.ProfileId WHERE k.ProfileKey = ? AND k.SourceName = ? ORDER BY k.Id "
+            "LIMIT 1",
+            {key, sourceName});
+        if (row.AfterLastRow()) return {};
+        return {row.Integer("ProfileId"), row.Text("Name")};
+    } catch (const DatabaseError& error) {
+        App::AddToLog(Writer::FailureWord("ProfileKeys", error), {}, eLogFile::AddEntry);
+        return {};
+    }
+}
+
+void AssignProfiles(Match& match, const Settings& settings) {
+    if (!settings.UseCurrentProfile) {
+        const ProfileOfKey first = FindProfile(match.MatchKey1, settings.MatchSource);
+        const ProfileOfKey second = FindProfile(match.MatchKey2, settings.MatchSource);
+        match.ProfileId1 = first.id;
+        match.ProfileName1 = first.name;
+        match.ProfileId2 = second.id;
+        match.ProfileName2 = second.name;
+        return;
+    }
+    const Profile* profile = settings.CurrentProfile.get();
+    if (!profile || profile->Id < 0) throw std::runtime_error("no current profile");
+    match.ProfileId = match.ProfileId1 = profile->Id;
+    match.ProfileName = match.ProfileName1 = profile->ProfileName;
+    match.MatchKey2 = match.MatchKey1;
+    match.RelativeName2 = match.RelativeName1;
+    for (const ProfileKey& key : profile->ProfileKeys) {
+        if (key.SourceName.compare(settings.MatchSource, Qt::CaseInsensitive) == 0) {
+            match.MatchKey1 = key.ProfileKey;
+            match.RelativeName1 = profile->ProfileName;
+            break;
+        }
+    }
+}
+
+void Parse(Match& match, const QStringList& fields, const Settings& settings) {
+    match.MatchSource = Globals::ToMatchSourceCode(settings.MatchSource);
+    match.RelativeData.DataSource = match.MatchSource;
+    match.ErrorMsg.clear();
+    match.Date_Added = QDateTime::currentDateTime();
+    match.isHidden = false;
+    const QStringList pairs = settings.InputColumns.split(';');
+    if (settings.InputColumns.isEmpty()) {
+        match.ErrorMsg = "Bad Template";
+        return;
+    }
+    for (const QString& pair : pairs) {
+        const QStringList parts = pair.split(':');
+        if (parts.size() != 2) continue;
+        ApplyPair(match, Globals::LeadingInteger(parts.at(0)), parts.at(1), fields, settings);
+    }
+    CheckLine(match);
+    if (!match.ErrorMsg.isEmpty()) return;
+    AssignProfiles(match, settings);
+    CheckSegment(match, settings.Options);
+    match.RelativeData.ProfileId = match.ProfileId;
+}
+
+void LogWithLine(const QString& word, const QString& line) {
+    App::AddToLog(word, line, eLogFile::AddEntry);
+}
+
+// True while the primary-key option is off, and for a key not stored yet.
+bool IsPrimaryKey(const QString& matchKey, qint64 sourceCode, const UserOptions& options) {
+    if (!options.UsePrimaryKey) return true;
+    const RowSet row = Writer::Query(
+        "SELECT isPrimaryKey FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? ORDER BY Id "
+        "LIMIT 1",
+        {matchKey, sourceCode});
+    return row.AfterLastRow() || row.Boolean("isPrimaryKey");
+}
+
+void StoreSegment(Match& match, const QString& line, const UserOptions& options,
+                  ChromosomeCounts& counts) {
+    match.RelativeId = Writer::ToRelativeId(match.MatchKey, match.MatchSource);
+    if (!IsPrimaryKey(match.MatchKey, match.MatchSource, options)) {
+        match.ErrorMsg = "Skipped Other Relative";
+        LogWithLine(match.ErrorMsg, line);
+        return;
+    }
+    if (match.MatchMerged()) {
+        if (match.RelativeDataChanged) {
+            match.RelativeData.PrimaryKey = match.MatchKey;
+            match.RelativeData.ProfileId = match.ProfileId;
+            match.RelativeData.AddRelativeToDatabase(false, match.ProfileId);
+        }
+        LogWithLine(match.ErrorMsg, line);
+        return;
+    }
+    if (match.IsDuplicate()) {
+        match.ErrorMsg = "Duplicate";
+        LogWithLine(match.ErrorMsg, line);
+        return;
+    }
+    if (match.AddMatchToDatabase()) {
+        if (match.Chr >= 1 && match.Chr <= counts.size()) ++counts[match.Chr - 1];
+        return;
+    }
+    LogWithLine(match.ErrorMsg, line);
+}
+
+}  // namespace
+
+void UpdateMatches(Match& match, const QString& line, const UserOptions& options,
+                   ChromosomeCounts& counts) {
+    try {
+        StoreSegment(match, line, options, counts);
+    } catch (const std::exception&) {
+        match.ErrorMsg = "Invalid Data";
+        LogWithLine(match.ErrorMsg, line);
+    }
+}
+
+Triangulation FormatTriangulation(const Match& match) {
+    Triangulation pair;
+    pair.r1MatchKey = match.MatchKey1;
+    pair.r2MatchKey = match.MatchKey2;
+    pair.MatchSource = match.MatchSource;
+    pair.Chr = match.Chr;
+    pair.StartPoint = match.Start_Point;
+    pair.EndPoint = match.End_Point;
+    pair.cMs = match.cMS;
+    return pair;
+}
+
+QString ChromosomeSummary(const ChromosomeCounts& counts) {
+    QString summary;
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        if (counts.at(i) > 0) summary += QString("%1:%2  ").arg(i + 1).arg(counts.at(i));
+    }
+    return summary;
+}
+
+qint64 MinimumColumnCount(const QString& columnMap) {
+    qint64 highest = 0;
+    for (const ColumnMap::Pair& pair : ColumnMap::Pairs(columnMap))
+        highest = std::max(highest, ColumnMap::ColumnNumber(pair.column));
+    return highest;
+}
+
+Settings FromTemplate(const DataTemplate& importTemplate,
+                      std::shared_ptr<const Profile> currentProfile, const UserOptions& options) {
+    Settings settings;
+    settings.InputColumns = importTemplate.InputColumns;
+    settings.MatchSource = importTemplate.DataSource;
+    settings.UseCurrentProfile =
+        importTemplate.ProfileLocation.compare("Use Current Profile", Qt::CaseInsensitive) == 0;
+    settings.MinimumColumnCount = MinimumColumnCount(importTemplate.InputColumns);
+    settings.CurrentProfile = std::move(currentProfile);
+    settings.Options = options;
+    return settings;
+}
+
+Match FormatMatch(const QString& line, const Settings& settings) {
+    Match match;
+    try {
+        QStringList fields = Globals::RemoveDoubleSpaces(line).split('~');
+        if (fields.size() < settings.MinimumColumnCount) {
+            match.ErrorMsg = "Too few columns";
+            return match;
+        }
+        for (QString& field : fields) field = Globals::RemoveDoubleSpaces(field);
+        Parse(match, fields, settings);
+    } catch (const std::exception&) {
+        match.ErrorMsg = "FormatMatch bad data";
+    }
+    return match;
+}
+
+}  // namespace SegmentImport
+
+namespace SegmentImport {
+
+namespace {
+
+struct Columns {
+    qint64 key = 0;
+    qint64 chr = 0;
+    qint64 start = 0;
+    qint64 end = 0;
+};
+
+Columns SortColumns(const QString& columnMap) {
+    Columns columns;
+    for (const QString& pair : columnMap.split(';')) {
+        const QStringList parts = pair.split(':');
+        if (parts.size() != 2) continue;
+        const QString key = parts.at(0).trimmed();
+        const qint64 column = Globals::LeadingInteger(parts.at(1));
+        if (key == "8") columns.key = column;
+        if (key == "12") columns.chr = column;
+        if (key == "13") columns.start = column;
+        if (key == "14") columns.end = column;
+    }
+    return columns;
+}
+
+QString ColumnText(const QStringList& fields, qint64 column) {
+    return column >= 1 && column <= fields.size() ? fields.at(column - 1) : QString();
+}
+
+QString PositionKey(const QString& field) {
+    return QString::asprintf(" %012.1f", Globals::LeadingNumber(field));
+}
+
+QString SortKey(const QString& line, const Columns& columns) {
+    const QStringList fields = line.split('~');
+    return ColumnText(fields, columns.key) +
+           QString::asprintf(
+               " %02lld",
+               static_cast<long long>(Chromosome(ColumnText(fields, columns.chr).trimmed()))) +
+           PositionKey(ColumnText(fields, columns.start)) +
+           PositionKey(ColumnText(fields, columns.end));
+}
+
+}  // namespace
+
+void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns) {
+    if (lines.size() <= 1) return;
+    const Columns columns = SortColumns(columnMap);
+    // Lines without a key (too few fields) sort first, in their own order.
+    QVector<std::pair<std::optional<QString>, QString>> keyed;
+    keyed.reserve(lines.size());
+    for (const QString& line : lines) {
+        const bool complete = line.count('~') + 1 >= minimumColumns;
+        keyed.append({complete ? std::optional(SortKey(line, columns)) : std::nullopt, line});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < lines.size(); ++i) lines[i] = keyed.at(i).second;
+}
+
+void SegmentImportLoop::Run(ImportContext& context) {
+    m_settings.Options = context.Snapshot().Options;
+    m_counts = ChromosomeCounts(kChromosomes, 0);
+    m_pairs.clear();
+    m_currentLine.clear();
+    try {
+        QStringList lines = context.Snapshot().Lines;
+        SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
+        ImportLines(context, lines);
+        StorePairs(context);
+        const QString summary = ChromosomeSummary(m_counts);
+        if (!summary.isEmpty()) App::AddToLog("Updates", summary, eLogFile::AddEntry);
+    } catch (const ImportStopped&) {
+        throw;
+    } catch (const std::exception&) {
+        App::AddToLog("Import Aborted", m_currentLine, eLogFile::AddEntry);
+    }
+    m_pairs.clear();
+}
+
+void SegmentImportLoop::ImportLines(ImportContext& context, const QStringList& lines) {
+    for (const QString& line : lines) {
+        m_currentLine = line;
+        Match match = FormatMatch(line, m_settings);
+        if (!match.ErrorMsg.isEmpty()) {
+            LogWithLine(match.ErrorMsg, line);
+        } else {
+            StoreForProfiles(match, line);
+            const qint64 first = Writer::ToRelativeId(match.MatchKey1, match.MatchSource);
+            const qint64 second = Writer::ToRelativeId(match.MatchKey2, match.MatchSource);
+            if (first != second) m_pairs.append(FormatTriangulation(match));
+        }
+        context.ProgressUpdate("DNA Segments");
+    }
+}
+
+void SegmentImportLoop::StoreForProfiles(Match& match, const QString& line) {
+    if (match.ProfileId1 != -1) {
+        match.ProfileId = match.ProfileId1;
+        match.ProfileName = match.ProfileName1;
+        match.RelativeName = match.RelativeData.Relative_Name = match.RelativeName2;
+        match.MatchKey = match.MatchKey2;
+        UpdateMatches(match, line, m_settings.Options, m_counts);
+    }
+    if (match.ProfileId2 != -1) {
+        match.ProfileId = match.ProfileId2;
+        match.ProfileName = match.ProfileName2;
+        match.RelativeName = match.RelativeData.Relative_Name = match.RelativeName1;
+        match.MatchKey = match.MatchKey1;
+        UpdateMatches(match, line, m_settings.Options, m_counts);
+    }
+}
+
+void SegmentImportLoop::StorePairs(ImportContext& context) {
+    for (Triangulation& pair : m_pairs) {
+        if (pair.AddToDatabase()) {
+            App::AddToLog(pair.ErrorMsg, pair.toLine(), eLogFile::AddEntry);
+        } else if (pair.r1 == -1) {
+            App::AddToLog("Key1 Relative Not Found", pair.toLine(), eLogFile::AddEntry);
+        } else if (pair.r2 == -1) {
+            App::AddToLog("Key2 Relative Not Found", pair.toLine(), eLogFile::AddEntry);
+        } else if (!pair.ErrorMsg.isEmpty()) {
+            App::AddToLog(pair.ErrorMsg, pair.toLine(), eLogFile::AddEntry);
+        }
+        context.ProgressUpdate("Triangulations");
+    }
+}
+
+}  // namespace SegmentImport

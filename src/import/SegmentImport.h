@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+#include "app/UserOptions.h"
+#include "import/ImportLoop.h"
+#include "records/Match.h"
+#include "records/Profile.h"
+#include "records/Triangulation.h"
+
+struct DataTemplate;
+
+// The import of DNA segment lines: each line names two people who share a
+// segment; it is stored once for each of them who is a profile, with the other
+// as the relative, and the pairs of relatives it names are stored after all
+// lines.
+namespace SegmentImport {
+
+// What the parser reads besides the line, fixed when the import starts.
+struct Settings {
+    QString InputColumns;  // the template's column map
+    QString MatchSource;   // the name of the template's source
+    bool UseCurrentProfile = false;
+    qint64 MinimumColumnCount = 0;  // the highest column the map names
+    std::shared_ptr<const Profile> CurrentProfile;
+    UserOptions Options;
+};
+
+// The settings of an import through that template.
+Settings FromTemplate(const DataTemplate& importTemplate,
+                      std::shared_ptr<const Profile> currentProfile, const UserOptions& options);
+// The highest column number that a column map names; 0 for none.
+qint64 MinimumColumnCount(const QString& columnMap);
+
+// One import line (fields joined with "~") as a segment of its two people. A
+// refused line comes back with its outcome word in ErrorMsg.
+Match FormatMatch(const QString& line, const Settings& settings);
+
+// New segments per chromosome; element c - 1 counts chromosome c.
+using ChromosomeCounts = QVector<qint64>;
+constexpr qint64 kChromosomes = 23;
+
+// Stores a parsed segment for the profile the loop put into it: skipped for a
+// key that is not the relative's primary key, merged into or recognised as a
+// stored overlapping segment, or written as a new one (counted). Every
+// outcome but a new segment is logged with the line.
+void UpdateMatches(Match& match, const QString& line, const UserOptions& options,
+                   ChromosomeCounts& counts);
+// The pair of the line's two keys with its segment.
+Triangulation FormatTriangulation(const Match& match);
+
+// Orders the lines by relative key, chromosome, start and end (numbers in
+// numeric order); lines with fewer than minimumColumns fields go first.
+void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns);
+// "1:12  23:1  " for the chromosomes with new segments; empty for none.
+QString ChromosomeSummary(const ChromosomeCounts& counts);
+
+// The loop of a segment import: sorts the lines, stores each accepted segment
+// for each profile it names, then stores the pairs of different relatives
+// that the lines name and logs the new segments per chromosome.
+class SegmentImportLoop : public ImportLoop {
+  public:
+    explicit SegmentImportLoop(Settings settings) : m_settings(std::move(settings)) {}
+    void Run(ImportContext& context) override;
+
+  private:
+    void ImportLines(ImportContext& context, const QStringList& lines);
+    void StoreForProfiles(Match& match, const QString& line);
+    void StorePairs(ImportContext& context);
+
+    Settings m_settings;
+    ChromosomeCounts m_counts;
+    QVector<Triangulation> m_pairs;
+    QString m_currentLine;
+};
+
+}  // namespace SegmentImport
