@@ -428,15 +428,22 @@ void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumCol
     if (lines.size() <= 1) return;
     const Columns columns = SortColumns(columnMap);
     // Lines without a key (too few fields) sort first, in their own order.
-    QVector<std::pair<std::optional<QString>, QString>> keyed;
+    struct KeyedLine {
+        bool complete;
+        QString key;
+        QString line;
+    };
+    QVector<KeyedLine> keyed;
     keyed.reserve(lines.size());
     for (const QString& line : lines) {
         const bool complete = line.count('~') + 1 >= minimumColumns;
-        keyed.append({complete ? std::optional(SortKey(line, columns)) : std::nullopt, line});
+        keyed.append({complete, complete ? SortKey(line, columns) : QString(), line});
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (qsizetype i = 0; i < lines.size(); ++i) lines[i] = keyed.at(i).second;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const KeyedLine& a, const KeyedLine& b) {
+        if (a.complete != b.complete) return !a.complete;
+        return a.key < b.key;
+    });
+    for (qsizetype i = 0; i < lines.size(); ++i) lines[i] = keyed.at(i).line;
 }
 
 void SegmentImportLoop::Run(ImportContext& context) {
