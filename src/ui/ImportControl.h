@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What the main window asks of the import engine; the engine installs its own.
 class ImportControl {
 public:
@@ -9,4 +11,9 @@ public:
     virtual void AbortImport() {}
     // Closes the import summary window and then the paste window, each when open.
     virtual void CloseImportWindows() {}
+    // An entry of the Import Data menu was chosen.
+    virtual void StartTemplateImport(const QString& provider, const QString& description) {
+        (void)provider;
+        (void)description;
+    }
 };

@@ -1,6 +1,7 @@
 #include <QMenu>
 
 #include "app/App.h"
+#include "ui/ImportControl.h"
 #include "ui/ImportMenuItem.h"
 #include "ui/Main.h"
 #include "ui/MainMenuBar.h"
@@ -40,7 +41,12 @@ void Main::AddMenuSubItems(QMenu* menu, const QString& provider) {
             submenu->addSeparator();
             dataSource = templates->Text("DataSource");
         }
-        submenu->addAction(new ImportMenuItem(templates->Text("Description"), provider, submenu));
+        auto* item = new ImportMenuItem(templates->Text("Description"), provider, submenu);
+        const QString description = item->text();
+        connect(item, &QAction::triggered, this, [this, provider, description] {
+            m_importControl->StartTemplateImport(provider, description);
+        });
+        submenu->addAction(item);
     }
     menu->addSeparator();
 }

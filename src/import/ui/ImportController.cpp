@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/App.h"
+#include "import/ui/TemplateImport.h"
 #include "ui/Windows.h"
 
 ImportController::ImportController(QWidget* window, Pages pages)
@@ -43,4 +44,8 @@ void ImportController::ShowPasteWindow(QStringList& lines) {
 
 void ImportController::AssignAhnentafelGroupNames() {
     if (m_pages.assignAhnentafelGroupNames) m_pages.assignAhnentafelGroupNames();
+}
+
+void ImportController::StartTemplateImport(const QString& provider, const QString& description) {
+    TemplateImport::ImportMenuItem_Action(*this, provider, description);
 }

@@ -43,6 +43,7 @@ public:
 
     void AbortImport() override { m_thread.AbortOnEscape(); }
     void CloseImportWindows() override { CloseSummary(); }
+    void StartTemplateImport(const QString& provider, const QString& description) override;
 
     void SetPagesEnabled(bool enabled) override;
     void Beep() override;

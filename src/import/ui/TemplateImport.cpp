@@ -1,0 +1,94 @@
+#include "import/ui/TemplateImport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "import/ImportLines.h"
+#include "import/SegmentImport.h"
+#include "import/ui/ImportController.h"
+#include "records/DataTemplate.h"
+#include "ui/Main.h"
+
+namespace TemplateImport {
+
+namespace {
+
+bool IsSegmentTemplate(const DataTemplate& data) {
+    return data.DatabaseTable == "DNA Segments" || data.DatabaseTable == "DNA Matches";
+}
+
+}  // namespace
+
+bool isLogFileAvailable() {
+    const QString path = QDir(App::GetDefaultFolder()).filePath("TSK_Import_Logfile.csv");
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+bool ImportMenuItem_Action(ImportController& imports, const QString& provider,
+                           const QString& description) {
+    if (ImportThread::isImportRunning()) return false;
+    if (!Main::Instance().CurrentProfile()) {
+        Globals::ShowMsg("Add Profiles first");
+        return false;
+    }
+    App::LogFileAvailable = true;
+    if (!isLogFileAvailable()) {
+        App::LogFileAvailable = false;
+        if (!Globals::YesNo("Log file not available",
+                            "TSK cannot open the log file.  It may be open in another program. Do "
+                            "you want to continue?",
+                            "If yes, TSK will NOT log individual errors but will provide an error "
+                            "summary at the end of the import."))
+            return false;
+    }
+    imports.CloseSummary();
+    ImportNewData(imports, provider, description);
+    return true;
+}
+
+void ImportNewData(ImportController& imports, const QString& provider, const QString& description) {
+    if (ImportThread::isImportRunning()) return;
+    const std::shared_ptr<const Profile> profile = Main::Instance().CurrentProfile();
+    if (!profile || profile->Id < 0) {
+        Globals::ShowMsg("Create Profiles first");
+        return;
+    }
+    const std::optional<RowSet> row =
+        App::GetData("SELECT * FROM Templates WHERE Description = ?", {description});
+    if (!row) return;
+    const DataTemplate current(row);
+    if (App::Options.ShowImportHelp) Globals::ShowMsg(current.Instructions);
+    const bool isCSV = current.InputType == ".csv";
+    App::AddToLog({}, provider + ": " + description, App::eLogFile::StartLog);
+    if (!IsSegmentTemplate(current)) {
+        Globals::ShowMsg("Imports of " + current.DatabaseTable + " are not available yet.");
+        return;
+    }
+    const SegmentImport::Settings settings =
+        SegmentImport::FromTemplate(current, profile, App::Options);
+    if (settings.UseCurrentProfile &&
+        !Globals::YesNo("Use Current Profile", "Load data into " + profile->ProfileName + "?")) {
+        Globals::ShowMsg("Import Cancelled");
+        return;
+    }
+    QStringList lines;
+    if (!ImportLines::Load(description, isCSV, lines)) return;
+    if (!lines.isEmpty() && current.HasHeaderRow) lines.removeFirst();
+    Globals::SetWaitCursor();
+    ImportSnapshot snapshot;
+    snapshot.ImportType = Globals::eImportType::Segments;
+    snapshot.Lines = lines;
+    snapshot.ProfileId = profile->Id;
+    snapshot.ProfileName = profile->ProfileName;
+    snapshot.Options = App::Options;
+    imports.ImportData().Start(std::move(snapshot),
+                               std::make_unique<SegmentImport::SegmentImportLoop>(settings));
+}
+
+}  // namespace TemplateImport

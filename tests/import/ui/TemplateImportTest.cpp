@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include "app/App.h"
+#include "import/BuiltinTemplates.h"
+#include "import/TemplateRows.h"
+#include "import/ui/ImportController.h"
+#include "import/ui/TemplateImport.h"
+#include "ui/MainFixture.h"
+
+namespace {
+
+const QString kChromosomeBrowser =
+    "2: Import Chromosome Browser data via the Chromosome Browser File";
+
+// A new user's road: a profile, an activated FTDNA template, a company file.
+class TemplateImportTest : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        OpenNewDatabase("Family.sqlite");
+        App::db->Execute("INSERT INTO Profiles (Name, Profile_Order) VALUES ('Ann', 1)");
+        window->LoadProfileNames();
+        for (const QString& row : BuiltinTemplates::Rows()) {
+            if (row.contains(kChromosomeBrowser)) Globals::AddTemplateToDatabase(row);
+        }
+        imports = std::make_unique<ImportController>(window.get(), ImportController::Pages());
+        platform.messages.clear();
+    }
+    void TearDown() override {
+        imports.reset();
+        MainFixture::TearDown();
+    }
+
+    QString WriteFile(const QByteArray& text) {
+        const QString path = QDir(DataFolder()).filePath("kit_ChromosomeBrowser.csv");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
+    // Serves the event loop until the import has ended, closing its summary window.
+    void WaitForTheEnd() {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        closer.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        while (App::ImportState != App::ImportThreadState::NotRunning && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+    }
+
+    qint64 Count(const QString& table) {
+        return App::db->Query("SELECT count(*) AS n FROM " + table).Integer("n");
+    }
+
+    std::unique_ptr<ImportController> imports;
+};
+
+TEST_F(TemplateImportTest, ACompanyFileGoesInThroughItsTemplate) {
+    const QString path = WriteFile(
+        "Name,Match Name,Chromosome,Start Location,End Location,Centimorgans,Matching SNPs\n"
+        "Ann,Bob Lee,3,30000000,45000000,12.5,2000\n"
+        "Ann,Bob Lee,5,10000000,20000000,15,1500\n"
+        "Ann,\"Roe, Jo\",X,2000000,9000000,20,800\n");
+    platform.answers = {Platform::Answer::Action};  // "Load data into Ann?"
+    platform.fileNames = {path};
+    EXPECT_TRUE(TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser));
+    WaitForTheEnd();
+
+    ASSERT_FALSE(platform.questions.isEmpty());
+    EXPECT_EQ(platform.questions.first().message, "Load data into Ann?");
+    EXPECT_EQ(Count("Matches"), 3);
+    EXPECT_EQ(Count("Relatives"), 2);  // the two matches
+    EXPECT_EQ(Count("ImportList"), 1);
+    EXPECT_TRUE(QFile::exists(QDir(DataFolder()).filePath("TSK_Import_Logfile.csv")));
+}
+
+TEST_F(TemplateImportTest, DecliningTheProfileCancels) {
+    platform.answers = {Platform::Answer::Alternate};
+    TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser);
+    EXPECT_TRUE(platform.messages.contains("Import Cancelled"));
+    EXPECT_TRUE(platform.fileDialogs.isEmpty());
+    EXPECT_EQ(Count("Matches"), 0);
+}
+
+TEST_F(TemplateImportTest, NoImportWithoutAProfileOrWhileOneRuns) {
+    App::ImportState = App::ImportThreadState::Running;
+    EXPECT_FALSE(TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser));
+    App::ImportState = App::ImportThreadState::NotRunning;
+    window->ClearCurrentProfile();
+    EXPECT_FALSE(TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser));
+    EXPECT_EQ(platform.messages, QStringList({"An import is already running, try again when it finishes",
+                                              "Add Profiles first"}));
+}
+
+}  // namespace
