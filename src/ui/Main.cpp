@@ -10,6 +10,7 @@
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
+#include "common/SourceLookups.h"
 #include "app/Dialogs.h"
 #include "import/ui/DataTemplateContainer.h"
 #include "import/ui/SourceSetup.h"
@@ -68,16 +69,6 @@ const TabDesign kTabs[] = {
      &Main::btnHelp_MouseUp},
 };
 
-// The built-in sources by code, for the source names of profile keys.
-qint64 BuiltInSourceCode(const QString& sourceName) {
-    static const QStringList names = {"Combined", "23andMe", "FTDNA",     "GedMatch",
-                                      "CoA",      "Archived", "MyHeritage"};
-    for (int code = 0; code < names.size(); ++code) {
-        if (names.at(code).compare(sourceName, Qt::CaseInsensitive) == 0) return code;
-    }
-    return -1;
-}
-
 }  // namespace
 
 ProfileContainer* MainPageFactory::MakeProfilePage(QWidget* parent) const {
@@ -113,7 +104,7 @@ Main::Main(QWidget* parent) : Main(MainPageFactory(), parent) {}
 Main::Main(const MainPageFactory& pages, QWidget* parent)
     : QMainWindow(parent),
       ProfileDisplayName([](const QString& name) { return name; }),
-      SourceCodeOf(&BuiltInSourceCode),
+      SourceCodeOf(&Globals::ToMatchSourceCode),
       m_importControl(&silentImports) {
     instance = this;
     setObjectName("Main");
