@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -14,9 +13,7 @@
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
-#include "import/ColumnMap.h"
 #include "import/TemplateTestLine.h"
-#include "records/DataTemplate.h"
 #include "records/WriterSession.h"
 
 namespace SegmentImport {
@@ -29,27 +26,8 @@ constexpr qint64 kGedMatchSource = 3;
 constexpr qint64 kMyHeritagePairLength = 77;
 constexpr qint64 kMyHeritageKeyLength = 38;
 
-// A column of the map that names no field of the line.
-class FieldMissing : public std::out_of_range {
-  public:
-    FieldMissing() : std::out_of_range("column outside the line") {}
-};
-
-const QString& FieldAt(const QStringList& fields, qint64 index) {
-    if (index < 0 || index >= fields.size()) throw FieldMissing();
-    return fields.at(index);
-}
-
-// The field index of a column text: the whole number of (its number - 1).
-qint64 FieldIndex(const QString& columnText) {
-    return static_cast<qint64>(std::trunc(Globals::LeadingNumber(columnText) - 1));
-}
-
-qint64 Chromosome(const QString& field) {
-    if (field.compare("X", Qt::CaseInsensitive) == 0) return 23;
-    const qint64 chr = Globals::LeadingInteger(field);
-    return chr == 98 ? 23 : chr;
-}
+using ImportFields::Chromosome;
+using ImportFields::FieldOfColumn;
 
 QString SideOf(const QString& field) {
     const QString side = field.left(1).toUpper();
@@ -133,7 +111,7 @@ bool SetRelativeField(Relative& relative, qint64 key, const QString& field) {
 
 void ApplyPair(Match& match, qint64 key, const QString& columnText, const QStringList& fields,
                const Settings& settings) {
-    const auto field = [&] { return FieldAt(fields, FieldIndex(columnText)); };
+    const auto field = [&] { return FieldOfColumn(fields, columnText); };
     switch (key) {
         case 8:
             SetKey(match, field(), true, settings);
@@ -248,16 +226,13 @@ void Parse(Match& match, const QStringList& fields, const Settings& settings) {
     match.ErrorMsg.clear();
     match.Date_Added = QDateTime::currentDateTime();
     match.isHidden = false;
-    const QStringList pairs = settings.InputColumns.split(';');
     if (settings.InputColumns.isEmpty()) {
         match.ErrorMsg = "Bad Template";
         return;
     }
-    for (const QString& pair : pairs) {
-        const QStringList parts = pair.split(':');
-        if (parts.size() != 2) continue;
-        ApplyPair(match, Globals::LeadingInteger(parts.at(0)), parts.at(1), fields, settings);
-    }
+    ImportFields::ForEachPair(settings.InputColumns, [&](qint64 key, const QString& column) {
+        ApplyPair(match, key, column, fields, settings);
+    });
     CheckLine(match);
     if (!match.ErrorMsg.isEmpty()) return;
     AssignProfiles(match, settings);
@@ -338,26 +313,6 @@ QString ChromosomeSummary(const ChromosomeCounts& counts) {
         if (counts.at(i) > 0) summary += QString("%1:%2  ").arg(i + 1).arg(counts.at(i));
     }
     return summary;
-}
-
-qint64 MinimumColumnCount(const QString& columnMap) {
-    qint64 highest = 0;
-    for (const ColumnMap::Pair& pair : ColumnMap::Pairs(columnMap))
-        highest = std::max(highest, ColumnMap::ColumnNumber(pair.column));
-    return highest;
-}
-
-Settings FromTemplate(const DataTemplate& importTemplate,
-                      std::shared_ptr<const Profile> currentProfile, const UserOptions& options) {
-    Settings settings;
-    settings.InputColumns = importTemplate.InputColumns;
-    settings.MatchSource = importTemplate.DataSource;
-    settings.UseCurrentProfile =
-        importTemplate.ProfileLocation.compare("Use Current Profile", Qt::CaseInsensitive) == 0;
-    settings.MinimumColumnCount = MinimumColumnCount(importTemplate.InputColumns);
-    settings.CurrentProfile = std::move(currentProfile);
-    settings.Options = options;
-    return settings;
 }
 
 Match FormatMatch(const QString& line, const Settings& settings) {

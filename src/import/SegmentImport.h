@@ -6,12 +6,11 @@
 #include <memory>
 
 #include "app/UserOptions.h"
+#include "import/ImportFields.h"
 #include "import/ImportLoop.h"
 #include "records/Match.h"
 #include "records/Profile.h"
 #include "records/Triangulation.h"
-
-struct DataTemplate;
 
 // The import of DNA segment lines: each line names two people who share a
 // segment; it is stored once for each of them who is a profile, with the other
@@ -19,21 +18,7 @@ struct DataTemplate;
 // lines.
 namespace SegmentImport {
 
-// What the parser reads besides the line, fixed when the import starts.
-struct Settings {
-    QString InputColumns;  // the template's column map
-    QString MatchSource;   // the name of the template's source
-    bool UseCurrentProfile = false;
-    qint64 MinimumColumnCount = 0;  // the highest column the map names
-    std::shared_ptr<const Profile> CurrentProfile;
-    UserOptions Options;
-};
-
-// The settings of an import through that template.
-Settings FromTemplate(const DataTemplate& importTemplate,
-                      std::shared_ptr<const Profile> currentProfile, const UserOptions& options);
-// The highest column number that a column map names; 0 for none.
-qint64 MinimumColumnCount(const QString& columnMap);
+using Settings = ImportFields::Settings;
 
 // One import line (fields joined with "~") as a segment of its two people. A
 // refused line comes back with its outcome word in ErrorMsg.

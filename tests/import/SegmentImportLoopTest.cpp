@@ -60,7 +60,7 @@ class SegmentImportLoopTest : public WriterFixture {
         App::ImportState = App::ImportThreadState::Running;
         ImportWorker worker(std::move(snapshot),
                             std::make_unique<SegmentImport::SegmentImportLoop>(
-                                SegmentImport::FromTemplate(chosen, profile, App::Options)),
+                                ImportFields::FromTemplate(chosen, profile, App::Options)),
                             1min);
         worker.Run();
     }
@@ -141,7 +141,7 @@ TEST_F(SegmentImportLoopTest, PairsOfTwoStoredRelativesAreStoredAfterTheLines) {
     App::AddToLog({}, "pairs", App::eLogFile::StartLog);
     ImportWorker worker(std::move(snapshot),
                         std::make_unique<SegmentImport::SegmentImportLoop>(
-                            SegmentImport::FromTemplate(pairs, profile, App::Options)),
+                            ImportFields::FromTemplate(pairs, profile, App::Options)),
                         1min);
     worker.Run();
     EXPECT_EQ(Count("Matches"), 0);

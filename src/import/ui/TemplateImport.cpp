@@ -6,7 +6,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "import/ImportLines.h"
-#include "import/SegmentImport.h"
+#include "import/ImportLoops.h"
 #include "import/ui/ImportController.h"
 #include "records/DataTemplate.h"
 #include "ui/Main.h"
@@ -15,8 +15,28 @@ namespace TemplateImport {
 
 namespace {
 
-bool IsSegmentTemplate(const DataTemplate& data) {
-    return data.DatabaseTable == "DNA Segments" || data.DatabaseTable == "DNA Matches";
+using Globals::eImportType;
+
+// Segment and relative templates of "Use Current Profile" ask before loading.
+bool ConfirmProfile(eImportType type, const ImportFields::Settings& settings,
+                    const Profile& profile) {
+    if (!settings.UseCurrentProfile) return true;
+    const QString suffix = type == eImportType::Relatives ? " Profile?" : "?";
+    if (Globals::YesNo("Use Current Profile", "Load data into " + profile.ProfileName + suffix))
+        return true;
+    Globals::ShowMsg("Import Cancelled");
+    return false;
+}
+
+// A relatives import with new relatives switched off asks whether to keep it so.
+void ConfirmAddRelatives() {
+    if (App::Options.ImportAddRelatives) return;
+    App::Options.ImportAddRelatives =
+        !Globals::YesNo("Add New Relatives?",
+                        "Do you want to skip new relatives in the import and only update existing "
+                        "relative data?",
+                        "If NO, then the option will be reset and saved.");
+    App::SaveSettings();
 }
 
 }  // namespace
@@ -66,29 +86,31 @@ void ImportNewData(ImportController& imports, const QString& provider, const QSt
     if (App::Options.ShowImportHelp) Globals::ShowMsg(current.Instructions);
     const bool isCSV = current.InputType == ".csv";
     App::AddToLog({}, provider + ": " + description, App::eLogFile::StartLog);
-    if (!IsSegmentTemplate(current)) {
-        Globals::ShowMsg("Imports of " + current.DatabaseTable + " are not available yet.");
-        return;
-    }
-    const SegmentImport::Settings settings =
-        SegmentImport::FromTemplate(current, profile, App::Options);
-    if (settings.UseCurrentProfile &&
-        !Globals::YesNo("Use Current Profile", "Load data into " + profile->ProfileName + "?")) {
-        Globals::ShowMsg("Import Cancelled");
-        return;
-    }
+    const eImportType type = ImportLoops::TypeOf(current.DatabaseTable);
+    if (type == eImportType::None) return;
+
+    ImportFields::Settings settings = ImportFields::FromTemplate(current, profile, App::Options);
+    if (!ConfirmProfile(type, settings, *profile)) return;
     QStringList lines;
     if (!ImportLines::Load(description, isCSV, lines)) return;
     if (!lines.isEmpty() && current.HasHeaderRow) lines.removeFirst();
+    if (type == eImportType::Relatives) {
+        ConfirmAddRelatives();
+        settings.Options = App::Options;
+    }
+    std::unique_ptr<ImportLoop> loop = ImportLoops::Make(type, settings);
+    if (!loop) {
+        Globals::ShowMsg("Imports of " + current.DatabaseTable + " are not available yet.");
+        return;
+    }
     Globals::SetWaitCursor();
     ImportSnapshot snapshot;
-    snapshot.ImportType = Globals::eImportType::Segments;
+    snapshot.ImportType = type;
     snapshot.Lines = lines;
     snapshot.ProfileId = profile->Id;
     snapshot.ProfileName = profile->ProfileName;
     snapshot.Options = App::Options;
-    imports.ImportData().Start(std::move(snapshot),
-                               std::make_unique<SegmentImport::SegmentImportLoop>(settings));
+    imports.ImportData().Start(std::move(snapshot), std::move(loop));
 }
 
 }  // namespace TemplateImport

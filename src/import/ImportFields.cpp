@@ -1,0 +1,60 @@
+#include "import/ImportFields.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Conversions.h"
+#include "import/ColumnMap.h"
+#include "records/DataTemplate.h"
+
+namespace ImportFields {
+
+const QString& FieldAt(const QStringList& fields, qint64 index) {
+    if (index < 0 || index >= fields.size()) throw FieldMissing();
+    return fields.at(index);
+}
+
+qint64 FieldIndex(const QString& columnText) {
+    return static_cast<qint64>(std::trunc(Globals::LeadingNumber(columnText) - 1));
+}
+
+const QString& FieldOfColumn(const QStringList& fields, const QString& columnText) {
+    return FieldAt(fields, FieldIndex(columnText));
+}
+
+qint64 Chromosome(const QString& field) {
+    if (field.compare("X", Qt::CaseInsensitive) == 0) return 23;
+    const qint64 chr = Globals::LeadingInteger(field);
+    return chr == 98 ? 23 : chr;
+}
+
+void ForEachPair(const QString& columnMap,
+                 const std::function<void(qint64 key, const QString& columnText)>& apply) {
+    for (const QString& pair : columnMap.split(';')) {
+        const QStringList parts = pair.split(':');
+        if (parts.size() != 2) continue;
+        apply(Globals::LeadingInteger(parts.at(0)), parts.at(1));
+    }
+}
+
+qint64 MinimumColumnCount(const QString& columnMap) {
+    qint64 highest = 0;
+    for (const ColumnMap::Pair& pair : ColumnMap::Pairs(columnMap))
+        highest = std::max(highest, ColumnMap::ColumnNumber(pair.column));
+    return highest;
+}
+
+Settings FromTemplate(const DataTemplate& importTemplate,
+                      std::shared_ptr<const Profile> currentProfile, const UserOptions& options) {
+    Settings settings;
+    settings.InputColumns = importTemplate.InputColumns;
+    settings.MatchSource = importTemplate.DataSource;
+    settings.UseCurrentProfile =
+        importTemplate.ProfileLocation.compare("Use Current Profile", Qt::CaseInsensitive) == 0;
+    settings.MinimumColumnCount = MinimumColumnCount(importTemplate.InputColumns);
+    settings.CurrentProfile = std::move(currentProfile);
+    settings.Options = options;
+    return settings;
+}
+
+}  // namespace ImportFields

@@ -1,0 +1,30 @@
+#include "import/ImportLoops.h"
+
+#include "import/SegmentImport.h"
+
+namespace ImportLoops {
+
+using Globals::eImportType;
+
+eImportType TypeOf(const QString& databaseTable) {
+    const auto is = [&](const char* name) {
+        return databaseTable.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (is("DNA Segments") || is("DNA Matches")) return eImportType::Segments;
+    if (is("Relatives")) return eImportType::Relatives;
+    if (is("Triangulations")) return eImportType::Triangulations;
+    if (is("ICWs")) return eImportType::ICWs;
+    if (is("Ahnentafel")) return eImportType::Ahnentafels;
+    return eImportType::None;
+}
+
+std::unique_ptr<ImportLoop> Make(eImportType type, const ImportFields::Settings& settings) {
+    switch (type) {
+        case eImportType::Segments:
+            return std::make_unique<SegmentImport::SegmentImportLoop>(settings);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace ImportLoops
