@@ -87,6 +87,12 @@ QString RemoveFirst(QString text, const QString& part) {
     return text;
 }
 
+QString ReplaceFirst(QString text, const QString& part, const QString& by) {
+    const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
+    if (at >= 0) text.replace(at, part.size(), by);
+    return text;
+}
+
 QString RemoveDoubleSpaces(const QString& text) {
     QString result;
     result.reserve(text.size());

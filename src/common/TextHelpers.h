@@ -24,6 +24,8 @@ QString PadRight(const QString& text, qint64 width);
 QString PadLeft(const QString& text, qint64 width);
 // The text without the first occurrence of part, found without regard to case.
 QString RemoveFirst(QString text, const QString& part);
+// The text with the first occurrence of part, found without regard to case, replaced by by.
+QString ReplaceFirst(QString text, const QString& part, const QString& by);
 // Every run of spaces becomes one space; white space is trimmed at both ends.
 QString RemoveDoubleSpaces(const QString& text);
 // Every word with its first letter upper case and its other letters lower case;

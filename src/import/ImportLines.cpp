@@ -22,7 +22,7 @@ bool Cancelled(const QString& message) {
 
 namespace ImportLines {
 
-bool Load(const QString& title, bool isCSV, QStringList& lines) {
+bool Load(const QString& title, bool isCSV, const QString& matchSource, QStringList& lines) {
     if (isCSV) {
         Globals::SetWaitCursor();
         lines = App::ReadCSVFile(title).value_or(QStringList());
@@ -30,7 +30,7 @@ bool Load(const QString& title, bool isCSV, QStringList& lines) {
     } else {
         lines.clear();
         try {
-            ImportLink::Current().ShowPasteWindow(lines);
+            ImportLink::Current().ShowPasteWindow(matchSource, lines);
         } catch (...) {
             lines.clear();
             return Cancelled("Import Failed");
@@ -73,6 +73,4 @@ std::optional<QStringList> App::ReadCSVFile(const QString& title) {
     return std::nullopt;
 }
 
-QString App::ConvertToTabDelimitedLine(QStringView text) {
-    return CsvReader::ConvertLine(text);
-}
+QString App::ConvertToTabDelimitedLine(QStringView text) { return CsvReader::ConvertLine(text); }

@@ -6,7 +6,7 @@
 // paste windows. The import controller installs the window side; without it
 // (tests, no window) the calls do nothing.
 class ImportLink {
-public:
+  public:
     virtual ~ImportLink() = default;
 
     // The page panel is disabled while an import runs.
@@ -14,8 +14,12 @@ public:
     virtual void Beep() {}
     // Shows the import summary window modally; returns when it has closed.
     virtual void ShowImportSummary() {}
-    // Shows the paste window modally; its Import button fills the lines.
-    virtual void ShowPasteWindow(QStringList& lines) { (void)lines; }
+    // Shows the paste window modally; its Import button fills the lines from
+    // the pasted page of the import's data source.
+    virtual void ShowPasteWindow(const QString& matchSource, QStringList& lines) {
+        (void)matchSource;
+        (void)lines;
+    }
     // After an ahnentafel import: the group names of the relatives' unlocked trees.
     virtual void AssignAhnentafelGroupNames() {}
 

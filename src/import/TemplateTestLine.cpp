@@ -4,16 +4,6 @@
 #include "common/TextHelpers.h"
 #include "import/ColumnMap.h"
 
-namespace {
-
-QString ReplaceFirst(QString text, const QString& part, const QString& by) {
-    const qsizetype at = text.indexOf(part, 0, Qt::CaseInsensitive);
-    if (at >= 0) text.replace(at, part.size(), by);
-    return text;
-}
-
-}  // namespace
-
 namespace TemplateTestLine {
 
 const QString kProfileLinkPrefix = "https://you.23andme.com/user/?profile=";
@@ -25,11 +15,11 @@ QString Rewrite(const QString& line, const QString& sourceName) {
     text = Globals::RemoveFirst(text, kCompareLinkPrefix);
     text.replace(App::Tab(), "~");
     if (sourceName.compare("23andMe", Qt::CaseInsensitive) == 0) {
-        text = ReplaceFirst(text, " / ", "~");
-        text = ReplaceFirst(text, " vs ", ",");
+        text = Globals::ReplaceFirst(text, " / ", "~");
+        text = Globals::ReplaceFirst(text, " vs ", ",");
     } else if (sourceName.compare("GedMatch", Qt::CaseInsensitive) == 0) {
         text.remove(',');
-        text = ReplaceFirst(text, " - ", "~");
+        text = Globals::ReplaceFirst(text, " - ", "~");
     }
     return text;
 }

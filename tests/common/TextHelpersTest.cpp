@@ -26,6 +26,13 @@ TEST(TextHelpers, ContainsAndStartsWithIgnoreCase) {
     EXPECT_TRUE(Globals::StartsWith("", ""));
 }
 
+TEST(TextHelpers, RemoveFirstAndReplaceFirstTouchOnlyTheFirstOccurrenceInAnyCase) {
+    EXPECT_EQ(Globals::RemoveFirst("a VS b vs c", " vs "), "ab vs c");
+    EXPECT_EQ(Globals::ReplaceFirst("a VS b vs c", " vs ", "~"), "a~b vs c");
+    EXPECT_EQ(Globals::ReplaceFirst("a / b", " vs ", "~"), "a / b");
+    EXPECT_EQ(Globals::ReplaceFirst("", "(", "-"), "");
+}
+
 TEST(TextHelpers, StringToBooleanAcceptsOnlyTrueInAnyCase) {
     for (const QString text : {"true", "TRUE", "True", "tRuE"})
         EXPECT_TRUE(Globals::StringToBoolean(text)) << text.toStdString();

@@ -31,7 +31,7 @@ TEST_F(ImportFilesTest, ReadingACsvFileRemembersItsFolder) {
     const QString path = Write("matches.csv", "Name,cM\r\n\"Smith, Ann\",12\r\n");
     platform.fileNames = {path};
     QStringList lines;
-    EXPECT_TRUE(ImportLines::Load("FTDNA Matches", true, lines));
+    EXPECT_TRUE(ImportLines::Load("FTDNA Matches", true, "FTDNA", lines));
     EXPECT_EQ(lines, QStringList({"Name~cM", "Smith, Ann~12"}));
     ASSERT_EQ(platform.fileDialogs.size(), 1);
     EXPECT_EQ(platform.fileDialogs[0].title, "FTDNA Matches");
@@ -62,7 +62,7 @@ TEST_F(ImportFilesTest, NoLinesEndTheImportWithTheReason) {
         App::Options.ImportDirectory.clear();
         if (!c.file.isEmpty()) platform.fileNames = {c.file};
         QStringList lines = {"left over"};
-        EXPECT_FALSE(ImportLines::Load("T", true, lines));
+        EXPECT_FALSE(ImportLines::Load("T", true, "FTDNA", lines));
         EXPECT_TRUE(lines.isEmpty());
         EXPECT_EQ(platform.messages, c.messages);
         EXPECT_EQ(windows.statuses, QStringList({"Reading input file...", App::CreditLine()}));
@@ -73,19 +73,20 @@ TEST_F(ImportFilesTest, NoLinesEndTheImportWithTheReason) {
 
 TEST_F(ImportFilesTest, PastedLinesComeFromThePasteWindow) {
     QStringList lines = {"left over"};
-    EXPECT_FALSE(ImportLines::Load("T", false, lines));
+    EXPECT_FALSE(ImportLines::Load("T", false, "GedMatch", lines));
     EXPECT_EQ(platform.messages, QStringList({"Import Cancelled"}));
 
     windows.onPaste = [](QStringList& pasted) {
         EXPECT_TRUE(pasted.isEmpty());
         pasted = {"a~b"};
     };
-    EXPECT_TRUE(ImportLines::Load("T", false, lines));
+    EXPECT_TRUE(ImportLines::Load("T", false, "GedMatch", lines));
     EXPECT_EQ(lines, QStringList({"a~b"}));
+    EXPECT_EQ(windows.pasteSources, QStringList({"GedMatch", "GedMatch"}));
 
     windows.onPaste = [](QStringList&) { throw std::runtime_error("window failed"); };
     platform.messages.clear();
-    EXPECT_FALSE(ImportLines::Load("T", false, lines));
+    EXPECT_FALSE(ImportLines::Load("T", false, "GedMatch", lines));
     EXPECT_EQ(platform.messages, QStringList({"Import Failed"}));
     EXPECT_EQ(windows.statuses.last(), App::CreditLine());
 }

@@ -38,8 +38,9 @@ public:
         ++summaries;
         if (onSummary) onSummary();
     }
-    void ShowPasteWindow(QStringList& lines) override {
+    void ShowPasteWindow(const QString& matchSource, QStringList& lines) override {
         Check();
+        pasteSources.append(matchSource);
         if (onPaste) onPaste(lines);
     }
     void AssignAhnentafelGroupNames() override {
@@ -48,6 +49,8 @@ public:
     }
 
     QStringList statuses;
+    // The data source that each paste window was opened for.
+    QStringList pasteSources;
     QList<bool> pagesEnabled;
     int beeps = 0;
     int summaries = 0;

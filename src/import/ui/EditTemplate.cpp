@@ -1,10 +1,8 @@
 #include "import/ui/EditTemplate.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTextEdit>
 
 #include "app/App.h"
@@ -18,6 +16,7 @@
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
+#include "ui/Windows.h"
 
 namespace {
 
@@ -83,13 +82,6 @@ QTextEdit* Note(QWidget* parent, const QRect& place, const QString& text) {
     return note;
 }
 
-QSize OpeningSize(float ratio) {
-    const int width = int(double(ratio) * kDesignWidth);
-    const int height = int(double(ratio) * kDesignHeight);
-    if (width > 100 && height > 100) return {width, height};
-    return {kDesignWidth, kDesignHeight};
-}
-
 // Clears "ans" for the menus whose segment files carry no relative fields.
 bool IsWithoutRelativeData(const QString& provider) {
     return provider.compare("529andYou", Qt::CaseInsensitive) == 0 ||
@@ -132,8 +124,7 @@ EditTemplate::EditTemplate(qint64 listRowIndex, const QStringList& listRow, floa
     setFont(Fonts::Georgia());
     setMinimumSize(64, 64);
     resize(kDesignWidth, kDesignHeight);
-    if (const QScreen* display = QGuiApplication::primaryScreen())
-        move(display->availableGeometry().center() - rect().center());
+    Globals::CentreOnMainScreen(this);
     BuildLeftPanel();
     BuildRightPanel();
     ConnectHandlers();
@@ -202,7 +193,7 @@ void EditTemplate::ConnectHandlers() {
 
 void EditTemplate::Event_Open(float mainRatio) {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
-    resize(OpeningSize(mainRatio));
+    resize(Globals::OpeningSize(mainRatio, {kDesignWidth, kDesignHeight}));
     FillChoices();
     SelectSource->setFocus();
     // The combined source stands first; whether a source's segment files carry

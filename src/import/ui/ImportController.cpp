@@ -12,25 +12,27 @@ ImportController::ImportController(QWidget* window, Pages pages)
     ImportLink::Install(this);
 }
 
-ImportController::~ImportController() {
-    ImportLink::Install(nullptr);
-}
+ImportController::~ImportController() { ImportLink::Install(nullptr); }
 
-void ImportController::CloseSummary() {
-    Globals::ShutDown(m_summary);
+void ImportController::CloseSummary() { Globals::ShutDown(m_summary); }
+
+void ImportController::CloseImportWindows() {
+    CloseSummary();
+    Globals::ShutDown(m_pasteWindow);
 }
 
 void ImportController::SetPagesEnabled(bool enabled) {
     if (m_pages.pagePanel) m_pages.pagePanel->setEnabled(enabled);
 }
 
-void ImportController::Beep() {
-    QApplication::beep();
+void ImportController::Beep() { QApplication::beep(); }
+
+double ImportController::MainResizeRatio() const {
+    return m_pages.resizeRatio ? m_pages.resizeRatio() : 1.0;
 }
 
 void ImportController::ShowImportSummary() {
-    const double ratio = m_pages.resizeRatio ? m_pages.resizeRatio() : 1.0;
-    ImportSummary summary(m_window, ratio, m_pages.resetRelativeListIfAsked);
+    ImportSummary summary(m_window, MainResizeRatio(), m_pages.resetRelativeListIfAsked);
     summary.setWindowTitle(App::ImportTitle);
     summary.btnShowLog()->setEnabled(App::LogFileAvailable);
     m_summary = &summary;
@@ -38,8 +40,12 @@ void ImportController::ShowImportSummary() {
     m_summary = nullptr;
 }
 
-void ImportController::ShowPasteWindow(QStringList& lines) {
-    if (m_pages.showPasteWindow) m_pages.showPasteWindow(lines);
+void ImportController::ShowPasteWindow(const QString& matchSource, QStringList& lines) {
+    Globals::ShutDown(m_pasteWindow);
+    CopyPaste window(m_window, MainResizeRatio(), matchSource, lines);
+    m_pasteWindow = &window;
+    Globals::ShowWindow(&window);
+    m_pasteWindow = nullptr;
 }
 
 void ImportController::AssignAhnentafelGroupNames() {

@@ -2,12 +2,10 @@
 
 #include <QFileInfo>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -19,6 +17,7 @@
 #include "app/Platform.h"
 #include "import/ImportLog.h"
 #include "import/ImportThread.h"
+#include "ui/Windows.h"
 
 namespace {
 
@@ -39,13 +38,6 @@ public:
         QStyledItemDelegate::paint(painter, cell, index);
     }
 };
-
-QSize OpeningSize(double ratio) {
-    const int width = int(ratio * kDesignWidth);
-    const int height = int(ratio * kDesignHeight);
-    if (width > 100 && height > 100) return {width, height};
-    return {kDesignWidth, kDesignHeight};
-}
 
 }  // namespace
 
@@ -98,9 +90,8 @@ ImportSummary::ImportSummary(QWidget* parent, double ratio, std::function<void()
     m_btnClose->setGeometry(189, 280, 120, 22);
     connect(m_btnClose, &QPushButton::clicked, this, &QDialog::close);
 
-    resize(OpeningSize(ratio));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    resize(Globals::OpeningSize(ratio, {kDesignWidth, kDesignHeight}));
+    Globals::CentreOnMainScreen(this);
     FillList();
 }
 

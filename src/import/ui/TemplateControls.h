@@ -8,7 +8,7 @@ class CustomButton;
 class QWidget;
 class RectangleShape;
 
-// The look that the template and source windows share.
+// The look that the template, source and paste windows share.
 namespace TemplateControls {
 // A button with its caption, hover help and the windows' bevel colours.
 CustomButton* Button(QWidget* parent, const QRect& place, const QString& caption,

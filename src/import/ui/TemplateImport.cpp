@@ -7,6 +7,7 @@
 #include "app/Dialogs.h"
 #include "import/ImportLines.h"
 #include "import/ImportLoops.h"
+#include "import/ProviderRewriting.h"
 #include "import/ui/ImportController.h"
 #include "records/DataTemplate.h"
 #include "ui/Main.h"
@@ -92,8 +93,10 @@ void ImportNewData(ImportController& imports, const QString& provider, const QSt
     ImportFields::Settings settings = ImportFields::FromTemplate(current, profile, App::Options);
     if (!ConfirmProfile(type, settings, *profile)) return;
     QStringList lines;
-    if (!ImportLines::Load(description, isCSV, lines)) return;
+    if (!ImportLines::Load(description, isCSV, current.DataSource, lines)) return;
     if (!lines.isEmpty() && current.HasHeaderRow) lines.removeFirst();
+    if (type == eImportType::Segments)
+        ProviderRewriting::RewriteLines(lines, current.DataSource, current.Provider);
     if (type == eImportType::Relatives) {
         ConfirmAddRelatives();
         settings.Options = App::Options;

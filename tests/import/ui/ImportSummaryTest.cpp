@@ -113,7 +113,7 @@ protected:
 
 TEST_F(ImportEndTest, TheEndOfARunShowsTheSummaryAndGivesThePagesBack) {
     App::LogFileAvailable = false;
-    ImportController controller(&window, {&pages, [] { return 1.0; }, {}, {}, {}});
+    ImportController controller(&window, {&pages, [] { return 1.0; }, {}, {}});
     App::AddToLog({}, "FTDNA: Matches", App::eLogFile::StartLog);
 
     class OneSkip : public ImportLoop {

@@ -1,0 +1,97 @@
+#include "import/ui/CopyPaste.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "app/Platform.h"
+#include "import/PastePreprocessing.h"
+#include "import/ui/TemplateControls.h"
+#include "ui/CustomButton.h"
+#include "ui/Fonts.h"
+#include "ui/RectangleShape.h"
+#include "ui/Windows.h"
+
+namespace {
+
+using TemplateControls::Button;
+
+constexpr int kDesignWidth = 600;
+constexpr int kDesignHeight = 412;
+const QColor kFrameColor{0x40, 0x80, 0x80};
+
+RectangleShape* Frame(QWidget* parent) {
+    auto* frame = new RectangleShape(parent);
+    frame->setGeometry(0, 0, kDesignWidth, kDesignHeight);
+    frame->SetBorderWidth(5);
+    frame->SetTopLeftColor(kFrameColor);
+    frame->SetBottomRightColor(kFrameColor);
+    frame->SetFillColor(Qt::white);
+    return frame;
+}
+
+QLabel* Heading(QWidget* parent) {
+    auto* label = new QLabel("Paste Data from Chrome Browser into Box Below", parent);
+    label->setGeometry(9, 12, 581, 20);
+    QFont bold = Fonts::Georgia();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QPlainTextEdit* TextBox(QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setGeometry(9, 36, 581, 338);
+    box->setFont(Fonts::Georgia(16));
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, QColor(0xEC, 0xEC, 0xEC));
+    box->setPalette(palette);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(false);
+    return box;
+}
+
+}  // namespace
+
+CopyPaste::CopyPaste(QWidget* parent, double ratio, const QString& matchSource, QStringList& lines)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint),
+      Rectangle1(Frame(this)),
+      Label1(Heading(this)),
+      PasteData(TextBox(this)),
+      btnPaste(Button(this, {9, 379, 80, 22}, "Paste", "Paste text from computer clipboard")),
+      btnCancel(Button(this, {425, 379, 80, 22}, "Cancel", "Cancel import and close window")),
+      btnImport(Button(this, {510, 379, 80, 22}, "Import", "Import pasted data and close window")),
+      m_matchSource(matchSource),
+      m_lines(lines) {
+    setObjectName("CopyPaste");
+    setWindowTitle("Paste Data");
+    setMinimumSize(64, 64);
+    connect(btnPaste, &CustomButton::MouseUp, this, &CopyPaste::btnPaste_MouseUp);
+    connect(btnCancel, &CustomButton::MouseUp, this, &CopyPaste::btnCancel_MouseUp);
+    connect(btnImport, &CustomButton::MouseUp, this, &CopyPaste::btnImport_MouseUp);
+    Event_Open(ratio);
+    Globals::CentreOnMainScreen(this);
+}
+
+void CopyPaste::Event_Open(double ratio) {
+    ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
+    resize(Globals::OpeningSize(ratio, {kDesignWidth, kDesignHeight}));
+}
+
+void CopyPaste::resizeEvent(QResizeEvent* event) {
+    ResizeMyControls1.SizAll(this);
+    QDialog::resizeEvent(event);
+}
+
+void CopyPaste::btnPaste_MouseUp(int, int) {
+    PasteData->setFocus();
+    PasteData->insertPlainText(Platform::Current().ClipboardText());
+}
+
+void CopyPaste::btnCancel_MouseUp(int, int) { close(); }
+
+void CopyPaste::btnImport_MouseUp(int, int) {
+    m_lines = PastePreprocessing::GedMatchPreProcessing(PasteData->toPlainText(), m_matchSource);
+    close();
+}
