@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include "app/App.h"
 #include "import/BuiltinTemplates.h"
 #include "import/TemplateRows.h"
+#include "import/ui/CopyPaste.h"
 #include "import/ui/ImportController.h"
 #include "import/ui/TemplateImport.h"
 #include "ui/MainFixture.h"
@@ -17,17 +19,19 @@ namespace {
 
 const QString kChromosomeBrowser =
     "2: Import Chromosome Browser data via the Chromosome Browser File";
+const QString kOneToOne = "2: Autosomal 1-to-1 Comparison";
 
 // A new user's road: a profile, an activated FTDNA template, a company file.
 class TemplateImportTest : public MainFixture {
-protected:
+  protected:
     void SetUp() override {
         MainFixture::SetUp();
         OpenNewDatabase("Family.sqlite");
         App::db->Execute("INSERT INTO Profiles (Name, Profile_Order) VALUES ('Ann', 1)");
         window->LoadProfileNames();
         for (const QString& row : BuiltinTemplates::Rows()) {
-            if (row.contains(kChromosomeBrowser)) Globals::AddTemplateToDatabase(row);
+            if (row.contains(kChromosomeBrowser) || row.contains(kOneToOne))
+                Globals::AddTemplateToDatabase(row);
         }
         imports = std::make_unique<ImportController>(window.get(), ImportController::Pages());
         platform.messages.clear();
@@ -99,8 +103,48 @@ TEST_F(TemplateImportTest, NoImportWithoutAProfileOrWhileOneRuns) {
     App::ImportState = App::ImportThreadState::NotRunning;
     window->ClearCurrentProfile();
     EXPECT_FALSE(TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser));
-    EXPECT_EQ(platform.messages, QStringList({"An import is already running, try again when it finishes",
-                                              "Add Profiles first"}));
+    EXPECT_EQ(platform.messages,
+              QStringList({"An import is already running, try again when it finishes",
+                           "Add Profiles first"}));
+}
+
+TEST_F(TemplateImportTest, APastedGedMatchComparisonCarriesBothKitsOnEverySegment) {
+    App::db->Execute(
+        "INSERT INTO ProfileKeys (ProfileId, ProfileKey, SourceName) VALUES (1, 'A1', 'GedMatch')");
+    QString pastedFor;
+    QTimer::singleShot(0, [&pastedFor] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* window = qobject_cast<CopyPaste*>(modal);
+        if (!window) {
+            if (modal) modal->close();
+            return;
+        }
+        window->PasteData->setPlainText(
+            "GEDmatch.Com Autosomal Comparison\n"
+            "Comparing Kit A1 (*Ann) and B2 (Bob Lee)\n"
+            "Chr\tB37 Start Pos'n\tB37 End Pos'n\tCentimorgans (cM)\tSNPs\n"
+            "1\t12,345,678\t23,456,789\t12.3\t1500\n"
+            "7\t1,000,000\t9,000,000\t8.5\t900");
+        pastedFor = window->windowTitle();
+        window->btnImport_MouseUp(0, 0);
+    });
+    EXPECT_TRUE(TemplateImport::ImportMenuItem_Action(*imports, "GedMatch", kOneToOne));
+    WaitForTheEnd();
+
+    EXPECT_EQ(pastedFor, "Paste Data");
+    std::optional<RowSet> rows = App::GetData(
+        "SELECT ProfileId, Relative_Name, Chr, Start_Point, cMs FROM Matches "
+        "ORDER BY Chr");
+    QStringList segments;
+    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow())
+        segments.append(QString("%1 %2 %3 %4 %5")
+                            .arg(rows->Integer("ProfileId"))
+                            .arg(rows->Text("Relative_Name"))
+                            .arg(rows->Integer("Chr"))
+                            .arg(rows->Double("Start_Point"))
+                            .arg(rows->Double("cMs")));
+    // Positions are stored in megabases.
+    EXPECT_EQ(segments, QStringList({"1 Bob Lee 1 12.3 12.3", "1 Bob Lee 7 1 8.5"}));
 }
 
 }  // namespace
