@@ -4,7 +4,7 @@
 
 // A multi-column list as shown on screen, as the list export reads it.
 class ExportList {
-  public:
+public:
     virtual ~ExportList() = default;
     // The list control's name: the suggested file name and the error message use it.
     virtual QString Name() const = 0;

@@ -26,7 +26,7 @@ QString ToQString(const std::vector<char16_t>& text) {
 // inside a multi-byte character.
 template <typename Char>
 class Scanner {
-  public:
+public:
     // Scans the text; onLine(QString) is called for every line completed at a
     // line end and returns false to stop the scan.
     template <typename Emit>
@@ -73,7 +73,7 @@ class Scanner {
         m_quotes = 0;
     }
 
-  private:
+private:
     void Append(const Char* from, qsizetype count) {
         m_line.insert(m_line.end(), from, from + count);
     }

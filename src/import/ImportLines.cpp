@@ -73,4 +73,6 @@ std::optional<QStringList> App::ReadCSVFile(const QString& title) {
     return std::nullopt;
 }
 
-QString App::ConvertToTabDelimitedLine(QStringView text) { return CsvReader::ConvertLine(text); }
+QString App::ConvertToTabDelimitedLine(QStringView text) {
+    return CsvReader::ConvertLine(text);
+}

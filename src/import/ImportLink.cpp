@@ -5,6 +5,10 @@ ImportLink silent;
 ImportLink* installed = nullptr;
 }  // namespace
 
-ImportLink& ImportLink::Current() { return installed ? *installed : silent; }
+ImportLink& ImportLink::Current() {
+    return installed ? *installed : silent;
+}
 
-void ImportLink::Install(ImportLink* link) { installed = link; }
+void ImportLink::Install(ImportLink* link) {
+    installed = link;
+}

@@ -6,7 +6,7 @@
 // paste windows. The import controller installs the window side; without it
 // (tests, no window) the calls do nothing.
 class ImportLink {
-  public:
+public:
     virtual ~ImportLink() = default;
 
     // The page panel is disabled while an import runs.

@@ -36,7 +36,9 @@ QFile& LogFile() {
     return file;
 }
 
-QString Now() { return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"); }
+QString Now() {
+    return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+}
 
 bool Is(const QString& word, const char* text) {
     return word.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;

@@ -12,7 +12,7 @@ class UserOptions;
 // and the skipped count from the user-interface thread; the file stays open
 // from the start of an import to its end.
 class ImportLog {
-  public:
+public:
     ImportLog() = delete;
 
     static QString FilePath();

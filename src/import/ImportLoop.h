@@ -20,20 +20,20 @@ struct ImportSnapshot {
 
 // Raised by ImportContext::ProgressUpdate when the import is to stop.
 class ImportStopped : public std::exception {
-  public:
+public:
     const char* what() const noexcept override { return "Import stopped"; }
 };
 
 // What the import thread gives a loop.
 class ImportContext {
-  public:
+public:
     virtual const ImportSnapshot& Snapshot() const = 0;
     // Once per record processed, with the kind of record ("DNA Segments",
     // "Triangulations", "ICWs", "Relatives", "Ahnentafels"). Throws
     // ImportStopped when the import is aborted.
     virtual void ProgressUpdate(const QString& updateType) = 0;
 
-  protected:
+protected:
     ~ImportContext() = default;
 };
 
@@ -41,7 +41,7 @@ class ImportContext {
 // hands every outcome to App::AddToLog in its entry mode. It must not touch
 // a window or show a message.
 class ImportLoop {
-  public:
+public:
     virtual ~ImportLoop() = default;
     virtual void Run(ImportContext& context) = 0;
 };

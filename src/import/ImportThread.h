@@ -18,7 +18,7 @@ class ImportWorker;
 class ImportThread : public QObject {
     Q_OBJECT
 
-  public:
+public:
     explicit ImportThread(QObject* parent = nullptr);
     ~ImportThread() override;
 
@@ -42,7 +42,7 @@ class ImportThread : public QObject {
     // After the end of a run has been handled.
     void ImportEnded();
 
-  private:
+private:
     void OnProgressed(qint64 progress, const QString& updateType);
     void OnPauseRequested();
     void OnFinished(const QString& endWord, const QString& updateType);

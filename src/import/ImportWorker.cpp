@@ -51,7 +51,9 @@ void ImportWorker::Run() {
                   !aborted && ahnentafels ? QString("Ahnentafel") : QString());
 }
 
-void ImportWorker::RequestPause() { m_pause = true; }
+void ImportWorker::RequestPause() {
+    m_pause = true;
+}
 
 void ImportWorker::Resume(bool restartInterval) {
     {

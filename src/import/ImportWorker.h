@@ -19,7 +19,7 @@
 class ImportWorker : public QObject, public ImportContext {
     Q_OBJECT
 
-  public:
+public:
     using Clock = std::chrono::steady_clock;
 
     ImportWorker(ImportSnapshot snapshot, std::unique_ptr<ImportLoop> loop, Clock::duration minute);
@@ -42,7 +42,7 @@ class ImportWorker : public QObject, public ImportContext {
     void PauseRequested();
     void Finished(const QString& endWord, const QString& updateType);
 
-  private:
+private:
     void StopIfAborted() const;
     bool PauseIntervalPassed();
     // Holds the import while a pause is requested; ask posts the pause question.

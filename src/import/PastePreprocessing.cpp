@@ -44,7 +44,7 @@ std::optional<MatchCell> ReadMatchCell(QString cell) {
     return MatchCell{parts.join(QString()).trimmed(), kit};
 }
 
-// The segments of a match cell's row: "start-end (cM cM)" groups, closed by ")".
+// The segments of a match's row: "start-end (12.3 cM)" groups, each closed by ")".
 QStringList SegmentLines(const MatchCell& match, qint64 chromosome, const QString& segments) {
     QStringList lines;
     for (const QString& group : segments.split(')')) {

@@ -16,7 +16,7 @@ class RectangleShape;
 class CopyPaste : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     // ratio: the main window's resizing ratio, which scales the opening size;
     // matchSource: the import's data source, which says how the page is read;
     // lines: filled by Import.
@@ -33,10 +33,10 @@ class CopyPaste : public QDialog {
     void btnCancel_MouseUp(int x, int y);
     void btnImport_MouseUp(int x, int y);
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void Event_Open(double ratio);
 
     ProportionalResizer ResizeMyControls1;

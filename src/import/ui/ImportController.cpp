@@ -12,9 +12,13 @@ ImportController::ImportController(QWidget* window, Pages pages)
     ImportLink::Install(this);
 }
 
-ImportController::~ImportController() { ImportLink::Install(nullptr); }
+ImportController::~ImportController() {
+    ImportLink::Install(nullptr);
+}
 
-void ImportController::CloseSummary() { Globals::ShutDown(m_summary); }
+void ImportController::CloseSummary() {
+    Globals::ShutDown(m_summary);
+}
 
 void ImportController::CloseImportWindows() {
     CloseSummary();
@@ -25,7 +29,9 @@ void ImportController::SetPagesEnabled(bool enabled) {
     if (m_pages.pagePanel) m_pages.pagePanel->setEnabled(enabled);
 }
 
-void ImportController::Beep() { QApplication::beep(); }
+void ImportController::Beep() {
+    QApplication::beep();
+}
 
 double ImportController::MainResizeRatio() const {
     return m_pages.resizeRatio ? m_pages.resizeRatio() : 1.0;

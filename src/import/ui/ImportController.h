@@ -19,7 +19,7 @@ class QWidget;
 class ImportController : public QObject, public ImportLink, public ImportControl {
     Q_OBJECT
 
-  public:
+public:
     // What the main window lends the import.
     struct Pages {
         // Disabled while an import runs.
@@ -54,7 +54,7 @@ class ImportController : public QObject, public ImportLink, public ImportControl
     void ShowPasteWindow(const QString& matchSource, QStringList& lines) override;
     void AssignAhnentafelGroupNames() override;
 
-  private:
+private:
     double MainResizeRatio() const;
 
     QWidget* m_window;

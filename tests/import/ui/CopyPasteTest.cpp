@@ -14,7 +14,7 @@
 namespace {
 
 class CopyPasteTest : public AppFixture {
-  protected:
+protected:
     QStringList lines = {"before"};
 };
 
@@ -90,7 +90,7 @@ TEST_F(CopyPasteTest, WithWindowResizingOnTheControlsScaleWithTheWindow) {
 }
 
 class PasteWindowTest : public AppFixture {
-  protected:
+protected:
     // Runs what the paste window should do once it has opened.
     void WhenOpen(std::function<void(CopyPaste&)> action) {
         QTimer::singleShot(0, [this, action] {

@@ -23,7 +23,7 @@ const QString kOneToOne = "2: Autosomal 1-to-1 Comparison";
 
 // A new user's road: a profile, an activated FTDNA template, a company file.
 class TemplateImportTest : public MainFixture {
-  protected:
+protected:
     void SetUp() override {
         MainFixture::SetUp();
         OpenNewDatabase("Family.sqlite");
