@@ -1,15 +1,10 @@
-#include <QDir>
-#include <QFile>
 #include <chrono>
 #include <initializer_list>
 #include <stdexcept>
 
-#include "import/BuiltinTemplates.h"
-#include "import/ImportLog.h"
+#include "import/ImportFileFixture.h"
 #include "import/ImportWorker.h"
 #include "import/RelativeImport.h"
-#include "import/TemplateRows.h"
-#include "records/WriterFixture.h"
 
 namespace {
 
@@ -48,40 +43,8 @@ QString MyHeritage(const QString& key, const QString& name, const QString& conta
 }
 
 // Relative lists imported for profile 1 through the import thread's body.
-class RelativeImportLoopTest : public WriterFixture {
+class RelativeImportLoopTest : public ImportFileFixture {
   protected:
-    void SetUp() override {
-        WriterFixture::SetUp();
-        App::InitializeStaticArrays();
-        QDir().mkpath(DataFolder());
-        profile->Id = 1;
-        profile->ProfileName = "Profile 1";
-    }
-
-    static DataTemplate Template(const QString& description) {
-        for (const QString& row : BuiltinTemplates::Rows()) {
-            std::optional<DataTemplate> parsed = TemplateRows::Parse(row);
-            if (parsed && parsed->Description == description) return *parsed;
-        }
-        ADD_FAILURE() << description.toStdString();
-        return {};
-    }
-
-    // Reads the company file as the import reads it, header row dropped.
-    QStringList FileLines(const QString& fileText) {
-        const QString path = DataFolder() + "/Matches.csv";
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(fileText.toUtf8());
-        file.close();
-        platform.fileNames.push_back(path);
-        std::optional<QStringList> lines = App::ReadCSVFile("Import");
-        EXPECT_TRUE(lines && !lines->isEmpty());
-        if (!lines) return {};
-        lines->removeFirst();
-        return *lines;
-    }
-
     ImportSnapshot Snapshot(const QStringList& lines) const {
         ImportSnapshot snapshot;
         snapshot.ImportType = Globals::eImportType::Relatives;
@@ -108,12 +71,6 @@ class RelativeImportLoopTest : public WriterFixture {
         return ends;
     }
 
-    static QString LogText() {
-        ImportLog::Flush();
-        QFile log(ImportLog::FilePath());
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    }
-
     static qint64 RelativeOf(const QString& key, qint64 source) {
         const QVariant id = Read(
             "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND "
@@ -121,8 +78,6 @@ class RelativeImportLoopTest : public WriterFixture {
             {key, source});
         return id.isValid() ? id.toLongLong() : -1;
     }
-
-    std::shared_ptr<Profile> profile = std::make_shared<Profile>();
 };
 
 constexpr qint64 kFTDNA = 2;
@@ -132,9 +87,10 @@ TEST_F(RelativeImportLoopTest, FamilyFinderFileAddsAndCompletesRelatives) {
     AddKeyedRelative(5, "Bob Roe", kFTDNA);
     Add("RelativeToProfile", {{"RelativeId", 5}, {"ProfileId", 1}, {"DNA_Shared", 20}});
     Import(FileLines(kFamilyFinderHeader + FamilyFinderLine("Ann O'Lee", "123.5", "ann@x") +
-                     FamilyFinderLine("Bob Roe", "55", "bob@x") +
-                     FamilyFinderLine("Cy &amp; Di Poe", "30", "") +
-                     FamilyFinderLine("", "30", "", "Tom &amp; Ann") + "Short,line\n"),
+                         FamilyFinderLine("Bob Roe", "55", "bob@x") +
+                         FamilyFinderLine("Cy &amp; Di Poe", "30", "") +
+                         FamilyFinderLine("", "30", "", "Tom &amp; Ann") + "Short,line\n",
+                     "Matches.csv"),
            kFamilyFinder);
 
     const qint64 ann = RelativeOf("Ann OLee", kFTDNA);
@@ -171,7 +127,8 @@ TEST_F(RelativeImportLoopTest, MyHeritageListKeepsTheMatchIdTotalsAndLinks) {
                                {18, tree},
                                {22, "Ray; Poe"}},
                               22);
-    Import(FileLines("header\n" + QString(line).replace('~', ',') + "\n"), kMyHeritageList);
+    Import(FileLines("header\n" + QString(line).replace('~', ',') + "\n", "Matches.csv"),
+           kMyHeritageList);
 
     const qint64 eve = RelativeOf(id, kMyHeritage);
     ASSERT_GE(eve, 0);
