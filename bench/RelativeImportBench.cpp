@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "BenchDatabase.h"
 #include "app/App.h"
 #include "import/ImportWorker.h"
 #include "import/RelativeImport.h"
@@ -27,14 +28,6 @@ QStringList Lines(qint64 count) {
                          .arg(7 + i % 70));
     }
     return lines;
-}
-
-void OpenDatabase(const QTemporaryDir& folder) {
-    App::db = std::make_unique<Database>(folder.filePath("bench.sqlite"));
-    App::db->Create("bench key");
-    App::isConnected = true;
-    App::CreateDatabaseTables();
-    App::db->InsertRow("Profiles", {"Name"}, {"Profile Person"});
 }
 
 void Run(const QStringList& lines) {
@@ -66,7 +59,7 @@ void Import(benchmark::State& state, bool overStored) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
-        OpenDatabase(folder);
+        OpenBenchDatabase(folder);
         if (overStored) Run(lines);
         state.ResumeTiming();
         Run(lines);
