@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/App.h"
+#include "BenchDatabase.h"
 #include "db/Transaction.h"
 #include "records/Match.h"
 #include "records/WriterSession.h"
@@ -36,14 +37,6 @@ QVector<Line> Lines(qint64 count) {
     return lines;
 }
 
-void OpenDatabase(const QTemporaryDir& folder) {
-    App::db = std::make_unique<Database>(folder.filePath("bench.sqlite"));
-    App::db->Create("bench key");
-    App::isConnected = true;
-    App::CreateDatabaseTables();
-    App::db->InsertRow("Profiles", {"Name"}, {"Profile Person"});
-}
-
 void StoreSegment(const Line& line) {
     Match segment;
     segment.ProfileId = 1;
@@ -66,7 +59,7 @@ void Import(benchmark::State& state, bool withSession) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
-        OpenDatabase(folder);
+        OpenBenchDatabase(folder);
         App::ImportState = App::ImportThreadState::Running;
         state.ResumeTiming();
         {

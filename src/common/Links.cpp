@@ -41,7 +41,8 @@ void DeleteLink(const RowSet& link) {
     App::db->Execute("DELETE FROM RelativeLinks WHERE Id = ?", {link.Integer("Id")});
 }
 
-// The work of SaveFTLink; a database error passes to the caller.
+}  // namespace
+
 void StoreTreeLink(qint64 relativeId, qint64 sourceCode, const QString& url, bool replace) {
     if (relativeId < 0) return;
     const bool isAddress = !url.trimmed().isEmpty();
@@ -60,7 +61,6 @@ void StoreTreeLink(qint64 relativeId, qint64 sourceCode, const QString& url, boo
     }
 }
 
-// The work of UpdateProfileLink; a database error passes to the caller.
 void StoreProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, const QString& url,
                       bool remove) {
     if (relativeId < 0) return;
@@ -77,6 +77,8 @@ void StoreProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, co
         link.SaveRow("RelativeLinks");
     }
 }
+
+namespace {
 
 QString TreeSiteSource(const QString& url) {
     const QString address = url.toLower();

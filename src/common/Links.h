@@ -24,6 +24,11 @@ void SaveFTLink(qint64 relativeId, qint64 sourceCode, const QString& url, bool r
 // goes; otherwise it takes the text (even empty), or a non-empty text is added.
 void UpdateProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, const QString& url,
                        bool remove);
+// SaveFTLink and UpdateProfileLink for a caller that writes more in one
+// transaction: a database error passes to it.
+void StoreTreeLink(qint64 relativeId, qint64 sourceCode, const QString& url, bool replace);
+void StoreProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, const QString& url,
+                      bool remove);
 // Moves the addresses of the relative's old address columns into links, once:
 // the relative is then marked with ConvertedLinks and the columns are emptied,
 // all in one transaction. An Other_Link_URL waits until a profile is current.

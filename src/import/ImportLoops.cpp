@@ -1,5 +1,6 @@
 #include "import/ImportLoops.h"
 
+#include "import/RelativeImport.h"
 #include "import/SegmentImport.h"
 
 namespace ImportLoops {
@@ -22,6 +23,8 @@ std::unique_ptr<ImportLoop> Make(eImportType type, const ImportFields::Settings&
     switch (type) {
         case eImportType::Segments:
             return std::make_unique<SegmentImport::SegmentImportLoop>(settings);
+        case eImportType::Relatives:
+            return std::make_unique<RelativeImport::RelativeImportLoop>(settings);
         default:
             return nullptr;
     }

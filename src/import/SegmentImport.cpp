@@ -13,6 +13,7 @@
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
+#include "import/RelativeFields.h"
 #include "import/TemplateTestLine.h"
 #include "records/WriterSession.h"
 
@@ -64,49 +65,21 @@ void SetName(Match& match, const QString& field, bool first, const Settings& set
 // The relative fields; false for a key that is none of them.
 bool SetRelativeField(Relative& relative, qint64 key, const QString& field) {
     switch (key) {
-        case 31:
-            relative.Email = field;
-            break;
-        case 33:
-            relative.Locations = field;
-            break;
-        case 34:
-            relative.Family_Tree = field;
-            break;
-        case 37:
-            relative.Maternal_Halogroup = field;
-            break;
         case 38:
             relative.Notes = field;
-            break;
-        case 40:
-            relative.Paternal_Halogroup = field;
-            break;
-        case 41:
-            relative.Sex = field;
-            break;
-        case 42:
-            relative.Surname_List = Relative::FormatSurnameList(field);
-            break;
+            return true;
         case 43:
             relative.M23_URL = Globals::RemoveFirst(field, TemplateTestLine::kCompareLinkPrefix);
-            break;
+            return true;
         case 44:
             relative.Set23andMeSharing(field);
-            break;
+            return true;
         case 47:
             relative.Side = field;
-            break;
-        case 48:
-            relative.TotalCMS = Globals::LeadingNumber(field);
-            break;
-        case 49:
-            relative.TotalSegments = Globals::LeadingInteger(field);
-            break;
+            return true;
         default:
-            return false;
+            return RelativeFields::SetCommonField(relative, key, [&field] { return field; });
     }
-    return true;
 }
 
 void ApplyPair(Match& match, qint64 key, const QString& columnText, const QStringList& fields,
@@ -244,20 +217,10 @@ void LogWithLine(const QString& word, const QString& line) {
     App::AddToLog(word, line, eLogFile::AddEntry);
 }
 
-// True while the primary-key option is off, and for a key not stored yet.
-bool IsPrimaryKey(const QString& matchKey, qint64 sourceCode, const UserOptions& options) {
-    if (!options.UsePrimaryKey) return true;
-    const RowSet row = Writer::Query(
-        "SELECT isPrimaryKey FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? ORDER BY Id "
-        "LIMIT 1",
-        {matchKey, sourceCode});
-    return row.AfterLastRow() || row.Boolean("isPrimaryKey");
-}
-
 void StoreSegment(Match& match, const QString& line, const UserOptions& options,
                   ChromosomeCounts& counts) {
     match.RelativeId = Writer::ToRelativeId(match.MatchKey, match.MatchSource);
-    if (!IsPrimaryKey(match.MatchKey, match.MatchSource, options)) {
+    if (!Writer::isPrimaryKey(match.MatchKey, match.MatchSource, options.UsePrimaryKey)) {
         match.ErrorMsg = "Skipped Other Relative";
         LogWithLine(match.ErrorMsg, line);
         return;

@@ -14,11 +14,15 @@ Relative::Relative() : Status_Date(QDateTime::currentDateTimeUtc()) {}
 bool Relative::AddMatchKeyRecord(qint64 sourceCode, const QString& key, const QString& name) {
     if (key.isEmpty() || Id == -1) return false;
     try {
-        if (Writer::ToRelativeId(key, sourceCode) == -1) InsertKey(sourceCode, key, name);
+        InsertKeyIfNew(sourceCode, key, name);
     } catch (const DatabaseError&) {
         return false;
     }
     return true;
+}
+
+void Relative::InsertKeyIfNew(qint64 sourceCode, const QString& key, const QString& name) {
+    if (Writer::ToRelativeId(key, sourceCode) == -1) InsertKey(sourceCode, key, name);
 }
 
 void Relative::InsertKey(qint64 sourceCode, const QString& key, const QString& name) {

@@ -89,7 +89,11 @@ private:
     std::optional<RowSet> StoredRelative();
     void InsertRelative();
     void InsertKey(qint64 sourceCode, const QString& key, const QString& name);
+    // AddMatchKeyRecord for a stored relative, a database error passing to the caller.
+    void InsertKeyIfNew(qint64 sourceCode, const QString& key, const QString& name);
     void CompleteRelative(const RowSet& stored);
+    // AddProfileToRelative, a database error passing to the caller.
+    void LinkToProfile(std::optional<qint64> currentProfileId);
     void SaveLinks();
     void TellNoProfile();
     void InsertProfileLink(const QString& side);

@@ -19,28 +19,32 @@ bool isUndecidedSide(const QString& side) {
 }  // namespace
 
 void Relative::AddProfileToRelative(std::optional<qint64> currentProfileId) {
-    if (!currentProfileId || *currentProfileId < 0) return;
     try {
-        if (ProfileId == -1) {
-            ProfileId = *currentProfileId;
-            if (!ProfileKey.isEmpty()) {
-                const qint64 owner = Globals::ToProfileId(ProfileKey);
-                if (owner == -1) return;
-                ProfileId = owner;
-            }
-        }
-        const QString side = Side.isEmpty() ? QString() : Globals::ToRelativeSideCode(Side);
-        const RowSet pair = Writer::Query(
-            "SELECT * FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = ? ORDER BY Id "
-            "LIMIT 1",
-            {ProfileId, Id});
-        if (pair.AfterLastRow())
-            InsertProfileLink(side);
-        else
-            UpdateProfileLink(pair, side);
+        LinkToProfile(currentProfileId);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Relative/AddProfileToRelative", error, false);
     }
+}
+
+void Relative::LinkToProfile(std::optional<qint64> currentProfileId) {
+    if (!currentProfileId || *currentProfileId < 0) return;
+    if (ProfileId == -1) {
+        ProfileId = *currentProfileId;
+        if (!ProfileKey.isEmpty()) {
+            const qint64 owner = Globals::ToProfileId(ProfileKey);
+            if (owner == -1) return;
+            ProfileId = owner;
+        }
+    }
+    const QString side = Side.isEmpty() ? QString() : Globals::ToRelativeSideCode(Side);
+    const RowSet pair = Writer::Query(
+        "SELECT * FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = ? ORDER BY Id "
+        "LIMIT 1",
+        {ProfileId, Id});
+    if (pair.AfterLastRow())
+        InsertProfileLink(side);
+    else
+        UpdateProfileLink(pair, side);
 }
 
 void Relative::InsertProfileLink(const QString& side) {

@@ -59,7 +59,7 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
         const std::optional<RowSet> stored = StoredRelative();
         if (stored) {
             CompleteRelative(*stored);
-            if (!skipProfileLink) AddProfileToRelative(currentProfileId);
+            if (!skipProfileLink) LinkToProfile(currentProfileId);
             UpdateKeyName(PrimaryKey, DataSource, Relative_Name);
         } else {
             if (!App::Options.ImportAddRelatives) {
@@ -73,9 +73,9 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
             InsertRelative();
             isAdded = true;
             InsertKey(DataSource, PrimaryKey, Relative_Name);
-            if (!skipProfileLink) AddProfileToRelative(currentProfileId);
+            if (!skipProfileLink) LinkToProfile(currentProfileId);
         }
-        if (!SecondaryKey.isEmpty()) AddMatchKeyRecord(DataSource, SecondaryKey, {});
+        if (!SecondaryKey.isEmpty()) InsertKeyIfNew(DataSource, SecondaryKey, {});
         SaveLinks();
         work.Commit();
     } catch (const DatabaseError& error) {
@@ -150,7 +150,7 @@ void Relative::CompleteRelative(const RowSet& stored) {
 }
 
 void Relative::SaveLinks() {
-    if (!Family_Tree.isEmpty()) Globals::SaveFTLink(Id, DataSource, Family_Tree, false);
+    if (!Family_Tree.isEmpty()) Globals::StoreTreeLink(Id, DataSource, Family_Tree, false);
     if (!OtherLink.isEmpty())
-        Globals::UpdateProfileLink(Id, ProfileId, DataSource, OtherLink, false);
+        Globals::StoreProfileLink(Id, ProfileId, DataSource, OtherLink, false);
 }

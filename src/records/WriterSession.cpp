@@ -129,6 +129,21 @@ qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
     return row.AfterLastRow() ? -1 : row.Integer("RelativeId");
 }
 
+bool isPrimaryKey(const QString& matchKey, qint64 sourceCode, bool usePrimaryKey) {
+    if (!usePrimaryKey) return true;
+    const RowSet row = Query(
+        "SELECT isPrimaryKey FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? ORDER BY Id "
+        "LIMIT 1",
+        {matchKey, sourceCode});
+    return row.AfterLastRow() || row.Boolean("isPrimaryKey");
+}
+
+qint64 ToProfileId(const QString& profileKey) {
+    const RowSet row = Query(
+        "SELECT ProfileId FROM ProfileKeys WHERE ProfileKey = ? ORDER BY Id LIMIT 1", {profileKey});
+    return row.AfterLastRow() ? -1 : row.Integer("ProfileId");
+}
+
 QString Today() {
     // The local clock reads the time zone from the file system at every call.
     thread_local QElapsedTimer age;

@@ -62,6 +62,12 @@ qint64 Insert(const QString& table, const QStringList& columns, const QVariantLi
 // The relative of the first key row with that key at the source, or at any
 // source for the code -1; -1 when there is none (the rule of Globals::ToRelativeId).
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode);
+// True while usePrimaryKey is off, and for a key without a row at the source;
+// otherwise the first row's isPrimaryKey flag (the rule of Globals::isPrimaryKey).
+bool isPrimaryKey(const QString& matchKey, qint64 sourceCode, bool usePrimaryKey);
+// The profile of the first ProfileKeys row holding exactly that key, at any
+// source; -1 for none (the rule of Globals::ToProfileId).
+qint64 ToProfileId(const QString& profileKey);
 // Today's local date as year-month-day, read from the clock at most once a second.
 QString Today();
 // The relative's segment totals are recounted: by the session when one is

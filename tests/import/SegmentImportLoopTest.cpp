@@ -1,13 +1,8 @@
-#include <QDir>
-#include <QFile>
 #include <chrono>
 
-#include "import/BuiltinTemplates.h"
-#include "import/ImportLog.h"
+#include "import/ImportFileFixture.h"
 #include "import/ImportWorker.h"
 #include "import/SegmentImport.h"
-#include "import/TemplateRows.h"
-#include "records/WriterFixture.h"
 
 namespace {
 
@@ -18,42 +13,22 @@ const QString kChromosomeBrowser =
 
 // FTDNA chromosome browser files imported for profile 1 (FTDNA key "ME")
 // through the import thread's body.
-class SegmentImportLoopTest : public WriterFixture {
+class SegmentImportLoopTest : public ImportFileFixture {
   protected:
     void SetUp() override {
-        WriterFixture::SetUp();
-        App::InitializeStaticArrays();
-        QDir().mkpath(DataFolder());
-        profile->Id = 1;
-        profile->ProfileName = "Profile 1";
+        ImportFileFixture::SetUp();
         profile->ProfileKeys = {{1, 1, "ME", "FTDNA"}};
-    }
-
-    static DataTemplate Template(const QString& description) {
-        for (const QString& row : BuiltinTemplates::Rows()) {
-            std::optional<DataTemplate> parsed = TemplateRows::Parse(row);
-            if (parsed && parsed->Description == description) return *parsed;
-        }
-        ADD_FAILURE() << description.toStdString();
-        return {};
     }
 
     // Reads the file as the import reads it and runs the import to its end.
     void Import(const QString& fileText, const QString& description = kChromosomeBrowser) {
-        const QString path = DataFolder() + "/ChromosomeBrowser.csv";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(fileText.toUtf8());
-        file.close();
-        platform.fileNames.push_back(path);
-        std::optional<QStringList> lines = App::ReadCSVFile("Import");
-        ASSERT_TRUE(lines && !lines->isEmpty());
-        lines->removeFirst();  // the header row
+        const QStringList lines = FileLines(fileText, "ChromosomeBrowser.csv");
+        ASSERT_FALSE(lines.isEmpty());
 
         const DataTemplate chosen = Template(description);
         ImportSnapshot snapshot;
         snapshot.ImportType = Globals::eImportType::Segments;
-        snapshot.Lines = *lines;
+        snapshot.Lines = lines;
         snapshot.ProfileId = 1;
         snapshot.Options = App::Options;
         App::AddToLog({}, description, App::eLogFile::StartLog);
@@ -65,17 +40,10 @@ class SegmentImportLoopTest : public WriterFixture {
         worker.Run();
     }
 
-    static QString LogText() {
-        QFile log(ImportLog::FilePath());
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    }
-
     static qint64 RelativeOf(const QString& key) {
         const QVariant id = Read("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ?", {key});
         return id.isValid() ? id.toLongLong() : -1;
     }
-
-    std::shared_ptr<Profile> profile = std::make_shared<Profile>();
 };
 
 const QString kHeader =

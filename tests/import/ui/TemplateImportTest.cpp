@@ -20,6 +20,7 @@ namespace {
 const QString kChromosomeBrowser =
     "2: Import Chromosome Browser data via the Chromosome Browser File";
 const QString kOneToOne = "2: Autosomal 1-to-1 Comparison";
+const QString kFamilyFinder = "1: Create Relative Records via the Family Finder Matches File";
 
 // A new user's road: a profile, an activated FTDNA template, a company file.
 class TemplateImportTest : public MainFixture {
@@ -30,7 +31,8 @@ protected:
         App::db->Execute("INSERT INTO Profiles (Name, Profile_Order) VALUES ('Ann', 1)");
         window->LoadProfileNames();
         for (const QString& row : BuiltinTemplates::Rows()) {
-            if (row.contains(kChromosomeBrowser) || row.contains(kOneToOne))
+            if (row.contains(kChromosomeBrowser) || row.contains(kOneToOne) ||
+                row.contains(kFamilyFinder))
                 Globals::AddTemplateToDatabase(row);
         }
         imports = std::make_unique<ImportController>(window.get(), ImportController::Pages());
@@ -145,6 +147,49 @@ TEST_F(TemplateImportTest, APastedGedMatchComparisonCarriesBothKitsOnEverySegmen
                             .arg(rows->Double("cMs")));
     // Positions are stored in megabases.
     EXPECT_EQ(segments, QStringList({"1 Bob Lee 1 12.3 12.3", "1 Bob Lee 7 1 8.5"}));
+}
+
+// A Family Finder matches file with one relative already stored and one new.
+TEST_F(TemplateImportTest, ARelativeListAsksWhetherToAddNewRelatives) {
+    const struct {
+        Platform::Answer skipNew;
+        bool addsNew;
+    } cases[] = {{Platform::Answer::Action, false}, {Platform::Answer::Alternate, true}};
+    App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (5, 'Bob Roe')");
+    App::db->Execute(
+        "INSERT INTO MatchKeys (MatchSource, MatchKey, RelativeId, IsNew, isPrimaryKey) VALUES "
+        "(2, 'Bob Roe', 5, 1, 1)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.addsNew);
+        App::Options.ShowImportHelp = false;
+        App::Options.ImportAddRelatives = false;
+        const QString path = WriteFile(
+            "Full Name,First Name,Middle Name,Last Name,Match Date,Relationship Range,Suggested "
+            "Relationship,Shared DNA,Longest Block,Linked Relationship,Email,Ancestral "
+            "Surnames,Y-DNA Haplogroup,mtDNA Haplogroup,Notes\n"
+            "Bob Roe,Bob,,Roe,2024-01-02,2nd-4th,3rd,55,40,,bob@x,Roe,R1b,H1,\n"
+            "Ann Lee,Ann,,Lee,2024-01-02,2nd-4th,3rd,35,20,,ann@x,Lee,,H1,\n");
+        platform.questions.clear();
+        platform.answers = {Platform::Answer::Action, c.skipNew};
+        platform.fileNames = {path};
+        EXPECT_TRUE(TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kFamilyFinder));
+        WaitForTheEnd();
+
+        ASSERT_EQ(platform.questions.size(), 2);
+        EXPECT_EQ(platform.questions[0].message, "Load data into Ann Profile?");
+        EXPECT_EQ(platform.questions[1].title, "Add New Relatives?");
+        EXPECT_EQ(platform.questions[1].message,
+                  "Do you want to skip new relatives in the import and only update existing "
+                  "relative data?");
+        EXPECT_EQ(App::Options.ImportAddRelatives, c.addsNew);
+        EXPECT_EQ(Count("Relatives"), c.addsNew ? 2 : 1);
+        EXPECT_EQ(App::db->Query("SELECT Contact_Email FROM Relatives WHERE Id = 5")
+                      .Text("Contact_Email"),
+                  "bob@x");
+        EXPECT_EQ(App::db->Query("SELECT DNA_Shared FROM RelativeToProfile WHERE RelativeId = 5")
+                      .Double("DNA_Shared"),
+                  55);
+    }
 }
 
 }  // namespace

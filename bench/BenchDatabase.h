@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/App.h"
+
+// A new encrypted database in the folder, with the tables and one profile.
+inline void OpenBenchDatabase(const QTemporaryDir& folder) {
+    App::db = std::make_unique<Database>(folder.filePath("bench.sqlite"));
+    App::db->Create("bench key");
+    App::isConnected = true;
+    App::CreateDatabaseTables();
+    App::db->InsertRow("Profiles", {"Name"}, {"Profile Person"});
+}

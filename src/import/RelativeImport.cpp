@@ -1,0 +1,187 @@
+#include "import/RelativeImport.h"
+
+#include <optional>
+
+#include "app/App.h"
+#include "common/Names.h"
+#include "common/Sides.h"
+#include "common/SourceLookups.h"
+#include "common/TextHelpers.h"
+#include "db/DatabaseError.h"
+#include "import/RelativeFields.h"
+#include "records/WriterSession.h"
+
+namespace RelativeImport {
+
+namespace {
+
+using eLogFile = App::eLogFile;
+using ImportFields::FieldOfColumn;
+
+// A MyHeritage field of two ids holds the relative's id last.
+constexpr qint64 kMyHeritagePairLength = 77;
+constexpr qint64 kMyHeritageKeyLength = 38;
+
+bool Equals(const QString& text, const QString& other) {
+    return text.compare(other, Qt::CaseInsensitive) == 0;
+}
+
+QString KeyOfField(const QString& field, const Settings& settings) {
+    if (Equals(settings.MatchSource, "MyHeritage") && field.size() == kMyHeritagePairLength)
+        return field.right(kMyHeritageKeyLength);
+    return field;
+}
+
+// Key 26, then the checks that may refuse the line at once.
+void SetKey(Relative& relative, const QString& field, const Settings& settings) {
+    relative.PrimaryKey = KeyOfField(field, settings);
+    if (Equals(settings.MatchSource, "Archived")) relative.Archived_URL = relative.PrimaryKey;
+    relative.Id = Writer::ToRelativeId(relative.PrimaryKey, relative.DataSource);
+    if (relative.Id != -1 && settings.Options.SkipRelatives)
+        relative.ErrorMsg = "Existing Relative Skipped";
+    else if (!Writer::isPrimaryKey(relative.PrimaryKey, relative.DataSource,
+                                   settings.Options.UsePrimaryKey))
+        relative.ErrorMsg = "Skipped Other Relative";
+}
+
+// Key 27: a key taken from the name column is the name filtered.
+void SetName(Relative& relative, const QString& field, const Settings& settings) {
+    relative.Relative_Name = field;
+    if (Equals(relative.PrimaryKey, field)) relative.PrimaryKey = Globals::toFilteredName(field);
+    if (settings.Options.AddGedMatchKits && Equals(settings.MatchSource, "GedMatch"))
+        relative.Relative_Name = field + " (" + relative.PrimaryKey + ")";
+}
+
+// Key 50.
+void SetSecondaryKey(Relative& relative, const QString& field) {
+    relative.SecondaryKey = Equals(field, relative.Relative_Name)
+                                ? Globals::toFilteredName(relative.Relative_Name)
+                                : field;
+}
+
+void ApplyPair(Relative& relative, qint64 key, const QString& columnText, const QStringList& fields,
+               const Settings& settings) {
+    const auto field = [&] { return FieldOfColumn(fields, columnText); };
+    switch (key) {
+        case 26:
+            SetKey(relative, field(), settings);
+            return;
+        case 27:
+            SetName(relative, field(), settings);
+            return;
+        case 28:
+            relative.Contact_Name = Globals::toFilteredName(field());
+            return;
+        case 32:
+            relative.Ethnicity = Relative::FormatEthnicity(field());
+            return;
+        case 36:
+            relative.ProfileKey = field();
+            relative.ProfileId = Writer::ToProfileId(relative.ProfileKey);
+            return;
+        case 38:
+            relative.Short_Note = field();
+            return;
+        case 39:
+            relative.OtherLink = field();
+            return;
+        case 47:
+            relative.Side = Globals::ToSideCode(field());
+            return;
+        case 50:
+            SetSecondaryKey(relative, field());
+            return;
+        default:
+            RelativeFields::SetCommonField(relative, key, field);
+    }
+}
+
+// The header lines of the company files, and the smallest archived total; a
+// later check that holds replaces the word of an earlier one.
+void CheckSource(Relative& relative, const Settings& settings) {
+    const QString& source = settings.MatchSource;
+    const QString& name = relative.Relative_Name;
+    const auto titleRowIf = [&relative](bool holds) {
+        if (holds) relative.ErrorMsg = "Title Row";
+    };
+    if (Equals(source, "23andMe")) {
+        titleRowIf(Equals(name, "Name"));
+        titleRowIf(Equals(name, "Display Name"));
+    } else if (Equals(source, "FTDNA")) {
+        titleRowIf(Equals(relative.Email, "E-mail"));
+    } else if (Equals(source, "GedMatch")) {
+        titleRowIf(Equals(name, "Name"));
+    } else if (Equals(source, "Archived")) {
+        titleRowIf(Equals(name, "name"));
+        titleRowIf(Equals(relative.PrimaryKey, "matchid"));
+        if (relative.TotalCMS > 0 && relative.TotalCMS < settings.Options.ImportCMS)
+            relative.ErrorMsg = "< Minimum cMs";
+    }
+}
+
+void Parse(Relative& relative, const QStringList& fields, const Settings& settings) {
+    relative.DataSource = Globals::ToMatchSourceCode(settings.MatchSource);
+    if (settings.InputColumns.isEmpty()) {
+        relative.ErrorMsg = "Bad Template";
+        return;
+    }
+    ImportFields::ForEachPair(settings.InputColumns, [&](qint64 key, const QString& column) {
+        // A refusal by the key checks leaves the later pairs unapplied.
+        if (relative.ErrorMsg.isEmpty()) ApplyPair(relative, key, column, fields, settings);
+    });
+    if (!relative.ErrorMsg.isEmpty()) return;
+    CheckSource(relative, settings);
+    if (relative.Relative_Name.isEmpty()) relative.ErrorMsg = "Name Blank";
+    if (relative.PrimaryKey.isEmpty()) relative.ErrorMsg = "Key Blank";
+}
+
+}  // namespace
+
+Relative FormatRelative(const QString& line, const Settings& settings) {
+    Relative relative;
+    try {
+        QStringList fields = line.split('~');
+        for (QString& field : fields) field = Globals::RemoveDoubleSpaces(field);
+        if (fields.size() < settings.MinimumColumnCount) {
+            relative.ErrorMsg = "Too few columns";
+            return relative;
+        }
+        Parse(relative, fields, settings);
+    } catch (const DatabaseError& error) {
+        // A key that could not be looked up is not taken for a new one.
+        relative.ErrorMsg = Writer::FailureWord("FormatRelative", error);
+    } catch (const std::exception&) {
+        relative.ErrorMsg = "FormatRelative bad data";
+    }
+    return relative;
+}
+
+void RelativeImportLoop::Run(ImportContext& context) {
+    m_settings.Options = context.Snapshot().Options;
+    m_currentLine.clear();
+    try {
+        for (const QString& line : context.Snapshot().Lines) {
+            ImportLine(line);
+            context.ProgressUpdate("Relatives");
+        }
+    } catch (const ImportStopped&) {
+        throw;
+    } catch (const std::exception&) {
+        App::AddToLog("Import Aborted", m_currentLine, eLogFile::AddEntry);
+    }
+}
+
+void RelativeImportLoop::ImportLine(const QString& line) {
+    m_currentLine = QString(line).remove("&amp;", Qt::CaseInsensitive);
+    Relative relative = FormatRelative(m_currentLine, m_settings);
+    if (relative.ErrorMsg.isEmpty()) {
+        const Profile* profile = m_settings.CurrentProfile.get();
+        const std::optional<qint64> currentProfileId =
+            profile && profile->Id >= 0 ? std::optional<qint64>(profile->Id) : std::nullopt;
+        // The writer logs "Added" or "Updated" itself.
+        if (relative.AddRelativeToDatabase(false, currentProfileId) != -1) return;
+    }
+    App::AddToLog(relative.ErrorMsg, line, eLogFile::AddEntry);
+}
+
+}  // namespace RelativeImport
