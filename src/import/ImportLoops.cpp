@@ -1,5 +1,6 @@
 #include "import/ImportLoops.h"
 
+#include "import/AhnentafelImport.h"
 #include "import/SegmentImport.h"
 
 namespace ImportLoops {
@@ -22,6 +23,8 @@ std::unique_ptr<ImportLoop> Make(eImportType type, const ImportFields::Settings&
     switch (type) {
         case eImportType::Segments:
             return std::make_unique<SegmentImport::SegmentImportLoop>(settings);
+        case eImportType::Ahnentafels:
+            return std::make_unique<AhnentafelImport::AhnentafelImportLoop>(settings);
         default:
             return nullptr;
     }

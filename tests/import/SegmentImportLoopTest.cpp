@@ -1,73 +1,31 @@
-#include <QDir>
-#include <QFile>
-#include <chrono>
-
-#include "import/BuiltinTemplates.h"
-#include "import/ImportLog.h"
-#include "import/ImportWorker.h"
+#include "ImportLoopFixture.h"
 #include "import/SegmentImport.h"
 #include "import/TemplateRows.h"
-#include "records/WriterFixture.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 const QString kChromosomeBrowser =
     "2: Import Chromosome Browser data via the Chromosome Browser File";
 
 // FTDNA chromosome browser files imported for profile 1 (FTDNA key "ME")
 // through the import thread's body.
-class SegmentImportLoopTest : public WriterFixture {
+class SegmentImportLoopTest : public ImportLoopFixture {
   protected:
     void SetUp() override {
-        WriterFixture::SetUp();
-        App::InitializeStaticArrays();
-        QDir().mkpath(DataFolder());
+        ImportLoopFixture::SetUp();
         profile->Id = 1;
         profile->ProfileName = "Profile 1";
         profile->ProfileKeys = {{1, 1, "ME", "FTDNA"}};
     }
 
-    static DataTemplate Template(const QString& description) {
-        for (const QString& row : BuiltinTemplates::Rows()) {
-            std::optional<DataTemplate> parsed = TemplateRows::Parse(row);
-            if (parsed && parsed->Description == description) return *parsed;
-        }
-        ADD_FAILURE() << description.toStdString();
-        return {};
-    }
-
     // Reads the file as the import reads it and runs the import to its end.
     void Import(const QString& fileText, const QString& description = kChromosomeBrowser) {
-        const QString path = DataFolder() + "/ChromosomeBrowser.csv";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(fileText.toUtf8());
-        file.close();
-        platform.fileNames.push_back(path);
-        std::optional<QStringList> lines = App::ReadCSVFile("Import");
-        ASSERT_TRUE(lines && !lines->isEmpty());
-        lines->removeFirst();  // the header row
-
-        const DataTemplate chosen = Template(description);
-        ImportSnapshot snapshot;
-        snapshot.ImportType = Globals::eImportType::Segments;
-        snapshot.Lines = *lines;
-        snapshot.ProfileId = 1;
-        snapshot.Options = App::Options;
-        App::AddToLog({}, description, App::eLogFile::StartLog);
-        App::ImportState = App::ImportThreadState::Running;
-        ImportWorker worker(std::move(snapshot),
-                            std::make_unique<SegmentImport::SegmentImportLoop>(
-                                ImportFields::FromTemplate(chosen, profile, App::Options)),
-                            1min);
-        worker.Run();
-    }
-
-    static QString LogText() {
-        QFile log(ImportLog::FilePath());
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        const QStringList lines = ReadLines(fileText);
+        ASSERT_FALSE(lines.isEmpty());
+        RunLoop(Globals::eImportType::Segments, lines,
+                std::make_unique<SegmentImport::SegmentImportLoop>(
+                    ImportFields::FromTemplate(Template(description), profile, App::Options)),
+                description);
     }
 
     static qint64 RelativeOf(const QString& key) {
@@ -133,17 +91,12 @@ TEST_F(SegmentImportLoopTest, PairsOfTwoStoredRelativesAreStoredAfterTheLines) {
     pairs.DataSource = "FTDNA";
     pairs.ProfileLocation = "Find Profile in File";
     pairs.InputColumns = "8:1;9:2;12:3;13:4;14:5;15:6";
-    ImportSnapshot snapshot;
-    snapshot.ImportType = Globals::eImportType::Segments;
-    snapshot.Lines = {"K7~K8~5~1000000~9000000~20", "K7~NONE~5~1000000~9000000~20",
-                      "NONE~K8~5~1000000~9000000~20", "K7~K7~5~1000000~9000000~20"};
-    snapshot.Options = App::Options;
-    App::AddToLog({}, "pairs", App::eLogFile::StartLog);
-    ImportWorker worker(std::move(snapshot),
-                        std::make_unique<SegmentImport::SegmentImportLoop>(
-                            ImportFields::FromTemplate(pairs, profile, App::Options)),
-                        1min);
-    worker.Run();
+    RunLoop(Globals::eImportType::Segments,
+            {"K7~K8~5~1000000~9000000~20", "K7~NONE~5~1000000~9000000~20",
+             "NONE~K8~5~1000000~9000000~20", "K7~K7~5~1000000~9000000~20"},
+            std::make_unique<SegmentImport::SegmentImportLoop>(
+                ImportFields::FromTemplate(pairs, profile, App::Options)),
+            "pairs");
     EXPECT_EQ(Count("Matches"), 0);
     EXPECT_EQ(Count("Triangulations"), 1);
     const QMap<QString, qint64> words = Counted();
