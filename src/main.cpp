@@ -1,3 +1,5 @@
+#include "ui/Main.h"
+
 #include <QTimer>
 #include <cstdlib>
 #include <exception>
@@ -5,8 +7,8 @@
 #include "app/App.h"
 #include "app/MainLink.h"
 #include "import/ui/ImportController.h"
+#include "maintenance/AhnentafelRoutines.h"
 #include "ui/PagePanel.h"
-#include "ui/Main.h"
 #include "ui/QtPlatform.h"
 #include "ui/TskApplication.h"
 
@@ -25,6 +27,9 @@ int main(int argc, char** argv) {
     ImportController::Pages pages;
     pages.pagePanel = window.myPagePanel();
     pages.resizeRatio = [&window] { return window.ResizeRatio; };
+    pages.assignAhnentafelGroupNames = [] {
+        AhnentafelRoutines::AssignAhnentafelGroupNames(false);
+    };
     ImportController imports(&window, pages);
     window.SetImportControl(&imports);
     window.show();

@@ -1,5 +1,6 @@
 #include "import/ImportLoops.h"
 
+#include "import/AhnentafelImport.h"
 #include "import/RelativeImport.h"
 #include "import/SegmentImport.h"
 
@@ -25,6 +26,8 @@ std::unique_ptr<ImportLoop> Make(eImportType type, const ImportFields::Settings&
             return std::make_unique<SegmentImport::SegmentImportLoop>(settings);
         case eImportType::Relatives:
             return std::make_unique<RelativeImport::RelativeImportLoop>(settings);
+        case eImportType::Ahnentafels:
+            return std::make_unique<AhnentafelImport::AhnentafelImportLoop>(settings);
         default:
             return nullptr;
     }

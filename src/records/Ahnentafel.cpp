@@ -1,7 +1,8 @@
 #include "records/Ahnentafel.h"
 
+#include "app/App.h"
+#include "app/Dialogs.h"
 #include "common/Places.h"
-#include "common/RecordAccess.h"
 #include "common/Surnames.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
@@ -44,7 +45,9 @@ qint64 Ahnentafel::AddtoDatabase(qint64 relativeId) {
             values + QVariantList{id});
         return id;
     } catch (const DatabaseError& error) {
-        Globals::ShowDatabaseError(error);
+        // During an import the caller logs the word with its line.
+        ErrMsg = "Database Error: " + error.Message();
+        if (App::ImportState == App::ImportThreadState::NotRunning) Globals::ShowMsg(ErrMsg);
         return -1;
     }
 }

@@ -5,13 +5,14 @@
 // One person of a relative's own family tree with its ahnentafel number: the
 // relative is 1, the father of n is 2n and the mother 2n+1.
 class Ahnentafel {
-public:
+  public:
     Ahnentafel() = default;
     // Stores the person in the relative's tree: the row of the relative and
     // number is overwritten, or a row is inserted. On the way Surname is
     // cleaned and Name formed from the given names ("Private" for none). Gives
     // the row's Id; 0 for a number below 1 (nothing stored); -1 after a
-    // database error (reported).
+    // database error, whose word ("Database Error: " and the message) is left
+    // in ErrMsg and shown while no import runs.
     qint64 AddtoDatabase(qint64 relativeId);
     // "Surname, rest of the name b. born d. died", as the relative's ancestor list holds it.
     QString toAncestorString() const;

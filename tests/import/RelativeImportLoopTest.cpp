@@ -1,14 +1,12 @@
-#include <chrono>
 #include <initializer_list>
 #include <stdexcept>
 
-#include "import/ImportFileFixture.h"
+#include "ImportLoopFixture.h"
 #include "import/ImportWorker.h"
 #include "import/RelativeImport.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 
 const QString kFamilyFinder = "1: Create Relative Records via the Family Finder Matches File";
 const QString kMyHeritageList = "1. MyHeritage Relative List";
@@ -43,7 +41,7 @@ QString MyHeritage(const QString& key, const QString& name, const QString& conta
 }
 
 // Relative lists imported for profile 1 through the import thread's body.
-class RelativeImportLoopTest : public ImportFileFixture {
+class RelativeImportLoopTest : public ImportLoopFixture {
   protected:
     ImportSnapshot Snapshot(const QStringList& lines) const {
         ImportSnapshot snapshot;
@@ -61,13 +59,12 @@ class RelativeImportLoopTest : public ImportFileFixture {
 
     // Runs the import of the lines to its end; gives the number of ends.
     int Import(const QStringList& lines, const QString& description, bool abort = false) {
-        App::AddToLog({}, description, App::eLogFile::StartLog);
-        App::ImportState = App::ImportThreadState::Running;
-        ImportWorker worker(Snapshot(lines), Loop(description), 1min);
         int ends = 0;
-        QObject::connect(&worker, &ImportWorker::Finished, [&ends] { ++ends; });
-        if (abort) worker.Abort();
-        worker.Run();
+        RunLoop(Globals::eImportType::Relatives, lines, Loop(description), description,
+                [&](ImportWorker& worker) {
+                    QObject::connect(&worker, &ImportWorker::Finished, [&ends] { ++ends; });
+                    if (abort) worker.Abort();
+                });
         return ends;
     }
 
@@ -86,7 +83,7 @@ constexpr qint64 kMyHeritage = 6;
 TEST_F(RelativeImportLoopTest, FamilyFinderFileAddsAndCompletesRelatives) {
     AddKeyedRelative(5, "Bob Roe", kFTDNA);
     Add("RelativeToProfile", {{"RelativeId", 5}, {"ProfileId", 1}, {"DNA_Shared", 20}});
-    Import(FileLines(kFamilyFinderHeader + FamilyFinderLine("Ann O'Lee", "123.5", "ann@x") +
+    Import(ReadLines(kFamilyFinderHeader + FamilyFinderLine("Ann O'Lee", "123.5", "ann@x") +
                          FamilyFinderLine("Bob Roe", "55", "bob@x") +
                          FamilyFinderLine("Cy &amp; Di Poe", "30", "") +
                          FamilyFinderLine("", "30", "", "Tom &amp; Ann") + "Short,line\n",
@@ -127,7 +124,7 @@ TEST_F(RelativeImportLoopTest, MyHeritageListKeepsTheMatchIdTotalsAndLinks) {
                                {18, tree},
                                {22, "Ray; Poe"}},
                               22);
-    Import(FileLines("header\n" + QString(line).replace('~', ',') + "\n", "Matches.csv"),
+    Import(ReadLines("header\n" + QString(line).replace('~', ',') + "\n", "Matches.csv"),
            kMyHeritageList);
 
     const qint64 eve = RelativeOf(id, kMyHeritage);

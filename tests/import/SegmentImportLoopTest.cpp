@@ -1,49 +1,39 @@
-#include <chrono>
-
-#include "import/ImportFileFixture.h"
-#include "import/ImportWorker.h"
+#include "ImportLoopFixture.h"
 #include "import/SegmentImport.h"
+#include "import/TemplateRows.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 const QString kChromosomeBrowser =
     "2: Import Chromosome Browser data via the Chromosome Browser File";
 
 // FTDNA chromosome browser files imported for profile 1 (FTDNA key "ME")
 // through the import thread's body.
-class SegmentImportLoopTest : public ImportFileFixture {
+class SegmentImportLoopTest : public ImportLoopFixture {
   protected:
     void SetUp() override {
-        ImportFileFixture::SetUp();
+        ImportLoopFixture::SetUp();
+        profile->Id = 1;
+        profile->ProfileName = "Profile 1";
         profile->ProfileKeys = {{1, 1, "ME", "FTDNA"}};
     }
 
     // Reads the file as the import reads it and runs the import to its end.
     void Import(const QString& fileText, const QString& description = kChromosomeBrowser) {
-        const QStringList lines = FileLines(fileText, "ChromosomeBrowser.csv");
+        const QStringList lines = ReadLines(fileText);
         ASSERT_FALSE(lines.isEmpty());
-
-        const DataTemplate chosen = Template(description);
-        ImportSnapshot snapshot;
-        snapshot.ImportType = Globals::eImportType::Segments;
-        snapshot.Lines = lines;
-        snapshot.ProfileId = 1;
-        snapshot.Options = App::Options;
-        App::AddToLog({}, description, App::eLogFile::StartLog);
-        App::ImportState = App::ImportThreadState::Running;
-        ImportWorker worker(std::move(snapshot),
-                            std::make_unique<SegmentImport::SegmentImportLoop>(
-                                ImportFields::FromTemplate(chosen, profile, App::Options)),
-                            1min);
-        worker.Run();
+        RunLoop(Globals::eImportType::Segments, lines,
+                std::make_unique<SegmentImport::SegmentImportLoop>(
+                    ImportFields::FromTemplate(Template(description), profile, App::Options)),
+                description);
     }
 
     static qint64 RelativeOf(const QString& key) {
         const QVariant id = Read("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ?", {key});
         return id.isValid() ? id.toLongLong() : -1;
     }
+
+    std::shared_ptr<Profile> profile = std::make_shared<Profile>();
 };
 
 const QString kHeader =
@@ -101,17 +91,12 @@ TEST_F(SegmentImportLoopTest, PairsOfTwoStoredRelativesAreStoredAfterTheLines) {
     pairs.DataSource = "FTDNA";
     pairs.ProfileLocation = "Find Profile in File";
     pairs.InputColumns = "8:1;9:2;12:3;13:4;14:5;15:6";
-    ImportSnapshot snapshot;
-    snapshot.ImportType = Globals::eImportType::Segments;
-    snapshot.Lines = {"K7~K8~5~1000000~9000000~20", "K7~NONE~5~1000000~9000000~20",
-                      "NONE~K8~5~1000000~9000000~20", "K7~K7~5~1000000~9000000~20"};
-    snapshot.Options = App::Options;
-    App::AddToLog({}, "pairs", App::eLogFile::StartLog);
-    ImportWorker worker(std::move(snapshot),
-                        std::make_unique<SegmentImport::SegmentImportLoop>(
-                            ImportFields::FromTemplate(pairs, profile, App::Options)),
-                        1min);
-    worker.Run();
+    RunLoop(Globals::eImportType::Segments,
+            {"K7~K8~5~1000000~9000000~20", "K7~NONE~5~1000000~9000000~20",
+             "NONE~K8~5~1000000~9000000~20", "K7~K7~5~1000000~9000000~20"},
+            std::make_unique<SegmentImport::SegmentImportLoop>(
+                ImportFields::FromTemplate(pairs, profile, App::Options)),
+            "pairs");
     EXPECT_EQ(Count("Matches"), 0);
     EXPECT_EQ(Count("Triangulations"), 1);
     const QMap<QString, qint64> words = Counted();

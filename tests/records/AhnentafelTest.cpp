@@ -4,7 +4,7 @@
 namespace {
 
 class AhnentafelTest : public WriterFixture {
-protected:
+  protected:
     void SetUp() override {
         WriterFixture::SetUp();
         AddRelatives({5});
@@ -84,12 +84,16 @@ TEST_F(AhnentafelTest, AnEntryWrittenTwiceKeepsOneRowWithItsOwnColumns) {
 
 TEST_F(AhnentafelTest, ADatabaseErrorIsShownAndAnswered) {
     RefuseWrites("Ahnentafel");
-    EXPECT_EQ(Person(2, "Bob").AddtoDatabase(5), -1);
+    Ahnentafel bob = Person(2, "Bob");
+    EXPECT_EQ(bob.AddtoDatabase(5), -1);
+    EXPECT_EQ(bob.ErrMsg, "Database Error: refused");
     EXPECT_EQ(platform.messages, QStringList({"Database Error: refused"}));
     App::ImportState = App::ImportThreadState::Running;
-    EXPECT_EQ(Person(3, "Ann").AddtoDatabase(5), -1);
-    EXPECT_EQ(platform.messages.size(), 1) << "during an import the error is logged";
-    EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Database Error: refused", 1}}));
+    Ahnentafel ann = Person(3, "Ann");
+    EXPECT_EQ(ann.AddtoDatabase(5), -1);
+    EXPECT_EQ(ann.ErrMsg, "Database Error: refused") << "the import logs it with its line";
+    EXPECT_EQ(platform.messages.size(), 1) << "no message during an import";
+    EXPECT_TRUE(Counted().isEmpty());
 }
 
 TEST_F(AhnentafelTest, AnAncestorListEntry) {

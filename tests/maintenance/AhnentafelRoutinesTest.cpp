@@ -1,0 +1,114 @@
+#include "maintenance/AhnentafelRoutines.h"
+#include "records/WriterFixture.h"
+
+namespace {
+
+// Relative 5 has an unlocked tree, relative 6 a locked one; both have a root
+// row, a father and a mother.
+class AhnentafelRoutinesTest : public WriterFixture {
+  protected:
+    void SetUp() override {
+        WriterFixture::SetUp();
+        AddRelatives({5});
+        AddChanged("Relatives", {{"Id", 6}, {"Relative_Name", "Relative 6"}},
+                   {{"Ahnentafel_is_Locked", true}});
+        for (const qint64 relativeId : {5, 6}) AddTree(relativeId);
+    }
+
+    static void AddTree(qint64 relativeId) {
+        Add("Ahnentafel", {{"RelativeId", relativeId},
+                           {"Sequence", 1},
+                           {"Name", "Jo Smith"},
+                           {"Surname", "Smith"}});
+        Add("Ahnentafel", {{"RelativeId", relativeId},
+                           {"Sequence", 2},
+                           {"Name", "Al Smith"},
+                           {"Surname", "Smith"}});
+        Add("Ahnentafel",
+            {{"RelativeId", relativeId}, {"Sequence", 3}, {"Name", "Ann Doe"}, {"Surname", "Doe"}});
+    }
+
+    void AnswerYes() { platform.answers.push_back(Platform::Answer::Action); }
+
+    static QString RootGroup(qint64 relativeId) {
+        return Read("SELECT GrpName FROM Ahnentafel WHERE RelativeId = ? AND Sequence = 1",
+                    {relativeId})
+            .toString();
+    }
+
+    static bool IsLocked(qint64 relativeId) {
+        return Read("SELECT Ahnentafel_is_Locked FROM Relatives WHERE Id = ?", {relativeId})
+            .toBool();
+    }
+};
+
+TEST_F(AhnentafelRoutinesTest, NoChangesNothing) {
+    AhnentafelRoutines::AssignAhnentafelGroupNames(false);
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.at(0).title, "Assign Group Names?");
+    EXPECT_EQ(platform.questions.at(0).message,
+              "This routine will assign group names to all Unlocked Ahnentafels in the database.  "
+              "Group name format is surname-surname.  Continue?");
+    EXPECT_EQ(platform.questions.at(0).explanation,
+              "This routine may run a very, very long time depending on the number of Relative "
+              "ahnentafels found.");
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(RootGroup(5), "");
+    EXPECT_FALSE(IsLocked(5));
+}
+
+TEST_F(AhnentafelRoutinesTest, UnlockedTreesAreNamedAndLocked) {
+    AnswerYes();
+    AhnentafelRoutines::AssignAhnentafelGroupNames(false);
+    EXPECT_EQ(RootGroup(5), "Smith-Doe");
+    EXPECT_TRUE(IsLocked(5));
+    EXPECT_EQ(RootGroup(6), "") << "a locked tree keeps its names";
+    EXPECT_TRUE(IsLocked(6));
+    EXPECT_EQ(platform.messages, QStringList({"Finished"}));
+
+    AnswerYes();
+    AhnentafelRoutines::AssignAhnentafelGroupNames(false);
+    EXPECT_EQ(platform.messages, QStringList({"Finished", "Finished"}));
+}
+
+TEST_F(AhnentafelRoutinesTest, AllNamesLockedTreesToo) {
+    AnswerYes();
+    AhnentafelRoutines::AssignAhnentafelGroupNames(true);
+    EXPECT_TRUE(platform.questions.at(0).message.startsWith(
+        "This routine will assign group names to all Relative Ahnentafels in the database."));
+    EXPECT_EQ(RootGroup(5), "Smith-Doe");
+    EXPECT_EQ(RootGroup(6), "Smith-Doe");
+    EXPECT_TRUE(IsLocked(6));
+}
+
+TEST_F(AhnentafelRoutinesTest, OnlyTreesWithARootRowOfAStoredRelativeAreNamed) {
+    App::db->Execute("DELETE FROM Ahnentafel WHERE Sequence = 1 AND RelativeId = 5");
+    App::db->Execute("PRAGMA foreign_keys = OFF");
+    AddTree(10);
+    App::db->Execute("PRAGMA foreign_keys = ON");
+    AnswerYes();
+    AhnentafelRoutines::AssignAhnentafelGroupNames(false);
+    EXPECT_FALSE(IsLocked(5));
+    EXPECT_EQ(Count("Ahnentafel", "GrpName <> ''"), 0);
+    EXPECT_EQ(platform.messages, QStringList({"Finished"}));
+}
+
+TEST_F(AhnentafelRoutinesTest, WithoutRootRowsItEndsSilently) {
+    App::db->Execute("DELETE FROM Ahnentafel WHERE Sequence = 1");
+    AnswerYes();
+    AhnentafelRoutines::AssignAhnentafelGroupNames(false);
+    EXPECT_TRUE(platform.messages.isEmpty());
+    ASSERT_FALSE(platform.cursors.isEmpty());
+    EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
+}
+
+TEST_F(AhnentafelRoutinesTest, AFailedLockIsShownAndNotReportedAsFinished) {
+    RefuseWrites("Relatives");
+    AnswerYes();
+    AhnentafelRoutines::AssignAhnentafelGroupNames(false);
+    EXPECT_EQ(platform.messages, QStringList({"dbExecute Database Error: refused"}));
+    EXPECT_EQ(RootGroup(5), "Smith-Doe") << "the names written before stay";
+    EXPECT_FALSE(IsLocked(5));
+}
+
+}  // namespace
