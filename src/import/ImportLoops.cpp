@@ -1,6 +1,7 @@
 #include "import/ImportLoops.h"
 
 #include "import/SegmentImport.h"
+#include "import/TriangulationImportLoop.h"
 
 namespace ImportLoops {
 
@@ -22,6 +23,9 @@ std::unique_ptr<ImportLoop> Make(eImportType type, const ImportFields::Settings&
     switch (type) {
         case eImportType::Segments:
             return std::make_unique<SegmentImport::SegmentImportLoop>(settings);
+        case eImportType::Triangulations:
+        case eImportType::ICWs:
+            return std::make_unique<TriangulationImportLoop>(settings);
         default:
             return nullptr;
     }
