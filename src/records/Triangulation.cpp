@@ -49,8 +49,9 @@ bool Triangulation::isICWStored() const {
 
 RowSet Triangulation::PairRows(qint64 first, qint64 second) const {
     return Writer::Query(
-        "SELECT * FROM Triangulations WHERE RelativeId1 = ? AND RelativeId2 = ? ORDER BY Id",
-        {first, second});
+        "SELECT * FROM Triangulations WHERE RelativeId1 = ? AND RelativeId2 = ? AND Chr = ? "
+        "ORDER BY Id",
+        {first, second, Chr});
 }
 
 bool Triangulation::UpdateDatabase(std::optional<RowSet> rows) {

@@ -2,7 +2,7 @@
 #include <QFile>
 #include <chrono>
 
-#include "import/BuiltinTemplates.h"
+#include "BuiltinTemplate.h"
 #include "import/ImportLog.h"
 #include "import/ImportWorker.h"
 #include "import/SegmentImport.h"
@@ -29,15 +29,6 @@ class SegmentImportLoopTest : public WriterFixture {
         profile->ProfileKeys = {{1, 1, "ME", "FTDNA"}};
     }
 
-    static DataTemplate Template(const QString& description) {
-        for (const QString& row : BuiltinTemplates::Rows()) {
-            std::optional<DataTemplate> parsed = TemplateRows::Parse(row);
-            if (parsed && parsed->Description == description) return *parsed;
-        }
-        ADD_FAILURE() << description.toStdString();
-        return {};
-    }
-
     // Reads the file as the import reads it and runs the import to its end.
     void Import(const QString& fileText, const QString& description = kChromosomeBrowser) {
         const QString path = DataFolder() + "/ChromosomeBrowser.csv";
@@ -50,7 +41,7 @@ class SegmentImportLoopTest : public WriterFixture {
         ASSERT_TRUE(lines && !lines->isEmpty());
         lines->removeFirst();  // the header row
 
-        const DataTemplate chosen = Template(description);
+        const DataTemplate chosen = BuiltinTemplate(description);
         ImportSnapshot snapshot;
         snapshot.ImportType = Globals::eImportType::Segments;
         snapshot.Lines = *lines;
@@ -170,11 +161,12 @@ TEST(SegmentSort, LinesOfOneRelativeFollowInChromosomeAndPositionOrder) {
 namespace {
 
 TEST_F(SegmentImportLoopTest, TemplateIsReadFromItsRowAndNothingWithoutOne) {
-    Globals::AddTemplateToDatabase(TemplateRows::ToRow(Template(kChromosomeBrowser)));
+    Globals::AddTemplateToDatabase(TemplateRows::ToRow(BuiltinTemplate(kChromosomeBrowser)));
     const DataTemplate stored(
         App::GetData("SELECT * FROM Templates WHERE Description = ?", {kChromosomeBrowser}));
     EXPECT_GE(stored.Id, 0);
-    EXPECT_EQ(TemplateRows::ToRow(stored), TemplateRows::ToRow(Template(kChromosomeBrowser)));
+    EXPECT_EQ(TemplateRows::ToRow(stored),
+              TemplateRows::ToRow(BuiltinTemplate(kChromosomeBrowser)));
     const DataTemplate none(App::GetData("SELECT * FROM Templates WHERE Description = ?", {"x"}));
     EXPECT_EQ(none.Id, -1);
     EXPECT_EQ(none.InputColumns, "");

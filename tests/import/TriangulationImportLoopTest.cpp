@@ -4,13 +4,11 @@
 #include <chrono>
 #include <functional>
 
-#include "db/DatabaseError.h"
-#include "import/BuiltinTemplates.h"
+#include "BuiltinTemplate.h"
 #include "import/ImportLog.h"
 #include "import/ImportLoops.h"
 #include "import/ImportWorker.h"
 #include "import/RelativeTriangulationImportLoop.h"
-#include "import/TemplateRows.h"
 #include "import/TriangulationImportLoop.h"
 #include "records/WriterFixture.h"
 #include "support/TableReadBlocker.h"
@@ -56,13 +54,7 @@ class TriangulationImportLoopTest : public WriterFixture {
     }
 
     static ImportFields::Settings Builtin(const QString& description) {
-        for (const QString& row : BuiltinTemplates::Rows()) {
-            std::optional<DataTemplate> parsed = TemplateRows::Parse(row);
-            if (parsed && parsed->Description == description)
-                return ImportFields::FromTemplate(*parsed, nullptr, App::Options);
-        }
-        ADD_FAILURE() << description.toStdString();
-        return {};
+        return ImportFields::FromTemplate(BuiltinTemplate(description), nullptr, App::Options);
     }
 
     static ImportFields::Settings Map(const QString& columnMap, const QString& source) {
