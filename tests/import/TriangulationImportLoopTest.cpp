@@ -99,6 +99,23 @@ class TriangulationImportLoopTest : public WriterFixture {
                       lines);
     }
 
+    // The lines of a company file as the import reads them, its header row dropped.
+    QStringList FileLines(const QString& fileText) {
+        const QString path = DataFolder() + "/Triangulations.csv";
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(fileText.toUtf8());
+        file.close();
+        platform.fileNames.push_back(path);
+        std::optional<QStringList> lines = App::ReadCSVFile("Import");
+        if (!lines || lines->isEmpty()) {
+            ADD_FAILURE() << "no lines";
+            return {};
+        }
+        lines->removeFirst();
+        return *lines;
+    }
+
     // The log entry of a word with the fields of its detail.
     static QString Entry(const QString& word, const QString& detail = {}) {
         QString entry = "\"" + word + "\",";
@@ -315,6 +332,44 @@ TEST_F(TriangulationImportLoopTest, PastedTier1TriangulationPageWithItsHeadings)
                                         Entry("Triangulation/ICW Updated"), Entry("Added"),
                                         Entry("Too few columns")}));
     EXPECT_EQ(App::RecordsAdded, 2);
+}
+
+TEST_F(TriangulationImportLoopTest, CompanyFilesAreReadThroughTheirTemplates) {
+    const QString a = MyHeritageId('a');
+    const QString b = MyHeritageId('b');
+    const struct {
+        const char* description;
+        QString file;
+        QStringList rows;
+    } cases[] = {
+        {"3: FTDNA ICW File",
+         "Profile,Kit,Date,Name,Other,MatchId,ICWId\n"
+         "1,K1,2020,\"Lee, Ann\",x,F1,F2\n"
+         "1,K1,2020,\"Lee, Ann\",x,F2,F1\n",
+         {"11-12 0 0-0 0"}},
+        {"MyHeritage ICWs",
+         "Id,Name,ICW Id,ICW Name\n" + a + ",Ann," + b + ",Bob\n",
+         {"31-32 0 0-0 0"}},
+        {"MyHeritage Triangulations",
+         "Id1,Id2,Chromosome,Name1,Name2,cM,RSID1,RSID2,SNPs,Start,End\n" + a + "," + b +
+             ",7,Ann,Bob,12.5,rs1,rs2,900,30000000,45000000\n",
+         {"31-32 7 30-45 12.5"}},
+        {"3: People Who Match Both Kits (ICW)",
+         "Row,Kit1,Kit2\n1,A100,T200\n2,A100,Z300\n",
+         {"21-22 0 0-0 0", "21-23 0 0-0 0"}},
+        {"3. MyHeritage ICW Data",
+         "a,b,c,d,e,MatchId,ICWId\n1,2,3,4,5," + a + "," + b + "\n",
+         {"31-32 0 0-0 0"}},
+        {"4. MyHeritage Triangulation Data",
+         "x,Id1,Id2,Chr,a,b,cM,c,d,Start,End\n1," + a + "," + b + ",X,u,v,14,w,z,2000000,9000000\n",
+         {"31-32 23 2-9 14"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        App::db->Execute("DELETE FROM Triangulations");
+        Import(Builtin(c.description), FileLines(c.file));
+        EXPECT_EQ(Rows(), c.rows);
+    }
 }
 
 TEST_F(TriangulationImportLoopTest, ColumnMapPairsAreReadInTheirOrder) {
