@@ -9,7 +9,7 @@
 // chromosome 0 is an ICW link with no segment, chromosomes 1 to 23 a shared
 // segment (megabases). A pair is the same pair in either order.
 class Triangulation {
-  public:
+public:
     Triangulation() = default;
     // Finds the relatives from their keys where their Ids are -1, then stores
     // the pair: an ICW link once per pair; a triangulation that overlaps a
@@ -36,7 +36,7 @@ class Triangulation {
     QString r2MatchKey;
     double cMs = 0;
 
-  private:
+private:
     bool isICWStored() const;
     // The stored rows of the pair in that order on the record's chromosome.
     RowSet PairRows(qint64 first, qint64 second) const;
