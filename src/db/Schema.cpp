@@ -176,7 +176,7 @@ QVector<Table> BuildTables() {
           {"Start_Point", R}, {"End_Point", R}, {"cMs", "Real"}},
          {},
          {{"cMs", "Real"}},
-         {"r1Index", "r2Index"}},
+         {"r1Index", "r2Index", "pairIndex"}},
     };
 }
 
@@ -208,6 +208,8 @@ const QVector<Index>& Indexes() {
         {"RTP", "RelativeToProfile (RelativeId, ProfileId)"},
         {"r1Index", "Triangulations (RelativeId1)"},
         {"r2Index", "Triangulations (RelativeId2)"},
+        // The rows of one pair on one chromosome, in either order, for the writer.
+        {"pairIndex", "Triangulations (RelativeId1, RelativeId2, Chr)"},
     };
     return indexes;
 }

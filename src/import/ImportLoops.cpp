@@ -3,6 +3,7 @@
 #include "import/AhnentafelImport.h"
 #include "import/RelativeImport.h"
 #include "import/SegmentImport.h"
+#include "import/TriangulationImportLoop.h"
 
 namespace ImportLoops {
 
@@ -28,6 +29,9 @@ std::unique_ptr<ImportLoop> Make(eImportType type, const ImportFields::Settings&
             return std::make_unique<RelativeImport::RelativeImportLoop>(settings);
         case eImportType::Ahnentafels:
             return std::make_unique<AhnentafelImport::AhnentafelImportLoop>(settings);
+        case eImportType::Triangulations:
+        case eImportType::ICWs:
+            return std::make_unique<TriangulationImportLoop>(settings);
         default:
             return nullptr;
     }

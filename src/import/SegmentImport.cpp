@@ -14,6 +14,7 @@
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "import/RelativeFields.h"
+#include "import/PairOutcome.h"
 #include "import/TemplateTestLine.h"
 #include "records/WriterSession.h"
 
@@ -419,15 +420,8 @@ void SegmentImportLoop::StoreForProfiles(Match& match, const QString& line) {
 
 void SegmentImportLoop::StorePairs(ImportContext& context) {
     for (Triangulation& pair : m_pairs) {
-        if (pair.AddToDatabase()) {
-            App::AddToLog(pair.ErrorMsg, pair.toLine(), eLogFile::AddEntry);
-        } else if (pair.r1 == -1) {
-            App::AddToLog("Key1 Relative Not Found", pair.toLine(), eLogFile::AddEntry);
-        } else if (pair.r2 == -1) {
-            App::AddToLog("Key2 Relative Not Found", pair.toLine(), eLogFile::AddEntry);
-        } else if (!pair.ErrorMsg.isEmpty()) {
-            App::AddToLog(pair.ErrorMsg, pair.toLine(), eLogFile::AddEntry);
-        }
+        const PairOutcome outcome = PairOutcome::Store(pair);
+        if (!outcome.word.isEmpty()) App::AddToLog(outcome.word, pair.toLine(), eLogFile::AddEntry);
         context.ProgressUpdate("Triangulations");
     }
 }

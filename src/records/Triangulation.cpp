@@ -21,9 +21,10 @@ bool Triangulation::AddToDatabase() {
         if (r1 == -1) r1 = Writer::ToRelativeId(r1MatchKey, MatchSource);
         if (r2 == -1) r2 = Writer::ToRelativeId(r2MatchKey, MatchSource);
         if (r1 == -1 || r2 == -1 || r1 == r2) return false;
+        // A widening that fails passes to the catch: a new row would repeat the stored one.
         if (Chr == 0) {
             if (isICWStored()) return false;
-        } else if (UpdateDatabase(PairRows(r1, r2)) || UpdateDatabase(PairRows(r2, r1))) {
+        } else if (Widen(PairRows(r1, r2)) || Widen(PairRows(r2, r1))) {
             return true;
         }
         Writer::Insert(
@@ -48,31 +49,36 @@ bool Triangulation::isICWStored() const {
 
 RowSet Triangulation::PairRows(qint64 first, qint64 second) const {
     return Writer::Query(
-        "SELECT * FROM Triangulations WHERE RelativeId1 = ? AND RelativeId2 = ? ORDER BY Id",
-        {first, second});
+        "SELECT * FROM Triangulations WHERE RelativeId1 = ? AND RelativeId2 = ? AND Chr = ? "
+        "ORDER BY Id",
+        {first, second, Chr});
 }
 
 bool Triangulation::UpdateDatabase(std::optional<RowSet> rows) {
     if (!rows) return false;
     try {
-        for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
-            const RowSet& row = *rows;
-            if (row.Integer("RelativeId1") != r2 && row.Integer("RelativeId2") != r2) continue;
-            if (row.Integer("Chr") != Chr) continue;
-            const double start = row.Double("Start_Point");
-            const double end = row.Double("End_Point");
-            const bool overlaps = (start <= EndPoint && end >= StartPoint) ||
-                                  (start >= StartPoint && end <= EndPoint);
-            if (!overlaps) continue;
-            Writer::Execute(
-                "UPDATE Triangulations SET Start_Point = ?, End_Point = ?, cMs = ? WHERE Id = ?",
-                {std::min(start, StartPoint), std::max(end, EndPoint),
-                 std::max(row.Double("cMs"), cMs), row.Integer("Id")});
-            ErrorMsg = "Triangulation/ICW Updated";
-            return true;
-        }
+        return Widen(std::move(*rows));
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Triangulation/UpdateDatabase", error, false);
+    }
+    return false;
+}
+
+bool Triangulation::Widen(RowSet rows) {
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        if (rows.Integer("RelativeId1") != r2 && rows.Integer("RelativeId2") != r2) continue;
+        if (rows.Integer("Chr") != Chr) continue;
+        const double start = rows.Double("Start_Point");
+        const double end = rows.Double("End_Point");
+        const bool overlaps =
+            (start <= EndPoint && end >= StartPoint) || (start >= StartPoint && end <= EndPoint);
+        if (!overlaps) continue;
+        Writer::Execute(
+            "UPDATE Triangulations SET Start_Point = ?, End_Point = ?, cMs = ? WHERE Id = ?",
+            {std::min(start, StartPoint), std::max(end, EndPoint),
+             std::max(rows.Double("cMs"), cMs), rows.Integer("Id")});
+        ErrorMsg = "Triangulation/ICW Updated";
+        return true;
     }
     return false;
 }

@@ -38,5 +38,8 @@ public:
 
 private:
     bool isICWStored() const;
+    // The stored rows of the pair in that order on the record's chromosome.
     RowSet PairRows(qint64 first, qint64 second) const;
+    // UpdateDatabase with a database error passed to the caller.
+    bool Widen(RowSet rows);
 };

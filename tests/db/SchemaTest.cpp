@@ -135,7 +135,8 @@ const char* kExpectedIndexes =
     "PAIndex:ProfileAhnentafel(ProfileId);NotesIndex:RelativeNotes(RelativeId,DateCreated);"
     "emailIndex:Relatives(Contact_Email);LinkIndex:RelativeLinks(RelativeId,ProfileId);"
     "PTR:RelativeToProfile(ProfileId,RelativeId);RTP:RelativeToProfile(RelativeId,ProfileId);"
-    "r1Index:Triangulations(RelativeId1);r2Index:Triangulations(RelativeId2)";
+    "r1Index:Triangulations(RelativeId1);r2Index:Triangulations(RelativeId2);"
+    "pairIndex:Triangulations(RelativeId1,RelativeId2,Chr)";
 
 QStringList Column(RowSet& rows, const QString& name) {
     QStringList values;

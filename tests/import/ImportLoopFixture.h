@@ -7,10 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "import/BuiltinTemplates.h"
+#include "BuiltinTemplate.h"
 #include "import/ImportLog.h"
 #include "import/ImportWorker.h"
-#include "import/TemplateRows.h"
 #include "records/DataTemplate.h"
 #include "records/Profile.h"
 #include "records/WriterFixture.h"
@@ -34,12 +33,7 @@ class ImportLoopFixture : public WriterFixture {
     }
 
     static DataTemplate Template(const QString& description) {
-        for (const QString& row : BuiltinTemplates::Rows()) {
-            std::optional<DataTemplate> parsed = TemplateRows::Parse(row);
-            if (parsed && parsed->Description == description) return *parsed;
-        }
-        ADD_FAILURE() << description.toStdString();
-        return {};
+        return BuiltinTemplate(description);
     }
 
     // The lines of the file as the import reads them, its header row removed.

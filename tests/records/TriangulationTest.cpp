@@ -4,7 +4,7 @@
 namespace {
 
 class TriangulationTest : public WriterFixture {
-protected:
+  protected:
     void SetUp() override {
         WriterFixture::SetUp();
         AddKeyedRelative(5, "A", 3);
@@ -146,6 +146,20 @@ TEST_F(TriangulationTest, AFailedInsertGivesAFailureWord) {
     EXPECT_EQ(pair.ErrorMsg, "Database Error: refused");
     ASSERT_EQ(platform.messages.size(), 1);
     EXPECT_TRUE(platform.messages.first().startsWith("Triangulation/AddToDatabase"));
+}
+
+TEST_F(TriangulationTest, AFailedWideningStoresNoNewRow) {
+    const qint64 row = StoreRow(6, 5, 5, 15, 30, 12);
+    App::db->Execute(
+        "CREATE TRIGGER refuse_widen BEFORE UPDATE ON Triangulations BEGIN SELECT "
+        "RAISE(ABORT, 'refused'); END");
+    App::ImportState = App::ImportThreadState::Running;
+    Triangulation pair = Pair("A", "B", 5, 20, 40, 9);
+    EXPECT_FALSE(pair.AddToDatabase());
+    EXPECT_EQ(pair.ErrorMsg, "Database Error: refused");
+    EXPECT_EQ(Count("Triangulations"), 1);
+    EXPECT_EQ(Stored(row), "15-30 12cM src 3");
+    EXPECT_TRUE(platform.messages.isEmpty()) << "no message while an import runs";
 }
 
 TEST_F(TriangulationTest, ARecordAsACsvLine) {

@@ -1,0 +1,126 @@
+#include "import/TriangulationImportLoop.h"
+
+#include "app/App.h"
+#include "common/Conversions.h"
+#include "common/Overlap.h"
+#include "common/SourceLookups.h"
+#include "common/TextHelpers.h"
+#include "import/PairOutcome.h"
+#include "records/Triangulation.h"
+
+namespace {
+
+constexpr qint64 kChromosomeKey = 22;
+constexpr qint64 kChromosomes = 23;
+
+void Log(const QString& word, const QString& detail) {
+    App::AddToLog(word, detail, App::eLogFile::AddEntry);
+}
+
+void ApplyKey(Triangulation& pair, qint64 key, const QString& field, const QString& source) {
+    switch (key) {
+        case 18:
+        case 20:
+            pair.r1MatchKey = field;
+            return;
+        case 19:
+        case 21:
+            pair.r2MatchKey = field;
+            return;
+        case kChromosomeKey:
+            pair.Chr = ImportFields::Chromosome(field);
+            return;
+        case 23:
+            pair.StartPoint = Globals::BasePairValue(source, Globals::LeadingNumber(field));
+            return;
+        case 24:
+            pair.EndPoint = Globals::BasePairValue(source, Globals::LeadingNumber(field));
+            return;
+        case 25:
+            pair.cMs = Globals::LeadingNumber(field);
+            return;
+        default:
+            return;
+    }
+}
+
+// A new row is logged as "Added", a widened one with the writer's word; only a
+// missing relative is logged with its line.
+void LogOutcome(const PairOutcome& outcome, const QString& line) {
+    if (outcome.word.isEmpty()) return;
+    if (outcome.stored && outcome.word.compare("Triangulation/ICW Added", Qt::CaseInsensitive) == 0)
+        Log("Added", {});
+    else
+        Log(outcome.word, outcome.relativeMissing ? line : QString());
+}
+
+}  // namespace
+
+void TriangulationImportLoop::Run(ImportContext& context) {
+    ReadColumnMap();
+    m_sourceCode = Globals::ToMatchSourceCode(m_settings.MatchSource);
+    QString current;
+    try {
+        for (const QString& line : context.Snapshot().Lines) {
+            current = line;
+            if (!ImportLine(context, line)) return;
+        }
+    } catch (const ImportStopped&) {
+        throw;
+    } catch (const std::exception&) {
+        Log("Import Aborted", current);
+    }
+}
+
+void TriangulationImportLoop::StartRecord(Triangulation&) const {}
+
+bool TriangulationImportLoop::Honours(qint64 key) const { return key >= 18 && key <= 25; }
+
+QString TriangulationImportLoop::UpdateType() const {
+    return m_readsChromosome ? "Triangulations" : "ICWs";
+}
+
+void TriangulationImportLoop::ReadColumnMap() {
+    m_map.clear();
+    m_readsChromosome = false;
+    ImportFields::ForEachPair(m_settings.InputColumns, [this](qint64 key, const QString& column) {
+        if (!Honours(key)) return;
+        m_map.append({key, ImportFields::FieldIndex(column)});
+        if (key == kChromosomeKey) m_readsChromosome = true;
+    });
+}
+
+bool TriangulationImportLoop::ImportLine(ImportContext& context, const QString& line) {
+    QStringList fields = line.split('~');
+    if (fields.size() < m_settings.MinimumColumnCount) {
+        Log("Too few columns", line);
+        return true;
+    }
+    if (m_settings.InputColumns.isEmpty()) {
+        Log("Bad Template", line);
+        return false;
+    }
+    for (QString& field : fields) field = Globals::RemoveDoubleSpaces(field);
+    Triangulation pair;
+    pair.MatchSource = m_sourceCode;
+    StartRecord(pair);
+    const QString refusal = ReadFields(pair, fields);
+    if (refusal.isEmpty())
+        LogOutcome(PairOutcome::Store(pair), line);
+    else
+        Log(refusal, line);
+    context.ProgressUpdate(UpdateType());
+    return true;
+}
+
+QString TriangulationImportLoop::ReadFields(Triangulation& pair, const QStringList& fields) const {
+    try {
+        for (const MapPair& mapped : m_map)
+            ApplyKey(pair, mapped.key, ImportFields::FieldAt(fields, mapped.fieldIndex),
+                     m_settings.MatchSource);
+    } catch (const ImportFields::FieldMissing&) {
+        return "Triangulation bad data";
+    }
+    if (m_readsChromosome && (pair.Chr < 1 || pair.Chr > kChromosomes)) return "Invalid Chromosome";
+    return {};
+}
