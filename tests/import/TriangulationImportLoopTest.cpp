@@ -1,21 +1,14 @@
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <chrono>
 #include <functional>
 
-#include "BuiltinTemplate.h"
-#include "import/ImportLog.h"
+#include "ImportLoopFixture.h"
 #include "import/ImportLoops.h"
-#include "import/ImportWorker.h"
 #include "import/RelativeTriangulationImportLoop.h"
 #include "import/TriangulationImportLoop.h"
-#include "records/WriterFixture.h"
 #include "support/TableReadBlocker.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 
 const QString kFTDNAICWs = "3: FTDNA ICW File";
 const QString kMyHeritageTriangulations = "4. MyHeritage Triangulation Data";
@@ -34,12 +27,10 @@ struct ImportRun {
 // Triangulation and ICW files in the companies' layouts, imported through the
 // import thread's body onto relatives stored at FTDNA (11, 12, 13),
 // GedMatch (21, 22, 23), MyHeritage (31, 32) and CoA (41, 42).
-class TriangulationImportLoopTest : public WriterFixture {
+class TriangulationImportLoopTest : public ImportLoopFixture {
   protected:
     void SetUp() override {
-        WriterFixture::SetUp();
-        App::InitializeStaticArrays();
-        QDir().mkpath(DataFolder());
+        ImportLoopFixture::SetUp();
         App::Options.LogSuccesses = true;
         AddKeyedRelative(11, "F1", 2);
         AddKeyedRelative(12, "F2", 2);
@@ -66,25 +57,18 @@ class TriangulationImportLoopTest : public WriterFixture {
 
     static ImportRun Import(std::unique_ptr<ImportLoop> loop, const QStringList& lines,
                             const std::function<void(ImportWorker&)>& prepare = {}) {
-        ImportSnapshot snapshot;
-        snapshot.ImportType = Globals::eImportType::Triangulations;
-        snapshot.Lines = lines;
-        snapshot.Options = App::Options;
-        App::AddToLog({}, "triangulations", App::eLogFile::StartLog);
-        App::ImportState = App::ImportThreadState::Running;
-        ImportWorker worker(std::move(snapshot), std::move(loop), 1min);
-        if (prepare) prepare(worker);
         ImportRun run;
-        // Posts are spaced by time: a run of one line posts its one step.
-        QObject::connect(&worker, &ImportWorker::Progressed,
-                         [&run](qint64, const QString& type) { run.updateTypes.append(type); });
-        worker.Run();
-        QFile log(ImportLog::FilePath());
-        if (log.open(QIODevice::ReadOnly)) {
-            run.entries = QString::fromUtf8(log.readAll())
-                              .split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
-            if (!run.entries.isEmpty()) run.entries.removeFirst();
-        }
+        RunLoop(Globals::eImportType::Triangulations, lines, std::move(loop), "triangulations",
+                [&](ImportWorker& worker) {
+                    if (prepare) prepare(worker);
+                    // Posts are spaced by time: a run of one line posts its one step.
+                    QObject::connect(&worker, &ImportWorker::Progressed,
+                                     [&run](qint64, const QString& type) {
+                                         run.updateTypes.append(type);
+                                     });
+                });
+        run.entries = LogText().split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+        if (!run.entries.isEmpty()) run.entries.removeFirst();
         return run;
     }
 
@@ -97,23 +81,6 @@ class TriangulationImportLoopTest : public WriterFixture {
         ImportFields::Settings settings = RelativeTriangulationImportLoop::TemplateSettings({})) {
         return Import(std::make_unique<RelativeTriangulationImportLoop>(settings, relativeId),
                       lines);
-    }
-
-    // The lines of a company file as the import reads them, its header row dropped.
-    QStringList FileLines(const QString& fileText) {
-        const QString path = DataFolder() + "/Triangulations.csv";
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(fileText.toUtf8());
-        file.close();
-        platform.fileNames.push_back(path);
-        std::optional<QStringList> lines = App::ReadCSVFile("Import");
-        if (!lines || lines->isEmpty()) {
-            ADD_FAILURE() << "no lines";
-            return {};
-        }
-        lines->removeFirst();
-        return *lines;
     }
 
     // The log entry of a word with the fields of its detail.
@@ -367,7 +334,7 @@ TEST_F(TriangulationImportLoopTest, CompanyFilesAreReadThroughTheirTemplates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
         App::db->Execute("DELETE FROM Triangulations");
-        Import(Builtin(c.description), FileLines(c.file));
+        Import(Builtin(c.description), ReadLines(c.file, "Triangulations.csv"));
         EXPECT_EQ(Rows(), c.rows);
     }
 }
