@@ -13,7 +13,7 @@ struct sqlite3;
 // The one connection to an encrypted database file. Every use of it is
 // serialised by one recursive mutex, because the import runs on its own thread.
 class Database {
-public:
+  public:
     explicit Database(const QString& path);
     ~Database();
     Database(const Database&) = delete;
@@ -45,13 +45,18 @@ public:
     bool HasColumn(const QString& table, const QString& column);
 
     std::recursive_mutex& Mutex() { return m_mutex; }
+    // How many transactions or savepoints were rolled back on this connection,
+    // so that what was read inside one can be known to be outdated.
+    qint64 RollbackCount() const { return m_rollbacks; }
+    void NoteRollback() { ++m_rollbacks; }
     sqlite3* Handle() const { return m_handle; }
     QString LastError() const;
 
-private:
+  private:
     void OpenHandle(int flags, const QByteArray& key);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
     std::recursive_mutex m_mutex;
+    qint64 m_rollbacks = 0;
 };

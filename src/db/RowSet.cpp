@@ -14,10 +14,8 @@ RowSet::RowSet(Database& db, Statement& statement) : m_db(db) {
     std::lock_guard lock(db.Mutex());
     while (statement.Step()) {
         if (m_names.isEmpty()) {
-            for (int i = 0; i < statement.ColumnCount(); ++i) {
+            for (int i = 0; i < statement.ColumnCount(); ++i)
                 m_names.append(statement.ColumnName(i));
-                m_index.insert(m_names.last().toLower(), i);
-            }
         }
         QVector<QVariant> row;
         row.reserve(m_names.size());
@@ -26,16 +24,22 @@ RowSet::RowSet(Database& db, Statement& statement) : m_db(db) {
     }
 }
 
-int RowSet::IndexOf(const QString& name) const {
-    const auto found = m_index.constFind(name.toLower());
-    if (found == m_index.constEnd())
-        throw DatabaseError(SQLITE_ERROR, QString("no such column: %1").arg(name));
-    return found.value();
+// The last column of that name, as the rows hold few columns: a scan compares
+// without making lower-case copies.
+int RowSet::Find(const QString& name) const {
+    for (int i = m_names.size() - 1; i >= 0; --i) {
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
 }
 
-bool RowSet::HasColumn(const QString& name) const {
-    return m_index.contains(name.toLower());
+int RowSet::IndexOf(const QString& name) const {
+    const int index = Find(name);
+    if (index < 0) throw DatabaseError(SQLITE_ERROR, QString("no such column: %1").arg(name));
+    return index;
 }
+
+bool RowSet::HasColumn(const QString& name) const { return Find(name) >= 0; }
 
 QVariant RowSet::Value(int index) const {
     if (AfterLastRow()) throw DatabaseError(SQLITE_RANGE, "No current row");
@@ -44,13 +48,9 @@ QVariant RowSet::Value(int index) const {
     return m_rows.at(m_current).at(index);
 }
 
-QVariant RowSet::Value(const QString& name) const {
-    return Value(IndexOf(name));
-}
+QVariant RowSet::Value(const QString& name) const { return Value(IndexOf(name)); }
 
-QString RowSet::Text(const QString& name) const {
-    return Value(name).toString();
-}
+QString RowSet::Text(const QString& name) const { return Value(name).toString(); }
 
 qint64 RowSet::Integer(const QString& name) const {
     const QVariant value = Value(name);
@@ -77,9 +77,7 @@ double RowSet::Double(const QString& name) const {
     return value.toDouble();
 }
 
-bool RowSet::Boolean(const QString& name) const {
-    return Globals::FlagValue(Value(name));
-}
+bool RowSet::Boolean(const QString& name) const { return Globals::FlagValue(Value(name)); }
 
 void RowSet::SetValue(const QString& name, const QVariant& value) {
     if (AfterLastRow()) throw DatabaseError(SQLITE_RANGE, "No current row");
@@ -93,8 +91,7 @@ void RowSet::SaveRow(const QString& table) {
     for (auto it = m_staged.constBegin(); it != m_staged.constEnd(); ++it) {
         const QString& column = m_names.at(it.key());
         if (!Schema::HasColumn(table, column))
-            throw DatabaseError(SQLITE_ERROR,
-                                QString("no such column: %1.%2").arg(table, column));
+            throw DatabaseError(SQLITE_ERROR, QString("no such column: %1.%2").arg(table, column));
         assignments.append(column + " = ?");
         values.append(it.value());
     }

@@ -23,8 +23,7 @@ constexpr qint64 kCoASource = 4;
 
 // The moment is taken in UTC: reading the local time zone costs more than the
 // rest of a segment's record.
-Match::Match() : Date_Added(QDateTime::currentDateTimeUtc()) {
-}
+Match::Match() : Date_Added(QDateTime::currentDateTimeUtc()) {}
 
 QString Match::ToString() const {
     return QString::number(ProfileId) + QString::number(RelativeId) + Side + QString::number(Chr);
@@ -36,12 +35,13 @@ Match::Overlap Match::Selection() const {
 }
 
 // The segment's ends at a tenth of a megabase, compared strictly, so segments
-// that only touch do not overlap. The relative's own rows are read by its
-// index: a profile holds far more rows on a chromosome than a relative does.
+// that only touch do not overlap. The rows are sought by the relative's
+// overlap index: a profile holds far more rows on a chromosome than a
+// relative does, and a relative's other rows need not be read.
 RowSet Match::OverlappingRows() const {
     const Overlap overlap = Selection();
     return Writer::Query(
-        "SELECT * FROM Matches WHERE RelativeId = ? AND +ProfileId = ? AND +Chr = ? AND "
+        "SELECT * FROM Matches WHERE RelativeId = ? AND ProfileId = ? AND Chr = ? AND "
         "Start_Point < ? AND End_Point > ? ORDER BY Id",
         {overlap.relativeId, overlap.profileId, overlap.chr, overlap.end, overlap.start});
 }

@@ -132,6 +132,7 @@ const char* kExpectedIndexes =
     "relmkIndex:MatchKeys(RelativeId,MatchSource);relmsIndex:MatchKeys(MatchSource);"
     "pIndex:Matches(ProfileId);rIndex:Matches(RelativeId);"
     "overlapIndex:Matches(ProfileId,Chr,Start_Point,End_Point);"
+    "relOverlapIndex:Matches(RelativeId,ProfileId,Chr,Start_Point);"
     "PAIndex:ProfileAhnentafel(ProfileId);NotesIndex:RelativeNotes(RelativeId,DateCreated);"
     "emailIndex:Relatives(Contact_Email);LinkIndex:RelativeLinks(RelativeId,ProfileId);"
     "PTR:RelativeToProfile(ProfileId,RelativeId);RTP:RelativeToProfile(RelativeId,ProfileId);"
@@ -158,8 +159,7 @@ class SchemaTest : public AppFixture {};
 TEST_F(SchemaTest, NewFileHasEveryTableColumnTypeAndForeignKey) {
     OpenNewDatabase();
     Database& db = *App::db;
-    RowSet tables =
-        db.Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    RowSet tables = db.Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     EXPECT_EQ(tables.RowCount(), 26);
     for (const ExpectedTable& table : kExpected) {
         SCOPED_TRACE(table.name);
@@ -181,7 +181,7 @@ TEST_F(SchemaTest, NewFileHasEveryTableColumnTypeAndForeignKey) {
     }
 }
 
-TEST_F(SchemaTest, NewFileHasTheNineteenIndexes) {
+TEST_F(SchemaTest, NewFileHasEveryIndex) {
     OpenNewDatabase();
     Database& db = *App::db;
     QMap<QString, QString> expected;
@@ -193,7 +193,8 @@ TEST_F(SchemaTest, NewFileHasTheNineteenIndexes) {
     for (; !indexes.AfterLastRow(); indexes.MoveToNextRow()) {
         const QString name = indexes.Text("name");
         RowSet columns = db.Query(QString("PRAGMA index_info(%1)").arg(name));
-        actual.insert(name, indexes.Text("tbl_name") + "(" + Column(columns, "name").join(',') + ")");
+        actual.insert(name,
+                      indexes.Text("tbl_name") + "(" + Column(columns, "name").join(',') + ")");
     }
     EXPECT_EQ(actual, expected);
 }
@@ -292,7 +293,8 @@ TEST_F(SchemaTest, OlderFileIsUpgradedKeepingItsRows) {
 
     // The first legacy colour of a group without a row wins; a group with a row keeps its own.
     RowSet groups = db.Query("SELECT GroupName, ColorMe FROM GroupNames ORDER BY GroupName");
-    EXPECT_EQ(Column(groups, "GroupName"), QStringList({"Brown-Green", "OHara-Kelly", "Smith-Jones"}));
+    EXPECT_EQ(Column(groups, "GroupName"),
+              QStringList({"Brown-Green", "OHara-Kelly", "Smith-Jones"}));
     EXPECT_EQ(Column(groups, "ColorMe"), QStringList({"#123456", "#654321", "#FF0000"}));
     EXPECT_EQ(db.Query("SELECT count(*) AS n FROM SegmentColors").Integer("n"), 0);
     EXPECT_EQ(db.Query("SELECT Grp FROM Matches").Text("Grp"), "OHara-Kelly");
