@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <vector>
@@ -42,10 +42,20 @@ const QStringList kSegmentColumns = {
     "Grp",       "Chr",           "Start_Point",   "End_Point",     "cMs",          "SNPs",
     "Notes",     "Maternal_MRCA", "Paternal_MRCA", "isHidden",      "Date_Added"};
 
+// The peak resident size since the last reset (Linux: VmHWM, reset through clear_refs).
 double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+void ResetPeakMemory() {
+    QFile clearRefs("/proc/self/clear_refs");
+    if (clearRefs.open(QIODevice::WriteOnly)) clearRefs.write("5");
 }
 
 // A new encrypted database through the program's own open path, in the
@@ -160,6 +170,7 @@ void BM_SegmentFileImport(benchmark::State& state) {
         const qint64 bytes = SegmentFileGenerator(lines, lines / kSegmentsPerMatch).WriteFile(path);
         OpenNewDatabase("import.sqlite");
         const std::shared_ptr<Profile> profile = AddProfile(profileKey);
+        ResetPeakMemory();
         const double before = PeakMegabytes();
 
         QElapsedTimer clock;

@@ -88,6 +88,8 @@ QString RemoveFirst(QString text, const QString& part) {
 }
 
 QString RemoveDoubleSpaces(const QString& text) {
+    // Most texts have no double space: they are only trimmed, without a copy.
+    if (!text.contains(QLatin1String("  "))) return text.trimmed();
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
