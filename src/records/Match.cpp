@@ -185,11 +185,12 @@ bool Match::StoreRelative() {
 }
 
 void Match::InsertMatch(const QString& relativeName) {
+    static const QStringList columns = {
+        "ProfileId", "Profile_Name",  "RelativeId",    "Relative_Name", "Match_Source", "Side",
+        "Grp",       "Chr",           "Start_Point",   "End_Point",     "cMs",          "SNPs",
+        "Notes",     "Maternal_MRCA", "Paternal_MRCA", "isHidden",      "Date_Added"};
     Writer::Insert(
-        "Matches",
-        {"ProfileId", "Profile_Name", "RelativeId", "Relative_Name", "Match_Source", "Side", "Grp",
-         "Chr", "Start_Point", "End_Point", "cMs", "SNPs", "Notes", "Maternal_MRCA",
-         "Paternal_MRCA", "isHidden", "Date_Added"},
+        "Matches", columns,
         {ProfileId, ProfileName, RelativeId, relativeName, MatchSource, Side,
          Globals::NoDoubleQuote(Grp), Chr, Start_Point, End_Point, cMS, SNPs, Match_Notes,
          Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Maternal)),
