@@ -86,8 +86,12 @@ void Import(benchmark::State& state, bool withSession) {
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
 
-void BM_SegmentsWithSession(benchmark::State& state) { Import(state, true); }
-void BM_SegmentsWithoutSession(benchmark::State& state) { Import(state, false); }
+void BM_SegmentsWithSession(benchmark::State& state) {
+    Import(state, true);
+}
+void BM_SegmentsWithoutSession(benchmark::State& state) {
+    Import(state, false);
+}
 
 BENCHMARK(BM_SegmentsWithSession)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SegmentsWithoutSession)->Arg(20000)->Unit(benchmark::kMillisecond);

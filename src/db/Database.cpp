@@ -22,7 +22,9 @@ QString QuotedIdentifier(const QString& name) {
 
 Database::Database(const QString& path) : m_path(path) {}
 
-Database::~Database() { Close(); }
+Database::~Database() {
+    Close();
+}
 
 void Database::OpenHandle(int flags, const QByteArray& key) {
     std::lock_guard lock(m_mutex);
@@ -95,7 +97,9 @@ qint64 Database::InsertRow(const QString& table, const QStringList& columns,
     return sqlite3_last_insert_rowid(m_handle);
 }
 
-QString Database::QuickCheck() { return Query("PRAGMA quick_check").Value(0).toString(); }
+QString Database::QuickCheck() {
+    return Query("PRAGMA quick_check").Value(0).toString();
+}
 
 void Database::ExportPlaintext(const QString& path) {
     std::lock_guard lock(m_mutex);

@@ -13,7 +13,7 @@ struct sqlite3;
 // The one connection to an encrypted database file. Every use of it is
 // serialised by one recursive mutex, because the import runs on its own thread.
 class Database {
-  public:
+public:
     explicit Database(const QString& path);
     ~Database();
     Database(const Database&) = delete;
@@ -52,7 +52,7 @@ class Database {
     sqlite3* Handle() const { return m_handle; }
     QString LastError() const;
 
-  private:
+private:
     void OpenHandle(int flags, const QByteArray& key);
 
     QString m_path;

@@ -5,14 +5,14 @@
 
 // A failure reported by the database engine: its result code and message.
 class DatabaseError : public std::runtime_error {
-  public:
+public:
     DatabaseError(int code, const QString& message)
         : std::runtime_error(message.toStdString()), m_code(code), m_message(message) {}
 
     int Code() const { return m_code; }
     const QString& Message() const { return m_message; }
 
-  private:
+private:
     int m_code;
     QString m_message;
 };

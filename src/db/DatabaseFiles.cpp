@@ -37,8 +37,7 @@ bool CopyFileOrFolder(const QString& source, const QString& destination) {
     for (const QFileInfo& item :
          folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QString resolved = item.isSymLink() ? item.symLinkTarget() : item.filePath();
-        const QString into =
-            QFileInfo(resolved).isDir() ? target : QDir(target).filePath(item.fileName());
+        const QString into = QFileInfo(resolved).isDir() ? target : QDir(target).filePath(item.fileName());
         if (resolved.isEmpty() || !CopyFileOrFolder(resolved, into)) return false;
     }
     return true;

@@ -39,7 +39,9 @@ int RowSet::IndexOf(const QString& name) const {
     return index;
 }
 
-bool RowSet::HasColumn(const QString& name) const { return Find(name) >= 0; }
+bool RowSet::HasColumn(const QString& name) const {
+    return Find(name) >= 0;
+}
 
 QVariant RowSet::Value(int index) const {
     if (AfterLastRow()) throw DatabaseError(SQLITE_RANGE, "No current row");
@@ -48,9 +50,13 @@ QVariant RowSet::Value(int index) const {
     return m_rows.at(m_current).at(index);
 }
 
-QVariant RowSet::Value(const QString& name) const { return Value(IndexOf(name)); }
+QVariant RowSet::Value(const QString& name) const {
+    return Value(IndexOf(name));
+}
 
-QString RowSet::Text(const QString& name) const { return Value(name).toString(); }
+QString RowSet::Text(const QString& name) const {
+    return Value(name).toString();
+}
 
 qint64 RowSet::Integer(const QString& name) const {
     const QVariant value = Value(name);
@@ -77,7 +83,9 @@ double RowSet::Double(const QString& name) const {
     return value.toDouble();
 }
 
-bool RowSet::Boolean(const QString& name) const { return Globals::FlagValue(Value(name)); }
+bool RowSet::Boolean(const QString& name) const {
+    return Globals::FlagValue(Value(name));
+}
 
 void RowSet::SetValue(const QString& name, const QVariant& value) {
     if (AfterLastRow()) throw DatabaseError(SQLITE_RANGE, "No current row");
@@ -91,7 +99,8 @@ void RowSet::SaveRow(const QString& table) {
     for (auto it = m_staged.constBegin(); it != m_staged.constEnd(); ++it) {
         const QString& column = m_names.at(it.key());
         if (!Schema::HasColumn(table, column))
-            throw DatabaseError(SQLITE_ERROR, QString("no such column: %1.%2").arg(table, column));
+            throw DatabaseError(SQLITE_ERROR,
+                                QString("no such column: %1.%2").arg(table, column));
         assignments.append(column + " = ?");
         values.append(it.value());
     }

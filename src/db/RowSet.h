@@ -12,7 +12,7 @@ class Statement;
 // found by name without regard to case. The current row can be edited and
 // saved back to its table through its Id column.
 class RowSet {
-  public:
+public:
     RowSet(Database& db, Statement& statement);
 
     bool AfterLastRow() const { return m_current >= m_rows.size(); }
@@ -35,7 +35,7 @@ class RowSet {
     // Writes the staged values of the current row into the table by its Id.
     void SaveRow(const QString& table);
 
-  private:
+private:
     int Find(const QString& name) const;
     int IndexOf(const QString& name) const;
 

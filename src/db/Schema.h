@@ -15,10 +15,10 @@ struct Column {
 
 struct Table {
     QString name;
-    QVector<Column> columns;       // in creation order, Id first
-    QStringList foreignKeys;       // table constraints before "PRIMARY KEY (Id)"
-    QVector<Column> addedColumns;  // added to older files when missing, with these definitions
-    QStringList indexes;           // names of the indexes on this table, in creation order
+    QVector<Column> columns;         // in creation order, Id first
+    QStringList foreignKeys;         // table constraints before "PRIMARY KEY (Id)"
+    QVector<Column> addedColumns;    // added to older files when missing, with these definitions
+    QStringList indexes;             // names of the indexes on this table, in creation order
 };
 
 struct Index {

@@ -12,8 +12,8 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     std::lock_guard lock(m_db.Mutex());
     if (!m_db.IsOpen()) throw DatabaseError(SQLITE_MISUSE, "The database is not open");
     const QByteArray text = sql.toUtf8();
-    const int rc =
-        sqlite3_prepare_v2(m_db.Handle(), text.constData(), int(text.size()), &m_stmt, nullptr);
+    const int rc = sqlite3_prepare_v2(m_db.Handle(), text.constData(), int(text.size()), &m_stmt,
+                                      nullptr);
     if (rc != SQLITE_OK) Fail(rc);
 }
 
@@ -22,7 +22,9 @@ Statement::~Statement() {
     sqlite3_finalize(m_stmt);
 }
 
-void Statement::Fail(int code) const { throw DatabaseError(code, m_db.LastError()); }
+void Statement::Fail(int code) const {
+    throw DatabaseError(code, m_db.LastError());
+}
 
 void Statement::Bind(const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i) BindValue(i + 1, values.at(i));
@@ -98,7 +100,9 @@ void Statement::Execute(const QVariantList& values) {
     }
 }
 
-int Statement::ColumnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::ColumnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
 QString Statement::ColumnName(int index) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
@@ -112,9 +116,9 @@ QVariant Statement::Value(int index) const {
         case SQLITE_FLOAT:
             return QVariant(sqlite3_column_double(m_stmt, index));
         case SQLITE_TEXT:
-            return QVariant(
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
-                                  sqlite3_column_bytes(m_stmt, index)));
+            return QVariant(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                sqlite3_column_bytes(m_stmt, index)));
         case SQLITE_BLOB:
             return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, index)),
                                        sqlite3_column_bytes(m_stmt, index)));

@@ -12,7 +12,7 @@ class Database;
 // Every call takes the connection's lock, so a statement can be reused across
 // steps from any thread. Hot paths prepare once, then Reset and bind again.
 class Statement {
-  public:
+public:
     Statement(Database& db, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -30,7 +30,7 @@ class Statement {
     QString ColumnName(int index) const;
     QVariant Value(int index) const;
 
-  private:
+private:
     [[noreturn]] void Fail(int code) const;
 
     Database& m_db;

@@ -8,7 +8,7 @@ class Database;
 // other thread's statement joins it. It rolls back unless committed; opened
 // inside another transaction it is a savepoint of that one.
 class Transaction {
-  public:
+public:
     explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -16,7 +16,7 @@ class Transaction {
 
     void Commit();
 
-  private:
+private:
     Database& m_db;
     std::unique_lock<std::recursive_mutex> m_lock;
     bool m_open = false;

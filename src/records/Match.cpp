@@ -23,7 +23,8 @@ constexpr qint64 kCoASource = 4;
 
 // The moment is taken in UTC: reading the local time zone costs more than the
 // rest of a segment's record.
-Match::Match() : Date_Added(QDateTime::currentDateTimeUtc()) {}
+Match::Match() : Date_Added(QDateTime::currentDateTimeUtc()) {
+}
 
 QString Match::ToString() const {
     return QString::number(ProfileId) + QString::number(RelativeId) + Side + QString::number(Chr);

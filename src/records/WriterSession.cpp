@@ -57,7 +57,9 @@ WriterSession::~WriterSession() {
     m_statements.clear();
 }
 
-WriterSession* WriterSession::Current() { return currentSession; }
+WriterSession* WriterSession::Current() {
+    return currentSession;
+}
 
 void WriterSession::Finish() {
     while (!m_recount.isEmpty()) {
@@ -95,7 +97,9 @@ WriterSession::PreparedStatement& WriterSession::Entry(const QString& sql) {
     return entry;
 }
 
-Statement& WriterSession::Prepared(const QString& sql) { return *Entry(sql).statement; }
+Statement& WriterSession::Prepared(const QString& sql) {
+    return *Entry(sql).statement;
+}
 
 Statement& WriterSession::PreparedWrite(const QString& sql) {
     PreparedStatement& entry = Entry(sql);

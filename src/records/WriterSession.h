@@ -23,7 +23,7 @@ class Statement;
 // before the connection is replaced; one made while another is open on the
 // thread leaves the work to that one.
 class WriterSession {
-  public:
+public:
     WriterSession();
     // Finishes the session when Finish was not called; errors are reported.
     ~WriterSession();
@@ -51,7 +51,7 @@ class WriterSession {
     std::optional<qint64> KnownRelativeId(const QString& matchKey, qint64 sourceCode);
     void NoteRelativeId(const QString& matchKey, qint64 sourceCode, qint64 relativeId);
 
-  private:
+private:
     Database* m_db;
     bool m_isCurrent = false;
     struct PreparedStatement {

@@ -159,7 +159,8 @@ class SchemaTest : public AppFixture {};
 TEST_F(SchemaTest, NewFileHasEveryTableColumnTypeAndForeignKey) {
     OpenNewDatabase();
     Database& db = *App::db;
-    RowSet tables = db.Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    RowSet tables =
+        db.Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     EXPECT_EQ(tables.RowCount(), 26);
     for (const ExpectedTable& table : kExpected) {
         SCOPED_TRACE(table.name);
@@ -193,8 +194,7 @@ TEST_F(SchemaTest, NewFileHasEveryIndex) {
     for (; !indexes.AfterLastRow(); indexes.MoveToNextRow()) {
         const QString name = indexes.Text("name");
         RowSet columns = db.Query(QString("PRAGMA index_info(%1)").arg(name));
-        actual.insert(name,
-                      indexes.Text("tbl_name") + "(" + Column(columns, "name").join(',') + ")");
+        actual.insert(name, indexes.Text("tbl_name") + "(" + Column(columns, "name").join(',') + ")");
     }
     EXPECT_EQ(actual, expected);
 }
@@ -293,8 +293,7 @@ TEST_F(SchemaTest, OlderFileIsUpgradedKeepingItsRows) {
 
     // The first legacy colour of a group without a row wins; a group with a row keeps its own.
     RowSet groups = db.Query("SELECT GroupName, ColorMe FROM GroupNames ORDER BY GroupName");
-    EXPECT_EQ(Column(groups, "GroupName"),
-              QStringList({"Brown-Green", "OHara-Kelly", "Smith-Jones"}));
+    EXPECT_EQ(Column(groups, "GroupName"), QStringList({"Brown-Green", "OHara-Kelly", "Smith-Jones"}));
     EXPECT_EQ(Column(groups, "ColorMe"), QStringList({"#123456", "#654321", "#FF0000"}));
     EXPECT_EQ(db.Query("SELECT count(*) AS n FROM SegmentColors").Integer("n"), 0);
     EXPECT_EQ(db.Query("SELECT Grp FROM Matches").Text("Grp"), "OHara-Kelly");

@@ -8,7 +8,7 @@
 namespace {
 
 class WriterSessionTest : public WriterFixture {
-  protected:
+protected:
     void SetUp() override {
         WriterFixture::SetUp();
         AddKeyedRelative(5, "K5", 2);
@@ -34,7 +34,7 @@ class WriterSessionTest : public WriterFixture {
 
 // A segment loop as the import runs it: it finds the run's session open.
 class SegmentLoop : public ImportLoop {
-  public:
+public:
     void Run(ImportContext& context) override {
         for (const QString& line : context.Snapshot().Lines) {
             context.ProgressUpdate("DNA Segments");
