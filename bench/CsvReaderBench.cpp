@@ -5,41 +5,16 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <random>
 
+#include "SegmentFileGenerator.h"
 #include "import/CsvReader.h"
 
 namespace {
 
-// Quoted match names, some holding a comma, a doubled quote or UTF-8 text.
-QByteArray MatchName(int index) {
-    switch (index % 4) {
-        case 0:
-            return "\"Smith, Ann " + QByteArray::number(index) + "\"";
-        case 1:
-            return "\"Bo \"\"Red\"\" Lee " + QByteArray::number(index) + "\"";
-        case 2:
-            return "\"Zo\xC3\xAB \xC3\x98rsted " + QByteArray::number(index) + "\"";
-        default:
-            return "\"Carl Jones " + QByteArray::number(index) + "\"";
-    }
-}
-
 QByteArray SegmentFile(qint64 lines, qint64 maxBytes = -1) {
-    std::mt19937 random(42);
-    std::uniform_int_distribution<int> chromosome(1, 23), start(1, 200000000), length(1, 30000000),
-        snps(500, 9000), name(0, 19999);
-    std::uniform_real_distribution<double> cms(7.0, 80.0);
-    QByteArray text =
-        "Name,Match Name,Chromosome,Start Location,End Location,Centimorgans,"
-        "Matching SNPs\r\n";
-    for (qint64 i = 0; i < lines; ++i) {
-        const int from = start(random);
-        QByteArray line = "\"Profile Person\"," + MatchName(name(random)) + "," +
-                          QByteArray::number(chromosome(random)) + "," + QByteArray::number(from) +
-                          "," + QByteArray::number(from + length(random)) + "," +
-                          QByteArray::number(cms(random), 'f', 2) + "," +
-                          QByteArray::number(snps(random)) + "\r\n";
+    SegmentFileGenerator generator(lines, 20000);
+    QByteArray text = SegmentFileGenerator::Header();
+    for (QByteArray line = generator.NextLine(); !line.isEmpty(); line = generator.NextLine()) {
         if (maxBytes >= 0 && text.size() + line.size() > maxBytes) break;
         text += line;
     }

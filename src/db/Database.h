@@ -45,6 +45,10 @@ public:
     bool HasColumn(const QString& table, const QString& column);
 
     std::recursive_mutex& Mutex() { return m_mutex; }
+    // How many transactions or savepoints were rolled back on this connection,
+    // so that what was read inside one can be known to be outdated.
+    qint64 RollbackCount() const { return m_rollbacks; }
+    void NoteRollback() { ++m_rollbacks; }
     sqlite3* Handle() const { return m_handle; }
     QString LastError() const;
 
@@ -54,4 +58,5 @@ private:
     QString m_path;
     sqlite3* m_handle = nullptr;
     std::recursive_mutex m_mutex;
+    qint64 m_rollbacks = 0;
 };

@@ -14,10 +14,8 @@ RowSet::RowSet(Database& db, Statement& statement) : m_db(db) {
     std::lock_guard lock(db.Mutex());
     while (statement.Step()) {
         if (m_names.isEmpty()) {
-            for (int i = 0; i < statement.ColumnCount(); ++i) {
+            for (int i = 0; i < statement.ColumnCount(); ++i)
                 m_names.append(statement.ColumnName(i));
-                m_index.insert(m_names.last().toLower(), i);
-            }
         }
         QVector<QVariant> row;
         row.reserve(m_names.size());
@@ -26,15 +24,23 @@ RowSet::RowSet(Database& db, Statement& statement) : m_db(db) {
     }
 }
 
+// The last column of that name, as the rows hold few columns: a scan compares
+// without making lower-case copies.
+int RowSet::Find(const QString& name) const {
+    for (int i = m_names.size() - 1; i >= 0; --i) {
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
 int RowSet::IndexOf(const QString& name) const {
-    const auto found = m_index.constFind(name.toLower());
-    if (found == m_index.constEnd())
-        throw DatabaseError(SQLITE_ERROR, QString("no such column: %1").arg(name));
-    return found.value();
+    const int index = Find(name);
+    if (index < 0) throw DatabaseError(SQLITE_ERROR, QString("no such column: %1").arg(name));
+    return index;
 }
 
 bool RowSet::HasColumn(const QString& name) const {
-    return m_index.contains(name.toLower());
+    return Find(name) >= 0;
 }
 
 QVariant RowSet::Value(int index) const {

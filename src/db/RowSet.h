@@ -36,11 +36,11 @@ public:
     void SaveRow(const QString& table);
 
 private:
+    int Find(const QString& name) const;
     int IndexOf(const QString& name) const;
 
     Database& m_db;
     QVector<QString> m_names;
-    QHash<QString, int> m_index;
     QVector<QVector<QVariant>> m_rows;
     QHash<int, QVariant> m_staged;
     int m_current = 0;

@@ -14,6 +14,7 @@ Transaction::Transaction(Database& db) : m_db(db), m_lock(db.Mutex()) {
 
 Transaction::~Transaction() {
     if (!m_open) return;
+    m_db.NoteRollback();
     try {
         if (m_nested) {
             m_db.Execute("ROLLBACK TO inner_work");

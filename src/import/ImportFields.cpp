@@ -30,11 +30,21 @@ qint64 Chromosome(const QString& field) {
 
 void ForEachPair(const QString& columnMap,
                  const std::function<void(qint64 key, const QString& columnText)>& apply) {
-    for (const QString& pair : columnMap.split(';')) {
-        const QStringList parts = pair.split(':');
-        if (parts.size() != 2) continue;
-        apply(Globals::LeadingInteger(parts.at(0)), parts.at(1));
+    // An import reads every line through the same map: it is split once.
+    thread_local QString splitMap;
+    thread_local QVector<std::pair<qint64, QString>> pairs;
+    if (pairs.isEmpty() || splitMap != columnMap) {
+        pairs.clear();
+        for (const QString& pair : columnMap.split(';')) {
+            const QStringList parts = pair.split(':');
+            if (parts.size() == 2)
+                pairs.append({Globals::LeadingInteger(parts.at(0)), parts.at(1)});
+        }
+        splitMap = columnMap;
     }
+    // A shared copy: a nested call for another map leaves this one intact.
+    const QVector<std::pair<qint64, QString>> current = pairs;
+    for (const auto& [key, columnText] : current) apply(key, columnText);
 }
 
 qint64 MinimumColumnCount(const QString& columnMap) {

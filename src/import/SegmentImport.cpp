@@ -198,7 +198,8 @@ void Parse(Match& match, const QStringList& fields, const Settings& settings) {
     match.MatchSource = Globals::ToMatchSourceCode(settings.MatchSource);
     match.RelativeData.DataSource = match.MatchSource;
     match.ErrorMsg.clear();
-    match.Date_Added = QDateTime::currentDateTime();
+    // The same moment as local time, without reading the time zone for every line.
+    match.Date_Added = QDateTime::currentDateTimeUtc();
     match.isHidden = false;
     if (settings.InputColumns.isEmpty()) {
         match.ErrorMsg = "Bad Template";

@@ -36,12 +36,13 @@ Match::Overlap Match::Selection() const {
 }
 
 // The segment's ends at a tenth of a megabase, compared strictly, so segments
-// that only touch do not overlap. The relative's own rows are read by its
-// index: a profile holds far more rows on a chromosome than a relative does.
+// that only touch do not overlap. The rows are sought by the relative's
+// overlap index: a profile holds far more rows on a chromosome than a
+// relative does, and a relative's other rows need not be read.
 RowSet Match::OverlappingRows() const {
     const Overlap overlap = Selection();
     return Writer::Query(
-        "SELECT * FROM Matches WHERE RelativeId = ? AND +ProfileId = ? AND +Chr = ? AND "
+        "SELECT * FROM Matches WHERE RelativeId = ? AND ProfileId = ? AND Chr = ? AND "
         "Start_Point < ? AND End_Point > ? ORDER BY Id",
         {overlap.relativeId, overlap.profileId, overlap.chr, overlap.end, overlap.start});
 }
@@ -185,11 +186,12 @@ bool Match::StoreRelative() {
 }
 
 void Match::InsertMatch(const QString& relativeName) {
+    static const QStringList columns = {
+        "ProfileId", "Profile_Name",  "RelativeId",    "Relative_Name", "Match_Source", "Side",
+        "Grp",       "Chr",           "Start_Point",   "End_Point",     "cMs",          "SNPs",
+        "Notes",     "Maternal_MRCA", "Paternal_MRCA", "isHidden",      "Date_Added"};
     Writer::Insert(
-        "Matches",
-        {"ProfileId", "Profile_Name", "RelativeId", "Relative_Name", "Match_Source", "Side", "Grp",
-         "Chr", "Start_Point", "End_Point", "cMs", "SNPs", "Notes", "Maternal_MRCA",
-         "Paternal_MRCA", "isHidden", "Date_Added"},
+        "Matches", columns,
         {ProfileId, ProfileName, RelativeId, relativeName, MatchSource, Side,
          Globals::NoDoubleQuote(Grp), Chr, Start_Point, End_Point, cMS, SNPs, Match_Notes,
          Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Maternal)),

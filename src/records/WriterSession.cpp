@@ -74,10 +74,37 @@ void WriterSession::NoteRecount(qint64 relativeId) {
     m_recount.append(relativeId);
 }
 
+std::optional<qint64> WriterSession::KnownRelativeId(const QString& matchKey, qint64 sourceCode) {
+    if (m_rollbacksSeen != m_db->RollbackCount()) {
+        m_relativeIds.clear();
+        m_rollbacksSeen = m_db->RollbackCount();
+    }
+    const auto found = m_relativeIds.constFind({matchKey, sourceCode});
+    if (found == m_relativeIds.constEnd()) return std::nullopt;
+    return found.value();
+}
+
+void WriterSession::NoteRelativeId(const QString& matchKey, qint64 sourceCode, qint64 relativeId) {
+    m_relativeIds.insert({matchKey, sourceCode}, relativeId);
+}
+
+WriterSession::PreparedStatement& WriterSession::Entry(const QString& sql) {
+    PreparedStatement& entry = m_statements[sql];
+    if (!entry.statement) {
+        entry.statement = std::make_shared<Statement>(*m_db, sql);
+        entry.writesKeys = sql.contains(QLatin1String("MatchKeys"), Qt::CaseInsensitive);
+    }
+    return entry;
+}
+
 Statement& WriterSession::Prepared(const QString& sql) {
-    std::shared_ptr<Statement>& statement = m_statements[sql];
-    if (!statement) statement = std::make_shared<Statement>(*m_db, sql);
-    return *statement;
+    return *Entry(sql).statement;
+}
+
+Statement& WriterSession::PreparedWrite(const QString& sql) {
+    PreparedStatement& entry = Entry(sql);
+    if (entry.writesKeys) m_relativeIds.clear();
+    return *entry.statement;
 }
 
 namespace Writer {
@@ -100,7 +127,8 @@ void Execute(const QString& sql, const QVariantList& values) {
     WriterSession* session = SessionOf(db);
     if (!session) return db.Execute(sql, values);
     std::lock_guard lock(db.Mutex());
-    Statement& statement = session->Prepared(sql);
+    // Every write of a key row, an insert included, comes through here.
+    Statement& statement = session->PreparedWrite(sql);
     statement.Execute(values);
     statement.Reset();
 }
@@ -118,6 +146,11 @@ qint64 Insert(const QString& table, const QStringList& columns, const QVariantLi
 }
 
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
+    WriterSession* session = App::db ? SessionOf(*App::db) : nullptr;
+    if (session) {
+        if (const std::optional<qint64> known = session->KnownRelativeId(matchKey, sourceCode))
+            return *known;
+    }
     const RowSet row =
         sourceCode == -1
             ? Query("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? ORDER BY Id LIMIT 1",
@@ -126,7 +159,9 @@ qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
                   "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? "
                   "ORDER BY Id LIMIT 1",
                   {matchKey, sourceCode});
-    return row.AfterLastRow() ? -1 : row.Integer("RelativeId");
+    const qint64 relativeId = row.AfterLastRow() ? -1 : row.Integer("RelativeId");
+    if (session) session->NoteRelativeId(matchKey, sourceCode, relativeId);
+    return relativeId;
 }
 
 bool isPrimaryKey(const QString& matchKey, qint64 sourceCode, bool usePrimaryKey) {

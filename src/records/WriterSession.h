@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 #include "db/RowSet.h"
 
@@ -39,15 +40,31 @@ public:
     // The statement of that text on the session's connection, prepared at its
     // first use. The caller holds the connection's lock while it uses it.
     Statement& Prepared(const QString& sql);
+    // The same for a statement that writes: one that writes key rows makes the
+    // session forget the relative ids it knows.
+    Statement& PreparedWrite(const QString& sql);
     bool IsPrepared(const QString& sql) const { return m_statements.contains(sql); }
     bool Uses(const Database* db) const { return db == m_db; }
+
+    // The relative ids that key lookups found (-1 for none). They hold until a
+    // key row is written through the writers or work is rolled back.
+    std::optional<qint64> KnownRelativeId(const QString& matchKey, qint64 sourceCode);
+    void NoteRelativeId(const QString& matchKey, qint64 sourceCode, qint64 relativeId);
 
 private:
     Database* m_db;
     bool m_isCurrent = false;
-    QHash<QString, std::shared_ptr<Statement>> m_statements;
+    struct PreparedStatement {
+        std::shared_ptr<Statement> statement;
+        bool writesKeys = false;
+    };
+    PreparedStatement& Entry(const QString& sql);
+
+    QHash<QString, PreparedStatement> m_statements;
     QVector<qint64> m_recount;  // in the order first noted
     QSet<qint64> m_noted;
+    QHash<QPair<QString, qint64>, qint64> m_relativeIds;
+    qint64 m_rollbacksSeen = 0;
 };
 
 // The statements of the record writers on the open connection, through the

@@ -132,6 +132,7 @@ const char* kExpectedIndexes =
     "relmkIndex:MatchKeys(RelativeId,MatchSource);relmsIndex:MatchKeys(MatchSource);"
     "pIndex:Matches(ProfileId);rIndex:Matches(RelativeId);"
     "overlapIndex:Matches(ProfileId,Chr,Start_Point,End_Point);"
+    "relOverlapIndex:Matches(RelativeId,ProfileId,Chr,Start_Point);"
     "PAIndex:ProfileAhnentafel(ProfileId);NotesIndex:RelativeNotes(RelativeId,DateCreated);"
     "emailIndex:Relatives(Contact_Email);LinkIndex:RelativeLinks(RelativeId,ProfileId);"
     "PTR:RelativeToProfile(ProfileId,RelativeId);RTP:RelativeToProfile(RelativeId,ProfileId);"
@@ -182,7 +183,7 @@ TEST_F(SchemaTest, NewFileHasEveryTableColumnTypeAndForeignKey) {
     }
 }
 
-TEST_F(SchemaTest, NewFileHasTheNineteenIndexes) {
+TEST_F(SchemaTest, NewFileHasEveryIndex) {
     OpenNewDatabase();
     Database& db = *App::db;
     QMap<QString, QString> expected;

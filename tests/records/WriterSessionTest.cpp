@@ -1,5 +1,6 @@
 #include "WriterFixture.h"
 #include "db/DatabaseError.h"
+#include "db/Transaction.h"
 #include "import/ImportWorker.h"
 #include "records/Match.h"
 #include "records/WriterSession.h"
@@ -98,4 +99,31 @@ TEST_F(WriterSessionTest, AFailedRecountKeepsTheRelativeNoted) {
     EXPECT_EQ(CountedSegments(), 1);
 }
 
+// Key lookups are answered from what the session found, and never outlive a
+// write of key rows through the writers or a rolled-back piece of work.
+TEST_F(WriterSessionTest, KeyLookupsFollowKeyWritesAndRollbacks) {
+    WriterSession session;
+    const auto addKey = [](qint64 id, const QString& key) {
+        Writer::Insert("MatchKeys", {"MatchSource", "MatchKey", "RelativeId"}, {2, key, id});
+    };
+    EXPECT_EQ(Writer::ToRelativeId("K5", 2), 5);
+    EXPECT_EQ(Writer::ToRelativeId("K6", 2), -1);
+    EXPECT_EQ(Writer::ToRelativeId("K6", -1), -1);
+
+    AddChanged("Relatives", {{"Id", 6}, {"Relative_Name", "Relative 6"}}, {});
+    addKey(6, "K6");
+    EXPECT_EQ(Writer::ToRelativeId("K6", 2), 6);
+    EXPECT_EQ(Writer::ToRelativeId("K6", -1), 6);
+
+    Writer::Execute("DELETE FROM MatchKeys WHERE RelativeId = ?", {5});
+    EXPECT_EQ(Writer::ToRelativeId("K5", 2), -1);
+
+    AddChanged("Relatives", {{"Id", 7}, {"Relative_Name", "Relative 7"}}, {});
+    {
+        Transaction work(*App::db);
+        addKey(7, "K7");
+        EXPECT_EQ(Writer::ToRelativeId("K7", 2), 7);
+    }
+    EXPECT_EQ(Writer::ToRelativeId("K7", 2), -1);
+}
 }  // namespace

@@ -1,0 +1,213 @@
+// Imports a generated FTDNA chromosome browser file of one million lines
+// (20,000 matches) the way the program does: the built-in template read from
+// its row, the file read by the CSV reader, the segment loop run by the
+// import thread's body on an encrypted database. In the same run the same
+// segment rows go into a second encrypted database by plain prepared inserts
+// in one transaction (same schema, indexes and cache), the floor that the
+// import is measured against.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <vector>
+
+#include "SegmentFileGenerator.h"
+#include "app/App.h"
+#include "db/Database.h"
+#include "db/RowSet.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "import/BuiltinTemplates.h"
+#include "import/ImportLoops.h"
+#include "import/ImportWorker.h"
+#include "import/TemplateRows.h"
+#include "records/DataTemplate.h"
+#include "support/ScriptedPlatform.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kChromosomeBrowser =
+    "2: Import Chromosome Browser data via the Chromosome Browser File";
+constexpr qint64 kSegmentsPerMatch = 50;
+
+const QStringList kSegmentColumns = {
+    "ProfileId", "Profile_Name",  "RelativeId",    "Relative_Name", "Match_Source", "Side",
+    "Grp",       "Chr",           "Start_Point",   "End_Point",     "cMs",          "SNPs",
+    "Notes",     "Maternal_MRCA", "Paternal_MRCA", "isHidden",      "Date_Added"};
+
+// The peak resident size since the last reset (Linux: VmHWM, reset through clear_refs).
+double PeakMegabytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+void ResetPeakMemory() {
+    QFile clearRefs("/proc/self/clear_refs");
+    if (clearRefs.open(QIODevice::WriteOnly)) clearRefs.write("5");
+}
+
+// A new encrypted database through the program's own open path, in the
+// temporary home's data folder.
+void OpenNewDatabase(const QString& name) {
+    App::db.reset();
+    App::isConnected = false;
+    App::Options.CurrentDatabase = name;
+    App::Options.dbFolder = QDir(App::DataFolderPath()).filePath(name);
+    App::isConnected = App::OpenDatabase();
+    if (!App::isConnected) throw std::runtime_error("the database did not open");
+}
+
+std::shared_ptr<Profile> AddProfile(bool withKey) {
+    auto profile = std::make_shared<Profile>();
+    profile->ProfileName = "Profile Person";
+    profile->Id = App::db->InsertRow("Profiles", {"Name"}, {profile->ProfileName});
+    if (withKey) {
+        const qint64 keyId =
+            App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},
+                               {profile->Id, "B12345", "FTDNA"});
+        profile->ProfileKeys = {{keyId, profile->Id, "B12345", "FTDNA"}};
+    }
+    return profile;
+}
+
+DataTemplate StoredTemplate() {
+    for (const QString& row : BuiltinTemplates::Rows()) {
+        const std::optional<DataTemplate> parsed = TemplateRows::Parse(row);
+        if (parsed && parsed->Description == kChromosomeBrowser)
+            Globals::AddTemplateToDatabase(row);
+    }
+    return DataTemplate(
+        App::GetData("SELECT * FROM Templates WHERE Description = ?", {kChromosomeBrowser}));
+}
+
+// Reads the file as the import's file dialog does and runs the loop to its end
+// on this thread through the import thread's body.
+void Import(ScriptedPlatform& platform, const QString& path, std::shared_ptr<Profile> profile) {
+    const DataTemplate chosen = StoredTemplate();
+    platform.fileNames = {path};
+    std::optional<QStringList> lines = App::ReadCSVFile(chosen.Description);
+    if (!lines) throw std::runtime_error("the file was not read");
+    if (chosen.HasHeaderRow) lines->removeFirst();
+    App::AddToLog({}, "FTDNA: " + chosen.Description, App::eLogFile::StartLog);
+    const Globals::eImportType type = ImportLoops::TypeOf(chosen.DatabaseTable);
+    ImportSnapshot snapshot;
+    snapshot.ImportType = type;
+    snapshot.Lines = std::move(*lines);
+    snapshot.ProfileId = profile->Id;
+    snapshot.ProfileName = profile->ProfileName;
+    snapshot.Options = App::Options;
+    App::ImportState = App::ImportThreadState::Running;
+    ImportWorker worker(
+        std::move(snapshot),
+        ImportLoops::Make(type, ImportFields::FromTemplate(chosen, profile, App::Options)), 1min);
+    worker.Run();
+    App::ImportState = App::ImportThreadState::NotRunning;
+}
+
+struct StoredRows {
+    std::vector<QVariantList> profiles;
+    std::vector<QVariantList> relatives;
+    std::vector<QVariantList> segments;
+};
+
+std::vector<QVariantList> Read(const QString& table, const QStringList& columns) {
+    std::vector<QVariantList> rows;
+    RowSet stored = App::db->Query("SELECT " + columns.join(", ") + " FROM " + table);
+    for (; !stored.AfterLastRow(); stored.MoveToNextRow()) {
+        QVariantList values;
+        for (const QString& column : columns) values.append(stored.Value(column));
+        rows.push_back(std::move(values));
+    }
+    return rows;
+}
+
+void Insert(const QString& table, const QStringList& columns,
+            const std::vector<QVariantList>& rows) {
+    Statement insert(*App::db, "INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" +
+                                   QStringList(columns.size(), "?").join(", ") + ")");
+    for (const QVariantList& values : rows) {
+        insert.Execute(values);
+        insert.Reset();
+    }
+}
+
+// The segments by one prepared statement in one transaction, after their
+// profiles and relatives; gives the seconds of the segments.
+double RawInsert(const StoredRows& rows) {
+    OpenNewDatabase("raw.sqlite");
+    Transaction work(*App::db);
+    Insert("Profiles", {"Id", "Name"}, rows.profiles);
+    Insert("Relatives", {"Id", "Relative_Name"}, rows.relatives);
+    QElapsedTimer clock;
+    clock.start();
+    Insert("Matches", kSegmentColumns, rows.segments);
+    work.Commit();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void BM_SegmentFileImport(benchmark::State& state) {
+    const qint64 lines = state.range(0);
+    const bool profileKey = state.range(1) != 0;
+    for (auto _ : state) {
+        QTemporaryDir home;
+        qputenv("HOME", home.path().toUtf8());
+        QDir(home.path()).mkpath("Documents/Tesselkin");
+        ScriptedPlatform platform;
+        App::InitializeApp();
+        const QString path = QDir(home.path()).filePath("ChromosomeBrowser.csv");
+        const qint64 bytes = SegmentFileGenerator(lines, lines / kSegmentsPerMatch).WriteFile(path);
+        OpenNewDatabase("import.sqlite");
+        const std::shared_ptr<Profile> profile = AddProfile(profileKey);
+        ResetPeakMemory();
+        const double before = PeakMegabytes();
+
+        QElapsedTimer clock;
+        clock.start();
+        Import(platform, path, profile);
+        const double importSeconds = clock.nsecsElapsed() / 1e9;
+        const double peak = PeakMegabytes();
+        state.SetIterationTime(importSeconds);
+
+        const StoredRows rows{Read("Profiles", {"Id", "Name"}),
+                              Read("Relatives", {"Id", "Relative_Name"}),
+                              Read("Matches", kSegmentColumns)};
+        const double rawSeconds = RawInsert(rows);
+        App::db.reset();
+        App::isConnected = false;
+
+        state.counters["segments"] = double(rows.segments.size());
+        state.counters["lines/s"] = lines / importSeconds;
+        state.counters["raw rows/s"] = rows.segments.size() / rawSeconds;
+        state.counters["import/raw"] = importSeconds / rawSeconds;
+        state.counters["peak MB"] = peak;
+        state.counters["peak/file"] = peak * 1024 * 1024 / bytes;
+        state.counters["MB before"] = before;
+        state.counters["file MB"] = bytes / 1024.0 / 1024.0;
+    }
+}
+
+}  // namespace
+
+// Args: lines (50 per match), and whether the profile has its FTDNA key (every
+// line then also names a pair of the profile's key and the match).
+BENCHMARK(BM_SegmentFileImport)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({100000, 0})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();
