@@ -102,10 +102,6 @@ void ImportNewData(ImportController& imports, const QString& provider, const QSt
         settings.Options = App::Options;
     }
     std::unique_ptr<ImportLoop> loop = ImportLoops::Make(type, settings);
-    if (!loop) {
-        Globals::ShowMsg("Imports of " + current.DatabaseTable + " are not available yet.");
-        return;
-    }
     Globals::SetWaitCursor();
     ImportSnapshot snapshot;
     snapshot.ImportType = type;
