@@ -6,6 +6,29 @@
 
 namespace Globals {
 
+namespace {
+
+// Gives the trimmed text to the reader as bytes. Numbers are ASCII: a short
+// text is copied without allocating, any other character stopping the number
+// as its UTF-8 bytes would; a long one is read in UTF-8.
+template <typename Reader>
+auto ReadAscii(QStringView text, Reader read) {
+    constexpr qsizetype kShortText = 64;
+    text = text.trimmed();
+    if (text.size() > kShortText) {
+        const QByteArray bytes = text.toUtf8();
+        return read(bytes.constData(), bytes.constData() + bytes.size());
+    }
+    char buffer[kShortText];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        buffer[i] = unit < 0x80 ? char(unit) : '\x01';
+    }
+    return read(buffer, buffer + text.size());
+}
+
+}  // namespace
+
 bool StringToBoolean(const QString& text) {
     return text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
 }
@@ -31,30 +54,29 @@ bool FlagValue(const QVariant& value) {
     }
 }
 
-qint64 LeadingInteger(const QString& text) {
-    const QByteArray bytes = text.trimmed().toUtf8();
-    const char* first = bytes.constData();
-    const char* last = first + bytes.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-') return 0;  // "+-3" is no number
-    }
-    qint64 result = 0;
-    std::from_chars(first, last, result);
-    return result;
+qint64 LeadingInteger(QStringView text) {
+    return ReadAscii(text, [](const char* first, const char* last) {
+        if (first != last && *first == '+') {
+            ++first;
+            if (first != last && *first == '-') return qint64(0);  // "+-3" is no number
+        }
+        qint64 result = 0;
+        std::from_chars(first, last, result);
+        return result;
+    });
 }
 
-double LeadingNumber(const QString& text) {
-    const QByteArray bytes = text.trimmed().toUtf8();
-    const char* first = bytes.constData();
-    const char* last = first + bytes.size();
-    if (first != last && *first == '+') ++first;
-    const char* digits = first != last && *first == '-' ? first + 1 : first;
-    if (digits == last || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
-        return 0;
-    double result = 0;
-    std::from_chars(first, last, result, std::chars_format::fixed);
-    return std::isfinite(result) ? result : 0;
+double LeadingNumber(QStringView text) {
+    return ReadAscii(text, [](const char* first, const char* last) {
+        if (first != last && *first == '+') ++first;
+        const char* digits = first != last && *first == '-' ? first + 1 : first;
+        if (digits == last ||
+            !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
+            return 0.0;
+        double result = 0;
+        std::from_chars(first, last, result, std::chars_format::fixed);
+        return std::isfinite(result) ? result : 0.0;
+    });
 }
 
 }  // namespace Globals

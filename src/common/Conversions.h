@@ -12,10 +12,10 @@ QString BooleanToString(bool value);
 bool FlagValue(const QVariant& value);
 // The number at the start of a text, cut toward zero to its whole part
 // ("12.7" gives 12, "-3x" gives -3, "x" gives 0).
-qint64 LeadingInteger(const QString& text);
+qint64 LeadingInteger(QStringView text);
 // The decimal number at the start of a text, fraction kept ("12.5 cM" gives
 // 12.5, "1,234" gives 1, "x" gives 0). No exponent, no infinity.
-double LeadingNumber(const QString& text);
+double LeadingNumber(QStringView text);
 // The number with which a text begins, without its fraction; 0 when none.
 inline qint64 toInt(const QString& text) { return LeadingInteger(text); }
 }  // namespace Globals

@@ -5,7 +5,10 @@
 #include "app/App.h"
 #include "common/RecordAccess.h"
 #include "common/RelativeTotals.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
 #include "db/Transaction.h"
+#include "records/WriterSession.h"
 
 namespace Globals {
 
@@ -44,12 +47,19 @@ bool IsCalculated(const QString& relationship) {
 }
 
 void SummarizeSharedCMS(qint64 relativeId, bool includeX) {
-    std::optional<RowSet> totals = App::GetData(
-        "SELECT ProfileId, count(*) AS Segments, sum(IFNULL(cMs, 0)) AS Total, "
-        "max(IFNULL(cMs, 0)) AS Largest FROM Matches WHERE RelativeId = ? AND ProfileId >= 0 "
-        "AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY ProfileId ORDER BY ProfileId",
-        {relativeId, includeX});
-    if (!totals) return;
+    if (!DatabaseReady()) return;
+    std::optional<RowSet> totals;
+    try {
+        totals.emplace(Writer::Query(
+            "SELECT ProfileId, count(*) AS Segments, sum(IFNULL(cMs, 0)) AS Total, "
+            "max(IFNULL(cMs, 0)) AS Largest FROM Matches WHERE RelativeId = ? AND ProfileId >= 0 "
+            "AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY ProfileId ORDER BY ProfileId",
+            {relativeId, includeX}));
+    } catch (const DatabaseError& error) {
+        myDatabaseException("SummarizeSharedCMS", error, false);
+        return;
+    }
+    if (totals->AfterLastRow()) return;
     Transaction transaction(*App::db);
     for (; !totals->AfterLastRow(); totals->MoveToNextRow()) {
         UpdateProfileToRelative(relativeId, totals->Integer("ProfileId"),

@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "common/RecordAccess.h"
 #include "common/Relationships.h"
+#include "db/RowSet.h"
+#include "records/WriterSession.h"
 
 namespace Globals {
 
@@ -18,27 +20,34 @@ QString FollowedRelationship(const QString& stored, double storedCM, double shar
 void UpdateProfileToRelative(qint64 relativeId, qint64 profileId, qint64 segments, double sharedCM,
                              double largestCM, const QString& relationship) {
     if (!DatabaseReady()) return;
-    RowSet pair = App::db->Query(
-        "SELECT * FROM RelativeToProfile WHERE RelativeId = ? AND ProfileId = ? ORDER BY Id "
-        "LIMIT 1",
+    const RowSet pair = Writer::Query(
+        "SELECT Id, Relationship, Segments, DNA_Shared, Largest_Segment FROM RelativeToProfile "
+        "WHERE RelativeId = ? AND ProfileId = ? ORDER BY Id LIMIT 1",
         {relativeId, profileId});
     if (pair.AfterLastRow()) {
-        App::db->InsertRow("RelativeToProfile",
-                           {"ProfileId", "RelativeId", "Segments", "DNA_Shared", "Largest_Segment",
-                            "Relationship"},
-                           {profileId, relativeId, segments, sharedCM, largestCM,
-                            relationship.isEmpty() ? CalcRelationship(sharedCM) : relationship});
+        Writer::Insert("RelativeToProfile",
+                       {"ProfileId", "RelativeId", "Segments", "DNA_Shared", "Largest_Segment",
+                        "Relationship"},
+                       {profileId, relativeId, segments, sharedCM, largestCM,
+                        relationship.isEmpty() ? CalcRelationship(sharedCM) : relationship});
         return;
     }
     const QString stored = pair.Text("Relationship");
     const QString kept = relationship.isEmpty()
                              ? FollowedRelationship(stored, pair.Double("DNA_Shared"), sharedCM)
                              : relationship;
-    if (kept != stored) pair.SetValue("Relationship", kept);
-    if (segments >= 1) pair.SetValue("Segments", segments);
-    if (sharedCM > 0) pair.SetValue("DNA_Shared", sharedCM);
-    if (largestCM > 0) pair.SetValue("Largest_Segment", largestCM);
-    pair.SaveRow("RelativeToProfile");
+    const QVariantList storedValues = {pair.Value("Relationship"), pair.Value("Segments"),
+                                       pair.Value("DNA_Shared"), pair.Value("Largest_Segment")};
+    QVariantList values = storedValues;
+    if (kept != stored) values[0] = kept;
+    if (segments >= 1) values[1] = segments;
+    if (sharedCM > 0) values[2] = sharedCM;
+    if (largestCM > 0) values[3] = largestCM;
+    if (values == storedValues) return;
+    Writer::Execute(
+        "UPDATE RelativeToProfile SET Relationship = ?, Segments = ?, DNA_Shared = ?, "
+        "Largest_Segment = ? WHERE Id = ?",
+        values + QVariantList{pair.Value("Id")});
 }
 
 }  // namespace Globals

@@ -22,8 +22,8 @@ const QString& FieldOfColumn(const QStringList& fields, const QString& columnTex
     return FieldAt(fields, FieldIndex(columnText));
 }
 
-qint64 Chromosome(const QString& field) {
-    if (field.compare("X", Qt::CaseInsensitive) == 0) return 23;
+qint64 Chromosome(QStringView field) {
+    if (field.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0) return 23;
     const qint64 chr = Globals::LeadingInteger(field);
     return chr == 98 ? 23 : chr;
 }

@@ -29,7 +29,7 @@ qint64 FieldIndex(const QString& columnText);
 // The field that a column text names; throws FieldMissing outside the line.
 const QString& FieldOfColumn(const QStringList& fields, const QString& columnText);
 // A chromosome field: its leading whole number, "X" (any case) and 98 as 23.
-qint64 Chromosome(const QString& field);
+qint64 Chromosome(QStringView field);
 
 // Calls apply(key, columnText) for every pair of the map, in its order; a pair
 // that is not exactly a key and a column is passed over. The key is the

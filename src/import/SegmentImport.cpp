@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
 #include <optional>
 #include <stdexcept>
 
@@ -324,46 +327,65 @@ Columns SortColumns(const QString& columnMap) {
     return columns;
 }
 
-QString ColumnText(const QStringList& fields, qint64 column) {
-    return column >= 1 && column <= fields.size() ? fields.at(column - 1) : QString();
+// The field in a 1-based column of a line, without splitting the line.
+QStringView ColumnText(QStringView line, qint64 column) {
+    if (column < 1) return {};
+    qsizetype start = 0;
+    for (qint64 i = 1; i < column; ++i) {
+        start = line.indexOf(u'~', start);
+        if (start < 0) return {};
+        ++start;
+    }
+    const qsizetype end = line.indexOf(u'~', start);
+    return line.mid(start, end < 0 ? -1 : end - start);
 }
 
-QString PositionKey(const QString& field) {
-    return QString::asprintf(" %012.1f", Globals::LeadingNumber(field));
+// A position at a tenth, as the sort compares them.
+qint64 PositionKey(QStringView field) {
+    return std::llround(Globals::LeadingNumber(field) * 10);
 }
 
-QString SortKey(const QString& line, const Columns& columns) {
-    const QStringList fields = line.split('~');
-    return ColumnText(fields, columns.key) +
-           QString::asprintf(
-               " %02lld",
-               static_cast<long long>(Chromosome(ColumnText(fields, columns.chr).trimmed()))) +
-           PositionKey(ColumnText(fields, columns.start)) +
-           PositionKey(ColumnText(fields, columns.end));
-}
+// Lines sort by the key's text, then chromosome, start and end.
+struct SortKey {
+    QStringView key;
+    qint64 chr = 0;
+    qint64 start = 0;
+    qint64 end = 0;
+
+    SortKey(QStringView line, const Columns& columns)
+        : key(ColumnText(line, columns.key)),
+          chr(Chromosome(ColumnText(line, columns.chr).trimmed())),
+          start(PositionKey(ColumnText(line, columns.start))),
+          end(PositionKey(ColumnText(line, columns.end))) {}
+
+    bool operator<(const SortKey& other) const {
+        if (const int order = key.compare(other.key); order != 0) return order < 0;
+        return std::tie(chr, start, end) < std::tie(other.chr, other.start, other.end);
+    }
+};
 
 }  // namespace
 
 void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns) {
     if (lines.size() <= 1) return;
     const Columns columns = SortColumns(columnMap);
-    // Lines without a key (too few fields) sort first, in their own order.
+    // Lines without a key (too few fields) sort first, in their own order. The
+    // keys look into the lines, which the copies in the list keep alive.
     struct KeyedLine {
-        bool complete;
-        QString key;
         QString line;
+        std::optional<SortKey> key;
     };
-    QVector<KeyedLine> keyed;
+    std::vector<KeyedLine> keyed;
     keyed.reserve(lines.size());
     for (const QString& line : lines) {
-        const bool complete = line.count('~') + 1 >= minimumColumns;
-        keyed.append({complete, complete ? SortKey(line, columns) : QString(), line});
+        KeyedLine& entry = keyed.emplace_back(KeyedLine{line, std::nullopt});
+        if (line.count('~') + 1 >= minimumColumns) entry.key.emplace(entry.line, columns);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const KeyedLine& a, const KeyedLine& b) {
-        if (a.complete != b.complete) return !a.complete;
-        return a.key < b.key;
+        if (a.key.has_value() != b.key.has_value()) return !a.key.has_value();
+        return a.key && *a.key < *b.key;
     });
-    for (qsizetype i = 0; i < lines.size(); ++i) lines[i] = keyed.at(i).line;
+    for (qsizetype i = 0; i < lines.size(); ++i) lines[i] = keyed[i].line;
 }
 
 void SegmentImportLoop::Run(ImportContext& context) {

@@ -133,13 +133,12 @@ bool Match::AddMatchToDatabase() {
     try {
         QString relativeName;
         if (RelativeId != -1) {
-            const RowSet stored =
-                Writer::Query("SELECT Relative_Name FROM Relatives WHERE Id = ?", {RelativeId});
             // A key whose relative is gone makes the relative new.
-            if (stored.AfterLastRow())
-                RelativeId = -1;
+            const std::optional<QString> stored = Writer::RelativeName(RelativeId);
+            if (stored)
+                relativeName = *stored;
             else
-                relativeName = stored.Text("Relative_Name");
+                RelativeId = -1;
         }
         bool isWritten = false;
         if (RelativeId == -1) {
@@ -160,9 +159,7 @@ bool Match::AddMatchToDatabase() {
         }
         if (isWritten) {
             if (!StoreRelative()) return false;
-            relativeName =
-                Writer::Query("SELECT Relative_Name FROM Relatives WHERE Id = ?", {RelativeId})
-                    .Text("Relative_Name");
+            relativeName = Writer::RelativeName(RelativeId).value_or(QString());
         }
         InsertMatch(relativeName);
         App::AddToLog("Added", RelativeName, App::eLogFile::AddEntry);
@@ -186,12 +183,13 @@ bool Match::StoreRelative() {
 }
 
 void Match::InsertMatch(const QString& relativeName) {
-    static const QStringList columns = {
-        "ProfileId", "Profile_Name",  "RelativeId",    "Relative_Name", "Match_Source", "Side",
-        "Grp",       "Chr",           "Start_Point",   "End_Point",     "cMs",          "SNPs",
-        "Notes",     "Maternal_MRCA", "Paternal_MRCA", "isHidden",      "Date_Added"};
+    static const Writer::InsertInto insert(
+        "Matches",
+        {"ProfileId", "Profile_Name", "RelativeId", "Relative_Name", "Match_Source", "Side", "Grp",
+         "Chr", "Start_Point", "End_Point", "cMs", "SNPs", "Notes", "Maternal_MRCA",
+         "Paternal_MRCA", "isHidden", "Date_Added"});
     Writer::Insert(
-        "Matches", columns,
+        insert,
         {ProfileId, ProfileName, RelativeId, relativeName, MatchSource, Side,
          Globals::NoDoubleQuote(Grp), Chr, Start_Point, End_Point, cMS, SNPs, Match_Notes,
          Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Maternal)),

@@ -74,11 +74,15 @@ void WriterSession::NoteRecount(qint64 relativeId) {
     m_recount.append(relativeId);
 }
 
+void WriterSession::ForgetAfterRollback() {
+    if (m_rollbacksSeen == m_db->RollbackCount()) return;
+    m_relativeIds.clear();
+    m_relativeNames.clear();
+    m_rollbacksSeen = m_db->RollbackCount();
+}
+
 std::optional<qint64> WriterSession::KnownRelativeId(const QString& matchKey, qint64 sourceCode) {
-    if (m_rollbacksSeen != m_db->RollbackCount()) {
-        m_relativeIds.clear();
-        m_rollbacksSeen = m_db->RollbackCount();
-    }
+    ForgetAfterRollback();
     const auto found = m_relativeIds.constFind({matchKey, sourceCode});
     if (found == m_relativeIds.constEnd()) return std::nullopt;
     return found.value();
@@ -88,11 +92,23 @@ void WriterSession::NoteRelativeId(const QString& matchKey, qint64 sourceCode, q
     m_relativeIds.insert({matchKey, sourceCode}, relativeId);
 }
 
+std::optional<QString> WriterSession::KnownRelativeName(qint64 relativeId) {
+    ForgetAfterRollback();
+    const auto found = m_relativeNames.constFind(relativeId);
+    if (found == m_relativeNames.constEnd()) return std::nullopt;
+    return found.value();
+}
+
+void WriterSession::NoteRelativeName(qint64 relativeId, const QString& name) {
+    m_relativeNames.insert(relativeId, name);
+}
+
 WriterSession::PreparedStatement& WriterSession::Entry(const QString& sql) {
     PreparedStatement& entry = m_statements[sql];
     if (!entry.statement) {
         entry.statement = std::make_shared<Statement>(*m_db, sql);
         entry.writesKeys = sql.contains(QLatin1String("MatchKeys"), Qt::CaseInsensitive);
+        entry.writesRelatives = sql.contains(QLatin1String("Relatives"), Qt::CaseInsensitive);
     }
     return entry;
 }
@@ -104,6 +120,7 @@ Statement& WriterSession::Prepared(const QString& sql) {
 Statement& WriterSession::PreparedWrite(const QString& sql) {
     PreparedStatement& entry = Entry(sql);
     if (entry.writesKeys) m_relativeIds.clear();
+    if (entry.writesRelatives) m_relativeNames.clear();
     return *entry.statement;
 }
 
@@ -133,15 +150,20 @@ void Execute(const QString& sql, const QVariantList& values) {
     statement.Reset();
 }
 
-qint64 Insert(const QString& table, const QStringList& columns, const QVariantList& values) {
-    Database& db = OpenDatabase();
+InsertInto::InsertInto(const QString& table, const QStringList& columns) {
+    CheckColumns(table, columns);
     const QString marks = QStringList(columns.size(), "?").join(", ");
-    const QString sql =
-        QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(", "), marks);
-    const WriterSession* session = SessionOf(db);
-    if (!session || !session->IsPrepared(sql)) CheckColumns(table, columns);
+    sql = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(", "), marks);
+}
+
+qint64 Insert(const QString& table, const QStringList& columns, const QVariantList& values) {
+    return Insert(InsertInto(table, columns), values);
+}
+
+qint64 Insert(const InsertInto& insert, const QVariantList& values) {
+    Database& db = OpenDatabase();
     std::lock_guard lock(db.Mutex());
-    Execute(sql, values);
+    Execute(insert.sql, values);
     return sqlite3_last_insert_rowid(db.Handle());
 }
 
@@ -162,6 +184,18 @@ qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
     const qint64 relativeId = row.AfterLastRow() ? -1 : row.Integer("RelativeId");
     if (session) session->NoteRelativeId(matchKey, sourceCode, relativeId);
     return relativeId;
+}
+
+std::optional<QString> RelativeName(qint64 relativeId) {
+    WriterSession* session = App::db ? SessionOf(*App::db) : nullptr;
+    if (session) {
+        if (std::optional<QString> known = session->KnownRelativeName(relativeId)) return *known;
+    }
+    const RowSet row = Query("SELECT Relative_Name FROM Relatives WHERE Id = ?", {relativeId});
+    if (row.AfterLastRow()) return std::nullopt;
+    const QString name = row.Text("Relative_Name");
+    if (session) session->NoteRelativeName(relativeId, name);
+    return name;
 }
 
 bool isPrimaryKey(const QString& matchKey, qint64 sourceCode, bool usePrimaryKey) {

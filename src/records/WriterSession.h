@@ -43,13 +43,16 @@ public:
     // The same for a statement that writes: one that writes key rows makes the
     // session forget the relative ids it knows.
     Statement& PreparedWrite(const QString& sql);
-    bool IsPrepared(const QString& sql) const { return m_statements.contains(sql); }
     bool Uses(const Database* db) const { return db == m_db; }
 
     // The relative ids that key lookups found (-1 for none). They hold until a
     // key row is written through the writers or work is rolled back.
     std::optional<qint64> KnownRelativeId(const QString& matchKey, qint64 sourceCode);
     void NoteRelativeId(const QString& matchKey, qint64 sourceCode, qint64 relativeId);
+    // The names of stored relatives that were read; they hold until a
+    // relative's row is written through the writers or work is rolled back.
+    std::optional<QString> KnownRelativeName(qint64 relativeId);
+    void NoteRelativeName(qint64 relativeId, const QString& name);
 
 private:
     Database* m_db;
@@ -57,13 +60,16 @@ private:
     struct PreparedStatement {
         std::shared_ptr<Statement> statement;
         bool writesKeys = false;
+        bool writesRelatives = false;
     };
+    void ForgetAfterRollback();
     PreparedStatement& Entry(const QString& sql);
 
     QHash<QString, PreparedStatement> m_statements;
     QVector<qint64> m_recount;  // in the order first noted
     QSet<qint64> m_noted;
     QHash<QPair<QString, qint64>, qint64> m_relativeIds;
+    QHash<qint64, QString> m_relativeNames;
     qint64 m_rollbacksSeen = 0;
 };
 
@@ -74,14 +80,23 @@ namespace Writer {
 
 RowSet Query(const QString& sql, const QVariantList& values);
 void Execute(const QString& sql, const QVariantList& values);
+// An insert's text, made and checked against the schema once.
+struct InsertInto {
+    InsertInto(const QString& table, const QStringList& columns);
+    QString sql;
+};
+
 // Inserts one row; gives its Id.
 qint64 Insert(const QString& table, const QStringList& columns, const QVariantList& values);
+qint64 Insert(const InsertInto& insert, const QVariantList& values);
 // The relative of the first key row with that key at the source, or at any
 // source for the code -1; -1 when there is none (the rule of Globals::ToRelativeId).
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode);
 // True while usePrimaryKey is off, and for a key without a row at the source;
 // otherwise the first row's isPrimaryKey flag (the rule of Globals::isPrimaryKey).
 bool isPrimaryKey(const QString& matchKey, qint64 sourceCode, bool usePrimaryKey);
+// The stored relative's name; none when there is no such relative.
+std::optional<QString> RelativeName(qint64 relativeId);
 // The profile of the first ProfileKeys row holding exactly that key, at any
 // source; -1 for none (the rule of Globals::ToProfileId).
 qint64 ToProfileId(const QString& profileKey);

@@ -48,7 +48,8 @@ TEST(TextHelpers, ToIntReadsTheLeadingNumberWithoutItsFraction) {
                  {"3.7", 3},     {"-3", -3},      {"", 0},
                  {"abc", 0},     {"1850s", 1850}, {"+42", 42},
                  {"-0.5", 0},    {".5", 0},       {"-", 0},
-                 {"+-3", 0},     {"1st,", 1},     {"9223372036854775807", 9223372036854775807}};
+                 {"+-3", 0},     {"1st,", 1},     {"9223372036854775807", 9223372036854775807},
+                 {"12\u00e9", 12}, {"\uff11\uff12", 0}, {QString(80, '9'), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(Globals::toInt(c.text), c.expected) << c.text.toStdString();
 }
@@ -59,7 +60,8 @@ TEST(TextHelpers, LeadingNumberKeepsTheFraction) {
         double expected;
     } cases[] = {{"12.5 cM", 12.5}, {" -3.25", -3.25}, {".5", 0.5}, {"+7", 7},
                  {"1,234", 1},      {"1e5", 1},        {"inf", 0},  {"nan", 0},
-                 {"-", 0},          {"", 0},           {"x1", 0},   {"-inf", 0}};
+                 {"-", 0},          {"", 0},           {"x1", 0},   {"-inf", 0},
+                 {"7.5\u00a0cM", 7.5}, {"\u00e97", 0},   {"1" + QString(70, '0'), 1e70}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Globals::LeadingNumber(c.text), c.expected) << c.text.toStdString();
 }

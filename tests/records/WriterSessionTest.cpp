@@ -126,4 +126,28 @@ TEST_F(WriterSessionTest, KeyLookupsFollowKeyWritesAndRollbacks) {
     }
     EXPECT_EQ(Writer::ToRelativeId("K7", 2), -1);
 }
+
+// A segment takes its relative's stored name, which the session remembers
+// only until a relative's row is written through the writers or work is
+// rolled back.
+TEST_F(WriterSessionTest, StoredNamesFollowRelativeWritesAndRollbacks) {
+    WriterSession session;
+    const auto nameOfSegment = [](double start) {
+        EXPECT_TRUE(AddSegment(start));
+        return Read("SELECT Relative_Name FROM Matches ORDER BY Id DESC LIMIT 1").toString();
+    };
+    const QString first = nameOfSegment(10);
+    EXPECT_EQ(Writer::RelativeName(5), first);
+    EXPECT_EQ(Writer::RelativeName(99), std::nullopt);
+
+    Writer::Execute("UPDATE Relatives SET Relative_Name = ? WHERE Id = ?", {"Renamed", 5});
+    EXPECT_EQ(nameOfSegment(20), "Renamed");
+    {
+        Transaction work(*App::db);
+        Writer::Execute("UPDATE Relatives SET Relative_Name = ? WHERE Id = ?", {"Undone", 5});
+        EXPECT_EQ(Writer::RelativeName(5), "Undone");
+    }
+    EXPECT_EQ(nameOfSegment(30), "Renamed");
+}
+
 }  // namespace
