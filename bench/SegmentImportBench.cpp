@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "SegmentFileGenerator.h"
@@ -41,6 +42,14 @@ const QStringList kSegmentColumns = {
     "ProfileId", "Profile_Name",  "RelativeId",    "Relative_Name", "Match_Source", "Side",
     "Grp",       "Chr",           "Start_Point",   "End_Point",     "cMs",          "SNPs",
     "Notes",     "Maternal_MRCA", "Paternal_MRCA", "isHidden",      "Date_Added"};
+
+// This thread's processor time in seconds: steadier than the wall clock on a
+// shared machine, as it leaves out the time that other work takes the processor.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
 
 // The peak resident size since the last reset (Linux: VmHWM, reset through clear_refs).
 double PeakMegabytes() {
@@ -116,6 +125,11 @@ void Import(ScriptedPlatform& platform, const QString& path, std::shared_ptr<Pro
     App::ImportState = App::ImportThreadState::NotRunning;
 }
 
+struct Seconds {
+    double wall = 0;
+    double processor = 0;
+};
+
 struct StoredRows {
     std::vector<QVariantList> profiles;
     std::vector<QVariantList> relatives;
@@ -145,16 +159,17 @@ void Insert(const QString& table, const QStringList& columns,
 
 // The segments by one prepared statement in one transaction, after their
 // profiles and relatives; gives the seconds of the segments.
-double RawInsert(const StoredRows& rows) {
+Seconds RawInsert(const StoredRows& rows) {
     OpenNewDatabase("raw.sqlite");
     Transaction work(*App::db);
     Insert("Profiles", {"Id", "Name"}, rows.profiles);
     Insert("Relatives", {"Id", "Relative_Name"}, rows.relatives);
     QElapsedTimer clock;
     clock.start();
+    const double processorStart = ThreadSeconds();
     Insert("Matches", kSegmentColumns, rows.segments);
     work.Commit();
-    return clock.nsecsElapsed() / 1e9;
+    return {clock.nsecsElapsed() / 1e9, ThreadSeconds() - processorStart};
 }
 
 void BM_SegmentFileImport(benchmark::State& state) {
@@ -175,22 +190,25 @@ void BM_SegmentFileImport(benchmark::State& state) {
 
         QElapsedTimer clock;
         clock.start();
+        const double processorStart = ThreadSeconds();
         Import(platform, path, profile);
         const double importSeconds = clock.nsecsElapsed() / 1e9;
+        const double importProcessor = ThreadSeconds() - processorStart;
         const double peak = PeakMegabytes();
         state.SetIterationTime(importSeconds);
 
         const StoredRows rows{Read("Profiles", {"Id", "Name"}),
                               Read("Relatives", {"Id", "Relative_Name"}),
                               Read("Matches", kSegmentColumns)};
-        const double rawSeconds = RawInsert(rows);
+        const Seconds raw = RawInsert(rows);
         App::db.reset();
         App::isConnected = false;
 
         state.counters["segments"] = double(rows.segments.size());
         state.counters["lines/s"] = lines / importSeconds;
-        state.counters["raw rows/s"] = rows.segments.size() / rawSeconds;
-        state.counters["import/raw"] = importSeconds / rawSeconds;
+        state.counters["raw rows/s"] = rows.segments.size() / raw.wall;
+        state.counters["import/raw"] = importSeconds / raw.wall;
+        state.counters["import/raw cpu"] = importProcessor / raw.processor;
         state.counters["peak MB"] = peak;
         state.counters["peak/file"] = peak * 1024 * 1024 / bytes;
         state.counters["MB before"] = before;

@@ -1,5 +1,6 @@
 #include "common/Dates.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <cstdlib>
 
@@ -43,8 +44,18 @@ QString ToYear(const QString& date) {
     return {};
 }
 
+QDate CurrentDate() {
+    thread_local QElapsedTimer age;
+    thread_local QDate today;
+    if (!age.isValid() || age.elapsed() >= 1000) {
+        today = QDate::currentDate();
+        age.start();
+    }
+    return today;
+}
+
 QString toMMDDYYYY() {
-    const QDate today = QDate::currentDate();
+    const QDate today = CurrentDate();
     return TwoDigits(today.month()) + '/' + TwoDigits(today.day()) + '/' +
            QString::number(today.year());
 }

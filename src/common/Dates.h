@@ -15,6 +15,9 @@ QString ToShortDate(const QString& date);
 // The first part of the date, cut at "-", "/" and blanks, that has four
 // characters and starts with a number above 0; empty when none has.
 QString ToYear(const QString& date);
+// Today's local date, read from the clock at most once a second: the local
+// clock reads the time zone from the file system at every call.
+QDate CurrentDate();
 // Today's local date as month/day/year.
 QString toMMDDYYYY();
 // A month/day/year date as year/month/day; any other text with "-" made "/".

@@ -44,7 +44,8 @@ bool isInFalsePositiveRegion(const FalsePositive& region, double start, double e
 }
 
 bool isFalsePositive(qint64 chr, qint64 profileId, double start, double end) {
-    for (const FalsePositive& region : RegionsSnapshot()) {
+    const QVector<FalsePositive> regions = RegionsSnapshot();
+    for (const FalsePositive& region : regions) {
         if (region.Chr == chr && region.ProfileId == profileId &&
             isInFalsePositiveRegion(region, start, end))
             return true;

@@ -60,13 +60,17 @@ void SummarizeSharedCMS(qint64 relativeId, bool includeX) {
         return;
     }
     if (totals->AfterLastRow()) return;
-    Transaction transaction(*App::db);
+    // One profile's row is one write and whole by itself; the rows of several
+    // are written together or not at all. (A savepoint on the encrypted file
+    // costs more than the write.)
+    std::optional<Transaction> transaction;
+    if (totals->RowCount() > 1) transaction.emplace(*App::db);
     for (; !totals->AfterLastRow(); totals->MoveToNextRow()) {
         UpdateProfileToRelative(relativeId, totals->Integer("ProfileId"),
                                 totals->Integer("Segments"), totals->Double("Total"),
                                 totals->Double("Largest"), {});
     }
-    transaction.Commit();
+    if (transaction) transaction->Commit();
 }
 
 }  // namespace Globals

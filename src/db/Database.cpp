@@ -67,6 +67,10 @@ void Database::Close() {
     m_handle = nullptr;
 }
 
+bool Database::InTransaction() const {
+    return m_handle && sqlite3_get_autocommit(m_handle) == 0;
+}
+
 QString Database::LastError() const {
     return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString("database not open");
 }

@@ -21,6 +21,8 @@ public:
 
     const QString& Path() const { return m_path; }
     bool IsOpen() const { return m_handle != nullptr; }
+    // True while a transaction is open on the connection.
+    bool InTransaction() const;
 
     // Opens the existing file with the key (none when empty) and checks that the key reads it.
     // Gives false, leaving the file untouched, for a wrong key or a file that is

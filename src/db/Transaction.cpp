@@ -7,7 +7,7 @@
 // Inside a transaction that is already open, a savepoint stands in, so that a
 // helper with its own transaction can be called from a caller's one.
 Transaction::Transaction(Database& db) : m_db(db), m_lock(db.Mutex()) {
-    m_nested = db.IsOpen() && sqlite3_get_autocommit(db.Handle()) == 0;
+    m_nested = db.InTransaction();
     m_db.Execute(m_nested ? "SAVEPOINT inner_work" : "BEGIN IMMEDIATE");
     m_open = true;
 }

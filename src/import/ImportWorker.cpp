@@ -10,10 +10,11 @@ namespace {
 // Progress posts are spaced by time, never by waiting.
 constexpr qint64 kPostSpacingMs = 100;
 // A batch is committed after this many records or this age, whichever comes
-// first. Every commit writes each page that its batch changed, so short batches
+// first. Every commit writes each page that its batch changed, and every batch
+// first saves each old page that it changes into the journal, so short batches
 // write the scattered index pages of a large table many times over.
-constexpr qint64 kBatchRecords = 100000;
-constexpr qint64 kBatchAgeMs = 10000;
+constexpr qint64 kBatchRecords = 500000;
+constexpr qint64 kBatchAgeMs = 30000;
 
 using eLogFile = App::eLogFile;
 

@@ -218,6 +218,16 @@ void Parse(Match& match, const QStringList& fields, const Settings& settings) {
     match.RelativeData.ProfileId = match.ProfileId;
 }
 
+// The fields of a line without double spaces, each trimmed: so no field
+// holds a double space either.
+QStringList TrimmedFields(const QString& line) {
+    QStringList fields;
+    fields.reserve(line.count(u'~') + 1);
+    for (const QStringView field : QStringView(line).tokenize(u'~'))
+        fields.append(field.trimmed().toString());
+    return fields;
+}
+
 void LogWithLine(const QString& word, const QString& line) {
     App::AddToLog(word, line, eLogFile::AddEntry);
 }
@@ -286,12 +296,11 @@ QString ChromosomeSummary(const ChromosomeCounts& counts) {
 Match FormatMatch(const QString& line, const Settings& settings) {
     Match match;
     try {
-        QStringList fields = Globals::RemoveDoubleSpaces(line).split('~');
+        const QStringList fields = TrimmedFields(Globals::RemoveDoubleSpaces(line));
         if (fields.size() < settings.MinimumColumnCount) {
             match.ErrorMsg = "Too few columns";
             return match;
         }
-        for (QString& field : fields) field = Globals::RemoveDoubleSpaces(field);
         Parse(match, fields, settings);
     } catch (const std::exception&) {
         match.ErrorMsg = "FormatMatch bad data";

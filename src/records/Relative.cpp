@@ -26,9 +26,9 @@ void Relative::InsertKeyIfNew(qint64 sourceCode, const QString& key, const QStri
 }
 
 void Relative::InsertKey(qint64 sourceCode, const QString& key, const QString& name) {
-    Writer::Insert("MatchKeys",
-                   {"MatchSource", "MatchKey", "RelativeId", "IsNew", "isPrimaryKey", "MatchName"},
-                   {sourceCode, key, Id, true, true, name});
+    static const Writer::InsertInto insert(
+        "MatchKeys", {"MatchSource", "MatchKey", "RelativeId", "IsNew", "isPrimaryKey", "MatchName"});
+    Writer::Insert(insert, {sourceCode, key, Id, true, true, name});
 }
 
 void Relative::UpdateKeyName(const QString& key, qint64 sourceCode, const QString& name) {

@@ -95,6 +95,7 @@ private:
     // AddProfileToRelative, a database error passing to the caller.
     void LinkToProfile(std::optional<qint64> currentProfileId);
     void SaveLinks();
+    void RemoveAddedRows();
     void TellNoProfile();
     void InsertProfileLink(const QString& side);
     void UpdateProfileLink(const RowSet& pair, const QString& side);

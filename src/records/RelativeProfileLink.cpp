@@ -50,10 +50,10 @@ void Relative::LinkToProfile(std::optional<qint64> currentProfileId) {
 void Relative::InsertProfileLink(const QString& side) {
     const QVariant relationship =
         TotalCMS > 0 ? QVariant(Globals::CalcRelationship(TotalCMS)) : QVariant();
-    Writer::Insert("RelativeToProfile",
-                   {"ProfileId", "RelativeId", "Segments", "DNA_Shared", "Shared_23andMe_Status",
-                    "Side", "Relationship"},
-                   {ProfileId, Id, TotalSegments, TotalCMS, M23_Sharing, side, relationship});
+    static const Writer::InsertInto insert(
+        "RelativeToProfile", {"ProfileId", "RelativeId", "Segments", "DNA_Shared",
+                              "Shared_23andMe_Status", "Side", "Relationship"});
+    Writer::Insert(insert, {ProfileId, Id, TotalSegments, TotalCMS, M23_Sharing, side, relationship});
 }
 
 void Relative::UpdateProfileLink(const RowSet& pair, const QString& side) {

@@ -44,6 +44,7 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
         return -1;
     }
     bool isAdded = false;
+    bool removeOnFailure = false;
     try {
         Id = Writer::ToRelativeId(PrimaryKey, DataSource);
         if (ProfileId == -1) {
@@ -55,7 +56,14 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
         }
         if (Relative_Name.isEmpty()) Relative_Name = "Name Blank";
         // The relative, its keys and its links are kept together or not at all.
-        Transaction work(*App::db);
+        // Inside an open transaction (an import's batch) a new relative's rows
+        // are deleted again on a failure instead: a savepoint there copies each
+        // page it touches, which on the encrypted file costs more than the rows.
+        std::optional<Transaction> work;
+        if (Id != -1 || !App::db->InTransaction())
+            work.emplace(*App::db);
+        else
+            removeOnFailure = true;
         const std::optional<RowSet> stored = StoredRelative();
         if (stored) {
             CompleteRelative(*stored);
@@ -77,8 +85,9 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
         }
         if (!SecondaryKey.isEmpty()) InsertKeyIfNew(DataSource, SecondaryKey, {});
         SaveLinks();
-        work.Commit();
+        if (work) work->Commit();
     } catch (const DatabaseError& error) {
+        if (isAdded && removeOnFailure) RemoveAddedRows();
         if (isAdded) Id = -1;
         ErrorMsg = Writer::FailureWord("Relative/AddRelativeToDatabase", error);
         return -1;
@@ -86,6 +95,18 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
     App::AddToLog(isAdded ? "Added" : "Updated", Relative_Name, App::eLogFile::AddEntry);
     if (isAdded) MainLink::Current().SetResetRelativeList();
     return Id;
+}
+
+// Deletes what a failed write of a new relative stored under its Id. The
+// first failure is the one reported; another one here leaves the rest.
+void Relative::RemoveAddedRows() {
+    try {
+        Writer::Execute("DELETE FROM MatchKeys WHERE RelativeId = ?", {Id});
+        Writer::Execute("DELETE FROM RelativeToProfile WHERE RelativeId = ?", {Id});
+        Writer::Execute("DELETE FROM RelativeLinks WHERE RelativeId = ?", {Id});
+        Writer::Execute("DELETE FROM Relatives WHERE Id = ?", {Id});
+    } catch (const DatabaseError&) {
+    }
 }
 
 void Relative::TellNoProfile() {
@@ -108,12 +129,14 @@ std::optional<RowSet> Relative::StoredRelative() {
 
 void Relative::InsertRelative() {
     using Globals::NoDoubleQuote;
-    Id = Writer::Insert(
+    static const Writer::InsertInto insert(
         "Relatives",
         {"Relative_Name", "Contact_Name", "Sex", "Maternal_Haplogroup", "Paternal_Haplogroup",
          "Ethnicity", "Surname_List", "Ancestor_List", "Family_Locations", "Contact_Email",
          "Contact_Phone", "Data_Source", "Short_Note", "Research_Notes", "Status", "Status_Date",
-         "Side", "Ahnentafel_is_Locked", "ConvertedLinks", "hasAncestryHint", "UserDefined"},
+         "Side", "Ahnentafel_is_Locked", "ConvertedLinks", "hasAncestryHint", "UserDefined"});
+    Id = Writer::Insert(
+        insert,
         {NoDoubleQuote(Relative_Name), NoDoubleQuote(Contact_Name), Sex, Maternal_Halogroup,
          Paternal_Halogroup, EthnicityLines(Globals::ToFormatedData(Ethnicity)),
          NoDoubleQuote(Globals::ToFormatedSurnameList(Surname_List, ";")),

@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <mutex>
 
 #include "app/App.h"
+#include "common/Dates.h"
 #include "common/Relationships.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
@@ -214,14 +214,13 @@ qint64 ToProfileId(const QString& profileKey) {
 }
 
 QString Today() {
-    // The local clock reads the time zone from the file system at every call.
-    thread_local QElapsedTimer age;
-    thread_local QString today;
-    if (!age.isValid() || age.elapsed() >= 1000) {
-        today = QDate::currentDate().toString("yyyy-MM-dd");
-        age.start();
+    thread_local QDate day;
+    thread_local QString text;
+    if (const QDate today = Globals::CurrentDate(); today != day) {
+        day = today;
+        text = today.toString("yyyy-MM-dd");
     }
-    return today;
+    return text;
 }
 
 void RecountTotals(qint64 relativeId) {

@@ -1,4 +1,5 @@
 #include "WriterFixture.h"
+#include "db/Transaction.h"
 #include "import/CsvExport.h"
 #include "records/Relative.h"
 
@@ -295,6 +296,25 @@ TEST_F(RelativeWriterTest, ADatabaseErrorKeepsNothingOfTheRecordAndNamesTheFailu
     EXPECT_EQ(imported.AddRelativeToDatabase(false), -1);
     EXPECT_EQ(imported.ErrorMsg, "Database Error: refused");
     EXPECT_EQ(platform.messages.size(), 1) << "the import loop logs the word";
+}
+
+// Inside an import's batch a new relative whose write fails is deleted again,
+// and the batch's other work stays.
+TEST_F(RelativeWriterTest, InsideABatchAFailedNewRelativeLeavesNoRows) {
+    Transaction batch(*App::db);
+    Relative first = Person("Ann", "K1");
+    ASSERT_NE(first.AddRelativeToDatabase(false), -1);
+    RefuseWrites("RelativeLinks");
+    Relative second = Person("Bob", "K2");
+    second.SecondaryKey = "K2b";
+    second.Family_Tree = "https://tree/2";
+    EXPECT_EQ(second.AddRelativeToDatabase(false), -1);
+    EXPECT_EQ(second.Id, -1);
+    EXPECT_EQ(second.ErrorMsg, "Database Error: refused");
+    batch.Commit();
+    EXPECT_EQ(Count("Relatives"), 1);
+    EXPECT_EQ(Count("MatchKeys"), 1);
+    EXPECT_EQ(Count("RelativeToProfile"), 1);
 }
 
 }  // namespace
