@@ -1,6 +1,7 @@
 #include "import/SegmentImport.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -354,22 +355,18 @@ qint64 PositionKey(QStringView field) {
     return std::llround(Globals::LeadingNumber(field) * 10);
 }
 
-// Lines sort by the key's text, then chromosome, start and end.
-struct SortKey {
-    QStringView key;
+// Where a line goes: its key's rank among the key texts (0 for a line
+// without a key), then its chromosome, start and end.
+struct LinePlace {
+    qint64 rank = 0;
     qint64 chr = 0;
     qint64 start = 0;
     qint64 end = 0;
+    qsizetype index = 0;
 
-    SortKey(QStringView line, const Columns& columns)
-        : key(ColumnText(line, columns.key)),
-          chr(Chromosome(ColumnText(line, columns.chr).trimmed())),
-          start(PositionKey(ColumnText(line, columns.start))),
-          end(PositionKey(ColumnText(line, columns.end))) {}
-
-    bool operator<(const SortKey& other) const {
-        if (const int order = key.compare(other.key); order != 0) return order < 0;
-        return std::tie(chr, start, end) < std::tie(other.chr, other.start, other.end);
+    bool operator<(const LinePlace& other) const {
+        return std::tie(rank, chr, start, end) <
+               std::tie(other.rank, other.chr, other.start, other.end);
     }
 };
 
@@ -379,22 +376,32 @@ void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumCol
     if (lines.size() <= 1) return;
     const Columns columns = SortColumns(columnMap);
     // Lines without a key (too few fields) sort first, in their own order. The
-    // keys look into the lines, which the copies in the list keep alive.
-    struct KeyedLine {
-        QString line;
-        std::optional<SortKey> key;
-    };
-    std::vector<KeyedLine> keyed;
-    keyed.reserve(lines.size());
-    for (const QString& line : lines) {
-        KeyedLine& entry = keyed.emplace_back(KeyedLine{line, std::nullopt});
-        if (line.count('~') + 1 >= minimumColumns) entry.key.emplace(entry.line, columns);
+    // key texts are ranked once, so that the lines compare by numbers.
+    std::vector<LinePlace> places(lines.size());
+    std::vector<std::optional<QStringView>> keys(lines.size());
+    QHash<QStringView, qint64> ranks;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        places[i].index = i;
+        if (line.count('~') + 1 < minimumColumns) continue;
+        keys[i] = ColumnText(line, columns.key);
+        ranks.insert(*keys[i], 0);
+        places[i].chr = Chromosome(ColumnText(line, columns.chr).trimmed());
+        places[i].start = PositionKey(ColumnText(line, columns.start));
+        places[i].end = PositionKey(ColumnText(line, columns.end));
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const KeyedLine& a, const KeyedLine& b) {
-        if (a.key.has_value() != b.key.has_value()) return !a.key.has_value();
-        return a.key && *a.key < *b.key;
-    });
-    for (qsizetype i = 0; i < lines.size(); ++i) lines[i] = keyed[i].line;
+    std::vector<QStringView> distinct(ranks.keyBegin(), ranks.keyEnd());
+    std::sort(distinct.begin(), distinct.end(),
+              [](QStringView a, QStringView b) { return a.compare(b) < 0; });
+    for (qsizetype i = 0; i < qsizetype(distinct.size()); ++i) ranks[distinct[i]] = i + 1;
+    for (LinePlace& place : places) {
+        if (const std::optional<QStringView>& key = keys[place.index]) place.rank = ranks.value(*key);
+    }
+    std::stable_sort(places.begin(), places.end());
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const LinePlace& place : places) sorted.append(lines.at(place.index));
+    lines = std::move(sorted);
 }
 
 void SegmentImportLoop::Run(ImportContext& context) {
