@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -337,17 +338,18 @@ Columns SortColumns(const QString& columnMap) {
     return columns;
 }
 
-// The field in a 1-based column of a line, without splitting the line.
-QStringView ColumnText(QStringView line, qint64 column) {
-    if (column < 1) return {};
-    qsizetype start = 0;
-    for (qint64 i = 1; i < column; ++i) {
-        start = line.indexOf(u'~', start);
-        if (start < 0) return {};
-        ++start;
-    }
-    const qsizetype end = line.indexOf(u'~', start);
-    return line.mid(start, end < 0 ? -1 : end - start);
+using FieldViews = QVarLengthArray<QStringView, 32>;
+
+// The fields of a line, as views into it.
+FieldViews ViewsOfFields(QStringView line) {
+    FieldViews fields;
+    for (const QStringView field : line.tokenize(u'~')) fields.append(field);
+    return fields;
+}
+
+// The field in a 1-based column; empty outside the line.
+QStringView ColumnText(const FieldViews& fields, qint64 column) {
+    return column >= 1 && column <= fields.size() ? fields[column - 1] : QStringView();
 }
 
 // A position at a tenth, as the sort compares them.
@@ -381,14 +383,14 @@ void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumCol
     std::vector<std::optional<QStringView>> keys(lines.size());
     QHash<QStringView, qint64> ranks;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
+        const FieldViews fields = ViewsOfFields(lines.at(i));
         places[i].index = i;
-        if (line.count('~') + 1 < minimumColumns) continue;
-        keys[i] = ColumnText(line, columns.key);
+        if (fields.size() < minimumColumns) continue;
+        keys[i] = ColumnText(fields, columns.key);
         ranks.insert(*keys[i], 0);
-        places[i].chr = Chromosome(ColumnText(line, columns.chr).trimmed());
-        places[i].start = PositionKey(ColumnText(line, columns.start));
-        places[i].end = PositionKey(ColumnText(line, columns.end));
+        places[i].chr = Chromosome(ColumnText(fields, columns.chr).trimmed());
+        places[i].start = PositionKey(ColumnText(fields, columns.start));
+        places[i].end = PositionKey(ColumnText(fields, columns.end));
     }
     std::vector<QStringView> distinct(ranks.keyBegin(), ranks.keyEnd());
     std::sort(distinct.begin(), distinct.end(),
