@@ -4,7 +4,10 @@
 // import thread's body on an encrypted database. In the same run the same
 // segment rows go into a second encrypted database by plain prepared inserts
 // in one transaction (same schema, indexes and cache), the floor that the
-// import is measured against.
+// import is measured against. On a shared machine the speed drifts between
+// the two: run with --benchmark_repetitions=5 and read the medians. The peak
+// memory holds for the first repetition only, as the allocator keeps what the
+// rows read back for the plain insert took.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
