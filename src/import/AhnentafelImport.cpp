@@ -70,17 +70,13 @@ QString WithCommas(const QString& line) { return QString(line).replace('~', ',')
 
 void AhnentafelImportLoop::Run(ImportContext& context) {
     m_currentLine.clear();
-    try {
+    ImportFields::RunOrAbort(m_currentLine, [&] {
         m_sourceCode = Globals::ToMatchSourceCode(m_settings.MatchSource);
         for (const QString& line : context.Snapshot().Lines) {
             m_currentLine = line;
             if (!ImportLine(context, line)) break;
         }
-    } catch (const ImportStopped&) {
-        throw;
-    } catch (const std::exception&) {
-        App::AddToLog("Import Aborted", m_currentLine, eLogFile::AddEntry);
-    }
+    });
 }
 
 bool AhnentafelImportLoop::ImportLine(ImportContext& context, const QString& line) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/App.h"
 #include "common/Conversions.h"
 #include "import/ColumnMap.h"
+#include "import/ImportLoop.h"
 #include "records/DataTemplate.h"
 
 namespace ImportFields {
@@ -45,6 +47,16 @@ void ForEachPair(const QString& columnMap,
     // A shared copy: a nested call for another map leaves this one intact.
     const QVector<std::pair<qint64, QString>> current = pairs;
     for (const auto& [key, columnText] : current) apply(key, columnText);
+}
+
+void RunOrAbort(const QString& currentLine, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ImportStopped&) {
+        throw;
+    } catch (const std::exception&) {
+        App::AddToLog("Import Aborted", currentLine, App::eLogFile::AddEntry);
+    }
 }
 
 qint64 MinimumColumnCount(const QString& columnMap) {

@@ -159,16 +159,12 @@ Relative FormatRelative(const QString& line, const Settings& settings) {
 void RelativeImportLoop::Run(ImportContext& context) {
     m_settings.Options = context.Snapshot().Options;
     m_currentLine.clear();
-    try {
+    ImportFields::RunOrAbort(m_currentLine, [&] {
         for (const QString& line : context.Snapshot().Lines) {
             ImportLine(line);
             context.ProgressUpdate("Relatives");
         }
-    } catch (const ImportStopped&) {
-        throw;
-    } catch (const std::exception&) {
-        App::AddToLog("Import Aborted", m_currentLine, eLogFile::AddEntry);
-    }
+    });
 }
 
 void RelativeImportLoop::ImportLine(const QString& line) {

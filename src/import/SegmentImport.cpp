@@ -411,18 +411,14 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_counts = ChromosomeCounts(kChromosomes, 0);
     m_pairs.clear();
     m_currentLine.clear();
-    try {
+    ImportFields::RunOrAbort(m_currentLine, [&] {
         QStringList lines = context.Snapshot().Lines;
         SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
         ImportLines(context, lines);
         StorePairs(context);
         const QString summary = ChromosomeSummary(m_counts);
         if (!summary.isEmpty()) App::AddToLog("Updates", summary, eLogFile::AddEntry);
-    } catch (const ImportStopped&) {
-        throw;
-    } catch (const std::exception&) {
-        App::AddToLog("Import Aborted", m_currentLine, eLogFile::AddEntry);
-    }
+    });
     m_pairs.clear();
 }
 

@@ -60,16 +60,12 @@ void TriangulationImportLoop::Run(ImportContext& context) {
     ReadColumnMap();
     m_sourceCode = Globals::ToMatchSourceCode(m_settings.MatchSource);
     QString current;
-    try {
+    ImportFields::RunOrAbort(current, [&] {
         for (const QString& line : context.Snapshot().Lines) {
             current = line;
             if (!ImportLine(context, line)) return;
         }
-    } catch (const ImportStopped&) {
-        throw;
-    } catch (const std::exception&) {
-        Log("Import Aborted", current);
-    }
+    });
 }
 
 void TriangulationImportLoop::StartRecord(Triangulation&) const {}
