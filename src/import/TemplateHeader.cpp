@@ -30,9 +30,7 @@ const QVector<Builtin>& Builtins() {
     return builtins;
 }
 
-bool SameCell(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameCell(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The built-in row that the template is, unchanged in its column map.
 const Builtin* BuiltinOf(const DataTemplate& importTemplate) {

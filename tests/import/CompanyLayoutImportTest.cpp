@@ -33,8 +33,8 @@ class CompanyLayoutImportTest : public ImportLoopFixture {
         ASSERT_EQ(TemplateHeader::Refusal(importTemplate, lines.takeFirst()), "");
         const Globals::eImportType type = ImportLoops::TypeOf(importTemplate.DatabaseTable);
         RunLoop(type, lines,
-                ImportLoops::Make(type, ImportFields::FromTemplate(importTemplate, profile,
-                                                                   App::Options)),
+                ImportLoops::Make(
+                    type, ImportFields::FromTemplate(importTemplate, profile, App::Options)),
                 description);
     }
 
@@ -106,13 +106,14 @@ TEST_F(CompanyLayoutImportTest, ChromosomeBrowserFileOfToday) {
 }
 
 TEST_F(CompanyLayoutImportTest, GedMatchOneToManyMatchesList) {
-    Import("PrimaryKit, PrimaryName, PrimaryEmail, MatchedKit, MatchedName, MatchedEmail, "
-           "LargestSeg, TotalCM, Gen, LargestXSeg, TotalXCM, Overlap, CreatedDate, TestCompany\n"
-           "A100, Me Myself, me@x, B200, \"Lee, Ann\", ann@x, 40.1, 123.4, 3.1, 0, 0, 1500, "
-           "2023-01-02, FTDNA\n"
-           "A100, Me Myself, me@x, C300, Cy Poe, cy@x, 20, 55.5, 4, 10, 12, 900, 2023-01-02, "
-           "23andMe\n",
-           "4: One-To-Many Matches List Download");
+    Import(
+        "PrimaryKit, PrimaryName, PrimaryEmail, MatchedKit, MatchedName, MatchedEmail, "
+        "LargestSeg, TotalCM, Gen, LargestXSeg, TotalXCM, Overlap, CreatedDate, TestCompany\n"
+        "A100, Me Myself, me@x, B200, \"Lee, Ann\", ann@x, 40.1, 123.4, 3.1, 0, 0, 1500, "
+        "2023-01-02, FTDNA\n"
+        "A100, Me Myself, me@x, C300, Cy Poe, cy@x, 20, 55.5, 4, 10, 12, 900, 2023-01-02, "
+        "23andMe\n",
+        "4: One-To-Many Matches List Download");
 
     const qint64 ann = RelativeOf("B200", kGedMatch);
     ASSERT_GE(ann, 0) << "the matched kit is the key";
@@ -130,18 +131,18 @@ TEST_F(CompanyLayoutImportTest, GedMatchSegmentsList) {
     const QString line =
         "A100, Me Myself, F, me@x, %1, %2, %3, %4, %5, %6, %7, %8, %9, 2023-01-02, 123.4, %10, "
         "%11, FTDNA\n";
-    Import("PrimaryKit, PrimaryName, Primary Sex, PrimaryEmail, MatchedKit, chr, B37Start, "
-           "B37End, segment CM, SNPs, MatchedName, Matched Sex, MatchedEmail, createdDate, Total "
-           "CM, Y-Haplogroup, MT-Haplogroup, Test Company\n" +
-               line.arg("B200", "1", "72017428", "89117612", "12.5", "3500", "\"Lee, Ann\"", "F",
-                        "ann@x")
-                   .arg("", "H1a") +
-               line.arg("B200", "23", "2000000", "9000000", "20", "800", "\"Lee, Ann\"", "F",
-                        "ann@x")
-                   .arg("", "H1a") +
-               line.arg("D400", "3", "10000000", "20000000", "9", "1000", "Dan Poe", "M", "dan@x")
-                   .arg("R-M269", "K"),
-           "5: One-To-Many Segments List Download");
+    Import(
+        "PrimaryKit, PrimaryName, Primary Sex, PrimaryEmail, MatchedKit, chr, B37Start, "
+        "B37End, segment CM, SNPs, MatchedName, Matched Sex, MatchedEmail, createdDate, Total "
+        "CM, Y-Haplogroup, MT-Haplogroup, Test Company\n" +
+            line.arg("B200", "1", "72017428", "89117612", "12.5", "3500", "\"Lee, Ann\"", "F",
+                     "ann@x")
+                .arg("", "H1a") +
+            line.arg("B200", "23", "2000000", "9000000", "20", "800", "\"Lee, Ann\"", "F", "ann@x")
+                .arg("", "H1a") +
+            line.arg("D400", "3", "10000000", "20000000", "9", "1000", "Dan Poe", "M", "dan@x")
+                .arg("R-M269", "K"),
+        "5: One-To-Many Segments List Download");
 
     const qint64 ann = RelativeOf("B200", kGedMatch);
     ASSERT_GE(ann, 0);
@@ -163,11 +164,12 @@ TEST_F(CompanyLayoutImportTest, GedMatchSegmentsList) {
 }
 
 TEST_F(CompanyLayoutImportTest, GedMatchSegmentSearchDownload) {
-    Import("PrimaryKit,MatchedKit,chr,Start,End,Segment cM,SNPs,MatchedName,Matched "
-           "Sex,MatchedEmail\n"
-           "A100,B200,1, 72017428,89117612,12.5,3500,\"Lee, Ann\",F,ann@x\n"
-           "A100,B200,5, 1000000,9000000,8.25,900,\"Lee, Ann\",F,ann@x\n",
-           "5: Segment Search Download (Tier 1)");
+    Import(
+        "PrimaryKit,MatchedKit,chr,Start,End,Segment cM,SNPs,MatchedName,Matched "
+        "Sex,MatchedEmail\n"
+        "A100,B200,1, 72017428,89117612,12.5,3500,\"Lee, Ann\",F,ann@x\n"
+        "A100,B200,5, 1000000,9000000,8.25,900,\"Lee, Ann\",F,ann@x\n",
+        "5: Segment Search Download (Tier 1)");
 
     const qint64 ann = RelativeOf("B200", kGedMatch);
     ASSERT_GE(ann, 0);
@@ -185,16 +187,21 @@ TEST_F(CompanyLayoutImportTest, AGedMatchKitWithoutANameIsStoredUnderTheKit) {
         App::Options.AddGedMatchKits = addKits;
         const QString listed = addKits ? "C301" : "C300";
         const QString searched = addKits ? "E501" : "E500";
-        Import("PrimaryKit, PrimaryName, PrimaryEmail, MatchedKit, MatchedName, MatchedEmail, "
-               "LargestSeg, TotalCM, Gen, LargestXSeg, TotalXCM, Overlap, CreatedDate, "
-               "TestCompany\n"
-               "A100, Me Myself, me@x, " + listed + ", , cy@x, 20, 55.5, 4, 10, 12, 900, "
-               "2023-01-02, 23andMe\n",
-               "4: One-To-Many Matches List Download");
-        Import("PrimaryKit,MatchedKit,chr,Start,End,Segment cM,SNPs,MatchedName,Matched "
-               "Sex,MatchedEmail\n"
-               "A100," + searched + ",2, 1000000,9000000,8.25,900,,M,eve@x\n",
-               "5: Segment Search Download (Tier 1)");
+        Import(
+            "PrimaryKit, PrimaryName, PrimaryEmail, MatchedKit, MatchedName, MatchedEmail, "
+            "LargestSeg, TotalCM, Gen, LargestXSeg, TotalXCM, Overlap, CreatedDate, "
+            "TestCompany\n"
+            "A100, Me Myself, me@x, " +
+                listed +
+                ", , cy@x, 20, 55.5, 4, 10, 12, 900, "
+                "2023-01-02, 23andMe\n",
+            "4: One-To-Many Matches List Download");
+        Import(
+            "PrimaryKit,MatchedKit,chr,Start,End,Segment cM,SNPs,MatchedName,Matched "
+            "Sex,MatchedEmail\n"
+            "A100," +
+                searched + ",2, 1000000,9000000,8.25,900,,M,eve@x\n",
+            "5: Segment Search Download (Tier 1)");
 
         const qint64 cy = RelativeOf(listed, kGedMatch);
         ASSERT_GE(cy, 0);

@@ -10,7 +10,8 @@ const QString kOldChromosomeBrowser =
     "2: Import Chromosome Browser data via the Chromosome Browser File";
 const QString kOldFamilyFinder = "1: Create Relative Records via the Family Finder Matches File";
 const QString kClientGedMatchMatches = "1. GedMatch Matches (Relative Data)";
-const QString kFamilyFinder = "3: Create Relative Records via the current Family Finder Matches File";
+const QString kFamilyFinder =
+    "3: Create Relative Records via the current Family Finder Matches File";
 const QString kChromosomeBrowser =
     "4: Import Chromosome Browser data via the current Chromosome Browser File";
 const QString kOneToManyList = "4: One-To-Many Matches List Download";
@@ -63,8 +64,9 @@ TEST(TemplateHeaderTest, EveryKnownLayoutIsReadByItsOwnTemplate) {
         {kOldChromosomeBrowser, kOldChromosomeBrowserHeader},
         {kOldChromosomeBrowser, kOldChromosomeBrowserHeader.toLower()},
         {kChromosomeBrowser, kChromosomeBrowserHeader},
-        {kChromosomeBrowser, "match name~CHROMOSOME~start location~End Location~centimorgans~"
-                             "Matching SNPs"},
+        {kChromosomeBrowser,
+         "match name~CHROMOSOME~start location~End Location~centimorgans~"
+         "Matching SNPs"},
         {kFamilyFinder, kFamilyFinderHeader},
         {kOneToManyList, kOneToManyListHeader},
         {kSegmentsList, kSegmentsListHeader},
@@ -132,9 +134,10 @@ TEST(TemplateHeaderTest, AHeaderOfAnUnknownLayoutIsRefusedOnlyWhenItIsTooShort) 
     edited.InputColumns = "8:1;10:1;12:2;13:3;14:4;15:5";
     EXPECT_EQ(TemplateHeader::Refusal(edited, "Match~Chr~Begin~Stop~cM~SNPs"), "");
     // A built-in template of an unknown layout reads any file that is no other template's.
-    EXPECT_EQ(TemplateHeader::Refusal(BuiltinTemplate(kOldFamilyFinder),
-                                      QString(kFamilyFinderHeader).replace("Shared DNA", "Shared cM")),
-              "");
+    EXPECT_EQ(
+        TemplateHeader::Refusal(BuiltinTemplate(kOldFamilyFinder),
+                                QString(kFamilyFinderHeader).replace("Shared DNA", "Shared cM")),
+        "");
 }
 
 }  // namespace
