@@ -1,5 +1,7 @@
 #include "import/BuiltinTemplates.h"
 
+#include <iterator>
+
 namespace {
 
 // Provider, data source, description, input type, data type, instructions,
@@ -138,6 +140,61 @@ const char* const kRows[][9] = {
      "information for all DNA matches.~~The file arrives by e-mail.  Unzip it to a place that you "
      "will find again, then import it.",
      "Find Profile in File", "8:1;9:1;10:2;11:3;12:4;13:5;14:6;15:9;16:10", "True"},
+    {"FTDNA", "FTDNA", "3: Create Relative Records via the current Family Finder Matches File",
+     ".csv", "Relatives",
+     "This template creates or updates relatives from the FTDNA Family Finder matches file in its "
+     "current layout, which has a Shared DNA column and no e-mail column.~~At FTDNA open Family "
+     "Finder, then Matches, and download the match list as CSV.~~When TSK asks for the import "
+     "file, choose the downloaded matches file.",
+     "Use Current Profile", "26:1;27:1;37:12;40:11;38:13;42:10;48:7", "True"},
+    {"FTDNA", "FTDNA", "4: Import Chromosome Browser data via the current Chromosome Browser File",
+     ".csv", "DNA Segments",
+     "This template loads DNA segments from the FTDNA chromosome browser file in its current "
+     "layout, which names only the match: the segments are loaded into the current "
+     "profile.~~At FTDNA open Family Finder, then Chromosome Browser, and download all matches as "
+     "CSV.~~When TSK asks for the import file, choose the downloaded chromosome browser file.",
+     "Use Current Profile", "8:1;10:1;12:2;13:3;14:4;15:5;16:6", "True"},
+    {"GedMatch", "GedMatch", "4: One-To-Many Matches List Download", ".csv", "Relatives",
+     "This template creates or updates relatives from the match list that the GedMatch "
+     "one-to-many comparison downloads as a file.  The matched kit becomes the relative's "
+     "key.~~At GedMatch run the one-to-many comparison for the profile person's kit and download "
+     "the match list.~~When TSK asks for the import file, choose the downloaded list.",
+     "Use Current Profile", "26:4;27:5;31:6;48:8", "True"},
+    {"GedMatch", "GedMatch", "5: One-To-Many Segments List Download", ".csv", "DNA Segments",
+     "This template loads DNA segments from the segments list that the GedMatch one-to-many "
+     "comparison downloads as a file.  The matched kit becomes the relative's key.~~At GedMatch "
+     "run the one-to-many comparison for the profile person's kit and download the segments "
+     "list.~~When TSK asks for the import file, choose the downloaded segments list.",
+     "Use Current Profile", "8:5;10:11;12:6;13:7;14:8;15:9;16:10;31:13;37:17;40:16;41:12",
+     "True"},
+    {"GedMatch Tier 1", "GedMatch", "5: Segment Search Download (Tier 1)", ".csv", "DNA Segments",
+     "This template creates or updates segment data from the file that the GedMatch Tier 1 "
+     "segment search downloads.  The matched kit becomes the relative's key.~~Run the segment "
+     "search for the profile person's kit and download the result.~~When TSK asks for the "
+     "import file, choose the downloaded file.",
+     "Use Current Profile", "8:2;10:8;12:3;13:4;14:5;15:6;16:7;31:10;41:9", "True"},
+};
+
+// The header rows of the files whose layout is known, by the description of
+// the built-in row that reads them; cells are compared trimmed.
+const char* const kHeaders[][2] = {
+    {"2: Import Chromosome Browser data via the Chromosome Browser File",
+     "NAME,MATCHNAME,CHROMOSOME,START LOCATION,END LOCATION,CENTIMORGANS,MATCHING SNPS"},
+    {"3: Create Relative Records via the current Family Finder Matches File",
+     "Full Name,First Name,Middle Name,Last Name,Match Date,Relationship Range,Shared DNA,"
+     "Longest Block,Linked Relationship,Ancestral Surnames,Y-DNA Haplogroup,mtDNA Haplogroup,"
+     "Notes,Matching Bucket,X-Match"},
+    {"4: Import Chromosome Browser data via the current Chromosome Browser File",
+     "Match Name,Chromosome,Start Location,End Location,Centimorgans,Matching SNPs"},
+    {"4: One-To-Many Matches List Download",
+     "PrimaryKit, PrimaryName, PrimaryEmail, MatchedKit, MatchedName, MatchedEmail, LargestSeg, "
+     "TotalCM, Gen, LargestXSeg, TotalXCM, Overlap, CreatedDate, TestCompany"},
+    {"5: One-To-Many Segments List Download",
+     "PrimaryKit, PrimaryName, Primary Sex, PrimaryEmail, MatchedKit, chr, B37Start, B37End, "
+     "segment CM, SNPs, MatchedName, Matched Sex, MatchedEmail, createdDate, Total CM, "
+     "Y-Haplogroup, MT-Haplogroup, Test Company"},
+    {"5: Segment Search Download (Tier 1)",
+     "PrimaryKit,MatchedKit,chr,Start,End,Segment cM,SNPs,MatchedName,Matched Sex,MatchedEmail"},
 };
 
 }  // namespace
@@ -155,6 +212,17 @@ const QStringList& Rows() {
         return joined;
     }();
     return rows;
+}
+
+QStringList Header(qsizetype index) {
+    if (index < 0 || index >= qsizetype(std::size(kRows))) return {};
+    for (const auto& [description, header] : kHeaders) {
+        if (qstrcmp(description, kRows[index][2]) != 0) continue;
+        QStringList cells = QString::fromUtf8(header).split(',');
+        for (QString& cell : cells) cell = cell.trimmed();
+        return cells;
+    }
+    return {};
 }
 
 }  // namespace BuiltinTemplates

@@ -48,7 +48,8 @@ void SetKey(Relative& relative, const QString& field, const Settings& settings) 
 void SetName(Relative& relative, const QString& field, const Settings& settings) {
     relative.Relative_Name = field;
     if (Equals(relative.PrimaryKey, field)) relative.PrimaryKey = Globals::toFilteredName(field);
-    if (settings.Options.AddGedMatchKits && Equals(settings.MatchSource, "GedMatch"))
+    if (!field.isEmpty() && settings.Options.AddGedMatchKits &&
+        Equals(settings.MatchSource, "GedMatch"))
         relative.Relative_Name = field + " (" + relative.PrimaryKey + ")";
 }
 
@@ -130,6 +131,9 @@ void Parse(Relative& relative, const QStringList& fields, const Settings& settin
         if (relative.ErrorMsg.isEmpty()) ApplyPair(relative, key, column, fields, settings);
     });
     if (!relative.ErrorMsg.isEmpty()) return;
+    // A GedMatch kit without a name is stored under the kit.
+    if (relative.Relative_Name.isEmpty() && Equals(settings.MatchSource, "GedMatch"))
+        relative.Relative_Name = relative.PrimaryKey;
     CheckSource(relative, settings);
     if (relative.Relative_Name.isEmpty()) relative.ErrorMsg = "Name Blank";
     if (relative.PrimaryKey.isEmpty()) relative.ErrorMsg = "Key Blank";

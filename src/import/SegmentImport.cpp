@@ -64,8 +64,16 @@ void SetName(Match& match, const QString& field, bool first, const Settings& set
     QString& key = first ? match.MatchKey1 : match.MatchKey2;
     name = Globals::toFilteredName(field);
     if (key == field) key = name;
-    if (settings.Options.AddGedMatchKits && match.MatchSource == kGedMatchSource)
+    if (!name.isEmpty() && settings.Options.AddGedMatchKits &&
+        match.MatchSource == kGedMatchSource)
         name = name + " (" + key + ")";
+}
+
+// A GedMatch kit without a name is named by the kit.
+void NameByKit(Match& match) {
+    if (match.MatchSource != kGedMatchSource) return;
+    if (match.RelativeName1.isEmpty()) match.RelativeName1 = match.MatchKey1;
+    if (match.RelativeName2.isEmpty()) match.RelativeName2 = match.MatchKey2;
 }
 
 // The relative fields; false for a key that is none of them.
@@ -213,6 +221,7 @@ void Parse(Match& match, const QStringList& fields, const Settings& settings) {
     ImportFields::ForEachPair(settings.InputColumns, [&](qint64 key, const QString& column) {
         ApplyPair(match, key, column, fields, settings);
     });
+    NameByKit(match);
     CheckLine(match);
     if (!match.ErrorMsg.isEmpty()) return;
     AssignProfiles(match, settings);

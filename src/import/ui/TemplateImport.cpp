@@ -6,8 +6,10 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "import/ImportLines.h"
+#include "import/ImportLog.h"
 #include "import/ImportLoops.h"
 #include "import/ProviderRewriting.h"
+#include "import/TemplateHeader.h"
 #include "import/ui/ImportController.h"
 #include "records/DataTemplate.h"
 #include "ui/Main.h"
@@ -38,6 +40,20 @@ void ConfirmAddRelatives() {
                         "relative data?",
                         "If NO, then the option will be reset and saved.");
     App::SaveSettings();
+}
+
+// Removes the header row of a template that has one. A file that the template
+// cannot read is refused before anything is stored: the user is told why, the
+// log gets the refusal and the import ends with its summary.
+bool TakeHeaderRow(const DataTemplate& current, QStringList& lines) {
+    if (lines.isEmpty() || !current.HasHeaderRow) return true;
+    const QString refusal = TemplateHeader::Refusal(current, lines.takeFirst());
+    if (refusal.isEmpty()) return true;
+    Globals::ShowMsg(refusal);
+    ImportLog::BeginRun(App::Options, -1);  // nothing was imported: no import-list row
+    App::AddToLog(TemplateHeader::kRefusalWord, refusal, App::eLogFile::AddEntry);
+    App::AddToLog({}, "Refused", App::eLogFile::EndLog);
+    return false;
 }
 
 }  // namespace
@@ -94,7 +110,7 @@ void ImportNewData(ImportController& imports, const QString& provider, const QSt
     if (!ConfirmProfile(type, settings, *profile)) return;
     QStringList lines;
     if (!ImportLines::Load(description, isCSV, current.DataSource, lines)) return;
-    if (!lines.isEmpty() && current.HasHeaderRow) lines.removeFirst();
+    if (!TakeHeaderRow(current, lines)) return;
     if (type == eImportType::Segments)
         ProviderRewriting::RewriteLines(lines, current.DataSource, current.Provider);
     if (type == eImportType::Relatives) {

@@ -44,17 +44,21 @@ TEST_F(BasicTemplateTest, EachOriginStoresItsCompanysTemplatesInTheirOrder) {
         {"btn23DG", {"1: 23andMe: Load RF file", "2: 23andMe: Load FIA file"}},
         {"btnFTDNA",
          {"1: Create Relative Records via the Family Finder Matches File",
-          "2: Import Chromosome Browser data via the Chromosome Browser File"}},
+          "2: Import Chromosome Browser data via the Chromosome Browser File",
+          "3: Create Relative Records via the current Family Finder Matches File",
+          "4: Import Chromosome Browser data via the current Chromosome Browser File"}},
         {"btnFTDG",
          {"1: FTDNA Family Finder Matches File", "2: FTDNA Chromosome Browser File",
           "3: FTDNA ICW File", "4. Family Finder Trees"}},
         {"btnGenesisBasic",
          {"1: One-To-Many DNA Comparison Results", "2: Autosomal 1-to-1 Comparison",
-          "3: People Who Match Both Kits (ICW)"}},
+          "3: People Who Match Both Kits (ICW)", "4: One-To-Many Matches List Download",
+          "5: One-To-Many Segments List Download"}},
         {"btnGenesisTier1",
          {"1: Segment Search (Tier 1)", "2: Triangulation (Tier 1)",
           "3: Autosomal One-to-One Comparison (Optional)",
-          "4: One-To-Many DNA Comparison Result (Optional)"}},
+          "4: One-To-Many DNA Comparison Result (Optional)",
+          "5: Segment Search Download (Tier 1)"}},
         {"btnMHDGC",
          {"1. GedMatch Matches (Relative Data)", "2. GedMatch Chromosome Browser Data"}},
         {"btnMH", {"1. MyHeritage Relative List", "2. MyHeritage DNA Segments"}},
@@ -84,9 +88,13 @@ TEST_F(BasicTemplateTest, OneOriginPerCompanyStoresTheUnionOnceEach) {
               (QStringList{"Load FIA Matches with Profile Id as Key",
                            "1: Create Relative Records via the Family Finder Matches File",
                            "2: Import Chromosome Browser data via the Chromosome Browser File",
+                           "3: Create Relative Records via the current Family Finder Matches File",
+                           "4: Import Chromosome Browser data via the current Chromosome Browser "
+                           "File",
                            "1: Segment Search (Tier 1)", "2: Triangulation (Tier 1)",
                            "3: Autosomal One-to-One Comparison (Optional)",
                            "4: One-To-Many DNA Comparison Result (Optional)",
+                           "5: Segment Search Download (Tier 1)",
                            "1. MyHeritage Relative List", "2. MyHeritage DNA Segments",
                            "MyHeritage ICWs", "MyHeritage Triangulations"}));
     EXPECT_EQ(platform.messages, QStringList{kAdded});
@@ -98,14 +106,14 @@ TEST_F(BasicTemplateTest, OneOriginPerCompanyStoresTheUnionOnceEach) {
 
     // Activating again replaces each, leaving one row per description.
     Activate(true);
-    EXPECT_EQ(Stored().size(), 11);
+    EXPECT_EQ(Stored().size(), 14);
 }
 
 TEST_F(BasicTemplateTest, NoChoiceStillRefreshesAndNoAnswerDoesNothing) {
     Globals::AddTemplateToDatabase(BuiltinTemplates::Rows().at(0));
     Activate(true);
     EXPECT_EQ(Stored(), QStringList{"Aggregate Download"});
-    EXPECT_EQ(List().RowCount(), 25);
+    EXPECT_EQ(List().RowCount(), 30);
     EXPECT_EQ(platform.messages, QStringList{kAdded});
 
     Box().btn23DG->setChecked(true);

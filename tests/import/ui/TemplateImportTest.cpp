@@ -5,13 +5,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include "app/App.h"
 #include "import/BuiltinTemplates.h"
 #include "import/TemplateRows.h"
 #include "import/ui/CopyPaste.h"
+#include "import/TemplateHeader.h"
 #include "import/ui/ImportController.h"
+#include "import/ui/ImportSummary.h"
 #include "import/ui/TemplateImport.h"
 #include "ui/MainFixture.h"
 
@@ -74,7 +77,7 @@ protected:
 
 TEST_F(TemplateImportTest, ACompanyFileGoesInThroughItsTemplate) {
     const QString path = WriteFile(
-        "Name,Match Name,Chromosome,Start Location,End Location,Centimorgans,Matching SNPs\n"
+        "NAME,MATCHNAME,CHROMOSOME,START LOCATION,END LOCATION,CENTIMORGANS,MATCHING SNPS\n"
         "Ann,Bob Lee,3,30000000,45000000,12.5,2000\n"
         "Ann,Bob Lee,5,10000000,20000000,15,1500\n"
         "Ann,\"Roe, Jo\",X,2000000,9000000,20,800\n");
@@ -189,6 +192,104 @@ TEST_F(TemplateImportTest, ARelativeListAsksWhetherToAddNewRelatives) {
         EXPECT_EQ(App::db->Query("SELECT DNA_Shared FROM RelativeToProfile WHERE RelativeId = 5")
                       .Double("DNA_Shared"),
                   55);
+    }
+}
+
+// Company files fed to a template that cannot read them, and the template
+// that the refusal names for each.
+TEST_F(TemplateImportTest, AFileItsTemplateCannotReadIsRefusedBeforeAnythingIsStored) {
+    const QByteArray segmentsList =
+        "PrimaryKit, PrimaryName, Primary Sex, PrimaryEmail, MatchedKit, chr, B37Start, B37End, "
+        "segment CM, SNPs, MatchedName, Matched Sex, MatchedEmail, createdDate, Total CM, "
+        "Y-Haplogroup, MT-Haplogroup, Test Company\n"
+        "A100, Me, F, me@x, B200, 23, 2000000, 9000000, 20, 800, \"Lee, Ann\", F, ann@x, "
+        "2023-01-02, 123.4, , H1a, FTDNA\n";
+    const QByteArray segmentSearch =
+        "PrimaryKit,MatchedKit,chr,Start,End,Segment cM,SNPs,MatchedName,Matched Sex,MatchedEmail\n"
+        "A100,B200,1, 72017428,89117612,12.5,3500,\"Lee, Ann\",F,ann@x\n";
+    const struct {
+        const char* provider;
+        QString description;
+        QByteArray file;
+        const char* named;  // the template that reads the file; empty: none known
+    } cases[] = {
+        {"FTDNA", kChromosomeBrowser,
+         "\xEF\xBB\xBFMatch Name,Chromosome,Start Location,End Location,Centimorgans,Matching "
+         "SNPs\nAnn Lee, 1,72017428,89117612,12.3456789,3500\n",
+         "\"4: Import Chromosome Browser data via the current Chromosome Browser File\" of FTDNA"},
+        {"FTDNA", kFamilyFinder,
+         "Full Name,First Name,Middle Name,Last Name,Match Date,Relationship Range,Shared "
+         "DNA,Longest Block,Linked Relationship,Ancestral Surnames,Y-DNA Haplogroup,mtDNA "
+         "Haplogroup,Notes,Matching Bucket,X-Match\n"
+         "Ann Lee,Ann,,Lee,3/14/2024,2nd - 4th,123.45,41.2,,Smith / Jones,R-M269,H1a,,Both,No "
+         "Match\n",
+         "\"3: Create Relative Records via the current Family Finder Matches File\" of FTDNA"},
+        {"DNAGedcom", "1. GedMatch Matches (Relative Data)",
+         "PrimaryKit, PrimaryName, PrimaryEmail, MatchedKit, MatchedName, MatchedEmail, "
+         "LargestSeg, TotalCM, Gen, LargestXSeg, TotalXCM, Overlap, CreatedDate, TestCompany\n"
+         "A100, Me, me@x, B200, \"Lee, Ann\", ann@x, 40.1, 123.4, 3.1, 0, 0, 1500, 2023-01-02, "
+         "FTDNA\n",
+         "\"4: One-To-Many Matches List Download\" of GedMatch"},
+        {"GedMatch Tier 1", "5: Segment Search Download (Tier 1)", segmentsList,
+         "\"5: One-To-Many Segments List Download\" of GedMatch"},
+        {"GedMatch", "5: One-To-Many Segments List Download", segmentSearch,
+         "\"5: Segment Search Download (Tier 1)\" of GedMatch Tier 1"},
+        {"FTDNA", "My Segments", "Name,Chr,Start\nAnn Lee,1,72017428\n", ""},
+    };
+    Globals::AddTemplateToDatabase(
+        "FTDNA|FTDNA|My Segments|.csv|DNA Segments||Use Current Profile|"
+        "8:1;10:1;12:2;13:3;14:4;15:5|True");
+    App::Options.ShowImportHelp = false;
+    App::Options.ImportAddRelatives = false;  // the new-relatives question would come next
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description.toStdString());
+        for (const QString& row : BuiltinTemplates::Rows()) {
+            if (row.contains('|' + c.description + '|')) Globals::AddTemplateToDatabase(row);
+        }
+        QStringList summaryRows;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&summaryRows] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* summary = qobject_cast<ImportSummary*>(modal)) {
+                const QAbstractItemModel* rows = summary->ErrorList()->model();
+                for (int row = 0; row < rows->rowCount(); ++row)
+                    summaryRows.append(rows->index(row, 0).data().toString() + " " +
+                                       rows->index(row, 1).data().toString());
+            }
+            if (modal) modal->close();
+        });
+        closer.start(20);
+        platform.messages.clear();
+        platform.questions.clear();
+        platform.answers = {Platform::Answer::Action};  // "Load data into Ann?"
+        platform.fileNames = {WriteFile(c.file)};
+
+        EXPECT_TRUE(TemplateImport::ImportMenuItem_Action(*imports, c.provider, c.description));
+
+        ASSERT_EQ(platform.messages.size(), 1);
+        const QString& message = platform.messages.first();
+        EXPECT_TRUE(message.startsWith("The template \"" + c.description + "\" cannot read"))
+            << message.toStdString();
+        if (*c.named)
+            EXPECT_TRUE(message.contains(QString("read by the template ") + c.named))
+                << message.toStdString();
+        else
+            EXPECT_TRUE(message.contains("its header has 3 columns, and the column map reads "
+                                         "column 5. Choose the template for this file, or edit "
+                                         "the column map"))
+                << message.toStdString();
+        EXPECT_EQ(platform.questions.size(), 1) << "only the profile question";
+        EXPECT_EQ(summaryRows, QStringList({TemplateHeader::kRefusalWord + " 1"}));
+        QFile log(QDir(DataFolder()).filePath("TSK_Import_Logfile.csv"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QStringList logLines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(logLines.size(), 3) << "start, the refusal, end";
+        EXPECT_TRUE(logLines[1].startsWith('"' + TemplateHeader::kRefusalWord + "\",\"" +
+                                          QString(message).replace('"', "\"\"") + '"'));
+        EXPECT_EQ(App::ImportState, App::ImportThreadState::NotRunning);
+        for (const char* table : {"Relatives", "MatchKeys", "Matches", "RelativeToProfile",
+                                  "ImportList"})
+            EXPECT_EQ(Count(table), 0) << table;
     }
 }
 
