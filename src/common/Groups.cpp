@@ -66,6 +66,7 @@ const QString kTreeInOrder =
 struct GenerationCache {
     std::mutex mutex;
     const Database* database = nullptr;  // the connection the trees were read from
+    quint64 version = 0;                 // raised whenever the kept trees are dropped
     QHash<qint64, QHash<QString, qint64>> byProfile;
 };
 
@@ -124,28 +125,39 @@ qint64 ToGeneration(qint64 number) {
 
 qint64 ToGeneration(const QString& groupName, qint64 profileId) {
     if (!DatabaseReady()) return -1;
+    const QString name = groupName.toCaseFolded();
     GenerationCache& cache = Generations();
-    std::lock_guard lock(cache.mutex);
-    if (cache.database != App::db.get()) {
-        cache.byProfile.clear();
-        cache.database = App::db.get();
-    }
-    auto tree = cache.byProfile.constFind(profileId);
-    if (tree == cache.byProfile.constEnd()) {
-        try {
-            tree = cache.byProfile.insert(profileId, ReadGroupGenerations(profileId));
-        } catch (const DatabaseError& error) {
-            myDatabaseException("ToGeneration", error, false);
-            return -1;
+    quint64 version = 0;
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.database != App::db.get()) {
+            cache.byProfile.clear();
+            cache.database = App::db.get();
+            ++cache.version;
         }
+        const auto tree = cache.byProfile.constFind(profileId);
+        if (tree != cache.byProfile.constEnd()) return tree->value(name, -1);
+        version = cache.version;
     }
-    return tree->value(groupName.toCaseFolded(), -1);
+    // Read without the cache's lock, which a tree write may take while it holds
+    // the connection's.
+    QHash<QString, qint64> tree;
+    try {
+        tree = ReadGroupGenerations(profileId);
+    } catch (const DatabaseError& error) {
+        myDatabaseException("ToGeneration", error, false);
+        return -1;
+    }
+    std::lock_guard lock(cache.mutex);
+    if (cache.version == version) cache.byProfile.insert(profileId, tree);
+    return tree.value(name, -1);
 }
 
 void ForgetTreeGenerations() {
     GenerationCache& cache = Generations();
     std::lock_guard lock(cache.mutex);
     cache.byProfile.clear();
+    ++cache.version;
 }
 
 QVector<qint64> GetGroupRelatives(const QString& groupName) {
