@@ -99,9 +99,12 @@ TEST_F(TemplateImportTest, AnInputTypeOfCsvInAnyLetterCaseReadsAFile) {
         platform.answers = {Platform::Answer::Action};
         platform.fileNames = {};  // the file dialog is cancelled
         // Were the paste window opened instead, it is closed again.
-        QTimer::singleShot(0, [] {
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [] {
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
+        closer.start(0);
         TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser);
         ASSERT_EQ(platform.fileDialogs.size(), 1) << inputType;
         EXPECT_EQ(platform.fileDialogs.first().filter, App::csvType.Filter());
