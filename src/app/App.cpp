@@ -14,11 +14,11 @@ QString App::CreditLine() {
 
 void App::InitializeApp() {
     Options = UserOptions();
-    dbDecrypted = {"decrypted database", "db"};
-    dbType = {"sqlite database", "sqlite"};
-    csvType = {"comma separated values", "csv"};
-    textType = {"text file", "txt"};
-    gedcomType = {"gedcom", "ged"};
+    dbDecrypted = {"decrypted database/db", "db"};
+    dbType = {"sqlite database/sqlite", "sqlite"};
+    csvType = {"comma separated values/csv", "csv"};
+    textType = {"text file/txt", "txt"};
+    gedcomType = {"gedcom/ged", "ged"};
     Randomizer.seed(std::random_device{}());
     ChrSize = {250, 243, 200, 192, 181, 171, 160, 147, 141, 136, 135, 133,
                115, 108, 101, 91,  81,  78,  64,  63,  48,  52,  155};

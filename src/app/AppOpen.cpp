@@ -6,6 +6,7 @@
 #include "app/MainLink.h"
 #include "common/Files.h"
 #include "common/GroupNames.h"
+#include "common/Groups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseKey.h"
 #include "db/DatabaseReport.h"
@@ -49,6 +50,7 @@ bool App::OpenDatabase() {
         FixColors();
         FixGrpQuotes();
         Globals::ClearGroupColors();
+        Globals::ForgetTreeGenerations();
     } catch (const DatabaseError& error) {
         Globals::SetPointerCursor();
         Globals::myDatabaseException("OpenDatabase", error, false);

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "common/Conversions.h"
+#include "common/Groups.h"
 #include "common/RecordAccess.h"
 #include "common/TextHelpers.h"
 
@@ -15,7 +16,6 @@ namespace {
 const QStringList kRelativeFlags = {"hasAncestryHint", "Ahnentafel_is_Locked", "ConvertedLinks"};
 const QStringList kRelativeToProfileFlags = {"Specific_Note", "Shared_23andMe_Status",
                                              "OpenShare_23andMe_Status"};
-const QStringList kAhnentafelFlags = {"isBold"};
 const QStringList kProfileAhnentafelFlags = {"isMaternal", "isPaternal", "isXM", "isXP"};
 
 bool isBooleanText(const QString& value) {
@@ -114,13 +114,16 @@ QString SetRTPField(qint64 relativeId, const QString& column, const QString& val
 }
 
 QString SetAhnentafelField(qint64 rowId, const QString& column, const QString& value) {
-    return SetTreeField("SetAhnentafelField", "Ahnentafel", {"Seq", "Year"}, kAhnentafelFlags,
-                        rowId, column, value);
+    // isBold keeps the text it is given ("True", "False"); readers take it as a flag.
+    return SetTreeField("SetAhnentafelField", "Ahnentafel", {"Seq", "Year"}, {}, rowId, column,
+                        value);
 }
 
 QString SetProfileAhnentafelField(qint64 rowId, const QString& column, const QString& value) {
-    return SetTreeField("SetProfileAhnentafelField", "ProfileAhnentafel", {"Seq"},
-                        kProfileAhnentafelFlags, rowId, column, value);
+    const QString result = SetTreeField("SetProfileAhnentafelField", "ProfileAhnentafel", {"Seq"},
+                                        kProfileAhnentafelFlags, rowId, column, value);
+    ForgetTreeGenerations();
+    return result;
 }
 
 QString UpdateValueIfEmpty(const QString& stored, const QString& incoming, bool replaceAllowed) {

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "common/Colors.h"
+#include "common/Groups.h"
 #include "common/RecordAccess.h"
 #include "common/TextHelpers.h"
 #include "common/TreeSurnames.h"
@@ -217,6 +218,7 @@ void ChangeDBGroupName(GroupColumn column, const QString& oldName, const QString
                              {newName, value});
         }
         transaction.Commit();
+        if (column == GroupColumn::ProfileAhnentafelGrpName) ForgetTreeGenerations();
     } catch (const DatabaseError& error) {
         myDatabaseException("ChangeDBGroupName", error, false);
     }

@@ -1,6 +1,7 @@
 #include "common/Groups.h"
 
 #include <QHash>
+#include <mutex>
 
 #include "app/App.h"
 #include "common/RecordAccess.h"
@@ -9,6 +10,7 @@
 #include "common/TextHelpers.h"
 #include "common/TreeSurnames.h"
 #include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
@@ -59,6 +61,35 @@ const QString kTreeInOrder =
     "SELECT Id, Sequence, Name, StdSurname FROM Ahnentafel WHERE RelativeId = ? ORDER BY "
     "Sequence, Id";
 
+// The generation of each group of each profile's tree, by the group's name
+// case-folded; a tree is read once and kept until a tree is written.
+struct GenerationCache {
+    std::mutex mutex;
+    const Database* database = nullptr;  // the connection the trees were read from
+    quint64 version = 0;                 // raised whenever the kept trees are dropped
+    QHash<qint64, QHash<QString, qint64>> byProfile;
+};
+
+GenerationCache& Generations() {
+    static GenerationCache cache;
+    return cache;
+}
+
+// The generation of the first person (by Id) whose parents form each group.
+QHash<QString, qint64> ReadGroupGenerations(qint64 profileId) {
+    QHash<QString, qint64> generations;
+    RowSet rows = App::db->Query(
+        "SELECT Seq, GrpName FROM ProfileAhnentafel WHERE ProfileId = ? AND GrpName IS NOT NULL "
+        "ORDER BY Id",
+        {profileId});
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        const QString name = rows.Text("GrpName").toCaseFolded();
+        if (!generations.contains(name))
+            generations.insert(name, ToGeneration(rows.Integer("Seq")));
+    }
+    return generations;
+}
+
 }  // namespace
 
 QString GetGroupNames(qint64 relativeId, qint64 number) {
@@ -93,14 +124,40 @@ qint64 ToGeneration(qint64 number) {
 }
 
 qint64 ToGeneration(const QString& groupName, qint64 profileId) {
-    std::optional<RowSet> rows = App::GetData(
-        "SELECT Seq, GrpName FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id", {profileId});
-    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
-        const QVariant stored = rows->Value("GrpName");
-        if (!stored.isNull() && stored.toString().compare(groupName, Qt::CaseInsensitive) == 0)
-            return ToGeneration(rows->Integer("Seq"));
+    if (!DatabaseReady()) return -1;
+    const QString name = groupName.toCaseFolded();
+    GenerationCache& cache = Generations();
+    quint64 version = 0;
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.database != App::db.get()) {
+            cache.byProfile.clear();
+            cache.database = App::db.get();
+            ++cache.version;
+        }
+        const auto tree = cache.byProfile.constFind(profileId);
+        if (tree != cache.byProfile.constEnd()) return tree->value(name, -1);
+        version = cache.version;
     }
-    return -1;
+    // Read without the cache's lock, which a tree write may take while it holds
+    // the connection's.
+    QHash<QString, qint64> tree;
+    try {
+        tree = ReadGroupGenerations(profileId);
+    } catch (const DatabaseError& error) {
+        myDatabaseException("ToGeneration", error, false);
+        return -1;
+    }
+    std::lock_guard lock(cache.mutex);
+    if (cache.version == version) cache.byProfile.insert(profileId, tree);
+    return tree.value(name, -1);
+}
+
+void ForgetTreeGenerations() {
+    GenerationCache& cache = Generations();
+    std::lock_guard lock(cache.mutex);
+    cache.byProfile.clear();
+    ++cache.version;
 }
 
 QVector<qint64> GetGroupRelatives(const QString& groupName) {

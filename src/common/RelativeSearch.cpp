@@ -1,6 +1,5 @@
 #include "common/RelativeSearch.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -63,26 +62,20 @@ QString PatternOf(const QString& term) {
     return (term.contains('%') ? term : '%' + term + '%').toLower();
 }
 
-// A LIKE pattern of the term itself ("%" any run, "_" any one character) that
-// must match a whole text, letter case ignored.
-QRegularExpression WholeEntryPattern(const QString& term) {
-    QString expression;
-    for (const QChar c : term.toLower()) {
-        if (c == '%')
-            expression += ".*";
-        else if (c == '_')
-            expression += '.';
-        else
-            expression += QRegularExpression::escape(c);
-    }
-    return QRegularExpression(QRegularExpression::anchoredPattern(expression),
-                              QRegularExpression::DotMatchesEverythingOption);
+// A LIKE pattern that finds the term as it stands: "%", "_" and the escape
+// character match only themselves.
+QString LiteralPattern(const QString& term) {
+    QString escaped = term.toLower();
+    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    return '%' + escaped + '%';
 }
 
-// Whether one entry of a surname list ("|" counting as ";") matches wholly.
-bool HasSurnameEntry(const QString& surnameList, const QRegularExpression& entryPattern) {
+// Whether one entry of a surname list ("|" counting as ";") is the term, letter
+// case ignored.
+bool HasSurnameEntry(const QString& surnameList, const QString& term) {
+    const QString wanted = term.toLower();
     for (const QString& entry : surnameList.toLower().replace('|', ';').split(';')) {
-        if (entryPattern.match(entry).hasMatch()) return true;
+        if (entry == wanted) return true;
     }
     return false;
 }
@@ -91,14 +84,13 @@ bool HasSurnameEntry(const QString& surnameList, const QRegularExpression& entry
 void FindInPlace(const SearchPlace& place, const QString& kindKey, const QString& term,
                  QVector<qint64>& found, QSet<qint64>& seen) {
     const bool wholeEntries = kindKey == kSurnameList;
-    const QRegularExpression entryPattern =
-        wholeEntries ? WholeEntryPattern(term) : QRegularExpression();
-    // Whole entries are matched below; the list as a whole need only hold the term.
-    const QString pattern = wholeEntries ? ('%' + term + '%').toLower() : PatternOf(term);
+    // Whole entries are compared below; the list as a whole need only hold the term.
+    const QString pattern = wholeEntries ? LiteralPattern(term) : PatternOf(term);
+    const QString like = wholeEntries ? " LIKE ? ESCAPE '\\'" : " LIKE ?";
     QStringList conditions;
     QVariantList patterns;
     for (const QString& column : place.columns) {
-        conditions.append("lower(" + column + ") LIKE ?");
+        conditions.append("lower(" + column + ")" + like);
         patterns.append(pattern);
     }
     const QString selected = QString(place.idColumn) + (wholeEntries ? ", Surname_List" : "");
@@ -109,7 +101,7 @@ void FindInPlace(const SearchPlace& place, const QString& kindKey, const QString
     if (!rows) return;
     for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
         const qint64 id = rows->Integer(place.idColumn);
-        if (wholeEntries && !HasSurnameEntry(rows->Text(kSurnameList), entryPattern)) continue;
+        if (wholeEntries && !HasSurnameEntry(rows->Text(kSurnameList), term)) continue;
         if (!seen.contains(id)) {
             seen.insert(id);
             found.append(id);

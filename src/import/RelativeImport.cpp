@@ -9,6 +9,7 @@
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "import/RelativeFields.h"
+#include "records/ImportItem.h"
 #include "records/WriterSession.h"
 
 namespace RelativeImport {
@@ -91,6 +92,9 @@ void ApplyPair(Relative& relative, qint64 key, const QString& columnText, const 
             return;
         case 50:
             SetSecondaryKey(relative, field());
+            return;
+        case ImportItem::UserDefinedKey:
+            relative.UserDefined = field();
             return;
         default:
             RelativeFields::SetCommonField(relative, key, field);

@@ -92,11 +92,17 @@ private:
     // AddMatchKeyRecord for a stored relative, a database error passing to the caller.
     void InsertKeyIfNew(qint64 sourceCode, const QString& key, const QString& name);
     void CompleteRelative(const RowSet& stored);
-    // AddProfileToRelative, a database error passing to the caller.
-    void LinkToProfile(std::optional<qint64> currentProfileId);
+    // AddProfileToRelative, a database error passing to the caller. A decided
+    // side of a stored link is replaced only with replaceDecidedSide.
+    void LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide);
+    // The side rule of LinkToProfile for a stored link, without its totals.
+    void StoreSide(bool replaceDecidedSide);
+    RowSet StoredProfileLink() const;
+    QString SideCode() const;
     void SaveLinks();
     void RemoveAddedRows();
     void TellNoProfile();
     void InsertProfileLink(const QString& side);
+    // Raises the stored totals and stores the side as given.
     void UpdateProfileLink(const RowSet& pair, const QString& side);
 };

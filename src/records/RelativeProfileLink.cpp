@@ -16,17 +16,24 @@ bool isUndecidedSide(const QString& side) {
     return side.isEmpty() || side == "?";
 }
 
+// An undecided stored side takes the incoming one, even an empty one; a decided
+// one gives way only to a given side that may replace it.
+QString SideToStore(const QString& stored, const QString& incoming, bool replaceDecided) {
+    if (isUndecidedSide(stored)) return incoming;
+    return replaceDecided && !incoming.isEmpty() ? incoming : stored;
+}
+
 }  // namespace
 
 void Relative::AddProfileToRelative(std::optional<qint64> currentProfileId) {
     try {
-        LinkToProfile(currentProfileId);
+        LinkToProfile(currentProfileId, false);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Relative/AddProfileToRelative", error, false);
     }
 }
 
-void Relative::LinkToProfile(std::optional<qint64> currentProfileId) {
+void Relative::LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide) {
     if (!currentProfileId || *currentProfileId < 0) return;
     if (ProfileId == -1) {
         ProfileId = *currentProfileId;
@@ -36,15 +43,32 @@ void Relative::LinkToProfile(std::optional<qint64> currentProfileId) {
             ProfileId = owner;
         }
     }
-    const QString side = Side.isEmpty() ? QString() : Globals::ToRelativeSideCode(Side);
-    const RowSet pair = Writer::Query(
+    const RowSet pair = StoredProfileLink();
+    if (pair.AfterLastRow())
+        InsertProfileLink(SideCode());
+    else
+        UpdateProfileLink(pair, SideToStore(pair.Text("Side"), SideCode(), replaceDecidedSide));
+}
+
+void Relative::StoreSide(bool replaceDecidedSide) {
+    const RowSet pair = StoredProfileLink();
+    if (pair.AfterLastRow()) return;
+    const QString stored = pair.Text("Side");
+    const QString side = SideToStore(stored, SideCode(), replaceDecidedSide);
+    if (side != stored)
+        Writer::Execute("UPDATE RelativeToProfile SET Side = ? WHERE Id = ?",
+                        {side, pair.Integer("Id")});
+}
+
+RowSet Relative::StoredProfileLink() const {
+    return Writer::Query(
         "SELECT * FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = ? ORDER BY Id "
         "LIMIT 1",
         {ProfileId, Id});
-    if (pair.AfterLastRow())
-        InsertProfileLink(side);
-    else
-        UpdateProfileLink(pair, side);
+}
+
+QString Relative::SideCode() const {
+    return Side.isEmpty() ? QString() : Globals::ToRelativeSideCode(Side);
 }
 
 void Relative::InsertProfileLink(const QString& side) {
@@ -69,10 +93,9 @@ void Relative::UpdateProfileLink(const RowSet& pair, const QString& side) {
     if (shared != pair.Value("DNA_Shared"))
         relationship =
             Globals::FollowedRelationship(relationship, pair.Double("DNA_Shared"), TotalCMS);
-    const QString storedSide = pair.Text("Side");
     Writer::Execute(
         "UPDATE RelativeToProfile SET Segments = ?, DNA_Shared = ?, Relationship = ?, Side = ? "
         "WHERE Id = ?",
-        {segments, shared, relationship.isEmpty() ? pair.Value("Relationship") : relationship,
-         isUndecidedSide(storedSide) ? side : storedSide, pair.Integer("Id")});
+        {segments, shared, relationship.isEmpty() ? pair.Value("Relationship") : relationship, side,
+         pair.Integer("Id")});
 }

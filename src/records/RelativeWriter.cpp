@@ -67,7 +67,11 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
         const std::optional<RowSet> stored = StoredRelative();
         if (stored) {
             CompleteRelative(*stored);
-            if (!skipProfileLink) LinkToProfile(currentProfileId);
+            // A decided side gives way to the incoming one under ReplaceData.
+            if (!skipProfileLink)
+                LinkToProfile(currentProfileId, App::Options.ReplaceData);
+            else if (!Side.isEmpty())
+                StoreSide(App::Options.ReplaceData);
             UpdateKeyName(PrimaryKey, DataSource, Relative_Name);
         } else {
             if (!App::Options.ImportAddRelatives) {
@@ -81,7 +85,7 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
             InsertRelative();
             isAdded = true;
             InsertKey(DataSource, PrimaryKey, Relative_Name);
-            if (!skipProfileLink) LinkToProfile(currentProfileId);
+            if (!skipProfileLink) LinkToProfile(currentProfileId, false);
         }
         if (!SecondaryKey.isEmpty()) InsertKeyIfNew(DataSource, SecondaryKey, {});
         SaveLinks();

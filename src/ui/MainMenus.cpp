@@ -1,10 +1,34 @@
 #include <QMenu>
 
 #include "app/App.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
 #include "ui/ImportControl.h"
 #include "ui/ImportMenuItem.h"
 #include "ui/Main.h"
 #include "ui/MainMenuBar.h"
+
+namespace {
+
+// One entry per template with a description, a separator before each data
+// source (letter case ignored); templates with a blank description are deleted.
+void AddTemplateItems(QMenu* submenu, RowSet& templates, const QString& provider) {
+    QString dataSource = templates.Text("DataSource");
+    for (; !templates.AfterLastRow(); templates.MoveToNextRow()) {
+        // A blank row still opens its data source's group.
+        if (templates.Text("DataSource").compare(dataSource, Qt::CaseInsensitive) != 0) {
+            submenu->addSeparator();
+            dataSource = templates.Text("DataSource");
+        }
+        const QString description = templates.Text("Description");
+        if (description.trimmed().isEmpty())
+            App::db->Execute("DELETE FROM Templates WHERE Id = ?", {templates.Integer("Id")});
+        else
+            submenu->addAction(new ImportMenuItem(description, provider, submenu));
+    }
+}
+
+}  // namespace
 
 void Main::InstallMenuBar() {
     MainMenuBar& bar = MainMenuBar::Instance();
@@ -30,23 +54,26 @@ void Main::AddImportMenu() {
 
 void Main::AddMenuSubItems(QMenu* menu, const QString& provider) {
     std::optional<RowSet> templates = App::GetData(
-        "SELECT DataSource, Description FROM Templates WHERE Provider = ? COLLATE NOCASE "
+        "SELECT Id, DataSource, Description FROM Templates WHERE Provider = ? COLLATE NOCASE "
         "ORDER BY DataSource, Description",
         {provider});
     if (!templates) return;
-    QMenu* submenu = menu->addMenu("From " + provider);
-    QString dataSource = templates->Text("DataSource");
-    for (; !templates->AfterLastRow(); templates->MoveToNextRow()) {
-        if (templates->Text("DataSource") != dataSource) {
-            submenu->addSeparator();
-            dataSource = templates->Text("DataSource");
-        }
-        auto* item = new ImportMenuItem(templates->Text("Description"), provider, submenu);
+    auto* submenu = new QMenu("From " + provider, menu);
+    try {
+        AddTemplateItems(submenu, *templates, provider);
+    } catch (const DatabaseError& error) {
+        delete submenu;
+        Globals::myDatabaseException(windowTitle(), error, false);
+        return;
+    }
+    for (QAction* action : submenu->actions()) {
+        const auto* item = qobject_cast<ImportMenuItem*>(action);
+        if (!item) continue;
         const QString description = item->text();
         connect(item, &QAction::triggered, this, [this, provider, description] {
             m_importControl->StartTemplateImport(provider, description);
         });
-        submenu->addAction(item);
     }
+    menu->addMenu(submenu);
     menu->addSeparator();
 }

@@ -239,4 +239,18 @@ TEST_F(StartUpTest, ConstantsAndRandomColours) {
     EXPECT_EQ(App::GetColor(App::DefaultColors.size()), App::ColorBlack);
 }
 
+TEST_F(StartUpTest, FileDialogFiltersCarryTheFileTypesNames) {
+    const struct {
+        const App::FileType& type;
+        const char* filter;
+    } cases[] = {
+        {App::dbType, "sqlite database/sqlite (*.sqlite)"},
+        {App::dbDecrypted, "decrypted database/db (*.db)"},
+        {App::csvType, "comma separated values/csv (*.csv)"},
+        {App::textType, "text file/txt (*.txt)"},
+        {App::gedcomType, "gedcom/ged (*.ged)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.type.Filter(), c.filter);
+}
+
 }  // namespace

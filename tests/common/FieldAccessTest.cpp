@@ -139,11 +139,18 @@ TEST_F(FieldAccessTest, TreeSettersReadNumbersFromTheStartOfTheValue) {
         {"BirthYear", "1850s", "integer:1850"}, {"DeathYear", "12.9", "integer:12"},
         {"BirthYear", "-3.7", "integer:-3"},    {"BirthYear", "about 1850", "integer:0"},
         {"Sequence", " 5", "integer:5"},        {"Name", "1850s", "text:1850s"},
-        {"isBold", "True", "integer:1"},        {"isBold", "false", "integer:0"},
+        {"isBold", "True", "text:True"},        {"isBold", "False", "text:False"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Globals::SetAhnentafelField(person, c.column, c.value), c.value);
         EXPECT_EQ(Stored("Ahnentafel", c.column, person), c.stored) << c.column.toStdString();
+    }
+    // The stored texts read back as the flag they name.
+    for (const bool bold : {true, false}) {
+        Globals::SetAhnentafelField(person, "isBold", bold ? "True" : "False");
+        EXPECT_EQ(App::db->Query("SELECT isBold FROM Ahnentafel WHERE Id = ?", {person})
+                      .Boolean("isBold"),
+                  bold);
     }
 
     const qint64 ancestor = Add("ProfileAhnentafel", {{"ProfileId", 1}, {"Seq", 1}});

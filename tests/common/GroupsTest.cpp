@@ -1,5 +1,8 @@
 #include "RecordFixture.h"
+#include "common/FieldAccess.h"
+#include "common/GroupNames.h"
 #include "common/Groups.h"
+#include "support/TableReadBlocker.h"
 
 namespace {
 
@@ -95,6 +98,27 @@ TEST_F(GroupsTest, GenerationOfAGroupInTheProfilesTree) {
     EXPECT_EQ(Globals::ToGeneration("SMITH-jones", 1), 3);
     EXPECT_EQ(Globals::ToGeneration("Brown-Green", 1), -1);
     EXPECT_EQ(Globals::ToGeneration("Brown-Green", 2), 6);
+}
+
+TEST_F(GroupsTest, AProfilesTreeIsReadOnceUntilATreeIsWritten) {
+    const qint64 person =
+        Add("ProfileAhnentafel", {{"ProfileId", 1}, {"Seq", 6}, {"GrpName", "Smith-Jones"}});
+    Add("ProfileAhnentafel", {{"ProfileId", 2}, {"Seq", 40}, {"GrpName", "Brown-Green"}});
+    EXPECT_EQ(Globals::ToGeneration("Smith-Jones", 1), 3);
+    {
+        TableReadBlocker blocker(*App::db, "ProfileAhnentafel");
+        EXPECT_EQ(Globals::ToGeneration("smith-JONES", 1), 3) << "the kept tree answers";
+        EXPECT_EQ(Globals::ToGeneration("Brown-Green", 1), -1);
+        EXPECT_EQ(Globals::ToGeneration("Brown-Green", 2), -1) << "a failed read";
+    }
+    EXPECT_EQ(Globals::ToGeneration("Brown-Green", 2), 6) << "a failed read is not kept";
+
+    Globals::SetProfileAhnentafelField(person, "Seq", "12");
+    EXPECT_EQ(Globals::ToGeneration("Smith-Jones", 1), 4);
+    Globals::ChangeDBGroupName(Globals::GroupColumn::ProfileAhnentafelGrpName, "smith-jones",
+                               "Lee-Doe");
+    EXPECT_EQ(Globals::ToGeneration("Smith-Jones", 1), -1);
+    EXPECT_EQ(Globals::ToGeneration("Lee-Doe", 1), 4);
 }
 
 TEST_F(GroupsTest, GroupRelativesAreDistinctInTheirFirstSegmentsOrder) {

@@ -52,8 +52,24 @@ TEST_F(RelativeSearchTest, SurnameListsMatchWholeEntriesOnly) {
     AddRelative(5, "Surname_List", "Leeson;Smith");
     EXPECT_EQ(Globals::SearchResults("Surname_List", "lee", true), IdList({1, 2}));
     EXPECT_EQ(Globals::SearchResults("surname_list", "LEE", false), IdList({1, 2}));
-    EXPECT_EQ(Globals::SearchResults("Surname_List", "lee%", true), IdList({1, 2, 3, 5}));
-    EXPECT_EQ(Globals::SearchResults("Surname_List", "%son", true), IdList({5}));
+    EXPECT_EQ(Globals::SearchResults("Surname_List", "leeds", false), IdList({3}));
+}
+
+TEST_F(RelativeSearchTest, WildcardsInASurnameAreOrdinaryCharacters) {
+    AddRelative(1, "Surname_List", "O_Neil;Lee");
+    AddRelative(2, "Surname_List", "OXNeil;Lee");
+    AddRelative(3, "Surname_List", "Lee%;Smith");
+    AddRelative(4, "Surname_List", "Leeson;Smith");
+    AddRelative(5, "Surname_List", "Back\\slash");
+    const struct {
+        const char* term;
+        IdList found;
+    } cases[] = {
+        {"o_neil", {1}}, {"lee%", {3}},        {"%son", {}},
+        {"lee_", {}},    {"back\\slash", {5}}, {"back%slash", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Globals::SearchResults("Surname_List", c.term, true), c.found) << c.term;
 }
 
 TEST_F(RelativeSearchTest, AllModeNeedsEveryTermAndNarrowsThePreviousResult) {

@@ -98,11 +98,11 @@ TEST_F(RelativeParserTest, EveryRelativeKeyFillsItsField) {
     Add("ProfileKeys", {{"ProfileId", 2}, {"ProfileKey", "P2"}, {"SourceName", "FTDNA"}});
     const QString map =
         "26:1;27:2;28:3;31:4;32:5;33:6;34:7;36:8;37:9;38:10;39:11;40:12;41:13;42:14;47:15;"
-        "48:16;49:17;50:18";
+        "48:16;49:17;50:18;53:19";
     const Relative r = Parse("FTDNA", map,
                              "  K1 ~ Ann   Lee ~ Jo \"O'Dea\"* ~a@b~[West, East]~Here, There~"
                              "http://tree~P2~H1~a note~http://dna~R1b~F~Smith/Jones,Lee~"
-                             "maternal~12.5 cM~3.7~K1b");
+                             "maternal~12.5 cM~3.7~K1b~ my  own ");
     EXPECT_EQ(r.ErrorMsg, "");
     EXPECT_EQ(r.DataSource, 2);
     EXPECT_EQ(r.Id, -1);
@@ -126,7 +126,7 @@ TEST_F(RelativeParserTest, EveryRelativeKeyFillsItsField) {
     EXPECT_DOUBLE_EQ(r.TotalCMS, 12.5);
     EXPECT_EQ(r.TotalSegments, 3);
     EXPECT_EQ(r.SecondaryKey, "K1b");
-    EXPECT_EQ(r.UserDefined, "");
+    EXPECT_EQ(r.UserDefined, "my own");
     EXPECT_EQ(r.Archived_URL, "");
 
     const Relative other = Parse("FTDNA", "26:1;27:2;36:3;47:4", "K1~Ann~nobody's~x");

@@ -140,6 +140,10 @@ TEST_F(RelativeProfileLinkTest, TheWritersSideGoesToTheRecordsProfileOnly) {
     person.Side = "B";
     person.AddRelativeToDatabase(false);
     EXPECT_EQ(Pair(5, 2).Text("Side"), "P") << "a decided side stays";
+    App::Options.ReplaceData = true;
+    person.AddRelativeToDatabase(false);
+    EXPECT_EQ(Pair(5, 2).Text("Side"), "B") << "unless the import replaces data";
+    EXPECT_EQ(Pair(5, 1).Text("Side"), "M");
 }
 
 TEST_F(RelativeProfileLinkTest, ADatabaseErrorIsReportedAndWritesNothing) {

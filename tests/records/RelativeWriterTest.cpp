@@ -202,6 +202,38 @@ TEST_F(RelativeWriterTest, AKeyWhoseRelativeIsGoneIsDroppedAndTheRelativeStoredA
     EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Added", 1}}));
 }
 
+TEST_F(RelativeWriterTest, AStoredRelativesSideFollowsReplaceData) {
+    const struct {
+        const char* stored;
+        const char* incoming;
+        bool replace;
+        bool skipProfileLink;
+        const char* side;
+    } cases[] = {
+        {"M", "P", false, false, "M"}, {"M", "P", true, false, "P"},
+        {"M", "", true, false, "M"},   {"M", "mgf", true, false, "MGF"},
+        {"?", "P", false, false, "P"}, {"?", "", false, false, ""},
+        {"M", "P", false, true, "M"},  {"M", "P", true, true, "P"},
+        {"?", "P", false, true, "P"},  {"?", "", true, true, "?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 <- %2, replace %3, skip %4")
+                         .arg(c.stored, c.incoming)
+                         .arg(c.replace)
+                         .arg(c.skipProfileLink)
+                         .toStdString());
+        for (const char* table : {"MatchKeys", "RelativeToProfile", "Relatives"})
+            App::db->Execute(QString("DELETE FROM %1").arg(table));
+        AddKeyedRelative(5, "K5", 2);
+        Add("RelativeToProfile", {{"RelativeId", 5}, {"ProfileId", 1}, {"Side", c.stored}});
+        App::Options.ReplaceData = c.replace;
+        Relative person = Person("Bob", "K5");
+        person.Side = c.incoming;
+        EXPECT_EQ(person.AddRelativeToDatabase(c.skipProfileLink), 5);
+        EXPECT_EQ(Pair(5, 1).Text("Side"), c.side);
+    }
+}
+
 TEST_F(RelativeWriterTest, SkippingTheProfileLinkWritesEverythingElse) {
     AddKeyedRelative(5, "K5", 2);
     Add("RelativeToProfile", {{"RelativeId", 5}, {"ProfileId", 1}, {"Side", "?"}});
@@ -214,7 +246,7 @@ TEST_F(RelativeWriterTest, SkippingTheProfileLinkWritesEverythingElse) {
     const qint64 id = added.AddRelativeToDatabase(true);
     EXPECT_GT(id, 0);
     EXPECT_EQ(Count("RelativeToProfile"), 1);
-    EXPECT_EQ(Pair(5, 1).Text("Side"), "?");
+    EXPECT_EQ(Pair(5, 1).Text("Side"), "P") << "the side is still written";
     EXPECT_EQ(Pair(5, 1).Value("Segments"), QVariant());
     EXPECT_EQ(Count("RelativeLinks", "RelativeId = ?", {id}), 1);
 }

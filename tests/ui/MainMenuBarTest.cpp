@@ -38,6 +38,16 @@ protected:
 
     MainMenuBar& Bar() { return MainMenuBar::Instance(); }
 
+    // Provider names, then templates as provider, data source and description.
+    static void AddTemplates(const QStringList& providers, const QVector<QVariantList>& templates) {
+        for (const QString& provider : providers)
+            App::db->Execute("INSERT INTO Providers (ProviderName, NoDelete) VALUES (?, 1)",
+                             {provider});
+        for (const QVariantList& row : templates)
+            App::db->Execute(
+                "INSERT INTO Templates (Provider, DataSource, Description) VALUES (?, ?, ?)", row);
+    }
+
     std::unique_ptr<Main> window;
 };
 
@@ -75,19 +85,13 @@ TEST_F(MainMenuBarTest, RebuiltImportMenuStaysThirdAndLast) {
 
 TEST_F(MainMenuBarTest, ImportMenuListsProvidersWithTheirTemplates) {
     OpenNewDatabase();
-    for (const char* provider : {"GedMatch", "FTDNA", "No Templates"})
-        App::db->Execute("INSERT INTO Providers (ProviderName, NoDelete) VALUES (?, 1)",
-                         {provider});
-    const char* templates[][3] = {
+    const QVector<QVariantList> templates = {
         {"GedMatch", "Segments", "One-to-many"},
         {"gedmatch", "Ahnentafel", "Tree"},
         {"GedMatch", "Segments", "Matches"},
         {"FTDNA", "Relatives", "Family Finder"},
     };
-    for (const auto& row : templates)
-        App::db->Execute(
-            "INSERT INTO Templates (Provider, DataSource, Description) VALUES (?, ?, ?)",
-            {row[0], row[1], row[2]});
+    AddTemplates({"GedMatch", "FTDNA", "No Templates"}, templates);
     window->AddImportMenu();
 
     QMenu* menu = Bar().Menu("Import Data");
@@ -102,6 +106,35 @@ TEST_F(MainMenuBarTest, ImportMenuListsProvidersWithTheirTemplates) {
 
     window->AddImportMenu();
     EXPECT_EQ(Bar().actions().size(), 3);
+}
+
+TEST_F(MainMenuBarTest, BlankTemplatesAreDeletedAndDataSourcesGroupWhateverTheirCase) {
+    OpenNewDatabase();
+    const QVector<QVariantList> templates = {
+        {"Blank Only", "FTDNA", "  "},
+        {"FTDNA", "FTDNA", ""},
+        {"FTDNA", "FTDNA", QVariant()},
+        {"FTDNA", "FTDNA", "Family Finder "},
+        {"FTDNA", "ftdna", "Chromosome Browser"},
+        {"FTDNA", "zeta", "\t "},  // the last row opens a group of its own
+    };
+    AddTemplates({"Blank Only", "FTDNA"}, templates);
+    window->AddImportMenu();
+
+    QMenu* menu = Bar().Menu("Import Data");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Captions(menu->actions()), QStringList({"From Blank Only", "-", "From FTDNA", "-"}));
+    ASSERT_NE(menu->actions().at(0)->menu(), nullptr);
+    EXPECT_TRUE(menu->actions().at(0)->menu()->actions().isEmpty());
+    QMenu* ftdna = menu->actions().at(2)->menu();
+    ASSERT_NE(ftdna, nullptr);
+    EXPECT_EQ(Captions(ftdna->actions()),
+              QStringList({"Family Finder ", "Chromosome Browser", "-"}));
+    QStringList stored;
+    for (RowSet rows = App::db->Query("SELECT Description FROM Templates ORDER BY Id");
+         !rows.AfterLastRow(); rows.MoveToNextRow())
+        stored << rows.Text("Description");
+    EXPECT_EQ(stored, QStringList({"Family Finder ", "Chromosome Browser"}));
 }
 
 TEST_F(MainMenuBarTest, DatabaseItemsFollowTheirHandlersWindow) {

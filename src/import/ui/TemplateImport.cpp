@@ -101,7 +101,7 @@ void ImportNewData(ImportController& imports, const QString& provider, const QSt
     if (!row) return;
     const DataTemplate current(row);
     if (App::Options.ShowImportHelp) Globals::ShowMsg(current.Instructions);
-    const bool isCSV = current.InputType == ".csv";
+    const bool isCSV = current.InputType.compare(".csv", Qt::CaseInsensitive) == 0;
     App::AddToLog({}, provider + ": " + description, App::eLogFile::StartLog);
     const eImportType type = ImportLoops::TypeOf(current.DatabaseTable);
     if (type == eImportType::None) return;

@@ -7,10 +7,12 @@
 #include <memory>
 
 #include "import/BuiltinTemplates.h"
+#include "import/RelativeImport.h"
 #include "import/TemplateRows.h"
 #include "import/TemplateTestLine.h"
 #include "import/ui/EditTemplate.h"
 #include "import/ui/TemplateFixture.h"
+#include "records/DataTemplate.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomComboBox.h"
@@ -579,6 +581,36 @@ TEST_F(EditTemplateTest, UserDefinedHasItsOwnKeyBesideTheSecondaryKey) {
     EXPECT_EQ(ColumnOf(*editor, "Secondary Key"), "5") << "a later pair wins";
     EXPECT_EQ(ColumnOf(*editor, "User Defined"), "4");
     EXPECT_EQ(editor->JoinColumns(), "26:1;50:5;27:2;53:4");
+}
+
+TEST_F(EditTemplateTest, AUserDefinedColumnReachesTheStoredRelative) {
+    auto editor = Editor();
+    Choose(*editor, "FTDNA", ".csv", "Relatives", "Use Current Profile", "DNAGedcom");
+    editor->DataDesc->setText("My relatives");
+    editor->Instructions->setPlainText("Download the match list.");
+    SetColumn(*editor, "Primary Key", "1");
+    SetColumn(*editor, "Relative Name", "2");
+    SetColumn(*editor, "Secondary Key", "3");
+    SetColumn(*editor, "User Defined", "4");
+    editor->btnSave_MouseUp(0, 0);
+    ASSERT_EQ(StoredCells("My relatives").value(7), "26:1;50:3;27:2;53:4")
+        << platform.messages.join(" | ").toStdString();
+
+    App::db->Execute("INSERT INTO Profiles (Name, Profile_Order) VALUES ('Ann', 1)");
+    auto profile = std::make_shared<Profile>();
+    profile->Id = 1;
+    const DataTemplate saved(
+        App::GetData("SELECT * FROM Templates WHERE Description = ?", {"My relatives"}));
+    Relative relative =
+        RelativeImport::FormatRelative("K1~Bob Lee~K1b~met at the reunion",
+                                       ImportFields::FromTemplate(saved, profile, App::Options));
+    ASSERT_EQ(relative.ErrorMsg, "");
+    EXPECT_EQ(relative.SecondaryKey, "K1b");
+    const qint64 id = relative.AddRelativeToDatabase(false, profile->Id);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(
+        App::GetData("SELECT UserDefined FROM Relatives WHERE Id = ?", {id})->Text("UserDefined"),
+        "met at the reunion");
 }
 
 }  // namespace

@@ -94,6 +94,26 @@ TEST_F(TemplateImportTest, ACompanyFileGoesInThroughItsTemplate) {
     EXPECT_TRUE(QFile::exists(QDir(DataFolder()).filePath("TSK_Import_Logfile.csv")));
 }
 
+TEST_F(TemplateImportTest, AnInputTypeOfCsvInAnyLetterCaseReadsAFile) {
+    for (const char* inputType : {".CSV", ".Csv"}) {
+        App::db->Execute("UPDATE Templates SET InputType = ? WHERE Description = ?",
+                         {inputType, kChromosomeBrowser});
+        platform.fileDialogs.clear();
+        platform.answers = {Platform::Answer::Action};
+        platform.fileNames = {};  // the file dialog is cancelled
+        // Were the paste window opened instead, it is closed again.
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        closer.start(0);
+        TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser);
+        ASSERT_EQ(platform.fileDialogs.size(), 1) << inputType;
+        EXPECT_EQ(platform.fileDialogs.first().filter, App::csvType.Filter());
+    }
+}
+
 TEST_F(TemplateImportTest, DecliningTheProfileCancels) {
     platform.answers = {Platform::Answer::Alternate};
     TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser);
