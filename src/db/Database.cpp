@@ -12,7 +12,8 @@ namespace {
 
 // Identifiers are never bound; they come from our own vocabulary and must be plain names.
 QString QuotedIdentifier(const QString& name) {
-    static const QRegularExpression plain("^[A-Za-z_][A-Za-z0-9_]*$");
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern("[A-Za-z_][A-Za-z0-9_]*"));
     if (!plain.match(name).hasMatch())
         throw DatabaseError(SQLITE_ERROR, QString("invalid identifier: %1").arg(name));
     return '"' + name + '"';
