@@ -13,15 +13,28 @@ namespace Globals {
 namespace {
 
 constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+// The temporary file that a copy is written to before it replaces its destination.
+QString PartialFile(const QString& destination) { return destination + ".partial"; }
 
-bool CopyFile(const QString& source, const QString& destination) {
-    QFile::remove(destination);
-    return QFile::copy(source, destination);
+bool CopyToPartial(const QString& source, const QString& partial) {
+    QFile::remove(partial);
+    if (QFile::copy(source, partial)) return true;
+    QFile::remove(partial);
+    return false;
 }
 
 // Replaces the destination in one step.
 bool ReplaceFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A copy that fails leaves the destination as it was.
+bool CopyFile(const QString& source, const QString& destination) {
+    const QString partial = PartialFile(destination);
+    if (!CopyToPartial(source, partial)) return false;
+    if (ReplaceFile(partial, destination)) return true;
+    QFile::remove(partial);
+    return false;
 }
 
 }  // namespace
@@ -60,10 +73,9 @@ bool IsUsableDatabase(const QString& path, const QByteArray& key) {
 
 bool CopyDatabaseFile(const QString& source, const QString& destination, const QByteArray& key,
                       QString& error) {
-    const QString partial = destination + ".partial";
-    if (!CopyFile(source, partial)) {
+    const QString partial = PartialFile(destination);
+    if (!CopyToPartial(source, partial)) {
         error = QString("cannot write %1").arg(partial);
-        QFile::remove(partial);
         return false;
     }
     QFile::setPermissions(partial, kOwnerFile);

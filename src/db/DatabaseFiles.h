@@ -5,7 +5,8 @@
 
 namespace Globals {
 // Copies a file to the destination file, or a folder into a new folder of the
-// same name inside the destination; true when everything was copied.
+// same name inside the destination; true when everything was copied. A file is
+// copied through a temporary file, so a failed copy leaves the destination as it was.
 bool CopyFileOrFolder(const QString& source, const QString& destination);
 // True when the file opens with the key, passes the quick check and holds the
 // tables every database of the program has.
