@@ -44,12 +44,14 @@ void Database::OpenHandle(int flags, const QByteArray& key) {
 
 bool Database::Connect(const QByteArray& key) {
     std::lock_guard lock(m_mutex);
+    m_connectFailure.reset();
     try {
         OpenHandle(SQLITE_OPEN_READWRITE, key);
         // A wrong key or a file that is not a database fails at the first read.
         Execute("SELECT count(*) FROM sqlite_master");
         return true;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
+        m_connectFailure = error;
         Close();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "db/DatabaseFiles.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,19 @@ namespace Globals {
 namespace {
 
 constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+// Every database file of the program is made of whole pages of at least this size.
+constexpr qint64 kSmallestPage = 1024;
+
+// Whether a file that the key does not read could still be a database of the
+// program: an encrypted file of whole pages, not a database without encryption.
+bool CouldBeEncryptedDatabase(const QString& path) {
+    QFile file(path);
+    const qint64 size = file.size();
+    if (size < kSmallestPage || size % kSmallestPage != 0) return false;
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    return !file.read(16).startsWith(QByteArrayLiteral("SQLite format 3"));
+}
+
 // The temporary file that a copy is written to before it replaces its destination.
 QString PartialFile(const QString& destination) { return destination + ".partial"; }
 
@@ -99,6 +114,33 @@ bool CopyDatabaseFile(const QString& source, const QString& destination, const Q
         return false;
     }
     return true;
+}
+
+QString OpenFailureReason(const QString& path, const DatabaseError& error) {
+    switch (error.Code() & 0xFF) {
+        case SQLITE_NOTADB:
+            if (CouldBeEncryptedDatabase(path))
+                return "The database key does not fit this file, or the file is not a TSK "
+                       "database.";
+            return "The file is not a TSK database.";
+        case SQLITE_CORRUPT:
+            return "The file is damaged.";
+        default:
+            return "The file could not be opened: " + error.Message();
+    }
+}
+
+bool IsFileSystemRefusal(const DatabaseError& error) {
+    switch (error.Code() & 0xFF) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool SameFile(const QString& first, const QString& second) {
