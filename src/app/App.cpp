@@ -59,12 +59,9 @@ void App::Event_Open() {
             FinishStartUp();
             return;
         }
-        const bool retry =
-            YesNoQuit("Database Open Issue",
-                      "Unable to open or create database.  Do you want to try again?",
-                      "TSK for the 64-bit Mac requires the database to be located in the "
-                      "Documents folder.",
-                      "Yes", "Quit", {});
+        const bool retry = YesNoQuit(
+            "Database Open Issue", "Unable to open or create database.  Do you want to try again?",
+            OpenIssueExplanation(), "Yes", "Quit", {});
         if (!retry) {
             if (!QuitRequested) {
                 DeleteOptionsFile();
@@ -77,6 +74,12 @@ void App::Event_Open() {
         if (QuitRequested) return;
         if (isConnected) FinishStartUp();
     }
+}
+
+QString App::OpenIssueExplanation() {
+    const QString advice =
+        "TSK for the 64-bit Mac requires the database to be located in the Documents folder.";
+    return OpenFailure.isEmpty() ? advice : OpenFailure + "\n\n" + advice;
 }
 
 void App::FinishStartUp() {

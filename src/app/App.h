@@ -45,6 +45,9 @@ public:
     static inline bool AppLoaded = false;
     static inline bool isClosing = false;
     static inline bool QuitRequested = false;
+    // Why the last open of a database failed, in words for the user; empty when
+    // it gave no reason.
+    static inline QString OpenFailure;
     static inline UserOptions Options;
     static inline bool UseResizeMyControls = false;
     static inline bool Delta = false;
@@ -180,4 +183,5 @@ private:
     static bool RunSchemaStep();
     static void RenameSettingsColumns();
     static void FinishStartUp();
+    static QString OpenIssueExplanation();
 };

@@ -8,6 +8,7 @@
 #include "common/GroupNames.h"
 #include "common/Groups.h"
 #include "db/DatabaseError.h"
+#include "db/DatabaseFiles.h"
 #include "db/DatabaseKey.h"
 #include "db/DatabaseReport.h"
 
@@ -22,6 +23,7 @@ QString ResolvedPath(const QString& path) {
 
 bool App::OpenDatabase() {
     AppLoaded = false;
+    OpenFailure.clear();
     QString path = Options.CurrentDatabase.isEmpty() ? AskUser() : ResolvedPath(Options.dbFolder);
     if (path.isEmpty() || QuitRequested) return false;
     Globals::SetWaitCursor();
@@ -30,7 +32,12 @@ bool App::OpenDatabase() {
         path = Options.dbFolder;
     }
     db = std::make_unique<Database>(path);
-    if (!db->Connect(Globals::DatabaseKey())) return false;
+    if (!db->Connect(Globals::DatabaseKey())) {
+        OpenFailure = Globals::OpenFailureReason(path, *db->ConnectFailure());
+        return false;
+    }
+    // The open fills the file, also one that was empty.
+    Globals::SetPermissions(path);
     isConnected = true;
     MainLink& main = MainLink::Current();
     main.SetTitle(VersionText() + " (" + QFileInfo(path).fileName() + ")");
@@ -70,6 +77,7 @@ bool App::CreateTSKDatabase(const QString& path) {
         db->Create(Globals::DatabaseKey());
     } catch (const DatabaseError& error) {
         db.reset();
+        if (!Globals::IsFileSystemRefusal(error)) throw;
         Globals::ShowMsg("The database file could not be created: " + error.Message());
         return false;
     }

@@ -2,6 +2,7 @@
 #include "common/Colors.h"
 #include "common/GroupNames.h"
 #include "db/DatabaseError.h"
+#include "db/DatabaseFiles.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
 
@@ -23,7 +24,8 @@ const QString kOldImportFolder = QStringLiteral("ImportFolder");
 bool App::CreateDatabaseTables() {
     try {
         return RunSchemaStep();
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
+        OpenFailure = Globals::OpenFailureReason(db->Path(), error);
         return false;
     }
 }

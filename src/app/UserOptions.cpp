@@ -18,6 +18,8 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // A position of the display or import list: a number or flag field, the
 // ArchivedDomain text, or a reserved position written with a fixed text and

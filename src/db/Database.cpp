@@ -12,7 +12,8 @@ namespace {
 
 // Identifiers are never bound; they come from our own vocabulary and must be plain names.
 QString QuotedIdentifier(const QString& name) {
-    static const QRegularExpression plain("^[A-Za-z_][A-Za-z0-9_]*$");
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern("[A-Za-z_][A-Za-z0-9_]*"));
     if (!plain.match(name).hasMatch())
         throw DatabaseError(SQLITE_ERROR, QString("invalid identifier: %1").arg(name));
     return '"' + name + '"';
@@ -43,12 +44,14 @@ void Database::OpenHandle(int flags, const QByteArray& key) {
 
 bool Database::Connect(const QByteArray& key) {
     std::lock_guard lock(m_mutex);
+    m_connectFailure.reset();
     try {
         OpenHandle(SQLITE_OPEN_READWRITE, key);
         // A wrong key or a file that is not a database fails at the first read.
         Execute("SELECT count(*) FROM sqlite_master");
         return true;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
+        m_connectFailure = error;
         Close();
         return false;
     }

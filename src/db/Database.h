@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <mutex>
+#include <optional>
 
+#include "db/DatabaseError.h"
 #include "db/RowSet.h"
 
 struct sqlite3;
@@ -28,6 +30,8 @@ public:
     // Gives false, leaving the file untouched, for a wrong key or a file that is
     // not a database.
     bool Connect(const QByteArray& key);
+    // The engine's error of the last Connect that gave false; none after one that succeeded.
+    const std::optional<DatabaseError>& ConnectFailure() const { return m_connectFailure; }
     // Creates a new, empty encrypted database file at the path.
     void Create(const QByteArray& key);
     void Close();
@@ -61,4 +65,5 @@ private:
     sqlite3* m_handle = nullptr;
     std::recursive_mutex m_mutex;
     qint64 m_rollbacks = 0;
+    std::optional<DatabaseError> m_connectFailure;
 };

@@ -1,5 +1,7 @@
 #include "db/DatabaseFiles.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,15 +15,41 @@ namespace Globals {
 namespace {
 
 constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+// Every database file of the program is made of whole pages of at least this size.
+constexpr qint64 kSmallestPage = 1024;
 
-bool CopyFile(const QString& source, const QString& destination) {
-    QFile::remove(destination);
-    return QFile::copy(source, destination);
+// Whether a file that the key does not read could still be a database of the
+// program: an encrypted file of whole pages, not a database without encryption.
+bool CouldBeEncryptedDatabase(const QString& path) {
+    QFile file(path);
+    const qint64 size = file.size();
+    if (size < kSmallestPage || size % kSmallestPage != 0) return false;
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    return !file.read(16).startsWith(QByteArrayLiteral("SQLite format 3"));
+}
+
+// The temporary file that a copy is written to before it replaces its destination.
+QString PartialFile(const QString& destination) { return destination + ".partial"; }
+
+bool CopyToPartial(const QString& source, const QString& partial) {
+    QFile::remove(partial);
+    if (QFile::copy(source, partial)) return true;
+    QFile::remove(partial);
+    return false;
 }
 
 // Replaces the destination in one step.
 bool ReplaceFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A copy that fails leaves the destination as it was.
+bool CopyFile(const QString& source, const QString& destination) {
+    const QString partial = PartialFile(destination);
+    if (!CopyToPartial(source, partial)) return false;
+    if (ReplaceFile(partial, destination)) return true;
+    QFile::remove(partial);
+    return false;
 }
 
 }  // namespace
@@ -60,10 +88,9 @@ bool IsUsableDatabase(const QString& path, const QByteArray& key) {
 
 bool CopyDatabaseFile(const QString& source, const QString& destination, const QByteArray& key,
                       QString& error) {
-    const QString partial = destination + ".partial";
-    if (!CopyFile(source, partial)) {
+    const QString partial = PartialFile(destination);
+    if (!CopyToPartial(source, partial)) {
         error = QString("cannot write %1").arg(partial);
-        QFile::remove(partial);
         return false;
     }
     QFile::setPermissions(partial, kOwnerFile);
@@ -87,6 +114,33 @@ bool CopyDatabaseFile(const QString& source, const QString& destination, const Q
         return false;
     }
     return true;
+}
+
+QString OpenFailureReason(const QString& path, const DatabaseError& error) {
+    switch (error.Code() & 0xFF) {
+        case SQLITE_NOTADB:
+            if (CouldBeEncryptedDatabase(path))
+                return "The database key does not fit this file, or the file is not a TSK "
+                       "database.";
+            return "The file is not a TSK database.";
+        case SQLITE_CORRUPT:
+            return "The file is damaged.";
+        default:
+            return "The file could not be opened: " + error.Message();
+    }
+}
+
+bool IsFileSystemRefusal(const DatabaseError& error) {
+    switch (error.Code() & 0xFF) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool SameFile(const QString& first, const QString& second) {

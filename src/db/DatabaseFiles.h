@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+class DatabaseError;
+
 namespace Globals {
 // Copies a file to the destination file, or a folder into a new folder of the
-// same name inside the destination; true when everything was copied.
+// same name inside the destination; true when everything was copied. A file is
+// copied through a temporary file, so a failed copy leaves the destination as it was.
 bool CopyFileOrFolder(const QString& source, const QString& destination);
 // True when the file opens with the key, passes the quick check and holds the
 // tables every database of the program has.
@@ -15,6 +18,11 @@ bool IsUsableDatabase(const QString& path, const QByteArray& key);
 // so a failed copy leaves the destination as it was.
 bool CopyDatabaseFile(const QString& source, const QString& destination, const QByteArray& key,
                       QString& error);
+// Why a database file did not open or could not be brought up to date, in words
+// for the user, from the engine's error.
+QString OpenFailureReason(const QString& path, const DatabaseError& error);
+// True when the engine's error is the file system refusing to create or write a file.
+bool IsFileSystemRefusal(const DatabaseError& error);
 // True when both paths name the same file.
 bool SameFile(const QString& first, const QString& second);
 }  // namespace Globals

@@ -28,7 +28,7 @@ QString Join(const QVector<Pair>& pairs) {
 }
 
 QString Problem(const QString& map) {
-    static const QRegularExpression wholeNumber("^[0-9]+$");
+    static const QRegularExpression wholeNumber(QRegularExpression::anchoredPattern("[0-9]+"));
     for (const QString& piece : map.split(';')) {
         if (piece.isEmpty()) continue;
         const QStringList parts = piece.split(':');
@@ -36,7 +36,7 @@ QString Problem(const QString& map) {
             return "The column map entry \"" + piece + "\" is not a key and a column.";
         if (!wholeNumber.match(parts.at(0)).hasMatch())
             return "The column map entry \"" + piece + "\" has no whole-number key.";
-        if (!NamesColumn(parts.at(1)))
+        if (!wholeNumber.match(parts.at(1)).hasMatch() || !NamesColumn(parts.at(1)))
             return "The column map entry \"" + piece + "\" names no column of 1 or more.";
     }
     return {};

@@ -25,7 +25,7 @@ QVector<Pair> Pairs(const QString& map);
 QString Join(const QVector<Pair>& pairs);
 
 // Why a map from outside the program cannot be used; empty when it can. Every
-// non-empty piece must be a whole-number key, ":" and a text that names a column.
+// non-empty piece must be a whole-number key, ":" and a whole-number column of 1 or more.
 QString Problem(const QString& map);
 
 }  // namespace ColumnMap

@@ -1,6 +1,7 @@
 #include "import/CsvReader.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -11,8 +12,16 @@ namespace {
 
 constexpr qint64 kChunkSize = 1 << 20;
 
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
+// A byte-order mark is kept: QString::fromUtf8 would drop one at the start of
+// every line, while only the one at the start of the file is no text.
 QString ToQString(const std::vector<char>& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const QByteArrayView bytes(text.data(), qsizetype(text.size()));
+    if (!bytes.startsWith(kByteOrderMark)) return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 QString ToQString(const std::vector<char16_t>& text) {
@@ -27,6 +36,10 @@ QString ToQString(const std::vector<char16_t>& text) {
 template <typename Char>
 class Scanner {
 public:
+    // With joinCrLf, CR LF inside quotes is kept as one CR, as the whole-text
+    // path reads it; otherwise both characters stay.
+    explicit Scanner(bool joinCrLf = true) : m_joinCrLf(joinCrLf) {}
+
     // Scans the text; onLine(QString) is called for every line completed at a
     // line end and returns false to stop the scan.
     template <typename Emit>
@@ -47,14 +60,14 @@ public:
                 m_line.push_back('~');
                 m_quotes = 0;
             } else if ((c == '\r' || c == '\n')) {
-                // CR LF counts as one CR, inside quotes as well.
+                // CR LF counts as one line end.
                 const bool pair = c == '\r' && i + 1 < size && text[i + 1] == '\n';
                 if (m_quotes % 2 == 0) {
                     Append(text + plain, i - plain);
                     if (pair) ++i;
                     plain = i + 1;
                     if (!EndLine(onLine)) return;
-                } else if (pair) {
+                } else if (pair && m_joinCrLf) {
                     Append(text + plain, i + 1 - plain);
                     plain = i + 2;
                     ++i;
@@ -92,10 +105,11 @@ private:
 
     std::vector<Char> m_line;
     qint64 m_quotes = 0;
+    bool m_joinCrLf;
 };
 
 QByteArrayView WithoutByteOrderMark(QByteArrayView text) {
-    return text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
+    return text.startsWith(kByteOrderMark) ? text.sliced(kByteOrderMark.size()) : text;
 }
 
 Failure ReadWhole(QFile& file, QStringList& lines) {
@@ -177,7 +191,7 @@ QString ScanLine(QByteArrayView line) {
 }
 
 QString ConvertLine(QStringView text) {
-    Scanner<char16_t> scanner;
+    Scanner<char16_t> scanner(false);
     QString first;
     bool found = false;
     scanner.Scan(text.utf16(), text.size(), [&](QString line) {

@@ -19,7 +19,8 @@ struct Result {
     Failure failure = Failure::None;
 };
 
-// Reads a UTF-8 file (a leading byte-order mark is dropped) into import lines.
+// Reads a UTF-8 file into import lines. A byte-order mark is dropped only at
+// the very start of the file.
 Result ReadFile(const QString& path, qint64 wholeTextLimit = kWholeTextLimit);
 
 // The whole-text path over UTF-8 bytes: every line that ends at a line end
@@ -30,7 +31,8 @@ QStringList ScanText(QByteArrayView text);
 QString ScanLine(QByteArrayView line);
 
 // The first line that the scanner completes at a line end, or else what
-// stands at the end of the text.
+// stands at the end of the text. A line break inside quotes stays as it
+// stands, CR LF included.
 QString ConvertLine(QStringView text);
 
 }  // namespace CsvReader

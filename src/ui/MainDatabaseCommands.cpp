@@ -127,7 +127,7 @@ void Main::SwitchDatabases(const QString& file) {
     App::isConnected = App::OpenDatabase();
     if (!App::isConnected) {
         if (App::QuitRequested) return;
-        Globals::ShowMsg("Invalid database file.  Please restart");
+        Globals::ShowMsg("Invalid database file.  Please restart", App::OpenFailure);
         App::DeleteOptionsFile();
         App::Quit();
         return;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <functional>
 
 #include "app/App.h"
 #include "app/MainLink.h"
+#include "db/Database.h"
 #include "db/DatabaseKey.h"
 #include "support/AppFixture.h"
 
@@ -154,6 +158,116 @@ TEST_F(StartUpTest, WrongKeyFailsSilently) {
     qunsetenv("TSK_DATABASE_KEY");
     EXPECT_TRUE(platform.messages.isEmpty());
     EXPECT_TRUE(App::OpenDatabase());
+}
+
+QByteArray FileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QByteArray RandomBytes(int size) {
+    QRandomGenerator random(size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes) byte = char(random.bounded(256));
+    return bytes;
+}
+
+// A database of many pages with a table of rows, under the key (none when empty).
+void WriteDatabase(const QString& path, const QByteArray& key) {
+    Database db(path);
+    db.Create(key);
+    db.Execute("CREATE TABLE Filler (Text TEXT)");
+    db.Execute("BEGIN");
+    for (int i = 0; i < 200; ++i) db.Execute("INSERT INTO Filler VALUES (?)", {QString(500, 'x')});
+    db.Execute("COMMIT");
+}
+
+void Truncate(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() / 2));
+}
+
+struct BadFileCase {
+    const char* name;
+    std::function<void(const QString&)> make;
+    QString reason;
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadFileAtStartUp : public StartUpTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadFileAtStartUp, TheQuestionNamesTheReasonAndTheFileStaysAsItWas) {
+    App::GetDefaultFolder();
+    const QString path = QDir(DataFolder()).filePath("Bad.sqlite");
+    GetParam().make(path);
+    WriteText(OptionsFile(), ("Bad.sqlite\n" + path + "\nFalse\n").toUtf8());
+    const QByteArray before = FileHash(path);
+    ASSERT_FALSE(before.isEmpty());
+    platform.answers = {Platform::Answer::Alternate};  // "Quit"
+    App::Event_Open();
+
+    ASSERT_EQ(QuestionTitles(), QStringList({"Database Open Issue"}));
+    EXPECT_EQ(platform.questions.first().message,
+              "Unable to open or create database.  Do you want to try again?");
+    EXPECT_EQ(platform.questions.first().explanation,
+              GetParam().reason +
+                  "\n\nTSK for the 64-bit Mac requires the database to be located in the "
+                  "Documents folder.");
+    EXPECT_EQ(FileHash(path), before);
+    EXPECT_FALSE(App::isConnected);
+}
+
+const QString kKeyOrNot =
+    "The database key does not fit this file, or the file is not a TSK database.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadFileAtStartUp,
+    ::testing::Values(
+        BadFileCase{"RandomBytes", [](const QString& path) { WriteText(path, RandomBytes(5000)); },
+                    "The file is not a TSK database."},
+        // Whole pages of random bytes cannot be told from a file under another key.
+        BadFileCase{"RandomWholePages",
+                    [](const QString& path) { WriteText(path, RandomBytes(8192)); }, kKeyOrNot},
+        BadFileCase{"AnotherKey", [](const QString& path) { WriteDatabase(path, "OtherKey1"); },
+                    kKeyOrNot},
+        BadFileCase{"NoEncryption", [](const QString& path) { WriteDatabase(path, {}); },
+                    "The file is not a TSK database."},
+        BadFileCase{"Truncated",
+                    [](const QString& path) {
+                        WriteDatabase(path, Globals::DatabaseKey());
+                        Truncate(path);
+                    },
+                    "The file is damaged."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartUpTest, AnEmptyFileAtTheRememberedPathBecomesAnOwnerOnlyDatabase) {
+    App::GetDefaultFolder();
+    const QString path = QDir(DataFolder()).filePath("Empty.sqlite");
+    WriteText(path, "");
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | others));
+    App::Options.CurrentDatabase = "Empty.sqlite";
+    App::Options.dbFolder = path;
+    EXPECT_TRUE(App::OpenDatabase());
+    EXPECT_TRUE(App::db->HasTable("Relatives"));
+    App::db->Close();
+    EXPECT_GT(QFileInfo(path).size(), 0);
+    EXPECT_FALSE(QFileInfo(path).permissions() & others);
+    EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+TEST_F(StartUpTest, ACreationThatTheFileSystemRefusesIsReported) {
+    App::Options.CurrentDatabase = "Family.sqlite";
+    App::Options.dbFolder = QDir(HomeFolder()).filePath("no such folder/Family.sqlite");
+    EXPECT_FALSE(App::OpenDatabase());
+    EXPECT_EQ(
+        platform.messages,
+        QStringList({"The database file could not be created: unable to open database file"}));
+    EXPECT_EQ(App::Options.CurrentDatabase, "Family.sqlite");
 }
 
 TEST_F(StartUpTest, MissingRememberedFileIsCreatedAnew) {

@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScannerCase{"LfOnly", "aLFb", {"a", "b"}, {"a", "b"}, "a"},
         ScannerCase{"LfCr", "aLFCRb", {"a", "b"}, {"a", "", "b"}, "a"},
         ScannerCase{"LineBreakInQuotes", "QaCRbQ,cCR", {"a\rb~c"}, {"a", "b,c"}, "a\rb~c"},
-        ScannerCase{"CrLfInQuotesIsOneCr", "QaCRLFbQ,c", {"a\rb~c"}, {"a", "b,c"}, "a\rb~c"},
+        ScannerCase{"CrLfInQuotesIsOneCrInTheWholeText",
+                    "QaCRLFbQ,c",
+                    {"a\rb~c"},
+                    {"a", "b,c"},
+                    "a\r\nb~c"},
         ScannerCase{"BlankLine", "aLFLFb", {"a", "b"}, {"a", "", "b"}, "a"},
         ScannerCase{"PairAloneOnALine", "xLFQQLFy", {"x", "y"}, {"x", "", "y"}, "x"},
         ScannerCase{"OnlyTheFirstLine", "a,bCRc,d", {"a~b", "c~d"}, {"a~b", "c~d"}, "a~b"},
@@ -101,10 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScannerCase{"Empty", "", {}, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CsvFiles, ByteOrderMarkIsDroppedOnBothPaths) {
-    const QByteArray input = "\xEF\xBB\xBFName,cM\r\nAnn,12\r\n";
-    EXPECT_EQ(Whole(input), QStringList({"Name~cM", "Ann~12"}));
-    EXPECT_EQ(ByLine(input), QStringList({"Name~cM", "Ann~12"}));
+TEST_F(CsvFiles, OnlyTheFilesOwnByteOrderMarkIsDropped) {
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QString kept = QString(QChar(0xFEFF));
+    const QByteArray input = mark + "Name,cM\r\n" + mark + "Ann,12\r\n\"" + mark + "Bo\",7\r\n";
+    const QStringList lines = {"Name~cM", kept + "Ann~12", kept + "Bo~7"};
+    EXPECT_EQ(Whole(input), lines);
+    EXPECT_EQ(ByLine(input), lines);
+    EXPECT_EQ(App::ConvertToTabDelimitedLine(kept + "Ann,12"), kept + "Ann~12");
 }
 
 TEST_F(CsvFiles, Utf8TextComesThrough) {

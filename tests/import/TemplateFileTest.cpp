@@ -75,6 +75,14 @@ TEST(TemplateFile, ABadFileIsRefusedWithItsReason) {
          "The profile location \"Select Profile Location\" is not known."},
         {field(8, "18:6;19"), "The column map entry \"19\" is not a key and a column."},
         {field(8, "18:0"), "The column map entry \"18:0\" names no column of 1 or more."},
+        // Keys and columns are whole numbers from end to end: a trailing line break or
+        // other character is no part of a number.
+        {field(8, "18:6;8\n:7"), "The column map entry \"8\n:7\" has no whole-number key."},
+        {field(8, "18:6;8\r\n:7"), "The column map entry \"8\r\n:7\" has no whole-number key."},
+        {field(8, "18:6;\n8:7"), "The column map entry \"\n8:7\" has no whole-number key."},
+        {field(8, "18:6\n;19:7"), "The column map entry \"18:6\n\" names no column of 1 or more."},
+        {field(8, "18:6x"), "The column map entry \"18:6x\" names no column of 1 or more."},
+        {field(8, "18: 6"), "The column map entry \"18: 6\" names no column of 1 or more."},
     };
     for (const Case& c : cases) {
         const TemplateFileReading reading = ReadTemplateFile(c.text);

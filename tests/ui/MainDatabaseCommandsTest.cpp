@@ -78,9 +78,11 @@ TEST_F(MainDatabaseCommandsTest, OpeningAFileThatIsNotOursGivesUp) {
     const QString plain = InData("Family_Decrypted.db");
     App::CopyDatabase({}, App::Options.dbFolder, plain, true);
     platform.messages.clear();
+    platform.explanations.clear();
     platform.fileNames = {plain};
     window->OpenMenu_Action();
     EXPECT_EQ(platform.messages, QStringList({"Invalid database file.  Please restart"}));
+    EXPECT_EQ(platform.explanations, QStringList({"The file is not a TSK database."}));
     EXPECT_FALSE(QFileInfo::exists(InData("TSKOptions.txt")));
     EXPECT_EQ(platform.quitCount, 1);
 }
