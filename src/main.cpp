@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     pages.assignAhnentafelGroupNames = [] {
         AhnentafelRoutines::AssignAhnentafelGroupNames(false);
     };
+    pages.resetRelativeListIfAsked = [&window] { window.ResetRelativeListIfAsked(); };
+    pages.importEnded = [&window] { window.ShowImportEnd(); };
     ImportController imports(&window, pages);
     window.SetImportControl(&imports);
     window.show();

@@ -161,7 +161,9 @@ public:
     static void SaveMySurnames();
     static void LoadFalsePositives();
 
-    // Dialogs
+    // Dialogs. A question of up to three buttons: true for the action button,
+    // false for the alternate one; the cancel button quits. "~" in the message
+    // becomes a line break.
     static bool YesNoQuit(const QString& title, const QString& message, const QString& explanation,
                           const QString& action, const QString& alternate, const QString& cancel);
 

@@ -3,18 +3,25 @@
 #include "app/App.h"
 #include "app/Platform.h"
 
+namespace {
+
+// Callers write "~" where a message breaks its line.
+QString WithLineBreaks(QString message) {
+    return message.replace('~', '\n');
+}
+
+}  // namespace
+
 namespace Globals {
 
 void ShowMsg(const QString& message, const QString& explanation) {
     SetPointerCursor();
-    QString text = message;
-    text.replace('~', '\n');
-    Platform::Current().ShowMessage(text, explanation);
+    Platform::Current().ShowMessage(WithLineBreaks(message), explanation);
 }
 
 bool YesNo(const QString& title, const QString& message, const QString& explanation) {
     SetPointerCursor();
-    Platform::Question question{title, message, explanation, "Yes", "No", {}, true};
+    Platform::Question question{title, WithLineBreaks(message), explanation, "Yes", "No", {}, true};
     return Platform::Current().Ask(question) == Platform::Answer::Action;
 }
 
@@ -31,7 +38,8 @@ void SetPointerCursor() {
 bool App::YesNoQuit(const QString& title, const QString& message, const QString& explanation,
                     const QString& action, const QString& alternate, const QString& cancel) {
     Globals::SetPointerCursor();
-    Platform::Question question{title, message, explanation, action, alternate, cancel, true};
+    Platform::Question question{
+        title, WithLineBreaks(message), explanation, action, alternate, cancel, true};
     switch (Platform::Current().Ask(question)) {
         case Platform::Answer::Action:
             return true;

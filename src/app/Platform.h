@@ -40,7 +40,9 @@ public:
     virtual void SetClipboard(const QString& text, const QString& html) = 0;
     virtual QString ClipboardText() = 0;
     virtual QString ClipboardHtml() = 0;
-    virtual void OpenUrl(const QString& url) = 0;
+    // Hands the address to the desktop's browser or registered application;
+    // false when the desktop could not open it.
+    virtual bool OpenUrl(const QString& url) = 0;
     // A modal colour picker with the prompt, starting at the colour; gives the
     // colour it ends with, which is the starting one after a cancel.
     virtual QColor ChooseColor(const QString& prompt, const QColor& start) = 0;

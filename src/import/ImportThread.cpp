@@ -120,9 +120,10 @@ void ImportThread::OnFinished(const QString& endWord, const QString& updateType)
 }
 
 void ImportThread::ProgressEnd(const QString& endWord, const QString& updateType) {
-    App::AddToLog({}, endWord, App::eLogFile::EndLog);
+    // The final counts stand on the status line while the summary is open.
     MainLink::Current().SetStatus("Processed " + Count(m_progressMax) + " of " +
                                   Count(m_progressMax));
+    App::AddToLog({}, endWord, App::eLogFile::EndLog);
     ImportLink::Current().SetPagesEnabled(true);
     Globals::SetPointerCursor();
     if (updateType.compare("Ahnentafel", Qt::CaseInsensitive) == 0)

@@ -103,7 +103,6 @@ Main::Main(QWidget* parent) : Main(MainPageFactory(), parent) {}
 
 Main::Main(const MainPageFactory& pages, QWidget* parent)
     : QMainWindow(parent),
-      ProfileDisplayName([](const QString& name) { return name; }),
       SourceCodeOf(&Globals::ToMatchSourceCode),
       m_importControl(&silentImports) {
     instance = this;
@@ -256,7 +255,18 @@ void Main::SetResetRelativeList() {
 }
 
 void Main::LoadGroupNames() {
+    m_relativePage->LoadMRCAGroupNames();
     m_relativePage->LoadGroupNames();
+}
+
+void Main::ResetRelativeListIfAsked() {
+    if (!m_relativePage->ResetRelativeList) return;
+    m_detailedList->ClearList();
+    m_relativePage->ResetRelativeList = false;
+}
+
+void Main::ShowImportEnd() {
+    if (m_profilePage->ProfileId >= 0) m_profilePage->LoadImportList();
 }
 
 void Main::LoadSources() {

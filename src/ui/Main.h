@@ -124,8 +124,6 @@ public:
     // and its windows. The caller keeps ownership; nullptr restores the silent one.
     void SetImportControl(ImportControl* control);
 
-    // How a profile's name is shown in the selector (the privacy form).
-    std::function<QString(const QString& name)> ProfileDisplayName;
     // The source code of a source name; -1 for a name that no source has.
     std::function<qint64(const QString& sourceName)> SourceCodeOf;
 
@@ -156,6 +154,11 @@ public:
     void myPagePanel_Change();
     // Shows the relative list and refreshes the row of the relative open on the relative page.
     void ShowRelativeList();
+    // When the import summary closes: resets the relative list page when an
+    // import added a relative.
+    void ResetRelativeListIfAsked();
+    // When an import has ended: the profiles page shows its ImportList row.
+    void ShowImportEnd();
 
     // Profile selector
     void myProfile_Change();

@@ -8,6 +8,7 @@
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
+#include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "segments/ui/SegmentContainer.h"
 #include "ui/Main.h"
@@ -138,12 +139,14 @@ void Main::SwitchDatabases(const QString& file) {
     m_relativePage->ClearRelativeForm();
     m_matchPage->ClearForm();
     m_segmentPage->ClearMap();
+    m_detailedList->LoadGroups(false);
     m_currentProfile.store(std::make_shared<const Profile>());
     m_profilePage->LoadProfileList();
     m_pagePanel->SetSelectedPanelIndex(kHelpPage);
     AddImportMenu();
     LoadProfileNames();
     LoadSources();
+    m_optionsPage->LoadGroupTable();
     m_optionsPage->LoadAncestrySegments();
     m_optionsPage->LoadFalsePositiveList();
     LoadGroupNames();

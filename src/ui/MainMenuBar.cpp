@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QWindow>
 
 #include "ui/EditCommands.h"
 
@@ -31,11 +30,7 @@ MainMenuBar::MainMenuBar() {
     Untitled0();
     Untitled1();
     Untitled2();
-    connect(qApp, &QApplication::focusChanged, this, [this] {
-        RefreshFileItems();
-        EnableEditItems();
-    });
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainMenuBar::RefreshFileItems);
+    connect(qApp, &QApplication::focusChanged, this, &MainMenuBar::EnableEditItems);
 }
 
 QMenu* MainMenuBar::Menu(const QString& name) const {
@@ -67,8 +62,7 @@ QAction* MainMenuBar::AddItem(const QString& menuName, const QString& name, cons
 }
 
 void MainMenuBar::AddSeparator(const QString& menuName, const QString& name) {
-    QAction* separator = AddItem(menuName, name, "-");
-    separator->setSeparator(true);
+    Menu(menuName)->addSeparator()->setObjectName(name);
 }
 
 // The File menu. Its database items have no handler until the main window
@@ -91,9 +85,7 @@ void MainMenuBar::Untitled0() {
         QAction* item = Item(name);
         connect(item, &QAction::triggered, this, [this, name] {
             const auto handler = m_handlers.constFind(name);
-            if (handler != m_handlers.constEnd() && handler->window &&
-                handler->window->isActiveWindow())
-                handler->action();
+            if (handler != m_handlers.constEnd() && handler->window) handler->action();
         });
     }
     RefreshFileItems();
@@ -134,14 +126,27 @@ void MainMenuBar::Untitled2() {
 void MainMenuBar::SetHandler(const QString& itemName, QWidget* window,
                              std::function<void()> handler) {
     m_handlers.insert(itemName, {window, std::move(handler)});
+    connect(window, &QObject::destroyed, this, &MainMenuBar::ForgetWindow, Qt::UniqueConnection);
     RefreshFileItems();
 }
 
+void MainMenuBar::ForgetWindow(QObject* window) {
+    for (auto handler = m_handlers.begin(); handler != m_handlers.end();) {
+        if (!handler->window || handler->window.data() == window)
+            handler = m_handlers.erase(handler);
+        else
+            ++handler;
+    }
+    RefreshFileItems();
+}
+
+// An item stays enabled for as long as its handler's window exists: which
+// window is active changes with every message box, and an item greyed by one
+// would stay greyed until the window is clicked again.
 void MainMenuBar::RefreshFileItems() {
     for (const QString& name : kFileDatabaseItems) {
         const auto handler = m_handlers.constFind(name);
-        Item(name)->setEnabled(handler != m_handlers.constEnd() && handler->window &&
-                               handler->window->isActiveWindow());
+        Item(name)->setEnabled(handler != m_handlers.constEnd() && handler->window);
     }
 }
 

@@ -24,7 +24,7 @@ public:
     QAction* Item(const QString& name) const;
 
     // Registers a window's handler of a File-menu item. The item is enabled
-    // exactly while that window is the active window.
+    // while that window exists.
     void SetHandler(const QString& itemName, QWidget* window, std::function<void()> handler);
 
 private:
@@ -39,6 +39,8 @@ private:
                      const QKeySequence& shortcut = {});
     void AddSeparator(const QString& menuName, const QString& name);
     void RefreshFileItems();
+    // A window that is gone takes its handlers with it.
+    void ForgetWindow(QObject* window);
     void EnableEditItems();
     void RefreshEditItems();
 

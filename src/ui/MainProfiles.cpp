@@ -4,6 +4,7 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/Names.h"
 #include "db/DatabaseError.h"
 #include "options/ui/OptionsContainer.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -39,7 +40,7 @@ void Main::AddProfileRows() {
         {
             // Rows are added without a selection; the final selection tells the pages.
             const QSignalBlocker quiet(m_profile);
-            m_profile->addItem(ProfileDisplayName(profiles->Text("Name")), id);
+            m_profile->addItem(Globals::ToPrivitizedName(profiles->Text("Name")), id);
             m_profile->setCurrentIndex(-1);
         }
         ProfileIds.append(id);

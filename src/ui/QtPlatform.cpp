@@ -13,6 +13,8 @@
 
 void QtPlatform::ShowMessage(const QString& message, const QString& explanation) {
     QMessageBox box(m_parent);
+    // Plain text: line breaks always break, and "<" in a name is never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(message);
     if (!explanation.isEmpty()) box.setInformativeText(explanation);
     box.addButton("Okay", QMessageBox::AcceptRole);
@@ -23,6 +25,7 @@ Platform::Answer QtPlatform::Ask(const Question& question) {
     QMessageBox box(m_parent);
     if (!question.title.isEmpty()) box.setWindowTitle(question.title);
     if (question.questionIcon) box.setIcon(QMessageBox::Question);
+    box.setTextFormat(Qt::PlainText);
     box.setText(question.message);
     box.setInformativeText(question.explanation);
     QPushButton* action = box.addButton(question.actionCaption, QMessageBox::AcceptRole);
@@ -81,8 +84,8 @@ QString QtPlatform::ClipboardHtml() {
     return data && data->hasHtml() ? data->html() : QString();
 }
 
-void QtPlatform::OpenUrl(const QString& url) {
-    QDesktopServices::openUrl(QUrl(url));
+bool QtPlatform::OpenUrl(const QString& url) {
+    return QDesktopServices::openUrl(QUrl(url));
 }
 
 QColor QtPlatform::ChooseColor(const QString& prompt, const QColor& start) {

@@ -18,7 +18,7 @@ public:
     void SetClipboard(const QString& text, const QString& html) override;
     QString ClipboardText() override;
     QString ClipboardHtml() override;
-    void OpenUrl(const QString& url) override;
+    bool OpenUrl(const QString& url) override;
     QColor ChooseColor(const QString& prompt, const QColor& start) override;
     void Quit() override;
 

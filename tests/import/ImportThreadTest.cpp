@@ -132,6 +132,8 @@ protected:
 };
 
 TEST_F(ImportThreadTest, ACompletedRunEndsOnceAndGivesThePagesBack) {
+    QString statusUnderSummary;
+    windows.onSummary = [&] { statusUnderSummary = windows.statuses.last(); };
     thread.Start(Snapshot(3), std::make_unique<FakeLoop>([](const QString& line) {
                      App::AddToLog("Added", line, App::eLogFile::AddEntry);
                  }));
@@ -145,6 +147,8 @@ TEST_F(ImportThreadTest, ACompletedRunEndsOnceAndGivesThePagesBack) {
     EXPECT_TRUE(probe.questions.isEmpty());  // no pause interval set
     EXPECT_EQ(windows.statuses.last(), "Processed 3 of 3");
     EXPECT_EQ(windows.summaries, 1);
+    // The summary opens over the final counts, not the last progress line.
+    EXPECT_EQ(statusUnderSummary, "Processed 3 of 3");
     EXPECT_EQ(App::RecordsAdded, 3);
     EXPECT_EQ(windows.groupNameRuns, 0);
     probe.messages.clear();

@@ -21,7 +21,10 @@ public:
     void SetClipboard(const QString& text, const QString& html) override;
     QString ClipboardText() override { return clipboardText; }
     QString ClipboardHtml() override { return clipboardHtml; }
-    void OpenUrl(const QString& url) override { openedUrls.append(url); }
+    bool OpenUrl(const QString& url) override {
+        openedUrls.append(url);
+        return openUrlSucceeds;
+    }
     QColor ChooseColor(const QString& prompt, const QColor& start) override;
     void Quit() override { ++quitCount; }
 
@@ -40,6 +43,7 @@ public:
     QString clipboardText;
     QString clipboardHtml;
     QStringList openedUrls;
+    bool openUrlSucceeds = true;
     QStringList colorPrompts;
     int quitCount = 0;
 

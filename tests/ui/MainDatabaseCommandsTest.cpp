@@ -7,6 +7,9 @@
 
 #include "app/App.h"
 #include "db/DatabaseKey.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "segments/ui/MatchGridContainer.h"
+#include "ui/ListBox.h"
 #include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
 
@@ -74,6 +77,26 @@ TEST_F(MainDatabaseCommandsTest, OpenSwitchesAndNamesTheNewFile) {
     EXPECT_EQ(Count("Sources"), 7);
 }
 
+TEST_F(MainDatabaseCommandsTest, TheSwitchLeavesNothingOfThePreviousDatabaseOnTheChosenPages) {
+    const QString other = InData("Second.sqlite");
+    {
+        Database db(other);
+        db.Create(Globals::DatabaseKey());
+    }
+    window->MatchPage()->MatchListBox->AddRow({"segment"});
+    window->RelativePage()->RelativeId = 5;
+    window->RelativePage()->isDataChanged = true;
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kChromosomesPage);
+    platform.fileNames = {other};
+    ASSERT_TRUE(window->OpenMenu_Action());
+    EXPECT_EQ(window->MatchPage()->MatchListBox->RowCount(), 0);
+    EXPECT_EQ(window->RelativePage()->RelativeId, -1);
+    EXPECT_FALSE(window->RelativePage()->isDataChanged);
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kHelpPage);
+    EXPECT_EQ(window->myProfile()->count(), 0);
+    EXPECT_EQ(window->CurrentProfile()->Id, -1);
+}
+
 TEST_F(MainDatabaseCommandsTest, OpeningAFileThatIsNotOursGivesUp) {
     const QString plain = InData("Family_Decrypted.db");
     App::CopyDatabase({}, App::Options.dbFolder, plain, true);
@@ -92,6 +115,9 @@ TEST_F(MainDatabaseCommandsTest, SaveAsWorksOnInTheCopy) {
     const QString copy = InData("Copy");
     platform.fileNames = {copy};
     EXPECT_TRUE(window->SaveAs_Action());
+    // Save As asks through the New Database dialog.
+    ASSERT_EQ(platform.fileDialogs.size(), 1);
+    EXPECT_EQ(platform.fileDialogs.first().title, "New Database");
     EXPECT_EQ(platform.messages, QStringList({"Copy.sqlite opened"}));
     EXPECT_EQ(App::Options.CurrentDatabase, "Copy.sqlite");
     EXPECT_TRUE(App::Options.BackupLocation.isEmpty());

@@ -18,6 +18,9 @@ namespace {
 
 using EditCommands::Command;
 
+const QStringList kDatabaseItems = {"NewMenu",       "OpenMenu",        "BackupDatabase",
+                                    "SaveAs",        "RestoreDatabase", "DecryptDatabase"};
+
 QStringList Captions(const QList<QAction*>& actions) {
     QStringList captions;
     for (const QAction* action : actions)
@@ -60,6 +63,14 @@ TEST_F(MainMenuBarTest, BuildsFileEditAndThePlaceholderImportMenu) {
     EXPECT_EQ(
         Captions(Bar().Menu("EditMenu")->actions()),
         QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"}));
+    for (const char* menu : {"FileMenu", "EditMenu"}) {
+        for (const QAction* action : Bar().Menu(menu)->actions()) {
+            if (action->isSeparator()) {
+                EXPECT_TRUE(action->text().isEmpty()) << menu;
+            }
+        }
+    }
+    EXPECT_TRUE(Bar().Item("UntitledSeparator0")->isSeparator());
     EXPECT_EQ(Bar().Item("FileQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_EQ(Bar().Item("FileQuit")->menuRole(), QAction::QuitRole);
     EXPECT_EQ(Bar().Item("EditUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -137,26 +148,30 @@ TEST_F(MainMenuBarTest, BlankTemplatesAreDeletedAndDataSourcesGroupWhateverTheir
     EXPECT_EQ(stored, QStringList({"Family Finder ", "Chromosome Browser"}));
 }
 
-TEST_F(MainMenuBarTest, DatabaseItemsFollowTheirHandlersWindow) {
-    // The main window registers all six commands; each is enabled while it is active.
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    QCoreApplication::processEvents();
-    for (const char* item :
-         {"NewMenu", "OpenMenu", "BackupDatabase", "SaveAs", "RestoreDatabase", "DecryptDatabase"})
-        EXPECT_TRUE(Bar().Item(item)->isEnabled()) << item;
-
+TEST_F(MainMenuBarTest, DatabaseItemsStayEnabledWhicheverWindowIsActive) {
+    // The main window registers all six commands; a message box or another
+    // window taking the focus greys none of them.
     QWidget other;
+    for (QWidget* active : {static_cast<QWidget*>(window.get()), &other}) {
+        active->show();
+        QApplication::setActiveWindow(active);
+        QCoreApplication::processEvents();
+        for (const QString& item : kDatabaseItems)
+            EXPECT_TRUE(Bar().Item(item)->isEnabled()) << item.toStdString();
+    }
+
     int chosen = 0;
-    Bar().SetHandler("NewMenu", &other, [&chosen] { ++chosen; });
+    {
+        QWidget owner;
+        Bar().SetHandler("NewMenu", &owner, [&chosen] { ++chosen; });
+        Bar().Item("NewMenu")->trigger();
+        EXPECT_EQ(chosen, 1);
+    }
+    // The handler's window is gone: the item is greyed and does nothing.
     EXPECT_FALSE(Bar().Item("NewMenu")->isEnabled());
-    other.show();
-    QApplication::setActiveWindow(&other);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(Bar().Item("NewMenu")->isEnabled());
-    EXPECT_FALSE(Bar().Item("OpenMenu")->isEnabled());
     Bar().Item("NewMenu")->trigger();
     EXPECT_EQ(chosen, 1);
+    EXPECT_TRUE(Bar().Item("OpenMenu")->isEnabled());
 }
 
 TEST_F(MainMenuBarTest, EditItemsActOnTheFocusedTextControl) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QSet>
 
 #include "app/App.h"
 #include "ui/PagePanel.h"
@@ -128,11 +129,24 @@ TEST_F(ProfileSelectorTest, OpeningAnotherDatabaseMakesItsFirstProfileCurrent) {
     EXPECT_EQ(Window().CurrentProfile()->ProfileName, "Cleo");
 }
 
-TEST_F(ProfileSelectorTest, RowsShowTheDisplayFormWhileTheRecordKeepsTheStoredName) {
+TEST_F(ProfileSelectorTest, WithPrivacyOnRowsHideTheNameWhileTheRecordKeepsTheStoredName) {
     AddProfile("Ann Smith", 1);
-    Window().ProfileDisplayName = [](const QString& name) { return "A. " + name.section(' ', 1); };
+    App::Options.Privatize = true;
+    App::UseInitialsLastName = true;
     Window().LoadProfileNames();
-    EXPECT_EQ(Rows(), QStringList({"A. Smith"}));
+    EXPECT_EQ(Rows(), QStringList({"A Smith"}));
+    EXPECT_EQ(Window().CurrentProfile()->ProfileName, "Ann Smith");
+
+    // The scrambled form changes at every rebuild and never shows the name.
+    App::UseInitialsLastName = false;
+    QSet<QString> shown;
+    for (int rebuild = 0; rebuild < 5; ++rebuild) {
+        Window().LoadProfileNames();
+        ASSERT_EQ(Rows().size(), 1);
+        shown.insert(Rows().first());
+    }
+    EXPECT_FALSE(shown.contains("Ann Smith"));
+    EXPECT_GT(shown.size(), 1);
     EXPECT_EQ(Window().CurrentProfile()->ProfileName, "Ann Smith");
 }
 

@@ -1,15 +1,18 @@
 #include "import/ui/ImportController.h"
 
 #include <QApplication>
-#include <QPushButton>
 
 #include "app/App.h"
 #include "import/ui/TemplateImport.h"
+#include "ui/CustomButton.h"
 #include "ui/Windows.h"
 
 ImportController::ImportController(QWidget* window, Pages pages)
     : m_window(window), m_pages(std::move(pages)) {
     ImportLink::Install(this);
+    connect(&m_thread, &ImportThread::ImportEnded, this, [this] {
+        if (m_pages.importEnded) m_pages.importEnded();
+    });
 }
 
 ImportController::~ImportController() {
@@ -40,7 +43,7 @@ double ImportController::MainResizeRatio() const {
 void ImportController::ShowImportSummary() {
     ImportSummary summary(m_window, MainResizeRatio(), m_pages.resetRelativeListIfAsked);
     summary.setWindowTitle(App::ImportTitle);
-    summary.btnShowLog()->setEnabled(App::LogFileAvailable);
+    summary.btnShowLog->setEnabled(App::LogFileAvailable);
     m_summary = &summary;
     Globals::ShowWindow(&summary);
     m_summary = nullptr;

@@ -30,6 +30,8 @@ public:
         std::function<void()> assignAhnentafelGroupNames;
         // When the summary closes: resets the relative list page if an import asked for it.
         std::function<void()> resetRelativeListIfAsked;
+        // When an import has ended and written its ImportList row.
+        std::function<void()> importEnded;
     };
 
     // Installs itself as the import's window side; window owns the summary and

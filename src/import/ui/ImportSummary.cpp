@@ -1,14 +1,9 @@
 #include "import/ui/ImportSummary.h"
 
 #include <QFileInfo>
-#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
-#include <QStandardItemModel>
-#include <QStyledItemDelegate>
-#include <QTableView>
 #include <QUrl>
 #include <algorithm>
 
@@ -17,6 +12,11 @@
 #include "app/Platform.h"
 #include "import/ImportLog.h"
 #include "import/ImportThread.h"
+#include "import/ui/TemplateControls.h"
+#include "ui/CustomButton.h"
+#include "ui/Fonts.h"
+#include "ui/ListBox.h"
+#include "ui/RectangleShape.h"
 #include "ui/Windows.h"
 
 namespace {
@@ -24,74 +24,67 @@ namespace {
 constexpr int kDesignWidth = 320;
 constexpr int kDesignHeight = 316;
 
-// Fills every cell with its row's colour and draws no selection colour.
-class AlternatingRows : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+using TemplateControls::Button;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        painter->fillRect(option.rect, index.row() % 2 == 0 ? App::ColorGrid : App::ColorWhite);
-        QStyleOptionViewItem cell(option);
-        cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        cell.palette.setColor(QPalette::Text, App::ColorBlack);
-        QStyledItemDelegate::paint(painter, cell, index);
-    }
-};
+// Every row in its alternating colour, whatever the selection.
+void PaintAlternatingRow(QPainter& painter, const QRect& area, int row, int, bool) {
+    painter.fillRect(area, row % 2 == 0 ? App::ColorGrid : App::ColorWhite);
+}
+
+ListBox* Counters(QWidget* parent) {
+    auto* list = new ListBox(parent);
+    list->setObjectName("ErrorList");
+    list->setGeometry(11, 10, 298, 240);
+    list->setFont(Fonts::Georgia());
+    list->SetColumnCount(2);
+    list->SetHeadings({"Message", "Quantity"});
+    list->SetColumnAlignment(0, Qt::AlignRight);
+    list->SetColumnAlignment(1, Qt::AlignRight);
+    list->verticalHeader()->setDefaultSectionSize(25);
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->PaintRowBackground = &PaintAlternatingRow;
+    return list;
+}
+
+QLabel* Note(QWidget* parent) {
+    auto* label = new QLabel("Note that log file is reused.  Save to retain.", parent);
+    label->setObjectName("Label1");
+    label->setGeometry(11, 252, 298, 25);
+    QFont italic = Fonts::Georgia();
+    italic.setItalic(true);
+    label->setFont(italic);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
 
 }  // namespace
 
 ImportSummary::ImportSummary(QWidget* parent, double ratio, std::function<void()> onClosed)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Rectangle1(TemplateControls::Panel(this, {0, 0, 320, 317}, QColor(0xEC, 0xEC, 0xEC))),
+      ErrorList(Counters(this)),
+      Label1(Note(this)),
+      btnShowLog(Button(this, {11, 280, 120, 22}, "Show Log File", {})),
+      btnClose(Button(this, {189, 280, 120, 22}, "Close", {})),
       m_onClosed(std::move(onClosed)) {
     setObjectName("ImportSummary");
     setWindowTitle("Import Summary");
-
-    auto* frame = new QFrame(this);
-    frame->setObjectName("Rectangle1");
-    frame->setGeometry(0, 0, 320, 317);
-    frame->setStyleSheet(
-        "#Rectangle1 { border: 5px solid; border-top-color: #408080; border-left-color: #408080;"
-        " border-bottom-color: #AAD5D5; border-right-color: #AAD5D5; background: #ECECEC; }");
-
-    m_rows = new QStandardItemModel(0, 2, this);
-    m_rows->setHorizontalHeaderLabels({"Message", "Quantity"});
-    m_errorList = new QTableView(this);
-    m_errorList->setObjectName("ErrorList");
-    m_errorList->setGeometry(11, 10, 298, 240);
-    m_errorList->setModel(m_rows);
-    m_errorList->setItemDelegate(new AlternatingRows(m_errorList));
-    m_errorList->setFont(QFont("Georgia"));
-    m_errorList->verticalHeader()->hide();
-    m_errorList->verticalHeader()->setDefaultSectionSize(25);
-    m_errorList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_errorList->horizontalHeader()->setStretchLastSection(true);
-    m_errorList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_errorList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_errorList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_errorList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_errorList->setShowGrid(false);
-
-    m_label1 = new QLabel("Note that log file is reused.  Save to retain.", this);
-    m_label1->setObjectName("Label1");
-    m_label1->setGeometry(11, 252, 298, 25);
-    QFont italic("Georgia");
-    italic.setItalic(true);
-    m_label1->setFont(italic);
-    m_label1->setAlignment(Qt::AlignCenter);
-
-    m_btnShowLog = new QPushButton("Show Log File", this);
-    m_btnShowLog->setObjectName("btnShowLog");
-    m_btnShowLog->setGeometry(11, 280, 120, 22);
-    connect(m_btnShowLog, &QPushButton::clicked, this, &ImportSummary::btnShowLog_MouseUp);
-
-    m_btnClose = new QPushButton("Close", this);
-    m_btnClose->setObjectName("btnClose");
-    m_btnClose->setGeometry(189, 280, 120, 22);
-    connect(m_btnClose, &QPushButton::clicked, this, &QDialog::close);
-
-    resize(Globals::OpeningSize(ratio, {kDesignWidth, kDesignHeight}));
+    Rectangle1->setObjectName("Rectangle1");
+    btnShowLog->setObjectName("btnShowLog");
+    btnClose->setObjectName("btnClose");
+    connect(btnShowLog, &CustomButton::MouseUp, this, &ImportSummary::btnShowLog_MouseUp);
+    connect(btnClose, &CustomButton::MouseUp, this, &ImportSummary::btnClose_MouseUp);
+    Event_Open(ratio);
     Globals::CentreOnMainScreen(this);
+}
+
+void ImportSummary::Event_Open(double ratio) {
+    ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
+    resize(Globals::OpeningSize(ratio, {kDesignWidth, kDesignHeight}));
+    SizeColumns();
     FillList();
 }
 
@@ -101,35 +94,42 @@ void ImportSummary::FillList() {
                      [](const ErrorMessage& a, const ErrorMessage& b) {
                          return a.Desc.compare(b.Desc, Qt::CaseInsensitive) < 0;
                      });
-    for (const ErrorMessage& counter : counters) {
-        QList<QStandardItem*> row = {new QStandardItem(counter.Desc),
-                                     new QStandardItem(QString::number(counter.Qty))};
-        for (QStandardItem* cell : row) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_rows->appendRow(row);
-    }
+    for (const ErrorMessage& counter : counters)
+        ErrorList->AddRow({counter.Desc, QString::number(counter.Qty)});
+}
+
+// The message takes 70 % of the room beside the scroll bar and the count the
+// rest, measured on the list itself: its viewport has its size only once shown.
+void ImportSummary::SizeColumns() {
+    const int room = ErrorList->width() - 2 * ErrorList->frameWidth() -
+                     ErrorList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int message = room * 7 / 10;
+    ErrorList->SetColumnWidths({message, room - message});
 }
 
 void ImportSummary::resizeEvent(QResizeEvent* event) {
+    ResizeMyControls1.SizAll(this);
+    SizeColumns();
     QDialog::resizeEvent(event);
-    m_errorList->setColumnWidth(0, m_errorList->viewport()->width() * 7 / 10);
 }
 
-void ImportSummary::btnShowLog_MouseUp() {
+void ImportSummary::btnShowLog_MouseUp(int, int) {
     if (ImportThread::isImportRunning()) return;
-    try {
-        const QString path = ImportLog::FilePath();
-        if (!QFileInfo::exists(path)) {
-            Globals::ShowMsg("Logfile not found");
-            return;
-        }
-        Platform::Current().OpenUrl(QUrl::fromLocalFile(path).toString());
-    } catch (...) {
-        Globals::ShowMsg("Cannot open log file");
+    const QString path = ImportLog::FilePath();
+    if (!QFileInfo::exists(path)) {
+        Globals::ShowMsg("Logfile not found");
+        return;
     }
+    if (!Platform::Current().OpenUrl(QUrl::fromLocalFile(path).toString()))
+        Globals::ShowMsg("Cannot open log file");
+}
+
+void ImportSummary::btnClose_MouseUp(int, int) {
+    close();
 }
 
 void ImportSummary::done(int result) {
-    m_rows->removeRows(0, m_rows->rowCount());
+    ErrorList->DeleteAllRows();
     if (m_onClosed) m_onClosed();
     QDialog::done(result);
 }

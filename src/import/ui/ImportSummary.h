@@ -3,10 +3,12 @@
 #include <QDialog>
 #include <functional>
 
+#include "ui/ProportionalResizer.h"
+
+class CustomButton;
+class ListBox;
 class QLabel;
-class QPushButton;
-class QStandardItemModel;
-class QTableView;
+class RectangleShape;
 
 // "Import Summary": the outcome words of the import that has just ended, each
 // with its count, and the button that opens the import log. Filling the list
@@ -19,23 +21,24 @@ public:
     // onClosed runs whenever the window closes.
     ImportSummary(QWidget* parent, double ratio, std::function<void()> onClosed);
 
-    QTableView* ErrorList() const { return m_errorList; }
-    QPushButton* btnShowLog() const { return m_btnShowLog; }
-    QPushButton* btnClose() const { return m_btnClose; }
+    RectangleShape* const Rectangle1;
+    ListBox* const ErrorList;
+    QLabel* const Label1;
+    CustomButton* const btnShowLog;
+    CustomButton* const btnClose;
 
+    void btnShowLog_MouseUp(int x, int y);
+    void btnClose_MouseUp(int x, int y);
     void done(int result) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Event_Open(double ratio);
     void FillList();
-    void btnShowLog_MouseUp();
+    void SizeColumns();
 
-    QTableView* m_errorList = nullptr;
-    QStandardItemModel* m_rows = nullptr;
-    QLabel* m_label1 = nullptr;
-    QPushButton* m_btnShowLog = nullptr;
-    QPushButton* m_btnClose = nullptr;
+    ProportionalResizer ResizeMyControls1;
     std::function<void()> m_onClosed;
 };

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "import/SourceRows.h"
 #include "import/ui/TemplateControls.h"
+#include "options/ui/OptionsContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/MatchGridContainer.h"
@@ -267,6 +268,7 @@ void SourceSetup::LoadSources() {
 void SourceSetup::RefreshOtherSourceLists() {
     Main& main = Main::Instance();
     main.MatchPage()->LoadSources();
+    main.OptionsPage()->UpdateRoutineSources();
     main.RelativePage()->LoadRelativeListOptions();
     main.DetailedList()->areSourcesLoaded = false;
 }

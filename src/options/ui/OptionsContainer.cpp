@@ -30,9 +30,13 @@ void OptionsContainer::OnProfileChange() {
     LoadFalsePositiveList();
 }
 
+void OptionsContainer::LoadGroupTable() {}
+
 void OptionsContainer::LoadAncestrySegments() {}
 
 void OptionsContainer::LoadFalsePositiveList() {}
+
+void OptionsContainer::UpdateRoutineSources() {}
 
 bool OptionsContainer::EnableWindowResizing(bool allow) {
     if (App::UseResizeMyControls) {

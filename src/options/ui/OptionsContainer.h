@@ -16,8 +16,11 @@ public:
 
     void OnPageChange() override;
     void OnProfileChange() override;
+    void LoadGroupTable();
     void LoadAncestrySegments();
     void LoadFalsePositiveList();
+    // The source choice of the database routines sub-page.
+    void UpdateRoutineSources();
     // Whether the window may be resized with its contents. Switching the
     // window-resizing option asks first, then saves it and quits, since the
     // program must start again with it.

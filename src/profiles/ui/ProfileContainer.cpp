@@ -296,6 +296,17 @@ void ProfileContainer::OnPageChange() {
     ClearForm();
     LoadProfileList();
     LoadSources();
+    if (const std::optional<qint64> current = MainLink::Current().CurrentProfileId())
+        SelectProfileRow(*current);
+}
+
+void ProfileContainer::SelectProfileRow(qint64 profileId) {
+    for (int row = 0; row < Profile_Listbox->RowCount(); ++row) {
+        if (Profile_Listbox->RowTag(row).toLongLong() == profileId) {
+            Profile_Listbox->SetListIndex(row);
+            return;
+        }
+    }
 }
 
 void ProfileContainer::LoadProfileList() {

@@ -22,7 +22,8 @@ class ProfileContainer : public PageContainer {
 public:
     explicit ProfileContainer(QWidget* parent = nullptr);
 
-    // Page protocol: the page was shown; the form is emptied.
+    // Page protocol: the page was shown; it opens on the current profile's
+    // form and import history.
     void OnPageChange() override;
     void ClearForm() override;
 
@@ -110,6 +111,8 @@ private:
     // A right-click on the list offers the entries and runs the chosen one.
     void ConnectMenu(ListBox* list, MenuEntries entries, MenuAction action);
     void SelectSource(int row);
+    // Selecting a row loads its profile.
+    void SelectProfileRow(qint64 profileId);
     QString SelectedSourceName() const;
     bool ConfirmKeyForSource(const QString& sourceName);
     bool IsKeyOfOtherProfile(const QString& key, qint64 sourceCode);

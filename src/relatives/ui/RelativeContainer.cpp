@@ -54,6 +54,8 @@ void RelativeContainer::ClearRelativeForm() {
 
 void RelativeContainer::LoadGroupNames() {}
 
+void RelativeContainer::LoadMRCAGroupNames() {}
+
 void RelativeContainer::LoadRelativeListOptions() {
     const QSignalBlocker quiet(ShowRelativeList);
     ShowRelativeList->clear();

@@ -27,6 +27,8 @@ public:
     virtual void CheckForChange(bool flag);
     void ClearRelativeForm();
     void LoadGroupNames();
+    // The group names of the MRCA panel.
+    void LoadMRCAGroupNames();
     // Refills the list criteria: the fixed lists, the status names and the sources.
     void LoadRelativeListOptions();
     // Puts the search-field selectors of this page and the relative list back to their first row.

@@ -1,5 +1,7 @@
 #include "relatives/ui/RelativeListContainer.h"
 
+#include <QSignalBlocker>
+
 #include "db/RowSet.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/ListBox.h"
@@ -41,6 +43,14 @@ void RelativeListContainer::AddRelativeListRow(const RowSet& relative, bool flag
 
 void RelativeListContainer::ClearList() {
     RelativeListBox->DeleteAllRows();
+    if (SourceList->count() > 0) {
+        const QSignalBlocker quiet(SourceList);
+        SourceList->setCurrentIndex(0);
+    }
+}
+
+void RelativeListContainer::LoadGroups(bool flag) {
+    (void)flag;
 }
 
 void RelativeListContainer::SourceList_Change() {

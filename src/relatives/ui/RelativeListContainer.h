@@ -21,7 +21,10 @@ public:
     virtual void LoadRelatives();
     // Appends the list row of the relative of a Relatives row; its tag is the relative's Id.
     void AddRelativeListRow(const RowSet& relative, bool flag);
+    // Resets the page: the list emptied, the source selector on its first entry.
     void ClearList();
+    // Refills the group selector from the database.
+    void LoadGroups(bool flag);
 
     ListBox* const RelativeListBox;
     CustomPopupMenu* const SourceList;

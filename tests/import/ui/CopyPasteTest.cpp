@@ -107,7 +107,7 @@ protected:
     }
 
     QWidget main;
-    ImportController controller{&main, {nullptr, [] { return 1.5; }, {}, {}}};
+    ImportController controller{&main, {nullptr, [] { return 1.5; }, {}, {}, {}}};
 };
 
 TEST_F(PasteWindowTest, TheImportersPasteWindowIsModalAndFillsTheLines) {

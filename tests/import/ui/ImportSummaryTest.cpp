@@ -3,17 +3,24 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
-#include <QStandardItemModel>
-#include <QTableView>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <string>
 
 #include "app/App.h"
 #include "import/ImportLog.h"
 #include "import/ui/ImportController.h"
 #include "import/ui/ImportSummary.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "relatives/ui/RelativeListContainer.h"
 #include "support/AppFixture.h"
+#include "ui/CustomButton.h"
+#include "ui/CustomPopupMenu.h"
+#include "ui/ListBox.h"
+#include "ui/MainFixture.h"
+#include "ui/UiEvents.h"
 
 namespace {
 
@@ -28,10 +35,9 @@ protected:
     }
     static QList<QStringList> Rows(const ImportSummary& summary) {
         QList<QStringList> rows;
-        const QAbstractItemModel* model = summary.ErrorList()->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            rows.append(
-                {model->index(row, 0).data().toString(), model->index(row, 1).data().toString()});
+        const ListBox* list = summary.ErrorList;
+        for (int row = 0; row < list->RowCount(); ++row)
+            rows.append({list->Cell(row, 0), list->Cell(row, 1)});
         return rows;
     }
 };
@@ -44,10 +50,12 @@ TEST_F(ImportSummaryTest, ListsTheCountersInWordOrderAndTakesThem) {
     EXPECT_EQ(Rows(summary), (QList<QStringList>{
                                  {"Added", "3"}, {"Duplicate", "1200"}, {"Too few columns", "2"}}));
     EXPECT_TRUE(App::ErrorMessages.isEmpty());
-    EXPECT_EQ(summary.ErrorList()->model()->headerData(0, Qt::Horizontal).toString(), "Message");
-    EXPECT_EQ(summary.ErrorList()->model()->headerData(1, Qt::Horizontal).toString(), "Quantity");
-    EXPECT_TRUE(summary.ErrorList()->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() &
-                Qt::AlignRight);
+    summary.ErrorList->Model().Publish();
+    const QAbstractItemModel* model = summary.ErrorList->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Message");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Quantity");
+    for (int column : {0, 1})
+        EXPECT_TRUE(model->index(0, column).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
 
     // A second summary without a new import lists nothing.
     ImportSummary again(nullptr, 1.0, {});
@@ -60,8 +68,8 @@ TEST_F(ImportSummaryTest, RowsAlternateTheirColoursWhateverTheSelection) {
     Count("C", 1);
     ImportSummary summary(nullptr, 1.0, {});
     summary.show();
-    summary.ErrorList()->selectRow(0);
-    const QImage image = summary.ErrorList()->viewport()->grab().toImage();
+    summary.ErrorList->SetListIndex(0);
+    const QImage image = summary.ErrorList->viewport()->grab().toImage();
     for (int row = 0; row < 3; ++row) {
         const QColor expected = row % 2 == 0 ? App::ColorGrid : App::ColorWhite;
         EXPECT_EQ(image.pixelColor(3, row * 25 + 12), expected) << "row " << row;
@@ -73,25 +81,71 @@ TEST_F(ImportSummaryTest, OpensAtTheScaledSizeUnlessThatIsTooSmall) {
     EXPECT_EQ(ImportSummary(nullptr, 0.3, {}).size(), QSize(320, 316));
 }
 
+TEST_F(ImportSummaryTest, BothColumnsShowAtTheDesignSizeAndWhenScaled) {
+    const struct {
+        double ratio;
+        bool resizing;
+        QSize size;
+    } cases[] = {{1.0, false, {320, 316}}, {1.5, true, {480, 474}}};
+    for (const auto& test : cases) {
+        App::AppLoaded = test.resizing;
+        App::UseResizeMyControls = test.resizing;
+        Count("Triangulation/ICW Added", 1200);
+        Count("Key1 Relative Not Found", 31415);
+        ImportSummary summary(nullptr, test.ratio, {});
+        summary.show();
+        ASSERT_EQ(summary.size(), test.size);
+        const std::string context = "ratio " + std::to_string(test.ratio);
+        ListBox* list = summary.ErrorList;
+        list->Model().Publish();
+        const int viewport = list->viewport()->width();
+        const int message = list->columnWidth(0);
+        const int count = list->columnWidth(1);
+        EXPECT_EQ(list->columnViewportPosition(1) + count, viewport) << context;
+        EXPECT_NEAR(message, (message + count) * 0.7, 1.0) << context;
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << context;
+
+        // The counts are drawn, right-aligned, in the visible part of the list.
+        const QImage image = list->viewport()->grab().toImage();
+        const int countWidth = list->fontMetrics().horizontalAdvance("31415");
+        const int rowHeight = list->rowHeight(0);
+        for (int row = 0; row < 2; ++row) {
+            int inked = 0;
+            for (int x = std::max(message, viewport - countWidth - 8); x < viewport; ++x) {
+                for (int y = row * rowHeight + 2; y < (row + 1) * rowHeight - 2; ++y) {
+                    if (image.pixelColor(x, y).lightness() < 100) ++inked;
+                }
+            }
+            EXPECT_GT(inked, 10) << context << " row " << row;
+        }
+    }
+}
+
 TEST_F(ImportSummaryTest, ShowLogFileOpensTheLogOrSaysWhy) {
     ImportSummary summary(nullptr, 1.0, {});
-    summary.btnShowLog()->click();
+    UiEvents::Click(summary.btnShowLog);
     EXPECT_EQ(platform.messages, QStringList({"Logfile not found"}));
 
     App::AddToLog({}, "T", App::eLogFile::StartLog);
     App::AddToLog({}, "Completed", App::eLogFile::EndLog);
     platform.messages.clear();
-    summary.btnShowLog()->click();
+    UiEvents::Click(summary.btnShowLog);
     EXPECT_TRUE(platform.messages.isEmpty());
     EXPECT_EQ(platform.openedUrls,
               QStringList({QUrl::fromLocalFile(ImportLog::FilePath()).toString()}));
 
+    platform.openUrlSucceeds = false;
+    UiEvents::Click(summary.btnShowLog);
+    EXPECT_EQ(platform.messages, QStringList({"Cannot open log file"}));
+    EXPECT_EQ(platform.openedUrls.size(), 2);
+
+    platform.messages.clear();
     App::ImportState = App::ImportThreadState::Running;
-    summary.btnShowLog()->click();
+    UiEvents::Click(summary.btnShowLog);
     App::ImportState = App::ImportThreadState::NotRunning;
     EXPECT_EQ(platform.messages,
               QStringList({"An import is already running, try again when it finishes"}));
-    EXPECT_EQ(platform.openedUrls.size(), 1);
+    EXPECT_EQ(platform.openedUrls.size(), 2);
 }
 
 TEST_F(ImportSummaryTest, ClosingEmptiesTheListAndAsksForTheRelativeListReset) {
@@ -99,7 +153,7 @@ TEST_F(ImportSummaryTest, ClosingEmptiesTheListAndAsksForTheRelativeListReset) {
     int resets = 0;
     ImportSummary summary(nullptr, 1.0, [&resets] { ++resets; });
     summary.show();
-    summary.btnClose()->click();
+    UiEvents::Click(summary.btnClose);
     EXPECT_EQ(resets, 1);
     EXPECT_TRUE(Rows(summary).isEmpty());
     EXPECT_FALSE(summary.isVisible());
@@ -113,7 +167,14 @@ protected:
 
 TEST_F(ImportEndTest, TheEndOfARunShowsTheSummaryAndGivesThePagesBack) {
     App::LogFileAvailable = false;
-    ImportController controller(&window, {&pages, [] { return 1.0; }, {}, {}});
+    int ends = 0;
+    bool summaryGoneAtEnd = false;
+    ImportController* running = nullptr;
+    ImportController controller(&window, {&pages, [] { return 1.0; }, {}, {}, [&] {
+                                              ++ends;
+                                              summaryGoneAtEnd = running->Summary() == nullptr;
+                                          }});
+    running = &controller;
     App::AddToLog({}, "FTDNA: Matches", App::eLogFile::StartLog);
 
     class OneSkip : public ImportLoop {
@@ -135,8 +196,8 @@ TEST_F(ImportEndTest, TheEndOfARunShowsTheSummaryAndGivesThePagesBack) {
         ImportSummary* summary = controller.Summary();
         if (!summary || !summary->isVisible()) return;
         title = summary->windowTitle();
-        logButton = summary->btnShowLog()->isEnabled();
-        listed = QStringList{summary->ErrorList()->model()->index(0, 0).data().toString()};
+        logButton = summary->btnShowLog->isEnabled();
+        listed = QStringList{summary->ErrorList->Cell(0, 0)};
         controller.CloseSummary();
     });
     poll.start(10);
@@ -151,6 +212,42 @@ TEST_F(ImportEndTest, TheEndOfARunShowsTheSummaryAndGivesThePagesBack) {
     EXPECT_FALSE(logButton);
     EXPECT_EQ(listed, QStringList({"Too few columns"}));
     EXPECT_EQ(controller.Summary(), nullptr);
+    // The profiles page hears of the end once the summary has closed.
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(summaryGoneAtEnd);
+}
+
+// Closing the summary over the main window, after an import that added a
+// relative and after one that did not.
+class SummaryCloseTest : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        list = window->DetailedList();
+        list->SourceList->addItems({"Select Source", "FTDNA", "23andMe"});
+        list->SourceList->setCurrentIndex(2);
+        list->RelativeListBox->AddRow({"Ann"});
+    }
+    void CloseSummary() {
+        ImportSummary summary(window.get(), 1.0, [this] { window->ResetRelativeListIfAsked(); });
+        summary.show();
+        UiEvents::Click(summary.btnClose);
+    }
+    RelativeListContainer* list = nullptr;
+};
+
+TEST_F(SummaryCloseTest, AnImportThatAddedARelativeResetsTheRelativeList) {
+    window->SetResetRelativeList();
+    CloseSummary();
+    EXPECT_EQ(list->RelativeListBox->RowCount(), 0);
+    EXPECT_EQ(list->SourceList->currentIndex(), 0);
+    EXPECT_FALSE(window->RelativePage()->ResetRelativeList);
+}
+
+TEST_F(SummaryCloseTest, WithoutANewRelativeTheRelativeListIsLeftAlone) {
+    CloseSummary();
+    EXPECT_EQ(list->RelativeListBox->RowCount(), 1);
+    EXPECT_EQ(list->SourceList->currentIndex(), 2);
 }
 
 }  // namespace

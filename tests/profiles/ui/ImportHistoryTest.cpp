@@ -2,6 +2,7 @@
 
 #include "import/CsvExport.h"
 #include "profiles/ui/ProfilePageFixture.h"
+#include "ui/RectangleShape.h"
 
 namespace {
 
@@ -29,6 +30,34 @@ protected:
     qint64 profile = -1;
     qint64 other = -1;
 };
+
+TEST_F(ImportHistoryTest, ComingBackToThePageShowsTheCurrentProfilesFormAndHistory) {
+    const qint64 entry = AddImport(other, "Segments", "2021-01-01 00:00:00", 5);
+    window->SetProfile(other);
+    ASSERT_EQ(window->CurrentProfile()->Id, other);
+    page->OnPageChange();
+    EXPECT_EQ(page->ProfileId, other);
+    ASSERT_GE(page->Profile_Listbox->ListIndex(), 0);
+    EXPECT_EQ(page->Profile_Listbox->RowTag(page->Profile_Listbox->ListIndex()).toLongLong(),
+              other);
+    EXPECT_EQ(page->ProfileName->text(), "Bea");
+    EXPECT_TRUE(page->ProfileGroupBox->isEnabled());
+    EXPECT_EQ(Listed(), QVector<qint64>({entry}));
+
+    // With no profile current the form stays empty.
+    window->ClearCurrentProfile();
+    page->OnPageChange();
+    EXPECT_EQ(page->ProfileId, -1);
+    EXPECT_EQ(page->Profile_Listbox->ListIndex(), -1);
+    EXPECT_FALSE(page->ProfileGroupBox->isEnabled());
+}
+
+TEST_F(ImportHistoryTest, TheEndOfAnImportListsItsEntryAtOnce) {
+    Load();
+    const qint64 entry = AddImport(profile, "Segments", "2021-01-01 00:00:00", 5);
+    window->ShowImportEnd();
+    EXPECT_EQ(Listed(), QVector<qint64>({entry}));
+}
 
 TEST_F(ImportHistoryTest, EntriesAreListedNewestFirstAsTheUserReadsThem) {
     AddImport(profile, "Segments", "2019/05/07 14:03:11", 12345);

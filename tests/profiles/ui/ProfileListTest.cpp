@@ -248,14 +248,17 @@ TEST_F(ProfileListTest, ADoubleClickMakesTheProfileCurrentAndLeavesTheForm) {
     EXPECT_EQ(page->ProfileName->text(), "typed");
 }
 
-TEST_F(ProfileListTest, ShowingThePageEmptiesTheFormAndListsWithoutSelection) {
-    CreateProfile("Ann");
+TEST_F(ProfileListTest, ShowingThePageReloadsTheCurrentProfilesStoredForm) {
+    const qint64 ann = CreateProfile("Ann");
+    StoreProfile("Bea", 2);
+    ASSERT_EQ(window->CurrentProfile()->Id, ann);
+    page->ProfileName->setText("typed");
     page->OnPageChange();
-    EXPECT_EQ(Column(page->Profile_Listbox), QStringList({"Ann"}));
-    EXPECT_EQ(page->Profile_Listbox->ListIndex(), -1);
-    EXPECT_EQ(page->ProfileId, -1);
-    EXPECT_EQ(page->ProfileName->text(), "");
-    EXPECT_FALSE(page->ProfileGroupBox->isEnabled());
+    EXPECT_EQ(Column(page->Profile_Listbox), QStringList({"Ann", "Bea"}));
+    EXPECT_EQ(page->Profile_Listbox->ListIndex(), 0);
+    EXPECT_EQ(page->ProfileId, ann);
+    EXPECT_EQ(page->ProfileName->text(), "Ann");
+    EXPECT_TRUE(page->ProfileGroupBox->isEnabled());
     EXPECT_EQ(page->SourceList->currentIndex(), 0);
 }
 

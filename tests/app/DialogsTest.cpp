@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+using Answer = Platform::Answer;
+
+class DialogsTest : public AppFixture {};
+
+TEST_F(DialogsTest, EveryMessageAndQuestionBreaksItsLineAtEachTilde) {
+    Globals::ShowMsg("Import complete~~Check the log", "keeps ~ as written");
+    Globals::YesNo("Delete?", "Delete relative?~It cannot be undone", "keeps ~ as written");
+    App::YesNoQuit("TSK Database", "No database~found", "keeps ~ as written", "Open", "New", "");
+
+    EXPECT_EQ(platform.messages, QStringList({"Import complete\n\nCheck the log"}));
+    EXPECT_EQ(platform.explanations, QStringList({"keeps ~ as written"}));
+    ASSERT_EQ(platform.questions.size(), 2);
+    EXPECT_EQ(platform.questions[0].message, "Delete relative?\nIt cannot be undone");
+    EXPECT_EQ(platform.questions[1].message, "No database\nfound");
+    for (const Platform::Question& question : platform.questions)
+        EXPECT_EQ(question.explanation, "keeps ~ as written");
+}
+
+TEST_F(DialogsTest, YesNoOffersYesAndNoOnly) {
+    platform.answers = {Answer::Action, Answer::Alternate};
+    EXPECT_TRUE(Globals::YesNo("Defrag Database", "Defrag?"));
+    EXPECT_FALSE(Globals::YesNo("Defrag Database", "Defrag?"));
+    const Platform::Question& question = platform.questions.first();
+    EXPECT_EQ(question.actionCaption, "Yes");
+    EXPECT_EQ(question.alternateCaption, "No");
+    EXPECT_TRUE(question.cancelCaption.isEmpty());
+    EXPECT_EQ(platform.quitCount, 0);
+}
+
+TEST_F(DialogsTest, OnlyTheCancelButtonOfYesNoQuitEndsTheProgram) {
+    struct Case {
+        Answer answer;
+        bool result;
+        int quits;
+    };
+    const Case cases[] = {{Answer::Action, true, 0}, {Answer::Alternate, false, 0},
+                          {Answer::Cancel, false, 1}};
+    for (const Case& test : cases) {
+        ScriptedPlatform scripted;
+        App::QuitRequested = false;
+        scripted.answers = {test.answer};
+        EXPECT_EQ(App::YesNoQuit("TSK Database", "Pick", "", "Open", "New", "Quit"), test.result);
+        EXPECT_EQ(scripted.quitCount, test.quits);
+        EXPECT_EQ(App::QuitRequested, test.quits == 1);
+        ASSERT_EQ(scripted.questions.size(), 1);
+        EXPECT_EQ(scripted.questions.first().title, "TSK Database");
+        EXPECT_EQ(scripted.questions.first().cancelCaption, "Quit");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "ui/QtPlatform.h"
+#include "ui/UiEvents.h"
+
+namespace {
+
+using Answer = Platform::Answer;
+
+class QtPlatformTest : public ::testing::Test {
+protected:
+    // Runs what the message box should see and do once it has opened; a box
+    // left open is closed, so that no test waits on it.
+    void WhenOpen(std::function<void(QMessageBox&)> action) {
+        QTimer::singleShot(0, [action] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "a message box is the modal window";
+            action(*box);
+            if (box->isVisible()) {
+                ADD_FAILURE() << "the box stayed open";
+                box->done(0);
+            }
+        });
+    }
+    static QStringList Captions(const QMessageBox& box) {
+        QStringList captions;
+        for (const QAbstractButton* button : box.buttons()) captions.append(button->text());
+        captions.sort();
+        return captions;
+    }
+    static QAbstractButton* Button(const QMessageBox& box, const QString& caption) {
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text() == caption) return button;
+        }
+        return nullptr;
+    }
+
+    const Platform::Question startUp{"TSK Database", "A TSK database could not\nbe found.",
+                                     "Select Open or New", "Open", "New", "Quit", true};
+    QtPlatform platform;
+};
+
+TEST_F(QtPlatformTest, AMessageShowsItsLinesAsPlainTextWithOneOkayButton) {
+    WhenOpen([](QMessageBox& box) {
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        EXPECT_EQ(box.text(), "<b>Smith</b>\nsecond line");
+        EXPECT_EQ(Captions(box), QStringList({"Okay"}));
+        Button(box, "Okay")->click();
+    });
+    platform.ShowMessage("<b>Smith</b>\nsecond line", {});
+}
+
+TEST_F(QtPlatformTest, EachButtonOfAQuestionGivesItsAnswer) {
+    struct Case {
+        QString pressed;  // a caption, or empty for the Escape key
+        Answer answer;
+    };
+    const Case cases[] = {{"Open", Answer::Action},
+                          {"New", Answer::Alternate},
+                          {"Quit", Answer::Cancel},
+                          {"", Answer::Cancel}};
+    for (const Case& test : cases) {
+        WhenOpen([&test](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), "TSK Database");
+            EXPECT_EQ(Captions(box), QStringList({"New", "Open", "Quit"}));
+            if (test.pressed.isEmpty())
+                UiEvents::Key(&box, Qt::Key_Escape);
+            else
+                Button(box, test.pressed)->click();
+        });
+        EXPECT_EQ(platform.Ask(startUp), test.answer) << test.pressed.toStdString();
+    }
+}
+
+TEST_F(QtPlatformTest, WithoutACancelButtonEscapeAnswersTheAlternate) {
+    Platform::Question retry = startUp;
+    retry.actionCaption = "Yes";
+    retry.alternateCaption = "Quit";
+    retry.cancelCaption.clear();
+    WhenOpen([](QMessageBox& box) {
+        EXPECT_EQ(Captions(box), QStringList({"Quit", "Yes"}));
+        UiEvents::Key(&box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(platform.Ask(retry), Answer::Alternate);
+}
+
+}  // namespace
