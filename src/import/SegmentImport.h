@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 #include "app/UserOptions.h"
 #include "import/ImportFields.h"
@@ -52,8 +53,15 @@ class SegmentImportLoop : public ImportLoop {
     void Run(ImportContext& context) override;
 
   private:
+    void ReadProfileKeys();
     void ImportLines(ImportContext& context, const QStringList& lines);
     void StoreForProfiles(Match& match, const QString& line);
+    // Collects the pair of the line's two relatives when they differ.
+    void CollectPair(const Match& match);
+    // The relative that a key of the line stands for (-1: none stored yet);
+    // none for a profile's key when the profile has no person of its own.
+    static std::optional<qint64> PairRelative(const QString& key, qint64 profileId,
+                                              qint64 sourceCode);
     void StorePairs(ImportContext& context);
 
     Settings m_settings;
