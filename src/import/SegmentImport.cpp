@@ -411,6 +411,7 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_counts = ChromosomeCounts(kChromosomes, 0);
     m_pairs.clear();
     m_currentLine.clear();
+    m_profileKeyPersons.clear();
     ImportFields::RunOrAbort(m_currentLine, [&] {
         ReadProfileKeys();
         QStringList lines = context.Snapshot().Lines;
@@ -469,14 +470,26 @@ void SegmentImportLoop::CollectPair(const Match& match) {
 std::optional<qint64> SegmentImportLoop::PairRelative(const QString& key, qint64 profileId,
                                                       qint64 sourceCode) {
     const qint64 holder = Writer::ToRelativeId(key, sourceCode);
-    if (holder != -1 || profileId == -1 || Writer::ToProfileId(key) != profileId) return holder;
+    if (holder != -1 || profileId == -1) return holder;
     // A profile's own key that no relative holds stands for the profile's person.
-    const RowSet profile =
-        Writer::Query("SELECT RelativeId FROM Profiles WHERE Id = ?", {profileId});
-    const qint64 person = profile.AfterLastRow() || profile.Value("RelativeId").isNull()
-                              ? -1
-                              : profile.Integer("RelativeId");
-    if (person < 0) return std::nullopt;
+    const qint64 person = ProfilePersonOfKey(key, profileId);
+    if (person == kNotProfileKey) return holder;
+    if (person == kNoPerson) return std::nullopt;
+    return person;
+}
+
+qint64 SegmentImportLoop::ProfilePersonOfKey(const QString& key, qint64 profileId) {
+    const auto known = m_profileKeyPersons.constFind(key);
+    if (known != m_profileKeyPersons.constEnd()) return known.value();
+    qint64 person = kNotProfileKey;
+    if (Writer::ToProfileId(key) == profileId) {
+        const RowSet profile =
+            Writer::Query("SELECT RelativeId FROM Profiles WHERE Id = ?", {profileId});
+        const bool hasPerson = !profile.AfterLastRow() && !profile.Value("RelativeId").isNull() &&
+                               profile.Integer("RelativeId") >= 0;
+        person = hasPerson ? profile.Integer("RelativeId") : kNoPerson;
+    }
+    m_profileKeyPersons.insert(key, person);
     return person;
 }
 
