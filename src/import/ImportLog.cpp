@@ -31,6 +31,14 @@ std::mutex logLock;  // the file, the counters, RecordsAdded and the choices
 LogChoices choices;
 qint64 runProfileId = -1;
 
+// Where the counters and the file stood when the open batch started.
+struct BatchMark {
+    QVector<ErrorMessage> counters;
+    qint64 recordsAdded = 0;
+    qint64 fileSize = 0;
+};
+BatchMark batchMark;
+
 QFile& LogFile() {
     static QFile file;
     return file;
@@ -151,6 +159,24 @@ void ImportLog::BeginRun(const UserOptions& options, qint64 profileId) {
 void ImportLog::Flush() {
     std::lock_guard lock(logLock);
     if (LogFile().isOpen()) LogFile().flush();
+}
+
+void ImportLog::StartBatch() {
+    std::lock_guard lock(logLock);
+    QFile& file = LogFile();
+    if (file.isOpen()) file.flush();
+    batchMark = {App::ErrorMessages, App::RecordsAdded, file.isOpen() ? file.size() : 0};
+}
+
+void ImportLog::TakeBackBatch() {
+    std::lock_guard lock(logLock);
+    App::ErrorMessages = batchMark.counters;
+    App::RecordsAdded = batchMark.recordsAdded;
+    QFile& file = LogFile();
+    if (!file.isOpen()) return;
+    file.flush();
+    file.resize(batchMark.fileSize);
+    file.seek(batchMark.fileSize);
 }
 
 QVector<ErrorMessage> ImportLog::TakeCounters() {

@@ -21,6 +21,11 @@ public:
     static void BeginRun(const UserOptions& options, qint64 profileId);
     // Writes what is buffered to the file.
     static void Flush();
+    // The outcomes of a batch of records are provisional until its work is
+    // stored: StartBatch marks where the counters and the file stand, and
+    // TakeBackBatch returns both to that mark when the batch is rolled back.
+    static void StartBatch();
+    static void TakeBackBatch();
     // Empties the counters and gives them, in the order their words came.
     static QVector<ErrorMessage> TakeCounters();
 };

@@ -24,6 +24,12 @@ public:
     const char* what() const noexcept override { return "Import stopped"; }
 };
 
+// Raised when a batch of the run could not be stored: the run ends.
+class BatchFailed : public ImportStopped {
+public:
+    const char* what() const noexcept override { return "Import batch failed"; }
+};
+
 // What the import thread gives a loop.
 class ImportContext {
 public:

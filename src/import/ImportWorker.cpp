@@ -1,6 +1,9 @@
 #include "import/ImportWorker.h"
 
+#include <sqlite3.h>
+
 #include "app/App.h"
+#include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "import/ImportLog.h"
 #include "records/WriterSession.h"
@@ -25,27 +28,33 @@ ImportWorker::ImportWorker(ImportSnapshot snapshot, std::unique_ptr<ImportLoop> 
     : m_snapshot(std::move(snapshot)),
       m_loop(std::move(loop)),
       m_minute(minute),
-      m_intervalStart(Clock::now()) {}
+      m_intervalStart(Clock::now()),
+      m_batchLimit(kBatchRecords) {}
 
 void ImportWorker::Run() {
     bool failed = false;
-    BeginBatch();
-    try {
-        // The record writers reuse their statements for the whole run and
-        // recount the totals of the relatives they touched when it ends.
+    {
+        // The record writers reuse their statements for the whole run; the
+        // totals of the relatives that a batch touched are recounted when it
+        // is committed.
         WriterSession writers;
-        if (m_loop) m_loop->Run(*this);
-    } catch (const ImportStopped&) {
-        App::AddToLog("Import Aborted", {}, eLogFile::AddEntry);
-    } catch (const std::exception& error) {
-        App::AddToLog("Import Aborted", QString::fromUtf8(error.what()), eLogFile::AddEntry);
-        failed = true;
-    } catch (...) {
-        App::AddToLog("Import Aborted", {}, eLogFile::AddEntry);
-        failed = true;
+        BeginBatch();
+        try {
+            if (m_loop) m_loop->Run(*this);
+        } catch (const BatchFailed&) {
+            failed = true;
+        } catch (const ImportStopped&) {
+            App::AddToLog("Import Aborted", {}, eLogFile::AddEntry);
+        } catch (const std::exception& error) {
+            App::AddToLog("Import Aborted", QString::fromUtf8(error.what()), eLogFile::AddEntry);
+            failed = true;
+        } catch (...) {
+            App::AddToLog("Import Aborted", {}, eLogFile::AddEntry);
+            failed = true;
+        }
+        // What was processed is kept, after an abort or a failure as well.
+        if (!CommitBatch()) failed = true;
     }
-    // What was processed is kept, after an abort or a failure as well.
-    CommitBatch();
     ImportLog::Flush();
     m_snapshot.Lines.clear();
     const bool aborted = failed || m_abort;
@@ -85,9 +94,8 @@ void ImportWorker::ProgressUpdate(const QString& updateType) {
         emit Progressed(m_progress, updateType);
         m_sincePost.start();
     }
-    if (++m_batchRecords >= kBatchRecords || m_batchAge.elapsed() >= kBatchAgeMs) {
-        CommitBatch();
-        ImportLog::Flush();
+    if (BatchLost() || ++m_batchRecords >= m_batchLimit || m_batchAge.elapsed() >= kBatchAgeMs) {
+        if (!CommitBatch()) throw BatchFailed();
         BeginBatch();
     }
 }
@@ -109,8 +117,7 @@ bool ImportWorker::PauseIntervalPassed() {
 void ImportWorker::WaitWhilePaused(bool ask) {
     if (!m_pause) return;
     // Nothing may hold the database while the user is asked.
-    CommitBatch();
-    ImportLog::Flush();
+    if (!CommitBatch()) throw BatchFailed();
     App::ImportState = App::ImportThreadState::Waiting;
     if (ask) emit PauseRequested();
     {
@@ -125,6 +132,7 @@ void ImportWorker::WaitWhilePaused(bool ask) {
 void ImportWorker::BeginBatch() {
     m_batchRecords = 0;
     m_batchAge.start();
+    ImportLog::StartBatch();
     if (!App::isConnected || !App::db || !App::db->IsOpen()) return;
     try {
         m_batch.emplace(*App::db);
@@ -133,12 +141,26 @@ void ImportWorker::BeginBatch() {
     }
 }
 
-void ImportWorker::CommitBatch() {
-    if (!m_batch) return;
+bool ImportWorker::BatchLost() const {
+    // The engine rolls a transaction back by itself after some failures; the
+    // batch holds the connection's lock, so this thread may read its state.
+    return m_batch && sqlite3_get_autocommit(App::db->Handle()) != 0;
+}
+
+bool ImportWorker::CommitBatch() {
+    if (!m_batch) return true;
     try {
+        if (WriterSession* writers = WriterSession::Current()) writers->Finish();
         m_batch->Commit();
+        m_batch.reset();
     } catch (const DatabaseError& error) {
-        App::AddToLog("Database Error: " + error.Message(), {}, eLogFile::AddEntry);
+        m_batch.reset();
+        // None of the batch's records were stored, so none of its outcomes stand.
+        ImportLog::TakeBackBatch();
+        App::AddToLog("Import Aborted", "Database Error: " + error.Message(), eLogFile::AddEntry);
+        ImportLog::Flush();
+        return false;
     }
-    m_batch.reset();
+    ImportLog::Flush();
+    return true;
 }

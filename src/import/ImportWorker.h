@@ -33,6 +33,8 @@ public:
     // lets a held import go on; restartInterval starts a new pause interval
     void Resume(bool restartInterval);
     void Abort();
+    // A test may commit in smaller batches.
+    void SetBatchRecords(qint64 records) { m_batchLimit = records; }
 
     const ImportSnapshot& Snapshot() const override { return m_snapshot; }
     void ProgressUpdate(const QString& updateType) override;
@@ -48,7 +50,11 @@ private:
     // Holds the import while a pause is requested; ask posts the pause question.
     void WaitWhilePaused(bool ask);
     void BeginBatch();
-    void CommitBatch();
+    bool BatchLost() const;
+    // Recounts the relatives that the batch touched and commits it. A batch
+    // that fails is rolled back, its outcomes are taken back and the run is
+    // logged as aborted: false.
+    bool CommitBatch();
 
     ImportSnapshot m_snapshot;
     std::unique_ptr<ImportLoop> m_loop;
@@ -64,5 +70,6 @@ private:
     QElapsedTimer m_sincePost;
     std::optional<Transaction> m_batch;
     qint64 m_batchRecords = 0;
+    qint64 m_batchLimit;
     QElapsedTimer m_batchAge;
 };

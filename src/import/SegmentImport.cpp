@@ -420,7 +420,9 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_counts = ChromosomeCounts(kChromosomes, 0);
     m_pairs.clear();
     m_currentLine.clear();
+    m_profileKeyPersons.clear();
     ImportFields::RunOrAbort(m_currentLine, [&] {
+        ReadProfileKeys();
         QStringList lines = context.Snapshot().Lines;
         SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
         ImportLines(context, lines);
@@ -439,12 +441,65 @@ void SegmentImportLoop::ImportLines(ImportContext& context, const QStringList& l
             LogWithLine(match.ErrorMsg, line);
         } else {
             StoreForProfiles(match, line);
-            const qint64 first = Writer::ToRelativeId(match.MatchKey1, match.MatchSource);
-            const qint64 second = Writer::ToRelativeId(match.MatchKey2, match.MatchSource);
-            if (first != second) m_pairs.append(FormatTriangulation(match));
+            CollectPair(match);
         }
         context.ProgressUpdate("DNA Segments");
     }
+}
+
+void SegmentImportLoop::ReadProfileKeys() {
+    if (!m_settings.UseCurrentProfile || !m_settings.CurrentProfile) return;
+    // The keys as stored now: the profile page saves a key without the
+    // selector reading its profile again.
+    auto profile = std::make_shared<Profile>(*m_settings.CurrentProfile);
+    profile->ProfileKeys.clear();
+    RowSet keys = Writer::Query(
+        "SELECT Id, ProfileKey, SourceName FROM ProfileKeys WHERE ProfileId = ? ORDER BY Id",
+        {profile->Id});
+    for (; !keys.AfterLastRow(); keys.MoveToNextRow()) {
+        profile->ProfileKeys.append(
+            {keys.Integer("Id"), profile->Id, keys.Text("ProfileKey"), keys.Text("SourceName")});
+    }
+    m_settings.CurrentProfile = std::move(profile);
+}
+
+void SegmentImportLoop::CollectPair(const Match& match) {
+    const std::optional<qint64> first =
+        PairRelative(match.MatchKey1, match.ProfileId1, match.MatchSource);
+    const std::optional<qint64> second =
+        PairRelative(match.MatchKey2, match.ProfileId2, match.MatchSource);
+    if (!first || !second || *first == *second) return;
+    Triangulation pair = FormatTriangulation(match);
+    // A key without a relative yet is looked up again in the pair pass.
+    pair.r1 = *first;
+    pair.r2 = *second;
+    m_pairs.append(pair);
+}
+
+std::optional<qint64> SegmentImportLoop::PairRelative(const QString& key, qint64 profileId,
+                                                      qint64 sourceCode) {
+    const qint64 holder = Writer::ToRelativeId(key, sourceCode);
+    if (holder != -1 || profileId == -1) return holder;
+    // A profile's own key that no relative holds stands for the profile's person.
+    const qint64 person = ProfilePersonOfKey(key, profileId);
+    if (person == kNotProfileKey) return holder;
+    if (person == kNoPerson) return std::nullopt;
+    return person;
+}
+
+qint64 SegmentImportLoop::ProfilePersonOfKey(const QString& key, qint64 profileId) {
+    const auto known = m_profileKeyPersons.constFind(key);
+    if (known != m_profileKeyPersons.constEnd()) return known.value();
+    qint64 person = kNotProfileKey;
+    if (Writer::ToProfileId(key) == profileId) {
+        const RowSet profile =
+            Writer::Query("SELECT RelativeId FROM Profiles WHERE Id = ?", {profileId});
+        const bool hasPerson = !profile.AfterLastRow() && !profile.Value("RelativeId").isNull() &&
+                               profile.Integer("RelativeId") >= 0;
+        person = hasPerson ? profile.Integer("RelativeId") : kNoPerson;
+    }
+    m_profileKeyPersons.insert(key, person);
+    return person;
 }
 
 void SegmentImportLoop::StoreForProfiles(Match& match, const QString& line) {

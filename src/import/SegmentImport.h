@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 #include "app/UserOptions.h"
 #include "import/ImportFields.h"
@@ -52,13 +54,25 @@ class SegmentImportLoop : public ImportLoop {
     void Run(ImportContext& context) override;
 
   private:
+    void ReadProfileKeys();
     void ImportLines(ImportContext& context, const QStringList& lines);
     void StoreForProfiles(Match& match, const QString& line);
+    // Collects the pair of the line's two relatives when they differ.
+    void CollectPair(const Match& match);
+    // The relative that a key of the line stands for (-1: none stored yet);
+    // none for a profile's key when the profile has no person of its own.
+    std::optional<qint64> PairRelative(const QString& key, qint64 profileId, qint64 sourceCode);
+    // For a key that no relative holds: the person of the profile whose key
+    // it is, kNoPerson, or kNotProfileKey. Read once per key in a run.
+    qint64 ProfilePersonOfKey(const QString& key, qint64 profileId);
+    static constexpr qint64 kNoPerson = -1;
+    static constexpr qint64 kNotProfileKey = -2;
     void StorePairs(ImportContext& context);
 
     Settings m_settings;
     ChromosomeCounts m_counts;
     QVector<Triangulation> m_pairs;
+    QHash<QString, qint64> m_profileKeyPersons;
     QString m_currentLine;
 };
 

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "common/CascadingDeletes.h"
 #include "common/RecordAccess.h"
+#include "common/SourceLookups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Transaction.h"
@@ -55,6 +56,7 @@ bool IsInUse(const QString& text, Field field) {
 
 void LoadSourceList() {
     if (!Globals::DatabaseReady()) return;
+    Globals::RemoveDuplicateSources();
     try {
         Transaction transaction(*App::db);
         const QVector<Sources> sources = ReadSourcesRenamingAncestry();

@@ -9,7 +9,8 @@
 // source with its data.
 namespace SourceRows {
 
-// Rebuilds App::SourceList from the Sources rows in code order. A row named
+// Rebuilds App::SourceList from the Sources rows in code order, after the rows
+// that repeat a source's name are cleaned up (Globals::RemoveDuplicateSources). A row named
 // "Ancestry" (any letter case) is renamed "Archived" in the table first. An
 // empty table, no open database or a database error (reported) leaves the list
 // as it was.

@@ -18,7 +18,7 @@ class Statement;
 // What the record writers share on one thread while many records are written
 // (an import): every statement is prepared once and reused, and the totals of
 // the relatives whose segments changed are recounted once, when the session
-// finishes. Without a session each writer call prepares its own statements and
+// finishes (an import finishes it before each commit). Without a session each writer call prepares its own statements and
 // recounts at once. A session belongs to the thread that made it and must end
 // before the connection is replaced; one made while another is open on the
 // thread leaves the work to that one.

@@ -194,6 +194,8 @@ TEST_F(ImportThreadTest, AnAhnentafelImportEndsWithTheGroupNames) {
 TEST_F(ImportThreadTest, YesToThePauseQuestionAbortsAndKeepsWhatWasWritten) {
     OpenNewDatabase();
     App::Options.PauseImport = 1;
+    // Long enough for the thread to start and write on a busy machine.
+    thread.SetMinuteLength(std::chrono::milliseconds(50));
     std::atomic<int> written = 0;
     bool heldForTheQuestion = false;
     probe.onAsk = [&] {

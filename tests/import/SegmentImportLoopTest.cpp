@@ -16,6 +16,7 @@ class SegmentImportLoopTest : public ImportLoopFixture {
         profile->Id = 1;
         profile->ProfileName = "Profile 1";
         profile->ProfileKeys = {{1, 1, "ME", "FTDNA"}};
+        Add("ProfileKeys", {{"ProfileId", 1}, {"ProfileKey", "ME"}, {"SourceName", "FTDNA"}});
     }
 
     // Reads the file as the import reads it and runs the import to its end.
@@ -103,6 +104,85 @@ TEST_F(SegmentImportLoopTest, PairsOfTwoStoredRelativesAreStoredAfterTheLines) {
     EXPECT_EQ(words.value("Triangulation/ICW Added"), 1);
     EXPECT_EQ(words.value("Key2 Relative Not Found"), 1);
     EXPECT_EQ(words.value("Key1 Relative Not Found"), 1);
+}
+
+// Every row of every data table, table by table (the settings remember the
+// folder that a file was read from).
+QStringList EveryRow() {
+    QStringList rows;
+    RowSet tables = App::db->Query(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+        "AND name <> 'Settings' ORDER BY name");
+    for (; !tables.AfterLastRow(); tables.MoveToNextRow()) {
+        const QString table = tables.Text("name");
+        RowSet stored = App::db->Query("SELECT * FROM " + table + " ORDER BY rowid");
+        for (; !stored.AfterLastRow(); stored.MoveToNextRow()) {
+            QStringList values;
+            for (int column = 0; column < stored.ColumnCount(); ++column)
+                values.append(stored.Value(column).toString());
+            rows.append(table + ": " + values.join("|"));
+        }
+    }
+    return rows;
+}
+
+TEST_F(SegmentImportLoopTest, TheSameFileImportedTwiceLeavesTheTablesAsTheFirstImport) {
+    // The profile's person holds its key, as the profile page stores it; the
+    // profile that the main window hands over does not know the key yet.
+    AddKeyedRelative(50, "ME", 2);
+    App::db->Execute("UPDATE Profiles SET RelativeId = 50 WHERE Id = 1");
+    profile->ProfileKeys.clear();
+    const QString file = kHeader +
+                         "Me,Ann Lee,3,30000000,45000000,12.5,2000\n"
+                         "Me,Ann Lee,1,10000000,20000000,15,1500\n"
+                         "Me,Bo Roe,5,2000000,9000000,20,800\n"
+                         "Me,Ann Lee,2,10000000,90000,30,900\n";
+
+    Import(file);
+    const QStringList once = EveryRow();
+    const qint64 ann = RelativeOf("Ann Lee");
+    const qint64 bo = RelativeOf("Bo Roe");
+    EXPECT_EQ(Count("Matches"), 3);
+    // Each stored segment also pairs the profile's person with the relative.
+    EXPECT_EQ(Count("Triangulations", "RelativeId1 = 50 AND RelativeId2 = ?", {ann}), 2);
+    EXPECT_EQ(Count("Triangulations", "RelativeId1 = 50 AND RelativeId2 = ?", {bo}), 1);
+    EXPECT_EQ(Counted().value("Triangulation/ICW Added"), 3);
+    EXPECT_FALSE(Counted().contains("Key1 Relative Not Found"));
+
+    Import(file);
+    EXPECT_EQ(EveryRow(), once);
+    EXPECT_EQ(Counted().value("Match Merged"), 3);
+    EXPECT_EQ(Counted().value("Triangulation/ICW Updated"), 3);
+    EXPECT_FALSE(Counted().contains("Triangulation/ICW Added"));
+}
+
+TEST_F(SegmentImportLoopTest, AProfileKeyThatNoRelativeHoldsLogsNoMissingRelative) {
+    struct Case {
+        bool profileHasPerson;
+        qint64 pairs;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+        SCOPED_TRACE(c.profileHasPerson);
+        App::db->Execute("DELETE FROM Triangulations");
+        ImportLog::TakeCounters();
+        if (c.profileHasPerson) {
+            AddRelatives({60});
+            App::db->Execute("UPDATE Profiles SET RelativeId = 60 WHERE Id = 1");
+        }
+        // A file that names the profile's kit beside its match.
+        DataTemplate kits;
+        kits.DataSource = "FTDNA";
+        kits.ProfileLocation = "Find Profile in File";
+        kits.InputColumns = "8:1;9:2;11:2;12:3;13:4;14:5;15:6";
+        RunLoop(Globals::eImportType::Segments, {"ME~K9~5~1000000~9000000~20"},
+                std::make_unique<SegmentImport::SegmentImportLoop>(
+                    ImportFields::FromTemplate(kits, profile, App::Options)),
+                "kits");
+        EXPECT_EQ(Count("Matches", "ProfileId = 1 AND RelativeId = ?", {RelativeOf("K9")}), 1);
+        EXPECT_EQ(Count("Triangulations", "RelativeId1 = 60"), c.pairs);
+        EXPECT_FALSE(Counted().contains("Key1 Relative Not Found"));
+        EXPECT_FALSE(Counted().contains("Key2 Relative Not Found"));
+    }
 }
 
 TEST(SegmentSort, LinesOfOneRelativeFollowInChromosomeAndPositionOrder) {

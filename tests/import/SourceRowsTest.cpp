@@ -32,6 +32,19 @@ TEST_F(SourceRowsTest, AnEmptyTableKeepsTheListAndStoredRowsReplaceItInCodeOrder
     EXPECT_EQ(App::SourceList.at(0).ColorMe, QColor(0x12, 0x34, 0x56));
 }
 
+TEST_F(SourceRowsTest, LoadingTheSourcesCleansUpRepeatedNames) {
+    AddSource(2, "FTDNA");
+    AddSource(7, "ftdna");
+    AddSource(2, "FTDNA");
+    AddSource(1, "23andMe");
+    Add("Matches", {{"Match_Source", 7}});
+    SourceRows::LoadSourceList();
+    EXPECT_EQ(ListedSources(), QStringList({"1 23andMe", "2 FTDNA"}));
+    EXPECT_EQ(Count("Sources"), 2);
+    EXPECT_EQ(Count("Matches", "Match_Source = 2"), 1);
+    EXPECT_TRUE(platform.messages.isEmpty());
+}
+
 TEST_F(SourceRowsTest, AStoredAncestryIsRenamedArchivedOnceAndKeepsItsCode) {
     AddSource(5, "ANCESTRY", true);
     AddSource(6, "Ancestry DNA");
