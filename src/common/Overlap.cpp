@@ -27,11 +27,19 @@ std::optional<RowSet> ToOverlappingSegments(qint64 profileId, qint64 chr, double
 }
 
 double BasePairValue(const QString& sourceName, double value) {
+    return BasePairValue(DividesBasePairs(sourceName), value);
+}
+
+bool DividesBasePairs(const QString& sourceName) {
     for (const Sources& source : App::SourceList) {
         if (source.Name.compare(sourceName, Qt::CaseInsensitive) == 0)
-            return source.DivideBasePairs ? std::floor(value / 100000.0) / 10.0 : value;
+            return source.DivideBasePairs;
     }
-    return value;
+    return false;
+}
+
+double BasePairValue(bool dividesBasePairs, double value) {
+    return dividesBasePairs ? std::floor(value / 100000.0) / 10.0 : value;
 }
 
 }  // namespace Globals

@@ -25,5 +25,9 @@ std::optional<RowSet> ToOverlappingSegments(qint64 profileId, qint64 chr, double
 // base pairs cut down to a tenth of a megabase when the source's files give
 // base pairs, otherwise (and for an unknown source) the value unchanged.
 double BasePairValue(const QString& sourceName, double value);
+// Whether the named source's files give base pairs; false for an unknown one.
+bool DividesBasePairs(const QString& sourceName);
+// BasePairValue for a source of which that is known.
+double BasePairValue(bool dividesBasePairs, double value);
 
 }  // namespace Globals

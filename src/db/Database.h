@@ -55,6 +55,9 @@ public:
     // so that what was read inside one can be known to be outdated.
     qint64 RollbackCount() const { return m_rollbacks; }
     void NoteRollback() { ++m_rollbacks; }
+    // How many outer transactions were begun on this connection.
+    qint64 TransactionCount() const { return m_transactions; }
+    void NoteTransaction() { ++m_transactions; }
     sqlite3* Handle() const { return m_handle; }
     QString LastError() const;
 
@@ -66,4 +69,5 @@ private:
     std::recursive_mutex m_mutex;
     qint64 m_rollbacks = 0;
     std::optional<DatabaseError> m_connectFailure;
+    qint64 m_transactions = 0;
 };

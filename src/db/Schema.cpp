@@ -200,7 +200,7 @@ const QVector<Index>& Indexes() {
         {"pIndex", "Matches (ProfileId)"},
         {"rIndex", "Matches (RelativeId)"},
         {"overlapIndex", "Matches (ProfileId, Chr, Start_Point, End_Point)"},
-        {"relOverlapIndex", "Matches (RelativeId, ProfileId, Chr, Start_Point)"},
+        {"relOverlapIndex", "Matches (RelativeId, ProfileId, Chr, Start_Point, End_Point)"},
         {"PAIndex", "ProfileAhnentafel (ProfileId)"},
         {"NotesIndex", "RelativeNotes (RelativeId, DateCreated)"},
         {"emailIndex", "Relatives (Contact_Email)"},

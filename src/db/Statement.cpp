@@ -15,6 +15,7 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     const int rc = sqlite3_prepare_v2(m_db.Handle(), text.constData(), int(text.size()), &m_stmt,
                                       nullptr);
     if (rc != SQLITE_OK) Fail(rc);
+    m_texts.resize(size_t(sqlite3_bind_parameter_count(m_stmt)));
 }
 
 Statement::~Statement() {
@@ -78,12 +79,57 @@ void Statement::BindValue(int index, const QVariant& value) {
     if (rc != SQLITE_OK) Fail(rc);
 }
 
+std::recursive_mutex& Statement::ConnectionMutex() const {
+    return m_db.Mutex();
+}
+
+void Statement::CheckParameterCount(int count) const {
+    if (count != int(m_texts.size()))
+        throw DatabaseError(SQLITE_RANGE, QString("%1 values for %2 parameters")
+                                              .arg(count)
+                                              .arg(m_texts.size()));
+}
+
+void Statement::BindInteger(int index, qint64 value) {
+    const int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK) Fail(rc);
+}
+
+void Statement::BindDouble(int index, double value) {
+    const int rc = sqlite3_bind_double(m_stmt, index, value);
+    if (rc != SQLITE_OK) Fail(rc);
+}
+
+// A text is always bound as text, an empty one too, as BindValue does.
+void Statement::BindText(int index, QStringView text) {
+    QByteArray& utf8 = m_texts[size_t(index - 1)];
+    utf8.resize(m_utf8.requiredSpace(text.size()));
+    const char* end = m_utf8.appendToBuffer(utf8.data(), text);
+    utf8.resize(end - utf8.constData());
+    const int rc = sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                       SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK) Fail(rc);
+}
+
 bool Statement::Step() {
     std::lock_guard lock(m_db.Mutex());
+    return StepLocked();
+}
+
+bool Statement::StepLocked() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     Fail(rc);
+}
+
+std::optional<qint64> Statement::IntegerLocked(int index) const {
+    if (sqlite3_column_type(m_stmt, index) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_int64(m_stmt, index);
+}
+
+void Statement::ResetLocked() {
+    sqlite3_reset(m_stmt);
 }
 
 void Statement::Reset() {

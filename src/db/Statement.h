@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringConverter>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantList>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -10,7 +17,8 @@ class Database;
 
 // One prepared statement on the connection; finalized when it goes out of scope.
 // Every call takes the connection's lock, so a statement can be reused across
-// steps from any thread. Hot paths prepare once, then Reset and bind again.
+// steps from any thread. Hot paths prepare once, then Reset and bind again, or
+// use Run and FirstInteger, which bind typed values without a QVariant.
 class Statement {
 public:
     Statement(Database& db, const QString& sql);
@@ -26,13 +34,74 @@ public:
     // Runs the statement to its end with the given values.
     void Execute(const QVariantList& values = {});
 
+    // Binds the values to every parameter in order (integers, bools, doubles,
+    // texts, variants), runs the statement to its end and resets it: the lock
+    // is taken once and the statement reset once. The statement must be reset.
+    template <typename... Values>
+    void Run(const Values&... values) {
+        std::lock_guard lock(ConnectionMutex());
+        const ResetOnExit reset(*this);
+        BindAll(values...);
+        while (StepLocked()) {
+        }
+    }
+    // The same for a query: the first column of the first row as an integer;
+    // none when there is no row or the value is null.
+    template <typename... Values>
+    std::optional<qint64> FirstInteger(const Values&... values) {
+        std::lock_guard lock(ConnectionMutex());
+        const ResetOnExit reset(*this);
+        BindAll(values...);
+        if (!StepLocked()) return std::nullopt;
+        return IntegerLocked(0);
+    }
+
     int ColumnCount() const;
     QString ColumnName(int index) const;
     QVariant Value(int index) const;
 
 private:
+    struct ResetOnExit {
+        explicit ResetOnExit(Statement& statement) : m_statement(statement) {}
+        ~ResetOnExit() { m_statement.ResetLocked(); }
+        Statement& m_statement;
+    };
+
+    template <typename... Values>
+    void BindAll(const Values&... values) {
+        CheckParameterCount(int(sizeof...(Values)));
+        int index = 0;
+        (BindTyped(++index, values), ...);
+    }
+    template <typename T>
+    void BindTyped(int index, const T& value) {
+        if constexpr (std::is_same_v<T, bool>)
+            BindInteger(index, value ? 1 : 0);
+        else if constexpr (std::is_integral_v<T>)
+            BindInteger(index, qint64(value));
+        else if constexpr (std::is_floating_point_v<T>)
+            BindDouble(index, double(value));
+        else if constexpr (std::is_same_v<T, QVariant>)
+            BindValue(index, value);
+        else
+            BindText(index, QStringView(value));
+    }
+
+    std::recursive_mutex& ConnectionMutex() const;
+    // These expect the lock to be held.
+    void CheckParameterCount(int count) const;
+    void BindInteger(int index, qint64 value);
+    void BindDouble(int index, double value);
+    void BindText(int index, QStringView text);
+    bool StepLocked();
+    std::optional<qint64> IntegerLocked(int index) const;
+    void ResetLocked();
     [[noreturn]] void Fail(int code) const;
 
     Database& m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    // The UTF-8 of the texts bound last, one per parameter, kept so that the
+    // engine reads them in place instead of copying each one.
+    std::vector<QByteArray> m_texts;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };

@@ -9,6 +9,7 @@
 Transaction::Transaction(Database& db) : m_db(db), m_lock(db.Mutex()) {
     m_nested = db.InTransaction();
     m_db.Execute(m_nested ? "SAVEPOINT inner_work" : "BEGIN IMMEDIATE");
+    if (!m_nested) m_db.NoteTransaction();
     m_open = true;
 }
 

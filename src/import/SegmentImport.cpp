@@ -34,23 +34,27 @@ constexpr qint64 kMyHeritagePairLength = 77;
 constexpr qint64 kMyHeritageKeyLength = 38;
 
 using ImportFields::Chromosome;
-using ImportFields::FieldOfColumn;
 
-QString SideOf(const QString& field) {
-    const QString side = field.left(1).toUpper();
-    return side == "M" || side == "P" || side == "B" ? side : QString("?");
+// The trimmed fields of a line, as views into it.
+using FieldViews = QVarLengthArray<QStringView, 32>;
+
+QString SideOf(QStringView field) {
+    const QChar side = field.isEmpty() ? QChar() : field.front().toUpper();
+    if (side == u'M') return QStringLiteral("M");
+    if (side == u'P') return QStringLiteral("P");
+    if (side == u'B') return QStringLiteral("B");
+    return QStringLiteral("?");
 }
 
 // Applies key 8 (first) or key 9 (second) under the source's rules.
-void SetKey(Match& match, const QString& field, bool first, const Settings& settings) {
-    if (settings.MatchSource.compare("MyHeritage", Qt::CaseInsensitive) == 0 &&
-        field.size() == kMyHeritagePairLength) {
-        match.MatchKey1 = field.left(kMyHeritageKeyLength);
-        match.MatchKey2 = field.right(kMyHeritageKeyLength);
+void SetKey(Match& match, QStringView field, bool first, const SegmentLineFormat& format) {
+    if (format.IsMyHeritage() && field.size() == kMyHeritagePairLength) {
+        match.MatchKey1 = field.left(kMyHeritageKeyLength).toString();
+        match.MatchKey2 = field.right(kMyHeritageKeyLength).toString();
         return;
     }
-    QString key = field;
-    if (settings.MatchSource.compare("23andMe", Qt::CaseInsensitive) == 0) {
+    QString key = field.toString();
+    if (format.Is23andMe()) {
         key = Globals::RemoveFirst(key, TemplateTestLine::kProfilePagePrefix);
         key = Globals::RemoveFirst(key, "/");
         if (first) match.RelativeData.Family_Tree = key;
@@ -59,10 +63,10 @@ void SetKey(Match& match, const QString& field, bool first, const Settings& sett
 }
 
 // Applies key 10 (first) or key 11 (second).
-void SetName(Match& match, const QString& field, bool first, const Settings& settings) {
+void SetName(Match& match, QStringView field, bool first, const Settings& settings) {
     QString& name = first ? match.RelativeName1 : match.RelativeName2;
     QString& key = first ? match.MatchKey1 : match.MatchKey2;
-    name = Globals::toFilteredName(field);
+    name = Globals::toFilteredName(field.toString());
     if (key == field) key = name;
     if (!name.isEmpty() && settings.Options.AddGedMatchKits &&
         match.MatchSource == kGedMatchSource)
@@ -96,15 +100,22 @@ bool SetRelativeField(Relative& relative, qint64 key, const QString& field) {
     }
 }
 
-void ApplyPair(Match& match, qint64 key, const QString& columnText, const QStringList& fields,
-               const Settings& settings) {
-    const auto field = [&] { return FieldOfColumn(fields, columnText); };
+// The field at a 0-based index; throws FieldMissing outside the line.
+QStringView FieldAt(const FieldViews& fields, qint64 index) {
+    if (index < 0 || index >= fields.size()) throw ImportFields::FieldMissing();
+    return fields[index];
+}
+
+void ApplyPair(Match& match, const SegmentLineFormat::Pair& pair, const FieldViews& fields,
+               const SegmentLineFormat& format, const Settings& settings) {
+    const auto field = [&] { return FieldAt(fields, pair.fieldIndex); };
+    const qint64 key = pair.key;
     switch (key) {
         case 8:
-            SetKey(match, field(), true, settings);
+            SetKey(match, field(), true, format);
             return;
         case 9:
-            SetKey(match, field(), false, settings);
+            SetKey(match, field(), false, format);
             return;
         case 10:
             SetName(match, field(), true, settings);
@@ -117,11 +128,11 @@ void ApplyPair(Match& match, qint64 key, const QString& columnText, const QStrin
             return;
         case 13:
             match.Start_Point =
-                Globals::BasePairValue(settings.MatchSource, Globals::LeadingNumber(field()));
+                Globals::BasePairValue(format.DividesBasePairs(), Globals::LeadingNumber(field()));
             return;
         case 14:
             match.End_Point =
-                Globals::BasePairValue(settings.MatchSource, Globals::LeadingNumber(field()));
+                Globals::BasePairValue(format.DividesBasePairs(), Globals::LeadingNumber(field()));
             return;
         case 15:
             match.cMS = Globals::LeadingNumber(field());
@@ -135,7 +146,8 @@ void ApplyPair(Match& match, qint64 key, const QString& columnText, const QStrin
         default:
             break;
     }
-    if ((key >= 31 && key <= 49) && SetRelativeField(match.RelativeData, key, field()))
+    if ((key >= 31 && key <= 49) &&
+        SetRelativeField(match.RelativeData, key, field().toString()))
         match.RelativeDataChanged = true;
 }
 
@@ -182,7 +194,7 @@ ProfileOfKey FindProfile(const QString& key, const QString& sourceName) {
     }
 }
 
-void AssignProfiles(Match& match, const Settings& settings) {
+void AssignProfiles(Match& match, const Settings& settings, const SegmentLineFormat& format) {
     if (!settings.UseCurrentProfile) {
         const ProfileOfKey first = FindProfile(match.MatchKey1, settings.MatchSource);
         const ProfileOfKey second = FindProfile(match.MatchKey2, settings.MatchSource);
@@ -198,44 +210,39 @@ void AssignProfiles(Match& match, const Settings& settings) {
     match.ProfileName = match.ProfileName1 = profile->ProfileName;
     match.MatchKey2 = match.MatchKey1;
     match.RelativeName2 = match.RelativeName1;
-    for (const ProfileKey& key : profile->ProfileKeys) {
-        if (key.SourceName.compare(settings.MatchSource, Qt::CaseInsensitive) == 0) {
-            match.MatchKey1 = key.ProfileKey;
-            match.RelativeName1 = profile->ProfileName;
-            break;
-        }
+    if (const std::optional<QString>& key = format.CurrentProfileKey()) {
+        match.MatchKey1 = *key;
+        match.RelativeName1 = profile->ProfileName;
     }
 }
 
-void Parse(Match& match, const QStringList& fields, const Settings& settings) {
-    match.MatchSource = Globals::ToMatchSourceCode(settings.MatchSource);
+void Parse(Match& match, const FieldViews& fields, const Settings& settings,
+           const SegmentLineFormat& format) {
+    match.MatchSource = format.SourceCode();
     match.RelativeData.DataSource = match.MatchSource;
     match.ErrorMsg.clear();
     // The same moment as local time, without reading the time zone for every line.
     match.Date_Added = QDateTime::currentDateTimeUtc();
     match.isHidden = false;
-    if (settings.InputColumns.isEmpty()) {
+    if (!format.HasPairs()) {
         match.ErrorMsg = "Bad Template";
         return;
     }
-    ImportFields::ForEachPair(settings.InputColumns, [&](qint64 key, const QString& column) {
-        ApplyPair(match, key, column, fields, settings);
-    });
+    for (const SegmentLineFormat::Pair& pair : format.Pairs())
+        ApplyPair(match, pair, fields, format, settings);
     NameByKit(match);
     CheckLine(match);
     if (!match.ErrorMsg.isEmpty()) return;
-    AssignProfiles(match, settings);
+    AssignProfiles(match, settings, format);
     CheckSegment(match, settings.Options);
     match.RelativeData.ProfileId = match.ProfileId;
 }
 
 // The fields of a line without double spaces, each trimmed: so no field
 // holds a double space either.
-QStringList TrimmedFields(const QString& line) {
-    QStringList fields;
-    fields.reserve(line.count(u'~') + 1);
-    for (const QStringView field : QStringView(line).tokenize(u'~'))
-        fields.append(field.trimmed().toString());
+FieldViews TrimmedFields(QStringView line) {
+    FieldViews fields;
+    for (const QStringView field : line.tokenize(u'~')) fields.append(field.trimmed());
     return fields;
 }
 
@@ -305,14 +312,19 @@ QString ChromosomeSummary(const ChromosomeCounts& counts) {
 }
 
 Match FormatMatch(const QString& line, const Settings& settings) {
+    return FormatMatch(line, settings, SegmentLineFormat(settings));
+}
+
+Match FormatMatch(const QString& line, const Settings& settings, const SegmentLineFormat& format) {
     Match match;
     try {
-        const QStringList fields = TrimmedFields(Globals::RemoveDoubleSpaces(line));
+        const QString cleaned = Globals::RemoveDoubleSpaces(line);
+        const FieldViews fields = TrimmedFields(cleaned);
         if (fields.size() < settings.MinimumColumnCount) {
             match.ErrorMsg = "Too few columns";
             return match;
         }
-        Parse(match, fields, settings);
+        Parse(match, fields, settings, format);
     } catch (const std::exception&) {
         match.ErrorMsg = "FormatMatch bad data";
     }
@@ -346,8 +358,6 @@ Columns SortColumns(const QString& columnMap) {
     }
     return columns;
 }
-
-using FieldViews = QVarLengthArray<QStringView, 32>;
 
 // The fields of a line, as views into it.
 FieldViews ViewsOfFields(QStringView line) {
@@ -423,9 +433,10 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_profileKeyPersons.clear();
     ImportFields::RunOrAbort(m_currentLine, [&] {
         ReadProfileKeys();
+        const SegmentLineFormat format(m_settings);
         QStringList lines = context.Snapshot().Lines;
         SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
-        ImportLines(context, lines);
+        ImportLines(context, lines, format);
         StorePairs(context);
         const QString summary = ChromosomeSummary(m_counts);
         if (!summary.isEmpty()) App::AddToLog("Updates", summary, eLogFile::AddEntry);
@@ -433,10 +444,11 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_pairs.clear();
 }
 
-void SegmentImportLoop::ImportLines(ImportContext& context, const QStringList& lines) {
+void SegmentImportLoop::ImportLines(ImportContext& context, const QStringList& lines,
+                                    const SegmentLineFormat& format) {
     for (const QString& line : lines) {
         m_currentLine = line;
-        Match match = FormatMatch(line, m_settings);
+        Match match = FormatMatch(line, m_settings, format);
         if (!match.ErrorMsg.isEmpty()) {
             LogWithLine(match.ErrorMsg, line);
         } else {

@@ -10,6 +10,7 @@
 #include "app/UserOptions.h"
 #include "import/ImportFields.h"
 #include "import/ImportLoop.h"
+#include "import/SegmentLineFormat.h"
 #include "records/Match.h"
 #include "records/Profile.h"
 #include "records/Triangulation.h"
@@ -25,6 +26,8 @@ using Settings = ImportFields::Settings;
 // One import line (fields joined with "~") as a segment of its two people. A
 // refused line comes back with its outcome word in ErrorMsg.
 Match FormatMatch(const QString& line, const Settings& settings);
+// The same with the settings' format worked out before.
+Match FormatMatch(const QString& line, const Settings& settings, const SegmentLineFormat& format);
 
 // New segments per chromosome; element c - 1 counts chromosome c.
 using ChromosomeCounts = QVector<qint64>;
@@ -55,7 +58,8 @@ class SegmentImportLoop : public ImportLoop {
 
   private:
     void ReadProfileKeys();
-    void ImportLines(ImportContext& context, const QStringList& lines);
+    void ImportLines(ImportContext& context, const QStringList& lines,
+                     const SegmentLineFormat& format);
     void StoreForProfiles(Match& match, const QString& line);
     // Collects the pair of the line's two relatives when they differ.
     void CollectPair(const Match& match);

@@ -47,6 +47,34 @@ RowSet Match::OverlappingRows() const {
         {overlap.relativeId, overlap.profileId, overlap.chr, overlap.end, overlap.start});
 }
 
+// The first of the overlapping rows: from what this import stored for a
+// relative that had no rows, otherwise from the overlap index alone.
+std::optional<qint64> Match::FirstOverlappingId() const {
+    const Overlap overlap = Selection();
+    if (NewRelativeSegments* known = KnownSegments()) {
+        const std::optional<NewRelativeSegments::Segment> first = known->FirstOverlapping(
+            overlap.relativeId, overlap.profileId, overlap.chr, overlap.start, overlap.end);
+        if (!first) return std::nullopt;
+        return first->id;
+    }
+    return Writer::FirstInteger(
+        "SELECT min(Id) FROM Matches WHERE RelativeId = ? AND ProfileId = ? AND Chr = ? AND "
+        "Start_Point < ? AND End_Point > ?",
+        overlap.relativeId, overlap.profileId, overlap.chr, overlap.end, overlap.start);
+}
+
+NewRelativeSegments* Match::KnownSegments() const {
+    WriterSession* session = WriterSession::Current();
+    if (!session || !session->Uses(App::db.get())) return nullptr;
+    NewRelativeSegments& segments = session->SegmentsOfNewRelatives();
+    return segments.Knows(RelativeId) ? &segments : nullptr;
+}
+
+void Match::NoteEnds(qint64 id, double start, double end) const {
+    if (NewRelativeSegments* known = KnownSegments())
+        known->NoteSegment(RelativeId, {ProfileId, Chr, id, start, end});
+}
+
 QVariantList Match::Widened(const RowSet& row) const {
     return {std::min(row.Double("Start_Point"), Start_Point),
             std::max(row.Double("End_Point"), End_Point), std::max(row.Double("cMs"), cMS),
@@ -55,12 +83,13 @@ QVariantList Match::Widened(const RowSet& row) const {
 
 bool Match::MatchMerged() {
     try {
-        const RowSet row = OverlappingRows();
-        if (row.AfterLastRow()) {
+        const std::optional<qint64> first = FirstOverlappingId();
+        if (!first) {
             m_noOverlap = Selection();
             return false;
         }
         m_noOverlap.reset();
+        const RowSet row = Writer::Query("SELECT * FROM Matches WHERE Id = ?", {*first});
         const qint64 storedSource = row.Integer("Match_Source");
         const qint64 source =
             storedSource != MatchSource && MatchSource != kCoASource ? 0 : storedSource;
@@ -85,6 +114,7 @@ bool Match::MatchMerged() {
             "Match_Source = ?, Notes = ?, Maternal_MRCA = ?, Paternal_MRCA = ?, Side = ?, "
             "Grp = ? WHERE Id = ?",
             values);
+        NoteEnds(*first, values.at(0).toDouble(), values.at(1).toDouble());
         Writer::RecountTotals(RelativeId);
     } catch (const DatabaseError&) {
         m_noOverlap.reset();
@@ -103,9 +133,11 @@ bool Match::IsDuplicate() {
         for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
             const qint64 source = rows.Integer("Match_Source");
             if (source != 0 && source != MatchSource) continue;
+            const QVariantList widened = Widened(rows);
             Writer::Execute(
                 "UPDATE Matches SET Start_Point = ?, End_Point = ?, cMs = ?, SNPs = ? WHERE Id = ?",
-                Widened(rows) + QVariantList{rows.Integer("Id")});
+                widened + QVariantList{rows.Integer("Id")});
+            NoteEnds(rows.Integer("Id"), widened.at(0).toDouble(), widened.at(1).toDouble());
             Writer::RecountTotals(RelativeId);
             return true;
         }
@@ -158,7 +190,9 @@ bool Match::AddMatchToDatabase() {
             isWritten = RelativeDataChanged;
         }
         if (isWritten) {
+            const bool isNew = RelativeId == -1;
             if (!StoreRelative()) return false;
+            if (isNew) NoteIfWithoutSegments();
             relativeName = Writer::RelativeName(RelativeId).value_or(QString());
         }
         InsertMatch(relativeName);
@@ -182,18 +216,28 @@ bool Match::StoreRelative() {
     return true;
 }
 
+// A relative that has just been stored without any segment rows gets its
+// overlaps checked from what this import stores for it.
+void Match::NoteIfWithoutSegments() const {
+    WriterSession* session = WriterSession::Current();
+    if (!session || !session->Uses(App::db.get())) return;
+    const std::optional<qint64> stored =
+        Writer::FirstInteger("SELECT Id FROM Matches WHERE RelativeId = ? LIMIT 1", RelativeId);
+    if (!stored) session->SegmentsOfNewRelatives().NoteRelative(RelativeId);
+}
+
 void Match::InsertMatch(const QString& relativeName) {
     static const Writer::InsertInto insert(
         "Matches",
         {"ProfileId", "Profile_Name", "RelativeId", "Relative_Name", "Match_Source", "Side", "Grp",
          "Chr", "Start_Point", "End_Point", "cMs", "SNPs", "Notes", "Maternal_MRCA",
          "Paternal_MRCA", "isHidden", "Date_Added"});
-    Writer::Insert(
-        insert,
-        {ProfileId, ProfileName, RelativeId, relativeName, MatchSource, Side,
-         Globals::NoDoubleQuote(Grp), Chr, Start_Point, End_Point, cMS, SNPs, Match_Notes,
-         Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Maternal)),
-         Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Paternal)), false, Writer::Today()});
+    const qint64 id = Writer::InsertRow(
+        insert, ProfileId, ProfileName, RelativeId, relativeName, MatchSource, Side,
+        Globals::NoDoubleQuote(Grp), Chr, Start_Point, End_Point, cMS, SNPs, Match_Notes,
+        Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Maternal)),
+        Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Paternal)), false, Writer::Today());
+    NoteEnds(id, Start_Point, End_Point);
 }
 
 bool Match::AddTriangulation() {

@@ -7,6 +7,7 @@
 
 #include "records/Relative.h"
 
+class NewRelativeSegments;
 class RowSet;
 
 // One shared DNA segment of a relative with a profile, as one import line
@@ -77,6 +78,12 @@ private:
     };
     Overlap Selection() const;
     RowSet OverlappingRows() const;
+    std::optional<qint64> FirstOverlappingId() const;
+    // The session's known segments when they hold all of the relative's rows.
+    NewRelativeSegments* KnownSegments() const;
+    // New ends of a stored row, for the known segments.
+    void NoteEnds(qint64 id, double start, double end) const;
+    void NoteIfWithoutSegments() const;
     // The row's start, end, cM and SNPs widened to take in the segment.
     QVariantList Widened(const RowSet& row) const;
     // Creates or completes the relative; false when it was not stored.

@@ -39,7 +39,8 @@ void CheckColumns(const QString& table, const QStringList& columns) {
 
 }  // namespace
 
-WriterSession::WriterSession() : m_db(App::db ? App::db.get() : nullptr) {
+WriterSession::WriterSession()
+    : m_db(App::db ? App::db.get() : nullptr), m_newRelatives(m_db) {
     if (currentSession) return;
     currentSession = this;
     m_isCurrent = true;
@@ -165,6 +166,22 @@ qint64 Insert(const InsertInto& insert, const QVariantList& values) {
     std::lock_guard lock(db.Mutex());
     Execute(insert.sql, values);
     return sqlite3_last_insert_rowid(db.Handle());
+}
+
+Statement& StatementOf(const QString& sql, bool writes, std::unique_ptr<Statement>& own) {
+    Database& db = OpenDatabase();
+    if (WriterSession* session = SessionOf(db))
+        return writes ? session->PreparedWrite(sql) : session->Prepared(sql);
+    own = std::make_unique<Statement>(db, sql);
+    return *own;
+}
+
+std::unique_lock<std::recursive_mutex> LockConnection() {
+    return std::unique_lock(OpenDatabase().Mutex());
+}
+
+qint64 LastInsertId() {
+    return sqlite3_last_insert_rowid(OpenDatabase().Handle());
 }
 
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {

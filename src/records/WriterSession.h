@@ -10,10 +10,11 @@
 #include <optional>
 
 #include "db/RowSet.h"
+#include "db/Statement.h"
+#include "records/NewRelativeSegments.h"
 
 class Database;
 class DatabaseError;
-class Statement;
 
 // What the record writers share on one thread while many records are written
 // (an import): every statement is prepared once and reused, and the totals of
@@ -53,6 +54,8 @@ public:
     // relative's row is written through the writers or work is rolled back.
     std::optional<QString> KnownRelativeName(qint64 relativeId);
     void NoteRelativeName(qint64 relativeId, const QString& name);
+    // The segments stored for the relatives that had none.
+    NewRelativeSegments& SegmentsOfNewRelatives() { return m_newRelatives; }
 
 private:
     Database* m_db;
@@ -71,6 +74,7 @@ private:
     QHash<QPair<QString, qint64>, qint64> m_relativeIds;
     QHash<qint64, QString> m_relativeNames;
     qint64 m_rollbacksSeen = 0;
+    NewRelativeSegments m_newRelatives;
 };
 
 // The statements of the record writers on the open connection, through the
@@ -89,6 +93,34 @@ struct InsertInto {
 // Inserts one row; gives its Id.
 qint64 Insert(const QString& table, const QStringList& columns, const QVariantList& values);
 qint64 Insert(const InsertInto& insert, const QVariantList& values);
+
+// The statement of that text: the session's, prepared once, or else a new one
+// kept in own. The caller holds the connection's lock while it uses it.
+Statement& StatementOf(const QString& sql, bool writes, std::unique_ptr<Statement>& own);
+std::unique_lock<std::recursive_mutex> LockConnection();
+qint64 LastInsertId();
+
+// Execute, a query for one integer and Insert for the hot paths: the values
+// are bound by their types (see Statement::Run).
+template <typename... Values>
+void Run(const QString& sql, const Values&... values) {
+    const auto lock = LockConnection();
+    std::unique_ptr<Statement> own;
+    StatementOf(sql, true, own).Run(values...);
+}
+// The first column of the first row; none without a row or for a null.
+template <typename... Values>
+std::optional<qint64> FirstInteger(const QString& sql, const Values&... values) {
+    const auto lock = LockConnection();
+    std::unique_ptr<Statement> own;
+    return StatementOf(sql, false, own).FirstInteger(values...);
+}
+template <typename... Values>
+qint64 InsertRow(const InsertInto& insert, const Values&... values) {
+    const auto lock = LockConnection();
+    Run(insert.sql, values...);
+    return LastInsertId();
+}
 // The relative of the first key row with that key at the source, or at any
 // source for the code -1; -1 when there is none (the rule of Globals::ToRelativeId).
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode);

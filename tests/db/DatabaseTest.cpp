@@ -173,4 +173,82 @@ TEST_F(DatabaseTest, StatementIsReusedWithNewBindings) {
               42);
 }
 
+// Typed binds store what the variant binds store: the same type and value
+// for every kind of value, an empty or null text as empty text.
+TEST_F(DatabaseTest, TypedBindsStoreWhatVariantBindsStore) {
+    Database db(MakeDatabase("typed.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("CREATE TABLE Kinds (Id INTEGER PRIMARY KEY, Way TEXT, V)");
+    Statement variant(db, "INSERT INTO Kinds (Way, V) VALUES ('variant', ?)");
+    Statement typed(db, "INSERT INTO Kinds (Way, V) VALUES ('typed', ?)");
+    const auto storeVariant = [&](const QVariant& value) {
+        variant.Execute({value});
+        variant.Reset();
+        typed.Run(value);
+    };
+    const auto store = [&](const auto& value) {
+        variant.Execute({QVariant::fromValue(value)});
+        variant.Reset();
+        typed.Run(value);
+    };
+    store(qint64(-9007199254740993));
+    store(int(7));
+    store(true);
+    store(2.5);
+    store(20.0);
+    store(QString("Zo\u00eb \u00d8rsted \U0001F600"));
+    store(QString(""));
+    store(QString());
+    storeVariant(QVariant());
+    storeVariant(QVariant(42));
+    RowSet rows = db.Query(
+        "SELECT a.V AS a, typeof(a.V) AS ta, b.V AS b, typeof(b.V) AS tb FROM Kinds a JOIN Kinds b "
+        "ON b.Id = a.Id + 1 WHERE a.Way = 'variant' AND b.Way = 'typed' ORDER BY a.Id");
+    ASSERT_EQ(rows.RowCount(), 10);
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        EXPECT_EQ(rows.Text("ta"), rows.Text("tb")) << rows.Text("a").toStdString();
+        EXPECT_EQ(rows.Value("a"), rows.Value("b")) << rows.Text("ta").toStdString();
+    }
+    EXPECT_EQ(db.Query("SELECT typeof(V) AS t FROM Kinds WHERE Id = 14").Text("t"), "text");
+}
+
+// The texts of one statement are kept per parameter between rows: each row
+// keeps its own, longer or shorter than the one before.
+TEST_F(DatabaseTest, TypedTextsOfEveryRowStayTheirOwn) {
+    Database db(MakeDatabase("texts.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    Statement insert(db, "INSERT INTO Relatives (Relative_Name, Status) VALUES (?, ?)");
+    const QStringList names = {"a long name of someone", "Bo", "", "\u00e9\u00e9", "Ann Lee"};
+    for (qsizetype i = 0; i < names.size(); ++i) insert.Run(names.at(i), i);
+    RowSet rows = db.Query("SELECT Relative_Name, Status FROM Relatives WHERE Id > 1 ORDER BY Id");
+    QStringList stored;
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) stored.append(rows.Text("Relative_Name"));
+    EXPECT_EQ(stored, names);
+}
+
+// A failed or miscounted run, and a query read only to its first row, leave
+// the statement reset: it binds and runs again.
+TEST_F(DatabaseTest, TypedRunsLeaveTheStatementResetAfterAFailure) {
+    Database db(MakeDatabase("failing.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("CREATE TABLE Strict (Id INTEGER PRIMARY KEY, V TEXT NOT NULL)");
+    Statement insert(db, "INSERT INTO Strict (V) VALUES (?)");
+    Statement first(db, "SELECT Id FROM Relatives UNION ALL SELECT Id FROM Strict ORDER BY 1");
+    Transaction work(db);
+    EXPECT_THROW(insert.Run(QVariant()), DatabaseError);
+    EXPECT_THROW(insert.Run(QString("a"), 2), DatabaseError);
+    EXPECT_THROW(insert.Run(), DatabaseError);
+    insert.Run(QString("b"));
+    insert.Run(QString("c"));
+    EXPECT_EQ(first.FirstInteger(), 1);  // more rows remain unread
+    EXPECT_NO_THROW(work.Commit());
+    EXPECT_EQ(db.Query("SELECT group_concat(V) AS v FROM Strict").Text("v"), "b,c");
+
+    Statement read(db, "SELECT Status FROM Relatives WHERE Relative_Name = ?");
+    EXPECT_EQ(read.FirstInteger(QString("Zebediah Quackenbush")), 3);
+    EXPECT_EQ(read.FirstInteger(QString("nobody")), std::nullopt);
+    db.Execute("UPDATE Relatives SET Status = NULL");
+    EXPECT_EQ(read.FirstInteger(QString("Zebediah Quackenbush")), std::nullopt);
+}
+
 }  // namespace

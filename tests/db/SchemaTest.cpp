@@ -132,7 +132,7 @@ const char* kExpectedIndexes =
     "relmkIndex:MatchKeys(RelativeId,MatchSource);relmsIndex:MatchKeys(MatchSource);"
     "pIndex:Matches(ProfileId);rIndex:Matches(RelativeId);"
     "overlapIndex:Matches(ProfileId,Chr,Start_Point,End_Point);"
-    "relOverlapIndex:Matches(RelativeId,ProfileId,Chr,Start_Point);"
+    "relOverlapIndex:Matches(RelativeId,ProfileId,Chr,Start_Point,End_Point);"
     "PAIndex:ProfileAhnentafel(ProfileId);NotesIndex:RelativeNotes(RelativeId,DateCreated);"
     "emailIndex:Relatives(Contact_Email);LinkIndex:RelativeLinks(RelativeId,ProfileId);"
     "PTR:RelativeToProfile(ProfileId,RelativeId);RTP:RelativeToProfile(RelativeId,ProfileId);"
