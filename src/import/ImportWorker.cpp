@@ -34,6 +34,11 @@ ImportWorker::ImportWorker(ImportSnapshot snapshot, std::unique_ptr<ImportLoop> 
 void ImportWorker::Run() {
     bool failed = false;
     {
+        // The pause interval counts from the start of the run on its thread.
+        std::lock_guard lock(m_mutex);
+        m_intervalStart = Clock::now();
+    }
+    {
         // The record writers reuse their statements for the whole run; the
         // totals of the relatives that a batch touched are recounted when it
         // is committed.

@@ -194,8 +194,8 @@ TEST_F(ImportThreadTest, AnAhnentafelImportEndsWithTheGroupNames) {
 TEST_F(ImportThreadTest, YesToThePauseQuestionAbortsAndKeepsWhatWasWritten) {
     OpenNewDatabase();
     App::Options.PauseImport = 1;
-    // Long enough for the thread to start and write on a busy machine.
-    thread.SetMinuteLength(std::chrono::milliseconds(50));
+    // Long enough to write a row on a busy machine, far too short for them all.
+    thread.SetMinuteLength(std::chrono::milliseconds(100));
     std::atomic<int> written = 0;
     bool heldForTheQuestion = false;
     probe.onAsk = [&] {
