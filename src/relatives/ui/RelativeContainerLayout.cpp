@@ -279,8 +279,6 @@ void RelativeContainer::BuildTabBar() {
     Place(btnCompare, this, {210, 35, 160, 25});
     Place(btnDNACompare, this, {370, 35, 150, 25});
     Place(btnMergePage, this, {520, 35, 100, 25});
-    // The Ahnentafel tab overlaps the Family Comparison tab's left edge.
-    btnAhnentafel->raise();
     Place(RelativeKey, this, {965, 34, 55, 22});
     RelativeKey->setObjectName("RelativeKey");
     RelativeKey->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -298,12 +296,10 @@ void RelativeContainer::BuildSideColumn() {
     RelativeList->setToolTip("Right click for menu ");
     RelativeList->SetMultipleSelection(true);
     RelativeList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    RelativeList->setFocusPolicy(Qt::NoFocus);
     SetShares(RelativeList, {100, 0});
     MakeArea(this, {1024, 413, 216, 157}, kPageFill)->setObjectName("Rectangle25");
     Place(SourceList, this, {1030, 418, 206, 147});
     SourceList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    SourceList->setFocusPolicy(Qt::NoFocus);
     SetShares(SourceList, {29, 0});
 }
 

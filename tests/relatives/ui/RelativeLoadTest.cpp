@@ -295,4 +295,18 @@ TEST_F(RelativeLoadTest, TheNumberOfQueriesDoesNotGrowWithSegmentsOrKeys) {
     EXPECT_EQ(page->SourceList->RowCount(), 50);
 }
 
+TEST_F(RelativeLoadTest, GroupChoicesIgnoreCaseInTheirOrderAndKeepTheShownGroupAndEdits) {
+    for (const char* name : {"smith-Jones", "Brown-Gray", "adams-Lee"})
+        Add("GroupNames", {{"GroupName", name}});
+    page->UpdateFamilyGroup("Typed-Group");
+    page->isDataChanged = true;
+    page->LoadGroupNames();
+    QStringList rows;
+    for (int row = 0; row < page->FamilyGroup->count(); ++row)
+        rows.append(page->FamilyGroup->itemText(row));
+    EXPECT_EQ(rows, QStringList({"adams-Lee", "Brown-Gray", "smith-Jones"}));
+    EXPECT_EQ(page->FamilyGroup->currentText(), "Typed-Group");
+    EXPECT_TRUE(page->isDataChanged) << "a pending edit stays pending";
+}
+
 }  // namespace
