@@ -109,4 +109,17 @@ void PaintDonate(QPainter& painter, const QRect& area) {
     painter.restore();
 }
 
+void PaintSearch(QPainter& painter, const QRect& area) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal size = std::min(area.width(), area.height());
+    const QRectF glass(area.left() + size * 0.1, area.top() + size * 0.1, size * 0.55, size * 0.55);
+    painter.setPen(QPen(QColor(0x2C, 0x58, 0x58), size * 0.12, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(QColor(0xCF, 0xE9, 0xE0));
+    painter.drawEllipse(glass);
+    painter.drawLine(glass.center() + QPointF(size * 0.2, size * 0.2),
+                     QPointF(area.left() + size * 0.9, area.top() + size * 0.9));
+    painter.restore();
+}
+
 }  // namespace Pictures

@@ -11,4 +11,6 @@ void PaintBanner(QPainter& painter, const QRect& area);
 void PaintTree(QPainter& painter, const QRect& area);
 // The face of the Help page's donation button (76 x 22).
 void PaintDonate(QPainter& painter, const QRect& area);
+// The magnifying glass of the relative page's search button.
+void PaintSearch(QPainter& painter, const QRect& area);
 }  // namespace Pictures

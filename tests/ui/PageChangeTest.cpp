@@ -126,6 +126,8 @@ protected:
         }
         list->SetSortedColumn(0);
         App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (9, 'Abe')");
+        // The relative page opens relatives only while a profile is current.
+        Window().SetCurrentProfile(App::db->InsertRow("Profiles", {"Name"}, {"Pat"}));
     }
     QStringList Names() {
         QStringList names;

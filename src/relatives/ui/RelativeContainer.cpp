@@ -1,60 +1,395 @@
 #include "relatives/ui/RelativeContainer.h"
 
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QSet>
 #include <QSignalBlocker>
+#include <QStackedWidget>
+#include <algorithm>
 
+#include "ancestors/ui/AhnentafelContainer.h"
 #include "app/App.h"
+#include "app/MainLink.h"
+#include "common/Dates.h"
+#include "common/Names.h"
+#include "common/ProfileLookups.h"
+#include "common/RecordLookups.h"
+#include "common/Relationships.h"
 #include "common/RelativeStatus.h"
+#include "common/SourceLookups.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "relatives/RelativeTexts.h"
+#include "relatives/ui/LinkControl.h"
+#include "relatives/ui/MergeContainer.h"
+#include "relatives/ui/NotesContainer.h"
+#include "segments/ui/MRCAContainer.h"
 #include "ui/CustomButton.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/CustomComboBox.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
+#include "ui/ListBox.h"
+#include "ui/TabContainer.h"
 
 namespace {
+
 // Relative status codes run from 0 to 15.
 constexpr qint64 kStatusCount = 16;
+
+qint64 CurrentProfileId() { return MainLink::Current().CurrentProfileId().value_or(-1); }
+
+void SetPlainText(QPlainTextEdit* area, const QString& text) {
+    if (area->toPlainText() != text) area->setPlainText(text);
+}
+
 }  // namespace
 
-RelativeContainer::RelativeContainer(QWidget* parent)
-    : PageContainer(parent, {1240, 570}),
-      Search(new CustomTextField(this)),
-      ShowRelativeList(new CustomPopupMenu(this)),
-      btnSave(new CustomButton(this)) {
-    setObjectName("RelativePage");
-    Search->setObjectName("Search");
-    Search->setGeometry(20, 10, 200, 22);
-    ShowRelativeList->setObjectName("ShowRelativeList");
-    ShowRelativeList->setGeometry(230, 10, 220, 22);
-    btnSave->setObjectName("btnSave");
-    btnSave->setGeometry(1100, 540, 120, 22);
-    btnSave->SetCaption("Save");
-    btnSave->SetTopLeft(QColor(0x40, 0x80, 0x80));
-    btnSave->SetBottomRight(QColor(0x2C, 0x58, 0x58));
-    btnSave->setEnabled(false);
-    InitResizing();
+void RelativeContainer::ConnectControls() {
+    for (CustomTextField* field : {Relative_Name, Contact, Phone, Sex, Paternal_Haplogroup,
+                                   Maternal_Haplogroup, UserDefined})
+        connect(field, &CustomTextField::textChanged, this, &RelativeContainer::NoteEdit);
+    for (QPlainTextEdit* area : {Ethnicity, Note, SurnameList, FamilyLocations})
+        connect(area, &QPlainTextEdit::textChanged, this, &RelativeContainer::NoteEdit);
+    connect(Links, &LinkControl::EmailChanged, this, &RelativeContainer::NoteEdit);
+    connect(btnAbout, &TabContainer::MouseUp, this, &RelativeContainer::btnAbout_MouseUp);
+    connect(btnCompare, &TabContainer::MouseUp, this, &RelativeContainer::btnCompare_MouseUp);
+    connect(btnDNACompare, &TabContainer::MouseUp, this, &RelativeContainer::btnDNACompare_MouseUp);
+    connect(btnMergePage, &TabContainer::MouseUp, this, &RelativeContainer::btnMergePage_MouseUp);
+    connect(btnAhnentafel, &TabContainer::MouseUp, this, &RelativeContainer::btnAhnentafel_MouseUp);
+    for (qint64 status = 0; status < kStatusCount; ++status)
+        btnStatusSelect->addItem(Globals::ToStatusName(status));
+    btnStatusSelect->setCurrentIndex(-1);
 }
+
+void RelativeContainer::NoteEdit() {
+    if (!m_isFilling) isDataChanged = true;
+}
+
+// Page protocol
 
 void RelativeContainer::OnPageChange() {
     if (RelativeId == -1) LoadRelativeRecord(App::Options.LastRelativeId, -1);
 }
 
 void RelativeContainer::OnProfileChange() {
+    if (!App::AppLoaded || RelativeId < 0) return;
     CheckForChange(false);
-}
-
-void RelativeContainer::CheckForChange(bool flag) {
-    (void)flag;
-}
-
-void RelativeContainer::ClearRelativeForm() {
-    RelativeId = -1;
-    RelativeRecord.reset();
-    Search->clear();
+    const QScopedValueRollback<bool> filling(m_isFilling, true);
+    ReadRelativeRecord(RelativeId);
+    if (!RelativeRecord) {
+        ShowNoRelative();
+        return;
+    }
+    try {
+        ShowMRCANote();
+        LoadRelativeToProfileData();
+        Links->LoadRelativeLinks(RelativeId, RelativeRecord->Boolean("ConvertedLinks"));
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException({}, error, false);
+    }
     isDataChanged = false;
-    btnSave->setEnabled(false);
 }
 
-void RelativeContainer::LoadGroupNames() {}
+void RelativeContainer::CheckForChange(bool flag) { (void)flag; }
+
+// Going to a relative
+
+void RelativeContainer::LoadRelativeRecord(qint64 relativeId, qint64 segmentId) {
+    if (!MainLink::Current().CurrentProfileId()) return;
+    ScrollToKey = -1;
+    if (relativeId < 0) return;
+    CheckForChange(false);
+    Links->LoadSources();
+    LastRelative.removeAll(relativeId);
+    LastRelative.append(relativeId);
+    if (relativeId == RelativeId) {
+        if (segmentId == -1 && AssignMRCAs->MatchList->ListIndex() >= 0)
+            segmentId =
+                AssignMRCAs->MatchList->RowTag(AssignMRCAs->MatchList->ListIndex()).toLongLong();
+    } else {
+        AssignMRCAs->SelectedMatch = -1;
+        AssignMRCAs->OverlappingSegmentList->DeleteAllRows();
+        AssignMRCAs->DNAComparison->setText("No Segment Selected");
+        AssignMRCAs->SegmentsLabel->setText("Right click to set Relative's Display Option");
+        RelativeId = relativeId;
+        RelativeKey->setText(QString::number(relativeId));
+        App::Options.LastRelativeId = relativeId;
+    }
+    AssignMRCAs->MutuallyICW = false;
+    const QScopedValueRollback<bool> filling(m_isFilling, true);
+    try {
+        LoadStoredRelative(relativeId, segmentId);
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException({}, error, false);
+        // Nothing of a relative half loaded, or of the one before, may be saved over this one.
+        ShowNoRelative();
+    }
+}
+
+void RelativeContainer::LoadStoredRelative(qint64 relativeId, qint64 segmentId) {
+    ReadRelativeRecord(relativeId);
+    if (!RelativeRecord) {
+        ShowNoRelative();
+        return;
+    }
+    aPagePanel->setEnabled(true);
+    LoadRelativeBasics();
+    LoadRelativeToProfileData();
+    Links->LoadRelativeLinks(RelativeId, RelativeRecord->Boolean("ConvertedLinks"));
+    AssignMRCAs->btnCalc->setChecked(App::Options.CalcRelationship);
+    AssignMRCAs->LoadMatches(relativeId, segmentId);
+    AhnentafelPage->LoadListBox();
+    isDataChanged = false;
+    btnDeleteRelative->setEnabled(true);
+    MergeRelatives->LoadToRelative(relativeId, ShowRelativeList->currentText(), SelectedRelative);
+}
+
+void RelativeContainer::ReadRelativeRecord(qint64 relativeId) {
+    RelativeRecord.reset();
+    std::optional<RowSet> row = Globals::ToRelative(relativeId);
+    if (row) RelativeRecord.emplace(std::move(*row));
+}
+
+void RelativeContainer::ShowNoRelative() {
+    ClearRelativeFields();
+    RelativeRecord.reset();
+    aPagePanel->setEnabled(false);
+    btnDeleteRelative->setEnabled(false);
+}
+
+// Loading the fields
+
+void RelativeContainer::LoadRelativeBasics() {
+    const RowSet& row = *RelativeRecord;
+    Relative_Name->setFocus();
+    Relative_Name->setText(Globals::ToPrivitizedName(row.Text("Relative_Name")));
+    RelativeName->setText(Relative_Name->text());
+    AssignMRCAs->SegmentTitle->setText(RelativeTexts::DNASegmentsTitle(RelativeName->text()));
+    Contact->setText(Globals::ToPrivitizedName(row.Text("Contact_Name")));
+    Phone->setText(row.Text("Contact_Phone"));
+    ShowMRCANote();
+    Maternal_Haplogroup->setText(row.Text("Maternal_Haplogroup"));
+    Paternal_Haplogroup->setText(row.Text("Paternal_Haplogroup"));
+    Sex->setText(row.Text("Sex"));
+    SetPlainText(Ethnicity, row.Text("Ethnicity"));
+    isLocked = row.Boolean("Ahnentafel_is_Locked");
+    UpdateFamilyGroup(row.Text("FamilyGroup"));
+    UserDefined->setText(row.Text("UserDefined"));
+    Links->Email->setText(Globals::ToPrivitizedName(row.Text("Contact_Email")));
+    LockPrivatisedFields();
+    RelativeResearch->LoadNotes(-1);
+    ShowStatus();
+    SetPlainText(FamilyLocations, RelativeTexts::FamilyLocations(row.Text("Family_Locations")));
+    LoadRelativeAncestors();
+    SetPlainText(SurnameList, RelativeTexts::SurnameList(row.Text("Surname_List")));
+    LoadCommonSurnames(SurnameList->toPlainText(), true, true);
+    lblCommon->setText("Surnames in Common");
+    Summary->clear();
+    LoadRelativeKeys(RelativeId);
+}
+
+void RelativeContainer::ShowMRCANote() {
+    const RelativeTexts::MRCANote note =
+        RelativeTexts::SplitMRCANote(Globals::GetProfileMRCANote(CurrentProfileId(), RelativeId));
+    SetPlainText(Note, note.text);
+    ProfileMRCA->setChecked(note.isProfileSpecific);
+}
+
+void RelativeContainer::ShowStatus() {
+    LastStatus = RelativeRecord->Integer("Status");
+    const bool known = LastStatus >= 0 && LastStatus < kStatusCount;
+    btnStatusSelect->setCurrentIndex(known ? int(LastStatus) : -1);
+    StatusDate->setText(Globals::ToYYYYMMDD(RelativeRecord->Text("Status_Date")));
+}
+
+void RelativeContainer::LockPrivatisedFields() {
+    // What these show under the privacy option is a disguise; the stored
+    // values stay in RelativeRecord and are never replaced by it.
+    for (CustomTextField* field : {Relative_Name, Contact, Links->Email})
+        field->setReadOnly(App::Options.Privatize);
+}
+
+void RelativeContainer::LoadGroupNames() {
+    const QString shown = FamilyGroup->currentText();
+    const QScopedValueRollback<bool> filling(m_isFilling, true);
+    FamilyGroup->clear();
+    FamilyGroup->setCurrentIndex(-1);
+    std::optional<RowSet> rows = App::GetData("SELECT GroupName FROM GroupNames");
+    QStringList names;
+    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow())
+        names.append(rows->Text("GroupName"));
+    std::stable_sort(names.begin(), names.end(), [](const QString& left, const QString& right) {
+        return left.compare(right, Qt::CaseInsensitive) < 0;
+    });
+    FamilyGroup->addItems(names);
+    FamilyGroup->setCurrentIndex(-1);
+    FamilyGroup->setEditText(shown);
+}
+
+void RelativeContainer::UpdateFamilyGroup(const QString& groupName) {
+    FamilyGroup->setEditText(groupName);
+}
 
 void RelativeContainer::LoadMRCAGroupNames() {}
+
+// The DNA summary
+
+void RelativeContainer::LoadRelativeToProfileData() {
+    AncestryDetails->clear();
+    std::optional<RowSet> link = Globals::ToProfileToRelative(RelativeId, CurrentProfileId());
+    if (!link) return;
+    QString relationship = link->Text("Relationship");
+    qint64 segments = link->Integer("Segments");
+    double sharedCM = link->Double("DNA_Shared");
+    double largestCM = link->Double("Largest_Segment");
+    if (sharedCM == 0) {
+        // Totals never counted: shown as the segments give them; storing them
+        // is left to the writers, as loading never writes.
+        std::optional<RowSet> totals = App::GetData(
+            "SELECT count(*) AS Segments, total(cMs) AS Shared, max(cMs) AS Largest FROM Matches "
+            "WHERE RelativeId = ? AND ProfileId = ? AND Chr <> 23",
+            {RelativeId, link->Integer("ProfileId")});
+        if (totals) {
+            segments = totals->Integer("Segments");
+            sharedCM = totals->Double("Shared");
+            largestCM = totals->Double("Largest");
+        }
+    }
+    if (relationship.isEmpty() && sharedCM > 0) relationship = Globals::CalcRelationship(sharedCM);
+    const QString admin = RelativeRecord ? RelativeRecord->Text("Ancestry_Admin") : QString();
+    if (!admin.isEmpty() && Contact->text().isEmpty())
+        Contact->setText(Globals::ToPrivitizedName(admin));
+    AncestryDetails->setText(
+        RelativeTexts::DNASummary(relationship, segments, sharedCM, largestCM));
+}
+
+// Family comparison and keys
+
+void RelativeContainer::LoadRelativeKeys(qint64 relativeId) {
+    SourceList->DeleteAllRows();
+    std::optional<RowSet> keys = App::GetData(
+        "SELECT Id, MatchSource, MatchKey FROM MatchKeys WHERE RelativeId = ?", {relativeId});
+    if (!keys) return;
+    for (; !keys->AfterLastRow(); keys->MoveToNextRow()) {
+        const qint64 source = keys->Integer("MatchSource");
+        const int row =
+            SourceList->AddRow({Globals::ToMatchSource(source, true), QString::number(source),
+                                Globals::ToPrivitizedName(keys->Text("MatchKey"))});
+        SourceList->SetRowTag(row, keys->Integer("Id"));
+    }
+    SourceList->SetSortedColumn(0);
+    SourceList->Sort();
+}
+
+void RelativeContainer::LoadRelativeAncestors() {
+    RelativeAncestorList->DeleteAllRows();
+    std::optional<RowSet> tree = App::GetData(
+        "SELECT Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace FROM Ahnentafel "
+        "WHERE RelativeId = ? ORDER BY Surname",
+        {RelativeId});
+    for (; tree && !tree->AfterLastRow(); tree->MoveToNextRow()) {
+        RelativeAncestorList->AddRow({Globals::ToPrivitizedName(tree->Text("Name")),
+                                      tree->Text("Surname"), tree->Text("BirthYear"),
+                                      tree->Text("BirthPlace"), tree->Text("DeathYear"),
+                                      tree->Text("DeathPlace")});
+    }
+}
+
+void RelativeContainer::LoadCommonSurnames(const QString& surnames, bool maternal, bool paternal) {
+    CommonSurnameList->DeleteAllRows();
+    QSet<QString> held;
+    std::optional<RowSet> tree = App::GetData(
+        "SELECT Surname, isPaternal, isMaternal FROM ProfileAhnentafel WHERE ProfileId = ?",
+        {CurrentProfileId()});
+    for (; tree && !tree->AfterLastRow(); tree->MoveToNextRow()) {
+        const bool onSide = (maternal && paternal) || (maternal && tree->Boolean("isMaternal")) ||
+                            (paternal && tree->Boolean("isPaternal"));
+        if (onSide) held.insert(tree->Text("Surname").trimmed().toLower());
+    }
+    QSet<QString> listed;
+    for (const QString& entry : surnames.split(',')) {
+        const QString surname = entry.trimmed();
+        const QString key = surname.toLower();
+        if (surname.isEmpty() || !held.contains(key) || listed.contains(key)) continue;
+        listed.insert(key);
+        CommonSurnameList->AddRow({surname});
+    }
+}
+
+// Clearing
+
+void RelativeContainer::ClearRelativeForm() {
+    const QScopedValueRollback<bool> filling(m_isFilling, true);
+    Search->clear();
+    RelativeList->DeleteAllRows();
+    ClearRelativeFields();
+    ShowRelativeList->setCurrentIndex(0);
+    isDataChanged = false;
+}
+
+void RelativeContainer::ClearRelativeFields() {
+    const QScopedValueRollback<bool> filling(m_isFilling, true);
+    AssignMRCAs->ClearMatchForm();
+    RelativeName->clear();
+    for (CustomTextField* field : {Relative_Name, Contact, Phone, Sex, Paternal_Haplogroup,
+                                   Maternal_Haplogroup, UserDefined})
+        field->clear();
+    for (QPlainTextEdit* area : {Ethnicity, Note, FamilyLocations, SurnameList, Summary})
+        area->clear();
+    SourceList->DeleteAllRows();
+    MergeRelatives->ResetMergeForm();
+    RelativeAncestorList->DeleteAllRows();
+    CommonSurnameList->DeleteAllRows();
+    ConnectionList->DeleteAllRows();
+    FamilyGroup->setEditText({});
+    AhnentafelPage->RelativeListBox->DeleteAllRows();
+    Links->ClearLinkControl();
+    // A later save must not write these notes as an orphan page, or into another database.
+    RelativeResearch->ClearNotes();
+    isDataChanged = false;
+}
+
+// Tabs
+
+void RelativeContainer::SetTabs(qint64 index) {
+    const TabContainer* tabs[] = {btnAbout, btnCompare, btnDNACompare, btnMergePage, btnAhnentafel};
+    for (const TabContainer* tab : tabs) {
+        QPalette caption = tab->lblCaption->palette();
+        caption.setColor(QPalette::WindowText, App::NotSelectedColor);
+        tab->lblCaption->setPalette(caption);
+    }
+    if (index >= kAboutTab && index <= kAhnentafelTab) {
+        QLabel* caption = tabs[index]->lblCaption;
+        QPalette selected = caption->palette();
+        selected.setColor(QPalette::WindowText, App::SelectedColor);
+        caption->setPalette(selected);
+        aPagePanel->setCurrentIndex(int(index));
+    }
+    Search->setFocus();
+}
+
+void RelativeContainer::btnAbout_MouseUp(int, int) {
+    SetTabs(kAboutTab);
+    RelativeResearch->SetNotesFocus();
+}
+
+void RelativeContainer::btnCompare_MouseUp(int, int) { SetTabs(kFamilyTab); }
+
+void RelativeContainer::btnDNACompare_MouseUp(int, int) { SetTabs(kDNATab); }
+
+void RelativeContainer::btnMergePage_MouseUp(int, int) { SetTabs(kMergeTab); }
+
+void RelativeContainer::btnAhnentafel_MouseUp(int, int) {
+    SetTabs(kAhnentafelTab);
+    AhnentafelPage->LoadListBox();
+    if (isLocked)
+        MainLink::Current().SetStatus(
+            "Ahnentafel is locked to prevent changes of data by Imports.");
+}
+
+// The page's relative list
 
 void RelativeContainer::LoadRelativeListOptions() {
     const QSignalBlocker quiet(ShowRelativeList);
@@ -73,14 +408,3 @@ void RelativeContainer::LoadRelativeListOptions() {
 void RelativeContainer::ResetSearchSelection() {}
 
 void RelativeContainer::LoadRelatives() {}
-
-void RelativeContainer::LoadRelativeRecord(qint64 relativeId, qint64 segmentId) {
-    (void)segmentId;
-    RelativeRecord.reset();
-    RelativeId = -1;
-    std::optional<RowSet> relative =
-        App::GetData("SELECT * FROM Relatives WHERE Id = ?", {relativeId});
-    if (!relative) return;
-    RelativeRecord.emplace(std::move(*relative));
-    RelativeId = relativeId;
-}

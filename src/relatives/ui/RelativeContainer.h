@@ -1,32 +1,70 @@
 #pragma once
 
+#include <QVector>
 #include <atomic>
 #include <optional>
 
 #include "db/RowSet.h"
 #include "ui/PageContainer.h"
 
+class AhnentafelContainer;
 class CustomButton;
+class CustomCheckBox;
+class CustomComboBox;
 class CustomPopupMenu;
 class CustomTextField;
+class LinkControl;
+class ListBox;
+class MRCAContainer;
+class MergeContainer;
+class NotesContainer;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class TabContainer;
 
 // The relative page (page 3): one relative's data, for every other page the
-// current relative.
+// current relative. Its tabs host the panels of the DNA comparison, the merge,
+// the relative's tree, the links and the research notes.
 class RelativeContainer : public PageContainer {
     Q_OBJECT
 
-public:
+  public:
+    // The pages of aPagePanel, which are also the indices of SetTabs.
+    enum Tab { kAboutTab = 0, kFamilyTab = 1, kDNATab = 2, kMergeTab = 3, kAhnentafelTab = 4 };
+
     explicit RelativeContainer(QWidget* parent = nullptr);
 
-    // Loads the relative remembered in the options when none is loaded.
+    // Page protocol. A first showing loads the relative remembered in the options.
     void OnPageChange() override;
     void OnProfileChange() override;
     void ClearForm() override { ClearRelativeForm(); }
+
+    // Makes the relative the page's relative and loads it into every tab; with
+    // a segment's Matches.Id that segment is selected on the DNA Comparison tab.
+    void LoadRelativeRecord(qint64 relativeId, qint64 segmentId);
     // Saves the relative's pending edits; asks first only when flag is false
     // and the options say so.
     virtual void CheckForChange(bool flag);
+    // Empties every field, list and hosted panel; pending edits are dropped.
     void ClearRelativeForm();
+    void SetTabs(qint64 index);
+
+    // The About tab's fields, the status, the family comparison lists, the
+    // research notes and the keys, from RelativeRecord.
+    void LoadRelativeBasics();
+    // The DNA summary with the current profile.
+    void LoadRelativeToProfileData();
+    void LoadRelativeKeys(qint64 relativeId);
+    void LoadRelativeAncestors();
+    // The surnames (separated by ",") that the current profile's tree holds, on
+    // the sides asked for.
+    void LoadCommonSurnames(const QString& surnames, bool maternal, bool paternal);
+    // The family-group choices from GroupNames; the text shown stays.
     void LoadGroupNames();
+    // Shows a family group that another page has already stored.
+    void UpdateFamilyGroup(const QString& groupName);
     // The group names of the MRCA panel.
     void LoadMRCAGroupNames();
     // Refills the list criteria: the fixed lists, the status names and the sources.
@@ -35,21 +73,106 @@ public:
     virtual void ResetSearchSelection();
     // Reloads the page's relative list: the search results or the chosen criterion's list.
     virtual void LoadRelatives();
-    void LoadRelativeRecord(qint64 relativeId, qint64 segmentId);
 
+    // Tab bar
+    void btnAbout_MouseUp(int x, int y);
+    void btnCompare_MouseUp(int x, int y);
+    void btnDNACompare_MouseUp(int x, int y);
+    void btnMergePage_MouseUp(int x, int y);
+    void btnAhnentafel_MouseUp(int x, int y);
+
+    // Header
+    CustomPopupMenu* const btnSearchSelection;
     CustomTextField* const Search;
-    CustomPopupMenu* const ShowRelativeList;
+    QPushButton* const btnSearch;
+    CustomPopupMenu* const btnStatusSelect;
+    QLabel* const StatusDate;
+    CustomButton* const btnDeleteRelative;
+    CustomButton* const btnGoBack;
+    CustomButton* const btnGoForward;
+    CustomButton* const btnAdd;
     CustomButton* const btnSave;
+    TabContainer* const btnAbout;
+    TabContainer* const btnAhnentafel;
+    TabContainer* const btnCompare;
+    TabContainer* const btnDNACompare;
+    TabContainer* const btnMergePage;
+    QLabel* const RelativeName;
+    QLabel* const RelativeKey;
+    // Side column
+    CustomPopupMenu* const ShowRelativeList;
+    ListBox* const RelativeList;
+    ListBox* const SourceList;
+    // Tabs
+    QStackedWidget* const aPagePanel;
+    // About
+    CustomTextField* const Relative_Name;
+    CustomTextField* const Contact;
+    CustomTextField* const Phone;
+    CustomTextField* const Sex;
+    CustomTextField* const Paternal_Haplogroup;
+    CustomTextField* const Maternal_Haplogroup;
+    CustomTextField* const UserDefined;
+    CustomComboBox* const FamilyGroup;
+    QLabel* const AncestryDetails;
+    QPlainTextEdit* const Ethnicity;
+    CustomCheckBox* const ProfileMRCA;
+    QPlainTextEdit* const Note;
+    LinkControl* const Links;
+    NotesContainer* const RelativeResearch;
+    // Family Comparison
+    QPlainTextEdit* const SurnameList;
+    QLabel* const lblCommon;
+    ListBox* const CommonSurnameList;
+    ListBox* const ConnectionList;
+    QPlainTextEdit* const Summary;
+    QPlainTextEdit* const FamilyLocations;
+    ListBox* const RelativeAncestorList;
+    // Hosted panels
+    MRCAContainer* const AssignMRCAs;
+    MergeContainer* const MergeRelatives;
+    AhnentafelContainer* const AhnentafelPage;
 
+    // The relative the page points at; -1 for none. Other pages set -1 to have
+    // the remembered relative reloaded at the next showing.
     qint64 RelativeId = -1;
+    // The stored row of the relative shown: the real values behind the fields
+    // that the privacy option shows disguised.
     std::optional<RowSet> RelativeRecord;
     bool isDataChanged = false;
     // The status that the list criterion lists; -1 for no status criterion.
     qint64 RelativeStatus = -1;
+    // The row of RelativeList whose relative is being loaded; -1 otherwise.
+    qint64 SelectedRelative = -1;
+    // The relatives visited, each once, the last visited at the end.
+    QVector<qint64> LastRelative;
+    bool isLocked = false;
     // Set when an import adds a relative; the relative list resets when the import summary closes.
     std::atomic<bool> ResetRelativeList{false};
-    qint64 SelectedRelative = -1;
-    bool isLocked = false;
     qint64 LastStatus = 0;
     qint64 ScrollToKey = -1;
+
+  private:
+    void BuildHeader();
+    void BuildTabBar();
+    void BuildSideColumn();
+    void BuildPagePanel();
+    void BuildAboutPage(QWidget* page);
+    void BuildFamilyComparisonPage(QWidget* page);
+    void ConnectControls();
+    void NoteEdit();
+    // Steps of LoadRelativeRecord that can meet a database error.
+    void LoadStoredRelative(qint64 relativeId, qint64 segmentId);
+    void ReadRelativeRecord(qint64 relativeId);
+    // A relative without a row: the form shows nothing of the previous one.
+    void ShowNoRelative();
+    // Empties what belongs to the relative; the page's own search list stays.
+    void ClearRelativeFields();
+    void ShowMRCANote();
+    void ShowStatus();
+    // Fields that show a disguised form under the privacy option cannot be edited then.
+    void LockPrivatisedFields();
+
+    // True while code fills or empties the form: its text changes are no edits.
+    bool m_isFilling = false;
 };

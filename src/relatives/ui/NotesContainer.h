@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class RelativeContainer;
+
+// The research notes of the relative page's About tab: dated note pages per relative.
+class NotesContainer : public QWidget {
+    Q_OBJECT
+
+  public:
+    NotesContainer(RelativeContainer& page, QWidget* parent);
+
+    // Shows the page's relative's note page noteId, -1 for the newest; without
+    // pages the relative's older notes text, which is not stored as a page here.
+    void LoadNotes(qint64 noteId);
+    // Empties the notes and forgets the page shown and its pending edits.
+    void ClearNotes();
+    void SetNotesFocus();
+
+    QPlainTextEdit* const MyNotes;
+    // The notes text was edited since it was loaded.
+    bool hasDataChanged = false;
+    // The RelativeNotes row shown; -1 for none.
+    qint64 NotesId = -1;
+
+  private:
+    void ShowNotes(const QString& text);
+
+    RelativeContainer& m_page;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+class Database;
+
+// While it lives, notes the text of every statement that the connection runs.
+class StatementCounter {
+  public:
+    explicit StatementCounter(Database& db);
+    ~StatementCounter();
+    StatementCounter(const StatementCounter&) = delete;
+    StatementCounter& operator=(const StatementCounter&) = delete;
+
+    int Count() const { return int(statements.size()); }
+
+    QStringList statements;
+
+  private:
+    Database& m_db;
+};
