@@ -16,6 +16,7 @@
 #include "import/ui/ImportController.h"
 #include "import/ui/ImportSummary.h"
 #include "import/ui/TemplateImport.h"
+#include "ui/ListBox.h"
 #include "ui/MainFixture.h"
 
 namespace {
@@ -271,7 +272,7 @@ TEST_F(TemplateImportTest, AFileItsTemplateCannotReadIsRefusedBeforeAnythingIsSt
         QObject::connect(&closer, &QTimer::timeout, [&summaryRows] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* summary = qobject_cast<ImportSummary*>(modal)) {
-                const QAbstractItemModel* rows = summary->ErrorList()->model();
+                const QAbstractItemModel* rows = summary->ErrorList->model();
                 for (int row = 0; row < rows->rowCount(); ++row)
                     summaryRows.append(rows->index(row, 0).data().toString() + " " +
                                        rows->index(row, 1).data().toString());
