@@ -42,7 +42,7 @@ void Database::OpenHandle(int flags, const QByteArray& key, int pageSize) {
         throw DatabaseError(rc, message);
     }
     if (key.isEmpty()) return;
-    // After the key and before the first read.
+    // The page size belongs to the file's format: set after the key, before the first read.
     Execute(QString("PRAGMA cipher_page_size = %1").arg(pageSize));
     m_pageSize = pageSize;
 }

@@ -14,7 +14,7 @@ namespace {
 
 // Progress posts are spaced by time, never by waiting.
 constexpr qint64 kPostSpacingMs = 100;
-// A batch is committed once it is this old, and once it is this many times as
+// A batch is committed when it is this old and at least this many times as
 // old as the last commit took, so that commits stay a small share of a run
 // however slow they get. Every commit writes each page that its batch changed,
 // and every batch first saves each old page that it changes into the journal,
