@@ -4,7 +4,9 @@
 // import thread's body on an encrypted database. In the same run the same
 // segment rows go into a second encrypted database by plain prepared inserts
 // in one transaction (same schema, indexes and cache), the floor that the
-// import is measured against. On a shared machine the speed drifts between
+// import is measured against. Each runs on a new file of 4 KiB cipher pages,
+// as the program makes them, and on one of 1 KiB pages, as earlier versions
+// made them. On a shared machine the speed drifts between
 // the two: run with --benchmark_repetitions=5 and read the medians. The peak
 // memory holds for the first repetition only, as the allocator keeps what the
 // rows read back for the plain insert took.
@@ -22,7 +24,9 @@
 
 #include "SegmentFileGenerator.h"
 #include "app/App.h"
+#include "db/CipherPages.h"
 #include "db/Database.h"
+#include "db/DatabaseKey.h"
 #include "db/RowSet.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -31,6 +35,7 @@
 #include "import/ImportWorker.h"
 #include "import/TemplateRows.h"
 #include "records/DataTemplate.h"
+#include "support/OldPageFiles.h"
 #include "support/ScriptedPlatform.h"
 
 namespace {
@@ -71,14 +76,18 @@ void ResetPeakMemory() {
 }
 
 // A new encrypted database through the program's own open path, in the
-// temporary home's data folder.
-void OpenNewDatabase(const QString& name) {
+// temporary home's data folder; one of the old page size is made first as
+// earlier versions made it.
+void OpenNewDatabase(const QString& name, int pageSize) {
     App::db.reset();
     App::isConnected = false;
     App::Options.CurrentDatabase = name;
     App::Options.dbFolder = QDir(App::DataFolderPath()).filePath(name);
+    if (pageSize == CipherPages::kOldFiles)
+        OldPageFiles::Make(App::Options.dbFolder, Globals::DatabaseKey());
     App::isConnected = App::OpenDatabase();
-    if (!App::isConnected) throw std::runtime_error("the database did not open");
+    if (!App::isConnected || App::db->CipherPageSize() != pageSize)
+        throw std::runtime_error("the database did not open with its page size");
 }
 
 std::shared_ptr<Profile> AddProfile(bool withKey) {
@@ -162,8 +171,8 @@ void Insert(const QString& table, const QStringList& columns,
 
 // The segments by one prepared statement in one transaction, after their
 // profiles and relatives; gives the seconds of the segments.
-Seconds RawInsert(const StoredRows& rows) {
-    OpenNewDatabase("raw.sqlite");
+Seconds RawInsert(const StoredRows& rows, int pageSize) {
+    OpenNewDatabase("raw.sqlite", pageSize);
     Transaction work(*App::db);
     Insert("Profiles", {"Id", "Name"}, rows.profiles);
     Insert("Relatives", {"Id", "Relative_Name"}, rows.relatives);
@@ -178,6 +187,7 @@ Seconds RawInsert(const StoredRows& rows) {
 void BM_SegmentFileImport(benchmark::State& state) {
     const qint64 lines = state.range(0);
     const bool profileKey = state.range(1) != 0;
+    const int pageSize = int(state.range(2));
     for (auto _ : state) {
         QTemporaryDir home;
         qputenv("HOME", home.path().toUtf8());
@@ -186,7 +196,7 @@ void BM_SegmentFileImport(benchmark::State& state) {
         App::InitializeApp();
         const QString path = QDir(home.path()).filePath("ChromosomeBrowser.csv");
         const qint64 bytes = SegmentFileGenerator(lines, lines / kSegmentsPerMatch).WriteFile(path);
-        OpenNewDatabase("import.sqlite");
+        OpenNewDatabase("import.sqlite", pageSize);
         const std::shared_ptr<Profile> profile = AddProfile(profileKey);
         ResetPeakMemory();
         const double before = PeakMegabytes();
@@ -203,10 +213,11 @@ void BM_SegmentFileImport(benchmark::State& state) {
         const StoredRows rows{Read("Profiles", {"Id", "Name"}),
                               Read("Relatives", {"Id", "Relative_Name"}),
                               Read("Matches", kSegmentColumns)};
-        const Seconds raw = RawInsert(rows);
+        const Seconds raw = RawInsert(rows, pageSize);
         App::db.reset();
         App::isConnected = false;
 
+        state.counters["page KiB"] = pageSize / 1024;
         state.counters["segments"] = double(rows.segments.size());
         state.counters["lines/s"] = lines / importSeconds;
         state.counters["raw rows/s"] = rows.segments.size() / raw.wall;
@@ -221,12 +232,16 @@ void BM_SegmentFileImport(benchmark::State& state) {
 
 }  // namespace
 
-// Args: lines (50 per match), and whether the profile has its FTDNA key (every
-// line then also names a pair of the profile's key and the match).
+// Args: lines (50 per match), whether the profile has its FTDNA key (every
+// line then also names a pair of the profile's key and the match), and the
+// cipher page size, the two sizes of each case next to each other.
 BENCHMARK(BM_SegmentFileImport)
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
-    ->Args({100000, 0})
+    ->Args({1000000, 0, CipherPages::kNewFiles})
+    ->Args({1000000, 0, CipherPages::kOldFiles})
+    ->Args({1000000, 1, CipherPages::kNewFiles})
+    ->Args({1000000, 1, CipherPages::kOldFiles})
+    ->Args({100000, 0, CipherPages::kNewFiles})
+    ->Args({100000, 0, CipherPages::kOldFiles})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "db/CipherPages.h"
 #include "db/DatabaseError.h"
 #include "db/Schema.h"
 #include "db/Statement.h"
@@ -27,7 +28,7 @@ Database::~Database() {
     Close();
 }
 
-void Database::OpenHandle(int flags, const QByteArray& key) {
+void Database::OpenHandle(int flags, const QByteArray& key, int pageSize) {
     std::lock_guard lock(m_mutex);
     Close();
     const QByteArray path = m_path.toUtf8();
@@ -40,27 +41,40 @@ void Database::OpenHandle(int flags, const QByteArray& key) {
         Close();
         throw DatabaseError(rc, message);
     }
+    if (key.isEmpty()) return;
+    // The page size belongs to the file's format: set after the key, before the first read.
+    Execute(QString("PRAGMA cipher_page_size = %1").arg(pageSize));
+    m_pageSize = pageSize;
 }
 
 bool Database::Connect(const QByteArray& key) {
     std::lock_guard lock(m_mutex);
     m_connectFailure.reset();
-    try {
-        OpenHandle(SQLITE_OPEN_READWRITE, key);
-        // A wrong key or a file that is not a database fails at the first read.
-        Execute("SELECT count(*) FROM sqlite_master");
-        return true;
-    } catch (const DatabaseError& error) {
-        m_connectFailure = error;
-        Close();
-        return false;
+    const std::vector<int> pageSizes =
+        key.isEmpty() ? std::vector<int>{0} : CipherPages::SizesToTry(m_path);
+    for (const int pageSize : pageSizes) {
+        try {
+            OpenHandle(SQLITE_OPEN_READWRITE, key, pageSize);
+            // A wrong key, a wrong page size or a file that is not a database
+            // fails at the first read.
+            Execute("SELECT count(*) FROM sqlite_master");
+            if (pageSize) CipherPages::Note(m_path, pageSize);
+            m_connectFailure.reset();
+            return true;
+        } catch (const DatabaseError& error) {
+            m_connectFailure = error;
+            Close();
+            if ((error.Code() & 0xFF) != SQLITE_NOTADB) return false;
+        }
     }
+    return false;
 }
 
 void Database::Create(const QByteArray& key) {
     std::lock_guard lock(m_mutex);
-    OpenHandle(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, key);
+    OpenHandle(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, key, CipherPages::kNewFiles);
     Execute("SELECT count(*) FROM sqlite_master");
+    if (!key.isEmpty()) CipherPages::Note(m_path, CipherPages::kNewFiles);
 }
 
 void Database::Close() {
@@ -68,6 +82,7 @@ void Database::Close() {
     if (!m_handle) return;
     sqlite3_close_v2(m_handle);
     m_handle = nullptr;
+    m_pageSize = 0;
 }
 
 bool Database::InTransaction() const {

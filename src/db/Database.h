@@ -26,15 +26,18 @@ public:
     // True while a transaction is open on the connection.
     bool InTransaction() const;
 
-    // Opens the existing file with the key (none when empty) and checks that the key reads it.
+    // Opens the existing file with the key (none when empty) and checks that the key reads it,
+    // trying each page size that an encrypted file of the program may have.
     // Gives false, leaving the file untouched, for a wrong key or a file that is
     // not a database.
     bool Connect(const QByteArray& key);
     // The engine's error of the last Connect that gave false; none after one that succeeded.
     const std::optional<DatabaseError>& ConnectFailure() const { return m_connectFailure; }
-    // Creates a new, empty encrypted database file at the path.
+    // Creates a new, empty encrypted database file at the path, with the pages of new files.
     void Create(const QByteArray& key);
     void Close();
+    // The page size that the open encrypted file is read with; 0 while closed or without a key.
+    int CipherPageSize() const { return m_pageSize; }
 
     void Execute(const QString& sql, const QVariantList& values = {});
     RowSet Query(const QString& sql, const QVariantList& values = {});
@@ -62,10 +65,11 @@ public:
     QString LastError() const;
 
 private:
-    void OpenHandle(int flags, const QByteArray& key);
+    void OpenHandle(int flags, const QByteArray& key, int pageSize);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
+    int m_pageSize = 0;
     std::recursive_mutex m_mutex;
     qint64 m_rollbacks = 0;
     std::optional<DatabaseError> m_connectFailure;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "db/CipherPages.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 
@@ -94,6 +95,7 @@ bool CopyDatabaseFile(const QString& source, const QString& destination, const Q
         return false;
     }
     QFile::setPermissions(partial, kOwnerFile);
+    CipherPages::Carry(source, partial);
     bool checked = false;
     {
         Database copy(partial);
@@ -113,6 +115,7 @@ bool CopyDatabaseFile(const QString& source, const QString& destination, const Q
         QFile::remove(partial);
         return false;
     }
+    CipherPages::Carry(partial, destination);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
@@ -12,12 +14,14 @@ namespace {
 
 // Progress posts are spaced by time, never by waiting.
 constexpr qint64 kPostSpacingMs = 100;
-// A batch is committed after this many records or this age, whichever comes
-// first. Every commit writes each page that its batch changed, and every batch
-// first saves each old page that it changes into the journal, so short batches
-// write the scattered index pages of a large table many times over.
-constexpr qint64 kBatchRecords = 500000;
+// A batch is committed when it is this old and at least this many times as
+// old as the last commit took, so that commits stay a small share of a run
+// however slow they get. Every commit writes each page that its batch changed,
+// and every batch first saves each old page that it changes into the journal,
+// so short batches write the scattered index pages of a large table many
+// times over (a commit takes about a second at half a million segments).
 constexpr qint64 kBatchAgeMs = 30000;
+constexpr qint64 kCommitShare = 20;
 
 using eLogFile = App::eLogFile;
 
@@ -29,7 +33,8 @@ ImportWorker::ImportWorker(ImportSnapshot snapshot, std::unique_ptr<ImportLoop> 
       m_loop(std::move(loop)),
       m_minute(minute),
       m_intervalStart(Clock::now()),
-      m_batchLimit(kBatchRecords) {}
+      m_leastBatchAgeMs(kBatchAgeMs),
+      m_batchAgeLimitMs(kBatchAgeMs) {}
 
 void ImportWorker::Run() {
     bool failed = false;
@@ -99,7 +104,8 @@ void ImportWorker::ProgressUpdate(const QString& updateType) {
         emit Progressed(m_progress, updateType);
         m_sincePost.start();
     }
-    if (BatchLost() || ++m_batchRecords >= m_batchLimit || m_batchAge.elapsed() >= kBatchAgeMs) {
+    if (BatchLost() || ++m_batchRecords >= m_batchLimit ||
+        m_batchAge.elapsed() >= m_batchAgeLimitMs) {
         if (!CommitBatch()) throw BatchFailed();
         BeginBatch();
     }
@@ -155,9 +161,12 @@ bool ImportWorker::BatchLost() const {
 bool ImportWorker::CommitBatch() {
     if (!m_batch) return true;
     try {
+        QElapsedTimer took;
+        took.start();
         if (WriterSession* writers = WriterSession::Current()) writers->Finish();
         m_batch->Commit();
         m_batch.reset();
+        m_batchAgeLimitMs = std::max(m_leastBatchAgeMs, kCommitShare * took.elapsed());
     } catch (const DatabaseError& error) {
         m_batch.reset();
         // None of the batch's records were stored, so none of its outcomes stand.

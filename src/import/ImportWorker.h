@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,8 +34,9 @@ public:
     // lets a held import go on; restartInterval starts a new pause interval
     void Resume(bool restartInterval);
     void Abort();
-    // A test may commit in smaller batches.
+    // A test may commit in smaller or younger batches.
     void SetBatchRecords(qint64 records) { m_batchLimit = records; }
+    void SetBatchAge(qint64 leastMs) { m_leastBatchAgeMs = m_batchAgeLimitMs = leastMs; }
 
     const ImportSnapshot& Snapshot() const override { return m_snapshot; }
     void ProgressUpdate(const QString& updateType) override;
@@ -70,6 +72,8 @@ private:
     QElapsedTimer m_sincePost;
     std::optional<Transaction> m_batch;
     qint64 m_batchRecords = 0;
-    qint64 m_batchLimit;
+    qint64 m_batchLimit = std::numeric_limits<qint64>::max();
     QElapsedTimer m_batchAge;
+    qint64 m_leastBatchAgeMs;
+    qint64 m_batchAgeLimitMs;  // the least age, or more after a slow commit
 };

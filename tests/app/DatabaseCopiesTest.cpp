@@ -7,8 +7,10 @@
 #include <QRegularExpression>
 
 #include "app/App.h"
+#include "db/CipherPages.h"
 #include "db/DatabaseKey.h"
 #include "support/AppFixture.h"
+#include "support/OldPageFiles.h"
 
 namespace {
 
@@ -161,6 +163,36 @@ TEST_F(DatabaseCopiesTest, DecryptedCopyIsPlainWhileTheWorkingFileStaysEncrypted
     EXPECT_EQ(ProfileName(), "Ann");
     EXPECT_EQ(NameIn(Working(), {}), "<no open>");
     EXPECT_EQ(NameIn(Working(), Globals::DatabaseKey()), "Ann");
+}
+
+TEST_F(DatabaseCopiesTest, AFileWithTheOldPageSizeIsBackedUpRestoredAndExported) {
+    const QString old = InData("Old.sqlite");
+    OldPageFiles::Make(old, Globals::DatabaseKey());
+    App::db.reset();
+    App::Options.CurrentDatabase = "Old.sqlite";
+    App::Options.dbFolder = old;
+    ASSERT_TRUE(App::isConnected = App::OpenDatabase());
+    EXPECT_EQ(App::db->CipherPageSize(), CipherPages::kOldFiles);
+    App::db->Execute("INSERT INTO Profiles (Name) VALUES ('Olga')");
+
+    const QString backup = InData("Backups/Old_Backup.sqlite");
+    App::CopyDatabase("backed up", {}, backup, false);
+    EXPECT_EQ(OldPageFiles::PageSizeOnDisk(backup, Globals::DatabaseKey()), CipherPages::kOldFiles);
+    EXPECT_EQ(NameIn(backup, Globals::DatabaseKey()), "Olga");
+
+    App::db->Execute("UPDATE Profiles SET Name = 'Changed'");
+    App::CopyDatabase("Database restored", backup, old, false);
+    ASSERT_TRUE(App::isConnected);
+    EXPECT_EQ(ProfileName(), "Olga");
+    EXPECT_EQ(App::db->CipherPageSize(), CipherPages::kOldFiles);
+
+    const QString plain = InData("Old_Decrypted.db");
+    App::CopyDatabase("decrypted", {}, plain, true);
+    EXPECT_EQ(NameIn(plain, {}), "Olga");
+    ASSERT_EQ(platform.messages.size(), 3);
+    EXPECT_EQ(platform.messages.mid(0, 2), QStringList({"backed up", "Database restored"}));
+    EXPECT_TRUE(platform.messages.last().startsWith("A decrypted copy of the TSK database"));
+    EXPECT_EQ(OldPageFiles::PageSizeOnDisk(old, Globals::DatabaseKey()), CipherPages::kOldFiles);
 }
 
 TEST_F(DatabaseCopiesTest, AutomaticBackupBeforeChoicesButNotBeforeBackupOrRestore) {

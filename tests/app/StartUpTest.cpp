@@ -12,6 +12,7 @@
 #include "db/Database.h"
 #include "db/DatabaseKey.h"
 #include "support/AppFixture.h"
+#include "support/OldPageFiles.h"
 
 namespace {
 
@@ -234,6 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QString& path) { WriteText(path, RandomBytes(8192)); }, kKeyOrNot},
         BadFileCase{"AnotherKey", [](const QString& path) { WriteDatabase(path, "OtherKey1"); },
                     kKeyOrNot},
+        BadFileCase{"AnotherKeyOldPages",
+                    [](const QString& path) { OldPageFiles::Make(path, "OtherKey1"); }, kKeyOrNot},
         BadFileCase{"NoEncryption", [](const QString& path) { WriteDatabase(path, {}); },
                     "The file is not a TSK database."},
         BadFileCase{"Truncated",

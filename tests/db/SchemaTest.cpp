@@ -4,9 +4,11 @@
 #include <QMap>
 
 #include "app/App.h"
+#include "db/CipherPages.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseKey.h"
 #include "support/AppFixture.h"
+#include "support/OldPageFiles.h"
 
 namespace {
 
@@ -218,14 +220,16 @@ TEST_F(SchemaTest, ReopeningACurrentFileChangesNothing) {
     App::db.reset();
     App::isConnected = App::OpenDatabase();
     ASSERT_TRUE(App::isConnected);
+    EXPECT_EQ(App::db->CipherPageSize(), CipherPages::kNewFiles);
     EXPECT_EQ(SchemaDump(*App::db), before);
     EXPECT_EQ(App::db->Query("SELECT Name FROM Profiles").Text("Name"), "Ann");
 }
 
-// An encrypted file in the layout of an older version, built by hand.
+// An encrypted file in the layout and page size of an older version, built by hand.
 void BuildOldLayoutFile(const QString& path) {
+    OldPageFiles::Make(path, Globals::DatabaseKey());
     Database db(path);
-    db.Create(Globals::DatabaseKey());
+    ASSERT_TRUE(db.Connect(Globals::DatabaseKey()));
     const char* statements[] = {
         "create table Settings (Id INTEGER, AutoBackup INTEGER, BackupLocation TEXT, "
         "DisplayOptions TEXT, FormLetter TEXT, ImportOptions TEXT, MatchPageOptions TEXT, "
@@ -268,6 +272,7 @@ TEST_F(SchemaTest, OlderFileIsUpgradedKeepingItsRows) {
     App::isConnected = App::OpenDatabase();
     ASSERT_TRUE(App::isConnected) << platform.messages.join("|").toStdString();
     Database& db = *App::db;
+    EXPECT_EQ(db.CipherPageSize(), CipherPages::kOldFiles);
 
     RowSet settings = db.Query("SELECT * FROM Settings");
     EXPECT_EQ(settings.RowCount(), 1);
@@ -307,6 +312,8 @@ TEST_F(SchemaTest, OlderFileIsUpgradedKeepingItsRows) {
     EXPECT_EQ(SchemaDump(*App::db), upgraded);
     EXPECT_EQ(App::db->Query("SELECT count(*) AS n FROM GroupNames").Integer("n"), 3);
     EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join("|").toStdString();
+    App::db.reset();
+    EXPECT_EQ(OldPageFiles::PageSizeOnDisk(path, Globals::DatabaseKey()), CipherPages::kOldFiles);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "ImportLoopFixture.h"
 #include "db/Database.h"
@@ -21,11 +23,12 @@ class ImportBatchTest : public ImportLoopFixture {
         App::Options.LogSuccesses = true;
     }
 
-    // Two segments for each of the relatives R1 to R4, one new relative per
-    // two lines: the second batch holds R2's second segment and both of R3.
-    static QStringList Lines() {
+    // Two segments for each of the relatives R1 to R4 (or more), one new
+    // relative per two lines: the second batch of three holds R2's second
+    // segment and both of R3.
+    static QStringList Lines(int relatives = 4) {
         QStringList lines;
-        for (int relative = 1; relative <= 4; ++relative) {
+        for (int relative = 1; relative <= relatives; ++relative) {
             for (int segment = 1; segment <= 2; ++segment) {
                 lines.append(QString("Me~R%1~%2~10000000~20000000~%3~900")
                                  .arg(relative)
@@ -36,13 +39,15 @@ class ImportBatchTest : public ImportLoopFixture {
         return lines;
     }
 
-    ImportEnd Import() {
+    ImportEnd Import(const QStringList& lines = Lines(),
+                     const std::function<void(ImportWorker&)>& beforeRun =
+                         [](ImportWorker& worker) { worker.SetBatchRecords(kBatchRecords); }) {
         ImportLog::BeginRun(App::Options, 1);
         return RunLoop(
-            Globals::eImportType::Segments, Lines(),
+            Globals::eImportType::Segments, lines,
             std::make_unique<SegmentImport::SegmentImportLoop>(
                 ImportFields::FromTemplate(Template(kChromosomeBrowser), profile, App::Options)),
-            "Batches", [](ImportWorker& worker) { worker.SetBatchRecords(kBatchRecords); });
+            "Batches", beforeRun);
     }
 
     // The end of the import on the user-interface thread: the log is closed
@@ -78,6 +83,37 @@ TEST_F(ImportBatchTest, EveryCommittedBatchCarriesTheTotalsOfItsRelatives) {
     EXPECT_EQ(Import().endWord, "Completed");
     EXPECT_EQ(Count("Matches"), 8);
     EXPECT_EQ(Count("RelativeToProfile", "Segments = 2"), 4);
+    ExpectTotalsOfStoredSegments();
+}
+
+void SleepMilliseconds(sqlite3_context*, int, sqlite3_value** values) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(sqlite3_value_int(values[0])));
+}
+
+int SlowCommit(void* commits) {
+    ++*static_cast<int*>(commits);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    return 0;
+}
+
+TEST_F(ImportBatchTest, ASlowCommitMakesTheNextBatchesOlder) {
+    sqlite3_create_function(App::db->Handle(), "sleep_ms", 1, SQLITE_UTF8, nullptr,
+                            SleepMilliseconds, nullptr, nullptr);
+    App::db->Execute(
+        "CREATE TEMP TRIGGER SlowLines AFTER INSERT ON Matches BEGIN SELECT sleep_ms(5); END");
+    int commits = 0;
+    const ImportEnd end = Import(Lines(20), [&commits](ImportWorker& worker) {
+        worker.SetBatchAge(20);
+        sqlite3_commit_hook(App::db->Handle(), SlowCommit, &commits);
+    });
+    sqlite3_commit_hook(App::db->Handle(), nullptr, nullptr);
+
+    EXPECT_EQ(end.endWord, "Completed");
+    // The lines take 200 ms or more: batches 20 ms old would need ten commits
+    // or more; after the first, each batch lasts twenty times its 60 ms commit.
+    EXPECT_GE(commits, 2);
+    EXPECT_LE(commits, 3);
+    EXPECT_EQ(Count("Matches"), 40);
     ExpectTotalsOfStoredSegments();
 }
 
