@@ -19,7 +19,6 @@
 #include "common/Relationships.h"
 #include "common/RelativeStatus.h"
 #include "common/SourceLookups.h"
-#include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "relatives/RelativeTexts.h"
@@ -55,16 +54,9 @@ void RelativeContainer::ConnectControls() {
     for (CustomTextField* field :
          {Phone, Sex, Paternal_Haplogroup, Maternal_Haplogroup, UserDefined})
         connect(field, &CustomTextField::textChanged, this, &RelativeContainer::NoteEdit);
-    for (CustomTextField* field : {Relative_Name, Contact, Phone, Sex, Paternal_Haplogroup,
-                                   Maternal_Haplogroup, UserDefined})
-        connect(field, &CustomTextField::KeyUp, this, [field](const QString& key) {
-            if (key.startsWith('"')) field->setText(Globals::NoDoubleQuote(field->text()));
-        });
     for (QPlainTextEdit* area : {Ethnicity, Note, SurnameList, FamilyLocations})
         connect(area, &QPlainTextEdit::textChanged, this, &RelativeContainer::NoteEdit);
-    Ethnicity->installEventFilter(this);
-    Note->installEventFilter(this);
-    FamilyGroup->lineEdit()->installEventFilter(this);
+    ConnectQuoteRemoval();
     connect(FamilyGroup, &CustomComboBox::Change, this, &RelativeContainer::NoteEdit);
     connect(ProfileMRCA, &QCheckBox::clicked, this, &RelativeContainer::ProfileMRCA_MouseUp);
     connect(Links, &LinkControl::EmailChanged, this, &RelativeContainer::NoteEdit);

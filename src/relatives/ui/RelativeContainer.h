@@ -201,6 +201,7 @@ class RelativeContainer : public PageContainer {
     void BuildFamilyComparisonPage(QWidget* page);
     void ConnectControls();
     void ConnectMenus();
+    void ConnectQuoteRemoval();
     void NoteEdit();
     void NameEdit();
     // Steps of LoadRelativeRecord that can meet a database error.

@@ -48,6 +48,25 @@ bool IsNameField(const CustomTextField* field) {
 
 bool IsDoubleQuote(const QString& key) { return key.startsWith('"'); }
 
+// The caret stays after the character it followed.
+int WithoutQuotesBefore(const QString& text, int position) {
+    return position - int(text.left(position).count('"'));
+}
+
+void RemoveDoubleQuotes(QLineEdit* field) {
+    const int caret = WithoutQuotesBefore(field->text(), field->cursorPosition());
+    field->setText(Globals::NoDoubleQuote(field->text()));
+    field->setCursorPosition(caret);
+}
+
+void RemoveDoubleQuotes(QPlainTextEdit* area) {
+    const int caret = WithoutQuotesBefore(area->toPlainText(), area->textCursor().position());
+    area->setPlainText(Globals::NoDoubleQuote(area->toPlainText()));
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(caret);
+    area->setTextCursor(cursor);
+}
+
 }  // namespace
 
 // Field menus
@@ -77,6 +96,17 @@ bool RelativeContainer::Field_ContextualMenuAction(CustomTextField* field, const
     return true;
 }
 
+void RelativeContainer::ConnectQuoteRemoval() {
+    for (CustomTextField* field : {Relative_Name, Contact, Phone, Sex, Paternal_Haplogroup,
+                                   Maternal_Haplogroup, UserDefined})
+        connect(field, &CustomTextField::KeyUp, this, [field](const QString& key) {
+            if (IsDoubleQuote(key)) RemoveDoubleQuotes(field);
+        });
+    Ethnicity->installEventFilter(this);
+    Note->installEventFilter(this);
+    FamilyGroup->lineEdit()->installEventFilter(this);
+}
+
 bool RelativeContainer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease) {
         const QString key = static_cast<QKeyEvent*>(event)->text();
@@ -84,8 +114,7 @@ bool RelativeContainer::eventFilter(QObject* watched, QEvent* event) {
             FamilyGroup_KeyUp(key);
         } else if (auto* area = qobject_cast<QPlainTextEdit*>(watched);
                    area && IsDoubleQuote(key)) {
-            area->setPlainText(Globals::NoDoubleQuote(area->toPlainText()));
-            area->moveCursor(QTextCursor::End);
+            RemoveDoubleQuotes(area);
         }
     }
     return PageContainer::eventFilter(watched, event);
