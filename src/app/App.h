@@ -59,6 +59,8 @@ public:
     static inline QWidget* ConfirmAncestorsWindow = nullptr;
     // The template editor while it is shown; at most one exists.
     static inline QWidget* EditTemplateWindow = nullptr;
+    // The relative page's ICW entry window while it is shown; at most one exists.
+    static inline QWidget* AddRelativeWindow = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;

@@ -53,17 +53,18 @@ void DeleteRelativeRows(const QVector<qint64>& relativeIds) {
     }
 }
 
-void DeleteRelative(qint64 relativeId) {
+bool DeleteRelative(qint64 relativeId) {
     if (DatabaseReady()) {
         try {
             Transaction transaction(*App::db);
             if (DeleteRelativeRows(relativeId)) transaction.Commit();
         } catch (const DatabaseError& error) {
             myDatabaseException("DeleteRelative", error, false);
-            return;
+            return false;
         }
     }
     MainLink::Current().RemoveRelative(relativeId);
+    return true;
 }
 
 void DeleteMatch(qint64 matchId) {

@@ -10,8 +10,9 @@ namespace Globals {
 // Triangulations (either side), Ahnentafel, RelativeLinks and RelativeNotes;
 // then the relative list page drops its row. Nothing is deleted for an Id
 // without a Relatives row, but the list still drops the row. After a database
-// error (reported) nothing is deleted and the list keeps the row.
-void DeleteRelative(qint64 relativeId);
+// error (reported) nothing is deleted, the list keeps the row and the result is
+// false; otherwise the relative is no longer stored and the result is true.
+bool DeleteRelative(qint64 relativeId);
 // The same rows for each of the relatives, within the caller's transaction; a
 // database error is thrown. The relative list page is not told.
 void DeleteRelativeRows(const QVector<qint64>& relativeIds);

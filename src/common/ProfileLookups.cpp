@@ -50,9 +50,16 @@ bool IsOnlyProfile(qint64 relativeId, qint64 profileId) {
 
 bool IsProfileRelative(qint64 relativeId, bool tell) {
     // Profiles without a person of their own hold -1.
-    if (relativeId < 0) return false;
-    if (!App::GetData("SELECT Id FROM Profiles WHERE RelativeId = ? LIMIT 1", {relativeId}))
-        return false;
+    if (relativeId < 0 || !DatabaseReady()) return false;
+    try {
+        if (App::db->Query("SELECT Id FROM Profiles WHERE RelativeId = ? LIMIT 1", {relativeId})
+                .AfterLastRow())
+            return false;
+    } catch (const DatabaseError& error) {
+        // Callers guard deletes with this: a question not answered refuses.
+        myDatabaseException("IsProfileRelative", error, false);
+        return true;
+    }
     if (tell) ShowMsg("Cannot delete a Profile relative record.  Remove Profile first.");
     return true;
 }

@@ -17,7 +17,8 @@ qint64 ToProfileId(const QString& profileKey);
 // True when no RelativeToProfile row of the relative names another profile.
 bool IsOnlyProfile(qint64 relativeId, qint64 profileId);
 // True when a profile's own person is this relative; with tell, the user is
-// told first that such a record cannot be deleted.
+// told first that such a record cannot be deleted. True also when that cannot
+// be read (reported), so that a delete guarded by it does not go ahead.
 bool IsProfileRelative(qint64 relativeId, bool tell);
 // The relatives of the profile, by shared cM from high to low (rows without a
 // total last), one entry per RelativeToProfile row. With applyMinimum only

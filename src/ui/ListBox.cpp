@@ -27,7 +27,8 @@ public:
             m_list.PaintRowBackground(*painter, option.rect, row, m_list.RowCount(), selected);
         if (!m_list.CellTextPaint || !m_list.CellTextPaint(*painter, option.rect, row, column))
             PaintText(*painter, option, index,
-                      m_list.RowTextColor ? m_list.RowTextColor(row) : App::ColorBlack);
+                      m_list.RowTextColor ? m_list.RowTextColor(row) : App::ColorBlack,
+                      m_list.CellBold(row, column));
         if (m_list.Model().ColumnCheckBox(column)) PaintCheckBox(*painter, option, index);
         painter->restore();
     }
@@ -63,14 +64,16 @@ private:
     }
 
     static void PaintText(QPainter& painter, const QStyleOptionViewItem& option,
-                          const QModelIndex& index, const QColor& color) {
+                          const QModelIndex& index, const QColor& color, bool bold) {
         const QRect area = option.rect.adjusted(4, 0, -4, 0);
         const QString text = index.data(Qt::DisplayRole).toString();
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-        painter.setFont(option.font);
+        QFont font = option.font;
+        font.setBold(bold);
+        painter.setFont(font);
         painter.setPen(color);
         painter.drawText(area, int(alignment),
-                         option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
+                         QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
     }
 
     ListBox& m_list;

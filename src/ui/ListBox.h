@@ -61,6 +61,13 @@ public:
         m_model.SetCellCheck(row, column, ticked);
     }
 
+    QString CellToolTip(int row, int column) const { return m_model.CellToolTip(row, column); }
+    void SetCellToolTip(int row, int column, const QString& text) {
+        m_model.SetCellToolTip(row, column, text);
+    }
+    bool CellBold(int row, int column) const { return m_model.CellBold(row, column); }
+    void SetCellBold(int row, int column, bool bold) { m_model.SetCellBold(row, column, bold); }
+
     // The selected row (the first one when several are); -1 when none.
     int ListIndex() const;
     // Selects one row; -1 clears the selection.

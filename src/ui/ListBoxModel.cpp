@@ -28,6 +28,10 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
         case Qt::CheckStateRole:
             if (!ColumnCheckBox(index.column())) return {};
             return CellCheck(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
+        case Qt::ToolTipRole: {
+            const QString tip = CellToolTip(index.row(), index.column());
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
         default:
             return {};
     }
@@ -172,6 +176,28 @@ void ListBoxModel::SetCellCheck(int row, int column, bool ticked) {
         m_rows[row].tickedColumns.insert(column);
     else
         m_rows[row].tickedColumns.remove(column);
+    if (row < m_published) emit dataChanged(index(row, column), index(row, column));
+}
+
+QString ListBoxModel::CellToolTip(int row, int column) const {
+    if (!IsCell(row, column)) return {};
+    return m_rows.at(row).toolTips.value(column);
+}
+
+void ListBoxModel::SetCellToolTip(int row, int column, const QString& text) {
+    if (IsCell(row, column)) m_rows[row].toolTips.insert(column, text);
+}
+
+bool ListBoxModel::CellBold(int row, int column) const {
+    return IsCell(row, column) && m_rows.at(row).boldColumns.contains(column);
+}
+
+void ListBoxModel::SetCellBold(int row, int column, bool bold) {
+    if (!IsCell(row, column)) return;
+    if (bold)
+        m_rows[row].boldColumns.insert(column);
+    else
+        m_rows[row].boldColumns.remove(column);
     if (row < m_published) emit dataChanged(index(row, column), index(row, column));
 }
 

@@ -54,6 +54,10 @@ public:
     bool CellCheck(int row, int column) const;
     // Ticks or clears a cell's check box; only the user's ticks are reported as edits.
     void SetCellCheck(int row, int column, bool ticked);
+    QString CellToolTip(int row, int column) const;
+    void SetCellToolTip(int row, int column, const QString& text);
+    bool CellBold(int row, int column) const;
+    void SetCellBold(int row, int column, bool bold);
 
     // Orders the rows by one column's cells; rows that tie keep their order.
     void Sort(int column, Qt::SortOrder order, const CellComparer& compare);
@@ -70,6 +74,8 @@ private:
         QVariant tag;
         QHash<int, QVariant> cellTags;
         QSet<int> tickedColumns;
+        QHash<int, QString> toolTips;
+        QSet<int> boldColumns;
     };
 
     bool IsCell(int row, int column) const;

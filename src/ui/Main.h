@@ -93,6 +93,7 @@ public:
     std::optional<qint64> CurrentProfileId() const override;
     void SetCurrentProfile(qint64 profileId) override;
     void SetProfile(qint64 profileId) override;
+    void RemoveRelative(qint64 relativeId) override;
 
     // Controls
     QLabel* Status() const { return m_status; }

@@ -83,3 +83,9 @@ void Main::ShowRelativeList() {
         return;
     }
 }
+
+void Main::RemoveRelative(qint64 relativeId) {
+    ListBox* list = m_detailedList->RelativeListBox;
+    for (int row = list->RowCount() - 1; row >= 0; --row)
+        if (list->RowTag(row).toLongLong() == relativeId) list->RemoveRow(row);
+}

@@ -47,7 +47,7 @@ class CascadingDeletesTest : public RecordFixture {
 TEST_F(CascadingDeletesTest, ARelativeGoesWithEveryRowThatDependsOnIt) {
     const qint64 others =
         Count("RelativeToProfile", "RelativeId = 9") + Count("MatchKeys", "RelativeId = 9");
-    Globals::DeleteRelative(7);
+    EXPECT_TRUE(Globals::DeleteRelative(7));
     EXPECT_EQ(RowsNaming(7), 0);
     EXPECT_EQ(Count("Relatives"), 2);
     EXPECT_EQ(Count("Triangulations"), 1);  // 9 with 8 stays
@@ -61,7 +61,7 @@ TEST_F(CascadingDeletesTest, ARelativeGoesWithEveryRowThatDependsOnIt) {
 TEST_F(CascadingDeletesTest, AFailurePartWayLeavesEverythingInPlace) {
     const qint64 before = RowsNaming(7);
     RefuseWrites("RelativeNotes");  // the last table before the relative's own row
-    Globals::DeleteRelative(7);
+    EXPECT_FALSE(Globals::DeleteRelative(7));
     EXPECT_EQ(platform.messages, QStringList({"DeleteRelative Database Error: refused"}));
     EXPECT_EQ(RowsNaming(7), before);
     EXPECT_TRUE(main.removedRelatives.isEmpty());

@@ -1,5 +1,6 @@
 #include "RecordFixture.h"
 #include "common/ProfileLookups.h"
+#include "support/TableReadBlocker.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ TEST_F(ProfileLookupsTest, ProfilePersonsAreToldAboutOnlyWhenAsked) {
     EXPECT_FALSE(Globals::IsProfileRelative(9, true));
     EXPECT_FALSE(Globals::IsProfileRelative(-1, true));
     EXPECT_EQ(platform.messages.size(), 1);
+}
+
+TEST_F(ProfileLookupsTest, AProfilePersonThatCannotBeReadIsTakenForOneWithoutTheProfileMessage) {
+    TableReadBlocker blocked(*App::db, "Profiles");
+    EXPECT_TRUE(Globals::IsProfileRelative(9, true));
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_TRUE(platform.messages.first().startsWith("IsProfileRelative Database Error: "));
 }
 
 TEST_F(ProfileLookupsTest, RelativesByTotalWithTheMinimumKeepingThoseWithoutATotal) {

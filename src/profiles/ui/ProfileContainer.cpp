@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextEdit>
@@ -20,6 +19,7 @@
 #include "db/Transaction.h"
 #include "import/ImportThread.h"
 #include "profiles/ProfileDeletion.h"
+#include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
@@ -106,21 +106,6 @@ ListBox* MakeList(QWidget* parent, const QString& name, const QStringList& headi
     list->horizontalHeader()->setStretchLastSection(true);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     return list;
-}
-
-// Shows the entries as a context menu at a point of the list's viewport and
-// gives the chosen entry's text; empty when nothing was chosen.
-QString ChooseFromMenu(ListBox* list, const QStringList& entries, const QPoint& at) {
-    if (entries.isEmpty()) return {};
-    QMenu menu(list);
-    for (const QString& entry : entries) {
-        if (entry == "-")
-            menu.addSeparator();
-        else
-            menu.addAction(entry);
-    }
-    const QAction* chosen = menu.exec(list->viewport()->mapToGlobal(at));
-    return chosen ? chosen->text() : QString();
 }
 
 }  // namespace
@@ -271,7 +256,8 @@ void ProfileContainer::ConnectControls() {
 
 void ProfileContainer::ConnectMenu(ListBox* list, MenuEntries entries, MenuAction action) {
     connect(list, &QWidget::customContextMenuRequested, this, [=, this](QPoint at) {
-        const QString chosen = ChooseFromMenu(list, (this->*entries)(at), at);
+        const QString chosen =
+            ContextMenus::Choose(list, (this->*entries)(at), list->viewport()->mapToGlobal(at));
         if (!chosen.isEmpty()) (this->*action)(chosen);
     });
 }

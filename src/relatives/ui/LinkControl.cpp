@@ -23,6 +23,13 @@ void LinkControl::LoadRelativeLinks(qint64 relativeId, bool convertedLinks) {
     RelativeId = relativeId;
 }
 
+void LinkControl::SaveTreeLink(bool showMessage) {
+    // The link fields and their source choices come with the panel's links.
+    (void)showMessage;
+}
+
+void LinkControl::SaveProfileLink(bool showMessage) { (void)showMessage; }
+
 void LinkControl::ClearLinkControl() {
     RelativeId = -1;
     {

@@ -16,6 +16,10 @@ class LinkControl : public QWidget {
     void LoadSources();
     // Makes the panel show the relative's links.
     void LoadRelativeLinks(qint64 relativeId, bool convertedLinks);
+    // Store the family-tree link and the current profile's DNA-profile link of
+    // the sources chosen in the panel; nothing without a chosen source.
+    void SaveTreeLink(bool showMessage);
+    void SaveProfileLink(bool showMessage);
     // Empties the panel and forgets its relative and its pending edits; no database access.
     void ClearLinkControl();
 

@@ -1,9 +1,12 @@
 #include "relatives/ui/NotesContainer.h"
 
+#include <QDateTime>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 #include "app/App.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "ui/Fonts.h"
 
@@ -32,6 +35,43 @@ void NotesContainer::LoadNotes(qint64 noteId) {
     }
     NotesId = -1;
     ShowNotes(m_page.RelativeRecord ? m_page.RelativeRecord->Text("Research_Notes") : QString());
+}
+
+bool NotesContainer::SaveNotes() {
+    const qint64 relativeId = m_page.RelativeId;
+    if (relativeId < 0) return false;
+    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
+    const QString text = MyNotes->toPlainText();
+    try {
+        const bool shownIsOwn =
+            NotesId >= 0 && !App::db
+                                 ->Query(
+                                     "SELECT Id FROM RelativeNotes WHERE Id = ? AND "
+                                     "RelativeId = ?",
+                                     {NotesId, relativeId})
+                                 .AfterLastRow();
+        if (shownIsOwn)
+            App::db->Execute(
+                "UPDATE RelativeNotes SET Research_Notes = ?, DateUpdated = ? WHERE Id = ?",
+                {text, now, NotesId});
+        else
+            NotesId = App::db->InsertRow(
+                "RelativeNotes", {"RelativeId", "DateCreated", "DateUpdated", "Research_Notes"},
+                {relativeId, now, now, text});
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("SaveNotes", error, false);
+        return false;
+    }
+    hasDataChanged = false;
+    LoadNotes(NotesId);
+    return true;
+}
+
+void NotesContainer::AppendNotes(const QString& text) {
+    MyNotes->setFocus();
+    MyNotes->moveCursor(QTextCursor::End);
+    MyNotes->insertPlainText(text);
+    MyNotes->moveCursor(QTextCursor::End);
 }
 
 void NotesContainer::ClearNotes() {

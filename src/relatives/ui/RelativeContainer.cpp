@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "app/MainLink.h"
 #include "common/Dates.h"
+#include "common/GroupNames.h"
 #include "common/Names.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordLookups.h"
@@ -25,6 +26,7 @@
 #include "relatives/ui/MergeContainer.h"
 #include "relatives/ui/NotesContainer.h"
 #include "segments/ui/MRCAContainer.h"
+#include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomComboBox.h"
@@ -47,12 +49,21 @@ void SetPlainText(QPlainTextEdit* area, const QString& text) {
 }  // namespace
 
 void RelativeContainer::ConnectControls() {
-    for (CustomTextField* field : {Relative_Name, Contact, Phone, Sex, Paternal_Haplogroup,
-                                   Maternal_Haplogroup, UserDefined})
+    for (CustomTextField* field : {Relative_Name, Contact})
+        connect(field, &CustomTextField::textChanged, this, &RelativeContainer::NameEdit);
+    for (CustomTextField* field :
+         {Phone, Sex, Paternal_Haplogroup, Maternal_Haplogroup, UserDefined})
         connect(field, &CustomTextField::textChanged, this, &RelativeContainer::NoteEdit);
     for (QPlainTextEdit* area : {Ethnicity, Note, SurnameList, FamilyLocations})
         connect(area, &QPlainTextEdit::textChanged, this, &RelativeContainer::NoteEdit);
+    ConnectQuoteRemoval();
+    connect(FamilyGroup, &CustomComboBox::Change, this, &RelativeContainer::NoteEdit);
+    connect(ProfileMRCA, &QCheckBox::clicked, this, &RelativeContainer::ProfileMRCA_MouseUp);
     connect(Links, &LinkControl::EmailChanged, this, &RelativeContainer::NoteEdit);
+    connect(btnSave, &CustomButton::MouseUp, this, &RelativeContainer::btnSave_MouseUp);
+    connect(btnAdd, &CustomButton::MouseUp, this, &RelativeContainer::btnAdd_MouseUp);
+    connect(btnDeleteRelative, &CustomButton::MouseUp, this,
+            &RelativeContainer::btnDeleteRelative_MouseUp);
     connect(btnAbout, &TabContainer::MouseUp, this, &RelativeContainer::btnAbout_MouseUp);
     connect(btnCompare, &TabContainer::MouseUp, this, &RelativeContainer::btnCompare_MouseUp);
     connect(btnDNACompare, &TabContainer::MouseUp, this, &RelativeContainer::btnDNACompare_MouseUp);
@@ -60,11 +71,47 @@ void RelativeContainer::ConnectControls() {
     connect(btnAhnentafel, &TabContainer::MouseUp, this, &RelativeContainer::btnAhnentafel_MouseUp);
     for (qint64 status = 0; status < kStatusCount; ++status)
         btnStatusSelect->addItem(Globals::ToStatusName(status));
-    btnStatusSelect->setCurrentIndex(-1);
+    // A stored code without a row shows no row, and this name.
+    btnStatusSelect->setPlaceholderText(Globals::ToStatusName(-1));
+    btnStatusSelect->setCurrentIndex(0);
+    connect(btnStatusSelect, &QComboBox::currentIndexChanged, this,
+            &RelativeContainer::btnStatusSelect_Change);
+    SourceList->RowTextColor = [this](int row) {
+        return Globals::ColorMe(SourceList->Cell(row, 1).toLongLong());
+    };
+    ConnectMenus();
+}
+
+void RelativeContainer::ConnectMenus() {
+    auto offer = [this](QWidget* control, QWidget* area, auto entries, auto action) {
+        control->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(control, &QWidget::customContextMenuRequested, this, [=](QPoint at) {
+            const QString chosen =
+                ContextMenus::Choose(control, entries(at), area->mapToGlobal(at));
+            if (!chosen.isEmpty()) action(chosen);
+        });
+    };
+    offer(
+        SourceList, SourceList->viewport(),
+        [this](QPoint at) { return SourceList_ConstructContextualMenu(at); },
+        [this](const QString& item) { SourceList_ContextualMenuAction(item); });
+    offer(
+        FamilyGroup, FamilyGroup, [this](QPoint) { return FamilyGroup_ConstructContextualMenu(); },
+        [this](const QString& item) { FamilyGroup_ContextualMenuAction(item); });
+    for (CustomTextField* field :
+         {Relative_Name, Contact, Paternal_Haplogroup, Maternal_Haplogroup, UserDefined})
+        offer(
+            field, field, [this, field](QPoint) { return Field_ConstructContextualMenu(field); },
+            [this, field](const QString& item) { Field_ContextualMenuAction(field, item); });
 }
 
 void RelativeContainer::NoteEdit() {
     if (!m_isFilling) isDataChanged = true;
+}
+
+void RelativeContainer::NameEdit() {
+    // A disguised name is no edit of the stored one.
+    if (!App::Options.Privatize) NoteEdit();
 }
 
 // Page protocol
@@ -74,8 +121,9 @@ void RelativeContainer::OnPageChange() {
 }
 
 void RelativeContainer::OnProfileChange() {
+    // The main window saved the pending edits before the profile changed, so
+    // that a profile's note is stored for its own profile.
     if (!App::AppLoaded || RelativeId < 0) return;
-    CheckForChange(false);
     const QScopedValueRollback<bool> filling(m_isFilling, true);
     ReadRelativeRecord(RelativeId);
     if (!RelativeRecord) {
@@ -89,10 +137,11 @@ void RelativeContainer::OnProfileChange() {
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException({}, error, false);
     }
-    isDataChanged = false;
+    // The note shown now is the new profile's; other edits that a failed save left stay edits.
+    const QHash<QString, QVariant> shown = ShownValues();
+    for (const char* column : {"Short_Note", "ProfileMRCA", "Contact_Name"})
+        m_loaded.insert(column, shown.value(column));
 }
-
-void RelativeContainer::CheckForChange(bool flag) { (void)flag; }
 
 // Going to a relative
 
@@ -142,6 +191,7 @@ void RelativeContainer::LoadStoredRelative(qint64 relativeId, qint64 segmentId) 
     AssignMRCAs->LoadMatches(relativeId, segmentId);
     AhnentafelPage->LoadListBox();
     isDataChanged = false;
+    m_loaded = ShownValues();
     btnDeleteRelative->setEnabled(true);
     MergeRelatives->LoadToRelative(relativeId, ShowRelativeList->currentText(), SelectedRelative);
 }
@@ -229,7 +279,10 @@ void RelativeContainer::LoadGroupNames() {
 }
 
 void RelativeContainer::UpdateFamilyGroup(const QString& groupName) {
+    // The group is stored already: no edit.
+    const QScopedValueRollback<bool> filling(m_isFilling, true);
     FamilyGroup->setEditText(groupName);
+    if (!m_loaded.isEmpty()) m_loaded.insert("FamilyGroup", groupName);
 }
 
 void RelativeContainer::LoadMRCAGroupNames() {}
@@ -265,23 +318,7 @@ void RelativeContainer::LoadRelativeToProfileData() {
         RelativeTexts::DNASummary(relationship, segments, sharedCM, largestCM));
 }
 
-// Family comparison and keys
-
-void RelativeContainer::LoadRelativeKeys(qint64 relativeId) {
-    SourceList->DeleteAllRows();
-    std::optional<RowSet> keys = App::GetData(
-        "SELECT Id, MatchSource, MatchKey FROM MatchKeys WHERE RelativeId = ?", {relativeId});
-    if (!keys) return;
-    for (; !keys->AfterLastRow(); keys->MoveToNextRow()) {
-        const qint64 source = keys->Integer("MatchSource");
-        const int row =
-            SourceList->AddRow({Globals::ToMatchSource(source, true), QString::number(source),
-                                Globals::ToPrivitizedName(keys->Text("MatchKey"))});
-        SourceList->SetRowTag(row, keys->Integer("Id"));
-    }
-    SourceList->SetSortedColumn(0);
-    SourceList->Sort();
-}
+// Family comparison
 
 void RelativeContainer::LoadRelativeAncestors() {
     RelativeAncestorList->DeleteAllRows();
@@ -348,6 +385,7 @@ void RelativeContainer::ClearRelativeFields() {
     Links->ClearLinkControl();
     // A later save must not write these notes as an orphan page, or into another database.
     RelativeResearch->ClearNotes();
+    m_loaded.clear();
     isDataChanged = false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QVariant>
 #include <QVector>
 #include <atomic>
 #include <optional>
@@ -73,6 +75,41 @@ class RelativeContainer : public PageContainer {
     virtual void ResetSearchSelection();
     // Reloads the page's relative list: the search results or the chosen criterion's list.
     virtual void LoadRelatives();
+
+    // Saving. SaveRelative writes what was edited of the shown relative in one
+    // transaction; false when nothing could be stored (reported), with the edits
+    // still pending.
+    bool SaveRelative();
+    // The heading shows the name, and every segment of the relative gets it.
+    void UpdateRelativeName(qint64 relativeId, const QString& name);
+    // The relative list page shows the stored row of the page's relative anew.
+    void UpdateRelativeList(const RowSet& row);
+    // Lists in RelativeList the relatives whose column fieldKey holds the text.
+    void SearchSelection(const QString& fieldKey, const QString& text);
+
+    // Source keys
+    QStringList SourceList_ConstructContextualMenu(const QPoint& at) const;
+    bool SourceList_ContextualMenuAction(const QString& item);
+    void ExportSegments(qint64 row);
+
+    // Field menus of the name, haplogroup and user-defined fields
+    QStringList Field_ConstructContextualMenu(const CustomTextField* field) const;
+    bool Field_ContextualMenuAction(CustomTextField* field, const QString& item);
+    // Family group and MRCA note
+    void FamilyGroup_KeyUp(const QString& key);
+    QStringList FamilyGroup_ConstructContextualMenu() const;
+    bool FamilyGroup_ContextualMenuAction(const QString& item);
+    bool ProfileMRCA_MouseUp();
+
+    // Status
+    void btnStatusSelect_Change();
+    // Appends to the research notes the status before the change and its date.
+    void SaveLastStatus();
+
+    // Header buttons
+    void btnSave_MouseUp(int x, int y);
+    void btnAdd_MouseUp(int x, int y);
+    void btnDeleteRelative_MouseUp(int x, int y);
 
     // Tab bar
     void btnAbout_MouseUp(int x, int y);
@@ -152,6 +189,9 @@ class RelativeContainer : public PageContainer {
     qint64 LastStatus = 0;
     qint64 ScrollToKey = -1;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void BuildHeader();
     void BuildTabBar();
@@ -160,7 +200,10 @@ class RelativeContainer : public PageContainer {
     void BuildAboutPage(QWidget* page);
     void BuildFamilyComparisonPage(QWidget* page);
     void ConnectControls();
+    void ConnectMenus();
+    void ConnectQuoteRemoval();
     void NoteEdit();
+    void NameEdit();
     // Steps of LoadRelativeRecord that can meet a database error.
     void LoadStoredRelative(qint64 relativeId, qint64 segmentId);
     void ReadRelativeRecord(qint64 relativeId);
@@ -173,6 +216,20 @@ class RelativeContainer : public PageContainer {
     // Fields that show a disguised form under the privacy option cannot be edited then.
     void LockPrivatisedFields();
 
+    // What the form shows, by the column that stores it, as the controls hold it.
+    QHash<QString, QVariant> ShownValues() const;
+    // The columns whose control no longer shows what was loaded or saved last.
+    QStringList EditedColumns() const;
+    bool SaveEditedFields(qint64 profileId);
+    // The writes of SaveRelative, within its transaction; a database error is thrown.
+    void WriteRelative(const QStringList& columns);
+    // False, writing nothing, when the profile's own note has no link row to go into.
+    bool WriteMRCANote(qint64 profileId);
+    // Deletes or toggles the key of the menu, when it is still stored.
+    void KeysChanged(const QString& item, qint64 keyId);
+
+    // The form as loaded or saved last: the base against which edits are found.
+    QHash<QString, QVariant> m_loaded;
     // True while code fills or empties the form: its text changes are no edits.
     bool m_isFilling = false;
 };

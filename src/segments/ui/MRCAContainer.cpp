@@ -62,6 +62,10 @@ void MRCAContainer::LoadMatches(qint64 relativeId, qint64 matchId) {
     SelectedMatch = selected;
 }
 
+void MRCAContainer::LoadMRCABox() {
+    // The segment box comes with the tab's segment details.
+}
+
 void MRCAContainer::ClearMatchForm() {
     DNAComparison->setText(kNoSegment);
     SegmentsLabel->setText(kDisplayOption);

@@ -19,6 +19,8 @@ class MRCAContainer : public QWidget {
 
     // Lists the relative's segments and selects the one with that Matches.Id; -1 selects none.
     void LoadMatches(qint64 relativeId, qint64 matchId);
+    // Refills the segment box from the stored row of the selected segment; nothing without one.
+    void LoadMRCABox();
     // Empties the tab; no database access.
     void ClearMatchForm();
 

@@ -65,6 +65,26 @@ class RelativePageFixture : public MainFixture {
     }
     // Every change the connection has written since it opened.
     static int WrittenRows() { return sqlite3_total_changes(App::db->Handle()); }
+    static QVariant Read(const QString& sql, const QVariantList& values = {}) {
+        return TableRows::Read(sql, values);
+    }
+    static QString StoredText(qint64 relativeId, const QString& column) {
+        return Read("SELECT " + column + " FROM Relatives WHERE Id = ?", {relativeId}).toString();
+    }
+    // A relative with a DNA match with the current profile, shown on the page.
+    qint64 ShowLinkedRelative(const QString& name) {
+        const qint64 id = Add("Relatives", {{"Relative_Name", name}});
+        Add("RelativeToProfile", {{"RelativeId", id}, {"ProfileId", profile}});
+        page->LoadRelativeRecord(id, -1);
+        return id;
+    }
+    // Saves with the Save button, then shows the relative again as read from the database.
+    void SaveAndReload() {
+        page->btnSave_MouseUp(0, 0);
+        const qint64 id = page->RelativeId;
+        page->RelativeId = -1;
+        page->LoadRelativeRecord(id, -1);
+    }
 
     qint64 profile = -1;
     qint64 otherProfile = -1;
