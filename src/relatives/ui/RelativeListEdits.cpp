@@ -49,7 +49,7 @@ void RelativeListContainer::RelativeListBox_CellAction(int row, int column) {
         return;
     const bool started = m_edited.row == row && m_edited.column == column;
     const QString before = started ? m_edited.text : list->Cell(row, column);
-    m_edited = {};
+    if (started) m_edited = {};
     if (!StoreEdit(row, column, relativeId, list->Cell(row, column))) {
         list->SetCell(row, column, before);
         return;
