@@ -21,10 +21,22 @@ bool SameText(const QString& first, const QString& second) {
 }
 
 QString ProfilesCell(QStringList initials) {
+    if (initials.size() == 1) return "Profiles: " + initials.first();
     std::stable_sort(initials.begin(), initials.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     return "Profiles: " + initials.join(", ");
+}
+
+// The status names, made once, so that every row shares their texts.
+const QString& StatusName(qint64 code) {
+    static const QStringList names = [] {
+        QStringList all;
+        for (qint64 known = 0; known < 16; ++known) all.append(Globals::ToStatusName(known));
+        all.append(Globals::ToStatusName(-1));
+        return all;
+    }();
+    return names.at(code >= 0 && code < 16 ? int(code) : 16);
 }
 
 // The note of the current profile and the relative, "~" marking the profile's own.
@@ -77,15 +89,17 @@ Row BuildRow(const Facts& facts, const RowSettings& settings) {
                  relationship,
                  QString::number(cm, 'f', 1),
                  QString::number(facts.linked ? facts.segments : 0),
-                 Globals::ToStatusName(facts.status),
+                 StatusName(facts.status),
                  Globals::ToYYYYMMDD(facts.statusDate),
                  QString(),
                  FlattenNote(note),
                  QString::number(Globals::DaysApart(facts.statusDate, settings.today)),
                  QString::number(facts.dataSource),
                  ProfilesCell(facts.profileInitials),
-                 facts.hasTree ? "True" : "False",
-                 QString::number(settings.mutualIds.indexOf(facts.id))};
+                 facts.hasTree ? QStringLiteral("True") : QStringLiteral("False"),
+                 settings.mutualIds.isEmpty()
+                     ? QStringLiteral("-1")
+                     : QString::number(settings.mutualIds.indexOf(facts.id))};
     return row;
 }
 

@@ -191,7 +191,8 @@ void RelativeListContainer::AddEntryRows(QVector<Entry*> entries, qint64 profile
         shown.append(&entry->facts);
     }
     StoreHintGroups(hinted);
-    for (const Facts* facts : shown) AppendRow(*facts);
+    const RelativeList::RowSettings settings = RowSettings();
+    for (const Facts* facts : shown) AppendRow(*facts, settings);
 }
 
 void RelativeListContainer::AddRelativeListRow(const RowSet& relative) {
@@ -201,14 +202,16 @@ void RelativeListContainer::AddRelativeListRow(const RowSet& relative) {
     const Facts facts = ReadFacts(relative, *profileId);
     if (!PassesSideFilter(facts, SideFilter())) return;
     if (GetsHintGroup(facts, App::Delta)) StoreHintGroups({facts.id});
-    AppendRow(facts);
+    AppendRow(facts, RowSettings());
 }
 
-void RelativeListContainer::AppendRow(const Facts& facts) {
-    const Row built = BuildRow(facts, RowSettings());
+void RelativeListContainer::AppendRow(const Facts& facts,
+                                      const RelativeList::RowSettings& settings) {
+    const Row built = BuildRow(facts, settings);
     const int row = RelativeListBox->AddRow(built.cells);
-    RelativeListBox->SetCellCheck(row, kSpecificNote, built.noteIsSpecific);
-    RelativeListBox->SetCellEditText(row, kMRCANote, built.note);
+    if (built.noteIsSpecific) RelativeListBox->SetCellCheck(row, kSpecificNote, true);
+    if (built.note != built.cells.at(kMRCANote))
+        RelativeListBox->SetCellEditText(row, kMRCANote, built.note);
     RelativeListBox->SetRowTag(row, facts.id);
 }
 

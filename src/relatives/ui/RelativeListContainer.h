@@ -96,7 +96,7 @@ class RelativeListContainer : public PageContainer {
     void ListGroup(qint64 profileId, const QString& groupName);
     // Appends the rows of the entries that pass the side popup, in order.
     void AddEntryRows(QVector<RelativeList::Entry*> entries, qint64 profileId);
-    void AppendRow(const RelativeList::Facts& facts);
+    void AppendRow(const RelativeList::Facts& facts, const RelativeList::RowSettings& settings);
     RelativeList::RowSettings RowSettings() const;
     // The side that the side popup lets through; empty for every side.
     QString SideFilter() const;
