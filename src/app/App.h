@@ -51,6 +51,8 @@ public:
     static inline UserOptions Options;
     static inline bool UseResizeMyControls = false;
     static inline bool Delta = false;
+    // True while a search fills a relative list; the list's popups then reload nothing.
+    static inline bool SearchOn = false;
     static inline bool IsAppActive = true;
     // Privacy form of names: initials and surname instead of a scramble; not stored.
     static inline bool UseInitialsLastName = false;

@@ -69,8 +69,13 @@ QString ToYYYYMMDD(const QString& date) {
 }
 
 qint64 DaysApart(const QString& date, const QDateTime& moment) {
+    if (!moment.isValid()) return kUnknownDays;
+    return DaysApart(date, moment.toLocalTime().date());
+}
+
+qint64 DaysApart(const QString& date, const QDate& today) {
     const QStringList parts = ToYYYYMMDD(date).split('/');
-    if (parts.size() != 3 || !moment.isValid() || parts.at(0).size() != 4) return kUnknownDays;
+    if (parts.size() != 3 || !today.isValid() || parts.at(0).size() != 4) return kUnknownDays;
     const qint64 year = toInt(parts.at(0));
     const qint64 month = toInt(parts.at(1));
     const qint64 day = toInt(parts.at(2));
@@ -78,7 +83,7 @@ qint64 DaysApart(const QString& date, const QDateTime& moment) {
     if (month < 1 || month > 12 || day < 1 || day > 31) return kUnknownDays;
     const QDate calendarDate{int(year), int(month), int(day)};
     if (!calendarDate.isValid()) return kUnknownDays;
-    return std::abs(calendarDate.daysTo(moment.toLocalTime().date()));
+    return std::abs(calendarDate.daysTo(today));
 }
 
 }  // namespace Globals

@@ -25,4 +25,6 @@ QString ToYYYYMMDD(const QString& date);
 // The whole calendar days between the date and the local date of the moment;
 // kUnknownDays when the date cannot be read or the moment is invalid.
 qint64 DaysApart(const QString& date, const QDateTime& moment);
+// The same against a calendar day; kUnknownDays when the day is invalid.
+qint64 DaysApart(const QString& date, const QDate& today);
 }  // namespace Globals

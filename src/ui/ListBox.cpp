@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyledItemDelegate>
+#include <utility>
 
 #include "app/App.h"
 
@@ -28,9 +30,39 @@ public:
         if (!m_list.CellTextPaint || !m_list.CellTextPaint(*painter, option.rect, row, column))
             PaintText(*painter, option, index,
                       m_list.RowTextColor ? m_list.RowTextColor(row) : App::ColorBlack,
-                      m_list.CellBold(row, column));
+                      m_list.CellBold(row, column),
+                      m_list.UnderlineCell && m_list.UnderlineCell(row, column));
         if (m_list.Model().ColumnCheckBox(column)) PaintCheckBox(*painter, option, index);
         painter->restore();
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (!m_list.ColumnMultiLine(index.column()))
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* editor = new QPlainTextEdit(parent);
+        editor->setTabChangesFocus(true);
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* lines = qobject_cast<QPlainTextEdit*>(editor))
+            lines->setPlainText(index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (auto* lines = qobject_cast<QPlainTextEdit*>(editor))
+            model->setData(index, lines->toPlainText(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+    // A box of several lines opens below the cell, tall enough for a few lines.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        if (!m_list.ColumnMultiLine(index.column()))
+            return QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        editor->setGeometry(option.rect.adjusted(0, 0, 0, 4 * option.rect.height()));
     }
 
     // A click anywhere in a check-box cell, or the space key on it, flips its tick.
@@ -64,12 +96,14 @@ private:
     }
 
     static void PaintText(QPainter& painter, const QStyleOptionViewItem& option,
-                          const QModelIndex& index, const QColor& color, bool bold) {
+                          const QModelIndex& index, const QColor& color, bool bold,
+                          bool underline) {
         const QRect area = option.rect.adjusted(4, 0, -4, 0);
         const QString text = index.data(Qt::DisplayRole).toString();
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
         QFont font = option.font;
         font.setBold(bold);
+        font.setUnderline(underline);
         painter.setFont(font);
         painter.setPen(color);
         painter.drawText(area, int(alignment),
@@ -116,6 +150,15 @@ void ListBox::SetColumnWidths(const QList<int>& widths) {
         setColumnWidth(column, widths.at(column));
 }
 
+void ListBox::SetColumnShares(const QList<int>& percents) {
+    const int room = width() - 2 * frameWidth();
+    QList<int> widths;
+    for (const int percent : percents) widths.append(room * percent / 100);
+    SetColumnWidths(widths);
+    for (int column = 0; column < percents.size(); ++column)
+        setColumnHidden(column, percents.at(column) == 0);
+}
+
 void ListBox::SetColumnEditable(int column, bool editable) {
     m_model.SetColumnEditable(column, editable);
 }
@@ -126,6 +169,13 @@ void ListBox::SetColumnAlignment(int column, Qt::Alignment alignment) {
 
 void ListBox::SetColumnCheckBox(int column, bool checkBox) {
     m_model.SetColumnCheckBox(column, checkBox);
+}
+
+void ListBox::SetColumnMultiLine(int column, bool multiLine) {
+    if (multiLine)
+        m_multiLineColumns.insert(column);
+    else
+        m_multiLineColumns.remove(column);
 }
 
 int ListBox::AddRow(const QStringList& cells) {
@@ -189,7 +239,15 @@ void ListBox::SetSortedColumn(int column, Qt::SortOrder order) {
 
 void ListBox::Sort() {
     if (m_sortColumn < 0) return;
-    m_model.Sort(m_sortColumn, m_sortOrder, CompareCells);
+    if (!CompareRows) {
+        m_model.Sort(m_sortColumn, m_sortOrder, CompareCells);
+        return;
+    }
+    const int column = m_sortColumn;
+    m_model.Sort(m_sortOrder, [this, column](int first, int second) {
+        if (const std::optional<int> order = CompareRows(first, second, column)) return *order;
+        return CompareCells(m_model.Cell(first, column), m_model.Cell(second, column));
+    });
 }
 
 void ListBox::HeadingClicked(int column) {
@@ -199,9 +257,23 @@ void ListBox::HeadingClicked(int column) {
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_pressTaken = false;
     if (event->button() == Qt::RightButton) {
-        const QModelIndex index = indexAt(event->position().toPoint());
         if (index.isValid() && !Selected(index.row())) SetListIndex(index.row());
+    } else if (event->button() == Qt::LeftButton && index.isValid() && CellClick &&
+               CellClick(index.row(), index.column())) {
+        m_pressTaken = true;
+        event->accept();
+        return;
     }
     QTableView::mousePressEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (std::exchange(m_pressTaken, false)) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
 }

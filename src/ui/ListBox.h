@@ -5,6 +5,7 @@
 
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 #include "ui/ListBoxModel.h"
 
@@ -32,6 +33,14 @@ public:
     CellPainter CellTextPaint;
     // The colour of a row's texts; black when not set.
     std::function<QColor(int row)> RowTextColor;
+    // True for a cell whose text is underlined.
+    std::function<bool(int row, int column)> UnderlineCell;
+    // A page's own order of two rows on a column, -1, 0 or 1; nullopt leaves
+    // the two to the cell comparer.
+    std::function<std::optional<int>(int row1, int row2, int column)> CompareRows;
+    // A left click on a cell; true when the page handled it, and the list then
+    // neither selects nor ticks anything for that click.
+    std::function<bool(int row, int column)> CellClick;
 
     ListBoxModel& Model() { return m_model; }
 
@@ -39,10 +48,15 @@ public:
     int ColumnCount() const { return m_model.ColumnCount(); }
     void SetHeadings(const QStringList& headings);
     void SetColumnWidths(const QList<int>& widths);
+    // Column widths as percentages of the list's width; 0 hides a column.
+    void SetColumnShares(const QList<int>& percents);
     void SetColumnEditable(int column, bool editable);
     void SetColumnAlignment(int column, Qt::Alignment alignment);
     // Every cell of the column holds a check box; a user's tick raises CellAction.
     void SetColumnCheckBox(int column, bool checkBox);
+    // The column's cells are edited in a box of several lines.
+    void SetColumnMultiLine(int column, bool multiLine);
+    bool ColumnMultiLine(int column) const { return m_multiLineColumns.contains(column); }
 
     int AddRow(const QStringList& cells);
     int RowCount() const { return m_model.RowCount(); }
@@ -55,6 +69,10 @@ public:
     QVariant CellTag(int row, int column) const { return m_model.CellTag(row, column); }
     void SetCellTag(int row, int column, const QVariant& tag) {
         m_model.SetCellTag(row, column, tag);
+    }
+    // The text an in-place edit of the cell starts from, when not its shown text.
+    void SetCellEditText(int row, int column, const QString& text) {
+        m_model.SetCellEditText(row, column, text);
     }
     bool CellCheck(int row, int column) const { return m_model.CellCheck(row, column); }
     void SetCellCheck(int row, int column, bool ticked) {
@@ -96,11 +114,15 @@ protected:
     // A right-click selects the row under the pointer first, so that a context
     // menu acts on the row it was opened on.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void HeadingClicked(int column);
 
     ListBoxModel m_model;
+    QSet<int> m_multiLineColumns;
+    // The last press went to CellClick, so its release does nothing either.
+    bool m_pressTaken = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

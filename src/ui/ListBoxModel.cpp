@@ -21,8 +21,9 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !IsCell(index.row(), index.column())) return {};
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole:
             return Cell(index.row(), index.column());
+        case Qt::EditRole:
+            return CellEditText(index.row(), index.column());
         case Qt::TextAlignmentRole:
             return int(ColumnAlignment(index.column()));
         case Qt::CheckStateRole:
@@ -99,7 +100,7 @@ Qt::Alignment ListBoxModel::ColumnAlignment(int column) const {
 
 int ListBoxModel::AddRow(const QStringList& cells) {
     Row row;
-    row.cells = QVector<QString>(cells.begin(), cells.end());
+    row.cells = cells;
     m_rows.append(std::move(row));
     SchedulePublish();
     return m_rows.size() - 1;
@@ -166,6 +167,15 @@ void ListBoxModel::SetCellTag(int row, int column, const QVariant& tag) {
     if (IsCell(row, column)) m_rows[row].cellTags.insert(column, tag);
 }
 
+void ListBoxModel::SetCellEditText(int row, int column, const QString& text) {
+    if (IsCell(row, column)) m_rows[row].editTexts.insert(column, text);
+}
+
+QString ListBoxModel::CellEditText(int row, int column) const {
+    if (!IsCell(row, column)) return {};
+    return m_rows.at(row).editTexts.value(column, Cell(row, column));
+}
+
 bool ListBoxModel::CellCheck(int row, int column) const {
     return IsCell(row, column) && m_rows.at(row).tickedColumns.contains(column);
 }
@@ -202,24 +212,29 @@ void ListBoxModel::SetCellBold(int row, int column, bool bold) {
 }
 
 void ListBoxModel::Sort(int column, Qt::SortOrder order, const CellComparer& compare) {
-    if (column < 0 || column >= m_columnCount || m_rows.size() < 2) return;
-    Publish();
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QVector<int> sorted(m_rows.size());
-    std::iota(sorted.begin(), sorted.end(), 0);
+    if (column < 0 || column >= m_columnCount) return;
     const QString empty;
     auto cell = [&](int row) -> const QString& {
         const QVector<QString>& cells = m_rows.at(row).cells;
         return column < cells.size() ? cells.at(column) : empty;
     };
+    Sort(order, [&](int a, int b) { return compare(cell(a), cell(b)); });
+}
+
+void ListBoxModel::Sort(Qt::SortOrder order, const RowComparer& compare) {
+    if (m_rows.size() < 2) return;
+    Publish();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QVector<int> sorted(m_rows.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
     // A merge sort never reads outside the rows, even when a column's texts
     // do not compare consistently.
     if (order == Qt::AscendingOrder)
         std::stable_sort(sorted.begin(), sorted.end(),
-                         [&](int a, int b) { return compare(cell(a), cell(b)) < 0; });
+                         [&](int a, int b) { return compare(a, b) < 0; });
     else
         std::stable_sort(sorted.begin(), sorted.end(),
-                         [&](int a, int b) { return compare(cell(b), cell(a)) < 0; });
+                         [&](int a, int b) { return compare(b, a) < 0; });
     QVector<Row> rows;
     rows.reserve(m_rows.size());
     QVector<int> newRowOf(m_rows.size());

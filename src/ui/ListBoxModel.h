@@ -16,6 +16,8 @@ class ListBoxModel : public QAbstractTableModel {
 
 public:
     using CellComparer = std::function<int(const QString& first, const QString& second)>;
+    // Compares two rows by their indices before the sort moves them: -1, 0 or 1.
+    using RowComparer = std::function<int(int first, int second)>;
 
     explicit ListBoxModel(QObject* parent = nullptr);
 
@@ -51,6 +53,10 @@ public:
     void SetRowTag(int row, const QVariant& tag);
     QVariant CellTag(int row, int column) const;
     void SetCellTag(int row, int column, const QVariant& tag);
+    // The text an in-place edit of the cell starts from, when it differs from
+    // the cell's shown text; an edit stores its result as the shown text.
+    void SetCellEditText(int row, int column, const QString& text);
+    QString CellEditText(int row, int column) const;
     bool CellCheck(int row, int column) const;
     // Ticks or clears a cell's check box; only the user's ticks are reported as edits.
     void SetCellCheck(int row, int column, bool ticked);
@@ -61,6 +67,8 @@ public:
 
     // Orders the rows by one column's cells; rows that tie keep their order.
     void Sort(int column, Qt::SortOrder order, const CellComparer& compare);
+    // The same with a comparison of whole rows.
+    void Sort(Qt::SortOrder order, const RowComparer& compare);
     // Tells the view of the rows added since it last heard.
     void Publish();
 
@@ -73,6 +81,7 @@ private:
         QVector<QString> cells;
         QVariant tag;
         QHash<int, QVariant> cellTags;
+        QHash<int, QString> editTexts;
         QSet<int> tickedColumns;
         QHash<int, QString> toolTips;
         QSet<int> boldColumns;

@@ -261,6 +261,8 @@ void Main::LoadGroupNames() {
 
 void Main::ResetRelativeListIfAsked() {
     if (!m_relativePage->ResetRelativeList) return;
+    // The relatives that the import added are listed at the next load.
+    m_detailedList->ProfileRelatives.clear();
     m_detailedList->ClearList();
     m_relativePage->ResetRelativeList = false;
 }

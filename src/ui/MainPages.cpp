@@ -78,7 +78,7 @@ void Main::ShowRelativeList() {
     for (int row = 0; row < list->RowCount(); ++row) {
         if (list->RowTag(row).toLongLong() != relativeId) continue;
         list->RemoveRow(row);
-        m_detailedList->AddRelativeListRow(*m_relativePage->RelativeRecord, true);
+        m_detailedList->AddRelativeListRow(*m_relativePage->RelativeRecord);
         list->Sort();
         return;
     }

@@ -1,7 +1,9 @@
 #include "ui/Pictures.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QtMath>
 #include <algorithm>
 
@@ -120,6 +122,15 @@ void PaintSearch(QPainter& painter, const QRect& area) {
     painter.drawLine(glass.center() + QPointF(size * 0.2, size * 0.2),
                      QPointF(area.left() + size * 0.9, area.top() + size * 0.9));
     painter.restore();
+}
+
+QIcon SearchIcon() {
+    QPixmap glass(20, 20);
+    glass.fill(Qt::transparent);
+    QPainter painter(&glass);
+    PaintSearch(painter, glass.rect());
+    painter.end();
+    return QIcon(glass);
 }
 
 }  // namespace Pictures

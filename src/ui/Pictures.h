@@ -1,5 +1,6 @@
 #pragma once
 
+class QIcon;
 class QPainter;
 class QRect;
 
@@ -13,4 +14,6 @@ void PaintTree(QPainter& painter, const QRect& area);
 void PaintDonate(QPainter& painter, const QRect& area);
 // The magnifying glass of the relative page's search button.
 void PaintSearch(QPainter& painter, const QRect& area);
+// The magnifying glass as a 20 x 20 button icon.
+QIcon SearchIcon();
 }  // namespace Pictures

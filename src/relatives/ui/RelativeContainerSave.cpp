@@ -250,7 +250,7 @@ void RelativeContainer::UpdateRelativeList(const RowSet& row) {
         ++replaced;
     }
     if (replaced == 0) return;
-    for (int each = 0; each < replaced; ++each) listPage->AddRelativeListRow(row, true);
+    for (int each = 0; each < replaced; ++each) listPage->AddRelativeListRow(row);
     list->Sort();
 }
 

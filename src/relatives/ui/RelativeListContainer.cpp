@@ -1,61 +1,268 @@
 #include "relatives/ui/RelativeListContainer.h"
 
+#include <QHash>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <utility>
 
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "common/Dates.h"
+#include "common/ProfileLookups.h"
+#include "common/RecordAccess.h"
+#include "common/RecordLookups.h"
+#include "common/SourceLookups.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
 #include "db/RowSet.h"
+#include "relatives/RelativeListReader.h"
+#include "relatives/ui/MergeContainer.h"
+#include "relatives/ui/RelativeContainer.h"
 #include "ui/CustomPopupMenu.h"
+#include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
 #include "ui/Main.h"
+#include "ui/PagePanel.h"
 
-RelativeListContainer::RelativeListContainer(QWidget* parent)
-    : PageContainer(parent, {1240, 570}),
-      RelativeListBox(new ListBox(this)),
-      SourceList(new CustomPopupMenu(this)) {
-    setObjectName("DetailedList");
-    setToolTip("Search matches for entered text");
-    setFocusPolicy(Qt::StrongFocus);
-    SourceList->setObjectName("SourceList");
-    SourceList->setGeometry(10, 10, 200, 22);
-    RelativeListBox->setObjectName("RelativeListBox");
-    RelativeListBox->setGeometry(10, 40, 1220, 520);
-    RelativeListBox->SetColumnCount(1);
-    RelativeListBox->SetHeadings({"Name"});
+using namespace RelativeList;
+
+void RelativeListContainer::ConnectControls() {
+    ListBox* list = RelativeListBox;
+    list->CellBackgroundPaint = [this](QPainter& painter, const QRect& area, int row, int) {
+        return RelativeListBox_CellBackgroundPaint(painter, area, row);
+    };
+    list->RowTextColor = [list](int row) { return TextColor(list->Cell(row, kDataSource)); };
+    list->UnderlineCell = [list](int row, int column) {
+        return column == kName && UnderlinesName(list->Cell(row, kHasTree));
+    };
+    list->CompareRows = [this](int row1, int row2, int column) {
+        return RelativeListBox_CompareRows(row1, row2, column);
+    };
+    list->CellClick = [this](int row, int column) {
+        return RelativeListBox_CellClick(row, column);
+    };
+    connect(list, &ListBox::CellAction, this, &RelativeListContainer::RelativeListBox_CellAction);
+    connect(list, &ListBox::DoubleClick, this, &RelativeListContainer::RelativeListBox_DoubleClick);
     connect(SourceList, &QComboBox::currentIndexChanged, this,
             &RelativeListContainer::SourceList_Change);
-    InitResizing();
+    connect(btnStatusSelect, &QComboBox::currentIndexChanged, this,
+            &RelativeListContainer::btnStatusSelect_Change);
+    connect(btnSelectSide, &QComboBox::currentIndexChanged, this,
+            &RelativeListContainer::btnSelectSide_Change);
+    connect(btnSelectGroup, &QComboBox::currentIndexChanged, this,
+            &RelativeListContainer::btnSelectGroup_Change);
 }
 
 void RelativeListContainer::OnPageChange() {
-    if (Main::Instance().LastPage == -1) SourceList->setCurrentIndex(0);
+    if (Main::Instance().LastPage == -1) ResetToNoSource();
 }
 
 void RelativeListContainer::OnProfileChange() {
-    SourceList->setCurrentIndex(0);
+    ResetToNoSource();
+    ProfileRelatives.clear();
 }
 
-void RelativeListContainer::LoadRelatives() {}
-
-void RelativeListContainer::AddRelativeListRow(const RowSet& relative, bool flag) {
-    (void)flag;
-    const int row = RelativeListBox->AddRow({relative.Text("Relative_Name")});
-    RelativeListBox->SetRowTag(row, relative.Integer("Id"));
-}
-
-void RelativeListContainer::ClearList() {
-    RelativeListBox->DeleteAllRows();
-    if (SourceList->count() > 0) {
+void RelativeListContainer::ResetToNoSource() {
+    {
         const QSignalBlocker quiet(SourceList);
         SourceList->setCurrentIndex(0);
     }
+    SourceList_Change();
 }
 
-void RelativeListContainer::LoadGroups(bool flag) {
-    (void)flag;
+void RelativeListContainer::ClearList() {
+    LoadSources(areSourcesLoaded);
+    LoadGroups(areGroupsLoaded);
+    RelativeListBox->DeleteAllRows();
+    {
+        // Putting the popups back on their first rows reloads nothing.
+        const QSignalBlocker side(btnSelectSide), status(btnStatusSelect), group(btnSelectGroup),
+            source(SourceList);
+        btnSelectSide->setCurrentIndex(0);
+        btnStatusSelect->setCurrentIndex(0);
+        btnSelectGroup->setCurrentIndex(0);
+        SourceList->setCurrentIndex(0);
+    }
+    LastSideIndx = 0;
+    LastStatusIdx = 0;
+    btnSelectSide->hide();
+    btnStatusSelect->hide();
+    SourceIndex = -1;
+    ScrollIndex = 0;
+    Main::Instance().RelativePage()->ResetRelativeList = false;
+}
+
+void RelativeListContainer::LoadSources(bool alreadyLoaded) {
+    if (alreadyLoaded) return;
+    const QSignalBlocker quiet(SourceList);
+    SourceList->clear();
+    SourceList->addItem("Select Source", qint64(0));
+    for (const Sources& source : Globals::GetSources()) {
+        if (source.SourceCode != 0) SourceList->addItem(source.Name, source.SourceCode);
+    }
+    SourceList->addItem("All Sources", kAllSources);
+    SourceList->setCurrentIndex(0);
+    areSourcesLoaded = true;
 }
 
 void RelativeListContainer::SourceList_Change() {
-    if (SourceList->currentIndex() == 0)
+    if (App::SearchOn) return;
+    Search->clear();
+    const int row = SourceList->currentIndex();
+    if (row == 0) {
         ClearList();
-    else
-        LoadRelatives();
+        return;
+    }
+    if (row == SourceIndex) return;
+    {
+        const QSignalBlocker quiet(btnSelectGroup);
+        btnSelectGroup->setCurrentIndex(0);
+    }
+    LoadRelatives();
+    btnStatusSelect->show();
+    btnSelectSide->show();
+    SourceIndex = row;
+    LastStatusIdx = btnStatusSelect->currentIndex();
+    LastSideIndx = btnSelectSide->currentIndex();
+}
+
+void RelativeListContainer::LoadRelatives() {
+    if (!App::AppLoaded) return;
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return;
+    MainLink::Current().SetStatus(App::CreditLine());
+    if (SourceList->currentIndex() < 0) return;
+    Globals::SetWaitCursor();
+    try {
+        if (ProfileRelatives.isEmpty())
+            ProfileRelatives = Globals::GetProfileRelatives(*profileId, true);
+        MutualrIds.clear();
+        RelativeListBox->DeleteAllRows();
+        if (SourceList->currentIndex() > 0)
+            AddProfileRows(*profileId, SourceList->currentData().toLongLong());
+        if (ScrollIndex >= 0 && ScrollIndex < RelativeListBox->RowCount())
+            RelativeListBox->ScrollToRow(int(ScrollIndex));
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("RelativeList/LoadRelatives", error, false);
+    }
+    Globals::SetPointerCursor();
+}
+
+// The cached relatives in their order, through the source and status popups.
+// A cached relative that the list query does not give (its link to the
+// profile has gone since) is read on its own.
+void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) {
+    QVector<Entry> entries = ReadProfileEntries(profileId, sourceCode);
+    QHash<qint64, Entry*> byId;
+    byId.reserve(entries.size());
+    for (Entry& entry : entries) byId.insert(entry.facts.id, &entry);
+    const int statusRow = btnStatusSelect->currentIndex();
+    auto passesStatus = [statusRow](qint64 status) {
+        return statusRow <= 0 || status == statusRow - 1;
+    };
+    QVector<Entry*> listed;
+    listed.reserve(ProfileRelatives.size());
+    for (const qint64 id : ProfileRelatives) {
+        if (Entry* entry = byId.value(id)) {
+            if (entry->hasSource && passesStatus(entry->facts.status)) listed.append(entry);
+            continue;
+        }
+        if (sourceCode != kAllSources && !Globals::IsSource(id, sourceCode)) continue;
+        const std::optional<RowSet> relative = Globals::ToRelative(id);
+        if (!relative || !passesStatus(relative->Integer("Status"))) continue;
+        AddEntryRows(std::exchange(listed, {}), profileId);
+        AddRelativeListRow(*relative);
+    }
+    AddEntryRows(listed, profileId);
+}
+
+void RelativeListContainer::AddEntryRows(QVector<Entry*> entries, qint64 profileId) {
+    const QString side = SideFilter();
+    QVector<qint64> hinted;
+    QVector<const Facts*> shown;
+    shown.reserve(entries.size());
+    for (Entry* entry : entries) {
+        if (entry->needsRecount) {
+            RecountTotals(entry->facts, profileId);
+            entry->needsRecount = false;
+        }
+        if (!PassesSideFilter(entry->facts, side)) continue;
+        if (GetsHintGroup(entry->facts, App::Delta)) hinted.append(entry->facts.id);
+        shown.append(&entry->facts);
+    }
+    StoreHintGroups(hinted);
+    const RelativeList::RowSettings settings = RowSettings();
+    for (const Facts* facts : shown) AppendRow(*facts, settings);
+}
+
+void RelativeListContainer::AddRelativeListRow(const RowSet& relative) {
+    if (relative.ColumnCount() == 0 || relative.AfterLastRow()) return;
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return;
+    const Facts facts = ReadFacts(relative, *profileId);
+    if (!PassesSideFilter(facts, SideFilter())) return;
+    if (GetsHintGroup(facts, App::Delta)) StoreHintGroups({facts.id});
+    AppendRow(facts, RowSettings());
+}
+
+void RelativeListContainer::AppendRow(const Facts& facts,
+                                      const RelativeList::RowSettings& settings) {
+    const Row built = BuildRow(facts, settings);
+    const int row = RelativeListBox->AddRow(built.cells);
+    if (built.noteIsSpecific) RelativeListBox->SetCellCheck(row, kSpecificNote, true);
+    if (built.note != built.cells.at(kMRCANote))
+        RelativeListBox->SetCellEditText(row, kMRCANote, built.note);
+    RelativeListBox->SetRowTag(row, facts.id);
+}
+
+RelativeList::RowSettings RelativeListContainer::RowSettings() const {
+    return {App::Options.DisplayLongestSegment, App::Delta, Globals::CurrentDate(), MutualrIds};
+}
+
+QString RelativeListContainer::SideFilter() const {
+    return btnSelectSide->currentIndex() >= 1 ? btnSelectSide->currentText() : QString();
+}
+
+bool RelativeListContainer::RelativeListBox_CellBackgroundPaint(QPainter& painter,
+                                                                const QRect& area, int row) {
+    if (row < 0 || row >= RelativeListBox->RowCount()) return false;
+    const ListBox* list = RelativeListBox;
+    const PaintFacts facts{
+        list->Selected(row),
+        list->RowTag(row).toLongLong() == Main::Instance().RelativePage()->RelativeId,
+        list->Cell(row, kMutualPosition), list->Cell(row, kStatus), list->Cell(row, kDays)};
+    const Fill fill = RowFill(facts, App::Options.ShowNewDays);
+    if (fill == Fill::OpenRelative) ScrollIndex = row;
+    painter.fillRect(area, FillColor(fill, row));
+    return true;
+}
+
+std::optional<int> RelativeListContainer::RelativeListBox_CompareRows(int row1, int row2,
+                                                                      int column) {
+    const ListBox* list = RelativeListBox;
+    if (row1 < 0 || row2 < 0 || row1 >= list->RowCount() || row2 >= list->RowCount()) return {};
+    if (column == kSharedCM)
+        return CompareSharedCM(list->Cell(row1, kSharedCM), list->Cell(row1, kSegments),
+                               list->Cell(row2, kSharedCM), list->Cell(row2, kSegments));
+    if (column == kSegments)
+        return Globals::ListboxSort(list->Cell(row1, kSegments), list->Cell(row2, kSegments));
+    return {};
+}
+
+void RelativeListContainer::RelativeListBox_DoubleClick() {
+    RelativeContainer* page = Main::Instance().RelativePage();
+    page->RelativeId = -1;
+    ShowRelativeRecord({});
+    page->Search->setText(page->Relative_Name->text());
+}
+
+void RelativeListContainer::ShowRelativeRecord(const QString& criterion) {
+    const int row = RelativeListBox->ListIndex();
+    if (row < 0 || row >= RelativeListBox->RowCount()) return;
+    ScrollIndex = row;
+    SelectedRelative = RelativeListBox->RowTag(row).toLongLong();
+    RelativeContainer* page = Main::Instance().RelativePage();
+    page->LoadRelativeRecord(SelectedRelative, -1);
+    if (!criterion.isEmpty()) page->MergeRelatives->LoadToRelative(SelectedRelative, criterion, -1);
+    Main::Instance().myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
 }

@@ -1,44 +1,115 @@
 #pragma once
 
+#include <QVector>
+#include <optional>
+
+#include "relatives/RelativeListReader.h"
 #include "ui/PageContainer.h"
 
+class CustomButton;
 class CustomPopupMenu;
+class CustomTextField;
 class ListBox;
+class QPainter;
+class QPushButton;
+class QStackedWidget;
 class RowSet;
 
-// The relative list page (page 7): the current profile's relatives through
-// source and status filters.
+// The relative list page (page 7): the current profile's relatives by source,
+// status and side, or the relatives of a family group, one row of sixteen
+// columns each, with in-place edits of the side, group, relationship and note.
 class RelativeListContainer : public PageContainer {
     Q_OBJECT
 
-public:
+  public:
     explicit RelativeListContainer(QWidget* parent = nullptr);
 
-    // Starts again from the first source row after a profile change or a reset.
-    void OnPageChange() override;
-    void OnProfileChange() override;
-    void ClearForm() override { ClearList(); }
+    // Fills the list from the current profile's relatives through the source,
+    // status and side popups.
     virtual void LoadRelatives();
-    // Appends the list row of the relative of a Relatives row; its tag is the relative's Id.
-    void AddRelativeListRow(const RowSet& relative, bool flag);
-    // Resets the page: the list emptied, the source selector on its first entry.
+    // Appends the relative's row unless the side popup leaves it out; its tag is the Id.
+    void AddRelativeListRow(const RowSet& relative);
+    // Back to no source chosen: the list emptied, the popups on their first rows.
     void ClearList();
-    // Refills the group selector from the database.
-    void LoadGroups(bool flag);
+    void LoadGroups(bool alreadyLoaded);
+    // Opens the relative of the first selected row on the relative page; a
+    // criterion also chooses the merge panel's candidates.
+    void ShowRelativeRecord(const QString& criterion);
+    void OnProfileChange() override;
+    void OnPageChange() override;
+    void ClearForm() override { ClearList(); }
+    void LoadSources(bool alreadyLoaded);
 
-    ListBox* const RelativeListBox;
+    // Handlers
+    void RelativeListBox_Open();
+    void RelativeListBox_DoubleClick();
+    bool RelativeListBox_CellBackgroundPaint(QPainter& painter, const QRect& area, int row);
+    std::optional<int> RelativeListBox_CompareRows(int row1, int row2, int column);
+    bool RelativeListBox_CellClick(int row, int column);
+    void RelativeListBox_CellAction(int row, int column);
+    void SourceList_Change();
+    void btnStatusSelect_Open();
+    void btnStatusSelect_Change();
+    void btnSelectSide_Open();
+    void btnSelectSide_Change();
+    void btnSelectGroup_Change();
+
+    // Controls
+    QStackedWidget* const rlistPanel;
+    QPushButton* const btnSearch;
+    CustomPopupMenu* const btnSelectGroup;
+    CustomPopupMenu* const btnSelectSide;
+    CustomPopupMenu* const btnStatusSelect;
+    CustomTextField* const Search;
     CustomPopupMenu* const SourceList;
+    ListBox* const RelativeListBox;
+    CustomButton* const btnAdvancedSearch;
+    QWidget* const SurnameAnalysis;
+    CustomPopupMenu* const btnSearchSelection;
+    QWidget* const GroupAnalysis;
+    QWidget* const GroupCompare;
 
-    qint64 ScrollIndex = 0;
-    qint64 SourceIndex = 0;
+    // Page state
+    qint64 ScrollIndex = -1;
+    qint64 SourceIndex = -1;
     qint64 LastSideIndx = 0;
     qint64 LastStatusIdx = 0;
     bool areSourcesLoaded = false;
     bool areGroupsLoaded = false;
+    // The current profile's relatives, largest shared cM first; refilled only when empty.
+    QVector<qint64> ProfileRelatives;
     qint64 SelectedRelative = -1;
     bool MutuallyICW = false;
+    QVector<qint64> MutuallyICWs;
+    QVector<qint64> MutualrIds;
     qint64 LastListPage = 0;
 
-private:
-    void SourceList_Change();
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void BuildControls();
+    void ConnectControls();
+    // Puts the source popup on its first row and clears the page, also when it was there.
+    void ResetToNoSource();
+    void AddProfileRows(qint64 profileId, qint64 sourceCode);
+    void ListGroup(qint64 profileId, const QString& groupName);
+    // Appends the rows of the entries that pass the side popup, in order.
+    void AddEntryRows(QVector<RelativeList::Entry*> entries, qint64 profileId);
+    void AppendRow(const RelativeList::Facts& facts, const RelativeList::RowSettings& settings);
+    RelativeList::RowSettings RowSettings() const;
+    // The side that the side popup lets through; empty for every side.
+    QString SideFilter() const;
+    void ToggleNote(int row, qint64 relativeId);
+    // Stores an edited cell; false when the store failed.
+    bool StoreEdit(int row, int column, qint64 relativeId, const QString& text);
+    void ShowNote(int row, const QString& note);
+
+    // The cell an in-place edit was started on and its text before it.
+    struct EditedCell {
+        int row = -1;
+        int column = -1;
+        QString text;
+    };
+    EditedCell m_edited;
 };

@@ -1,0 +1,205 @@
+#include "relatives/RelativeListReader.h"
+
+#include <QHash>
+#include <QSet>
+#include <optional>
+
+#include "app/App.h"
+#include "common/AncestorNames.h"
+#include "common/ProfileLookups.h"
+#include "common/RecordAccess.h"
+#include "common/RecordLookups.h"
+#include "common/Relationships.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace RelativeList {
+
+namespace {
+
+// The columns of the list query, in this order.
+const QString kListColumns =
+    "SELECT r.Id, r.Relative_Name, r.FamilyGroup, r.Maternal_Haplogroup, r.Status, "
+    "r.Status_Date, r.Data_Source, r.hasAncestryHint, r.Short_Note, p.Id, p.DNA_Shared, "
+    "p.Largest_Segment, p.Segments, p.Side, p.Relationship, p.MRCA_Note, p.Specific_Note, ";
+// Totals count every chromosome but the X.
+const QString kNeedsRecount =
+    "CASE WHEN IFNULL(p.DNA_Shared, 0) = 0 THEN EXISTS (SELECT 1 FROM Matches m WHERE "
+    "m.RelativeId = r.Id AND m.Chr <> 23) ELSE 0 END";
+
+// What is read once for a whole list.
+struct ListMaps {
+    QHash<qint64, QString> initials;
+    QMultiHash<qint64, qint64> otherProfiles;
+    QSet<qint64> trees;
+};
+
+ListMaps ReadListMaps(qint64 profileId) {
+    ListMaps maps;
+    Statement profiles(*App::db, "SELECT Id, Profile_Initials FROM Profiles");
+    while (profiles.Step())
+        maps.initials.insert(profiles.Value(0).toLongLong(), profiles.Value(1).toString());
+    Statement links(*App::db,
+                    "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE ProfileId <> ?");
+    links.Bind({profileId});
+    while (links.Step())
+        maps.otherProfiles.insert(links.Value(0).toLongLong(), links.Value(1).toLongLong());
+    Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1");
+    while (trees.Step()) maps.trees.insert(trees.Value(0).toLongLong());
+    return maps;
+}
+
+void ReadLinkColumns(Facts& facts, const Statement& row) {
+    facts.linked = !row.Value(9).isNull();
+    facts.sharedCM = row.Value(10).toDouble();
+    facts.largestCM = row.Value(11).toDouble();
+    facts.segments = row.Value(12).toLongLong();
+    facts.side = row.Value(13).toString();
+    facts.relationship = row.Value(14).toString();
+    facts.mrcaNote = row.Value(15).toString();
+    facts.specificNote = row.Value(16).toLongLong() != 0;
+}
+
+Entry ReadEntry(const Statement& row) {
+    Entry entry;
+    Facts& facts = entry.facts;
+    facts.id = row.Value(0).toLongLong();
+    facts.name = row.Value(1).toString();
+    facts.familyGroup = row.Value(2).toString();
+    facts.maternalHaplogroup = row.Value(3).toString();
+    facts.status = row.Value(4).toLongLong();
+    facts.statusDate = row.Value(5).toString();
+    facts.dataSource = row.Value(6).toLongLong();
+    facts.hasAncestryHint = row.Value(7).toLongLong() != 0;
+    facts.shortNote = row.Value(8).toString();
+    ReadLinkColumns(facts, row);
+    entry.hasSource = row.Value(17).toLongLong() != 0;
+    entry.needsRecount = row.Value(18).toLongLong() != 0;
+    return entry;
+}
+
+// Runs the list query; a relative with several link rows to the profile
+// comes once, with its first row, and keeps one set of initials per row.
+QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values) {
+    const ListMaps maps = ReadListMaps(profileId);
+    const QString ownInitials = maps.initials.value(profileId);
+    QVector<Entry> entries;
+    QHash<qint64, int> positions;
+    Statement rows(*App::db, sql);
+    rows.Bind(values);
+    while (rows.Step()) {
+        const qint64 id = rows.Value(0).toLongLong();
+        const auto known = positions.constFind(id);
+        if (known != positions.cend()) {
+            if (entries.at(*known).facts.linked)
+                entries[*known].facts.profileInitials.append(ownInitials);
+            continue;
+        }
+        positions.insert(id, int(entries.size()));
+        entries.append(ReadEntry(rows));
+        Facts& facts = entries.last().facts;
+        if (facts.linked) facts.profileInitials.append(ownInitials);
+        for (auto other = maps.otherProfiles.constFind(id);
+             other != maps.otherProfiles.cend() && other.key() == id; ++other)
+            facts.profileInitials.append(maps.initials.value(*other));
+        facts.hasTree = maps.trees.contains(id);
+    }
+    return entries;
+}
+
+QString SourceTest(qint64 sourceCode, QVariantList& values) {
+    if (sourceCode == kAllSources) return "1, ";
+    values.append(sourceCode);
+    return "EXISTS (SELECT 1 FROM MatchKeys k WHERE k.RelativeId = r.Id AND k.MatchSource = ?), ";
+}
+
+// The spellings of the group among the segments' group names, letter case ignored.
+QVariantList GroupSpellings(const QString& groupName) {
+    QVariantList spellings;
+    Statement names(*App::db, "SELECT DISTINCT Grp FROM Matches WHERE Grp <> ''");
+    while (names.Step()) {
+        const QString name = names.Value(0).toString();
+        if (name.compare(groupName, Qt::CaseInsensitive) == 0) spellings.append(name);
+    }
+    return spellings;
+}
+
+void ReadLinkRow(Facts& facts, const std::optional<RowSet>& link) {
+    facts.linked = link.has_value();
+    if (!link) return;
+    facts.sharedCM = link->Double("DNA_Shared");
+    facts.largestCM = link->Double("Largest_Segment");
+    facts.segments = link->Integer("Segments");
+    facts.side = link->Text("Side");
+    facts.relationship = link->Text("Relationship");
+    facts.mrcaNote = link->Text("MRCA_Note");
+    facts.specificNote = link->Boolean("Specific_Note");
+}
+
+}  // namespace
+
+QVector<Entry> ReadProfileEntries(qint64 profileId, qint64 sourceCode) {
+    if (!Globals::DatabaseReady()) return {};
+    QVariantList values;
+    const QString sql = kListColumns + SourceTest(sourceCode, values) + kNeedsRecount +
+                        " FROM RelativeToProfile p JOIN Relatives r ON r.Id = p.RelativeId "
+                        "WHERE p.ProfileId = ?";
+    values.append(profileId);
+    return ReadEntries(profileId, sql, values);
+}
+
+QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool profileOnly) {
+    if (!Globals::DatabaseReady()) return {};
+    QVariantList values = GroupSpellings(groupName);
+    if (values.isEmpty()) return {};
+    const QString placeholders = QString("?, ").repeated(values.size()).chopped(2);
+    QString members =
+        "SELECT RelativeId, min(Id) AS First FROM Matches WHERE Grp IN (" + placeholders + ")";
+    if (profileOnly) {
+        members += " AND ProfileId = ?";
+        values.append(profileId);
+    }
+    members += " GROUP BY RelativeId";
+    values.append(profileId);
+    const QString sql = kListColumns + "1, " + kNeedsRecount + " FROM (" + members +
+                        ") g JOIN Relatives r ON r.Id = g.RelativeId LEFT JOIN "
+                        "RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
+                        "ORDER BY g.First";
+    return ReadEntries(profileId, sql, values);
+}
+
+void RecountTotals(Facts& facts, qint64 profileId) {
+    Globals::SummarizeSharedCMS(facts.id, false);
+    ReadLinkRow(facts, Globals::ToProfileToRelative(facts.id, profileId));
+}
+
+Facts ReadFacts(const RowSet& relative, qint64 profileId) {
+    Facts facts;
+    facts.id = relative.Integer("Id");
+    facts.name = relative.Text("Relative_Name");
+    facts.familyGroup = relative.Text("FamilyGroup");
+    facts.maternalHaplogroup = relative.Text("Maternal_Haplogroup");
+    facts.status = relative.Integer("Status");
+    facts.statusDate = relative.Text("Status_Date");
+    facts.dataSource = relative.Integer("Data_Source");
+    facts.hasAncestryHint = relative.Boolean("hasAncestryHint");
+    facts.shortNote = relative.Text("Short_Note");
+    ReadLinkRow(facts, Globals::ToProfileToRelative(facts.id, profileId));
+    if (!facts.linked || facts.sharedCM == 0) RecountTotals(facts, profileId);
+    if (std::optional<RowSet> links = Globals::ToProfileToRelative(facts.id, -1)) {
+        for (; !links->AfterLastRow(); links->MoveToNextRow())
+            facts.profileInitials.append(Globals::ToProfileInitials(links->Integer("ProfileId")));
+    }
+    facts.hasTree = Globals::hasAhnentafel(facts.id);
+    return facts;
+}
+
+void StoreHintGroups(const QVector<qint64>& relativeIds) {
+    if (relativeIds.isEmpty()) return;
+    Transaction work(*App::db);
+    Statement store(*App::db, "UPDATE Relatives SET FamilyGroup = 'Hint' WHERE Id = ?");
+    for (const qint64 id : relativeIds) store.Run(id);
+    work.Commit();
+}
+
+}  // namespace RelativeList

@@ -1,0 +1,142 @@
+#include "relatives/RelativeListRow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/App.h"
+#include "app/ListBackground.h"
+#include "app/ListSort.h"
+#include "common/Dates.h"
+#include "common/GroupNames.h"
+#include "common/Names.h"
+#include "common/Relationships.h"
+#include "common/RelativeStatus.h"
+
+namespace RelativeList {
+
+namespace {
+
+bool SameText(const QString& first, const QString& second) {
+    return first.compare(second, Qt::CaseInsensitive) == 0;
+}
+
+QString ProfilesCell(QStringList initials) {
+    if (initials.size() == 1) return "Profiles: " + initials.first();
+    std::stable_sort(initials.begin(), initials.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return "Profiles: " + initials.join(", ");
+}
+
+// The status names, made once, so that every row shares their texts.
+const QString& StatusName(qint64 code) {
+    static const QStringList names = [] {
+        QStringList all;
+        for (qint64 known = 0; known < 16; ++known) all.append(Globals::ToStatusName(known));
+        all.append(Globals::ToStatusName(-1));
+        return all;
+    }();
+    return names.at(code >= 0 && code < 16 ? int(code) : 16);
+}
+
+// The note of the current profile and the relative, "~" marking the profile's own.
+QString MarkedNote(const Facts& facts) {
+    if (facts.linked && facts.specificNote) return "~" + facts.mrcaNote;
+    return facts.shortNote;
+}
+
+}  // namespace
+
+QString ShownSide(const Facts& facts) {
+    return facts.linked && !facts.side.isEmpty() ? facts.side : QStringLiteral("?");
+}
+
+bool PassesSideFilter(const Facts& facts, const QString& side) {
+    return side.isEmpty() || !facts.linked || SameText(ShownSide(facts), side);
+}
+
+bool GetsHintGroup(const Facts& facts, bool delta) {
+    return delta && facts.hasAncestryHint && facts.familyGroup.isEmpty();
+}
+
+QString FlattenNote(const QString& note) {
+    QString flat = note;
+    flat.replace('\n', '/');
+    flat.replace('\r', '/');
+    return flat;
+}
+
+Row BuildRow(const Facts& facts, const RowSettings& settings) {
+    const double cm = !facts.linked                    ? 0
+                      : settings.displayLongestSegment ? facts.largestCM
+                                                       : facts.sharedCM;
+    QString relationship;
+    if (facts.linked)
+        relationship =
+            facts.relationship.isEmpty() ? Globals::CalcRelationship(cm) : facts.relationship;
+    Row row;
+    QString note = MarkedNote(facts);
+    if (note.startsWith('~')) {
+        note.remove(0, 1);
+        row.noteIsSpecific = true;
+    }
+    row.note = note;
+    const QString familyGroup = GetsHintGroup(facts, settings.delta) ? "Hint" : facts.familyGroup;
+    row.cells = {Globals::ToPrivitizedName(facts.name),
+                 ShownSide(facts),
+                 familyGroup,
+                 facts.maternalHaplogroup,
+                 relationship,
+                 QString::number(cm, 'f', 1),
+                 QString::number(facts.linked ? facts.segments : 0),
+                 StatusName(facts.status),
+                 Globals::ToYYYYMMDD(facts.statusDate),
+                 QString(),
+                 FlattenNote(note),
+                 QString::number(Globals::DaysApart(facts.statusDate, settings.today)),
+                 QString::number(facts.dataSource),
+                 ProfilesCell(facts.profileInitials),
+                 facts.hasTree ? QStringLiteral("True") : QStringLiteral("False"),
+                 settings.mutualIds.isEmpty()
+                     ? QStringLiteral("-1")
+                     : QString::number(settings.mutualIds.indexOf(facts.id))};
+    return row;
+}
+
+Fill RowFill(const PaintFacts& facts, qint64 showNewDays) {
+    if (facts.selected) return Fill::Selected;
+    if (facts.mutualPosition != "-1") return Fill::Mutual;
+    if (facts.isOpenRelative) return Fill::OpenRelative;
+    const double days = std::trunc(facts.days.toDouble());
+    if (SameText(facts.status, "New") && showNewDays > 0 && days <= double(showNewDays))
+        return Fill::RecentlyNew;
+    return Fill::Plain;
+}
+
+QColor FillColor(Fill fill, int row) {
+    switch (fill) {
+        case Fill::Selected:
+            return App::ColorSelected;
+        case Fill::Mutual:
+            return App::ColorPurple;
+        case Fill::OpenRelative:
+            return App::ColorRose;
+        case Fill::RecentlyNew:
+            return App::ColorYellow;
+        case Fill::Plain:
+            break;
+    }
+    return Globals::RowBackground(row, false);
+}
+
+QColor TextColor(const QString& dataSource) { return Globals::ColorMe(dataSource.toDouble()); }
+
+bool UnderlinesName(const QString& hasTree) { return SameText(hasTree, "true"); }
+
+int CompareSharedCM(const QString& cm1, const QString& segments1, const QString& cm2,
+                    const QString& segments2) {
+    const int order = Globals::ListboxSort(cm1, cm2);
+    return order != 0 ? order : Globals::ListboxSort(segments1, segments2);
+}
+
+}  // namespace RelativeList
