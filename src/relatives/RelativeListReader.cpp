@@ -78,13 +78,13 @@ Entry ReadEntry(const Statement& row) {
     return entry;
 }
 
-// Runs the list query; a relative with several link rows to the profile
-// comes once, with its first row, and keeps one set of initials per row.
-QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values) {
-    const ListMaps maps = ReadListMaps(profileId);
+// Runs the list query, appending to the entries; a relative with several link
+// rows to the profile comes once, with its first row, and keeps one set of
+// initials per row.
+void AppendEntries(const ListMaps& maps, qint64 profileId, const QString& sql,
+                   const QVariantList& values, QVector<Entry>& entries,
+                   QHash<qint64, int>& positions) {
     const QString ownInitials = maps.initials.value(profileId);
-    QVector<Entry> entries;
-    QHash<qint64, int> positions;
     Statement rows(*App::db, sql);
     rows.Bind(values);
     while (rows.Step()) {
@@ -104,6 +104,12 @@ QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantL
             facts.profileInitials.append(maps.initials.value(*other));
         facts.hasTree = maps.trees.contains(id);
     }
+}
+
+QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values) {
+    QVector<Entry> entries;
+    QHash<qint64, int> positions;
+    AppendEntries(ReadListMaps(profileId), profileId, sql, values, entries, positions);
     return entries;
 }
 
@@ -166,6 +172,35 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
                         "RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
                         "ORDER BY g.First";
     return ReadEntries(profileId, sql, values);
+}
+
+QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds) {
+    if (!Globals::DatabaseReady() || relativeIds.isEmpty()) return {};
+    const ListMaps maps = ReadListMaps(profileId);
+    const QSet<qint64> distinct(relativeIds.begin(), relativeIds.end());
+    const QVector<qint64> asked(distinct.begin(), distinct.end());
+    QVector<Entry> entries;
+    QHash<qint64, int> positions;
+    // The engine takes at most 999 bound values in one statement.
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype start = 0; start < asked.size(); start += kChunk) {
+        QVariantList values{profileId};
+        for (const qint64 id : asked.mid(start, kChunk)) values.append(id);
+        const QString sql = kListColumns + "1, " + kNeedsRecount +
+                            " FROM Relatives r LEFT JOIN RelativeToProfile p ON p.RelativeId = "
+                            "r.Id AND p.ProfileId = ? WHERE r.Id IN (" +
+                            QString("?, ").repeated(values.size() - 1).chopped(2) + ")";
+        AppendEntries(maps, profileId, sql, values, entries, positions);
+    }
+    QVector<Entry> ordered;
+    ordered.reserve(entries.size());
+    for (const qint64 id : relativeIds) {
+        const auto found = positions.find(id);
+        if (found == positions.end() || *found < 0) continue;
+        ordered.append(std::move(entries[*found]));
+        *found = -1;
+    }
+    return ordered;
 }
 
 void RecountTotals(Facts& facts, qint64 profileId) {
