@@ -24,15 +24,15 @@ QString RankOf(const QString& band) {
 }
 
 bool IsTopBand(const QString& band) {
-    return !band.isEmpty() && !band.startsWith('D', Qt::CaseInsensitive) &&
-           !band.startsWith('4');
+    return !band.isEmpty() && !band.startsWith('D', Qt::CaseInsensitive) && !band.startsWith('4');
 }
 
 }  // namespace
 
 QSet<qint64> RelativesWithTriangulations() {
-    return IdSet("SELECT RelativeId1 FROM Triangulations UNION SELECT RelativeId2 FROM "
-                 "Triangulations");
+    return IdSet(
+        "SELECT RelativeId1 FROM Triangulations UNION SELECT RelativeId2 FROM "
+        "Triangulations");
 }
 
 QSet<qint64> RelativesLinkedToOtherProfiles(qint64 profileId) {
@@ -40,14 +40,16 @@ QSet<qint64> RelativesLinkedToOtherProfiles(qint64 profileId) {
 }
 
 QSet<qint64> RelativesLinkedOnlyTo(qint64 profileId) {
-    return IdSet("SELECT RelativeId FROM RelativeToProfile WHERE ProfileId = ? EXCEPT "
-                 "SELECT RelativeId FROM RelativeToProfile WHERE ProfileId <> ?",
-                 {profileId, profileId});
+    return IdSet(
+        "SELECT RelativeId FROM RelativeToProfile WHERE ProfileId = ? EXCEPT "
+        "SELECT RelativeId FROM RelativeToProfile WHERE ProfileId <> ?",
+        {profileId, profileId});
 }
 
 QSet<qint64> RelativesWithTreeLinks() {
-    return IdSet("SELECT RelativeId FROM RelativeLinks WHERE Type_URL = 'Tree' AND "
-                 "lower(The_URL) LIKE '%http%'");
+    return IdSet(
+        "SELECT RelativeId FROM RelativeLinks WHERE Type_URL = 'Tree' AND "
+        "lower(The_URL) LIKE '%http%'");
 }
 
 QSet<qint64> RelativesWithAhnentafel() { return IdSet("SELECT RelativeId FROM Ahnentafel"); }

@@ -33,8 +33,8 @@ void MergeContainer::LoadToRelative(qint64 relativeId, const QString& criterion,
         AddCandidates(ids);
         MergeFromList->SetListIndex(0);
     } else if (criterion == "Relatives with Identical Emails") {
-        AddCandidates(RelativeList::RelativesWithEmails(RelativeList::EmailAddresses(
-            Globals::ToRelativeField(relativeId, "Contact_Email"))));
+        AddCandidates(RelativeList::RelativesWithEmails(
+            RelativeList::EmailAddresses(Globals::ToRelativeField(relativeId, "Contact_Email"))));
         MergeFromList->SetListIndex(0);
     } else {
         const ListBox* shown = Main::Instance().RelativePage()->RelativeList;

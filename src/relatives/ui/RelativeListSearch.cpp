@@ -46,7 +46,7 @@ constexpr SearchType kSearchTypes[] = {
 QVector<qint64> FindRelatives(const QString& searchType, const QString& text) {
     for (const SearchType& type : kSearchTypes) {
         if (searchType.compare(type.text, Qt::CaseInsensitive) != 0) continue;
-        QVector<qint64> ids = Globals::SearchResults(type.key, text, true, QVector<qint64>());
+        QVector<qint64> ids = Globals::SearchResults(type.key, text, true);
         // A research-note page that any one term matches finds its relative too.
         if (QString(type.key) == "Research_Notes")
             ids = Globals::SearchResults("RelativeNotes", text, true, ids);
