@@ -34,17 +34,22 @@ struct ListMaps {
     QSet<qint64> trees;
 };
 
-ListMaps ReadListMaps(qint64 profileId) {
+// With relativeIds (bound values of the placeholders in among) only their
+// links and trees are read.
+ListMaps ReadListMaps(qint64 profileId, const QString& among = {},
+                      const QVariantList& relativeIds = {}) {
     ListMaps maps;
     Statement profiles(*App::db, "SELECT Id, Profile_Initials FROM Profiles");
     while (profiles.Step())
         maps.initials.insert(profiles.Value(0).toLongLong(), profiles.Value(1).toString());
-    Statement links(*App::db,
-                    "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE ProfileId <> ?");
-    links.Bind({profileId});
+    const QString restriction = among.isEmpty() ? QString() : " AND RelativeId IN (" + among + ")";
+    Statement links(*App::db, "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE "
+                              "ProfileId <> ?" + restriction);
+    links.Bind(QVariantList{profileId} + relativeIds);
     while (links.Step())
         maps.otherProfiles.insert(links.Value(0).toLongLong(), links.Value(1).toLongLong());
-    Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1");
+    Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1" + restriction);
+    trees.Bind(relativeIds);
     while (trees.Step()) maps.trees.insert(trees.Value(0).toLongLong());
     return maps;
 }
@@ -176,7 +181,6 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
 
 QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds) {
     if (!Globals::DatabaseReady() || relativeIds.isEmpty()) return {};
-    const ListMaps maps = ReadListMaps(profileId);
     const QSet<qint64> distinct(relativeIds.begin(), relativeIds.end());
     const QVector<qint64> asked(distinct.begin(), distinct.end());
     QVector<Entry> entries;
@@ -184,13 +188,14 @@ QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeId
     // The engine takes at most 999 bound values in one statement.
     constexpr qsizetype kChunk = 500;
     for (qsizetype start = 0; start < asked.size(); start += kChunk) {
-        QVariantList values{profileId};
-        for (const qint64 id : asked.mid(start, kChunk)) values.append(id);
+        QVariantList ids;
+        for (const qint64 id : asked.mid(start, kChunk)) ids.append(id);
+        const QString among = QString("?, ").repeated(ids.size()).chopped(2);
         const QString sql = kListColumns + "1, " + kNeedsRecount +
                             " FROM Relatives r LEFT JOIN RelativeToProfile p ON p.RelativeId = "
-                            "r.Id AND p.ProfileId = ? WHERE r.Id IN (" +
-                            QString("?, ").repeated(values.size() - 1).chopped(2) + ")";
-        AppendEntries(maps, profileId, sql, values, entries, positions);
+                            "r.Id AND p.ProfileId = ? WHERE r.Id IN (" + among + ")";
+        AppendEntries(ReadListMaps(profileId, among, ids), profileId, sql,
+                      QVariantList{profileId} + ids, entries, positions);
     }
     QVector<Entry> ordered;
     ordered.reserve(entries.size());

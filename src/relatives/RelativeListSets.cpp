@@ -30,9 +30,10 @@ bool IsTopBand(const QString& band) {
 }  // namespace
 
 QSet<qint64> RelativesWithTriangulations() {
+    // Each half reads its column's index; the set drops the repeats.
     return IdSet(
-        "SELECT RelativeId1 FROM Triangulations UNION SELECT RelativeId2 FROM "
-        "Triangulations");
+        "SELECT DISTINCT RelativeId1 FROM Triangulations UNION ALL SELECT DISTINCT "
+        "RelativeId2 FROM Triangulations");
 }
 
 QSet<qint64> RelativesLinkedToOtherProfiles(qint64 profileId) {
