@@ -43,8 +43,10 @@ ListMaps ReadListMaps(qint64 profileId, const QString& among = {},
     while (profiles.Step())
         maps.initials.insert(profiles.Value(0).toLongLong(), profiles.Value(1).toString());
     const QString restriction = among.isEmpty() ? QString() : " AND RelativeId IN (" + among + ")";
-    Statement links(*App::db, "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE "
-                              "ProfileId <> ?" + restriction);
+    Statement links(*App::db,
+                    "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE "
+                    "ProfileId <> ?" +
+                        restriction);
     links.Bind(QVariantList{profileId} + relativeIds);
     while (links.Step())
         maps.otherProfiles.insert(links.Value(0).toLongLong(), links.Value(1).toLongLong());
@@ -193,7 +195,8 @@ QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeId
         const QString among = QString("?, ").repeated(ids.size()).chopped(2);
         const QString sql = kListColumns + "1, " + kNeedsRecount +
                             " FROM Relatives r LEFT JOIN RelativeToProfile p ON p.RelativeId = "
-                            "r.Id AND p.ProfileId = ? WHERE r.Id IN (" + among + ")";
+                            "r.Id AND p.ProfileId = ? WHERE r.Id IN (" +
+                            among + ")";
         AppendEntries(ReadListMaps(profileId, among, ids), profileId, sql,
                       QVariantList{profileId} + ids, entries, positions);
     }
