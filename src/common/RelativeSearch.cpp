@@ -70,12 +70,12 @@ QString LiteralPattern(const QString& term) {
     return '%' + escaped + '%';
 }
 
-// Whether one entry of a surname list ("|" counting as ";") is the term, letter
-// case ignored.
+// Whether one entry of a surname list ("|" counting as ";"), trimmed, is the
+// term, letter case ignored.
 bool HasSurnameEntry(const QString& surnameList, const QString& term) {
     const QString wanted = term.toLower();
     for (const QString& entry : surnameList.toLower().replace('|', ';').split(';')) {
-        if (entry == wanted) return true;
+        if (entry.trimmed() == wanted) return true;
     }
     return false;
 }

@@ -34,17 +34,24 @@ struct ListMaps {
     QSet<qint64> trees;
 };
 
-ListMaps ReadListMaps(qint64 profileId) {
+// With relativeIds (bound values of the placeholders in among) only their
+// links and trees are read.
+ListMaps ReadListMaps(qint64 profileId, const QString& among = {},
+                      const QVariantList& relativeIds = {}) {
     ListMaps maps;
     Statement profiles(*App::db, "SELECT Id, Profile_Initials FROM Profiles");
     while (profiles.Step())
         maps.initials.insert(profiles.Value(0).toLongLong(), profiles.Value(1).toString());
+    const QString restriction = among.isEmpty() ? QString() : " AND RelativeId IN (" + among + ")";
     Statement links(*App::db,
-                    "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE ProfileId <> ?");
-    links.Bind({profileId});
+                    "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE "
+                    "ProfileId <> ?" +
+                        restriction);
+    links.Bind(QVariantList{profileId} + relativeIds);
     while (links.Step())
         maps.otherProfiles.insert(links.Value(0).toLongLong(), links.Value(1).toLongLong());
-    Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1");
+    Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1" + restriction);
+    trees.Bind(relativeIds);
     while (trees.Step()) maps.trees.insert(trees.Value(0).toLongLong());
     return maps;
 }
@@ -78,13 +85,13 @@ Entry ReadEntry(const Statement& row) {
     return entry;
 }
 
-// Runs the list query; a relative with several link rows to the profile
-// comes once, with its first row, and keeps one set of initials per row.
-QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values) {
-    const ListMaps maps = ReadListMaps(profileId);
+// Runs the list query, appending to the entries; a relative with several link
+// rows to the profile comes once, with its first row, and keeps one set of
+// initials per row.
+void AppendEntries(const ListMaps& maps, qint64 profileId, const QString& sql,
+                   const QVariantList& values, QVector<Entry>& entries,
+                   QHash<qint64, int>& positions) {
     const QString ownInitials = maps.initials.value(profileId);
-    QVector<Entry> entries;
-    QHash<qint64, int> positions;
     Statement rows(*App::db, sql);
     rows.Bind(values);
     while (rows.Step()) {
@@ -104,6 +111,12 @@ QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantL
             facts.profileInitials.append(maps.initials.value(*other));
         facts.hasTree = maps.trees.contains(id);
     }
+}
+
+QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values) {
+    QVector<Entry> entries;
+    QHash<qint64, int> positions;
+    AppendEntries(ReadListMaps(profileId), profileId, sql, values, entries, positions);
     return entries;
 }
 
@@ -166,6 +179,36 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
                         "RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
                         "ORDER BY g.First";
     return ReadEntries(profileId, sql, values);
+}
+
+QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds) {
+    if (!Globals::DatabaseReady() || relativeIds.isEmpty()) return {};
+    const QSet<qint64> distinct(relativeIds.begin(), relativeIds.end());
+    const QVector<qint64> asked(distinct.begin(), distinct.end());
+    QVector<Entry> entries;
+    QHash<qint64, int> positions;
+    // The engine takes at most 999 bound values in one statement.
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype start = 0; start < asked.size(); start += kChunk) {
+        QVariantList ids;
+        for (const qint64 id : asked.mid(start, kChunk)) ids.append(id);
+        const QString among = QString("?, ").repeated(ids.size()).chopped(2);
+        const QString sql = kListColumns + "1, " + kNeedsRecount +
+                            " FROM Relatives r LEFT JOIN RelativeToProfile p ON p.RelativeId = "
+                            "r.Id AND p.ProfileId = ? WHERE r.Id IN (" +
+                            among + ")";
+        AppendEntries(ReadListMaps(profileId, among, ids), profileId, sql,
+                      QVariantList{profileId} + ids, entries, positions);
+    }
+    QVector<Entry> ordered;
+    ordered.reserve(entries.size());
+    for (const qint64 id : relativeIds) {
+        const auto found = positions.find(id);
+        if (found == positions.end() || *found < 0) continue;
+        ordered.append(std::move(entries[*found]));
+        *found = -1;
+    }
+    return ordered;
 }
 
 void RecountTotals(Facts& facts, qint64 profileId) {

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QWidget;
 
@@ -11,4 +12,13 @@ namespace ContextMenus {
 // separator) and gives the chosen entry's text; empty when nothing was chosen
 // or there are no entries.
 QString Choose(QWidget* owner, const QStringList& entries, const QPoint& globalAt);
+
+// An entry of a menu with submenus: an item ("-" a separator), or a submenu
+// of that caption when it holds items.
+struct Entry {
+    QString text;
+    QStringList items;
+};
+// The same for a menu whose entries may be submenus.
+QString Choose(QWidget* owner, const QVector<Entry>& entries, const QPoint& globalAt);
 }  // namespace ContextMenus

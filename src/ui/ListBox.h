@@ -61,6 +61,10 @@ public:
     int AddRow(const QStringList& cells);
     int RowCount() const { return m_model.RowCount(); }
     void RemoveRow(int row);
+    // Removes every row for which the test holds, in one step for the view.
+    void RemoveRowsWhere(const std::function<bool(int row)>& test) {
+        m_model.RemoveRowsWhere(test);
+    }
     void DeleteAllRows();
     QString Cell(int row, int column) const { return m_model.Cell(row, column); }
     void SetCell(int row, int column, const QString& text) { m_model.SetCell(row, column, text); }

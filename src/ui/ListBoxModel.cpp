@@ -129,6 +129,23 @@ void ListBoxModel::RemoveRow(int row) {
     endRemoveRows();
 }
 
+void ListBoxModel::RemoveRowsWhere(const std::function<bool(int row)>& test) {
+    QVector<Row> kept;
+    kept.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (!test(row)) kept.append(std::move(m_rows[row]));
+    }
+    if (kept.size() == m_rows.size()) {
+        m_rows = std::move(kept);
+        return;
+    }
+    beginResetModel();
+    m_rows = std::move(kept);
+    m_published = m_rows.size();
+    m_publishPending = false;
+    endResetModel();
+}
+
 void ListBoxModel::DeleteAllRows() {
     beginResetModel();
     m_rows.clear();

@@ -45,6 +45,8 @@ public:
     // Appends a row and gives its index.
     int AddRow(const QStringList& cells);
     void RemoveRow(int row);
+    // Removes every row for which the test holds, the others keeping their order.
+    void RemoveRowsWhere(const std::function<bool(int row)>& test);
     void DeleteAllRows();
 
     QString Cell(int row, int column) const;

@@ -44,14 +44,16 @@ TEST_F(RelativeSearchTest, TermsAreSplitAtSemicolonsAndMatchAnywhereWithoutCase)
             << c.terms.toStdString();
 }
 
-TEST_F(RelativeSearchTest, SurnameListsMatchWholeEntriesOnly) {
+TEST_F(RelativeSearchTest, SurnameListsMatchWholeTrimmedEntriesOnly) {
     AddRelative(1, "Surname_List", "Fleet;Lee");
     AddRelative(2, "Surname_List", "Fleet|LEE");
     AddRelative(3, "Surname_List", "Fleet;Leeds");
-    AddRelative(4, "Surname_List", "Fleet; Lee");
+    // The relative page stores lists with blanks after the separators.
+    AddRelative(4, "Surname_List", "Fleet;  Lee ");
     AddRelative(5, "Surname_List", "Leeson;Smith");
-    EXPECT_EQ(Globals::SearchResults("Surname_List", "lee", true), IdList({1, 2}));
-    EXPECT_EQ(Globals::SearchResults("surname_list", "LEE", false), IdList({1, 2}));
+    AddRelative(6, "Surname_List", " Lee|Fleet");
+    EXPECT_EQ(Globals::SearchResults("Surname_List", "lee", true), IdList({1, 2, 4, 6}));
+    EXPECT_EQ(Globals::SearchResults("surname_list", "LEE", false), IdList({1, 2, 4, 6}));
     EXPECT_EQ(Globals::SearchResults("Surname_List", "leeds", false), IdList({3}));
 }
 

@@ -80,10 +80,14 @@ class RelativeContainer : public PageContainer {
     // transaction; false when nothing could be stored (reported), with the edits
     // still pending.
     bool SaveRelative();
-    // The heading shows the name, and every segment of the relative gets it.
+    // Every segment of the relative gets the name; the heading shows it when
+    // the page shows that relative.
     void UpdateRelativeName(qint64 relativeId, const QString& name);
     // The relative list page shows the stored row of the page's relative anew.
     void UpdateRelativeList(const RowSet& row);
+    // While this page is hidden the relative list page lists the Relatives row;
+    // otherwise this page's list does, and the merge panel offers it.
+    void AddRelativeListRow(const RowSet& relative);
     // Lists in RelativeList the relatives whose column fieldKey holds the text.
     void SearchSelection(const QString& fieldKey, const QString& text);
 

@@ -31,6 +31,7 @@
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
 #include "ui/Main.h"
+#include "ui/PagePanel.h"
 #include "ui/Windows.h"
 
 namespace {
@@ -232,7 +233,7 @@ void RelativeContainer::CheckForChange(bool flag) {
 void RelativeContainer::btnSave_MouseUp(int, int) { CheckForChange(true); }
 
 void RelativeContainer::UpdateRelativeName(qint64 relativeId, const QString& name) {
-    RelativeName->setText(name);
+    if (relativeId == RelativeId) RelativeName->setText(Globals::ToPrivitizedName(name));
     try {
         RenameSegments(relativeId, name);
     } catch (const DatabaseError& error) {
@@ -252,6 +253,19 @@ void RelativeContainer::UpdateRelativeList(const RowSet& row) {
     if (replaced == 0) return;
     for (int each = 0; each < replaced; ++each) listPage->AddRelativeListRow(row);
     list->Sort();
+}
+
+void RelativeContainer::AddRelativeListRow(const RowSet& relative) {
+    if (Main::Instance().myPagePanel()->SelectedPanelIndex() != Main::kRelativeDetailPage) {
+        Main::Instance().DetailedList()->AddRelativeListRow(relative);
+        return;
+    }
+    const qint64 id = relative.Integer("Id");
+    const int row =
+        RelativeList->AddRow({Globals::ToPrivitizedName(relative.Text("Relative_Name")), {}});
+    RelativeList->SetRowTag(row, id);
+    if (ShowRelativeList->currentText() != "Relatives with Identical Emails")
+        MergeRelatives->AddMergeListRow(id, RelativeId);
 }
 
 void RelativeContainer::SearchSelection(const QString& fieldKey, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <utility>
 
@@ -51,6 +52,16 @@ void RelativeListContainer::ConnectControls() {
             &RelativeListContainer::btnSelectSide_Change);
     connect(btnSelectGroup, &QComboBox::currentIndexChanged, this,
             &RelativeListContainer::btnSelectGroup_Change);
+    connect(btnSearchSelection, &QComboBox::currentIndexChanged, this,
+            &RelativeListContainer::btnSearchSelection_Change);
+    connect(btnSearch, &QPushButton::clicked, this, &RelativeListContainer::btnSearch_Action);
+    connect(Search, &CustomTextField::KeyUp, this, &RelativeListContainer::Search_KeyUp);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
+        const QString chosen = ContextMenus::Choose(
+            list, RelativeListBox_ConstructContextualMenu(at), list->viewport()->mapToGlobal(at));
+        if (!chosen.isEmpty()) RelativeListBox_ContextualMenuAction(chosen);
+    });
 }
 
 void RelativeListContainer::OnPageChange() {
@@ -60,6 +71,12 @@ void RelativeListContainer::OnPageChange() {
 void RelativeListContainer::OnProfileChange() {
     ResetToNoSource();
     ProfileRelatives.clear();
+    ResetMutualICW();
+}
+
+void RelativeListContainer::ResetMutualICW() {
+    MutuallyICWs.clear();
+    MutualrIds.clear();
 }
 
 void RelativeListContainer::ResetToNoSource() {
@@ -89,6 +106,7 @@ void RelativeListContainer::ClearList() {
     btnStatusSelect->hide();
     SourceIndex = -1;
     ScrollIndex = 0;
+    ResetMutualICW();
     Main::Instance().RelativePage()->ResetRelativeList = false;
 }
 
@@ -136,7 +154,7 @@ void RelativeListContainer::LoadRelatives() {
     try {
         if (ProfileRelatives.isEmpty())
             ProfileRelatives = Globals::GetProfileRelatives(*profileId, true);
-        MutualrIds.clear();
+        ResetMutualICW();
         RelativeListBox->DeleteAllRows();
         if (SourceList->currentIndex() > 0)
             AddProfileRows(*profileId, SourceList->currentData().toLongLong());
@@ -174,6 +192,17 @@ void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) 
         AddRelativeListRow(*relative);
     }
     AddEntryRows(listed, profileId);
+}
+
+void RelativeListContainer::ShowRelatives(const QVector<qint64>& relativeIds) {
+    RelativeListBox->DeleteAllRows();
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return;
+    QVector<Entry> entries = ReadEntriesOf(*profileId, relativeIds);
+    QVector<Entry*> listed;
+    listed.reserve(entries.size());
+    for (Entry& entry : entries) listed.append(&entry);
+    AddEntryRows(listed, *profileId);
 }
 
 void RelativeListContainer::AddEntryRows(QVector<Entry*> entries, qint64 profileId) {

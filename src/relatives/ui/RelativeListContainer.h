@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "relatives/RelativeListReader.h"
+#include "ui/ContextMenus.h"
 #include "ui/PageContainer.h"
 
 class CustomButton;
+class GroupAnalysisContainer;
 class CustomPopupMenu;
 class CustomTextField;
 class ListBox;
@@ -14,6 +16,7 @@ class QPainter;
 class QPushButton;
 class QStackedWidget;
 class RowSet;
+class SurnameAnalysisContainer;
 
 // The relative list page (page 7): the current profile's relatives by source,
 // status and side, or the relatives of a family group, one row of sixteen
@@ -64,9 +67,9 @@ class RelativeListContainer : public PageContainer {
     CustomPopupMenu* const SourceList;
     ListBox* const RelativeListBox;
     CustomButton* const btnAdvancedSearch;
-    QWidget* const SurnameAnalysis;
+    SurnameAnalysisContainer* const SurnameAnalysis;
     CustomPopupMenu* const btnSearchSelection;
-    QWidget* const GroupAnalysis;
+    GroupAnalysisContainer* const GroupAnalysis;
     QWidget* const GroupCompare;
 
     // Page state
@@ -83,6 +86,31 @@ class RelativeListContainer : public PageContainer {
     QVector<qint64> MutuallyICWs;
     QVector<qint64> MutualrIds;
     qint64 LastListPage = 0;
+
+    // Context menu and its commands
+    // The menu's entries; none when no row is selected or the point is below the rows.
+    QVector<ContextMenus::Entry> RelativeListBox_ConstructContextualMenu(const QPoint& at) const;
+    // Runs the command the text names, letter case ignored; false when none ran to its end.
+    bool RelativeListBox_ContextualMenuAction(const QString& item);
+    void btnSearchSelection_Open();
+    void btnSearchSelection_Change();
+    void btnSearch_Action();
+    void Search_KeyUp(const QString& key);
+    // Lists the relatives that the box's text finds in the field chosen.
+    void SearchForIt();
+    void LoadSearchResults(const QString& searchType);
+    void AddSearchRow(const RowSet& relative);
+    // The relatives ICW with the first selected one; mutual narrows the list step by step.
+    void ShowRelativesICW(bool mutual);
+    void ShowRelativeRelationships(qint64 relativeId);
+    // Replaces the rows by those of the relatives of the Ids, in their order.
+    void ShowRelatives(const QVector<qint64>& relativeIds);
+    // The relative of the first selected row; -1 for none.
+    qint64 FirstSelectedId() const;
+    // The relatives of every row, from the top.
+    QVector<qint64> ListedIds() const;
+    // Forgets the relatives picked and kept by mutual ICW steps.
+    void ResetMutualICW();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "analysis/ui/GroupAnalysisContainer.h"
+#include "analysis/ui/SurnameAnalysisContainer.h"
 #include "common/RelativeStatus.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "ui/CustomButton.h"
@@ -74,15 +76,16 @@ RelativeListContainer::RelativeListContainer(QWidget* parent)
       SourceList(MakePopup("SourceList", "Select Source")),
       RelativeListBox(new ListBox),
       btnAdvancedSearch(new CustomButton),
-      SurnameAnalysis(MakePanel("SurnameAnalysis")),
+      SurnameAnalysis(new SurnameAnalysisContainer),
       btnSearchSelection(MakePopup("btnSearchSelection", "Search Names")),
-      GroupAnalysis(MakePanel("GroupAnalysis")),
+      GroupAnalysis(new GroupAnalysisContainer),
       GroupCompare(MakePanel("GroupCompare")) {
     setObjectName("DetailedList");
     BuildControls();
     RelativeListBox_Open();
     btnStatusSelect_Open();
     btnSelectSide_Open();
+    btnSearchSelection_Open();
     ConnectControls();
     InitResizing();
 }
@@ -135,7 +138,7 @@ void RelativeListContainer::BuildControls() {
     btnSearchSelection->setToolTip("Select Type of Search");
     list->InitResizing();
     for (QWidget* page :
-         {static_cast<QWidget*>(list), GroupAnalysis, SurnameAnalysis, GroupCompare})
+         std::initializer_list<QWidget*>{list, GroupAnalysis, SurnameAnalysis, GroupCompare})
         rlistPanel->addWidget(page);
     rlistPanel->setCurrentIndex(0);
 }

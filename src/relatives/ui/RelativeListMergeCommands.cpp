@@ -1,0 +1,64 @@
+// The merge commands of the relative list: the first selected relative becomes
+// the merge target on the relative page's Merge tab, and the candidates are
+// the other selected relatives or those of the same name or e-mail address.
+
+#include "common/RecordLookups.h"
+#include "relatives/ui/MergeContainer.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "relatives/ui/RelativeListContainer.h"
+#include "relatives/ui/RelativeListPageCommands.h"
+#include "ui/CustomPopupMenu.h"
+#include "ui/ListBox.h"
+#include "ui/Main.h"
+
+namespace {
+
+void ShowMergeTab(RelativeContainer& relativePage) {
+    ListBox* candidates = relativePage.MergeRelatives->MergeFromList;
+    if (candidates->RowCount() > 0) candidates->SetListIndex(0);
+    relativePage.SetTabs(RelativeContainer::kMergeTab);
+}
+
+bool MergeByCriterion(RelativeListContainer& page, const QString& text) {
+    page.ShowRelativeRecord(text.contains("Emails", Qt::CaseInsensitive)
+                                ? "Relatives with Identical Emails"
+                                : "Relatives with Identical Names");
+    ShowMergeTab(*Main::Instance().RelativePage());
+    return true;
+}
+
+bool MergeSelected(RelativeListContainer& page, const QString&) {
+    QVector<qint64> selected;
+    for (int row = 0; row < page.RelativeListBox->RowCount(); ++row) {
+        if (page.RelativeListBox->Selected(row))
+            selected.append(page.RelativeListBox->RowTag(row).toLongLong());
+    }
+    // The relative page is shown first: only then does it list what it is handed.
+    page.ShowRelativeRecord({});
+    RelativeContainer* relativePage = Main::Instance().RelativePage();
+    relativePage->ShowRelativeList->setCurrentIndex(0);
+    // "Hide Relative List" empties the page's list, and with it the candidates it gave.
+    relativePage->RelativeList->DeleteAllRows();
+    relativePage->MergeRelatives->MergeFromList->DeleteAllRows();
+    for (const qint64 id : selected) {
+        if (const std::optional<RowSet> relative = Globals::ToRelative(id))
+            relativePage->AddRelativeListRow(*relative);
+    }
+    ShowMergeTab(*relativePage);
+    return true;
+}
+
+}  // namespace
+
+namespace RelativeListPageCommands {
+
+const QVector<RelativeListCommand>& Merge() {
+    static const QVector<RelativeListCommand> commands = {
+        {"Merge Selected Relatives", &MergeSelected},
+        {"Merge Relatives of Identical Names", &MergeByCriterion},
+        {"Merge Relatives of Identical Emails", &MergeByCriterion},
+    };
+    return commands;
+}
+
+}  // namespace RelativeListPageCommands
