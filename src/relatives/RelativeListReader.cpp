@@ -10,6 +10,7 @@
 #include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
 #include "common/Relationships.h"
+#include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
@@ -166,6 +167,30 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
                         "RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
                         "ORDER BY g.First";
     return ReadEntries(profileId, sql, values);
+}
+
+QVector<Entry> ReadListedEntries(qint64 profileId, const QVector<qint64>& relativeIds) {
+    if (!Globals::DatabaseReady()) return {};
+    QVector<Entry> read;
+    {
+        const ListedIds listed(*App::db, relativeIds);
+        read = ReadEntries(profileId,
+                           kListColumns + "1, " + kNeedsRecount +
+                               " FROM temp.ListedIds l JOIN Relatives r ON r.Id = l.Id LEFT JOIN "
+                               "RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ?",
+                           {profileId});
+    }
+    QHash<qint64, qsizetype> positions;
+    for (qsizetype at = 0; at < read.size(); ++at) positions.insert(read.at(at).facts.id, at);
+    QVector<Entry> entries;
+    entries.reserve(read.size());
+    for (const qint64 id : relativeIds) {
+        const auto found = positions.find(id);
+        if (found == positions.end()) continue;  // no row, or listed already
+        entries.append(std::move(read[*found]));
+        positions.erase(found);
+    }
+    return entries;
 }
 
 void RecountTotals(Facts& facts, qint64 profileId) {

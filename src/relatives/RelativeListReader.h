@@ -31,6 +31,8 @@ QVector<Entry> ReadProfileEntries(qint64 profileId, qint64 sourceCode);
 // case, in the order of their first segment; with profileOnly only the
 // profile's segments count. They need no link to the profile.
 QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool profileOnly);
+// These relatives, in this order, each once; they need no link to the profile.
+QVector<Entry> ReadListedEntries(qint64 profileId, const QVector<qint64>& relativeIds);
 // Recounts the relative's totals from its segments and reads its link row again.
 void RecountTotals(Facts& facts, qint64 profileId);
 // One relative from its Relatives row, its totals recounted first when they

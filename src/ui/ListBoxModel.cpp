@@ -129,6 +129,19 @@ void ListBoxModel::RemoveRow(int row) {
     endRemoveRows();
 }
 
+void ListBoxModel::RemoveRows(const QVector<bool>& removed) {
+    beginResetModel();
+    qsizetype kept = 0;
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        if (removed.value(row)) continue;
+        if (kept != row) m_rows[kept] = std::move(m_rows[row]);
+        ++kept;
+    }
+    m_rows.resize(kept);
+    m_published = m_rows.size();
+    endResetModel();
+}
+
 void ListBoxModel::DeleteAllRows() {
     beginResetModel();
     m_rows.clear();
