@@ -1,8 +1,6 @@
 #include "common/CascadingDeletes.h"
 
 #include <QString>
-#include <memory>
-#include <vector>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -10,7 +8,7 @@
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
-#include "db/Statement.h"
+#include "db/ListedIds.h"
 #include "db/Transaction.h"
 
 namespace Globals {
@@ -43,14 +41,9 @@ bool DeleteRelativeRows(qint64 relativeId) {
 }  // namespace
 
 void DeleteRelativeRows(const QVector<qint64>& relativeIds) {
-    // One prepared statement per table, reused for every relative.
-    std::vector<std::unique_ptr<Statement>> deletes;
+    const ListedIds listed(*App::db, relativeIds);
     for (const auto& [table, column] : kRelativeRows)
-        deletes.push_back(std::make_unique<Statement>(
-            *App::db, QString("DELETE FROM %1 WHERE %2 = ?").arg(table, column)));
-    for (const qint64 relativeId : relativeIds) {
-        for (const auto& statement : deletes) statement->Execute({relativeId});
-    }
+        App::db->Execute(QString("DELETE FROM %1 WHERE ").arg(table) + ListedIds::InList(column));
 }
 
 bool DeleteRelative(qint64 relativeId) {

@@ -13,8 +13,9 @@ namespace Globals {
 // error (reported) nothing is deleted, the list keeps the row and the result is
 // false; otherwise the relative is no longer stored and the result is true.
 bool DeleteRelative(qint64 relativeId);
-// The same rows for each of the relatives, within the caller's transaction; a
-// database error is thrown. The relative list page is not told.
+// The same rows for all of the relatives at once, one statement per table,
+// within the caller's transaction; a database error is thrown. The relative
+// list page is not told.
 void DeleteRelativeRows(const QVector<qint64>& relativeIds);
 // The segment with the triangulations of its relative that lie within it on its
 // chromosome, both ends included.

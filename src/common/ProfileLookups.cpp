@@ -60,8 +60,12 @@ bool IsProfileRelative(qint64 relativeId, bool tell) {
         myDatabaseException("IsProfileRelative", error, false);
         return true;
     }
-    if (tell) ShowMsg("Cannot delete a Profile relative record.  Remove Profile first.");
+    if (tell) TellProfileRelative();
     return true;
+}
+
+void TellProfileRelative() {
+    ShowMsg("Cannot delete a Profile relative record.  Remove Profile first.");
 }
 
 QVector<qint64> GetProfileRelatives(qint64 profileId, bool applyMinimum) {

@@ -20,6 +20,8 @@ bool IsOnlyProfile(qint64 relativeId, qint64 profileId);
 // told first that such a record cannot be deleted. True also when that cannot
 // be read (reported), so that a delete guarded by it does not go ahead.
 bool IsProfileRelative(qint64 relativeId, bool tell);
+// Tells the user that a profile's own person cannot be deleted.
+void TellProfileRelative();
 // The relatives of the profile, by shared cM from high to low (rows without a
 // total last), one entry per RelativeToProfile row. With applyMinimum only
 // totals of at least the option MinimumTotalCMS, or none at all, are taken.

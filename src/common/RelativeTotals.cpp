@@ -1,12 +1,34 @@
 #include "common/RelativeTotals.h"
 
+#include <sqlite3.h>
+
+#include <mutex>
+
 #include "app/App.h"
 #include "common/RecordAccess.h"
 #include "common/Relationships.h"
+#include "db/Database.h"
 #include "db/RowSet.h"
 #include "records/WriterSession.h"
 
 namespace Globals {
+
+namespace {
+
+QString SqlText(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
+}
+
+void SqlFollowedRelationship(sqlite3_context* context, int, sqlite3_value** values) {
+    const QByteArray kept = FollowedRelationship(SqlText(values[0]),
+                                                 sqlite3_value_double(values[1]),
+                                                 sqlite3_value_double(values[2]))
+                                .toUtf8();
+    sqlite3_result_text(context, kept.constData(), int(kept.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
 
 QString FollowedRelationship(const QString& stored, double storedCM, double sharedCM) {
     if (sharedCM <= 0) return stored;
@@ -15,6 +37,14 @@ QString FollowedRelationship(const QString& stored, double storedCM, double shar
     if (stored.compare("Distant Cousin", Qt::CaseInsensitive) == 0)
         return CalcRelationship(sharedCM);
     return stored;
+}
+
+void RegisterFollowedRelationship(Database& db) {
+    const std::lock_guard lock(db.Mutex());
+    const int code = sqlite3_create_function_v2(db.Handle(), "FollowedRelationship", 3,
+                                                SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                &SqlFollowedRelationship, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) throw DatabaseError(code, db.LastError());
 }
 
 void UpdateProfileToRelative(qint64 relativeId, qint64 profileId, qint64 segments, double sharedCM,

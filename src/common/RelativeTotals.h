@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Database;
+
 namespace Globals {
 
 // The relationship that a pair's row keeps when its total moves from storedCM
@@ -9,6 +11,9 @@ namespace Globals {
 // relationship gets the band, a band follows a greater total and "Distant
 // Cousin" follows any total, while a typed relationship stays.
 QString FollowedRelationship(const QString& stored, double storedCM, double sharedCM);
+// Makes FollowedRelationship(stored, storedCM, sharedCM) an SQL function of the
+// connection, so that one statement can recount many rows by the same rule.
+void RegisterFollowedRelationship(Database& db);
 
 // Creates or updates the pair's RelativeToProfile row with its totals. A new
 // row takes the numbers as given and the relationship text, or the band of the

@@ -10,6 +10,7 @@
 #include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
 #include "common/Relationships.h"
+#include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 

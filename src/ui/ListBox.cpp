@@ -1,6 +1,7 @@
 #include "ui/ListBox.h"
 
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -184,6 +185,36 @@ int ListBox::AddRow(const QStringList& cells) {
 
 void ListBox::RemoveRow(int row) {
     m_model.RemoveRow(row);
+}
+
+void ListBox::RemoveRowsWhere(const std::function<bool(int row)>& removed) {
+    m_model.Publish();
+    const int rows = m_model.RowCount();
+    QVector<bool> gone(rows);
+    QVector<int> keptSelected;
+    const int topRow = std::max(rowAt(0), 0);
+    int newTopRow = -1;
+    for (int row = 0, kept = 0; row < rows; ++row) {
+        gone[row] = removed(row);
+        if (gone[row]) continue;
+        if (Selected(row)) keptSelected.append(kept);
+        if (newTopRow < 0 && row >= topRow) newTopRow = kept;
+        ++kept;
+    }
+    m_model.RemoveRows(gone);
+    // One range per run of selected rows.
+    QItemSelection selection;
+    const int lastColumn = m_model.ColumnCount() - 1;
+    for (qsizetype at = 0; at < keptSelected.size();) {
+        qsizetype end = at;
+        while (end + 1 < keptSelected.size() && keptSelected[end + 1] == keptSelected[end] + 1)
+            ++end;
+        selection.select(m_model.index(keptSelected[at], 0),
+                         m_model.index(keptSelected[end], lastColumn));
+        at = end + 1;
+    }
+    selectionModel()->select(selection, QItemSelectionModel::Select);
+    ScrollToRow(newTopRow);
 }
 
 void ListBox::DeleteAllRows() {

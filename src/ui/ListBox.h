@@ -61,10 +61,9 @@ public:
     int AddRow(const QStringList& cells);
     int RowCount() const { return m_model.RowCount(); }
     void RemoveRow(int row);
-    // Removes every row for which the test holds, in one step for the view.
-    void RemoveRowsWhere(const std::function<bool(int row)>& test) {
-        m_model.RemoveRowsWhere(test);
-    }
+    // Removes every row for which removed is true, in one pass: the rows that
+    // stay keep their selection, and the top row shown stays in view.
+    void RemoveRowsWhere(const std::function<bool(int row)>& removed);
     void DeleteAllRows();
     QString Cell(int row, int column) const { return m_model.Cell(row, column); }
     void SetCell(int row, int column, const QString& text) { m_model.SetCell(row, column, text); }

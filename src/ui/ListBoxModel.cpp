@@ -129,20 +129,16 @@ void ListBoxModel::RemoveRow(int row) {
     endRemoveRows();
 }
 
-void ListBoxModel::RemoveRowsWhere(const std::function<bool(int row)>& test) {
-    QVector<Row> kept;
-    kept.reserve(m_rows.size());
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (!test(row)) kept.append(std::move(m_rows[row]));
-    }
-    if (kept.size() == m_rows.size()) {
-        m_rows = std::move(kept);
-        return;
-    }
+void ListBoxModel::RemoveRows(const QVector<bool>& removed) {
     beginResetModel();
-    m_rows = std::move(kept);
+    qsizetype kept = 0;
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        if (removed.value(row)) continue;
+        if (kept != row) m_rows[kept] = std::move(m_rows[row]);
+        ++kept;
+    }
+    m_rows.resize(kept);
     m_published = m_rows.size();
-    m_publishPending = false;
     endResetModel();
 }
 

@@ -45,8 +45,8 @@ public:
     // Appends a row and gives its index.
     int AddRow(const QStringList& cells);
     void RemoveRow(int row);
-    // Removes every row for which the test holds, the others keeping their order.
-    void RemoveRowsWhere(const std::function<bool(int row)>& test);
+    // Removes every row whose entry is true in one pass; views start anew.
+    void RemoveRows(const QVector<bool>& removed);
     void DeleteAllRows();
 
     QString Cell(int row, int column) const;

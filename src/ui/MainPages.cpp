@@ -84,8 +84,4 @@ void Main::ShowRelativeList() {
     }
 }
 
-void Main::RemoveRelative(qint64 relativeId) {
-    ListBox* list = m_detailedList->RelativeListBox;
-    for (int row = list->RowCount() - 1; row >= 0; --row)
-        if (list->RowTag(row).toLongLong() == relativeId) list->RemoveRow(row);
-}
+void Main::RemoveRelative(qint64 relativeId) { m_detailedList->RemoveRelative(relativeId); }

@@ -88,6 +88,7 @@ void RelativeListContainer::ResetToNoSource() {
 }
 
 void RelativeListContainer::ClearList() {
+    if (m_reloadsHeld) return;
     LoadSources(areSourcesLoaded);
     LoadGroups(areGroupsLoaded);
     RelativeListBox->DeleteAllRows();
@@ -145,7 +146,7 @@ void RelativeListContainer::SourceList_Change() {
 }
 
 void RelativeListContainer::LoadRelatives() {
-    if (!App::AppLoaded) return;
+    if (!App::AppLoaded || m_reloadsHeld) return;
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return;
     MainLink::Current().SetStatus(App::CreditLine());

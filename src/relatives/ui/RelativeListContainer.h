@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QScopedValueRollback>
+#include <QSet>
 #include <QVector>
 #include <optional>
 
@@ -112,6 +114,23 @@ class RelativeListContainer : public PageContainer {
     // Forgets the relatives picked and kept by mutual ICW steps.
     void ResetMutualICW();
 
+    // Bulk commands
+    // Drops the relative's first row from the top after it was deleted; the
+    // relative page shows nothing once its relative is gone.
+    void RemoveRelative(qint64 relativeId);
+    // The same for many deleted relatives, every row of them, in one pass.
+    void RemoveDeletedRelatives(const QSet<qint64>& relativeIds);
+    // Drops every row of these relatives in one pass.
+    void RemoveRows(const QSet<qint64>& relativeIds);
+    // Detaches the relative from the current profile and empties the cache of
+    // the profile's relatives; false after a database error (reported).
+    bool RemoveRTP(qint64 relativeId);
+    // While held, reloads and clears of the list do nothing: a bulk command
+    // works on the rows it took at its start, also while it asks a question.
+    [[nodiscard]] QScopedValueRollback<bool> HoldReloads() {
+        return QScopedValueRollback<bool>(m_reloadsHeld, true);
+    }
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -140,4 +159,6 @@ class RelativeListContainer : public PageContainer {
         QString text;
     };
     EditedCell m_edited;
+    // Bulk commands
+    bool m_reloadsHeld = false;
 };

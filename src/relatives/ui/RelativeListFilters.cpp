@@ -42,7 +42,7 @@ void RelativeListContainer::btnSelectSide_Change() {
 void RelativeListContainer::btnSelectGroup_Change() {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     const int row = btnSelectGroup->currentIndex();
-    if (!App::AppLoaded || !profileId || row < 1 || App::SearchOn) return;
+    if (!App::AppLoaded || !profileId || row < 1 || App::SearchOn || m_reloadsHeld) return;
     if (SourceList->currentIndex() != 0) {
         ResetToNoSource();
         const QSignalBlocker quiet(btnSelectGroup);

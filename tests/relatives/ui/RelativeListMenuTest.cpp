@@ -82,7 +82,7 @@ TEST_F(RelativeListMenuTest, TheDispatcherNeedsASelectionAndAProfileAndNotesTheT
     EXPECT_FALSE(Run("Show Recent Relative Adds")) << "no row selected";
     Select({cy, bob});
     platform.cursors.clear();
-    EXPECT_FALSE(Run("Set the Side Values")) << "a bulk command not in its table yet runs nothing";
+    EXPECT_FALSE(Run("No Such Command")) << "a text that names no command runs nothing";
     EXPECT_TRUE(platform.cursors.isEmpty());
     EXPECT_EQ(list->ScrollIndex, RowOf(bob));
     EXPECT_TRUE(Run("show RELATIVES without tree urls")) << "letter case is ignored";

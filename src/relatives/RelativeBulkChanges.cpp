@@ -1,0 +1,306 @@
+#include "relatives/RelativeBulkChanges.h"
+
+#include "app/App.h"
+#include "common/Lists.h"
+#include "common/RelativeTotals.h"
+#include "common/Sides.h"
+#include "common/TextHelpers.h"
+#include "db/ListedIds.h"
+#include "db/Statement.h"
+
+namespace RelativeList {
+
+namespace {
+
+const QString kListed = ListedIds::InList("RelativeId");
+
+// The first column of every row as an Id.
+QVector<qint64> ReadIds(const QString& sql, const QVariantList& values) {
+    QVector<qint64> ids;
+    Statement rows(*App::db, sql);
+    rows.Bind(values);
+    while (rows.Step()) ids.append(rows.Value(0).toLongLong());
+    return ids;
+}
+
+// Stores the listed relatives' Value1 as their side for the profile.
+void StoreListedSides(qint64 profileId) {
+    App::db->Execute(
+        "UPDATE RelativeToProfile SET Side = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
+        "RelativeToProfile.RelativeId) WHERE ProfileId = ? AND " +
+            kListed,
+        {profileId});
+}
+
+}  // namespace
+
+QString SideFromSegments(const QStringList& segmentSides) {
+    QString side;
+    for (const QString& segmentSide : segmentSides) {
+        const QString code = segmentSide.toUpper();
+        if (code == "B") {
+            side = "B";
+        } else if (code == "M" || code == "P") {
+            if (side.isEmpty())
+                side = code;
+            else if ((side == "M" || side == "P") && side != code)
+                side = "B";
+        } else if (code == "I" && side.isEmpty()) {
+            side = "I";
+        }
+    }
+    return side.isEmpty() ? "?" : side;
+}
+
+NameCleanUp NameCleanUpFor(const QString& itemText) {
+    return Globals::Contains(itemText, "()") ? NameCleanUp::MarksAndBrackets : NameCleanUp::Titles;
+}
+
+QString CleanedName(QString name, NameCleanUp cleanUp) {
+    if (cleanUp == NameCleanUp::MarksAndBrackets) {
+        for (const char* mark : {"*", "(", ")"}) name.remove(mark);
+        return name;
+    }
+    for (const QString title : {"Mr. ", "Mrs. ", "Ms. ", "Dr. "}) {
+        const qsizetype at = name.indexOf(title, 0, Qt::CaseInsensitive);
+        if (at >= 0) name.remove(at, title.size());
+    }
+    return name;
+}
+
+QHash<qint64, QString> ReadSegmentSides(const QVector<qint64>& relativeIds, qint64 profileId) {
+    const ListedIds listed(*App::db, relativeIds);
+    QHash<qint64, QStringList> segmentSides;
+    Statement rows(*App::db, "SELECT RelativeId, ProfileId = ?, Side FROM Matches WHERE " +
+                                 kListed + " ORDER BY RelativeId, Chr, Start_Point, End_Point");
+    rows.Bind({profileId});
+    while (rows.Step()) {
+        QStringList& sides = segmentSides[rows.Value(0).toLongLong()];
+        if (rows.Value(1).toLongLong() != 0) sides.append(rows.Value(2).toString());
+    }
+    QHash<qint64, QString> sides;
+    for (auto relative = segmentSides.cbegin(); relative != segmentSides.cend(); ++relative)
+        sides.insert(relative.key(), SideFromSegments(relative.value()));
+    return sides;
+}
+
+QHash<qint64, QString> StoreSides(const QHash<qint64, QString>& sides, qint64 profileId) {
+    ListedIds listed(*App::db);
+    QHash<qint64, QString> codes;
+    for (auto side = sides.cbegin(); side != sides.cend(); ++side) {
+        const QString code = Globals::ToRelativeSideCode(side.value());
+        codes.insert(side.key(), code);
+        listed.Add(side.key(), {code});
+    }
+    StoreListedSides(profileId);
+    return codes;
+}
+
+QHash<qint64, SegmentGroup> ReadSegmentGroups(const QVector<qint64>& relativeIds,
+                                              qint64 profileId) {
+    const ListedIds listed(*App::db, relativeIds);
+    QHash<qint64, SegmentGroup> groups;
+    Statement rows(*App::db,
+                   "SELECT RelativeId, Grp, Side FROM Matches WHERE Id IN (SELECT min(Id) FROM "
+                   "Matches WHERE ProfileId = ? AND length(Grp) > 0 AND " +
+                       kListed + " GROUP BY RelativeId)");
+    rows.Bind({profileId});
+    while (rows.Step())
+        groups.insert(rows.Value(0).toLongLong(),
+                      {rows.Value(1).toString(), rows.Value(2).toString()});
+    return groups;
+}
+
+QHash<qint64, QString> StoreSegmentGroups(const QHash<qint64, SegmentGroup>& groups,
+                                          qint64 profileId) {
+    ListedIds listed(*App::db);
+    QHash<qint64, QString> codes;
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        const QString code = Globals::ToRelativeSideCode(group->side);
+        codes.insert(group.key(), code);
+        listed.Add(group.key(), {code, group->familyGroup});
+    }
+    StoreListedSides(profileId);
+    App::db->Execute(
+        "UPDATE Relatives SET FamilyGroup = (SELECT l.Value2 FROM temp.ListedIds l WHERE l.Id = "
+        "Relatives.Id) WHERE " +
+        ListedIds::InList("Id"));
+    return codes;
+}
+
+QString StoreGroupAndSide(const QVector<qint64>& relativeIds, const QString& familyGroup,
+                          const QString& side, qint64 profileId) {
+    const ListedIds listed(*App::db, relativeIds);
+    const QString code = Globals::ToRelativeSideCode(side);
+    App::db->Execute("UPDATE RelativeToProfile SET Side = ? WHERE ProfileId = ? AND " + kListed,
+                     {code, profileId});
+    App::db->Execute("UPDATE Relatives SET FamilyGroup = ? WHERE " + ListedIds::InList("Id"),
+                     {familyGroup});
+    return code;
+}
+
+void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX) {
+    Globals::RegisterFollowedRelationship(*App::db);
+    const ListedIds listed(*App::db, relativeIds);
+    App::db->Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS SharedTotals (RelativeId INTEGER, ProfileId INTEGER, "
+        "Segments INTEGER, Total REAL, Largest REAL, PRIMARY KEY (RelativeId, ProfileId))");
+    App::db->Execute("DELETE FROM temp.SharedTotals");
+    App::db->Execute(
+        "INSERT INTO temp.SharedTotals SELECT RelativeId, ProfileId, count(*), "
+        "sum(IFNULL(cMs, 0)), max(IFNULL(cMs, 0)) FROM Matches WHERE " +
+            kListed +
+            " AND ProfileId >= 0 AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY RelativeId, ProfileId",
+        {includeX});
+    App::db->Execute(
+        "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
+        "Largest_Segment, Relationship) SELECT t.ProfileId, t.RelativeId, t.Segments, t.Total, "
+        "t.Largest, FollowedRelationship('', 0, t.Total) FROM temp.SharedTotals t WHERE NOT "
+        "EXISTS (SELECT 1 FROM RelativeToProfile p WHERE p.RelativeId = t.RelativeId AND "
+        "p.ProfileId = t.ProfileId)");
+    // Every expression reads the row as it was, so the relationship follows
+    // from the old total to the new one.
+    const QString total =
+        "(SELECT t.%1 FROM temp.SharedTotals t WHERE t.RelativeId = RelativeToProfile.RelativeId "
+        "AND t.ProfileId = RelativeToProfile.ProfileId)";
+    App::db->Execute(
+        QString("UPDATE RelativeToProfile SET Relationship = FollowedRelationship(Relationship, "
+                "IFNULL(DNA_Shared, 0), %1), Segments = %2, DNA_Shared = CASE WHEN %1 > 0 THEN "
+                "%1 ELSE DNA_Shared END, Largest_Segment = CASE WHEN %3 > 0 THEN %3 ELSE "
+                "Largest_Segment END WHERE EXISTS %2")
+            .arg(total.arg("Total"), total.arg("Segments"), total.arg("Largest")));
+    App::db->Execute("DELETE FROM temp.SharedTotals");
+}
+
+QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanUp cleanUp) {
+    ListedIds listed(*App::db, relativeIds);
+    QHash<qint64, QString> names;
+    {
+        Statement rows(*App::db,
+                       "SELECT Id, Relative_Name FROM Relatives WHERE " + ListedIds::InList("Id"));
+        while (rows.Step())
+            names.insert(rows.Value(0).toLongLong(),
+                         CleanedName(rows.Value(1).toString(), cleanUp));
+    }
+    listed.Clear();
+    for (auto name = names.cbegin(); name != names.cend(); ++name)
+        listed.Add(name.key(), {name.value()});
+    App::db->Execute(
+        "UPDATE Relatives SET Relative_Name = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
+        "Relatives.Id) WHERE " +
+        ListedIds::InList("Id"));
+    App::db->Execute(
+        "UPDATE Matches SET Relative_Name = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
+        "Matches.RelativeId) WHERE " +
+        kListed);
+    return names;
+}
+
+TreeLists ListsFromTree(const QVector<TreePerson>& tree) {
+    QStringList surnames;
+    QStringList ancestors;
+    QStringList places;
+    auto addTrimmed = [](QStringList& list, const QString& text) {
+        if (!text.trimmed().isEmpty()) list.append(text.trimmed());
+    };
+    for (const TreePerson& person : tree) {
+        addTrimmed(surnames, person.surname);
+        addTrimmed(places, person.birthPlace);
+        addTrimmed(places, person.deathPlace);
+        const QString surname = person.surname.trimmed();
+        QString given = person.name;
+        const qsizetype at =
+            surname.isEmpty() ? -1 : given.indexOf(surname, 0, Qt::CaseInsensitive);
+        if (at >= 0) given.remove(at, surname.size());
+        QString entry = surname + ", " + given.trimmed();
+        if (person.birthYear > 0) entry += QString(" b. %1").arg(person.birthYear);
+        if (person.deathYear > 0) entry += QString(" d. %1").arg(person.deathYear);
+        entry = entry.trimmed();
+        if (!entry.isEmpty() && entry != ",") ancestors.append(entry);
+    }
+    return {Globals::ToSortedList(surnames).join(';'),
+            Globals::SortedAncestorList(ancestors.join(';')),
+            Globals::ToSortedList(places).join(':')};
+}
+
+void StoreTreeLists(const QVector<qint64>& relativeIds) {
+    ListedIds listed(*App::db, relativeIds);
+    QHash<qint64, QVector<TreePerson>> trees;
+    {
+        Statement rows(*App::db,
+                       "SELECT RelativeId, Name, Surname, BirthYear, DeathYear, BirthPlace, "
+                       "DeathPlace FROM Ahnentafel WHERE " +
+                           kListed);
+        while (rows.Step())
+            trees[rows.Value(0).toLongLong()].append(
+                {rows.Value(1).toString(), rows.Value(2).toString(), rows.Value(3).toLongLong(),
+                 rows.Value(4).toLongLong(), rows.Value(5).toString(), rows.Value(6).toString()});
+    }
+    listed.Clear();
+    auto orNull = [](const QString& list) { return list.isEmpty() ? QVariant() : QVariant(list); };
+    for (auto tree = trees.cbegin(); tree != trees.cend(); ++tree) {
+        const TreeLists lists = ListsFromTree(tree.value());
+        listed.Add(tree.key(),
+                   {orNull(lists.surnames), orNull(lists.ancestors), orNull(lists.places)});
+    }
+    const QString value = "(SELECT l.%1 FROM temp.ListedIds l WHERE l.Id = Relatives.Id)";
+    App::db->Execute(QString("UPDATE Relatives SET Surname_List = IFNULL(%1, Surname_List), "
+                             "Ancestor_List = IFNULL(%2, Ancestor_List), Family_Locations = "
+                             "IFNULL(%3, Family_Locations) WHERE ")
+                         .arg(value.arg("Value1"), value.arg("Value2"), value.arg("Value3")) +
+                     ListedIds::InList("Id"));
+}
+
+void RemoveTrees(const QVector<qint64>& relativeIds) {
+    const ListedIds listed(*App::db, relativeIds);
+    App::db->Execute("DELETE FROM Ahnentafel WHERE " + kListed);
+}
+
+QSet<qint64> ProfilePersons(const QVector<qint64>& relativeIds) {
+    const ListedIds listed(*App::db, relativeIds);
+    const QVector<qint64> persons = ReadIds("SELECT RelativeId FROM Profiles WHERE " + kListed, {});
+    return QSet<qint64>(persons.cbegin(), persons.cend());
+}
+
+BelowThreshold ReadBelowThreshold(const QVector<qint64>& relativeIds, qint64 profileId,
+                                  double threshold) {
+    const ListedIds listed(*App::db, relativeIds);
+    BelowThreshold below;
+    // A relative without a link row to the profile compares with NULL and is left out.
+    Statement rows(*App::db,
+                   "SELECT l.Id, EXISTS (SELECT 1 FROM RelativeToProfile o WHERE o.RelativeId = "
+                   "l.Id AND IFNULL(o.ProfileId, 0) <> ?) FROM temp.ListedIds l WHERE ? > "
+                   "(SELECT IFNULL(p.DNA_Shared, 0) FROM RelativeToProfile p WHERE p.RelativeId = "
+                   "l.Id AND p.ProfileId = ? ORDER BY p.Id LIMIT 1)");
+    rows.Bind({profileId, threshold, profileId});
+    while (rows.Step()) {
+        QVector<qint64>& group = rows.Value(1).toLongLong() != 0 ? below.shared : below.profileOnly;
+        group.append(rows.Value(0).toLongLong());
+    }
+    return below;
+}
+
+WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 profileId) {
+    const ListedIds listed(*App::db, relativeIds);
+    WithoutSegments without;
+    Statement rows(*App::db,
+                   "SELECT l.Id, EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = l.Id) FROM "
+                   "temp.ListedIds l WHERE NOT EXISTS (SELECT 1 FROM Matches m WHERE "
+                   "m.RelativeId = l.Id AND m.ProfileId = ?)");
+    rows.Bind({profileId});
+    while (rows.Step()) {
+        QVector<qint64>& group =
+            rows.Value(1).toLongLong() != 0 ? without.otherProfilesOnly : without.noSegments;
+        group.append(rows.Value(0).toLongLong());
+    }
+    return without;
+}
+
+void DetachRelatives(const QVector<qint64>& relativeIds, qint64 profileId) {
+    const ListedIds listed(*App::db, relativeIds);
+    for (const char* table : {"Matches", "RelativeToProfile"})
+        App::db->Execute(QString("DELETE FROM %1 WHERE ProfileId = ? AND ").arg(table) + kListed,
+                         {profileId});
+}
+
+}  // namespace RelativeList

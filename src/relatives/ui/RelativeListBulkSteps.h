@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <optional>
+#include <type_traits>
+
+#include "app/App.h"
+#include "db/Transaction.h"
+
+class RelativeListContainer;
+
+// What the bulk commands of the relative list share, and the commands
+// themselves. Every command takes its relatives and values from the list
+// first, holds the list's reloads while it works and writes in one
+// transaction, so that either all of its changes are stored or none is; the
+// list's cells change only after the commit.
+namespace RelativeListBulk {
+
+// The relatives of every row, from the top.
+QVector<qint64> ShownRelatives(const RelativeListContainer& page);
+// The relatives of the selected rows, from the top.
+QVector<qint64> SelectedRelatives(const RelativeListContainer& page);
+// Puts each relative's text into the column of its rows.
+void SetCells(RelativeListContainer& page, int column, const QHash<qint64, QString>& texts);
+
+template <typename Work>
+auto InOneTransaction(Work work) {
+    Transaction transaction(*App::db);
+    if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        transaction.Commit();
+    } else {
+        auto result = work();
+        transaction.Commit();
+        return result;
+    }
+}
+
+bool SetSideValues(RelativeListContainer& page, const QString& text);
+bool MarkGroupForSelected(RelativeListContainer& page, const QString& text);
+bool MarkGroupFromSegments(RelativeListContainer& page, const QString& text);
+bool ComputeSharedCMs(RelativeListContainer& page, const QString& text);
+bool CleanUpNames(RelativeListContainer& page, const QString& text);
+bool SetListsToAhnentafel(RelativeListContainer& page, const QString& text);
+bool RemoveAhnentafels(RelativeListContainer& page, const QString& text);
+bool DeleteSelected(RelativeListContainer& page, const QString& text);
+bool RemoveBelowMinimum(RelativeListContainer& page, const QString& text);
+bool DeleteWithoutChromosomeData(RelativeListContainer& page, const QString& text);
+bool RemoveProfileAssociation(RelativeListContainer& page, const QString& text);
+
+}  // namespace RelativeListBulk

@@ -1,0 +1,141 @@
+// Bulk commands that delete the listed relatives or detach them from the
+// current profile.
+
+#include <QSet>
+
+#include "app/Dialogs.h"
+#include "common/CascadingDeletes.h"
+#include "common/ProfileLookups.h"
+#include "common/RecordAccess.h"
+#include "db/DatabaseReport.h"
+#include "relatives/RelativeBulkChanges.h"
+#include "relatives/RelativeListRow.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "relatives/ui/RelativeListBulkSteps.h"
+#include "relatives/ui/RelativeListContainer.h"
+#include "segments/ui/MRCAContainer.h"
+#include "ui/ListBox.h"
+#include "ui/Main.h"
+
+using namespace RelativeList;
+
+namespace RelativeListBulk {
+
+namespace {
+
+QSet<qint64> ToSet(const QVector<qint64>& ids) { return QSet<qint64>(ids.cbegin(), ids.cend()); }
+
+// The relatives that may be deleted: a profile's own person stays, with a message.
+QVector<qint64> Deletable(const QVector<qint64>& relativeIds) {
+    const QSet<qint64> persons = ProfilePersons(relativeIds);
+    if (persons.isEmpty()) return relativeIds;
+    Globals::TellProfileRelative();
+    QVector<qint64> deletable;
+    for (const qint64 id : relativeIds)
+        if (!persons.contains(id)) deletable.append(id);
+    return deletable;
+}
+
+// After the commit: the deleted relatives' rows go, and the next load reads
+// the profile's relatives again.
+void ForgetDeleted(RelativeListContainer& page, const QVector<qint64>& deletedIds) {
+    page.RemoveDeletedRelatives(ToSet(deletedIds));
+    page.ProfileRelatives.clear();
+}
+
+}  // namespace
+
+bool DeleteSelected(RelativeListContainer& page, const QString&) {
+    const QVector<qint64> ids = SelectedRelatives(page);
+    const auto hold = page.HoldReloads();
+    if (!Globals::YesNo("Delete Relatives?", "Delete Selected Relatives",
+                        "Warning:  Backup first.  This will permanently remove the selected "
+                        "Relatives from the database."))
+        return false;
+    Globals::SetWaitCursor();
+    const QVector<qint64> deleted = Deletable(ids);
+    InOneTransaction([&] { Globals::DeleteRelativeRows(deleted); });
+    ForgetDeleted(page, deleted);
+    return true;
+}
+
+bool RemoveBelowMinimum(RelativeListContainer& page, const QString&) {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return false;
+    const QVector<qint64> ids = ShownRelatives(page);
+    const qint64 threshold = App::Options.ImportCMS;
+    {
+        const auto hold = page.HoldReloads();
+        if (!Globals::YesNo(
+                "Remove Relatives?",
+                QString("Remove Relatives for this Profile with Total cMs < %1?").arg(threshold),
+                "Backup first!  This may take a long time to finish."))
+            return false;
+        Globals::SetWaitCursor();
+        const bool detachShared =
+            Globals::YesNo("Multiple Profiles?",
+                           "If the Relative record is associated with another profile, do you "
+                           "want to disassociate it with this profile?");
+        Globals::SetWaitCursor();
+        const BelowThreshold below = ReadBelowThreshold(ids, *profileId, double(threshold));
+        const QVector<qint64> deleted = Deletable(below.profileOnly);
+        InOneTransaction([&] {
+            Globals::DeleteRelativeRows(deleted);
+            if (detachShared) DetachRelatives(below.shared, *profileId);
+        });
+        ForgetDeleted(page, deleted);
+    }
+    Globals::Vacuum();
+    page.LoadRelatives();
+    return true;
+}
+
+bool DeleteWithoutChromosomeData(RelativeListContainer& page, const QString&) {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return false;
+    // Archived relatives keep their records.
+    QVector<qint64> ids;
+    const ListBox* list = page.RelativeListBox;
+    for (int row = 0; row < list->RowCount(); ++row)
+        if (list->Cell(row, kDataSource) != "5") ids.append(list->RowTag(row).toLongLong());
+    QVector<qint64> deleted;
+    QVector<qint64> detached;
+    {
+        const auto hold = page.HoldReloads();
+        if (!Globals::YesNo("Delete Relatives?", "Delete Relatives without Chromosome data?",
+                            "Warning:  Backup first.  This will permanently remove those "
+                            "Relatives Except Archived Only from the database."))
+            return false;
+        Globals::SetWaitCursor();
+        const WithoutSegments without = ReadWithoutSegments(ids, *profileId);
+        deleted = Deletable(without.noSegments);
+        detached = without.otherProfilesOnly;
+        InOneTransaction([&] {
+            Globals::DeleteRelativeRows(deleted);
+            DetachRelatives(detached, *profileId);
+        });
+        ForgetDeleted(page, deleted);
+        page.RemoveRows(ToSet(detached));
+    }
+    page.LoadRelatives();
+    Globals::ShowMsg(
+        QString("Deleted %1 Relatives and removed profile association for %2 Relatives")
+            .arg(deleted.size())
+            .arg(detached.size()));
+    Globals::Vacuum();
+    return true;
+}
+
+bool RemoveProfileAssociation(RelativeListContainer& page, const QString&) {
+    ListBox* list = page.RelativeListBox;
+    const int row = list->ListIndex();
+    if (row < 0) return false;
+    const qint64 id = list->RowTag(row).toLongLong();
+    if (!page.RemoveRTP(id)) return true;
+    list->RemoveRow(row);
+    RelativeContainer* relativePage = Main::Instance().RelativePage();
+    if (relativePage->RelativeId == id) relativePage->AssignMRCAs->LoadMatches(id, -1);
+    return true;
+}
+
+}  // namespace RelativeListBulk

@@ -1,0 +1,123 @@
+// Bulk commands that mark sides and family groups, recount shared cM and
+// clean up names of the listed relatives.
+
+#include "app/Dialogs.h"
+#include "common/RecordAccess.h"
+#include "relatives/RelativeBulkChanges.h"
+#include "relatives/RelativeListRow.h"
+#include "relatives/ui/RelativeListBulkSteps.h"
+#include "relatives/ui/RelativeListContainer.h"
+#include "ui/CustomPopupMenu.h"
+#include "ui/ListBox.h"
+
+using namespace RelativeList;
+
+namespace RelativeListBulk {
+
+namespace {
+
+// The same code for every relative.
+QHash<qint64, QString> Each(const QVector<qint64>& relativeIds, const QString& text) {
+    QHash<qint64, QString> texts;
+    for (const qint64 id : relativeIds) texts.insert(id, text);
+    return texts;
+}
+
+}  // namespace
+
+bool SetSideValues(RelativeListContainer& page, const QString&) {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return false;
+    const QVector<qint64> ids = ShownRelatives(page);
+    const auto hold = page.HoldReloads();
+    if (!Globals::YesNo("Set Side Values?",
+                        "For all displayed Relatives, set the side value as M,P,B or ? based on "
+                        "the side assignments to their DNA segments?",
+                        "Caution:  This will replace the ones already set."))
+        return false;
+    Globals::SetWaitCursor();
+    const QHash<qint64, QString> codes =
+        InOneTransaction([&] { return StoreSides(ReadSegmentSides(ids, *profileId), *profileId); });
+    SetCells(page, kSide, codes);
+    return true;
+}
+
+bool MarkGroupForSelected(RelativeListContainer& page, const QString&) {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    const int first = page.RelativeListBox->ListIndex();
+    if (!profileId || first < 0) return false;
+    const QString side = page.RelativeListBox->Cell(first, kSide);
+    const QString group = page.RelativeListBox->Cell(first, kFamilyGroup);
+    const QVector<qint64> ids = SelectedRelatives(page);
+    const auto hold = page.HoldReloads();
+    if (!Globals::YesNo("Mark Family Group?",
+                        "Set Family Group to " + group + " and Side to " + side + "?",
+                        "If yes, all selected records will be changed."))
+        return false;
+    Globals::SetWaitCursor();
+    const QString code =
+        InOneTransaction([&] { return StoreGroupAndSide(ids, group, side, *profileId); });
+    SetCells(page, kSide, Each(ids, code));
+    SetCells(page, kFamilyGroup, Each(ids, group));
+    Globals::SetPointerCursor();
+    return false;
+}
+
+bool MarkGroupFromSegments(RelativeListContainer& page, const QString&) {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return false;
+    const QVector<qint64> ids = SelectedRelatives(page);
+    const auto hold = page.HoldReloads();
+    if (!Globals::YesNo("Mark Family Group?", "Use Group name on DNA Segments to set Family Group?",
+                        "If yes, all selected records will be set but be aware this can result "
+                        "in misleading information."))
+        return false;
+    Globals::SetWaitCursor();
+    QHash<qint64, SegmentGroup> groups;
+    const QHash<qint64, QString> codes = InOneTransaction([&] {
+        groups = ReadSegmentGroups(ids, *profileId);
+        return StoreSegmentGroups(groups, *profileId);
+    });
+    QHash<qint64, QString> names;
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group)
+        names.insert(group.key(), group->familyGroup);
+    SetCells(page, kSide, codes);
+    SetCells(page, kFamilyGroup, names);
+    Globals::SetPointerCursor();
+    return false;
+}
+
+bool ComputeSharedCMs(RelativeListContainer& page, const QString&) {
+    const QVector<qint64> ids = ShownRelatives(page);
+    {
+        const auto hold = page.HoldReloads();
+        const bool includeX =
+            Globals::YesNo("Include X cMs?",
+                           "Do you want to include chromosome 23 cMs in the "
+                           "calculation?",
+                           "Note that not all testing companies provide this data.");
+        Globals::SetWaitCursor();
+        InOneTransaction([&] { RecountSharedCM(ids, includeX); });
+    }
+    page.ProfileRelatives.clear();
+    // A search, group or ICW list has no source to reload from: its relatives are listed again.
+    if (page.SourceList->currentIndex() > 0) {
+        page.LoadRelatives();
+    } else {
+        page.ShowRelatives(ids);
+        page.RelativeListBox->Sort();
+    }
+    return true;
+}
+
+bool CleanUpNames(RelativeListContainer& page, const QString& text) {
+    const QVector<qint64> ids = ShownRelatives(page);
+    const auto hold = page.HoldReloads();
+    Globals::SetWaitCursor();
+    const QHash<qint64, QString> names =
+        InOneTransaction([&] { return CleanNames(ids, NameCleanUpFor(text)); });
+    SetCells(page, kName, names);
+    return true;
+}
+
+}  // namespace RelativeListBulk

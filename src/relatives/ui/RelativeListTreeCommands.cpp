@@ -1,0 +1,40 @@
+// Bulk commands over the ahnentafel trees of the listed relatives.
+
+#include "app/Dialogs.h"
+#include "db/DatabaseReport.h"
+#include "relatives/RelativeBulkChanges.h"
+#include "relatives/ui/RelativeListBulkSteps.h"
+#include "relatives/ui/RelativeListContainer.h"
+
+using namespace RelativeList;
+
+namespace RelativeListBulk {
+
+bool SetListsToAhnentafel(RelativeListContainer& page, const QString&) {
+    const QVector<qint64> ids = ShownRelatives(page);
+    const auto hold = page.HoldReloads();
+    if (!Globals::YesNo("Update Relative Lists?",
+                        "Do you want to replace the Relative's surname, location and ancestor "
+                        "list with the values from their ahnentafel for all Relatives listed?"))
+        return false;
+    Globals::SetWaitCursor();
+    InOneTransaction([&] { StoreTreeLists(ids); });
+    return true;
+}
+
+bool RemoveAhnentafels(RelativeListContainer& page, const QString&) {
+    const QVector<qint64> ids = ShownRelatives(page);
+    {
+        const auto hold = page.HoldReloads();
+        if (!Globals::YesNo("Remove Ahnentafels?",
+                            "Remove Ahnentafel data for Relatives displayed?",
+                            "Backup first!  This will permanently remove them from the database."))
+            return false;
+        Globals::SetWaitCursor();
+        InOneTransaction([&] { RemoveTrees(ids); });
+    }
+    Globals::Vacuum();
+    return true;
+}
+
+}  // namespace RelativeListBulk
