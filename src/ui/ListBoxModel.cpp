@@ -95,7 +95,7 @@ Qt::Alignment ListBoxModel::ColumnAlignment(int column) const {
 
 int ListBoxModel::AddRow(const QStringList& cells) {
     Row row;
-    row.cells = QVector<QString>(cells.begin(), cells.end());
+    row.cells = cells;
     m_rows.append(std::move(row));
     SchedulePublish();
     return m_rows.size() - 1;
