@@ -173,18 +173,17 @@ QVariant Statement::Value(int index) const {
     }
 }
 
+// The reads take no lock of their own: sqlite3 serialises its calls, and a
+// statement is read by the thread that steps it.
 qint64 Statement::Integer(int index) const {
-    std::lock_guard lock(m_db.Mutex());
     return sqlite3_column_int64(m_stmt, index);
 }
 
 double Statement::Double(int index) const {
-    std::lock_guard lock(m_db.Mutex());
     return sqlite3_column_double(m_stmt, index);
 }
 
 QByteArrayView Statement::Utf8(int index) const {
-    std::lock_guard lock(m_db.Mutex());
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
     return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, index) : 0);
 }

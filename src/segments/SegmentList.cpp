@@ -1,6 +1,7 @@
 #include "segments/SegmentList.h"
 
 #include <QSet>
+#include <cmath>
 #include <functional>
 #include <mutex>
 
@@ -99,6 +100,30 @@ QVector<Selection> SelectionsOf(const SegmentListRequest& request) {
     }
 }
 
+// Number pattern "##0.0". The positions and centimorgans of every row go
+// through here, so the common case is written by hand; a value whose tenths
+// lie close to a rounding boundary, or that is far out of range, is left to
+// the exact conversion.
+QString OneDecimal(double value) {
+    const double tenths = std::abs(value) * 10.0;
+    const double whole = std::floor(tenths);
+    const double fraction = tenths - whole;
+    if (!(tenths < 1e15) || std::abs(fraction - 0.5) < 1e-6) return QString::number(value, 'f', 1);
+    const qint64 rounded = qint64(whole) + (fraction > 0.5 ? 1 : 0);
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    *--at = char('0' + rounded % 10);
+    *--at = '.';
+    qint64 left = rounded / 10;
+    do {
+        *--at = char('0' + left % 10);
+        left /= 10;
+    } while (left > 0);
+    if (value < 0) *--at = '-';
+    return QString::fromLatin1(at, end - at);
+}
+
 bool KeepsPreviousRowsWhenNoneFound(qint64 mode) {
     using namespace eSelectBy;
     return mode == Triangulations || mode == ICWOnSegment || mode == NotICW;
@@ -173,6 +198,25 @@ Lookups ReadLookups(const SegmentListRequest& request) {
     return lookups;
 }
 
+// The texts of small numbers (chromosomes, source and status codes), each
+// made once.
+class SmallNumberTexts {
+  public:
+    explicit SmallNumberTexts(QString (*make)(qint64)) : m_make(make) {}
+
+    QString Text(qint64 number) {
+        if (number < 0 || number >= kSmall) return m_make(number);
+        QString& text = m_texts[number];
+        if (text.isNull()) text = m_make(number);
+        return text;
+    }
+
+  private:
+    static constexpr qint64 kSmall = 64;
+    QString (*m_make)(qint64);
+    QString m_texts[kSmall];
+};
+
 // Builds the rows, caching the texts that repeat from row to row.
 class RowBuilder {
   public:
@@ -182,8 +226,8 @@ class RowBuilder {
     std::optional<SegmentListRow> Build(const Statement& row) {
         const qint64 relativeId = row.Integer(fRelativeId);
         const QString status =
-            row.Integer(fHasRelative) ? StatusName(row.Integer(fStatus)) : QString();
-        SegmentFacts facts{row.Text(fSide),
+            row.Integer(fHasRelative) ? m_statusNames.Text(row.Integer(fStatus)) : QString();
+        SegmentFacts facts{Side(row.Utf8(fSide)),
                            row.Integer(fHidden) != 0,
                            row.Double(fCMs),
                            row.Integer(fSource),
@@ -200,13 +244,13 @@ class RowBuilder {
         SegmentListRow listed{row.Integer(fId), {}};
         QStringList& cells = listed.cells;
         cells.reserve(kSegmentColumnCount);
-        cells << m_lookups.initials.value(row.Integer(fProfileId))
-              << ToPrivitizedName(row.Text(fRelativeName)) << facts.side << row.Text(fGroup)
-              << Cached(m_chrTexts, row.Integer(fChr)) << OneDecimal(row.Double(fStart))
-              << OneDecimal(row.Double(fEnd)) << OneDecimal(facts.cMs) << status
-              << SourceText(facts.source) << Note(row, relativeId) << QString::number(relativeId)
-              << row.Text(fPaternalMRCA) << row.Text(fMaternalMRCA) << Days(row)
-              << BooleanToString(m_lookups.withTree.contains(relativeId));
+        const RelativeTexts& relative = Relative(row, relativeId);
+        cells << Initials(row.Integer(fProfileId)) << ToPrivitizedName(relative.name) << facts.side
+              << Shared(m_groups, row.Utf8(fGroup)) << m_numbers.Text(row.Integer(fChr))
+              << OneDecimal(row.Double(fStart)) << OneDecimal(row.Double(fEnd))
+              << OneDecimal(facts.cMs) << status << SourceText(facts.source)
+              << Note(row, relativeId) << relative.id << row.Text(fPaternalMRCA)
+              << row.Text(fMaternalMRCA) << Days(row) << relative.hasTree;
         return listed;
     }
 
@@ -231,22 +275,48 @@ class RowBuilder {
         }
     }
 
-    static QString OneDecimal(double value) { return QString::number(value, 'f', 1); }
+    // The one text of every spelling of a side or a group.
+    static QString Shared(QHash<QByteArray, QString>& texts, QByteArrayView utf8) {
+        const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
+        auto found = texts.constFind(key);
+        if (found != texts.constEnd()) return *found;
+        return *texts.insert(QByteArray(utf8.data(), utf8.size()), QString::fromUtf8(utf8));
+    }
 
-    QString Cached(QHash<qint64, QString>& texts, qint64 number) {
-        auto found = texts.find(number);
-        if (found == texts.end()) found = texts.insert(number, QString::number(number));
+    // Side codes are single letters as a rule.
+    QString Side(QByteArrayView utf8) {
+        if (utf8.size() != 1) return Shared(m_sides, utf8);
+        QString& side = m_oneLetterSides[uchar(utf8.front())];
+        if (side.isNull()) side = QString::fromUtf8(utf8);
+        return side;
+    }
+
+    struct RelativeTexts {
+        QString name;
+        QString id;
+        QString hasTree;
+    };
+    // A relative's name, id and tree flag, read at the relative's first segment.
+    const RelativeTexts& Relative(const Statement& row, qint64 relativeId) {
+        auto found = m_relatives.constFind(relativeId);
+        if (found == m_relatives.constEnd())
+            found = m_relatives.insert(relativeId,
+                                       {row.Text(fRelativeName), QString::number(relativeId),
+                                        BooleanToString(m_lookups.withTree.contains(relativeId))});
         return *found;
+    }
+
+    // Rows come by profile, so the last profile's initials serve most rows.
+    QString Initials(qint64 profileId) {
+        if (profileId != m_lastProfile) {
+            m_lastProfile = profileId;
+            m_lastInitials = m_lookups.initials.value(profileId);
+        }
+        return m_lastInitials;
     }
 
     // Number pattern "#": a code of 0 gives the empty text.
-    QString SourceText(qint64 code) { return code == 0 ? QString() : Cached(m_sourceTexts, code); }
-
-    QString StatusName(qint64 code) {
-        auto found = m_statusNames.find(code);
-        if (found == m_statusNames.end()) found = m_statusNames.insert(code, ToStatusName(code));
-        return *found;
-    }
+    QString SourceText(qint64 code) { return code == 0 ? QString() : m_numbers.Text(code); }
 
     bool IsCombined(qint64 code) {
         auto found = m_combined.find(code);
@@ -275,11 +345,16 @@ class RowBuilder {
 
     const SegmentListRequest& m_request;
     const Lookups& m_lookups;
-    QHash<qint64, QString> m_chrTexts;
-    QHash<qint64, QString> m_sourceTexts;
-    QHash<qint64, QString> m_statusNames;
+    SmallNumberTexts m_numbers{[](qint64 number) { return QString::number(number); }};
+    SmallNumberTexts m_statusNames{&ToStatusName};
+    QString m_oneLetterSides[256];
+    qint64 m_lastProfile = -1;
+    QString m_lastInitials;
     QHash<qint64, bool> m_combined;
     QHash<QByteArray, QString> m_days;
+    QHash<QByteArray, QString> m_sides;
+    QHash<QByteArray, QString> m_groups;
+    QHash<qint64, RelativeTexts> m_relatives;
 };
 
 void ResolveGroupColors(SegmentList& list) {
