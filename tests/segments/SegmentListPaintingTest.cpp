@@ -84,8 +84,8 @@ TEST(SegmentListPaintingTest, TheRowBackgroundTakesTheFirstStateThatHolds) {
 }
 
 TEST(SegmentListPaintingTest, TextsTakeTheirSourceSideAndMRCALooks) {
-    App::SourceList = {Sources(2, "FTDNA", "F", QColor(0x11, 0x22, 0x33), "", "", "", false,
-                               true, false)};
+    App::SourceList = {
+        Sources(2, "FTDNA", "F", QColor(0x11, 0x22, 0x33), "", "", "", false, true, false)};
     App::FalsePositives = {FalsePositive(6, 1, 15e6, 35e6, -1)};
     const QColor paternal(0x09, 0x44, 0x6B);
     const QColor falsePositive(0xFF, 0x75, 0x1A);
@@ -97,36 +97,53 @@ TEST(SegmentListPaintingTest, TextsTakeTheirSourceSideAndMRCALooks) {
         TextLook look;
     } cases[] = {
         {"name in its source's colour, underlined with a tree",
-         Cells({{kSourceColumn, "2"}, {kTreeColumn, "True"}}), kRelativeColumn, 1,
+         Cells({{kSourceColumn, "2"}, {kTreeColumn, "True"}}),
+         kRelativeColumn,
+         1,
          {QColor(0x11, 0x22, 0x33), false, true, 0}},
-        {"name of an unknown source", Cells({{kSourceColumn, "9"}}), kRelativeColumn, 1,
+        {"name of an unknown source",
+         Cells({{kSourceColumn, "9"}}),
+         kRelativeColumn,
+         1,
          {App::ColorBlack, false, false, 0}},
-        {"maternal side", Cells({{kSideColumn, "M"}}), kSideColumn, 1,
+        {"maternal side",
+         Cells({{kSideColumn, "M"}}),
+         kSideColumn,
+         1,
          {App::ColorMaternal, true, false, 0}},
         {"paternal side", Cells({{kSideColumn, "p"}}), kSideColumn, 1, {paternal, true, false, 0}},
-        {"both sides stay plain", Cells({{kSideColumn, "B"}}), kSideColumn, 1,
+        {"both sides stay plain",
+         Cells({{kSideColumn, "B"}}),
+         kSideColumn,
+         1,
          {App::ColorBlack, false, false, 0}},
         {"false-positive region of the profile",
-         Cells({{kSideColumn, "M"},
-                {kChrColumn, "6"},
-                {kStartColumn, "12.0"},
-                {kEndColumn, "20.0"}}),
-         kSideColumn, 1, {falsePositive, true, false, 0}},
+         Cells(
+             {{kSideColumn, "M"}, {kChrColumn, "6"}, {kStartColumn, "12.0"}, {kEndColumn, "20.0"}}),
+         kSideColumn,
+         1,
+         {falsePositive, true, false, 0}},
         {"the region of another profile",
-         Cells({{kSideColumn, "?"},
-                {kChrColumn, "6"},
-                {kStartColumn, "12.0"},
-                {kEndColumn, "20.0"}}),
-         kSideColumn, 2, {App::ColorBlack, false, false, 0}},
+         Cells(
+             {{kSideColumn, "?"}, {kChrColumn, "6"}, {kStartColumn, "12.0"}, {kEndColumn, "20.0"}}),
+         kSideColumn,
+         2,
+         {App::ColorBlack, false, false, 0}},
         {"out of reach of the region",
-         Cells({{kSideColumn, "?"},
-                {kChrColumn, "6"},
-                {kStartColumn, "10.0"},
-                {kEndColumn, "20.0"}}),
-         kSideColumn, 1, {App::ColorBlack, false, false, 0}},
-        {"MRCA row: every text bold", Cells({{kPaternalMRCAColumn, "Pat"}}), kCMsColumn, 1,
+         Cells(
+             {{kSideColumn, "?"}, {kChrColumn, "6"}, {kStartColumn, "10.0"}, {kEndColumn, "20.0"}}),
+         kSideColumn,
+         1,
+         {App::ColorBlack, false, false, 0}},
+        {"MRCA row: every text bold",
+         Cells({{kPaternalMRCAColumn, "Pat"}}),
+         kCMsColumn,
+         1,
          {App::ColorBlack, true, false, 0}},
-        {"MRCA row: the name larger", Cells({{kMaternalMRCAColumn, "Ann"}}), kRelativeColumn, 1,
+        {"MRCA row: the name larger",
+         Cells({{kMaternalMRCAColumn, "Ann"}}),
+         kRelativeColumn,
+         1,
          {App::ColorBlack, true, false, 14}},
     };
     for (const auto& test : cases) {
