@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
+#include "common/TextHelpers.h"
 
 namespace Globals {
 
@@ -64,11 +65,7 @@ QString PatternOf(const QString& term) {
 
 // A LIKE pattern that finds the term as it stands: "%", "_" and the escape
 // character match only themselves.
-QString LiteralPattern(const QString& term) {
-    QString escaped = term.toLower();
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return '%' + escaped + '%';
-}
+QString LiteralPattern(const QString& term) { return '%' + LikeLiteral(term.toLower()) + '%'; }
 
 // Whether one entry of a surname list ("|" counting as ";"), trimmed, is the
 // term, letter case ignored.

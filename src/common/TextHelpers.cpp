@@ -118,4 +118,9 @@ QString LowerCase(const QString& text) {
     });
 }
 
+QString LikeLiteral(const QString& text) {
+    QString escaped = text;
+    return escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+}
+
 }  // namespace Globals

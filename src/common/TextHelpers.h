@@ -34,4 +34,7 @@ QString RemoveDoubleSpaces(const QString& text);
 QString TitleCase(const QString& text);
 // The text lower case, one character for one (lengths do not change).
 QString LowerCase(const QString& text);
+// The text for a LIKE pattern with ESCAPE '\' in which "%", "_" and "\"
+// match only themselves.
+QString LikeLiteral(const QString& text);
 }  // namespace Globals

@@ -94,4 +94,22 @@ bool isTriangulated(qint64 relativeId1, qint64 relativeId2, qint64 chr, double s
            isCoveredOneWay(relativeId2, relativeId1, chr, start, end);
 }
 
+QSet<qint64> TriangulatedPartners(qint64 relativeId, qint64 chr, double start, double end) {
+    QSet<qint64> partners;
+    std::optional<RowSet> rows = App::GetData(
+        "SELECT RelativeId2 AS Partner, Start_Point, End_Point FROM Triangulations WHERE "
+        "RelativeId1 = ? AND Chr = ? UNION ALL SELECT RelativeId1, Start_Point, End_Point FROM "
+        "Triangulations WHERE RelativeId2 = ? AND Chr = ?",
+        {relativeId, chr, relativeId, chr});
+    const double minimum = double(App::Options.OverlappingLength);
+    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        const qint64 partner = rows->Integer("Partner");
+        if (partner != relativeId &&
+            TriangulationCovers(rows->Double("Start_Point"), rows->Double("End_Point"), start, end,
+                                minimum))
+            partners.insert(partner);
+    }
+    return partners;
+}
+
 }  // namespace Globals

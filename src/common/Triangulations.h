@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -29,5 +30,8 @@ bool TriangulationCovers(double storedStart, double storedEnd, double start, dou
 // chromosome covers the segment by TriangulationCovers with the option
 // OverlappingLength.
 bool isTriangulated(qint64 relativeId1, qint64 relativeId2, qint64 chr, double start, double end);
+// In one query, every other relative with which isTriangulated holds for the
+// relative on the segment; the relative itself is not among them.
+QSet<qint64> TriangulatedPartners(qint64 relativeId, qint64 chr, double start, double end);
 
 }  // namespace Globals

@@ -172,3 +172,23 @@ QVariant Statement::Value(int index) const {
             return QVariant();
     }
 }
+
+// The reads take no lock of their own: sqlite3 serialises its calls, and a
+// statement is read by the thread that steps it.
+qint64 Statement::Integer(int index) const {
+    return sqlite3_column_int64(m_stmt, index);
+}
+
+double Statement::Double(int index) const {
+    return sqlite3_column_double(m_stmt, index);
+}
+
+QByteArrayView Statement::Utf8(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, index) : 0);
+}
+
+QString Statement::Text(int index) const {
+    const QByteArrayView bytes = Utf8(index);
+    return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
+}

@@ -59,6 +59,13 @@ public:
     int ColumnCount() const;
     QString ColumnName(int index) const;
     QVariant Value(int index) const;
+    // Typed reads of the current row, for lists filled straight from a query:
+    // a null reads as 0 or the empty text.
+    qint64 Integer(int index) const;
+    double Double(int index) const;
+    QString Text(int index) const;
+    // The column's UTF-8 bytes without a copy, valid until the next step.
+    QByteArrayView Utf8(int index) const;
 
 private:
     struct ResetOnExit {

@@ -247,10 +247,10 @@ void ListBox::SetMultipleSelection(bool multiple) {
                               : QAbstractItemView::SingleSelection);
 }
 
-void ListBox::ScrollToRow(int row) {
+void ListBox::ScrollToRow(int row, ScrollHint hint) {
     m_model.Publish();
     if (row < 0 || row >= m_model.rowCount()) return;
-    scrollTo(m_model.index(row, 0), QAbstractItemView::PositionAtTop);
+    scrollTo(m_model.index(row, 0), hint);
 }
 
 void ListBox::EditCell(int row, int column) {

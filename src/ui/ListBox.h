@@ -96,7 +96,7 @@ public:
     bool Selected(int row) const;
     void SetMultipleSelection(bool multiple);
     // Brings a row into view without selecting it.
-    void ScrollToRow(int row);
+    void ScrollToRow(int row, ScrollHint hint = QAbstractItemView::PositionAtTop);
     // Opens the editor of an editable cell.
     void EditCell(int row, int column);
 

@@ -9,6 +9,7 @@
 
 #include "app/MainLink.h"
 #include "records/Profile.h"
+#include "segments/ui/MatchGridContainer.h"
 #include "ui/ProportionalResizer.h"
 
 class AboutContainer;
@@ -17,7 +18,6 @@ class CustomLabelAction;
 class CustomTab;
 class EscapeKeyFilter;
 class ImportControl;
-class MatchGridContainer;
 class OptionsContainer;
 class PagePanel;
 class ProfileContainer;
@@ -105,6 +105,8 @@ public:
     AboutContainer* AboutPage() const { return m_aboutPage; }
     ProfileContainer* ProfilePage() const { return m_profilePage; }
     MatchGridContainer* MatchPage() const { return m_matchPage; }
+    // The chromosome browser as the option list reads and sets its toolbar.
+    MatchGridContainer* MatchPage() override { return m_matchPage; }
     RelativeContainer* RelativePage() const { return m_relativePage; }
     AncestorContainer* AncestorPage() const { return m_ancestorPage; }
     SegmentContainer* SegmentPage() const { return m_segmentPage; }

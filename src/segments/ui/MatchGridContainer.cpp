@@ -1,33 +1,344 @@
 #include "segments/ui/MatchGridContainer.h"
 
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "common/Conversions.h"
+#include "common/SourceLookups.h"
+#include "common/TextHelpers.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "segments/SegmentListPainting.h"
 #include "segments/ui/SegmentMapContainer.h"
+#include "ui/CustomButton.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/CustomPopupMenu.h"
+#include "ui/CustomTextField.h"
+#include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/Main.h"
+#include "ui/PagePanel.h"
+#include "ui/RectangleShape.h"
+
+namespace {
+
+constexpr int kRowHeight = 20;
+// Shares of the list's width in percent; the bar column takes what is left.
+constexpr int kColumnShares[kSegmentColumnCount] = {5, 17, 3,  9, 3, 5, 5, 5,
+                                                    6, 0,  -1, 0, 0, 0, 0, 0};
+
+void Place(QWidget* control, const QRect& place) { control->setGeometry(place); }
+
+CustomCheckBox* MakeBox(CustomCheckBox* box, const QString& name, const QString& help, bool ticked,
+                        const QRect& place) {
+    box->setObjectName(name);
+    box->SetHelp(help);
+    box->setChecked(ticked);
+    box->setFocusPolicy(Qt::NoFocus);
+    Place(box, place);
+    return box;
+}
+
+}  // namespace
 
 MatchGridContainer::MatchGridContainer(QWidget* parent)
-    : PageContainer(parent, {1240, 570}), MatchListBox(new ListBox(this)) {
+    : PageContainer(parent, {1240, 570}),
+      Rectangle1(new RectangleShape(this)),
+      Label1(new QLabel("Chr:", this)),
+      btncMs(new CustomCheckBox("Hide Min cMs", this)),
+      btnMaternal(new CustomCheckBox("Maternal", this)),
+      btnPaternal(new CustomCheckBox("Paternal", this)),
+      btnUnknown(new CustomCheckBox("Unknown", this)),
+      btnHidden(new CustomCheckBox("Hidden", this)),
+      btnMaxCMS(new CustomCheckBox("Hide Max cMs", this)),
+      SearchBox(new CustomTextField(this)),
+      btnSurnamesSearch(new CustomButton(this)),
+      SourceList(new CustomPopupMenu(this)),
+      ShowGen(new CustomPopupMenu(this)),
+      Label2(new QLabel("Show Map Layer", this)),
+      btnChr(new CustomPopupMenu(this)),
+      MatchListBox(new ListBox(this)) {
     setObjectName("MatchPage");
-    setToolTip("Search matches for entered text");
-    MatchListBox->setObjectName("MatchListBox");
-    MatchListBox->setGeometry(10, 40, 1220, 520);
+    setFont(Fonts::Georgia());
+    BuildToolbar();
+    BuildList();
+    ConnectToolbar();
     InitResizing();
 }
 
+void MatchGridContainer::BuildToolbar() {
+    Place(Rectangle1, {0, 0, 1240, 570});
+    Rectangle1->SetFillColor(QColor(0xA5, 0xD6, 0xC6));
+    Rectangle1->SetBorderWidth(5);
+    Rectangle1->SetTopLeftColor(QColor(0x40, 0x80, 0x80));
+    Rectangle1->SetBottomRightColor(QColor(0xAA, 0xD5, 0xD5));
+    Place(Label1, {10, 10, 33, 20});
+    MakeBox(btncMs, "btncMs", "Hide DNA segments below the minimum cMs set on the Options page",
+            false, {690, 10, 110, 20});
+    btncMs->setContextMenuPolicy(Qt::CustomContextMenu);
+    MakeBox(btnMaternal, "btnMaternal", "Display DNA segments marked as maternal", true,
+            {360, 10, 80, 20});
+    MakeBox(btnPaternal, "btnPaternal", "Display DNA segments marked as paternal", true,
+            {440, 10, 80, 20});
+    MakeBox(btnUnknown, "btnUnknown", "Display DNA segments marked as '?'", true,
+            {525, 10, 80, 20});
+    MakeBox(btnHidden, "btnHidden", "Display DNA segments marked as hidden on the Relatives page",
+            true, {610, 10, 75, 20});
+    MakeBox(btnMaxCMS, "btnMaxCMS",
+            "Hide the DNA segments above the maximum cMs set on the Options page", false,
+            {800, 10, 114, 20});
+    SearchBox->setObjectName("SearchBox");
+    SearchBox->setPlaceholderText("Search");
+    SearchBox->SetHelp("Enter name to search across Profiles and press enter");
+    Place(SearchBox, {100, 10, 118, 22});
+    btnSurnamesSearch->setObjectName("btnSurnamesSearch");
+    btnSurnamesSearch->SetCaption("Search Surnames");
+    btnSurnamesSearch->setToolTip("Search for Relatives by Surname");
+    btnSurnamesSearch->SetTopLeft(QColor(0x40, 0x80, 0x80));
+    btnSurnamesSearch->SetBottomRight(QColor(0x2C, 0x58, 0x58));
+    Place(btnSurnamesSearch, {225, 9, 125, 22});
+    SourceList->setObjectName("SourceList");
+    SourceList->addItem("All Sources", qint64(0));
+    SourceList->setFocusPolicy(Qt::ClickFocus);
+    Place(SourceList, {920, 9, 146, 22});
+    ShowGen->setObjectName("ShowGen");
+    ShowGen->addItem("All");
+    for (int generation = 1; generation <= 15; ++generation)
+        ShowGen->addItem(QString::number(generation));
+    ShowGen->setFocusPolicy(Qt::ClickFocus);
+    Place(ShowGen, {1181, 9, 47, 22});
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Place(Label2, {1074, 10, 102, 20});
+    btnChr->setObjectName("btnChr");
+    btnChr->setToolTip("Select Chromosome");
+    for (int chromosome = 1; chromosome <= 22; ++chromosome)
+        btnChr->addItem(QString::number(chromosome));
+    btnChr->addItem("X");
+    Place(btnChr, {45, 9, 50, 22});
+    setTabOrder(btnChr, SearchBox);
+}
+
+void MatchGridContainer::BuildList() {
+    ListBox* list = MatchListBox;
+    list->setObjectName("MatchListBox");
+    Place(list, {5, 36, 1230, 529});
+    list->setFocusPolicy(Qt::ClickFocus);
+    list->SetColumnCount(kSegmentColumnCount);
+    list->SetHeadings(
+        {"Profile", "Relative", "Side", "Group", "Chr", "Start", "End", "cMs", "Status", "",
+         QString(17, ' ') + "Graphic of Base Pair Start and End Positions", " ", "", "", "", ""});
+    for (const int column : {kSideColumn, kGroupColumn, kStatusColumn})
+        list->SetColumnAlignment(column, Qt::AlignHCenter);
+    for (const int column : {kChrColumn, kStartColumn, kEndColumn, kCMsColumn})
+        list->SetColumnAlignment(column, Qt::AlignRight);
+    for (int column = 0; column < kSegmentColumnCount; ++column)
+        list->setColumnHidden(column, kColumnShares[column] == 0);
+    list->SetMultipleSelection(true);
+    list->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setShowGrid(true);
+    list->setGridStyle(Qt::DotLine);
+    list->SetSortedColumn(kStartColumn);
+    list->CellBackgroundPaint = [this](QPainter& painter, const QRect& area, int row, int column) {
+        return MatchListBox_CellBackgroundPaint(painter, area, row, column);
+    };
+    list->CellTextPaint = [this](QPainter& painter, const QRect& area, int row, int column) {
+        return MatchListBox_CellTextPaint(painter, area, row, column);
+    };
+    list->installEventFilter(this);
+    ApplyColumnShares();
+}
+
+void MatchGridContainer::ApplyColumnShares() {
+    const int width = MatchListBox->viewport()->width();
+    int fixed = 0;
+    for (int column = 0; column < kSegmentColumnCount; ++column) {
+        if (kColumnShares[column] <= 0) continue;
+        const int share = width * kColumnShares[column] / 100;
+        MatchListBox->setColumnWidth(column, share);
+        fixed += share;
+    }
+    MatchListBox->setColumnWidth(kGraphColumn, std::max(0, width - fixed));
+}
+
+bool MatchGridContainer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MatchListBox && event->type() == QEvent::Resize) ApplyColumnShares();
+    return PageContainer::eventFilter(watched, event);
+}
+
+qint64 MatchGridContainer::CurrentProfileId() const {
+    return MainLink::Current().CurrentProfileId().value_or(-1);
+}
+
 void MatchGridContainer::OnPageChange() {
+    LoadSources();
     SegmentMapContainer* strip = Main::Instance().ChrMap();
     strip->AddMapSegments();
     strip->show();
 }
 
 void MatchGridContainer::OnProfileChange() {
+    DisplayOption = Globals::eSelectBy::ProfileChromosome;
     AddMatches();
     Main::Instance().ChrMap()->AddMapSegments();
 }
 
 void MatchGridContainer::ClearForm() {
     MatchListBox->DeleteAllRows();
+    m_groupColors.clear();
 }
 
-void MatchGridContainer::AddMatches() {}
+void MatchGridContainer::SetGraphHeading() {
+    const QString heading =
+        App::Options.DisplayNotes
+            ? Globals::PadLeft("MRCA Notes", 75)
+            : Globals::PadLeft("Graphic of Base Pair Start and End Position", 85);
+    QStringList headings;
+    for (int column = 0; column < kSegmentColumnCount; ++column)
+        headings.append(MatchListBox->Model().Heading(column));
+    headings[kGraphColumn] = heading;
+    MatchListBox->SetHeadings(headings);
+}
 
-void MatchGridContainer::LoadSources() {}
+void MatchGridContainer::LoadSources() {
+    const QString remembered = SourceList->currentText();
+    {
+        const QSignalBlocker quiet(SourceList);
+        SourceList->clear();
+        SourceList->addItem("All Sources", qint64(0));
+        int chosen = 0;
+        for (const Sources& source : Globals::GetSources()) {
+            if (source.SourceCode == 0 || source.Name.compare("Archived", Qt::CaseInsensitive) == 0)
+                continue;
+            SourceList->addItem(source.Name, source.SourceCode);
+            if (source.Name.compare(remembered, Qt::CaseInsensitive) == 0)
+                chosen = SourceList->count() - 1;
+        }
+        SourceList->setCurrentIndex(chosen);
+    }
+    SourceList_Change();
+}
+
+SegmentListRequest MatchGridContainer::CurrentRequest() const {
+    SegmentListRequest request;
+    request.mode = DisplayOption;
+    request.profileId = CurrentProfileId();
+    request.chromosome = btnChr->currentIndex() + 1;
+    request.chr = Chr;
+    request.start = StartPoint;
+    request.end = EndPoint;
+    request.relativeId = RelativeId;
+    request.relatives = RelativeList;
+    request.searchText = SearchBox->text();
+    SegmentToolbar& toolbar = request.toolbar;
+    toolbar.maternal = btnMaternal->isChecked();
+    toolbar.paternal = btnPaternal->isChecked();
+    toolbar.unknown = btnUnknown->isChecked();
+    toolbar.hidden = btnHidden->isChecked();
+    toolbar.hideMinCMS = btncMs->isChecked();
+    toolbar.hideMaxCMS = btnMaxCMS->isChecked();
+    toolbar.minCMS = App::Options.HideCMS;
+    toolbar.maxCMS = App::Options.HideMaxCMS;
+    toolbar.sourceCode =
+        SourceList->currentIndex() > 0 ? SourceList->currentData().toLongLong() : 0;
+    request.displayNotes = App::Options.DisplayNotes;
+    request.now = QDateTime::currentDateTime();
+    return request;
+}
+
+void MatchGridContainer::ShowThresholds() {
+    btncMs->setToolTip(QString("Hide matches under %1 cMs").arg(App::Options.HideCMS));
+    btnMaxCMS->setToolTip(QString("Hide matches over %1 cMs").arg(App::Options.HideMaxCMS));
+}
+
+void MatchGridContainer::AddMatches() {
+    if (!App::AppLoaded || CurrentProfileId() < 0 || btnChr->currentIndex() < 0) return;
+    Globals::SetWaitCursor();
+    SetGraphHeading();
+    ShowThresholds();
+    if (DisplayOption != Globals::eSelectBy::SurnameSearch) RelativeList.clear();
+    if (DisplayOption == Globals::eSelectBy::ProfileChromosome)
+        MainLink::Current().SetStatus(App::CreditLine());
+    SegmentList list = ReadSegmentList(CurrentRequest());
+    switch (list.outcome) {
+        case SegmentList::Outcome::Unchanged:
+            break;
+        case SegmentList::Outcome::Empty:
+            ClearForm();
+            break;
+        case SegmentList::Outcome::Listed:
+            ShowRows(std::move(list));
+            break;
+    }
+    Globals::SetPointerCursor();
+}
+
+void MatchGridContainer::FillRows(ListBox& list, QVector<SegmentListRow>&& rows) {
+    list.DeleteAllRows();
+    ListBoxModel& model = list.Model();
+    for (SegmentListRow& row : rows) model.SetRowTag(model.AddRow(row.cells), row.id);
+    rows.clear();
+}
+
+void MatchGridContainer::ShowRows(SegmentList&& list) {
+    FillRows(*MatchListBox, std::move(list.rows));
+    m_groupColors = std::move(list.groupColors);
+    if (list.failedPartWay) Globals::ShowMsg("Error:  Soft landing");
+    FinishRebuild();
+}
+
+void MatchGridContainer::FinishRebuild() {
+    MatchListBox->SetSortedColumn(-1);
+    MatchListBox->setFocus();
+    const qint64 shown = Main::Instance().RelativePage()->RelativeId;
+    const int rowCount = MatchListBox->RowCount();
+    if (shown >= 0) {
+        const QString shownText = QString::number(shown);
+        for (int row = 0; row < rowCount; ++row) {
+            if (MatchListBox->Cell(row, kRelativeIdColumn) == shownText) ScrollIndex = row + 20;
+        }
+    }
+    if (ScrollIndex >= rowCount) ScrollIndex = rowCount - 1;
+    // The rows of the shown relative come into view, but no row is selected:
+    // a command acts only on a row that the user chose.
+    MatchListBox->ScrollToRow(int(ScrollIndex), QAbstractItemView::EnsureVisible);
+}
+
+QStringList MatchGridContainer::RowCells(int row) const {
+    QStringList cells;
+    cells.reserve(kSegmentColumnCount);
+    for (int column = 0; column < kSegmentColumnCount; ++column)
+        cells.append(MatchListBox->Cell(row, column));
+    return cells;
+}
+
+bool MatchGridContainer::MatchListBox_CellBackgroundPaint(QPainter& painter, const QRect& area,
+                                                          int row, int column) {
+    if (row < 0 || row >= MatchListBox->RowCount()) return false;
+    const QStringList cells = RowCells(row);
+    const SegmentListPainting::RowState state{row, MatchListBox->Selected(row),
+                                              Main::Instance().RelativePage()->RelativeId,
+                                              App::Options.ShowNewDays};
+    painter.fillRect(area, SegmentListPainting::RowBackground(cells, state));
+    if (column != kGraphColumn || App::Options.DisplayNotes) return true;
+    SegmentListPainting::PaintBar(painter, area, Globals::LeadingNumber(cells.at(kStartColumn)),
+                                  Globals::LeadingNumber(cells.at(kEndColumn)),
+                                  Main::Instance().ResizeRatio,
+                                  m_groupColors.value(cells.at(kGroupColumn), App::GetColor(0)));
+    return true;
+}
+
+bool MatchGridContainer::MatchListBox_CellTextPaint(QPainter& painter, const QRect& area, int row,
+                                                    int column) {
+    const qint64 profileId = CurrentProfileId();
+    if (profileId < 0 || row < 0 || row >= MatchListBox->RowCount()) return false;
+    const QStringList cells = RowCells(row);
+    SegmentListPainting::PaintCellText(painter, area, cells.at(column),
+                                       MatchListBox->Model().ColumnAlignment(column),
+                                       SegmentListPainting::CellTextLook(cells, column, profileId));
+    return true;
+}

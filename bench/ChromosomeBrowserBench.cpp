@@ -1,0 +1,171 @@
+// Times filling the chromosome browser's segment list for chromosome 1 of a
+// profile with 1,000,000 segments of 20,000 relatives (about 43,000 on each
+// chromosome) in an encrypted database: the rows read, filtered and built into
+// the list box's model. In the same run the very statements that the fill ran,
+// with their values, are stepped through again without reading a column: the
+// floor the fill is measured against.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "BenchDatabase.h"
+#include "app/App.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "segments/SegmentList.h"
+#include "segments/ui/MatchGridContainer.h"
+#include "support/ScriptedPlatform.h"
+#include "ui/ListBox.h"
+
+namespace {
+
+constexpr qint64 kRelatives = 20000;
+constexpr qint64 kSegments = 1000000;
+constexpr int kRounds = 7;
+
+// Every statement the connection runs while it lives, with its values written in.
+class StatementRecorder {
+  public:
+    StatementRecorder() { sqlite3_trace_v2(App::db->Handle(), SQLITE_TRACE_STMT, Note, this); }
+    ~StatementRecorder() { sqlite3_trace_v2(App::db->Handle(), 0, nullptr, nullptr); }
+    QStringList statements;
+
+  private:
+    static int Note(unsigned, void* recorder, void* statement, void*) {
+        char* text = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        static_cast<StatementRecorder*>(recorder)->statements.append(QString::fromUtf8(text));
+        sqlite3_free(text);
+        return 0;
+    }
+};
+
+// Set-based seeding: every table filled by one statement over a number series.
+// Sides, groups, MRCA names, trees and adding dates vary as imports leave them.
+void Seed() {
+    const QString series =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ";
+    Transaction work(*App::db);
+    App::db->Execute("UPDATE Profiles SET Profile_Initials = 'PP'");
+    App::db->Execute(series.arg(kRelatives) +
+                     "INSERT INTO Relatives (Id, Relative_Name, Surname_List, Status, Short_Note) "
+                     "SELECT i, 'Relative ' || i, 'Smith; Jones', i % 16, 'note ' || i FROM n");
+    App::db->Execute(series.arg(kSegments) +
+                     "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, "
+                     "Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Paternal_MRCA, "
+                     "isHidden, Date_Added) "
+                     "SELECT 1, 1 + i % " +
+                     QString::number(kRelatives) + ", 'Relative ' || (1 + i % " +
+                     QString::number(kRelatives) +
+                     "), 1 + i % 6, substr('MP?B', 1 + i % 4, 1), CASE WHEN i % 10 = 0 THEN "
+                     "'Group ' || (i % 50) ELSE '' END, 1 + (i / 7) % 23, (i * 37 % 2400) / 10.0, "
+                     "(i * 37 % 2400) / 10.0 + 2.5 + i % 30, 7 + i % 60, 900, CASE WHEN i % 100 = "
+                     "0 THEN 'Ancestor' ELSE '' END, i % 50 = 0, '2024-' || printf('%02d', 1 + i "
+                     "% 12) || '-' || printf('%02d', 1 + i % 28) || ' 10:00:00' FROM n");
+    App::db->Execute(series.arg(kRelatives / 10) +
+                     "INSERT INTO Ahnentafel (RelativeId, Sequence, Name) "
+                     "SELECT i * 10, 1, 'Root ' || i FROM n");
+    App::db->Execute(series.arg(50) +
+                     "INSERT INTO GroupNames (GroupName, ColorMe) SELECT 'Group ' || i, "
+                     "'&h00FF00' FROM n");
+    work.Commit();
+    App::db->Execute("ANALYZE");
+}
+
+SegmentListRequest ChromosomeOne() {
+    SegmentListRequest request;
+    request.profileId = 1;
+    request.chromosome = 1;
+    request.now = QDateTime::currentDateTime();
+    return request;
+}
+
+struct Fill {
+    double read = 0;   // the rows read and built
+    double model = 0;  // the list's previous rows removed and the new ones added
+    double Total() const { return read + model; }
+};
+
+Fill TimeFill(ListBox& list, int& rows) {
+    Fill fill;
+    QElapsedTimer clock;
+    clock.start();
+    SegmentList read = ReadSegmentList(ChromosomeOne());
+    fill.read = clock.nsecsElapsed() / 1e9;
+    clock.restart();
+    MatchGridContainer::FillRows(list, std::move(read.rows));
+    fill.model = clock.nsecsElapsed() / 1e9;
+    rows = list.RowCount();
+    return fill;
+}
+
+double BareSeconds(const QStringList& statements) {
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& sql : statements) {
+        Statement statement(*App::db, sql);
+        while (statement.Step()) {
+        }
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double Median(QVector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+void BM_FillChromosomeOne(benchmark::State& state) {
+    ScriptedPlatform platform;
+    QTemporaryDir folder;
+    OpenBenchDatabase(folder);
+    Seed();
+    ListBox list;
+    QStringList statements;
+    {
+        StatementRecorder recorder;
+        ReadSegmentList(ChromosomeOne());
+        statements = recorder.statements;
+    }
+    for (auto _ : state) {
+        QVector<double> fills, reads, models, bares;
+        int rows = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const Fill one = TimeFill(list, rows);
+            fills.append(one.Total());
+            reads.append(one.read);
+            models.append(one.model);
+            bares.append(BareSeconds(statements));
+        }
+        const double fill = Median(fills);
+        const double bare = Median(bares);
+        state.SetIterationTime(fill);
+        state.counters["fill ms"] = fill * 1000;
+        state.counters["read ms"] = Median(reads) * 1000;
+        state.counters["model ms"] = Median(models) * 1000;
+        state.counters["bare ms"] = bare * 1000;
+        state.counters["fill/bare"] = fill / bare;
+        state.counters["rows"] = rows;
+        state.counters["queries"] = double(statements.size());
+    }
+    App::db.reset();
+    App::isConnected = false;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FillChromosomeOne)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "common/SelectBy.h"
+#include "segments/SegmentFilter.h"
+
+// The cells of a row of the chromosome browser's segment list. The hidden
+// cells carry what the painting and the commands read back.
+enum SegmentColumn : int {
+    kProfileColumn = 0,
+    kRelativeColumn = 1,
+    kSideColumn = 2,
+    kGroupColumn = 3,
+    kChrColumn = 4,
+    kStartColumn = 5,
+    kEndColumn = 6,
+    kCMsColumn = 7,
+    kStatusColumn = 8,
+    kSourceColumn = 9,
+    kGraphColumn = 10,
+    kRelativeIdColumn = 11,
+    kPaternalMRCAColumn = 12,
+    kMaternalMRCAColumn = 13,
+    kDaysColumn = 14,
+    kTreeColumn = 15,
+    kSegmentColumnCount = 16,
+};
+
+// What one rebuild of the list asks for: the display mode with its reference
+// segment and relative, and the toolbar's state.
+struct SegmentListRequest {
+    qint64 mode = Globals::eSelectBy::ProfileChromosome;
+    qint64 profileId = -1;
+    // The chromosome chosen on the toolbar (modes 0 and 10).
+    qint64 chromosome = 1;
+    // The reference segment (modes 1 to 4) and relative (modes 2 to 4).
+    qint64 chr = -1;
+    double start = -1.0;
+    double end = -1.0;
+    qint64 relativeId = -1;
+    // The relatives of a surname search (mode 6).
+    QVector<qint64> relatives;
+    // The name searched for (mode 5); a "%" in it makes it the whole pattern.
+    QString searchText;
+    SegmentToolbar toolbar;
+    // Column 10 shows the relative's note instead of the bar.
+    bool displayNotes = false;
+    QDateTime now;
+};
+
+struct SegmentListRow {
+    qint64 id = -1;  // Matches.Id
+    QStringList cells;
+};
+
+struct SegmentList {
+    enum class Outcome {
+        Listed,     // the rows replace the list's rows
+        Empty,      // nothing selected (or the selection failed): the list is emptied
+        Unchanged,  // the list keeps its rows (no overlap, or an empty search text)
+    };
+    Outcome outcome = Outcome::Empty;
+    QVector<SegmentListRow> rows;
+    // A database failure ended the reading part-way; the rows before it are kept.
+    bool failedPartWay = false;
+    // The colour of every group of the rows, resolved once for painting.
+    QHash<QString, QColor> groupColors;
+};
+
+// Selects the segments of the mode in one query, runs them through the toolbar
+// and the mode's test and builds their rows. The lookups of every row come from
+// maps read once, so the cost follows the rows read, not the queries.
+SegmentList ReadSegmentList(const SegmentListRequest& request);
+
+// The note shown in column 10: line breaks as "/", the first "~" (the mark of
+// a note of the profile alone) dropped, in privacy form.
+QString SegmentNoteText(const QString& note);
+// The LIKE pattern of the name search: a text with "%" is the whole pattern,
+// any other is looked for anywhere in the name; "_" matches only itself.
+QString NameSearchPattern(const QString& text);

@@ -1,0 +1,270 @@
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+
+#include "relatives/ui/RelativeContainer.h"
+#include "segments/ui/MatchGridContainer.h"
+#include "support/StatementCounter.h"
+#include "support/TableRows.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/CustomPopupMenu.h"
+#include "ui/CustomTextField.h"
+#include "ui/ListBox.h"
+#include "ui/MainFixture.h"
+
+namespace {
+
+using namespace Globals;
+
+// A main window over a new database with two profiles, the first current.
+class MatchGridContainerTest : public MainFixture {
+  protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        App::Options = UserOptions();
+        OpenNewDatabase();
+        profile = App::db->InsertRow("Profiles", {"Name"}, {"Pat"});
+        App::db->InsertRow("Profiles", {"Name"}, {"Quinn"});
+        window->SetCurrentProfile(profile);
+        page = window->MatchPage();
+        platform.messages.clear();
+    }
+    void TearDown() override {
+        App::Options = UserOptions();
+        MainFixture::TearDown();
+    }
+    static qint64 Relative(const QString& name, const QString& surnames = {}) {
+        return App::db->InsertRow("Relatives", {"Relative_Name", "Surname_List"}, {name, surnames});
+    }
+    // Segments of the current profile on chromosome 1, one Mb apart.
+    QVector<qint64> AddSegments(qint64 relative, int count, double firstStart = 1.0,
+                                const QString& group = {}) const {
+        QVector<qint64> ids;
+        for (int i = 0; i < count; ++i)
+            ids.append(App::db->InsertRow("Matches",
+                                          {"ProfileId", "RelativeId", "Side", "Grp", "Chr",
+                                           "Start_Point", "End_Point", "cMs", "Match_Source"},
+                                          {profile, relative, "M", group, 1, firstStart + i,
+                                           firstStart + i + 10, 8.0 + i, 2}));
+        return ids;
+    }
+    QVector<qint64> Tags() const {
+        QVector<qint64> tags;
+        for (int row = 0; row < page->MatchListBox->RowCount(); ++row)
+            tags.append(page->MatchListBox->RowTag(row).toLongLong());
+        return tags;
+    }
+    // The relative page points at the relative without loading it.
+    void ShowOnRelativePage(qint64 relative) { window->RelativePage()->RelativeId = relative; }
+
+    qint64 profile = -1;
+    MatchGridContainer* page = nullptr;
+};
+
+TEST_F(MatchGridContainerTest, ARebuildListsTheChromosomeAndScrollsWithoutSelecting) {
+    const qint64 other = Relative("Other");
+    const qint64 shown = Relative("Shown");
+    QVector<qint64> ids = AddSegments(other, 3);
+    ids += AddSegments(shown, 2, 4.0);
+    ids += AddSegments(other, 95, 6.0);
+    ShowOnRelativePage(shown);
+    page->ScrollIndex = -1;
+    page->AddMatches();
+    EXPECT_EQ(Tags(), ids);
+    EXPECT_EQ(page->ScrollIndex, 24) << "twenty rows below the shown relative's last row";
+    EXPECT_EQ(page->MatchListBox->ListIndex(), -1) << "a rebuild selects no row";
+    EXPECT_EQ(page->MatchListBox->SortedColumn(), -1);
+    EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
+}
+
+TEST_F(MatchGridContainerTest, TheScrollRowStaysInsideTheList) {
+    const qint64 shown = Relative("Shown");
+    const qint64 other = Relative("Other");
+    AddSegments(other, 3);
+    AddSegments(shown, 2, 4.0);
+    AddSegments(other, 5, 6.0);
+    const struct {
+        qint64 shownRelative;
+        qint64 before;
+        qint64 after;
+    } cases[] = {{shown, -1, 9}, {-1, -1, -1}, {-1, 5, 5}, {-1, 40, 9}};
+    for (const auto& test : cases) {
+        ShowOnRelativePage(test.shownRelative);
+        page->ScrollIndex = test.before;
+        page->AddMatches();
+        EXPECT_EQ(page->ScrollIndex, test.after) << test.before;
+        EXPECT_EQ(page->MatchListBox->ListIndex(), -1);
+    }
+}
+
+TEST_F(MatchGridContainerTest, NothingHappensBeforeADatabaseHasLoaded) {
+    AddSegments(Relative("R"), 2);
+    App::AppLoaded = false;
+    platform.cursors.clear();
+    page->AddMatches();
+    EXPECT_EQ(page->MatchListBox->RowCount(), 0);
+    EXPECT_TRUE(platform.cursors.isEmpty());
+    App::AppLoaded = true;
+}
+
+TEST_F(MatchGridContainerTest, ComparingWithoutAnOverlapKeepsTheRows) {
+    const qint64 relative = Relative("R");
+    const QVector<qint64> ids = AddSegments(relative, 2);
+    page->AddMatches();
+    page->DisplayOption = eSelectBy::ICWOnSegment;
+    page->Chr = 7;
+    page->StartPoint = 1.0;
+    page->EndPoint = 50.0;
+    page->RelativeId = relative;
+    page->AddMatches();
+    EXPECT_EQ(Tags(), ids);
+    page->DisplayOption = eSelectBy::Overlapping;
+    page->AddMatches();
+    EXPECT_EQ(page->MatchListBox->RowCount(), 0);
+}
+
+TEST_F(MatchGridContainerTest, TheSourceChoiceLeavesOutCombinedAndArchivedAndKeepsItsName) {
+    App::db->Execute("DELETE FROM Sources");
+    const QList<std::pair<qint64, QString>> sources{
+        {0, "Combined"}, {5, "archived"}, {2, "FTDNA"}, {1, "23andMe"}};
+    for (const auto& [code, name] : sources)
+        App::db->InsertRow("Sources", {"SourceCode", "SourceName"}, {code, name});
+    page->LoadSources();
+    QStringList rows;
+    for (int row = 0; row < page->SourceList->count(); ++row)
+        rows.append(page->SourceList->itemText(row));
+    EXPECT_EQ(rows, QStringList({"All Sources", "23andMe", "FTDNA"}));
+    EXPECT_EQ(page->SourceList->itemData(0).toLongLong(), 0);
+    page->SourceList->setCurrentIndex(2);
+    App::db->Execute("UPDATE Sources SET SourceName = 'ftdna' WHERE SourceCode = 2");
+    StatementCounter counter(*App::db);
+    page->LoadSources();
+    EXPECT_EQ(page->SourceList->currentText(), "ftdna");
+    EXPECT_EQ(counter.statements.filter("FROM Matches m").size(), 1) << "one reload";
+    App::db->Execute("DELETE FROM Sources WHERE SourceCode = 2");
+    page->LoadSources();
+    EXPECT_EQ(page->SourceList->currentIndex(), 0);
+}
+
+TEST_F(MatchGridContainerTest, AChromosomeChoiceReturnsToThePlainDisplay) {
+    const qint64 relative = Relative("R");
+    AddSegments(relative, 2);
+    const qint64 onTwo = App::db->InsertRow(
+        "Matches", {"ProfileId", "RelativeId", "Side", "Chr", "Start_Point", "End_Point"},
+        {profile, relative, "M", 2, 5.0, 9.0});
+    page->DisplayOption = eSelectBy::NameSearch;
+    page->Chr = 9;
+    page->RelativeId = relative;
+    page->btnChr->setCurrentIndex(1);
+    EXPECT_EQ(page->DisplayOption, eSelectBy::ProfileChromosome);
+    EXPECT_EQ(page->StartPoint, 0.0);
+    EXPECT_EQ(page->EndPoint, 250.0);
+    EXPECT_EQ(page->RelativeId, -1);
+    EXPECT_EQ(page->Chr, 9);
+    EXPECT_EQ(Tags(), QVector<qint64>({onTwo}));
+}
+
+TEST_F(MatchGridContainerTest, TheMinimumMenuSetsTheThresholdThatTheBoxApplies) {
+    const qint64 relative = Relative("R");
+    const QVector<qint64> ids = AddSegments(relative, 20);  // 8 to 27 cM
+    QMenu menu;
+    page->btncMs_ConstructContextualMenu(menu);
+    QStringList items;
+    for (const QAction* action : menu.actions()) items.append(action->text());
+    EXPECT_EQ(items, QStringList({"Set Minimum to 10", "Set Minimum to 15", "Set Minimum to 20",
+                                  "Set Minimum to 25", "Set Minimum to 30"}));
+    page->btncMs_ContextualMenuAction("Set Minimum to 25");
+    EXPECT_EQ(App::Options.HideCMS, 25);
+    EXPECT_EQ(page->btncMs->toolTip(), "Hide matches under 25 cMs");
+    EXPECT_EQ(page->MatchListBox->RowCount(), 20) << "the box is not ticked";
+    page->btncMs->setChecked(true);
+    EXPECT_EQ(Tags(), ids.mid(17)) << "25 cM and over";
+}
+
+TEST_F(MatchGridContainerTest, TheSearchesSpanEveryProfileAndFindWhatIsTyped) {
+    const qint64 smith = Relative("Smith", "Smith;O'Neil_x");
+    const qint64 other = Relative("Other", "O'NeilXx");
+    AddSegments(smith, 1);
+    AddSegments(other, 1);
+    const qint64 elsewhere =
+        App::db->InsertRow("Matches", {"ProfileId", "RelativeId", "Relative_Name", "Side", "Chr"},
+                           {profile + 1, smith, "Smith", "M", 5});
+    page->SearchBox->setText("Smith");
+    page->SearchBox_KeyUp("a");
+    EXPECT_EQ(page->DisplayOption, eSelectBy::ProfileChromosome) << "only Return searches";
+    page->SearchBox_KeyUp("\r");
+    EXPECT_EQ(page->DisplayOption, eSelectBy::NameSearch);
+    EXPECT_EQ(Tags(), QVector<qint64>({elsewhere}));
+
+    page->SearchBox->setText("o'neil_X");
+    page->btnSurnamesSearch_MouseUp();
+    EXPECT_EQ(page->DisplayOption, eSelectBy::SurnameSearch);
+    EXPECT_EQ(page->RelativeList, QVector<qint64>({smith}));
+    EXPECT_EQ(page->MatchListBox->RowCount(), 2);
+
+    page->SearchBox->setText("nobody");
+    page->btnSurnamesSearch_MouseUp();
+    EXPECT_EQ(platform.messages, QStringList({"None to Display"}));
+    EXPECT_EQ(page->DisplayOption, eSelectBy::SurnameSearch);
+    EXPECT_EQ(page->RelativeList, QVector<qint64>({smith}));
+
+    page->SearchBox->clear();
+    page->btnSurnamesSearch_MouseUp();
+    EXPECT_EQ(platform.messages.size(), 1) << "an empty box asks nothing";
+    page->btnChr->setCurrentIndex(3);
+    EXPECT_TRUE(page->RelativeList.isEmpty()) << "another mode forgets the surname search";
+}
+
+TEST_F(MatchGridContainerTest, TheToolbarStatesGoIntoTheOptionListAndBack) {
+    page->btnChr->setCurrentIndex(22);
+    page->btnPaternal->setChecked(false);
+    page->btnMaxCMS->setChecked(true);
+    App::Options.UpdateMatchPageOptions();
+    EXPECT_EQ(App::Options.MatchPageOptions,
+              QStringList({"22", "True", "False", "True", "True", "False", "", "", "", "", "", "",
+                           QString::number(profile), "True"}));
+    page->btnChr->setCurrentIndex(0);
+    page->btnPaternal->setChecked(true);
+    page->btnMaxCMS->setChecked(false);
+    App::Options.SetMatchPageOptions();
+    EXPECT_EQ(page->btnChr->currentText(), "X");
+    EXPECT_FALSE(page->btnPaternal->isChecked());
+    EXPECT_TRUE(page->btnMaxCMS->isChecked());
+}
+
+TEST_F(MatchGridContainerTest, TheBarHeadingFollowsTheNotesOption) {
+    page->AddMatches();
+    EXPECT_EQ(page->MatchListBox->Model().Heading(kGraphColumn),
+              QString(42, ' ') + "Graphic of Base Pair Start and End Position");
+    App::Options.DisplayNotes = true;
+    page->AddMatches();
+    EXPECT_EQ(page->MatchListBox->Model().Heading(kGraphColumn), QString(65, ' ') + "MRCA Notes");
+}
+
+TEST_F(MatchGridContainerTest, PaintingDrawsTheGroupsBarAndReadsNothing) {
+    App::db->InsertRow("GroupNames", {"GroupName", "ColorMe"}, {"Lee-Doe", "#112233"});
+    AddSegments(Relative("R"), 1, 10.0, "Lee-Doe");  // 10 to 20 Mb
+    page->AddMatches();
+    QImage image(100, 20, QImage::Format_RGB32);
+    {
+        StatementCounter counter(*App::db);
+        QPainter painter(&image);
+        EXPECT_TRUE(page->MatchListBox_CellBackgroundPaint(painter, image.rect(), 0, kGraphColumn));
+        EXPECT_FALSE(page->MatchListBox_CellBackgroundPaint(painter, image.rect(), 1, kGraphColumn))
+            << "no row below the last";
+        EXPECT_EQ(counter.Count(), 0);
+    }
+    EXPECT_EQ(image.pixelColor(30, 8), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(image.pixelColor(19, 8), App::ColorGrid);
+    EXPECT_EQ(image.pixelColor(40, 8), App::ColorGrid) << "a bar ends at its end point";
+    App::Options.DisplayNotes = true;
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        page->MatchListBox_CellBackgroundPaint(painter, image.rect(), 0, kGraphColumn);
+    }
+    EXPECT_EQ(image.pixelColor(30, 8), App::ColorGrid) << "notes take the bar's place";
+    EXPECT_EQ(TableRows::Count("GroupNames"), 1);
+}
+
+}  // namespace
