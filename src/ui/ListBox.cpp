@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -46,6 +47,12 @@ public:
         if (!click && !space) return false;
         const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line || !m_list.EditText) return QStyledItemDelegate::setEditorData(editor, index);
+        line->setText(m_list.EditText(index.row(), index.column()));
     }
 
 private:
@@ -186,7 +193,13 @@ void ListBox::SetSortedColumn(int column, Qt::SortOrder order) {
 
 void ListBox::Sort() {
     if (m_sortColumn < 0) return;
-    m_model.Sort(m_sortColumn, m_sortOrder, CompareCells);
+    if (!CompareRows) return m_model.Sort(m_sortColumn, m_sortOrder, CompareCells);
+    const int column = m_sortColumn;
+    m_model.SortRows(m_sortOrder, [this, column](int first, int second) {
+        int order = 0;
+        if (CompareRows(first, second, column, order)) return order;
+        return CompareCells(m_model.Cell(first, column), m_model.Cell(second, column));
+    });
 }
 
 void ListBox::HeadingClicked(int column) {

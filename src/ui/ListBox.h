@@ -30,6 +30,11 @@ public:
     CellComparer CompareCells = &Globals::ListboxSort;
     CellPainter CellBackgroundPaint;
     CellPainter CellTextPaint;
+    // A page's own order of two rows by a column: true with the order (-1, 0
+    // or 1) in result when it decides; false leaves them to CompareCells.
+    std::function<bool(int row1, int row2, int column, int& result)> CompareRows;
+    // The text an in-place editor starts with; the cell's text when not set.
+    std::function<QString(int row, int column)> EditText;
     // The colour of a row's texts; black when not set.
     std::function<QColor(int row)> RowTextColor;
 

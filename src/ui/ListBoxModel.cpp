@@ -176,24 +176,30 @@ void ListBoxModel::SetCellCheck(int row, int column, bool ticked) {
 }
 
 void ListBoxModel::Sort(int column, Qt::SortOrder order, const CellComparer& compare) {
-    if (column < 0 || column >= m_columnCount || m_rows.size() < 2) return;
-    Publish();
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QVector<int> sorted(m_rows.size());
-    std::iota(sorted.begin(), sorted.end(), 0);
+    if (column < 0 || column >= m_columnCount) return;
     const QString empty;
     auto cell = [&](int row) -> const QString& {
         const QVector<QString>& cells = m_rows.at(row).cells;
         return column < cells.size() ? cells.at(column) : empty;
     };
+    SortRows(order, [&](int a, int b) { return compare(cell(a), cell(b)); });
+}
+
+void ListBoxModel::SortRows(Qt::SortOrder order,
+                            const std::function<int(int first, int second)>& compare) {
+    if (m_rows.size() < 2) return;
+    Publish();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QVector<int> sorted(m_rows.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
     // A merge sort never reads outside the rows, even when a column's texts
     // do not compare consistently.
     if (order == Qt::AscendingOrder)
         std::stable_sort(sorted.begin(), sorted.end(),
-                         [&](int a, int b) { return compare(cell(a), cell(b)) < 0; });
+                         [&](int a, int b) { return compare(a, b) < 0; });
     else
         std::stable_sort(sorted.begin(), sorted.end(),
-                         [&](int a, int b) { return compare(cell(b), cell(a)) < 0; });
+                         [&](int a, int b) { return compare(b, a) < 0; });
     QVector<Row> rows;
     rows.reserve(m_rows.size());
     QVector<int> newRowOf(m_rows.size());

@@ -57,6 +57,9 @@ public:
 
     // Orders the rows by one column's cells; rows that tie keep their order.
     void Sort(int column, Qt::SortOrder order, const CellComparer& compare);
+    // Orders the rows by a comparison of two row indices (as they stand before
+    // the sort); rows that tie keep their order.
+    void SortRows(Qt::SortOrder order, const std::function<int(int first, int second)>& compare);
     // Tells the view of the rows added since it last heard.
     void Publish();
 
