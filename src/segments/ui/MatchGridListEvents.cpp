@@ -93,19 +93,21 @@ qint64 MatchGridContainer::SegmentIdOf(int row) const {
 bool MatchGridContainer::MatchListBox_CellClick(int row, int column) {
     if (row < 0 || row >= MatchListBox->RowCount()) return false;
     if (column != kSideColumn && column != kGroupColumn && column != kGraphColumn) return false;
-    m_edit = {row, column, MatchListBox->Cell(row, column), -1, {}};
+    // The note shown is a changed form of the stored one; under the privacy
+    // option it is disguised and may not be edited at all.
+    if (column == kGraphColumn && (!App::Options.DisplayNotes || App::Options.Privatize))
+        return false;
+    CellEdit edit{row, column, MatchListBox->Cell(row, column), -1, {}};
     if (column == kGraphColumn) {
-        // The note shown is a changed form of the stored one; under the
-        // privacy option it is disguised and may not be edited at all.
-        if (!App::Options.DisplayNotes || App::Options.Privatize) return false;
-        m_edit.relativeId = Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn));
+        edit.relativeId = Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn));
         try {
-            m_edit.note = SegmentCommands::StoredNote(CurrentProfileId(), m_edit.relativeId);
+            edit.note = SegmentCommands::StoredNote(CurrentProfileId(), edit.relativeId);
         } catch (const DatabaseError& error) {
             Globals::myDatabaseException("MatchListBox/CellClick", error, false);
             return false;
         }
     }
+    m_edit = edit;
     MatchListBox->EditCell(row, column);
     return true;
 }
