@@ -4,6 +4,11 @@
 // the list box's model. In the same run the very statements that the fill ran,
 // with their values, are stepped through again without reading a column: the
 // floor the fill is measured against.
+//
+// Hiding and deleting the listed segments of chromosome 1 are timed against
+// the bare statement that changes the same rows by profile and chromosome,
+// each inside a transaction that is rolled back, so that every round starts
+// from the same rows.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -13,11 +18,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 
 #include "BenchDatabase.h"
 #include "app/App.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "segments/SegmentCommands.h"
 #include "segments/SegmentList.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "support/ScriptedPlatform.h"
@@ -157,8 +164,68 @@ void BM_FillChromosomeOne(benchmark::State& state) {
     App::isConnected = false;
 }
 
+QVector<qint64> ListedIds() {
+    QVector<qint64> ids;
+    for (const SegmentListRow& row : ReadSegmentList(ChromosomeOne()).rows) ids.append(row.id);
+    return ids;
+}
+
+template <typename Work>
+double SecondsRolledBack(const Work& work) {
+    Transaction round(*App::db);
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void TimeAgainstBare(benchmark::State& state,
+                     const std::function<void(const QVector<qint64>&)>& command,
+                     const QString& bare) {
+    ScriptedPlatform platform;
+    QTemporaryDir folder;
+    OpenBenchDatabase(folder);
+    Seed();
+    const QVector<qint64> ids = ListedIds();
+    for (auto _ : state) {
+        QVector<double> commands, bares;
+        for (int round = 0; round < kRounds; ++round) {
+            commands.append(SecondsRolledBack([&] { command(ids); }));
+            bares.append(SecondsRolledBack([&] { App::db->Execute(bare); }));
+        }
+        const double took = Median(commands);
+        state.SetIterationTime(took);
+        state.counters["command ms"] = took * 1000;
+        state.counters["bare ms"] = Median(bares) * 1000;
+        state.counters["command/bare"] = took / Median(bares);
+        state.counters["segments"] = double(ids.size());
+    }
+    App::db.reset();
+    App::isConnected = false;
+}
+
+void BM_HideListedChromosomeOne(benchmark::State& state) {
+    TimeAgainstBare(
+        state, [](const QVector<qint64>& ids) { SegmentCommands::ToggleHidden(ids); },
+        "UPDATE Matches SET isHidden = NOT IFNULL(isHidden, 0) WHERE ProfileId = 1 AND Chr = 1");
+}
+
+void BM_DeleteListedChromosomeOne(benchmark::State& state) {
+    TimeAgainstBare(
+        state, [](const QVector<qint64>& ids) { SegmentCommands::DeleteSegments(ids); },
+        "DELETE FROM Matches WHERE ProfileId = 1 AND Chr = 1");
+}
+
 }  // namespace
 
+BENCHMARK(BM_HideListedChromosomeOne)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteListedChromosomeOne)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillChromosomeOne)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -49,12 +49,14 @@ void MapSegment::Widen(const RowSet& row, bool keepDescription) const {
     };
     Writer::Execute(
         "UPDATE Segments SET Start_Point = ?, End_Point = ?, Paternal_Ancestor = ?, "
-        "Maternal_Ancestor = ?, Description = ?, Generation = ? WHERE Id = ?",
+        "Maternal_Ancestor = ?, Description = ?, Generation = ?, "
+        "isConfirmed = (IFNULL(isConfirmed, 0) OR ?), IsStatic = (IFNULL(IsStatic, 0) OR ?) "
+        "WHERE Id = ?",
         {std::min(row.Double("Start_Point"), StartPoint),
          std::max(row.Double("End_Point"), EndPoint), given("Paternal_Ancestor", PaternalMRCA),
          given("Maternal_Ancestor", MaternalMRCA),
-         keepDescription ? row.Value("Description") : QVariant(Notes), Generation,
-         row.Integer("Id")});
+         keepDescription ? row.Value("Description") : QVariant(Notes), Generation, isConfirmed,
+         isPermanent, row.Integer("Id")});
 }
 
 qint64 MapSegment::Insert(qint64 profileId) const {

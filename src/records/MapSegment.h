@@ -19,7 +19,8 @@ public:
     // the group are searched, otherwise only the row with that Id: the first
     // of the current profile on the same chromosome and side (letter case
     // ignored) that the segment overlaps (touching is not enough) is widened
-    // (kWidened); without one a row is inserted and its Id given. kNoProfile
+    // (kWidened), and a confirmed or permanent segment makes the row so too;
+    // without one a row is inserted and its Id given. kNoProfile
     // without a current profile (nothing read or written), kFailed after a
     // database error (reported). The record itself never changes.
     qint64 AddToDatabase(qint64 id) const;

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -46,8 +47,12 @@ public:
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QString text = m_list.EditText ? m_list.EditText(index.row(), index.column())
+                                             : index.data(Qt::EditRole).toString();
         if (auto* lines = qobject_cast<QPlainTextEdit*>(editor))
-            lines->setPlainText(index.data(Qt::EditRole).toString());
+            lines->setPlainText(text);
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(text);
         else
             QStyledItemDelegate::setEditorData(editor, index);
     }

@@ -31,6 +31,8 @@ public:
     CellComparer CompareCells = &Globals::ListboxSort;
     CellPainter CellBackgroundPaint;
     CellPainter CellTextPaint;
+    // The text an in-place editor starts with; the cell's edit text when not set.
+    std::function<QString(int row, int column)> EditText;
     // The colour of a row's texts; black when not set.
     std::function<QColor(int row)> RowTextColor;
     // True for a cell whose text is underlined.

@@ -112,6 +112,22 @@ TEST_F(MapSegmentTest, StoredNotesStayWhenNoneAreGivenOrATemporarySegmentGrowsTh
     EXPECT_EQ(Span(row), "10-35");
 }
 
+TEST_F(MapSegmentTest, APermanentConfirmedSegmentMakesTheRowItWidensSo) {
+    const qint64 row = StoreRow(15, 30, {{"isConfirmed", 0}, {"IsStatic", 0}});
+    EXPECT_EQ(Segment(25, 35).AddToDatabase(-1), MapSegment::kWidened);
+    EXPECT_FALSE(Row("Segments", row).Boolean("IsStatic")) << "a temporary one leaves it";
+    MapSegment permanent = Segment(10, 20);
+    permanent.isConfirmed = true;
+    permanent.isPermanent = true;
+    EXPECT_EQ(permanent.AddToDatabase(-1), MapSegment::kWidened);
+    const RowSet stored = Row("Segments", row);
+    EXPECT_TRUE(stored.Boolean("isConfirmed"));
+    EXPECT_TRUE(stored.Boolean("IsStatic"));
+    EXPECT_EQ(stored.Text("Description"), "my notes");
+    EXPECT_EQ(Segment(12, 22).AddToDatabase(-1), MapSegment::kWidened);
+    EXPECT_TRUE(Row("Segments", row).Boolean("IsStatic")) << "nothing makes it temporary again";
+}
+
 TEST_F(MapSegmentTest, ANewRowTakesTheRecordAndTheGroupsColour) {
     Add("GroupNames", {{"GroupName", "Lee-Doe"}, {"ColorMe", "#112233"}});
     MapSegment segment = Segment(10, 20);

@@ -151,6 +151,7 @@ void MatchGridContainer::BuildList() {
     };
     list->installEventFilter(this);
     ApplyColumnShares();
+    ConnectListEvents();
 }
 
 void MatchGridContainer::ApplyColumnShares() {
@@ -167,6 +168,7 @@ void MatchGridContainer::ApplyColumnShares() {
 
 bool MatchGridContainer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MatchListBox && event->type() == QEvent::Resize) ApplyColumnShares();
+    if (watched == MatchListBox->viewport() && ListViewportEvent(event)) return true;
     return PageContainer::eventFilter(watched, event);
 }
 
@@ -256,6 +258,10 @@ void MatchGridContainer::ShowThresholds() {
 }
 
 void MatchGridContainer::AddMatches() {
+    if (m_isCommandRunning) {
+        m_isRebuildWanted = true;
+        return;
+    }
     if (!App::AppLoaded || CurrentProfileId() < 0 || btnChr->currentIndex() < 0) return;
     Globals::SetWaitCursor();
     SetGraphHeading();

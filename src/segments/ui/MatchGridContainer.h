@@ -5,7 +5,9 @@
 #include <QVector>
 
 #include "app/MatchPageControls.h"
+#include "segments/SegmentCommands.h"
 #include "segments/SegmentList.h"
+#include "segments/SegmentMenu.h"
 #include "ui/PageContainer.h"
 
 class CustomButton;
@@ -60,6 +62,29 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
                                           int column);
     bool MatchListBox_CellTextPaint(QPainter& painter, const QRect& area, int row, int column);
 
+    // The segment list's hover texts, sorting, in-place edits and mouse
+    QString MatchListBox_HoverText(int row, int column) const;
+    // True when the press is taken (a press in column 0 does nothing).
+    bool MatchListBox_MouseDown(const QPoint& at) const;
+    // True when the click started an in-place edit of a side, group or note.
+    bool MatchListBox_CellClick(int row, int column);
+    // Stores the ended edit of a cell.
+    void MatchListBox_CellAction(int row, int column);
+    std::optional<int> MatchListBox_CompareRows(int row1, int row2, int column) const;
+    void MatchListBox_DoubleClick();
+
+    // The selected row becomes the reference segment and its relative the reference relative.
+    void SetRelativeData();
+    // Opens the selected row's relative on the relative page, its merge tab in the choice's mode.
+    void ShowRelativeRecord(const QString& choice);
+    // Stores the permanent map segment of the selected row's group, spanning
+    // its listed segments, after asking.
+    void AddMapSegment();
+
+    // The context menu, built for the row under the point; the commands act on that row.
+    void MatchListBox_ConstructContextualMenu(QMenu& menu, const QPoint& point);
+    void MatchListBox_ContextualMenuAction(const QString& text);
+
     // The request of a rebuild from the page's state and toolbar.
     SegmentListRequest CurrentRequest() const;
     // Replaces the list's rows by the read ones, each tagged with its Matches.Id.
@@ -98,6 +123,17 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    enum class CommandEnd { RanToEnd, Early };
+    // The cell being edited in place: its text before, and for a note the
+    // stored note behind the shown one.
+    struct CellEdit {
+        int row = -1;
+        int column = -1;
+        QString shown;
+        qint64 relativeId = -1;
+        SegmentCommands::RelativeNote note;
+    };
+
     void BuildToolbar();
     void BuildList();
     void ConnectToolbar();
@@ -107,9 +143,42 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     void ShowRows(SegmentList&& list);
     void FinishRebuild();
     QStringList RowCells(int row) const;
+    void ConnectListEvents();
+    bool ListViewportEvent(QEvent* event);
+    // The row a command or navigation acts on: the row the menu was opened on
+    // while a command runs, otherwise the first selected row; -1 for none.
+    int SelectedRow() const;
+    qint64 SegmentIdOf(int row) const;
+    void StoreSide(int row, const QString& text);
+    void StoreGroup(int row, const QString& text);
+    void StoreNote(const CellEdit& edit, const QString& text);
+
+    // The commands of the context menu
+    CommandEnd RunCommand(SegmentMenu::Command command, const QString& text);
+    CommandEnd ShowDisplay(qint64 mode, const QString& hint);
+    CommandEnd ShowUniqueToProfile();
+    CommandEnd ToggleNotesDisplay();
+    CommandEnd OpenRelativePage();
+    CommandEnd HideUnhideSegment();
+    CommandEnd DeleteSegment();
+    CommandEnd DeleteDisplayedSegments();
+    CommandEnd DeleteUnknownSegments();
+    CommandEnd CreatePermanentMapSegment();
+    // Stand-ins of the marking, analysis, merge and export commands.
+    CommandEnd MarkSegments(SegmentMenu::Command command);
+    CommandEnd RunListTool(SegmentMenu::Command command, const QString& text);
     CustomCheckBox* Box(CheckBox box) const;
     qint64 CurrentProfileId() const;
 
     // The colours of the listed groups, resolved when the rows were read.
     QHash<QString, QColor> m_groupColors;
+    // The row under the pointer when the context menu was asked for.
+    int m_menuRow = -1;
+    // While a command runs the list is not rebuilt; a rebuild asked for
+    // meanwhile follows the command.
+    bool m_isCommandRunning = false;
+    bool m_isRebuildWanted = false;
+    // Told to the user once the list shows what a command committed.
+    QString m_commandReport;
+    CellEdit m_edit;
 };

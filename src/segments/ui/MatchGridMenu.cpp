@@ -1,0 +1,167 @@
+// The segment list's context menu: its entries per display mode, the frame
+// around every command, and the display-mode and navigation commands.
+
+#include <QMenu>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "common/Conversions.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "segments/ui/MatchGridContainer.h"
+#include "ui/CustomTextField.h"
+#include "ui/ListBox.h"
+#include "ui/Main.h"
+#include "ui/PagePanel.h"
+
+namespace {
+
+const QString kEscapeHint = " (Use ESC to return to full display).";
+
+void AddEntries(QMenu& menu, const SegmentMenu::Submenu& submenu) {
+    for (const SegmentMenu::Entry& entry : submenu.entries) {
+        if (entry.isSeparator())
+            menu.addSeparator();
+        else
+            menu.addAction(entry.text);
+    }
+}
+
+}  // namespace
+
+void MatchGridContainer::MatchListBox_ConstructContextualMenu(QMenu& menu, const QPoint& point) {
+    m_menuRow = -1;
+    const int selected = MatchListBox->ListIndex();
+    if (selected < 0 || selected >= MatchListBox->RowCount()) return;
+    const int row = MatchListBox->rowAt(point.y());
+    if (row < 0 || row >= MatchListBox->RowCount()) return;
+    // The row the menu is opened on is the one its commands act on, and the
+    // one shown as selected.
+    if (!MatchListBox->Selected(row)) MatchListBox->SetListIndex(row);
+    m_menuRow = row;
+    for (const SegmentMenu::Submenu& submenu : SegmentMenu::MenuFor(DisplayOption)) {
+        if (submenu.title.isEmpty())
+            AddEntries(menu, submenu);
+        else
+            AddEntries(*menu.addMenu(submenu.title), submenu);
+    }
+}
+
+void MatchGridContainer::MatchListBox_ContextualMenuAction(const QString& text) {
+    if (m_menuRow < 0 || m_menuRow >= MatchListBox->RowCount()) return;
+    if (CurrentProfileId() < 0) return;
+    const std::optional<SegmentMenu::Command> command = SegmentMenu::CommandOf(text);
+    if (!command) return;
+    ScrollIndex = -1;
+    Globals::SetWaitCursor();
+    m_isCommandRunning = true;
+    m_isRebuildWanted = false;
+    m_commandReport.clear();
+    CommandEnd end = CommandEnd::Early;
+    bool failed = false;
+    try {
+        end = RunCommand(*command, text);
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("MatchListBox/MenuAction", error, false);
+        failed = true;
+    }
+    m_isCommandRunning = false;
+    m_menuRow = -1;
+    if (!failed && (end == CommandEnd::RanToEnd || m_isRebuildWanted)) AddMatches();
+    if (!m_commandReport.isEmpty()) Globals::ShowMsg(m_commandReport);
+    Globals::SetPointerCursor();
+}
+
+MatchGridContainer::CommandEnd MatchGridContainer::RunCommand(SegmentMenu::Command command,
+                                                              const QString& text) {
+    using SegmentMenu::Command;
+    switch (command) {
+        case Command::OpenRelativePage:
+            return OpenRelativePage();
+        case Command::ToggleNotes:
+            return ToggleNotesDisplay();
+        case Command::ShowOverlapping:
+            return ShowDisplay(Globals::eSelectBy::Overlapping,
+                               "Displaying matches that overlap with ");
+        case Command::ShowTriangulations:
+            return ShowDisplay(Globals::eSelectBy::Triangulations,
+                               "Displaying matches that may triangulate with ");
+        case Command::ShowICW:
+            return ShowDisplay(Globals::eSelectBy::ICWOnSegment,
+                               "Displaying matches that have an ICW with ");
+        case Command::ShowNotICW:
+            return ShowDisplay(Globals::eSelectBy::NotICW,
+                               "Displaying matches that are Not ICW with ");
+        case Command::ShowUniqueToProfile:
+            return ShowUniqueToProfile();
+        case Command::HideUnhide:
+            return HideUnhideSegment();
+        case Command::DeleteSegment:
+            return DeleteSegment();
+        case Command::DeleteDisplayed:
+            return DeleteDisplayedSegments();
+        case Command::DeleteUnknown:
+            return DeleteUnknownSegments();
+        case Command::CreatePermanentMapSegment:
+            return CreatePermanentMapSegment();
+        case Command::MarkShown:
+        case Command::MarkTriangulateWith:
+        case Command::MarkTriangulateWithDisplayed:
+        case Command::MarkUnknownTriangulated:
+            return MarkSegments(command);
+        case Command::CompareGroups:
+        case Command::CompareSurnames:
+        case Command::MergeSelected:
+        case Command::MergeIdenticalNames:
+        case Command::MergeIdenticalEmails:
+        case Command::CopyToClipboard:
+        case Command::ExportCSV:
+            return RunListTool(command, text);
+    }
+    return CommandEnd::Early;
+}
+
+MatchGridContainer::CommandEnd MatchGridContainer::ShowDisplay(qint64 mode, const QString& hint) {
+    SetRelativeData();
+    DisplayOption = mode;
+    MainLink::Current().SetStatus(hint + MatchListBox->Cell(SelectedRow(), kRelativeColumn) +
+                                  kEscapeHint);
+    return CommandEnd::RanToEnd;
+}
+
+MatchGridContainer::CommandEnd MatchGridContainer::ShowUniqueToProfile() {
+    DisplayOption = Globals::eSelectBy::UniqueToProfile;
+    MainLink::Current().SetStatus("Displaying matches where Relative is Unique to this profile. " +
+                                  kEscapeHint);
+    return CommandEnd::RanToEnd;
+}
+
+MatchGridContainer::CommandEnd MatchGridContainer::ToggleNotesDisplay() {
+    App::Options.DisplayNotes = !App::Options.DisplayNotes;
+    return CommandEnd::RanToEnd;
+}
+
+MatchGridContainer::CommandEnd MatchGridContainer::OpenRelativePage() {
+    SetRelativeData();
+    const int row = SelectedRow();
+    ScrollIndex = row;
+    Main& main = Main::Instance();
+    main.RelativePage()->LoadRelativeRecord(
+        Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)), SegmentIdOf(row));
+    main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    main.RelativePage()->Search->setText(MatchListBox->Cell(row, kRelativeColumn));
+    return CommandEnd::RanToEnd;
+}
+
+// Built with the marking commands; until then choosing one changes nothing.
+MatchGridContainer::CommandEnd MatchGridContainer::MarkSegments(SegmentMenu::Command) {
+    return CommandEnd::Early;
+}
+
+// Built with the analysis, merge, export and copy commands; until then
+// choosing one changes nothing.
+MatchGridContainer::CommandEnd MatchGridContainer::RunListTool(SegmentMenu::Command,
+                                                               const QString&) {
+    return CommandEnd::Early;
+}
