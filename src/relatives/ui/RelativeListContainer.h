@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "relatives/RelativeListReader.h"
+#include "relatives/RelativeListRowStore.h"
 #include "ui/PageContainer.h"
 
 class CustomButton;
@@ -97,6 +98,10 @@ class RelativeListContainer : public PageContainer {
     // Appends the rows of the entries that pass the side popup, in order.
     void AddEntryRows(QVector<RelativeList::Entry*> entries, qint64 profileId);
     void AppendRow(const RelativeList::Facts& facts, const RelativeList::RowSettings& settings);
+    // Appends a row whose cells are made from the facts when first shown.
+    void AppendListedRow(RelativeList::Facts&& facts);
+    // Empties the list and the facts of its rows.
+    void ClearRows();
     RelativeList::RowSettings RowSettings() const;
     // The side that the side popup lets through; empty for every side.
     QString SideFilter() const;
@@ -112,4 +117,5 @@ class RelativeListContainer : public PageContainer {
         QString text;
     };
     EditedCell m_edited;
+    RelativeList::RowStore m_listed;
 };
