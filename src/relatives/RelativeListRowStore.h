@@ -14,6 +14,8 @@ class RowStore {
   public:
     // Empties the store for a new list made with the settings.
     void Reset(const RowSettings& settings);
+    // Makes room for that many more facts.
+    void Reserve(qsizetype more) { m_facts.reserve(m_facts.size() + more); }
     int Add(Facts&& facts);
     int Size() const { return int(m_facts.size()); }
     const Facts& At(int key) const { return m_facts.at(key); }

@@ -153,7 +153,7 @@ void RelativeListContainer::LoadRelatives() {
 // A cached relative that the list query does not give (its link to the
 // profile has gone since) is read on its own.
 void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) {
-    QVector<Entry> entries = ReadProfileEntries(profileId, sourceCode);
+    QVector<Entry> entries = ReadProfileEntries(profileId, sourceCode, ProfileRelatives.size());
     QHash<qint64, Entry*> byId;
     byId.reserve(entries.size());
     for (Entry& entry : entries) byId.insert(entry.facts.id, &entry);
@@ -192,6 +192,7 @@ void RelativeListContainer::AddEntryRows(QVector<Entry*> entries, qint64 profile
         shown.append(&entry->facts);
     }
     StoreHintGroups(hinted);
+    m_listed.Reserve(shown.size());
     for (Facts* facts : shown) AppendListedRow(std::move(*facts));
 }
 
