@@ -11,9 +11,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <time.h>
-
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <string>
