@@ -103,13 +103,14 @@ QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantL
     while (rows.Step()) {
         const Statement::RowReader row = rows.Current();
         const qint64 id = row.Integer(0);
-        const auto known = positions.constFind(id);
-        if (known != positions.cend()) {
-            if (entries.at(*known).facts.linked)
-                entries[*known].facts.profileInitials.append(ownInitials);
+        const qsizetype known = positions.size();
+        int& position = positions[id];
+        if (positions.size() == known) {
+            if (entries.at(position).facts.linked)
+                entries[position].facts.profileInitials.append(ownInitials);
             continue;
         }
-        positions.insert(id, int(entries.size()));
+        position = int(entries.size());
         entries.append(ReadEntry(row, shared));
         Facts& facts = entries.last().facts;
         if (facts.linked) facts.profileInitials.append(ownInitials);
