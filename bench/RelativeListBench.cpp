@@ -1,16 +1,22 @@
 // Times filling the relative list page with a profile's 100,000 relatives:
-// the first load (the cache of the profile's relatives empty), a change of the
-// status popup and a change of the source popup, all into the list box's
-// model. In the same run the bare joined query of the relatives and their link
-// rows is stepped through, reading every column: the floor the loads are
-// measured against.
+// the first load (the cache of the profile's relatives empty), and changes of
+// the status, side and source popups, each one reload through the popup's own
+// handler, all into the list box's model. In the same run the bare joined
+// query of the relatives and their link rows is stepped through, reading every
+// column with the typed reads the load uses, texts of few distinct values
+// shared as the load shares them: the floor the loads are measured against,
+// in rounds that alternate the two.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <ctime>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "BenchDatabase.h"
 #include "app/App.h"
@@ -66,32 +72,68 @@ void Seed() {
     App::db->Execute("ANALYZE");
 }
 
-double BareSeconds() {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 cells = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        Statement rows(*App::db,
-                       "SELECT r.Id, r.Relative_Name, r.FamilyGroup, r.Maternal_Haplogroup, "
-                       "r.Status, r.Status_Date, r.Data_Source, r.hasAncestryHint, "
-                       "r.Short_Note, p.Id, p.DNA_Shared, p.Largest_Segment, p.Segments, "
-                       "p.Side, p.Relationship, p.MRCA_Note, p.Specific_Note FROM "
-                       "RelativeToProfile p JOIN Relatives r ON r.Id = p.RelativeId WHERE "
-                       "p.ProfileId = ?");
-        rows.Bind({1});
-        while (rows.Step()) {
-            for (int column = 0; column < 17; ++column) cells += rows.Value(column).isValid();
-        }
-    }
-    benchmark::DoNotOptimize(cells);
-    return clock.nsecsElapsed() / 1e9 / kRounds;
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
-double Seconds(const std::function<void()>& work) {
-    QElapsedTimer clock;
-    clock.start();
-    for (int round = 0; round < kRounds; ++round) work();
-    return clock.nsecsElapsed() / 1e9 / kRounds;
+void StepBareQuery() {
+    qint64 cells = 0;
+    Statement rows(*App::db,
+                   "SELECT r.Id, r.Relative_Name, r.FamilyGroup, r.Maternal_Haplogroup, "
+                   "r.Status, r.Status_Date, r.Data_Source, r.hasAncestryHint, "
+                   "r.Short_Note, p.Id, p.DNA_Shared, p.Largest_Segment, p.Segments, "
+                   "p.Side, p.Relationship, p.MRCA_Note, p.Specific_Note FROM "
+                   "RelativeToProfile p JOIN Relatives r ON r.Id = p.RelativeId WHERE "
+                   "p.ProfileId = ?");
+    rows.Bind({1});
+    Statement::SharedTexts groups, haplogroups, dates, sides, relationships;
+    while (rows.Step()) {
+        const Statement::RowReader row = rows.Current();
+        cells += row.Integer(0) + row.Text(1).size() + row.Text(2, groups).size() +
+                 row.Text(3, haplogroups).size() + row.Integer(4) + row.Text(5, dates).size() +
+                 row.Integer(6) + row.Integer(7) + row.Text(8).size() + row.IsNull(9) +
+                 qint64(row.Double(10)) + qint64(row.Double(11)) + row.Integer(12) +
+                 row.Text(13, sides).size() + row.Text(14, relationships).size() +
+                 row.Text(15).size() + row.Integer(16);
+    }
+    benchmark::DoNotOptimize(cells);
+}
+
+struct Timing {
+    // The fastest round's time of one load.
+    double seconds = 0;
+    // The median over the rounds of a load's time over the bare query's.
+    double ratio = 0;
+    // The fastest round's time of the bare query.
+    double bare = 0;
+};
+
+// Each round steps the bare query, then does the work, so that both meet the
+// same load of a shared machine; times are the thread's processor time.
+Timing Measure(const std::function<void()>& work, int loadsPerRound) {
+    double fastest = std::numeric_limits<double>::max();
+    double fastestBare = fastest;
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        double start = ThreadSeconds();
+        StepBareQuery();
+        const double bare = ThreadSeconds() - start;
+        fastestBare = std::min(fastestBare, bare);
+        start = ThreadSeconds();
+        work();
+        const double load = (ThreadSeconds() - start) / loadsPerRound;
+        fastest = std::min(fastest, load);
+        ratios.push_back(load / bare);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
+    return {fastest, ratios.at(kRounds / 2), fastestBare};
+}
+
+void Report(benchmark::State& state, const std::string& name, const Timing& timing) {
+    state.counters[name + " ms"] = timing.seconds * 1000;
+    state.counters[name + "/bare"] = timing.ratio;
 }
 
 void BM_LoadRelativeList(benchmark::State& state) {
@@ -106,30 +148,39 @@ void BM_LoadRelativeList(benchmark::State& state) {
     page.LoadSources(false);
     page.SourceList->setCurrentIndex(page.SourceList->findText("All Sources"));
     for (auto _ : state) {
-        const double first = Seconds([&page] {
-            page.ProfileRelatives.clear();
-            page.LoadRelatives();
-        });
+        const Timing first = Measure(
+            [&page] {
+                page.ProfileRelatives.clear();
+                page.LoadRelatives();
+            },
+            1);
         const qint64 listed = page.RelativeListBox->RowCount();
-        const double status = Seconds([&page] {
-            page.btnStatusSelect->setCurrentIndex(0);
-            page.LoadRelatives();
-        });
-        const double source = Seconds([&page] {
-            page.SourceList->setCurrentIndex(page.SourceList->findText("FTDNA"));
-            page.LoadRelatives();
-            page.SourceList->setCurrentIndex(page.SourceList->findText("All Sources"));
-        });
-        const double bare = BareSeconds();
-        state.SetIterationTime(first);
-        state.counters["bare ms"] = bare * 1000;
-        state.counters["first load ms"] = first * 1000;
-        state.counters["first/bare"] = first / bare;
-        state.counters["status change ms"] = status * 1000;
-        state.counters["status/bare"] = status / bare;
-        // Two loads: FTDNA, then All Sources again.
-        state.counters["source change ms"] = source * 1000 / 2;
-        state.counters["source/bare"] = source / 2 / bare;
+        // Each popup is changed to one row and back: two loads.
+        const Timing status = Measure(
+            [&page] {
+                page.btnStatusSelect->setCurrentIndex(1);
+                page.btnStatusSelect->setCurrentIndex(0);
+            },
+            2);
+        const Timing side = Measure(
+            [&page] {
+                page.btnSelectSide->setCurrentIndex(1);
+                page.btnSelectSide->setCurrentIndex(0);
+            },
+            2);
+        const Timing source = Measure(
+            [&page] {
+                page.SourceList->setCurrentIndex(page.SourceList->findText("FTDNA"));
+                page.SourceList->setCurrentIndex(page.SourceList->findText("All Sources"));
+            },
+            2);
+        state.SetIterationTime(first.seconds);
+        state.counters["bare ms"] =
+            1000 * std::min({first.bare, status.bare, side.bare, source.bare});
+        Report(state, "first load", first);
+        Report(state, "status change", status);
+        Report(state, "side change", side);
+        Report(state, "source change", source);
         state.counters["rows"] = double(listed);
     }
     App::AppLoaded = false;

@@ -6,6 +6,7 @@
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/Statement.h"
 
 namespace Globals {
 
@@ -77,10 +78,15 @@ QVector<qint64> GetProfileRelatives(qint64 profileId, bool applyMinimum) {
     }
     sql += " ORDER BY DNA_Shared IS NULL, DNA_Shared DESC";
     QVector<qint64> relatives;
-    std::optional<RowSet> rows = App::GetData(sql, values);
-    if (!rows) return relatives;
-    for (; !rows->AfterLastRow(); rows->MoveToNextRow())
-        relatives.append(rows->Integer("RelativeId"));
+    if (!DatabaseReady()) return relatives;
+    try {
+        Statement rows(*App::db, sql);
+        rows.Bind(values);
+        while (rows.Step()) relatives.append(rows.Current().Integer(0));
+    } catch (const DatabaseError& error) {
+        myDatabaseException("GetProfileRelatives", error, false);
+        relatives.clear();
+    }
     return relatives;
 }
 

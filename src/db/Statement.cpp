@@ -156,6 +156,10 @@ QString Statement::ColumnName(int index) const {
 
 QVariant Statement::Value(int index) const {
     std::lock_guard lock(m_db.Mutex());
+    return ValueLocked(index);
+}
+
+QVariant Statement::ValueLocked(int index) const {
     switch (sqlite3_column_type(m_stmt, index)) {
         case SQLITE_INTEGER:
             return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
@@ -191,4 +195,63 @@ QByteArrayView Statement::Utf8(int index) const {
 QString Statement::Text(int index) const {
     const QByteArrayView bytes = Utf8(index);
     return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
+}
+
+QString Statement::SharedTexts::Get(const char* utf8, int size) {
+    const QByteArray key = QByteArray::fromRawData(utf8, size);
+    const auto known = m_texts.constFind(key);
+    if (known != m_texts.cend()) return *known;
+    const QString text = QString::fromUtf8(utf8, size);
+    if (m_texts.size() < kCapacity) m_texts.insert(QByteArray(utf8, size), text);
+    return text;
+}
+
+Statement::RowReader::RowReader(const Statement& statement)
+    : m_statement(statement), m_lock(statement.ConnectionMutex()) {}
+
+bool Statement::RowReader::IsNull(int index) const {
+    return sqlite3_column_type(m_statement.m_stmt, index) == SQLITE_NULL;
+}
+
+qint64 Statement::RowReader::Integer(int index) const {
+    switch (sqlite3_column_type(m_statement.m_stmt, index)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(m_statement.m_stmt, index);
+        case SQLITE_NULL:
+            return 0;
+        default:
+            return m_statement.ValueLocked(index).toLongLong();
+    }
+}
+
+double Statement::RowReader::Double(int index) const {
+    switch (sqlite3_column_type(m_statement.m_stmt, index)) {
+        case SQLITE_FLOAT:
+        case SQLITE_INTEGER:
+            return sqlite3_column_double(m_statement.m_stmt, index);
+        case SQLITE_NULL:
+            return 0;
+        default:
+            return m_statement.ValueLocked(index).toDouble();
+    }
+}
+
+QString Statement::RowReader::Text(int index) const {
+    sqlite3_stmt* row = m_statement.m_stmt;
+    switch (sqlite3_column_type(row, index)) {
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, index)),
+                                     sqlite3_column_bytes(row, index));
+        case SQLITE_NULL:
+            return {};
+        default:
+            return m_statement.ValueLocked(index).toString();
+    }
+}
+
+QString Statement::RowReader::Text(int index, SharedTexts& texts) const {
+    sqlite3_stmt* row = m_statement.m_stmt;
+    if (sqlite3_column_type(row, index) != SQLITE_TEXT) return Text(index);
+    return texts.Get(reinterpret_cast<const char*>(sqlite3_column_text(row, index)),
+                     sqlite3_column_bytes(row, index));
 }

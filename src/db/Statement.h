@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringConverter>
 #include <QStringView>
@@ -67,6 +68,36 @@ public:
     // The column's UTF-8 bytes without a copy, valid until the next step.
     QByteArrayView Utf8(int index) const;
 
+    // One string per distinct text read through it, so that rows with the
+    // same value share it; holds at most kCapacity texts, then makes new ones.
+    class SharedTexts {
+    public:
+        static constexpr int kCapacity = 4096;
+        QString Get(const char* utf8, int size);
+
+    private:
+        QHash<QByteArray, QString> m_texts;
+    };
+
+    // The current row's columns read under one hold of the connection's lock.
+    // Each read converts as Value(index) and QVariant's conversion would; a
+    // null reads as 0 or the null text.
+    class RowReader {
+    public:
+        bool IsNull(int index) const;
+        qint64 Integer(int index) const;
+        double Double(int index) const;
+        QString Text(int index) const;
+        QString Text(int index, SharedTexts& texts) const;
+
+    private:
+        friend class Statement;
+        explicit RowReader(const Statement& statement);
+        const Statement& m_statement;
+        std::lock_guard<std::recursive_mutex> m_lock;
+    };
+    RowReader Current() const { return RowReader(*this); }
+
 private:
     struct ResetOnExit {
         explicit ResetOnExit(Statement& statement) : m_statement(statement) {}
@@ -102,6 +133,7 @@ private:
     void BindText(int index, QStringView text);
     bool StepLocked();
     std::optional<qint64> IntegerLocked(int index) const;
+    QVariant ValueLocked(int index) const;
     void ResetLocked();
     [[noreturn]] void Fail(int code) const;
 

@@ -41,48 +41,57 @@ ListMaps ReadListMaps(qint64 profileId, const QString& among = {},
                       const QVariantList& relativeIds = {}) {
     ListMaps maps;
     Statement profiles(*App::db, "SELECT Id, Profile_Initials FROM Profiles");
-    while (profiles.Step())
-        maps.initials.insert(profiles.Value(0).toLongLong(), profiles.Value(1).toString());
+    while (profiles.Step()) {
+        const Statement::RowReader row = profiles.Current();
+        maps.initials.insert(row.Integer(0), row.Text(1));
+    }
     const QString restriction = among.isEmpty() ? QString() : " AND RelativeId IN (" + among + ")";
     Statement links(*App::db,
                     "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE "
                     "ProfileId <> ?" +
                         restriction);
     links.Bind(QVariantList{profileId} + relativeIds);
-    while (links.Step())
-        maps.otherProfiles.insert(links.Value(0).toLongLong(), links.Value(1).toLongLong());
+    while (links.Step()) {
+        const Statement::RowReader row = links.Current();
+        maps.otherProfiles.insert(row.Integer(0), row.Integer(1));
+    }
     Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1" + restriction);
     trees.Bind(relativeIds);
-    while (trees.Step()) maps.trees.insert(trees.Value(0).toLongLong());
+    while (trees.Step()) maps.trees.insert(trees.Current().Integer(0));
     return maps;
 }
 
-void ReadLinkColumns(Facts& facts, const Statement& row) {
-    facts.linked = !row.Value(9).isNull();
-    facts.sharedCM = row.Value(10).toDouble();
-    facts.largestCM = row.Value(11).toDouble();
-    facts.segments = row.Value(12).toLongLong();
-    facts.side = row.Value(13).toString();
-    facts.relationship = row.Value(14).toString();
-    facts.mrcaNote = row.Value(15).toString();
-    facts.specificNote = row.Value(16).toLongLong() != 0;
+// Columns with few distinct values share their texts across the rows.
+struct SharedColumns {
+    Statement::SharedTexts groups, haplogroups, dates, sides, relationships;
+};
+
+void ReadLinkColumns(Facts& facts, const Statement::RowReader& row, SharedColumns& shared) {
+    facts.linked = !row.IsNull(9);
+    facts.sharedCM = row.Double(10);
+    facts.largestCM = row.Double(11);
+    facts.segments = row.Integer(12);
+    facts.side = row.Text(13, shared.sides);
+    facts.relationship = row.Text(14, shared.relationships);
+    facts.mrcaNote = row.Text(15);
+    facts.specificNote = row.Integer(16) != 0;
 }
 
-Entry ReadEntry(const Statement& row) {
+Entry ReadEntry(const Statement::RowReader& row, SharedColumns& shared) {
     Entry entry;
     Facts& facts = entry.facts;
-    facts.id = row.Value(0).toLongLong();
-    facts.name = row.Value(1).toString();
-    facts.familyGroup = row.Value(2).toString();
-    facts.maternalHaplogroup = row.Value(3).toString();
-    facts.status = row.Value(4).toLongLong();
-    facts.statusDate = row.Value(5).toString();
-    facts.dataSource = row.Value(6).toLongLong();
-    facts.hasAncestryHint = row.Value(7).toLongLong() != 0;
-    facts.shortNote = row.Value(8).toString();
-    ReadLinkColumns(facts, row);
-    entry.hasSource = row.Value(17).toLongLong() != 0;
-    entry.needsRecount = row.Value(18).toLongLong() != 0;
+    facts.id = row.Integer(0);
+    facts.name = row.Text(1);
+    facts.familyGroup = row.Text(2, shared.groups);
+    facts.maternalHaplogroup = row.Text(3, shared.haplogroups);
+    facts.status = row.Integer(4);
+    facts.statusDate = row.Text(5, shared.dates);
+    facts.dataSource = row.Integer(6);
+    facts.hasAncestryHint = row.Integer(7) != 0;
+    facts.shortNote = row.Text(8);
+    ReadLinkColumns(facts, row, shared);
+    entry.hasSource = row.Integer(17) != 0;
+    entry.needsRecount = row.Integer(18) != 0;
     return entry;
 }
 
@@ -93,18 +102,21 @@ void AppendEntries(const ListMaps& maps, qint64 profileId, const QString& sql,
                    const QVariantList& values, QVector<Entry>& entries,
                    QHash<qint64, int>& positions) {
     const QString ownInitials = maps.initials.value(profileId);
+    SharedColumns shared;
     Statement rows(*App::db, sql);
     rows.Bind(values);
     while (rows.Step()) {
-        const qint64 id = rows.Value(0).toLongLong();
-        const auto known = positions.constFind(id);
-        if (known != positions.cend()) {
-            if (entries.at(*known).facts.linked)
-                entries[*known].facts.profileInitials.append(ownInitials);
+        const Statement::RowReader row = rows.Current();
+        const qint64 id = row.Integer(0);
+        const qsizetype known = positions.size();
+        int& position = positions[id];
+        if (positions.size() == known) {
+            if (entries.at(position).facts.linked)
+                entries[position].facts.profileInitials.append(ownInitials);
             continue;
         }
-        positions.insert(id, int(entries.size()));
-        entries.append(ReadEntry(rows));
+        position = int(entries.size());
+        entries.append(ReadEntry(row, shared));
         Facts& facts = entries.last().facts;
         if (facts.linked) facts.profileInitials.append(ownInitials);
         for (auto other = maps.otherProfiles.constFind(id);
@@ -114,9 +126,12 @@ void AppendEntries(const ListMaps& maps, qint64 profileId, const QString& sql,
     }
 }
 
-QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values) {
+QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values,
+                           qsizetype expected) {
     QVector<Entry> entries;
+    entries.reserve(expected);
     QHash<qint64, int> positions;
+    positions.reserve(expected);
     AppendEntries(ReadListMaps(profileId), profileId, sql, values, entries, positions);
     return entries;
 }
@@ -152,14 +167,14 @@ void ReadLinkRow(Facts& facts, const std::optional<RowSet>& link) {
 
 }  // namespace
 
-QVector<Entry> ReadProfileEntries(qint64 profileId, qint64 sourceCode) {
+QVector<Entry> ReadProfileEntries(qint64 profileId, qint64 sourceCode, qsizetype expected) {
     if (!Globals::DatabaseReady()) return {};
     QVariantList values;
     const QString sql = kListColumns + SourceTest(sourceCode, values) + kNeedsRecount +
                         " FROM RelativeToProfile p JOIN Relatives r ON r.Id = p.RelativeId "
                         "WHERE p.ProfileId = ?";
     values.append(profileId);
-    return ReadEntries(profileId, sql, values);
+    return ReadEntries(profileId, sql, values, expected);
 }
 
 QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool profileOnly) {
@@ -179,7 +194,7 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
                         ") g JOIN Relatives r ON r.Id = g.RelativeId LEFT JOIN "
                         "RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
                         "ORDER BY g.First";
-    return ReadEntries(profileId, sql, values);
+    return ReadEntries(profileId, sql, values, 0);
 }
 
 QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds) {

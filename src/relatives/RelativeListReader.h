@@ -25,8 +25,9 @@ struct Entry {
     bool needsRecount = false;
 };
 
-// Every link row of the profile with its relative, in no particular order.
-QVector<Entry> ReadProfileEntries(qint64 profileId, qint64 sourceCode);
+// Every link row of the profile with its relative, in no particular order;
+// room is made for the expected number of relatives first.
+QVector<Entry> ReadProfileEntries(qint64 profileId, qint64 sourceCode, qsizetype expected = 0);
 // The relatives with a segment in the group, whose name is compared ignoring
 // case, in the order of their first segment; with profileOnly only the
 // profile's segments count. They need no link to the profile.

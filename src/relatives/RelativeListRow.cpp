@@ -39,12 +39,6 @@ const QString& StatusName(qint64 code) {
     return names.at(code >= 0 && code < 16 ? int(code) : 16);
 }
 
-// The note of the current profile and the relative, "~" marking the profile's own.
-QString MarkedNote(const Facts& facts) {
-    if (facts.linked && facts.specificNote) return "~" + facts.mrcaNote;
-    return facts.shortNote;
-}
-
 }  // namespace
 
 QString ShownSide(const Facts& facts) {
@@ -66,21 +60,33 @@ QString FlattenNote(const QString& note) {
     return flat;
 }
 
+double ShownCM(const Facts& facts, const RowSettings& settings) {
+    if (!facts.linked) return 0;
+    return settings.displayLongestSegment ? facts.largestCM : facts.sharedCM;
+}
+
+qint64 ShownSegments(const Facts& facts) { return facts.linked ? facts.segments : 0; }
+
+// The profile's own note when the link row asks for it; a general note that
+// begins with "~" shows as one too, without its first "~".
+QString ShownNote(const Facts& facts, bool& noteIsSpecific) {
+    if (facts.linked && facts.specificNote) {
+        noteIsSpecific = true;
+        return facts.mrcaNote;
+    }
+    noteIsSpecific = facts.shortNote.startsWith('~');
+    return noteIsSpecific ? facts.shortNote.mid(1) : facts.shortNote;
+}
+
 Row BuildRow(const Facts& facts, const RowSettings& settings) {
-    const double cm = !facts.linked                    ? 0
-                      : settings.displayLongestSegment ? facts.largestCM
-                                                       : facts.sharedCM;
+    const double cm = ShownCM(facts, settings);
     QString relationship;
     if (facts.linked)
         relationship =
             facts.relationship.isEmpty() ? Globals::CalcRelationship(cm) : facts.relationship;
     Row row;
-    QString note = MarkedNote(facts);
-    if (note.startsWith('~')) {
-        note.remove(0, 1);
-        row.noteIsSpecific = true;
-    }
-    row.note = note;
+    row.note = ShownNote(facts, row.noteIsSpecific);
+    const QString& note = row.note;
     const QString familyGroup = GetsHintGroup(facts, settings.delta) ? "Hint" : facts.familyGroup;
     row.cells = {Globals::ToPrivitizedName(facts.name),
                  ShownSide(facts),
@@ -88,7 +94,7 @@ Row BuildRow(const Facts& facts, const RowSettings& settings) {
                  facts.maternalHaplogroup,
                  relationship,
                  QString::number(cm, 'f', 1),
-                 QString::number(facts.linked ? facts.segments : 0),
+                 QString::number(ShownSegments(facts)),
                  StatusName(facts.status),
                  Globals::ToYYYYMMDD(facts.statusDate),
                  QString(),

@@ -74,6 +74,11 @@ struct Row {
 };
 
 Row BuildRow(const Facts& facts, const RowSettings& settings);
+// The cM and segments a row shows: none without a link.
+double ShownCM(const Facts& facts, const RowSettings& settings);
+qint64 ShownSegments(const Facts& facts);
+// The note a row shows, with its line breaks; noteIsSpecific tells whose it is.
+QString ShownNote(const Facts& facts, bool& noteIsSpecific);
 // The side shown: the stored side, "?" when it is empty or there is no link.
 QString ShownSide(const Facts& facts);
 // A side filter of the empty text lets every relative through; a relative

@@ -106,6 +106,29 @@ int ListBoxModel::AddRow(const QStringList& cells) {
     return m_rows.size() - 1;
 }
 
+int ListBoxModel::AddKeyedRow(qint64 key) {
+    Row row;
+    row.key = key;
+    row.unbuilt = true;
+    m_rows.append(std::move(row));
+    SchedulePublish();
+    return m_rows.size() - 1;
+}
+
+qint64 ListBoxModel::RowKey(int row) const {
+    if (row < 0 || row >= m_rows.size()) return -1;
+    return m_rows.at(row).key;
+}
+
+const QVector<QString>& ListBoxModel::Cells(int row) const {
+    const Row& stored = m_rows.at(row);
+    if (stored.unbuilt) {
+        if (m_build) stored.cells = m_build(stored.key);
+        stored.unbuilt = false;
+    }
+    return stored.cells;
+}
+
 void ListBoxModel::SchedulePublish() {
     if (m_publishPending) return;
     m_publishPending = true;
@@ -151,11 +174,13 @@ void ListBoxModel::DeleteAllRows() {
 
 QString ListBoxModel::Cell(int row, int column) const {
     if (!IsCell(row, column)) return {};
-    return m_rows.at(row).cells.value(column);
+    return Cells(row).value(column);
 }
 
 void ListBoxModel::SetCell(int row, int column, const QString& text) {
     if (!IsCell(row, column)) return;
+    Cells(row);
+    m_rows[row].key = -1;
     QVector<QString>& cells = m_rows[row].cells;
     if (cells.size() <= column) cells.resize(column + 1);
     cells[column] = text;
@@ -228,7 +253,7 @@ void ListBoxModel::Sort(int column, Qt::SortOrder order, const CellComparer& com
     if (column < 0 || column >= m_columnCount) return;
     const QString empty;
     auto cell = [&](int row) -> const QString& {
-        const QVector<QString>& cells = m_rows.at(row).cells;
+        const QVector<QString>& cells = Cells(row);
         return column < cells.size() ? cells.at(column) : empty;
     };
     Sort(order, [&](int a, int b) { return compare(cell(a), cell(b)); });

@@ -10,7 +10,9 @@
 
 // The rows of a list box: cell texts, a tag per row and per cell, editable
 // columns. Rows added in a burst reach the view in one insertion, so a loop
-// that adds 100,000 rows costs one view update instead of 100,000.
+// that adds 100,000 rows costs one view update instead of 100,000. A row may
+// also be added by a key alone: the row builder makes its cells when they are
+// first read, so that a long list formats only the rows that are looked at.
 class ListBoxModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -18,6 +20,8 @@ public:
     using CellComparer = std::function<int(const QString& first, const QString& second)>;
     // Compares two rows by their indices before the sort moves them: -1, 0 or 1.
     using RowComparer = std::function<int(int first, int second)>;
+    // The cells of a row added by its key.
+    using RowBuilder = std::function<QStringList(qint64 key)>;
 
     explicit ListBoxModel(QObject* parent = nullptr);
 
@@ -44,6 +48,13 @@ public:
 
     // Appends a row and gives its index.
     int AddRow(const QStringList& cells);
+    void SetRowBuilder(RowBuilder build) { m_build = std::move(build); }
+    // Appends a row whose cells the row builder makes from the key when they
+    // are first read, and gives its index.
+    int AddKeyedRow(qint64 key);
+    // The key of a row added by key while its cells are still the builder's;
+    // -1 for other rows and once a cell has been set.
+    qint64 RowKey(int row) const;
     void RemoveRow(int row);
     // Removes every row whose entry is true in one pass; views start anew.
     void RemoveRows(const QVector<bool>& removed);
@@ -80,7 +91,10 @@ signals:
 
 private:
     struct Row {
-        QVector<QString> cells;
+        // Made from the key on first use while unbuilt.
+        mutable QVector<QString> cells;
+        qint64 key = -1;
+        mutable bool unbuilt = false;
         QVariant tag;
         QHash<int, QVariant> cellTags;
         QHash<int, QString> editTexts;
@@ -90,9 +104,12 @@ private:
     };
 
     bool IsCell(int row, int column) const;
+    // The row's cells, made first when the row was added by key.
+    const QVector<QString>& Cells(int row) const;
     void SchedulePublish();
 
     QVector<Row> m_rows;
+    RowBuilder m_build;
     int m_published = 0;
     bool m_publishPending = false;
     int m_columnCount = 1;

@@ -184,4 +184,72 @@ TEST(ListBoxTest, RemovingAndClearingRowsKeepsTheViewInStep) {
     EXPECT_EQ(list.ListIndex(), -1);
 }
 
+// Rows added by key: column 0 "name <key>", column 1 ten times the key.
+class KeyedRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list.SetColumnCount(2);
+        list.Model().SetRowBuilder([this](qint64 key) {
+            built.append(key);
+            return QStringList{QString("name %1").arg(key), QString::number(key * 10)};
+        });
+        for (const qint64 key : {3, 1, 2}) list.SetRowTag(list.Model().AddKeyedRow(key), key);
+    }
+    QStringList Names() const {
+        QStringList names;
+        for (int row = 0; row < list.RowCount(); ++row) names.append(list.Cell(row, 0));
+        return names;
+    }
+    ListBox list;
+    QVector<qint64> built;
+};
+
+TEST_F(KeyedRowsTest, ARowIsBuiltOnceWhenFirstReadAndReachesTheView) {
+    EXPECT_TRUE(built.isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(list.model()->rowCount(), 3);
+    EXPECT_EQ(list.model()->index(1, 1).data(), "10");
+    EXPECT_EQ(list.Cell(1, 0), "name 1");
+    EXPECT_EQ(list.Model().CellEditText(1, 0), "name 1");
+    EXPECT_EQ(built, QVector<qint64>({1}));
+    EXPECT_EQ(list.Model().RowKey(1), 1) << "reading keeps the key";
+    EXPECT_EQ(list.Cell(1, 5), "");
+}
+
+TEST_F(KeyedRowsTest, SortingReadsBuiltAndUnbuiltRowsAlikeAndKeepsTheirTags) {
+    list.Cell(0, 0);
+    list.SetSortedColumn(1, Qt::AscendingOrder);
+    list.Sort();
+    EXPECT_EQ(Names(), QStringList({"name 1", "name 2", "name 3"}));
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(list.RowTag(row).toLongLong(), row + 1);
+        EXPECT_EQ(list.Model().RowKey(row), row + 1);
+    }
+    EXPECT_EQ(built.size(), 3);
+}
+
+TEST_F(KeyedRowsTest, SettingACellKeepsTheOtherCellsAndEndsTheKey) {
+    list.SetCell(2, 0, "edited");
+    EXPECT_EQ(list.Cell(2, 0), "edited");
+    EXPECT_EQ(list.Cell(2, 1), "20");
+    EXPECT_EQ(list.Model().RowKey(2), -1);
+    list.SetCellCheck(0, 1, true);
+    EXPECT_EQ(list.Model().RowKey(0), 3) << "ticks, tags and edit texts are not cells";
+    EXPECT_EQ(built, QVector<qint64>({2}));
+}
+
+TEST_F(KeyedRowsTest, RemovingClearingAndAddingMixWithPlainRows) {
+    list.RemoveRow(0);
+    EXPECT_EQ(Names(), QStringList({"name 1", "name 2"}));
+    list.AddRow({"plain", "5"});
+    EXPECT_EQ(list.Model().RowKey(2), -1);
+    EXPECT_EQ(list.Cell(2, 1), "5");
+    list.DeleteAllRows();
+    list.Model().AddKeyedRow(7);
+    QApplication::processEvents();
+    EXPECT_EQ(list.model()->rowCount(), 1);
+    EXPECT_EQ(Names(), QStringList({"name 7"}));
+    EXPECT_FALSE(built.contains(3)) << "a row never read is never built";
+}
+
 }  // namespace

@@ -36,6 +36,7 @@ void RelativeListContainer::ConnectControls() {
     list->UnderlineCell = [list](int row, int column) {
         return column == kName && UnderlinesName(list->Cell(row, kHasTree));
     };
+    list->Model().SetRowBuilder([this](qint64 key) { return m_listed.Cells(int(key)); });
     list->CompareRows = [this](int row1, int row2, int column) {
         return RelativeListBox_CompareRows(row1, row2, column);
     };
@@ -91,7 +92,7 @@ void RelativeListContainer::ClearList() {
     if (m_reloadsHeld) return;
     LoadSources(areSourcesLoaded);
     LoadGroups(areGroupsLoaded);
-    RelativeListBox->DeleteAllRows();
+    ClearRows();
     {
         // Putting the popups back on their first rows reloads nothing.
         const QSignalBlocker side(btnSelectSide), status(btnStatusSelect), group(btnSelectGroup),
@@ -156,7 +157,7 @@ void RelativeListContainer::LoadRelatives() {
         if (ProfileRelatives.isEmpty())
             ProfileRelatives = Globals::GetProfileRelatives(*profileId, true);
         ResetMutualICW();
-        RelativeListBox->DeleteAllRows();
+        ClearRows();
         if (SourceList->currentIndex() > 0)
             AddProfileRows(*profileId, SourceList->currentData().toLongLong());
         if (ScrollIndex >= 0 && ScrollIndex < RelativeListBox->RowCount())
@@ -171,7 +172,7 @@ void RelativeListContainer::LoadRelatives() {
 // A cached relative that the list query does not give (its link to the
 // profile has gone since) is read on its own.
 void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) {
-    QVector<Entry> entries = ReadProfileEntries(profileId, sourceCode);
+    QVector<Entry> entries = ReadProfileEntries(profileId, sourceCode, ProfileRelatives.size());
     QHash<qint64, Entry*> byId;
     byId.reserve(entries.size());
     for (Entry& entry : entries) byId.insert(entry.facts.id, &entry);
@@ -196,7 +197,7 @@ void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) 
 }
 
 void RelativeListContainer::ShowRelatives(const QVector<qint64>& relativeIds) {
-    RelativeListBox->DeleteAllRows();
+    ClearRows();
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return;
     QVector<Entry> entries = ReadEntriesOf(*profileId, relativeIds);
@@ -209,7 +210,7 @@ void RelativeListContainer::ShowRelatives(const QVector<qint64>& relativeIds) {
 void RelativeListContainer::AddEntryRows(QVector<Entry*> entries, qint64 profileId) {
     const QString side = SideFilter();
     QVector<qint64> hinted;
-    QVector<const Facts*> shown;
+    QVector<Facts*> shown;
     shown.reserve(entries.size());
     for (Entry* entry : entries) {
         if (entry->needsRecount) {
@@ -221,8 +222,8 @@ void RelativeListContainer::AddEntryRows(QVector<Entry*> entries, qint64 profile
         shown.append(&entry->facts);
     }
     StoreHintGroups(hinted);
-    const RelativeList::RowSettings settings = RowSettings();
-    for (const Facts* facts : shown) AppendRow(*facts, settings);
+    m_listed.Reserve(shown.size());
+    for (Facts* facts : shown) AppendListedRow(std::move(*facts));
 }
 
 void RelativeListContainer::AddRelativeListRow(const RowSet& relative) {
@@ -243,6 +244,22 @@ void RelativeListContainer::AppendRow(const Facts& facts,
     if (built.note != built.cells.at(kMRCANote))
         RelativeListBox->SetCellEditText(row, kMRCANote, built.note);
     RelativeListBox->SetRowTag(row, facts.id);
+}
+
+void RelativeListContainer::AppendListedRow(Facts&& facts) {
+    bool noteIsSpecific = false;
+    const QString note = ShownNote(facts, noteIsSpecific);
+    const qint64 id = facts.id;
+    const int row = RelativeListBox->Model().AddKeyedRow(m_listed.Add(std::move(facts)));
+    if (noteIsSpecific) RelativeListBox->SetCellCheck(row, kSpecificNote, true);
+    if (note.contains('\n') || note.contains('\r'))
+        RelativeListBox->SetCellEditText(row, kMRCANote, note);
+    RelativeListBox->SetRowTag(row, id);
+}
+
+void RelativeListContainer::ClearRows() {
+    RelativeListBox->DeleteAllRows();
+    m_listed.Reset(RowSettings());
 }
 
 RelativeList::RowSettings RelativeListContainer::RowSettings() const {
@@ -271,6 +288,12 @@ std::optional<int> RelativeListContainer::RelativeListBox_CompareRows(int row1, 
                                                                       int column) {
     const ListBox* list = RelativeListBox;
     if (row1 < 0 || row2 < 0 || row1 >= list->RowCount() || row2 >= list->RowCount()) return {};
+    const qint64 key1 = RelativeListBox->Model().RowKey(row1);
+    const qint64 key2 = RelativeListBox->Model().RowKey(row2);
+    if (key1 >= 0 && key2 >= 0 && column == kSharedCM)
+        return m_listed.CompareSharedCM(int(key1), int(key2));
+    if (key1 >= 0 && key2 >= 0 && column == kSegments)
+        return m_listed.CompareSegments(int(key1), int(key2));
     if (column == kSharedCM)
         return CompareSharedCM(list->Cell(row1, kSharedCM), list->Cell(row1, kSegments),
                                list->Cell(row2, kSharedCM), list->Cell(row2, kSegments));

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "relatives/RelativeListReader.h"
+#include "relatives/RelativeListRowStore.h"
 #include "ui/ContextMenus.h"
 #include "ui/PageContainer.h"
 
@@ -144,6 +145,10 @@ class RelativeListContainer : public PageContainer {
     // Appends the rows of the entries that pass the side popup, in order.
     void AddEntryRows(QVector<RelativeList::Entry*> entries, qint64 profileId);
     void AppendRow(const RelativeList::Facts& facts, const RelativeList::RowSettings& settings);
+    // Appends a row whose cells are made from the facts when first shown.
+    void AppendListedRow(RelativeList::Facts&& facts);
+    // Empties the list and the facts of its rows.
+    void ClearRows();
     RelativeList::RowSettings RowSettings() const;
     // The side that the side popup lets through; empty for every side.
     QString SideFilter() const;
@@ -159,6 +164,7 @@ class RelativeListContainer : public PageContainer {
         QString text;
     };
     EditedCell m_edited;
+    RelativeList::RowStore m_listed;
     // Bulk commands
     bool m_reloadsHeld = false;
 };

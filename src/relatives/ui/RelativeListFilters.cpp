@@ -63,7 +63,7 @@ void RelativeListContainer::ListGroup(qint64 profileId, const QString& groupName
     QVector<Entry*> listed;
     listed.reserve(entries.size());
     for (Entry& entry : entries) listed.append(&entry);
-    RelativeListBox->DeleteAllRows();
+    ClearRows();
     AddEntryRows(listed, profileId);
     RelativeListBox->Sort();
 }

@@ -80,7 +80,7 @@ void RelativeListContainer::SearchForIt() {
     const QScopedValueRollback<bool> searching(App::SearchOn, true);
     for (CustomPopupMenu* popup : {SourceList, btnSelectSide, btnStatusSelect})
         popup->setCurrentIndex(0);
-    RelativeListBox->DeleteAllRows();
+    ClearRows();
     LoadSearchResults(btnSearchSelection->currentText());
     MainLink::Current().SetStatus("Press ESC to Exit Search List");
 }

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "common/RecordLookups.h"
+#include "db/RowSet.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/TableRows.h"
@@ -191,6 +193,56 @@ TEST_F(RelativeListTest, SharedCMSortsAsNumbers) {
     list->RelativeListBox->Sort();
     EXPECT_EQ(Column(list->RelativeListBox, kSharedCM),
               QStringList({"0.0", "22.0", "98.4", "150.0", "984.0"}));
+}
+
+// Every row as shown and exported: its tag, cells, note box and the note an edit starts from.
+QStringList Snapshot(ListBox* box) {
+    QStringList rows;
+    for (int row = 0; row < box->RowCount(); ++row) {
+        QStringList cells{box->RowTag(row).toString()};
+        for (int column = 0; column < kColumnCount; ++column) cells.append(box->Cell(row, column));
+        cells.append(box->CellCheck(row, kSpecificNote) ? "ticked" : "");
+        cells.append(box->Model().CellEditText(row, kMRCANote));
+        rows.append(cells.join('|'));
+    }
+    return rows;
+}
+
+TEST_F(RelativeListTest, RowsMadeWhenShownEqualRowsMadeAtOnceAlsoAfterASort) {
+    App::db->Execute("UPDATE Relatives SET Short_Note = '~own' || char(10) || 'x' WHERE Id = 2");
+    App::db->Execute(
+        "UPDATE RelativeToProfile SET Specific_Note = 1, MRCA_Note = 'mine' || char(13) || 'y' "
+        "WHERE RelativeId = 6");
+    ChooseSource("All Sources");
+    ListBox* box = list->RelativeListBox;
+    // One row is made before the sort, the others after it.
+    EXPECT_EQ(box->Cell(0, kName), "Eve");
+    box->SetSortedColumn(kSharedCM, Qt::AscendingOrder);
+    box->Sort();
+    const QStringList shown = Snapshot(box);
+    QVector<qint64> ids;
+    for (int row = 0; row < box->RowCount(); ++row) ids.append(box->RowTag(row).toLongLong());
+    EXPECT_EQ(ids, QVector<qint64>({4, 6, 2, 1, 5}));
+    box->DeleteAllRows();
+    for (const qint64 id : ids) list->AddRelativeListRow(*Globals::ToRelative(id));
+    EXPECT_EQ(Snapshot(box), shown);
+}
+
+TEST_F(RelativeListTest, AnEditedRowStillSortsByItsShownNumbers) {
+    App::db->Execute("UPDATE RelativeToProfile SET DNA_Shared = 150.04 WHERE RelativeId = 6");
+    App::db->Execute("UPDATE RelativeToProfile SET Segments = 2 WHERE RelativeId = 1");
+    App::db->Execute("UPDATE RelativeToProfile SET Segments = 7 WHERE RelativeId = 2");
+    ChooseSource("All Sources");
+    Edit(6, kSide, "P");
+    list->RelativeListBox->SetSortedColumn(kSharedCM, Qt::DescendingOrder);
+    list->RelativeListBox->Sort();
+    // Fay's 150.04 shows as 150.0, as Ann's 150; her 3 segments sort her first.
+    EXPECT_EQ(Names(), QStringList({"Eve", "Fay", "Ann", "Bob", "Dee"}));
+    EXPECT_EQ(list->RelativeListBox->Cell(RowOf(6), kSide), "P");
+    list->RelativeListBox->RemoveRow(RowOf(1));
+    list->RelativeListBox->SetSortedColumn(kSegments, Qt::AscendingOrder);
+    list->RelativeListBox->Sort();
+    EXPECT_EQ(Names(), QStringList({"Eve", "Fay", "Dee", "Bob"})) << "ties keep their order";
 }
 
 TEST_F(RelativeListTest, EditsAreStoredAndShown) {
