@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/App.h"
+#include "app/MainLink.h"
 
 // A new encrypted database in the folder, with the tables and one profile.
 inline void OpenBenchDatabase(const QTemporaryDir& folder) {
@@ -12,4 +13,12 @@ inline void OpenBenchDatabase(const QTemporaryDir& folder) {
     App::isConnected = true;
     App::CreateDatabaseTables();
     App::db->InsertRow("Profiles", {"Name"}, {"Profile Person"});
+}
+
+// Closes the database of a page benchmark and forgets its main window.
+inline void CloseBenchDatabase() {
+    App::AppLoaded = false;
+    MainLink::Install(nullptr);
+    App::db.reset();
+    App::isConnected = false;
 }

@@ -11,9 +11,7 @@
 // from the same rows.
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,6 +19,7 @@
 #include <functional>
 
 #include "BenchDatabase.h"
+#include "StatementRecorder.h"
 #include "app/App.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -35,22 +34,6 @@ namespace {
 constexpr qint64 kRelatives = 20000;
 constexpr qint64 kSegments = 1000000;
 constexpr int kRounds = 7;
-
-// Every statement the connection runs while it lives, with its values written in.
-class StatementRecorder {
-  public:
-    StatementRecorder() { sqlite3_trace_v2(App::db->Handle(), SQLITE_TRACE_STMT, Note, this); }
-    ~StatementRecorder() { sqlite3_trace_v2(App::db->Handle(), 0, nullptr, nullptr); }
-    QStringList statements;
-
-  private:
-    static int Note(unsigned, void* recorder, void* statement, void*) {
-        char* text = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-        static_cast<StatementRecorder*>(recorder)->statements.append(QString::fromUtf8(text));
-        sqlite3_free(text);
-        return 0;
-    }
-};
 
 // Set-based seeding: every table filled by one statement over a number series.
 // Sides, groups, MRCA names, trees and adding dates vary as imports leave them.
@@ -227,12 +210,3 @@ BENCHMARK(BM_DeleteListedChromosomeOne)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillChromosomeOne)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

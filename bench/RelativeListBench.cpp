@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <ctime>
@@ -183,21 +182,9 @@ void BM_LoadRelativeList(benchmark::State& state) {
         Report(state, "source change", source);
         state.counters["rows"] = double(listed);
     }
-    App::AppLoaded = false;
-    MainLink::Install(nullptr);
-    App::db.reset();
-    App::isConnected = false;
+    CloseBenchDatabase();
 }
 
 }  // namespace
 
 BENCHMARK(BM_LoadRelativeList)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

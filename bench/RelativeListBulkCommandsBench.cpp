@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <functional>
@@ -96,7 +95,7 @@ void BareDelete() {
     work.Commit();
 }
 
-void BM_RelativeListCommands(benchmark::State& state) {
+void BM_RelativeListBulkCommands(benchmark::State& state) {
     ScriptedPlatform platform;
     Main window;
     MainLink::Install(&window);
@@ -151,12 +150,4 @@ void BM_RelativeListCommands(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RelativeListCommands)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
+BENCHMARK(BM_RelativeListBulkCommands)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

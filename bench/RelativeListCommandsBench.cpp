@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <functional>
@@ -165,21 +164,9 @@ void BM_RelativeListCommands(benchmark::State& state) {
         state.counters["withoutIcw rows"] = double(withoutIcwRows);
         state.counters["withAhnentafel rows"] = double(ahnentafelRows);
     }
-    App::AppLoaded = false;
-    MainLink::Install(nullptr);
-    App::db.reset();
-    App::isConnected = false;
+    CloseBenchDatabase();
 }
 
 }  // namespace
 
 BENCHMARK(BM_RelativeListCommands)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

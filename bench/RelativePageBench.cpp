@@ -6,14 +6,13 @@
 // against.
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
+#include "StatementRecorder.h"
 #include "app/App.h"
 #include "app/MainLink.h"
 #include "db/Transaction.h"
@@ -34,22 +33,6 @@ constexpr int kLoads = 20;
 class BenchMain : public MainLink {
   public:
     std::optional<qint64> CurrentProfileId() const override { return 1; }
-};
-
-// Every statement the connection runs while it lives, with its values written in.
-class StatementRecorder {
-  public:
-    StatementRecorder() { sqlite3_trace_v2(App::db->Handle(), SQLITE_TRACE_STMT, Note, this); }
-    ~StatementRecorder() { sqlite3_trace_v2(App::db->Handle(), 0, nullptr, nullptr); }
-    QStringList statements;
-
-  private:
-    static int Note(unsigned, void* recorder, void* statement, void*) {
-        char* text = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-        static_cast<StatementRecorder*>(recorder)->statements.append(QString::fromUtf8(text));
-        sqlite3_free(text);
-        return 0;
-    }
 };
 
 // Set-based seeding: every table filled by one statement over a number series.
@@ -139,20 +122,9 @@ void BM_LoadRelativeRecord(benchmark::State& state) {
         state.counters["queries"] = double(statements.size());
         state.counters["segments shown"] = page.AssignMRCAs->MatchList->RowCount();
     }
-    MainLink::Install(nullptr);
-    App::db.reset();
-    App::isConnected = false;
+    CloseBenchDatabase();
 }
 
 }  // namespace
 
 BENCHMARK(BM_LoadRelativeRecord)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
