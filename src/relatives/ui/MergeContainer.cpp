@@ -5,12 +5,10 @@
 #include "common/Names.h"
 #include "common/RecordLookups.h"
 #include "relatives/RelativeListSets.h"
-#include "relatives/ui/RelativeContainer.h"
 #include "ui/ListBox.h"
-#include "ui/Main.h"
 
-MergeContainer::MergeContainer(QWidget* parent)
-    : QWidget(parent), MergeFromList(new ListBox(this)) {
+MergeContainer::MergeContainer(const ListBox* relativePageList, QWidget* parent)
+    : QWidget(parent), MergeFromList(new ListBox(this)), m_relativePageList(relativePageList) {
     setObjectName("MergeRelatives");
     MergeFromList->setObjectName("MergeFromList");
     MergeFromList->SetColumnCount(2);
@@ -37,10 +35,9 @@ void MergeContainer::LoadToRelative(qint64 relativeId, const QString& criterion,
             RelativeList::EmailAddresses(Globals::ToRelativeField(relativeId, "Contact_Email"))));
         MergeFromList->SetListIndex(0);
     } else {
-        const ListBox* shown = Main::Instance().RelativePage()->RelativeList;
         QVector<qint64> ids;
-        for (int row = 0; row < shown->RowCount(); ++row)
-            ids.append(shown->RowTag(row).toLongLong());
+        for (int row = 0; row < m_relativePageList->RowCount(); ++row)
+            ids.append(m_relativePageList->RowTag(row).toLongLong());
         AddCandidates(ids);
         if (selected > 0) MergeFromList->SetListIndex(int(selected - 1));
     }

@@ -10,7 +10,8 @@ class MergeContainer : public QWidget {
     Q_OBJECT
 
   public:
-    explicit MergeContainer(QWidget* parent = nullptr);
+    // relativePageList is the relative page's own list of relatives.
+    explicit MergeContainer(const ListBox* relativePageList, QWidget* parent = nullptr);
 
     // Makes the relative the target of a merge; criterion is the relative
     // page's list criterion, selected its chosen list row. The criterion
@@ -30,4 +31,6 @@ class MergeContainer : public QWidget {
   private:
     void MergeFromList_Change();
     void AddCandidates(const QVector<qint64>& relativeIds);
+
+    const ListBox* const m_relativePageList;
 };

@@ -222,7 +222,7 @@ RelativeContainer::RelativeContainer(QWidget* parent)
           "RelativeAncestorList",
           {"Relative's Ancestor", "Surname", "Born", "Birth Place", "Died", "Death Place"})),
       AssignMRCAs(new MRCAContainer),
-      MergeRelatives(new MergeContainer),
+      MergeRelatives(new MergeContainer(RelativeList)),
       AhnentafelPage(new AhnentafelContainer(*this, nullptr)) {
     setObjectName("RelativePage");
     setWindowTitle("Relative Detail");
