@@ -154,11 +154,6 @@ MatchGridContainer::CommandEnd MatchGridContainer::OpenRelativePage() {
     return CommandEnd::RanToEnd;
 }
 
-// Built with the marking commands; until then choosing one changes nothing.
-MatchGridContainer::CommandEnd MatchGridContainer::MarkSegments(SegmentMenu::Command) {
-    return CommandEnd::Early;
-}
-
 // Built with the analysis, merge, export and copy commands; until then
 // choosing one changes nothing.
 MatchGridContainer::CommandEnd MatchGridContainer::RunListTool(SegmentMenu::Command,

@@ -383,13 +383,88 @@ TEST_F(MatchGridCommandsTest, ASegmentWithoutAGroupAsksNothingAndStoresNothing) 
 TEST_F(MatchGridCommandsTest, StandInCommandsChangeNothingAndDoNotRebuild) {
     AddSegments(smith, 1);
     page->AddMatches();
-    for (const char* entry : {"Mark shown DNA segments", "Compare Profile Groups",
-                              "Export Displayed Data to .csv file"}) {
+    for (const char* entry : {"Compare Profile Groups", "Export Displayed Data to .csv file"}) {
         page->MatchListBox->SetListIndex(0);
         Choose(0, entry);
         EXPECT_EQ(page->MatchListBox->ListIndex(), 0) << entry;
         EXPECT_TRUE(platform.questions.isEmpty() && platform.messages.isEmpty());
     }
+}
+
+// Marking
+
+TEST_F(MatchGridCommandsTest, EachMarkingCommandAsksAndNoChangesNothing) {
+    const QString warning = "Warning:  This may have unintended results so backup before using.";
+    const struct {
+        const char* entry;
+        const char* title;
+        QString message;
+        QString explanation;
+    } cases[] = {
+        {"Mark shown DNA segments", "Mark All Displayed",
+         "Change all matches displayed to Side = M and Group = Smith-Jones", warning},
+        {"Mark All Unknown DNA Segments Triangulated With", "Mark All DNA Segments",
+         "Mark all Unknown (?) DNA Segments on this profile that triangulated with Smith?",
+         warning},
+        {"Mark All Profiles that Triangulate With", "Mark Other Profiles",
+         "Set group name for profiles that triangulate with this relative?", ""},
+        {"Mark All Profiles that Triangulate With Displayed Segments", "Mark Other Profiles",
+         "Set group name for profiles that triangulate with displayed relatives to the group "
+         "name for that relative?",
+         warning},
+    };
+    const qint64 shown = AddSegments(smith, 1, 1.0, "Smith-Jones").first();
+    const qint64 unknown = App::db->InsertRow(
+        "Matches", {"ProfileId", "RelativeId", "Side", "Chr", "Start_Point", "End_Point"},
+        {profile + 1, smith, "?", 1, 1.0, 11.0});
+    App::db->InsertRow("Triangulations",
+                       {"RelativeId1", "RelativeId2", "Chr", "Start_Point", "End_Point"},
+                       {smith, jones, 1, 1.0, 11.0});
+    page->AddMatches();
+    for (const auto& test : cases) {
+        platform.questions.clear();
+        page->MatchListBox->SetListIndex(0);
+        page->MatchListBox->SetCell(0, kDaysColumn, "before");
+        Answer(false);
+        Choose(0, test.entry);
+        ASSERT_EQ(platform.questions.size(), 1) << test.entry;
+        EXPECT_EQ(platform.questions[0].title, test.title);
+        EXPECT_EQ(platform.questions[0].message, test.message);
+        EXPECT_EQ(platform.questions[0].explanation, test.explanation);
+        EXPECT_EQ(page->MatchListBox->Cell(0, kDaysColumn), "before") << "no rebuild";
+        EXPECT_EQ(MatchValue("Grp", unknown).toString(), "") << test.entry;
+        EXPECT_EQ(MatchValue("Side", shown).toString(), "M") << test.entry;
+    }
+}
+
+TEST_F(MatchGridCommandsTest, MarkingShownSegmentsRewritesTheListedOnesAndRebuilds) {
+    const QVector<qint64> ids = AddSegments(smith, 3);
+    App::db->Execute("UPDATE Matches SET Side = '?', Grp = 'Old' WHERE Id = ?", {ids[1]});
+    App::db->Execute("UPDATE Matches SET Side = 'B' WHERE Id = ?", {ids[2]});
+    App::db->Execute("UPDATE Matches SET Grp = 'Smith' WHERE Id = ?", {ids[0]});
+    page->AddMatches();
+    page->MatchListBox->SetListIndex(0);
+    Answer(true);
+    Choose(0, "Mark shown DNA segments");
+    EXPECT_EQ(MatchValue("Side", ids[1]).toString(), "M");
+    EXPECT_EQ(MatchValue("Grp", ids[1]).toString(), "Smith");
+    EXPECT_EQ(MatchValue("Side", ids[2]).toString(), "B");
+    EXPECT_EQ(page->MatchListBox->Cell(1, kGroupColumn), "Smith") << "the list was rebuilt";
+}
+
+TEST_F(MatchGridCommandsTest, DisplayedGroupsReachTheRelativesSegmentsOfOtherProfiles) {
+    AddSegments(smith, 1, 1.0, "Smith-Jones");
+    const qint64 other = App::db->InsertRow(
+        "Matches", {"ProfileId", "RelativeId", "Side", "Chr", "Start_Point", "End_Point"},
+        {profile + 1, smith, "?", 1, 2.0, 10.0});
+    App::db->InsertRow("ProfileAhnentafel", {"ProfileId", "GrpName", "isPaternal"},
+                       {profile + 1, "Smith-Jones", true});
+    page->AddMatches();
+    page->MatchListBox->SetListIndex(0);
+    Answer(true);
+    Choose(0, "Mark All Profiles that Triangulate With Displayed Segments");
+    EXPECT_EQ(MatchValue("Grp", other).toString(), "Smith-Jones");
+    EXPECT_EQ(MatchValue("Side", other).toString(), "P") << "the side in its own profile's tree";
 }
 
 // In-place edits
