@@ -171,8 +171,10 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     CommandEnd MarkShownSegments(const SegmentCommands::Mark& mark);
     CommandEnd MarkUnknownTriangulated(int row, const SegmentCommands::Mark& mark);
     CommandEnd MarkRelativeGroup(const QString& group);
-    // Stand-in of the analysis, merge and export commands.
     CommandEnd RunListTool(SegmentMenu::Command command, const QString& text);
+    CommandEnd CompareRelatives(SegmentMenu::Command command, const QString& text);
+    CommandEnd MergeRelatives(const QString& choice);
+    QString DisplayedText() const;
     CustomCheckBox* Box(CheckBox box) const;
     qint64 CurrentProfileId() const;
 

@@ -1,10 +1,16 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStackedWidget>
 
+#include "analysis/ui/GroupAnalysisContainer.h"
+#include "analysis/ui/SurnameAnalysisContainer.h"
 #include "relatives/ui/MergeContainer.h"
+#include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/MatchGridFixture.h"
 #include "support/TableRows.h"
 #include "ui/CustomCheckBox.h"
@@ -380,15 +386,85 @@ TEST_F(MatchGridCommandsTest, ASegmentWithoutAGroupAsksNothingAndStoresNothing) 
     EXPECT_EQ(TableRows::Count("Segments"), 0);
 }
 
-TEST_F(MatchGridCommandsTest, StandInCommandsChangeNothingAndDoNotRebuild) {
-    AddSegments(smith, 1);
-    page->AddMatches();
-    for (const char* entry : {"Compare Profile Groups", "Export Displayed Data to .csv file"}) {
+// Hand-offs, export and copy
+
+// Two segments of a relative whose name holds quotes, then one of Jones.
+class MatchGridExportTest : public MatchGridCommandsTest {
+  protected:
+    void SetUp() override {
+        MatchGridCommandsTest::SetUp();
+        quoted = Relative("Jo \"Bo\" Smith");
+        ids = AddSegments(quoted, 2, 1.0, "Smith-Jones");
+        ids += AddSegments(jones, 1, 30.0);
+        page->AddMatches();
         page->MatchListBox->SetListIndex(0);
-        Choose(0, entry);
-        EXPECT_EQ(page->MatchListBox->ListIndex(), 0) << entry;
-        EXPECT_TRUE(platform.questions.isEmpty() && platform.messages.isEmpty());
     }
+    static QByteArray Golden(const QString& name) {
+        QFile golden(QString(TSK_TEST_DATA) + "/" + name);
+        EXPECT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
+        return golden.readAll();
+    }
+    qint64 quoted = -1;
+    QVector<qint64> ids;
+};
+
+TEST_F(MatchGridExportTest, TheCopyHoldsTheShownCellsOfEveryRowTabEnded) {
+    Choose(0, "copy displayed segments to clipboard");
+    EXPECT_EQ(platform.clipboardText.toUtf8(), Golden("segment_list_copy.txt"));
+    EXPECT_EQ(platform.messages,
+              QStringList({"Displayed DNA segments copied to Computer's Clipboard"}));
+}
+
+TEST_F(MatchGridExportTest, TheExportWritesKeyAndShownColumnsWithQuotesDoubled) {
+    const QString path = QDir(HomeFolder()).filePath("segments");
+    platform.fileNames = {path};
+    Choose(0, "Export Displayed Data to .csv file");
+    ASSERT_EQ(platform.fileDialogs.size(), 1);
+    EXPECT_EQ(platform.fileDialogs[0].suggestedName, "DNASegments.csv");
+    EXPECT_EQ(platform.messages.last(), "Table data exported");
+    QFile written(path + ".csv");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray expected = Golden("segment_list_export.csv");
+    for (int i = 0; i < ids.size(); ++i)
+        expected.replace("@" + QByteArray::number(i) + "@", QByteArray::number(ids[i]));
+    EXPECT_EQ(written.readAll(), expected);
+
+    platform.messages.clear();
+    page->MatchListBox->SetListIndex(0);
+    Choose(0, "Export Displayed Data to .csv file");
+    EXPECT_TRUE(platform.messages.isEmpty()) << "a cancelled dialog writes and says nothing";
+}
+
+TEST_F(MatchGridExportTest, TheComparesHandEveryRowsRelativeOnInRowOrder) {
+    const QVector<qint64> expected{quoted, quoted, jones};
+    RelativeListContainer* list = window->DetailedList();
+    Choose(0, "Compare Ahnentafel Surnames");
+    EXPECT_EQ(list->SurnameAnalysis->RelativeIds, expected);
+    const struct {
+        const char* entry;
+        bool profileOnly;
+    } cases[] = {{"Compare Profile Groups", true}, {"compare ahnentafel groups", false}};
+    for (const auto& test : cases) {
+        page->MatchListBox->SetListIndex(0);
+        Choose(0, test.entry);
+        EXPECT_EQ(list->GroupAnalysis->RelativeIds, expected) << test.entry;
+        EXPECT_EQ(list->GroupAnalysis->ProfileOnly, test.profileOnly) << test.entry;
+    }
+}
+
+TEST_F(MatchGridExportTest, MergingSelectedOffersTheOtherSelectedRelativesOnTheMergeTab) {
+    page->MatchListBox->SetListIndex(0);
+    for (int row = 1; row < 3; ++row)
+        page->MatchListBox->selectionModel()->select(
+            page->MatchListBox->Model().index(row, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Choose(0, "Merge Selected Relatives");
+    RelativeContainer* relativePage = window->RelativePage();
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeDetailPage);
+    EXPECT_EQ(relativePage->aPagePanel->currentIndex(), 3) << "the Merge tab";
+    ListBox* candidates = relativePage->MergeRelatives->MergeFromList;
+    ASSERT_EQ(candidates->RowCount(), 1) << "the relative merged into is not offered";
+    EXPECT_EQ(candidates->ListIndex(), 0);
 }
 
 // Marking
