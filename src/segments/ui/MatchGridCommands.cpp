@@ -1,11 +1,14 @@
-// The commands of the segment list that change stored segments: hide, the
-// deletes, and the permanent map segment of a group.
+// The commands of the segment list that change stored segments: side and
+// group marking, hide, the deletes, and the permanent map segment of a group.
 
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/Conversions.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
+#include "common/Triangulations.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
 #include "segments/SegmentCommands.h"
 #include "segments/SegmentRowReading.h"
 #include "segments/ui/MatchGridContainer.h"
@@ -22,6 +25,83 @@ QString SegmentCount(qint64 count) {
 }
 
 }  // namespace
+
+MatchGridContainer::CommandEnd MatchGridContainer::MarkSegments(SegmentMenu::Command command) {
+    const int row = SelectedRow();
+    const SegmentCommands::Mark mark{MatchListBox->Cell(row, kSideColumn),
+                                     MatchListBox->Cell(row, kGroupColumn)};
+    using SegmentMenu::Command;
+    switch (command) {
+        case Command::MarkShown:
+            return MarkShownSegments(mark);
+        case Command::MarkUnknownTriangulated:
+            return MarkUnknownTriangulated(row, mark);
+        case Command::MarkTriangulateWith:
+            return MarkRelativeGroup(mark.group);
+        case Command::MarkTriangulateWithDisplayed:
+            if (!Globals::YesNo("Mark Other Profiles",
+                                "Set group name for profiles that triangulate with displayed "
+                                "relatives to the group name for that relative?",
+                                kBackupWarning))
+                return CommandEnd::Early;
+            UpdateGroups();
+            return CommandEnd::RanToEnd;
+        default:
+            return CommandEnd::Early;
+    }
+}
+
+MatchGridContainer::CommandEnd MatchGridContainer::MarkShownSegments(
+    const SegmentCommands::Mark& mark) {
+    // The ids are taken before the question: what is marked is what was asked about.
+    QVector<qint64> ids;
+    ids.reserve(MatchListBox->RowCount());
+    for (int i = 0; i < MatchListBox->RowCount(); ++i) ids.append(SegmentIdOf(i));
+    QString message = "Change all matches displayed to Side = " + mark.side;
+    if (!mark.group.isEmpty()) message += " and Group = " + mark.group;
+    if (!Globals::YesNo("Mark All Displayed", message, kBackupWarning)) return CommandEnd::Early;
+    SegmentCommands::MarkListedSegments(ids, mark);
+    return CommandEnd::RanToEnd;
+}
+
+MatchGridContainer::CommandEnd MatchGridContainer::MarkUnknownTriangulated(
+    int row, const SegmentCommands::Mark& mark) {
+    const qint64 relativeId = Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn));
+    if (!Globals::YesNo("Mark All DNA Segments",
+                        "Mark all Unknown (?) DNA Segments on this profile that triangulated "
+                        "with " +
+                            MatchListBox->Cell(row, kRelativeColumn) + "?",
+                        kBackupWarning))
+        return CommandEnd::Early;
+    if (!Globals::ToTriangulation(relativeId)) return CommandEnd::Early;
+    SegmentCommands::MarkUnknownTriangulated(CurrentProfileId(), relativeId, mark);
+    return CommandEnd::RanToEnd;
+}
+
+MatchGridContainer::CommandEnd MatchGridContainer::MarkRelativeGroup(const QString& group) {
+    if (!Globals::YesNo("Mark Other Profiles",
+                        "Set group name for profiles that triangulate with this relative?", ""))
+        return CommandEnd::Early;
+    SetRelativeData();
+    SegmentCommands::MarkRelativeGroup(RelativeId, Chr, StartPoint, EndPoint, group);
+    return CommandEnd::RanToEnd;
+}
+
+void MatchGridContainer::UpdateGroups() {
+    QVector<SegmentCommands::ListedGroup> listed;
+    listed.reserve(MatchListBox->RowCount());
+    for (int i = 0; i < MatchListBox->RowCount(); ++i)
+        listed.append({MatchListBox->Cell(i, kSideColumn), MatchListBox->Cell(i, kGroupColumn),
+                       Globals::LeadingInteger(MatchListBox->Cell(i, kChrColumn)),
+                       Globals::LeadingInteger(MatchListBox->Cell(i, kStartColumn)),
+                       Globals::LeadingInteger(MatchListBox->Cell(i, kEndColumn)),
+                       Globals::LeadingInteger(MatchListBox->Cell(i, kRelativeIdColumn))});
+    try {
+        SegmentCommands::PropagateGroups(listed);
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("Chromosome browser/UpdateGroups", error, false);
+    }
+}
 
 MatchGridContainer::CommandEnd MatchGridContainer::HideUnhideSegment() {
     if (SegmentCommands::ToggleHidden({SegmentIdOf(SelectedRow())}) == 0) return CommandEnd::Early;

@@ -75,6 +75,9 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
 
     // The selected row becomes the reference segment and its relative the reference relative.
     void SetRelativeData();
+    // Passes the group of each listed maternal and paternal segment on to the
+    // overlapping segments of its relative in every profile.
+    void UpdateGroups();
     // Opens the selected row's relative on the relative page, its merge tab in the choice's mode.
     void ShowRelativeRecord(const QString& choice);
     // Stores the permanent map segment of the selected row's group, spanning
@@ -164,9 +167,14 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     CommandEnd DeleteDisplayedSegments();
     CommandEnd DeleteUnknownSegments();
     CommandEnd CreatePermanentMapSegment();
-    // Stand-ins of the marking, analysis, merge and export commands.
     CommandEnd MarkSegments(SegmentMenu::Command command);
+    CommandEnd MarkShownSegments(const SegmentCommands::Mark& mark);
+    CommandEnd MarkUnknownTriangulated(int row, const SegmentCommands::Mark& mark);
+    CommandEnd MarkRelativeGroup(const QString& group);
     CommandEnd RunListTool(SegmentMenu::Command command, const QString& text);
+    CommandEnd CompareRelatives(SegmentMenu::Command command, const QString& text);
+    CommandEnd MergeRelatives(const QString& choice);
+    QString DisplayedText() const;
     CustomCheckBox* Box(CheckBox box) const;
     qint64 CurrentProfileId() const;
 

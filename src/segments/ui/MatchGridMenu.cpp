@@ -3,15 +3,24 @@
 
 #include <QMenu>
 
+#include "analysis/ui/GroupAnalysisContainer.h"
+#include "analysis/ui/SurnameAnalysisContainer.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/Conversions.h"
+#include "common/RecordLookups.h"
+#include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "import/CsvExport.h"
+#include "relatives/ui/MergeContainer.h"
 #include "relatives/ui/RelativeContainer.h"
+#include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/MatchGridContainer.h"
+#include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
+#include "ui/ListBoxExport.h"
 #include "ui/Main.h"
 #include "ui/PagePanel.h"
 
@@ -154,14 +163,71 @@ MatchGridContainer::CommandEnd MatchGridContainer::OpenRelativePage() {
     return CommandEnd::RanToEnd;
 }
 
-// Built with the marking commands; until then choosing one changes nothing.
-MatchGridContainer::CommandEnd MatchGridContainer::MarkSegments(SegmentMenu::Command) {
-    return CommandEnd::Early;
+MatchGridContainer::CommandEnd MatchGridContainer::RunListTool(SegmentMenu::Command command,
+                                                               const QString& text) {
+    using SegmentMenu::Command;
+    switch (command) {
+        case Command::CompareGroups:
+        case Command::CompareSurnames:
+            return CompareRelatives(command, text);
+        case Command::MergeSelected:
+            return MergeRelatives({});
+        case Command::MergeIdenticalNames:
+            return MergeRelatives("Relatives with Identical Names");
+        case Command::MergeIdenticalEmails:
+            return MergeRelatives("Relatives with Identical Emails");
+        case Command::ExportCSV:
+            Globals::ExportCSV(ListBoxExport(*MatchListBox), "DNASegments");
+            return CommandEnd::RanToEnd;
+        case Command::CopyToClipboard:
+            Globals::ToClipboard(DisplayedText());
+            Globals::ShowMsg("Displayed DNA segments copied to Computer's Clipboard");
+            return CommandEnd::RanToEnd;
+        default:
+            return CommandEnd::Early;
+    }
 }
 
-// Built with the analysis, merge, export and copy commands; until then
-// choosing one changes nothing.
-MatchGridContainer::CommandEnd MatchGridContainer::RunListTool(SegmentMenu::Command,
-                                                               const QString&) {
-    return CommandEnd::Early;
+MatchGridContainer::CommandEnd MatchGridContainer::CompareRelatives(SegmentMenu::Command command,
+                                                                    const QString& text) {
+    QVector<qint64> relativeIds;
+    relativeIds.reserve(MatchListBox->RowCount());
+    for (int row = 0; row < MatchListBox->RowCount(); ++row)
+        relativeIds.append(Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)));
+    if (relativeIds.isEmpty()) return CommandEnd::Early;
+    RelativeListContainer* list = Main::Instance().DetailedList();
+    if (command == SegmentMenu::Command::CompareSurnames)
+        list->SurnameAnalysis->LoadSurnames(relativeIds);
+    else
+        list->GroupAnalysis->LoadRelatives(relativeIds, Globals::Contains(text, "Profile"));
+    return CommandEnd::RanToEnd;
+}
+
+MatchGridContainer::CommandEnd MatchGridContainer::MergeRelatives(const QString& choice) {
+    ShowRelativeRecord(choice);
+    RelativeContainer* relativePage = Main::Instance().RelativePage();
+    if (choice.isEmpty()) {
+        relativePage->ShowRelativeList->setCurrentIndex(0);
+        for (int row = 0; row < MatchListBox->RowCount(); ++row) {
+            if (!MatchListBox->Selected(row)) continue;
+            const std::optional<RowSet> relative = Globals::ToRelative(
+                Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)));
+            if (relative) relativePage->AddRelativeListRow(*relative);
+        }
+    }
+    ListBox* candidates = relativePage->MergeRelatives->MergeFromList;
+    if (candidates->RowCount() > 0) candidates->SetListIndex(0);
+    relativePage->SetTabs(3);
+    return CommandEnd::RanToEnd;
+}
+
+// Columns 0 to 8 of every row, each cell followed by a tab, one line per row.
+QString MatchGridContainer::DisplayedText() const {
+    QString text;
+    for (int row = 0; row < MatchListBox->RowCount(); ++row) {
+        for (int column = 0; column <= kStatusColumn; ++column)
+            text += MatchListBox->Cell(row, column) + '\t';
+        text += Globals::EndOfLine();
+    }
+    return text;
 }

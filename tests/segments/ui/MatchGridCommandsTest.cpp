@@ -1,10 +1,16 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStackedWidget>
 
+#include "analysis/ui/GroupAnalysisContainer.h"
+#include "analysis/ui/SurnameAnalysisContainer.h"
 #include "relatives/ui/MergeContainer.h"
+#include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/MatchGridFixture.h"
 #include "support/TableRows.h"
 #include "ui/CustomCheckBox.h"
@@ -380,16 +386,161 @@ TEST_F(MatchGridCommandsTest, ASegmentWithoutAGroupAsksNothingAndStoresNothing) 
     EXPECT_EQ(TableRows::Count("Segments"), 0);
 }
 
-TEST_F(MatchGridCommandsTest, StandInCommandsChangeNothingAndDoNotRebuild) {
-    AddSegments(smith, 1);
-    page->AddMatches();
-    for (const char* entry : {"Mark shown DNA segments", "Compare Profile Groups",
-                              "Export Displayed Data to .csv file"}) {
+// Hand-offs, export and copy
+
+// Two segments of a relative whose name holds quotes, then one of Jones.
+class MatchGridExportTest : public MatchGridCommandsTest {
+  protected:
+    void SetUp() override {
+        MatchGridCommandsTest::SetUp();
+        quoted = Relative("Jo \"Bo\" Smith");
+        ids = AddSegments(quoted, 2, 1.0, "Smith-Jones");
+        ids += AddSegments(jones, 1, 30.0);
+        page->AddMatches();
         page->MatchListBox->SetListIndex(0);
-        Choose(0, entry);
-        EXPECT_EQ(page->MatchListBox->ListIndex(), 0) << entry;
-        EXPECT_TRUE(platform.questions.isEmpty() && platform.messages.isEmpty());
     }
+    static QByteArray Golden(const QString& name) {
+        QFile golden(QString(TSK_TEST_DATA) + "/" + name);
+        EXPECT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
+        return golden.readAll();
+    }
+    qint64 quoted = -1;
+    QVector<qint64> ids;
+};
+
+TEST_F(MatchGridExportTest, TheCopyHoldsTheShownCellsOfEveryRowTabEnded) {
+    Choose(0, "copy displayed segments to clipboard");
+    EXPECT_EQ(platform.clipboardText.toUtf8(), Golden("segment_list_copy.txt"));
+    EXPECT_EQ(platform.messages,
+              QStringList({"Displayed DNA segments copied to Computer's Clipboard"}));
+}
+
+TEST_F(MatchGridExportTest, TheExportWritesKeyAndShownColumnsWithQuotesDoubled) {
+    const QString path = QDir(HomeFolder()).filePath("segments");
+    platform.fileNames = {path};
+    Choose(0, "Export Displayed Data to .csv file");
+    ASSERT_EQ(platform.fileDialogs.size(), 1);
+    EXPECT_EQ(platform.fileDialogs[0].suggestedName, "DNASegments.csv");
+    EXPECT_EQ(platform.messages.last(), "Table data exported");
+    QFile written(path + ".csv");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray expected = Golden("segment_list_export.csv");
+    for (int i = 0; i < ids.size(); ++i)
+        expected.replace("@" + QByteArray::number(i) + "@", QByteArray::number(ids[i]));
+    EXPECT_EQ(written.readAll(), expected);
+
+    platform.messages.clear();
+    page->MatchListBox->SetListIndex(0);
+    Choose(0, "Export Displayed Data to .csv file");
+    EXPECT_TRUE(platform.messages.isEmpty()) << "a cancelled dialog writes and says nothing";
+}
+
+TEST_F(MatchGridExportTest, TheComparesHandEveryRowsRelativeOnInRowOrder) {
+    const QVector<qint64> expected{quoted, quoted, jones};
+    RelativeListContainer* list = window->DetailedList();
+    Choose(0, "Compare Ahnentafel Surnames");
+    EXPECT_EQ(list->SurnameAnalysis->RelativeIds, expected);
+    const struct {
+        const char* entry;
+        bool profileOnly;
+    } cases[] = {{"Compare Profile Groups", true}, {"compare ahnentafel groups", false}};
+    for (const auto& test : cases) {
+        page->MatchListBox->SetListIndex(0);
+        Choose(0, test.entry);
+        EXPECT_EQ(list->GroupAnalysis->RelativeIds, expected) << test.entry;
+        EXPECT_EQ(list->GroupAnalysis->ProfileOnly, test.profileOnly) << test.entry;
+    }
+}
+
+TEST_F(MatchGridExportTest, MergingSelectedOffersTheOtherSelectedRelativesOnTheMergeTab) {
+    page->MatchListBox->SetListIndex(0);
+    for (int row = 1; row < 3; ++row)
+        page->MatchListBox->selectionModel()->select(
+            page->MatchListBox->Model().index(row, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Choose(0, "Merge Selected Relatives");
+    RelativeContainer* relativePage = window->RelativePage();
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeDetailPage);
+    EXPECT_EQ(relativePage->aPagePanel->currentIndex(), 3) << "the Merge tab";
+    ListBox* candidates = relativePage->MergeRelatives->MergeFromList;
+    ASSERT_EQ(candidates->RowCount(), 1) << "the relative merged into is not offered";
+    EXPECT_EQ(candidates->ListIndex(), 0);
+}
+
+// Marking
+
+TEST_F(MatchGridCommandsTest, EachMarkingCommandAsksAndNoChangesNothing) {
+    const QString warning = "Warning:  This may have unintended results so backup before using.";
+    const struct {
+        const char* entry;
+        const char* title;
+        QString message;
+        QString explanation;
+    } cases[] = {
+        {"Mark shown DNA segments", "Mark All Displayed",
+         "Change all matches displayed to Side = M and Group = Smith-Jones", warning},
+        {"Mark All Unknown DNA Segments Triangulated With", "Mark All DNA Segments",
+         "Mark all Unknown (?) DNA Segments on this profile that triangulated with Smith?",
+         warning},
+        {"Mark All Profiles that Triangulate With", "Mark Other Profiles",
+         "Set group name for profiles that triangulate with this relative?", ""},
+        {"Mark All Profiles that Triangulate With Displayed Segments", "Mark Other Profiles",
+         "Set group name for profiles that triangulate with displayed relatives to the group "
+         "name for that relative?",
+         warning},
+    };
+    const qint64 shown = AddSegments(smith, 1, 1.0, "Smith-Jones").first();
+    const qint64 unknown = App::db->InsertRow(
+        "Matches", {"ProfileId", "RelativeId", "Side", "Chr", "Start_Point", "End_Point"},
+        {profile + 1, smith, "?", 1, 1.0, 11.0});
+    App::db->InsertRow("Triangulations",
+                       {"RelativeId1", "RelativeId2", "Chr", "Start_Point", "End_Point"},
+                       {smith, jones, 1, 1.0, 11.0});
+    page->AddMatches();
+    for (const auto& test : cases) {
+        platform.questions.clear();
+        page->MatchListBox->SetListIndex(0);
+        page->MatchListBox->SetCell(0, kDaysColumn, "before");
+        Answer(false);
+        Choose(0, test.entry);
+        ASSERT_EQ(platform.questions.size(), 1) << test.entry;
+        EXPECT_EQ(platform.questions[0].title, test.title);
+        EXPECT_EQ(platform.questions[0].message, test.message);
+        EXPECT_EQ(platform.questions[0].explanation, test.explanation);
+        EXPECT_EQ(page->MatchListBox->Cell(0, kDaysColumn), "before") << "no rebuild";
+        EXPECT_EQ(MatchValue("Grp", unknown).toString(), "") << test.entry;
+        EXPECT_EQ(MatchValue("Side", shown).toString(), "M") << test.entry;
+    }
+}
+
+TEST_F(MatchGridCommandsTest, MarkingShownSegmentsRewritesTheListedOnesAndRebuilds) {
+    const QVector<qint64> ids = AddSegments(smith, 3);
+    App::db->Execute("UPDATE Matches SET Side = '?', Grp = 'Old' WHERE Id = ?", {ids[1]});
+    App::db->Execute("UPDATE Matches SET Side = 'B' WHERE Id = ?", {ids[2]});
+    App::db->Execute("UPDATE Matches SET Grp = 'Smith' WHERE Id = ?", {ids[0]});
+    page->AddMatches();
+    page->MatchListBox->SetListIndex(0);
+    Answer(true);
+    Choose(0, "Mark shown DNA segments");
+    EXPECT_EQ(MatchValue("Side", ids[1]).toString(), "M");
+    EXPECT_EQ(MatchValue("Grp", ids[1]).toString(), "Smith");
+    EXPECT_EQ(MatchValue("Side", ids[2]).toString(), "B");
+    EXPECT_EQ(page->MatchListBox->Cell(1, kGroupColumn), "Smith") << "the list was rebuilt";
+}
+
+TEST_F(MatchGridCommandsTest, DisplayedGroupsReachTheRelativesSegmentsOfOtherProfiles) {
+    AddSegments(smith, 1, 1.0, "Smith-Jones");
+    const qint64 other = App::db->InsertRow(
+        "Matches", {"ProfileId", "RelativeId", "Side", "Chr", "Start_Point", "End_Point"},
+        {profile + 1, smith, "?", 1, 2.0, 10.0});
+    App::db->InsertRow("ProfileAhnentafel", {"ProfileId", "GrpName", "isPaternal"},
+                       {profile + 1, "Smith-Jones", true});
+    page->AddMatches();
+    page->MatchListBox->SetListIndex(0);
+    Answer(true);
+    Choose(0, "Mark All Profiles that Triangulate With Displayed Segments");
+    EXPECT_EQ(MatchValue("Grp", other).toString(), "Smith-Jones");
+    EXPECT_EQ(MatchValue("Side", other).toString(), "P") << "the side in its own profile's tree";
 }
 
 // In-place edits
