@@ -38,14 +38,12 @@ constexpr int kRounds = 7;
 // Set-based seeding: every table filled by one statement over a number series.
 // Sides, groups, MRCA names, trees and adding dates vary as imports leave them.
 void Seed() {
-    const QString series =
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ";
     Transaction work(*App::db);
     App::db->Execute("UPDATE Profiles SET Profile_Initials = 'PP'");
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Surname_List, Status, Short_Note) "
                      "SELECT i, 'Relative ' || i, 'Smith; Jones', i % 16, 'note ' || i FROM n");
-    App::db->Execute(series.arg(kSegments) +
+    App::db->Execute(kNumberSeries.arg(kSegments) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, "
                      "Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Paternal_MRCA, "
                      "isHidden, Date_Added) "
@@ -57,10 +55,10 @@ void Seed() {
                      "(i * 37 % 2400) / 10.0 + 2.5 + i % 30, 7 + i % 60, 900, CASE WHEN i % 100 = "
                      "0 THEN 'Ancestor' ELSE '' END, i % 50 = 0, '2024-' || printf('%02d', 1 + i "
                      "% 12) || '-' || printf('%02d', 1 + i % 28) || ' 10:00:00' FROM n");
-    App::db->Execute(series.arg(kRelatives / 10) +
+    App::db->Execute(kNumberSeries.arg(kRelatives / 10) +
                      "INSERT INTO Ahnentafel (RelativeId, Sequence, Name) "
                      "SELECT i * 10, 1, 'Root ' || i FROM n");
-    App::db->Execute(series.arg(50) +
+    App::db->Execute(kNumberSeries.arg(50) +
                      "INSERT INTO GroupNames (GroupName, ColorMe) SELECT 'Group ' || i, "
                      "'&h00FF00' FROM n");
     work.Commit();

@@ -32,39 +32,32 @@ namespace {
 constexpr qint64 kRelatives = 100000;
 constexpr int kRounds = 5;
 
-class BenchMain : public MainLink {
-  public:
-    std::optional<qint64> CurrentProfileId() const override { return 1; }
-};
-
 // Set-based seeding: every table filled by one statement over a number series.
 // Half the relatives hold a key at source 2, a fifth are linked to a second
 // profile too, a tenth have a tree of ten persons.
 void Seed() {
-    const QString series =
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ";
     Transaction work(*App::db);
     App::db->Execute("UPDATE Profiles SET Profile_Initials = 'PP'");
     App::db->InsertRow("Profiles", {"Name", "Profile_Initials"}, {"Second", "SP"});
     App::db->InsertRow("Sources", {"SourceCode", "SourceName"}, {2, "FTDNA"});
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, FamilyGroup, Status, "
                      "Status_Date, Data_Source, Short_Note) SELECT i, 'Relative ' || i, "
                      "CASE WHEN i % 7 = 0 THEN 'Group ' || i % 50 ELSE '' END, i % 16, "
                      "'01/0' || (1 + i % 9) || '/2024', 2, 'note ' || i FROM n");
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "
                      "Segments, Side, Relationship, Largest_Segment, MRCA_Note, Specific_Note) "
                      "SELECT 1, i, 20 + i % 500 + 0.1, 1 + i % 12, "
                      "CASE i % 3 WHEN 0 THEN 'M' WHEN 1 THEN 'P' ELSE '' END, '', 8, "
                      "'own ' || i, i % 10 = 0 FROM n");
-    App::db->Execute(series.arg(kRelatives / 5) +
+    App::db->Execute(kNumberSeries.arg(kRelatives / 5) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "
                      "Segments) SELECT 2, i * 5, 30, 2 FROM n");
-    App::db->Execute(series.arg(kRelatives / 2) +
+    App::db->Execute(kNumberSeries.arg(kRelatives / 2) +
                      "INSERT INTO MatchKeys (RelativeId, MatchSource, MatchKey) "
                      "SELECT i * 2, 2, 'K' || i FROM n");
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Ahnentafel (RelativeId, Sequence, Name) "
                      "SELECT (i - 1) / 10 * 10 + 10, 1 + (i - 1) % 10, 'Ancestor ' || i FROM n");
     work.Commit();

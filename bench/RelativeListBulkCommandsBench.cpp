@@ -28,17 +28,15 @@ constexpr qint64 kRelatives = 100000;
 // Set-based seeding: every relative linked to the profile; nine in ten hold
 // three segments (one on the X), the tenth none.
 void Seed() {
-    const QString series =
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ";
     Transaction work(*App::db);
     App::db->InsertRow("Sources", {"SourceCode", "SourceName"}, {2, "FTDNA"});
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Data_Source) "
                      "SELECT i, 'Relative ' || i, 2 FROM n");
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "
                      "Segments, Relationship) SELECT 1, i, 20 + i % 500, 3, '' FROM n");
-    App::db->Execute(series.arg(kRelatives * 3) +
+    App::db->Execute(kNumberSeries.arg(kRelatives * 3) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Chr, Start_Point, End_Point, "
                      "cMs) SELECT 1, (i - 1) / 3 + 1, CASE i % 3 WHEN 0 THEN 23 ELSE i % 3 END, "
                      "i, i + 1, 7 + i % 40 FROM n WHERE ((i - 1) / 3 + 1) % 10 <> 0");

@@ -26,28 +26,21 @@ constexpr qint64 kRelatives = 100000;
 constexpr qint64 kPairs = 1000000;
 constexpr int kRounds = 3;
 
-class BenchMain : public MainLink {
-  public:
-    std::optional<qint64> CurrentProfileId() const override { return 1; }
-};
-
 // Set-based seeding. Every relative is linked to the profile; a tenth have a
 // tree; each relative has about twenty ICW partners, a third of the rows
 // carrying a segment; relatives from 90,001 on have no pair at all.
 void Seed() {
-    const QString series =
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ";
     Transaction work(*App::db);
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Status, Data_Source) "
                      "SELECT i, 'Relative ' || i, i % 16, 2 FROM n");
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "
                      "Segments, Side) SELECT 1, i, 20 + i % 500 + 0.1, 1 + i % 12, 'M' FROM n");
-    App::db->Execute(series.arg(kRelatives / 10) +
+    App::db->Execute(kNumberSeries.arg(kRelatives / 10) +
                      "INSERT INTO Ahnentafel (RelativeId, Sequence, Name) "
                      "SELECT i * 10, 1, 'Ancestor ' || i FROM n");
-    App::db->Execute(series.arg(kPairs) +
+    App::db->Execute(kNumberSeries.arg(kPairs) +
                      "INSERT INTO Triangulations (RelativeId1, RelativeId2, Chr, cMs) "
                      "SELECT 1 + i % 90000, 1 + (i % 90000 + 1 + i / 90000 * 4001) % 90000, "
                      "CASE WHEN i % 3 = 0 THEN 1 + i % 22 ELSE 0 END, 10 FROM n");

@@ -30,28 +30,20 @@ constexpr qint64 kShownKeys = 50;
 constexpr qint64 kShown = 1;
 constexpr int kLoads = 20;
 
-class BenchMain : public MainLink {
-  public:
-    std::optional<qint64> CurrentProfileId() const override { return 1; }
-};
-
 // Set-based seeding: every table filled by one statement over a number series.
 void Seed() {
-    const QString series =
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-        "i < %1) ";
     Transaction work(*App::db);
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Contact_Name, Contact_Email, "
                      "Surname_List, Family_Locations, Status, Status_Date, Short_Note) "
                      "SELECT i, 'Relative ' || i, 'Contact ' || i, 'r' || i || '@example.org', "
                      "'Smith; Jones; Brown', 'Boston:Salem:Dover', i % 16, '2024/01/02', "
                      "'note ' || i FROM n");
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, Segments, "
                      "Relationship, Largest_Segment) "
                      "SELECT 1, i, 20 + i % 500, 10, '', 8 FROM n");
-    App::db->Execute(series.arg(kSegments) +
+    App::db->Execute(kNumberSeries.arg(kSegments) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, "
                      "Side, Chr, Start_Point, End_Point, cMs, SNPs) "
                      "SELECT 1, CASE WHEN i <= " +
@@ -59,16 +51,16 @@ void Seed() {
                      QString::number(kRelatives - 1) +
                      ") END, 'Relative', 2, '?', 1 + i % 23, (i % 200) * 1.1, (i % 200) * 1.1 + "
                      "3.5, 7.5, 900 FROM n");
-    App::db->Execute(series.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO MatchKeys (RelativeId, MatchSource, MatchKey, MatchName) "
                      "SELECT i, 2, 'K' || i, 'Relative ' || i FROM n");
-    App::db->Execute(series.arg(kShownKeys - 1) +
+    App::db->Execute(kNumberSeries.arg(kShownKeys - 1) +
                      "INSERT INTO MatchKeys (RelativeId, MatchSource, MatchKey, MatchName) "
                      "SELECT 1, 1 + i % 6, 'S' || i, 'Shown' FROM n");
-    App::db->Execute(series.arg(30) +
+    App::db->Execute(kNumberSeries.arg(30) +
                      "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, BirthYear) "
                      "SELECT 1, i, 'Ancestor ' || i, 'Smith', 1800 + i FROM n");
-    App::db->Execute(series.arg(1000) +
+    App::db->Execute(kNumberSeries.arg(1000) +
                      "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Surname, Name, isPaternal) "
                      "SELECT 1, i, CASE WHEN i % 2 THEN 'Jones' ELSE 'Surname' || i END, "
                      "'Person ' || i, i % 2 FROM n");
