@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QElapsedTimer>
-
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/Surnames.h"
@@ -73,16 +71,10 @@ std::optional<RowSet> GedcomStaging::GetAncestor(qint64 gedcomId) {
 
 void GedcomStaging::Stage(QList<Individual>& persons, const QList<Family>& families,
                           const std::function<void()>& yield) {
-    constexpr int kYieldMilliseconds = 100;
-    QElapsedTimer sinceYield;
-    sinceYield.start();
     Transaction transaction(*m_db);
     for (Individual& person : persons) {
         AddAncestor(person);
-        if (yield && sinceYield.elapsed() >= kYieldMilliseconds) {
-            yield();
-            sinceYield.restart();
-        }
+        if (yield) yield();
     }
     Step2(families);
     transaction.Commit();

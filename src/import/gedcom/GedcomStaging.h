@@ -31,7 +31,7 @@ class GedcomStaging {
     std::optional<RowSet> GetAncestor(qint64 gedcomId);
 
     // Stages every person, then every family, in one transaction; yield is
-    // called now and then so the window can keep painting.
+    // called after every person.
     void Stage(QList<Individual>& persons, const QList<Family>& families,
                const std::function<void()>& yield);
     // One row of Ancestors and its Residences rows, unless the person's number

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,8 +14,7 @@
 #include "db/Statement.h"
 #include "import/FileDialogs.h"
 #include "import/ImportThread.h"
-#include "import/gedcom/GedcomFile.h"
-#include "import/gedcom/GedcomLineReader.h"
+#include "import/gedcom/GedcomLoad.h"
 #include "import/gedcom/GedcomStaging.h"
 #include "import/ui/TemplateControls.h"
 #include "ui/CustomButton.h"
@@ -34,7 +32,6 @@ using TemplateControls::Button;
 
 constexpr int kDesignWidth = 600;
 constexpr int kDesignHeight = 446;
-constexpr int kYieldMilliseconds = 100;
 const QColor kFrameColor{0x40, 0x80, 0x80};
 const QColor kMaternalText{0x7E, 0x03, 0x03};
 
@@ -184,35 +181,15 @@ void NewGedcomImport::LoadGedcom() {
 }
 
 bool NewGedcomImport::StageFile(const QString& path) {
-    std::optional<GedcomFile::Text> file = GedcomFile::Read(path);
-    if (!file) return false;
-    m_staging = std::make_unique<GedcomStaging>();
-    if (!m_staging->CreateTables()) return true;
-
-    QElapsedTimer sinceYield;
-    sinceYield.start();
-    const auto yield = [&sinceYield] {
-        if (sinceYield.elapsed() < kYieldMilliseconds) return;
-        QCoreApplication::processEvents();
-        sinceYield.restart();
-    };
-    GedcomLineReader reader;
-    GedcomFile::ForEachLine(file->text, [&](QStringView line) {
-        reader.ReadLine(line);
-        yield();
-    });
-    const bool readAsLatin1 = file->readAsLatin1;
-    file.reset();
-    if (reader.Persons().isEmpty()) {
+    GedcomLoad::Result load =
+        GedcomLoad::StageFile(path, [] { QCoreApplication::processEvents(); });
+    if (load.outcome == GedcomLoad::Outcome::Unreadable) return false;
+    m_staging = std::move(load.staging);
+    if (load.outcome == GedcomLoad::Outcome::NoPeople)
         Globals::ShowMsg("No people found in this file");
-        return true;
-    }
-    try {
-        m_staging->Stage(reader.Persons(), reader.Families(), yield);
-    } catch (const DatabaseError& error) {
-        Globals::ShowMsg("In Memory Database: " + error.Message());
-    }
-    if (readAsLatin1)
+    if (load.outcome == GedcomLoad::Outcome::StageFailed)
+        Globals::ShowMsg("In Memory Database: " + load.failure);
+    if (load.outcome == GedcomLoad::Outcome::Staged && load.readAsLatin1)
         Globals::ShowMsg("This file is not UTF-8 text: accented letters may be shown wrongly");
     return true;
 }
