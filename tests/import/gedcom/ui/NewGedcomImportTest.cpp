@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include "app/App.h"
+#include "import/gedcom/GedcomStaging.h"
+#include "import/gedcom/ui/NewGedcomImport.h"
+#include "support/TableRows.h"
+#include "ui/CustomButton.h"
+#include "ui/CustomTextField.h"
+#include "ui/ListBox.h"
+#include "ui/MainFixture.h"
+#include "ui/PagePanel.h"
+#include "ui/UiEvents.h"
+
+namespace {
+
+const QByteArray kFamilyFile =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Thomas /Carver/\n1 BIRT\n2 DATE BET 1840 AND 1850\n"
+    "0 @I2@ INDI\n1 NAME Ruth /Lindqvist/\n1 BIRT\n2 DATE 12 MAR 1851\n"
+    "0 @I3@ INDI\n1 NAME Hannah /Carver/\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n";
+
+class NewGedcomImportTest : public MainFixture {
+  protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        App::Options = UserOptions();
+        OpenNewDatabase();
+        for (const char* name : {"Ann Profile", "Bo Profile"})
+            profiles.append(App::db->InsertRow("Profiles", {"Name"}, {name}));
+    }
+
+    QString File(const QByteArray& bytes, const QString& name = "tree.ged") {
+        const QString path = HomeFolder() + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    // A window that has opened with the file (or a cancel when empty).
+    std::unique_ptr<NewGedcomImport> Open(const QString& path, double ratio = 1.0) {
+        platform.fileNames.push_back(path);
+        auto window = std::make_unique<NewGedcomImport>(nullptr, ratio);
+        window->show();
+        return window;
+    }
+    static QStringList Column(const ListBox* list, int column) {
+        QStringList cells;
+        for (int row = 0; row < list->RowCount(); ++row) cells.append(list->Cell(row, column));
+        return cells;
+    }
+
+    QVector<qint64> profiles;
+};
+
+TEST_F(NewGedcomImportTest, OpeningSizeFollowsTheMainWindowsRatio) {
+    const std::pair<double, QSize> cases[] = {
+        {1.5, {900, 669}}, {0.5, {300, 223}}, {0.2, {600, 446}}, {1.0, {600, 446}}};
+    for (const auto& [ratio, size] : cases) {
+        NewGedcomImport window(nullptr, ratio);
+        EXPECT_EQ(window.size(), size) << ratio;
+    }
+}
+
+TEST_F(NewGedcomImportTest, AFileIsListedByShownNameWithTheBirthYear) {
+    auto window = Open(File(kFamilyFile));
+    EXPECT_EQ(window->windowTitle(), "Import Gedcom Ancestors");
+    EXPECT_EQ(platform.fileDialogs.at(0).filter, App::gedcomType.Filter());
+    EXPECT_EQ(Column(window->AncestorList, 0),
+              QStringList({"Carver, Hannah", "Carver, Thomas", "Lindqvist, Ruth"}));
+    EXPECT_EQ(Column(window->AncestorList, 1), QStringList({"", "b. 1850", "b. 1851"}));
+    EXPECT_EQ(Column(window->AncestorList, 2), QStringList({"2", "2", "2"}));
+    EXPECT_EQ(window->AncestorList->RowTextColor(0), App::ColorPaternal);
+    EXPECT_EQ(Column(window->Profile_Listbox, 0), QStringList({"Ann Profile", "Bo Profile"}));
+    EXPECT_EQ(window->Profile_Listbox->RowTag(1).toLongLong(), profiles[1]);
+
+    const qint64 thomas = window->AncestorList->RowTag(1).toLongLong();
+    std::optional<RowSet> row = window->GetAncestor(1);
+    ASSERT_TRUE(row && !row->AfterLastRow());
+    EXPECT_EQ(row->Integer("Id"), thomas);
+    EXPECT_EQ(window->GetAncestor(3)->Integer("FatherId"), 1);
+    EXPECT_EQ(window->GetAncestor(99)->RowCount(), 0);
+    EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
+    EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+TEST_F(NewGedcomImportTest, ReturnFindsTheFirstShownNameByItsStart) {
+    auto window = Open(File(kFamilyFile));
+    auto search = [&](const QString& text, const QString& key = "\r") {
+        window->NameSearch->setText(text);
+        window->NameSearch_KeyUp(key);
+        return window->AncestorList->ListIndex();
+    };
+    window->AncestorList->SetListIndex(2);
+    EXPECT_EQ(search("carv"), 0) << "from the top, whatever is selected";
+    EXPECT_EQ(search("lind", "a"), 0) << "only Return searches";
+    EXPECT_EQ(search(""), 0);
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(search("Xyz"), 0);
+    EXPECT_EQ(platform.messages, QStringList({"Xyz not found"}));
+
+    App::Options.Privatize = true;
+    App::UseInitialsLastName = true;
+    window->LoadAncestors();
+    platform.messages.clear();
+    EXPECT_EQ(search("Carver, T"), -1) << "the stored form is not shown, so it is not found";
+    EXPECT_EQ(platform.messages, QStringList({"Carver, T not found"}));
+    EXPECT_NE(search(window->AncestorList->Cell(2, 0)), -1) << "the shown form is";
+    App::UseInitialsLastName = false;
+}
+
+TEST_F(NewGedcomImportTest, LoadAncestorsIsEnabledOnlyWithBothSelections) {
+    auto window = Open(File(kFamilyFile));
+    EXPECT_TRUE(window->btnSaveAncestors->isEnabled()) << "its state as built";
+    window->AncestorList->SetListIndex(0);
+    EXPECT_FALSE(window->btnSaveAncestors->isEnabled());
+    window->Profile_Listbox->SetListIndex(1);
+    EXPECT_TRUE(window->btnSaveAncestors->isEnabled());
+    window->AncestorList->SetListIndex(-1);
+    EXPECT_FALSE(window->btnSaveAncestors->isEnabled());
+    window->AncestorList->SetListIndex(1);
+    EXPECT_TRUE(window->btnSaveAncestors->isEnabled());
+}
+
+TEST_F(NewGedcomImportTest, TheSaveQuestionNamesBothAndNoLeavesEverything) {
+    auto window = Open(File(kFamilyFile));
+    UiEvents::Click(window->btnSaveAncestors);
+    EXPECT_TRUE(platform.questions.isEmpty()) << "no selection: nothing happens";
+    EXPECT_FALSE(window->btnSaveAncestors->isEnabled());
+
+    window->AncestorList->SetListIndex(1);
+    window->Profile_Listbox->SetListIndex(0);
+    platform.answers.push_back(Platform::Answer::Alternate);
+    UiEvents::Click(window->btnSaveAncestors);
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions[0].message, "Is Carver, Thomas the same person as Ann Profile?");
+    EXPECT_EQ(platform.questions[0].explanation,
+              "If not, data will be loaded into the wrong profile.");
+    EXPECT_EQ(window->pId, -1);
+    EXPECT_EQ(window->aId, -1);
+    EXPECT_EQ(window->AncestorList->RowCount(), 3);
+}
+
+TEST_F(NewGedcomImportTest, ReloadReplacesThePeopleAndACancelledOneEmptiesTheList) {
+    auto window = Open(File(kFamilyFile));
+    platform.fileNames.push_back(File("0 @I7@ INDI\n1 NAME Elias /Pike/\n", "second.ged"));
+    UiEvents::Click(window->btnLoadGedcom);
+    EXPECT_EQ(Column(window->AncestorList, 0), QStringList({"Pike, Elias"}));
+
+    GedcomStaging* staging = window->inMemoryDB();
+    UiEvents::Click(window->btnLoadGedcom);  // cancelled
+    EXPECT_EQ(platform.messages, QStringList({"Import aborted"}));
+    EXPECT_EQ(window->AncestorList->RowCount(), 0);
+    EXPECT_EQ(window->inMemoryDB(), staging) << "the earlier staging stays";
+    EXPECT_EQ(window->GetAncestor(7)->RowCount(), 1);
+}
+
+TEST_F(NewGedcomImportTest, BadFilesGiveAMessageAndKeepTheEarlierStaging) {
+    auto window = Open("");
+    EXPECT_EQ(platform.messages, QStringList({"Import aborted"}));
+    EXPECT_EQ(window->AncestorList->RowCount(), 0);
+    EXPECT_FALSE(window->GetAncestor(1));
+
+    struct Case {
+        QString path;
+        const char* message;
+        int people;
+    };
+    const Case cases[] = {
+        {HomeFolder() + "/missing.ged", "Import aborted", 3},
+        {HomeFolder(), "Could not read the file ", 3},
+        {File("0 @1@ INDI\n1 NAME A /B/\n0 @F1@ FAM\n", "ids.ged"), "No people found in this file",
+         0},
+        {File("\n\n\r\n", "empty.ged"), "No people found in this file", 0},
+        {File("0 @I1@ INDI\n1 NAME Ren\xE9 /Dupr\xE9/\n", "latin1.ged"),
+         "This file is not UTF-8 text: accented letters may be shown wrongly", 1},
+    };
+    for (const Case& c : cases) {
+        platform.fileNames.push_back(File(kFamilyFile));
+        UiEvents::Click(window->btnLoadGedcom);
+        platform.messages.clear();
+        platform.fileNames.push_back(c.path);
+        UiEvents::Click(window->btnLoadGedcom);
+        ASSERT_EQ(platform.messages.size(), 1) << c.message;
+        EXPECT_TRUE(platform.messages[0].startsWith(c.message))
+            << platform.messages[0].toStdString();
+        EXPECT_EQ(window->inMemoryDB()->GetData("SELECT * FROM Ancestors")->RowCount(), c.people)
+            << c.message;
+    }
+    EXPECT_EQ(window->AncestorList->Cell(0, 0), QString::fromUtf8("Dupr\u00e9, Ren\u00e9"));
+}
+
+TEST_F(NewGedcomImportTest, ClosingEmptiesTheHandOverTableAndShowsTheAncestorsPage) {
+    App::db->InsertRow("Ancestors", {"ProfileId", "GedcomId"}, {profiles[0], 1});
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kProfilesPage);
+    auto gedcom = Open("");
+    UiEvents::Click(gedcom->btnOkay);
+    EXPECT_FALSE(gedcom->isVisible());
+    EXPECT_EQ(TableRows::Count("Ancestors"), 0);
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kAncestorsPage);
+    EXPECT_TRUE(platform.questions.isEmpty());
+}
+
+TEST_F(NewGedcomImportTest, TheOpenerNeedsAProfileAndHoldsTheWindowWhileShown) {
+    QPointer<NewGedcomImport> held;
+    window->SetCurrentProfile(-1);
+    GedcomOpener::btnLoadGedcom_MouseUp(held, nullptr);
+    EXPECT_EQ(platform.messages, QStringList({"Add Profile before loading gedcom"}));
+
+    window->SetCurrentProfile(profiles[0]);
+    platform.messages.clear();
+    platform.fileNames.push_back(File(kFamilyFile));
+    bool heldWhileShown = false;
+    QTimer::singleShot(0, [&] {
+        heldWhileShown = held && held->isVisible() && held->AncestorList->RowCount() == 3;
+        if (held) held->close();
+    });
+    GedcomOpener::btnLoadGedcom_MouseUp(held, nullptr);
+    EXPECT_TRUE(heldWhileShown);
+    EXPECT_TRUE(held.isNull());
+    EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+}  // namespace
