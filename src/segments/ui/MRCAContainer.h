@@ -190,8 +190,8 @@ class MRCAContainer : public QWidget {
     void ClearPopups();
     // The chosen MRCA's text; empty while the prompt or no row is chosen.
     static QString ChosenText(const CustomPopupMenu* popup);
-    // Step 1 of a save: a group formed from the chosen MRCAs when none is typed;
-    // false when one is needed and none can be formed.
+    // Step 1 of a save: a group formed from newly chosen MRCAs when none is
+    // typed; false when one is needed and none can be formed.
     bool FormGroup();
     bool StoreShownSegment(const RowSet& match);
     MRCAMarking::Assignment CurrentAssignment() const;

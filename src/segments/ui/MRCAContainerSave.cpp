@@ -43,7 +43,12 @@ void MRCAContainer::btnSaveMatch_MouseUp(int, int) {
 }
 
 bool MRCAContainer::FormGroup() {
-    const bool isChosen = PaternalMRCA->currentIndex() >= 1 || MaternalMRCA->currentIndex() >= 1;
+    // Only a choice the user made forms a group: saving stored MRCAs again changes no group.
+    const auto isNewChoice = [](const CustomPopupMenu* popup, int shown) {
+        return popup->currentIndex() >= 1 && popup->currentIndex() != shown;
+    };
+    const bool isChosen = isNewChoice(PaternalMRCA, m_shown.paternalIndex) ||
+                          isNewChoice(MaternalMRCA, m_shown.maternalIndex);
     if (!GroupName->currentText().isEmpty() || !isChosen) return true;
     const QString name =
         MRCATexts::FormGroupName(ChosenText(PaternalMRCA), ChosenText(MaternalMRCA));
