@@ -107,6 +107,10 @@ TableColumn Where(GroupColumn column) {
 
 }  // namespace
 
+QString CleanGroupName(const QString& groupName) {
+    return NoQuote(groupName).remove(',').trimmed();
+}
+
 QColor GetGroupColor(const QString& groupName, qint64 paletteIndex) {
     const QColor palette = App::GetColor(paletteIndex);
     const QString name = NoDoubleQuote(groupName);

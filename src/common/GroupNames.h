@@ -8,6 +8,10 @@
 // row is added only after a lookup that ran and found none.
 namespace Globals {
 
+// The one form of a group name for every write and lookup: without double
+// quotes, apostrophes and commas, trimmed.
+QString CleanGroupName(const QString& groupName);
+
 // The group's stored colour. A group without a row gets one, coloured with the
 // palette colour of the index, and that colour is the answer; an empty name
 // gives the palette colour. Double quotes are removed from the name first.

@@ -285,7 +285,7 @@ void RelativeContainer::UpdateFamilyGroup(const QString& groupName) {
     if (!m_loaded.isEmpty()) m_loaded.insert("FamilyGroup", groupName);
 }
 
-void RelativeContainer::LoadMRCAGroupNames() {}
+void RelativeContainer::LoadMRCAGroupNames() { AssignMRCAs->LoadGroupNames(); }
 
 // The DNA summary
 

@@ -1,75 +1,222 @@
+// The DNA Comparison tab: its controls, their places and their events.
+
 #include "segments/ui/MRCAContainer.h"
 
+#include <QButtonGroup>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
-#include "app/App.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
+#include "ui/CustomComboBox.h"
+#include "ui/CustomPopupMenu.h"
+#include "ui/CustomRadioButton.h"
+#include "ui/CustomTextField.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
+#include "ui/Main.h"
+#include "ui/RectangleShape.h"
 
 namespace {
 
 const QString kNoSegment = "No Segment Selected";
 const QString kDisplayOption = "Right click to set Relative's Display Option";
+const QColor kDarkRed(102, 0, 0);
+const QColor kPaleYellow(255, 255, 204);
+// "15%,10%,14%,13%,13%,10%,*,0,0": the Group column takes the rest.
+const QList<int> kColumnShares = {15, 10, 14, 13, 13, 10, 25, 0, 0};
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place) {
+RectangleShape* MakeBox(QWidget* parent, const QColor& fill, const QRect& place) {
+    auto* box = new RectangleShape(parent);
+    box->SetFillColor(fill);
+    box->SetBorderWidth(5);
+    box->SetTopLeftColor(QColor(64, 128, 128));
+    box->SetBottomRightColor(QColor(105, 182, 182));
+    box->setGeometry(place);
+    return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place,
+                  Qt::Alignment alignment = Qt::AlignCenter, bool bold = true) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(Fonts::Georgia());
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    QFont font = Fonts::Georgia();
+    font.setBold(bold);
+    label->setFont(font);
     return label;
+}
+
+CustomRadioButton* MakeSide(QWidget* parent, const QString& caption, const QString& help,
+                            int left) {
+    auto* button = new CustomRadioButton(caption, parent);
+    button->SetHelp(help);
+    button->setFont(Fonts::Georgia());
+    button->setGeometry(left, 38, caption.size() > 2 ? 78 : 40, 20);
+    return button;
+}
+
+CustomPopupMenu* MakePopup(QWidget* parent, const QString& prompt, const QRect& place) {
+    auto* popup = new CustomPopupMenu(parent);
+    popup->setFont(Fonts::Georgia());
+    popup->addItem(prompt);
+    popup->setGeometry(place);
+    return popup;
 }
 
 }  // namespace
 
 MRCAContainer::MRCAContainer(QWidget* parent)
     : QWidget(parent),
+      BoxMRCA(MakeBox(this, QColor(236, 236, 236), {0, 0, 1020, 513})),
+      BoxDNASegments(MakeBox(this, QColor(165, 214, 198), {0, 0, 410, 513})),
+      SegmentTitle(MakeLabel(this, "DNA Segments", {5, 6, 400, 20})),
       MatchList(new ListBox(this)),
+      xBoxMatchComparison(MakeBox(this, kPaleYellow, {410, 0, 610, 513})),
+      DNAComparison(MakeLabel(this, kNoSegment, {415, 6, 600, 20})),
+      SideAndGroup(MakeBox(this, kPaleYellow, {415, 28, 345, 40})),
+      btnP(MakeSide(this, "Paternal", "Mark selected DNA segment as inherited from father", 422)),
+      btnM(MakeSide(this, "Maternal", "Mark selected DNA segment as inherited from mother", 500)),
+      btnBoth(MakeSide(this, "Both",
+                       "Mark selected DNA segment as being possiblity from both sides of the "
+                       "family (i.e., siblings, etc.)",
+                       578)),
+      btnIBS(MakeSide(this, "IBS", "Match is neither maternal or paternal but IBS", 656)),
+      btnUnknown(MakeSide(this, "?", "It is unknown if segment is maternal or paternal", 714)),
+      Rectangle32(MakeBox(this, kPaleYellow, {762, 28, 253, 40})),
+      Label27(MakeLabel(this, "Group:", {770, 38, 50, 20}, Qt::AlignLeft, false)),
+      GroupName(new CustomComboBox(this)),
+      MRCABox(MakeBox(this, kPaleYellow, {415, 70, 600, 70})),
+      PaternalMRCA(MakePopup(this, "Select Male MRCA", {422, 78, 290, 24})),
+      MaternalMRCA(MakePopup(this, "Select Female MRCA", {718, 78, 290, 24})),
+      Hidden(new CustomCheckBox("Hide Segment", this)),
+      MatchNote(new CustomTextField(this)),
+      btnSaveMatch(new CustomButton(this)),
+      SegmentsLabel(MakeLabel(this, kDisplayOption, {418, 144, 440, 20}, Qt::AlignLeft)),
+      btnCalc(new CustomCheckBox("Calculate Relationship", this)),
       OverlappingSegmentList(new ListBox(this)),
-      DNAComparison(MakeLabel(this, kNoSegment, {520, 10, 490, 20})),
-      SegmentsLabel(MakeLabel(this, kDisplayOption, {520, 260, 490, 20})),
-      SegmentTitle(MakeLabel(this, "DNA Segments", {10, 10, 500, 20})),
-      btnCalc(new CustomCheckBox("Calculate Relationship", this)) {
+      m_sides(new QButtonGroup(this)) {
     setObjectName("AssignMRCAs");
-    MatchList->setObjectName("MatchList");
-    MatchList->setGeometry(10, 35, 500, 470);
-    MatchList->SetColumnCount(4);
-    MatchList->SetHeadings({"Chr", "Start", "End", "cMs"});
-    OverlappingSegmentList->setObjectName("OverlappingSegmentList");
-    OverlappingSegmentList->setGeometry(520, 285, 490, 220);
+    DNAComparison->setObjectName("DNAComparison");
+    BuildSegmentList();
+    BuildSideAndGroup();
+    BuildMRCABox();
     btnCalc->setObjectName("btnCalc");
-    btnCalc->setGeometry(520, 35, 200, 20);
-    connect(MatchList, &ListBox::Change, this, [this] { SelectedMatch = MatchList->ListIndex(); });
+    btnCalc->setToolTip("Uncheck to skip relationship calculations");
+    btnCalc->setGeometry(862, 144, 150, 20);
+    OverlappingSegmentList->setObjectName("OverlappingSegmentList");
+    OverlappingSegmentList->setToolTip(
+        "Double Click to move to selected relative record or right click for menu");
+    OverlappingSegmentList->setGeometry(415, 166, 601, 342);
+    SetBoxesEnabled(false);
+    ConnectControls();
+    ResizeMyControls1.Init(this, 1020, 513);
 }
 
-void MRCAContainer::LoadMatches(qint64 relativeId, qint64 matchId) {
-    MatchList->DeleteAllRows();
-    std::optional<RowSet> segments = App::GetData(
-        "SELECT Id, Chr, Start_Point, End_Point, cMs FROM Matches WHERE RelativeId = ? "
-        "ORDER BY Chr, Start_Point, End_Point",
-        {relativeId});
-    int selected = -1;
-    for (; segments && !segments->AfterLastRow(); segments->MoveToNextRow()) {
-        const int row = MatchList->AddRow({segments->Text("Chr"),
-                                           QString::number(segments->Double("Start_Point"), 'f', 2),
-                                           QString::number(segments->Double("End_Point"), 'f', 2),
-                                           QString::number(segments->Double("cMs"), 'f', 1)});
-        const qint64 id = segments->Integer("Id");
-        MatchList->SetRowTag(row, id);
-        if (id == matchId) selected = row;
-    }
-    MatchList->SetListIndex(selected);
-    SelectedMatch = selected;
+void MRCAContainer::BuildSegmentList() {
+    MatchList->setObjectName("MatchList");
+    MatchList->setGeometry(5, 28, 400, 480);
+    MatchList->setFont(Fonts::Georgia());
+    MatchList->setToolTip("Double click to move to DNA segment on chromosome browser");
+    MatchList->SetColumnCount(kColumnCount);
+    MatchList->SetHeadings({"Profile", "Chr", "Start", "End", "cMs", "Side", "Group", " ", ""});
+    for (const int column : {kChrColumn, kStartColumn, kEndColumn, kCMsColumn})
+        MatchList->SetColumnAlignment(column, Qt::AlignRight);
+    MatchList->SetSortedColumn(kChrColumn);
+    MatchList->SetMultipleSelection(true);
+    MatchList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MatchList->SetColumnEditable(kSideColumn, true);
+    MatchList->SetColumnEditable(kGroupColumn, true);
+    MatchList->verticalHeader()->setDefaultSectionSize(22);
+    MatchList->RowTextColor = [this](int row) { return MatchList_TextColor(row); };
+    MatchList->CompareRows = [this](int first, int second, int column) {
+        return MatchList_CompareRows(first, second, column);
+    };
+    MatchList->CellClick = [this](int row, int column) { return MatchList_CellClick(row, column); };
+    ApplyColumnShares();
 }
 
-void MRCAContainer::LoadMRCABox() {
-    // The segment box comes with the tab's segment details.
+void MRCAContainer::BuildSideAndGroup() {
+    DNAComparison->setStyleSheet(QString("color: %1").arg(kDarkRed.name()));
+    SegmentsLabel->setStyleSheet(DNAComparison->styleSheet());
+    btnUnknown->setToolTip("Paternal or Maternal Unknown");
+    for (CustomRadioButton* button : {btnP, btnM, btnBoth, btnIBS, btnUnknown})
+        m_sides->addButton(button);
+    GroupName->setObjectName("GroupName");
+    GroupName->setFont(Fonts::Georgia());
+    GroupName->setGeometry(822, 36, 186, 24);
+    GroupName->setCurrentIndex(-1);
+    GroupName->lineEdit()->installEventFilter(this);
 }
 
-void MRCAContainer::ClearMatchForm() {
-    DNAComparison->setText(kNoSegment);
-    SegmentsLabel->setText(kDisplayOption);
-    OverlappingSegmentList->DeleteAllRows();
-    MatchList->DeleteAllRows();
-    SelectedMatch = -1;
+void MRCAContainer::BuildMRCABox() {
+    Hidden->SetHelp("Hide selected segment on Chromosome Browser");
+    Hidden->setFont(Fonts::Georgia());
+    Hidden->setGeometry(422, 108, 110, 24);
+    MatchNote->setFont(Fonts::Georgia());
+    MatchNote->setPlaceholderText("DNA Segment comment");
+    MatchNote->setStyleSheet("background-color: rgb(236, 236, 236)");
+    MatchNote->setGeometry(536, 108, 352, 24);
+    btnSaveMatch->SetCaption("Save Segment");
+    btnSaveMatch->setToolTip("Save MRCA, Group, Side and Hide Segment for selected DNA segment");
+    btnSaveMatch->SetTopLeft(QColor(64, 128, 128));
+    btnSaveMatch->SetBottomRight(QColor(44, 88, 88));
+    btnSaveMatch->setGeometry(894, 106, 114, 28);
+}
+
+void MRCAContainer::ConnectControls() {
+    connect(MatchList, &ListBox::Change, this, &MRCAContainer::MatchList_Change);
+    connect(MatchList, &ListBox::CellAction, this, &MRCAContainer::MatchList_CellAction);
+    connect(MatchList, &ListBox::DoubleClick, this, [this] { MatchList_DoubleClick(); });
+    MatchList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MatchList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QString chosen =
+            ContextMenus::Choose(MatchList, MatchList_ConstructContextualMenu(at),
+                                 MatchList->viewport()->mapToGlobal(at));
+        if (!chosen.isEmpty()) MatchList_ContextualMenuAction(chosen);
+    });
+    DNAComparison->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DNAComparison, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QString chosen = ContextMenus::Choose(
+            DNAComparison, DNAComparison_ConstructContextualMenu(), DNAComparison->mapToGlobal(at));
+        if (!chosen.isEmpty()) DNAComparison_ContextualMenuAction(chosen);
+    });
+    for (CustomRadioButton* button : {btnP, btnM, btnBoth, btnIBS, btnUnknown})
+        connect(button, &QRadioButton::toggled, this, [this, button](bool on) {
+            if (on) RunSideHandler(button);
+        });
+    connect(btnSaveMatch, &CustomButton::MouseUp, this, &MRCAContainer::btnSaveMatch_MouseUp);
+    connect(MatchNote, &CustomTextField::KeyUp, this, &MRCAContainer::MatchNote_KeyUp);
+}
+
+void MRCAContainer::ApplyColumnShares() { MatchList->SetColumnShares(kColumnShares); }
+
+void MRCAContainer::SetBoxesEnabled(bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             SideAndGroup, btnP, btnM, btnBoth, btnIBS, btnUnknown, MRCABox, PaternalMRCA,
+             MaternalMRCA, Hidden, MatchNote, btnSaveMatch})
+        control->setEnabled(enabled);
+}
+
+void MRCAContainer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ResizeMyControls1.SizAll(this);
+    ApplyColumnShares();
+}
+
+bool MRCAContainer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == GroupName->lineEdit() && event->type() == QEvent::KeyRelease)
+        GroupName_KeyUp(static_cast<QKeyEvent*>(event)->text());
+    return QWidget::eventFilter(watched, event);
+}
+
+// The relative page's relative
+
+qint64 MRCAContainer::PageRelativeId() { return Main::Instance().RelativePage()->RelativeId; }
+
+QString MRCAContainer::PageRelativeName() {
+    return Main::Instance().RelativePage()->RelativeName->text();
 }

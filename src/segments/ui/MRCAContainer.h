@@ -1,38 +1,218 @@
 #pragma once
 
+#include <QPoint>
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
+#include "records/AncestorList.h"
+#include "segments/MRCAMarking.h"
+#include "ui/ContextMenus.h"
+#include "ui/ProportionalResizer.h"
+
+class CustomButton;
 class CustomCheckBox;
+class CustomComboBox;
+class CustomPopupMenu;
+class CustomRadioButton;
+class CustomTextField;
 class ListBox;
+class QButtonGroup;
 class QLabel;
+class RectangleShape;
+class RowSet;
 
-// The DNA Comparison tab of the relative page: the relative's segments and,
-// for the chosen segment, the relatives that overlap it.
+// The DNA Comparison tab of the relative page: the relative's segments on the
+// left; on the right, for the chosen segment, its side, MRCAs, group, note and
+// hidden flag, and the relatives that overlap it.
 class MRCAContainer : public QWidget {
     Q_OBJECT
 
   public:
     // The display mode of OverlappingSegmentList that leaves it empty.
     static constexpr qint64 HideList = 8;
+    // Display modes of OverlappingSegmentList that this tab switches between.
+    static constexpr qint64 ICWOnSegment = 3;
+    static constexpr qint64 ProfilesICW = 9;
+    static constexpr qint64 AllICW = 11;
+
+    // The columns of MatchList.
+    enum Column {
+        kProfileColumn = 0,
+        kChrColumn = 1,
+        kStartColumn = 2,
+        kEndColumn = 3,
+        kCMsColumn = 4,
+        kSideColumn = 5,
+        kGroupColumn = 6,
+        kSourceColumn = 7,
+        kProfileIdColumn = 8,
+        kColumnCount = 9
+    };
 
     explicit MRCAContainer(QWidget* parent = nullptr);
 
-    // Lists the relative's segments and selects the one with that Matches.Id; -1 selects none.
+    // The segment list (MRCAContainerSegments.cpp)
+    // Lists the relative's segments and shows the one with that Matches.Id,
+    // or the first row when the list lacks it.
     void LoadMatches(qint64 relativeId, qint64 matchId);
-    // Refills the segment box from the stored row of the selected segment; nothing without one.
-    void LoadMRCABox();
-    // Empties the tab; no database access.
+    // Empties the tab's lists, titles and fields; no database access.
     void ClearMatchForm();
+    // Refills the group box's rows from GroupNames, sorted.
+    void LoadGroupNames();
+    QColor MatchList_TextColor(int row) const;
+    std::optional<int> MatchList_CompareRows(int row1, int row2, int column) const;
 
-    ListBox* const MatchList;
-    ListBox* const OverlappingSegmentList;
-    QLabel* const DNAComparison;
-    QLabel* const SegmentsLabel;
+    // The MRCA box (MRCAContainerBox.cpp)
+    void MatchList_Change();
+    // Shows the segment of row SelectedMatch: every control from its stored row.
+    void LoadMRCABox();
+    // Reads the profile's tree into plist and mlist.
+    void LoadAncestorList(qint64 profileId);
+    // Refills both MRCA popups from the ancestors of one list or two.
+    void AddAncestorsToList(const QVector<AncestorList>& first,
+                            const QVector<AncestorList>& second = {});
+    // Both MRCA popups down to their prompt rows.
+    void ClearAncestors();
+    // Shows the stored group and MRCAs of the segment's row.
+    void FindGroup(const RowSet& row);
+    void btnP_Action();
+    void btnM_Action();
+    void btnBoth_Action();
+    void btnIBS_Action();
+    void btnUnknown_Action();
+    // The relatives list of the shown segment in the display mode.
+    void ShowRelatives(qint64 mode);
+
+    // Saving a segment (MRCAContainerSave.cpp)
+    void btnSaveMatch_MouseUp(int x, int y);
+    // Keeps the group's GroupNames row for the MRCA texts just stored.
+    void SaveGroupSurnames(const QString& paternalMRCA, const QString& maternalMRCA);
+    static qint64 GetGenNum(const QString& text);
+    static QString GetGroupSurname(const QString& surname);
+    void MatchNote_KeyUp(const QString& key);
+    void GroupName_KeyUp(const QString& key);
+    QStringList DNAComparison_ConstructContextualMenu() const;
+    void DNAComparison_ContextualMenuAction(const QString& item);
+
+    // In-place edits and the way to the chromosome browser (MRCAContainerEdits.cpp)
+    // True when the click opened a Side or Group cell for editing.
+    bool MatchList_CellClick(int row, int column);
+    // Stores the ended edit of a Side or Group cell.
+    void MatchList_CellAction(int row, int column);
+    void MatchList_DoubleClick();
+
+    // Bulk marking (MRCAContainerMarking.cpp)
+    // The box's assignment onto one segment (matchId), or after a question onto
+    // the relative's segments of the selected row's profile or of every profile.
+    void MarkSideGroup(bool allProfiles, qint64 matchId);
+    // The box's group onto every segment of the relative, after a question.
+    void MarkGroupNames();
+
+    // The segment list's context menu (MRCAContainerMenu.cpp); no entries when
+    // no row is selected or the point is over no row.
+    QVector<ContextMenus::Entry> MatchList_ConstructContextualMenu(const QPoint& at) const;
+    bool MatchList_ContextualMenuAction(const QString& item);
+
+    RectangleShape* const BoxMRCA;
+    RectangleShape* const BoxDNASegments;
     QLabel* const SegmentTitle;
+    ListBox* const MatchList;
+    RectangleShape* const xBoxMatchComparison;
+    QLabel* const DNAComparison;
+    RectangleShape* const SideAndGroup;
+    CustomRadioButton* const btnP;
+    CustomRadioButton* const btnM;
+    CustomRadioButton* const btnBoth;
+    CustomRadioButton* const btnIBS;
+    CustomRadioButton* const btnUnknown;
+    RectangleShape* const Rectangle32;
+    QLabel* const Label27;
+    CustomComboBox* const GroupName;
+    RectangleShape* const MRCABox;
+    CustomPopupMenu* const PaternalMRCA;
+    CustomPopupMenu* const MaternalMRCA;
+    CustomCheckBox* const Hidden;
+    CustomTextField* const MatchNote;
+    CustomButton* const btnSaveMatch;
+    QLabel* const SegmentsLabel;
     CustomCheckBox* const btnCalc;
+    ListBox* const OverlappingSegmentList;
+    ProportionalResizer ResizeMyControls1;
 
-    // The selected row of MatchList; -1 for none.
+    // The shown segment's stored MRCA texts while FindGroup looks them up.
+    QString pMRCA;
+    QString mMRCA;
+    // The profile whose tree plist and mlist hold; -1 to read it again.
+    qint64 MatchProfileId = -1;
+    qint64 SelectBy = HideList;
+    QVector<AncestorList> mlist;
+    QVector<AncestorList> plist;
+    // The row of MatchList that the MRCA box shows; -1 for none.
     qint64 SelectedMatch = -1;
+    // The side whose ancestors the MRCA popups hold; empty for none.
+    QString SideSet = "?";
     bool MutuallyICW = false;
-    qint64 SelectBy = 0;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // What the MRCA box showed when it was loaded: a save writes only what differs.
+    struct ShownSegment {
+        qint64 id = -1;
+        QString side;
+        QString group;
+        int paternalIndex = 0;
+        int maternalIndex = 0;
+        QString notes;
+        bool hidden = false;
+    };
+
+    void BuildSegmentList();
+    void BuildSideAndGroup();
+    void BuildMRCABox();
+    void ConnectControls();
+    void ApplyColumnShares();
+    void SetBoxesEnabled(bool enabled);
+    void ShowBoldRow();
+    QString SegmentTitleOf(int row, const RowSet& match) const;
+    // Turns the side's button on and runs its handler, also when it was on.
+    void TurnOnSide(const QString& side);
+    void TurnOffSides();
+    void RunSideHandler(const CustomRadioButton* button);
+    CustomRadioButton* SideButton(const QString& side) const;
+    // The code of the side button that is on; empty when none is.
+    QString CheckedSide() const;
+    void ClearPopups();
+    // The chosen MRCA's text; empty while the prompt or no row is chosen.
+    static QString ChosenText(const CustomPopupMenu* popup);
+    // Step 1 of a save: a group formed from newly chosen MRCAs when none is
+    // typed; false when one is needed and none can be formed.
+    bool FormGroup();
+    bool StoreShownSegment(const RowSet& match);
+    MRCAMarking::Assignment CurrentAssignment() const;
+    // The segments of the rows that the filter keeps, with their profiles.
+    QVector<MRCAMarking::Segment> ListedSegments(const std::function<bool(int row)>& keeps) const;
+    // Runs a bulk write with the tab disabled; a database error is reported.
+    bool RunBulk(const std::function<void()>& write);
+    bool DeleteSegment(qint64 segmentId);
+    void DeleteSelectedSegments();
+    void MarkSelectedSegments();
+    void CopySurnamesToNote();
+    bool CopyGroupSurnames();
+    void CopyMatches();
+    void SummarizeSharedCMs();
+    bool isValidSelection() const;
+    qint64 SelectedSegment() const;
+    QVector<qint64> SelectedSegments() const;
+    static qint64 PageRelativeId();
+    static QString PageRelativeName();
+
+    QButtonGroup* const m_sides;
+    ShownSegment m_shown;
+    int m_boldRow = -1;
 };

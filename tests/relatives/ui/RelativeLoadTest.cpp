@@ -161,10 +161,9 @@ TEST_F(RelativeLoadTest, ReloadingTheShownRelativeKeepsItsSelectedSegment) {
     MRCAContainer* dna = page->AssignMRCAs;
     page->LoadRelativeRecord(full, second);
     EXPECT_EQ(dna->MatchList->RowTag(dna->MatchList->ListIndex()).toLongLong(), second);
-    dna->DNAComparison->setText("Chr 7");
     page->LoadRelativeRecord(full, -1);
     EXPECT_EQ(dna->MatchList->RowTag(dna->MatchList->ListIndex()).toLongLong(), second);
-    EXPECT_EQ(dna->DNAComparison->text(), "Chr 7");
+    EXPECT_EQ(dna->DNAComparison->text(), "Matches  on Chr 7 from 10.0 to 20.0 (12.0 cMs 0 SNPs)");
     page->LoadRelativeRecord(full, segment);
     EXPECT_EQ(dna->MatchList->RowTag(dna->MatchList->ListIndex()).toLongLong(), segment);
 
@@ -283,6 +282,8 @@ TEST_F(RelativeLoadTest, TheNumberOfQueriesDoesNotGrowWithSegmentsOrKeys) {
         {large});
     auto queriesOf = [this](qint64 id) {
         page->RelativeId = -1;
+        // The profile's tree is read once per profile; each load here reads it again.
+        page->AssignMRCAs->MatchProfileId = -1;
         StatementCounter counter(*App::db);
         page->LoadRelativeRecord(id, -1);
         return counter.Count();

@@ -1,0 +1,237 @@
+// The DNA Comparison tab's MRCA box: the chosen segment's side, MRCA choices
+// from its profile's tree, group, note and hidden flag.
+
+#include <QButtonGroup>
+#include <QLabel>
+
+#include "app/Dialogs.h"
+#include "common/GroupNames.h"
+#include "common/RecordLookups.h"
+#include "segments/MRCATexts.h"
+#include "segments/ProfileTreeReader.h"
+#include "segments/ui/MRCAContainer.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/CustomComboBox.h"
+#include "ui/CustomPopupMenu.h"
+#include "ui/CustomRadioButton.h"
+#include "ui/CustomTextField.h"
+#include "ui/ListBox.h"
+
+namespace {
+
+const QString kMalePrompt = "Select Male MRCA";
+const QString kFemalePrompt = "Select Female MRCA";
+
+void ResetPopup(CustomPopupMenu* popup, const QString& prompt) {
+    popup->clear();
+    popup->addItem(prompt);
+    popup->setCurrentIndex(0);
+}
+
+// Rows whose text equals the row above, letter case aside, go; the prompt stays.
+void RemoveAdjacentDuplicates(CustomPopupMenu* popup) {
+    for (int row = popup->count() - 1; row >= 2; --row) {
+        if (popup->itemText(row).compare(popup->itemText(row - 1), Qt::CaseInsensitive) == 0)
+            popup->removeItem(row);
+    }
+}
+
+// The first row from 0 whose text equals the text, letter case aside; 0 for none.
+int RowWithText(const CustomPopupMenu* popup, const QString& text) {
+    if (text.isEmpty()) return 0;
+    for (int row = 0; row < popup->count(); ++row) {
+        if (popup->itemText(row).compare(text, Qt::CaseInsensitive) == 0) return row;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void MRCAContainer::MatchList_Change() {
+    ShowBoldRow();
+    const int selected = MatchList->ListIndex();
+    const bool isValid = selected >= 0 && selected < MatchList->RowCount();
+    SetBoxesEnabled(isValid);
+    if (isValid && SelectBy == AllICW) SelectBy = ICWOnSegment;
+    if (selected == SelectedMatch) return;
+    SelectedMatch = selected;
+    LoadMRCABox();
+}
+
+void MRCAContainer::LoadMRCABox() {
+    if (SelectedMatch < 0 || SelectedMatch >= MatchList->RowCount()) return;
+    const int row = int(SelectedMatch);
+    std::optional<RowSet> match = Globals::GetMatch(MatchList->RowTag(row).toLongLong());
+    if (!match) return;
+    Globals::SetWaitCursor();
+    DNAComparison->setText(SegmentTitleOf(row, *match));
+    const qint64 profileId = match->Integer("ProfileId");
+    if (profileId != MatchProfileId) {
+        LoadAncestorList(profileId);
+        MatchProfileId = profileId;
+        SideSet = "";
+    }
+    MatchNote->setText(match->Text("Notes"));
+    Hidden->setChecked(match->Boolean("isHidden"));
+    const QString side = match->Text("Side").toUpper();
+    if (SideButton(side))
+        TurnOnSide(side);
+    else
+        TurnOffSides();
+    FindGroup(*match);
+    m_shown = {match->Integer("Id"),         CheckedSide(),
+               GroupName->currentText(),     PaternalMRCA->currentIndex(),
+               MaternalMRCA->currentIndex(), MatchNote->text(),
+               Hidden->isChecked()};
+    ShowRelatives(SelectBy);
+    Globals::SetPointerCursor();
+}
+
+QString MRCAContainer::SegmentTitleOf(int row, const RowSet& match) const {
+    const auto cell = [this, row](int column) { return MatchList->Cell(row, column); };
+    return "Matches " + cell(kProfileColumn) + " on Chr " + cell(kChrColumn) + " from " +
+           cell(kStartColumn) + " to " + cell(kEndColumn) + " (" + cell(kCMsColumn) + " cMs " +
+           QString::number(match.Integer("SNPs")) + " SNPs)";
+}
+
+void MRCAContainer::LoadAncestorList(qint64 profileId) {
+    const QVector<ProfileTreePerson> tree = ProfileTreeReader::ReadProfileTree(profileId);
+    mlist.clear();
+    plist.clear();
+    if (tree.isEmpty()) return;
+    for (QWidget* control : std::initializer_list<QWidget*>{MaternalMRCA, PaternalMRCA, GroupName})
+        control->setEnabled(true);
+    for (const ProfileTreePerson& person : tree) {
+        const QString side = !person.isMaternal ? "P" : person.isPaternal ? "B" : "M";
+        const AncestorList ancestor(person.Id, person.Name, person.Generation, side, person.GrpName,
+                                    person.Sex);
+        if (side != "P") mlist.append(ancestor);
+        if (side != "M") plist.append(ancestor);
+    }
+    MatchNote->setFocus();
+}
+
+void MRCAContainer::AddAncestorsToList(const QVector<AncestorList>& first,
+                                       const QVector<AncestorList>& second) {
+    ResetPopup(PaternalMRCA, kMalePrompt);
+    ResetPopup(MaternalMRCA, kFemalePrompt);
+    PaternalMRCA->setEnabled(true);
+    MaternalMRCA->setEnabled(true);
+    for (const QVector<AncestorList>* list : {&first, &second}) {
+        for (const AncestorList& person : *list) {
+            CustomPopupMenu* popup =
+                person.Sex.compare("F", Qt::CaseInsensitive) == 0   ? MaternalMRCA
+                : person.Sex.compare("M", Qt::CaseInsensitive) == 0 ? PaternalMRCA
+                                                                    : nullptr;
+            if (popup)
+                popup->addItem(MRCATexts::ChoiceText(person.Name, person.Generation), person.Id);
+        }
+    }
+    RemoveAdjacentDuplicates(PaternalMRCA);
+    RemoveAdjacentDuplicates(MaternalMRCA);
+}
+
+void MRCAContainer::ClearPopups() {
+    ResetPopup(PaternalMRCA, kMalePrompt);
+    ResetPopup(MaternalMRCA, kFemalePrompt);
+}
+
+void MRCAContainer::ClearAncestors() {
+    // SelectedMatch stays: the box still shows that row, and reloads of it must go on working.
+    ClearPopups();
+    SideSet = "";
+}
+
+void MRCAContainer::FindGroup(const RowSet& row) {
+    pMRCA = row.Text("Paternal_MRCA");
+    mMRCA = row.Text("Maternal_MRCA");
+    const QString stored = row.Text("Grp");
+    const QString group = Globals::CleanGroupName(stored);
+    int listed = -1;
+    for (int at = 0; !group.isEmpty() && at < GroupName->count(); ++at) {
+        if (GroupName->itemText(at).compare(group, Qt::CaseInsensitive) != 0) continue;
+        listed = at;
+        break;
+    }
+    GroupName->setCurrentIndex(listed);
+    GroupName->setEditText(stored);
+    PaternalMRCA->setCurrentIndex(RowWithText(PaternalMRCA, pMRCA));
+    MaternalMRCA->setCurrentIndex(RowWithText(MaternalMRCA, mMRCA));
+}
+
+// Side buttons
+
+void MRCAContainer::btnP_Action() {
+    if (!btnP->isChecked() || SideSet.compare("P", Qt::CaseInsensitive) == 0) return;
+    SideSet = "P";
+    AddAncestorsToList(plist);
+}
+
+void MRCAContainer::btnM_Action() {
+    if (!btnM->isChecked() || SideSet.compare("M", Qt::CaseInsensitive) == 0) return;
+    SideSet = "M";
+    AddAncestorsToList(mlist);
+}
+
+void MRCAContainer::btnBoth_Action() {
+    if (!btnBoth->isChecked()) return;
+    ClearAncestors();
+    SideSet = "B";
+    AddAncestorsToList(mlist, plist);
+}
+
+void MRCAContainer::btnIBS_Action() {
+    if (!btnIBS->isChecked()) return;
+    ClearAncestors();
+    SideSet = "I";
+}
+
+void MRCAContainer::btnUnknown_Action() {
+    if (!btnUnknown->isChecked()) return;
+    ClearAncestors();
+    SideSet = "?";
+}
+
+CustomRadioButton* MRCAContainer::SideButton(const QString& side) const {
+    if (side == "P") return btnP;
+    if (side == "M") return btnM;
+    if (side == "B") return btnBoth;
+    if (side == "I") return btnIBS;
+    if (side == "?") return btnUnknown;
+    return nullptr;
+}
+
+QString MRCAContainer::CheckedSide() const {
+    for (const char* side : {"P", "M", "B", "I", "?"}) {
+        if (SideButton(side)->isChecked()) return side;
+    }
+    return {};
+}
+
+void MRCAContainer::TurnOnSide(const QString& side) {
+    CustomRadioButton* button = SideButton(side);
+    // Turning on a button that is on already emits nothing.
+    if (!button->isChecked()) {
+        button->setChecked(true);
+        return;
+    }
+    RunSideHandler(button);
+}
+
+void MRCAContainer::RunSideHandler(const CustomRadioButton* button) {
+    if (button == btnP) btnP_Action();
+    if (button == btnM) btnM_Action();
+    if (button == btnBoth) btnBoth_Action();
+    if (button == btnIBS) btnIBS_Action();
+    if (button == btnUnknown) btnUnknown_Action();
+}
+
+// A stored side outside the codes: no button on, and no ancestors offered.
+void MRCAContainer::TurnOffSides() {
+    m_sides->setExclusive(false);
+    for (QAbstractButton* button : m_sides->buttons()) button->setChecked(false);
+    m_sides->setExclusive(true);
+    ClearAncestors();
+}
+
+void MRCAContainer::ShowRelatives(qint64 mode) { SelectBy = mode; }

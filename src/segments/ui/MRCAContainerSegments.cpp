@@ -1,0 +1,137 @@
+// The DNA Comparison tab's segment list: loading, colours, sorting, and the
+// group names offered for a segment.
+
+#include <QLabel>
+#include <QStringList>
+#include <QVector>
+
+#include "app/App.h"
+#include "app/ListSort.h"
+#include "common/FalsePositives.h"
+#include "common/GroupNames.h"
+#include "segments/ui/MRCAContainer.h"
+#include "ui/CustomComboBox.h"
+#include "ui/CustomPopupMenu.h"
+#include "ui/CustomTextField.h"
+#include "ui/ListBox.h"
+
+namespace {
+
+const QColor kFalsePositiveColor(255, 117, 26);
+
+QString OneDecimal(double value) { return QString::number(value, 'f', 1); }
+
+// The columns compared, in order, for each sort column that the list sorts itself.
+QVector<int> SortColumns(int column) {
+    switch (column) {
+        case MRCAContainer::kProfileColumn:
+            return {0, 1, 2, 3};
+        case MRCAContainer::kChrColumn:
+            return {1, 2, 3};
+        case MRCAContainer::kStartColumn:
+        case MRCAContainer::kEndColumn:
+        case MRCAContainer::kCMsColumn:
+            return {column};
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+void MRCAContainer::LoadMatches(qint64 relativeId, qint64 matchId) {
+    MatchList->DeleteAllRows();
+    m_boldRow = -1;
+    GroupName->setCurrentIndex(-1);
+    PaternalMRCA->setCurrentIndex(-1);
+    MaternalMRCA->setCurrentIndex(-1);
+    // The profile's initials and name come with the segments, so the list
+    // costs one query however many segments it holds.
+    std::optional<RowSet> segments = App::GetData(
+        "SELECT m.Id, m.ProfileId, m.Match_Source, m.Side, m.Grp, m.Chr, m.Start_Point, "
+        "m.End_Point, m.cMs, IFNULL(p.Profile_Initials, '') AS Initials, IFNULL(p.Name, '') AS "
+        "ProfileName FROM Matches m LEFT JOIN Profiles p ON p.Id = m.ProfileId WHERE "
+        "m.RelativeId = ?",
+        {relativeId});
+    if (!segments) {
+        if (SelectBy == AllICW || SelectBy == ProfilesICW) ShowRelatives(SelectBy);
+        return;
+    }
+    for (; !segments->AfterLastRow(); segments->MoveToNextRow()) {
+        const int row = MatchList->AddRow(
+            {segments->Text("Initials"), QString::number(segments->Integer("Chr")),
+             OneDecimal(segments->Double("Start_Point")), OneDecimal(segments->Double("End_Point")),
+             OneDecimal(segments->Double("cMs")), segments->Text("Side"), segments->Text("Grp"),
+             QString::number(segments->Integer("Match_Source")),
+             QString::number(segments->Integer("ProfileId"))});
+        MatchList->SetRowTag(row, segments->Integer("Id"));
+        MatchList->SetCellToolTip(row, kProfileColumn, segments->Text("ProfileName"));
+    }
+    MatchList->Sort();
+    SelectedMatch = 0;
+    for (int row = 0; row < MatchList->RowCount(); ++row) {
+        if (MatchList->RowTag(row).toLongLong() != matchId) continue;
+        SelectedMatch = row;
+        break;
+    }
+    MatchList->SetListIndex(int(SelectedMatch));
+    MatchList->ScrollToRow(int(SelectedMatch));
+    LoadMRCABox();
+}
+
+void MRCAContainer::ClearMatchForm() {
+    GroupName->setCurrentIndex(-1);
+    GroupName->setEditText({});
+    MatchNote->setText({});
+    DNAComparison->setText("No Segment Selected");
+    SegmentsLabel->setText("Right click to set Relative's Display Option");
+    OverlappingSegmentList->DeleteAllRows();
+    ClearPopups();
+    MatchList->DeleteAllRows();
+    m_boldRow = -1;
+}
+
+void MRCAContainer::LoadGroupNames() {
+    GroupName->clear();
+    GroupName->setCurrentIndex(-1);
+    std::optional<RowSet> rows = App::GetData("SELECT GroupName FROM GroupNames");
+    if (!rows) return;
+    QStringList names;
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) names.append(rows->Text("GroupName"));
+    names.sort();
+    GroupName->addItems(names);
+    GroupName->setCurrentIndex(-1);
+    MatchNote->setFocus();
+}
+
+QColor MRCAContainer::MatchList_TextColor(int row) const {
+    const auto number = [this, row](int column) { return MatchList->Cell(row, column).toDouble(); };
+    if (Globals::isFalsePositive(qint64(number(kChrColumn)), qint64(number(kProfileIdColumn)),
+                                 number(kStartColumn), number(kEndColumn)))
+        return kFalsePositiveColor;
+    return Globals::ColorMe(number(kSourceColumn));
+}
+
+std::optional<int> MRCAContainer::MatchList_CompareRows(int row1, int row2, int column) const {
+    const int rows = MatchList->RowCount();
+    const QVector<int> columns = SortColumns(column);
+    if (row1 < 0 || row2 < 0 || row1 >= rows || row2 >= rows || columns.isEmpty())
+        return std::nullopt;
+    for (const int compared : columns) {
+        const int order =
+            Globals::ListboxSort(MatchList->Cell(row1, compared), MatchList->Cell(row2, compared));
+        if (order != 0) return order;
+    }
+    return 0;
+}
+
+void MRCAContainer::ShowBoldRow() {
+    const int selected = MatchList->ListIndex();
+    if (selected == m_boldRow) return;
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (m_boldRow >= 0 && m_boldRow < MatchList->RowCount())
+            MatchList->SetCellBold(m_boldRow, column, false);
+        if (selected >= 0) MatchList->SetCellBold(selected, column, true);
+    }
+    m_boldRow = selected;
+}
