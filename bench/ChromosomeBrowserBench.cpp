@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "BenchDatabase.h"
+#include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "app/App.h"
 #include "db/Statement.h"
@@ -90,22 +91,6 @@ Fill TimeFill(ListBox& list, int& rows) {
     fill.model = clock.nsecsElapsed() / 1e9;
     rows = list.RowCount();
     return fill;
-}
-
-double BareSeconds(const QStringList& statements) {
-    QElapsedTimer clock;
-    clock.start();
-    for (const QString& sql : statements) {
-        Statement statement(*App::db, sql);
-        while (statement.Step()) {
-        }
-    }
-    return clock.nsecsElapsed() / 1e9;
-}
-
-double Median(QVector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 void BM_FillChromosomeOne(benchmark::State& state) {

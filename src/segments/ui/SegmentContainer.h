@@ -1,27 +1,85 @@
 #pragma once
 
 #include <QStringList>
+#include <QVector>
+#include <memory>
 
+#include "segments/MapSegmentSelection.h"
 #include "ui/PageContainer.h"
 
-// The segment map (page 5): the current profile's chromosome strips with their
-// assigned segments.
+class ChrSegmentContainer;
+class CustomBevelButton;
+class CustomCheckBox;
+class CustomComboBox;
+class CustomPopupMenu;
+class ListBox;
+class QLabel;
+class RectangleShape;
+
+// The segment map (page 5): the current profile's map segments listed at the
+// left and painted on 23 chromosome strips at the right, with the group list
+// and the generation filter.
 class SegmentContainer : public PageContainer {
     Q_OBJECT
 
-public:
+  public:
     explicit SegmentContainer(QWidget* parent = nullptr);
 
+    // Page protocol
     void OnPageChange() override;
     void OnProfileChange() override;
     void ClearForm() override { ClearMap(); }
-    void LoadSegmentMap();
-    void ClearMap();
 
-    // The groups chosen in the page's group filter.
+    // Rebuilds the strips from the current profile's map segments, then the
+    // group list and the segment list.
+    void LoadSegmentMap();
+    // Every strip drops its tiles; the page's lists stay as they are.
+    void ClearMap();
+    // Brings the group list and the group choices up to date with the map.
+    void LoadGroupList();
+    // Refills the segment list from MapSegments under the list's filters.
+    void LoadSegments();
+    // Opens the Segment Details window: empty when adding, else with the given
+    // segment or, without one, the segment list's selected row.
+    void OpenSegmentWindow(bool adding, const std::shared_ptr<MapSegment>& segment);
+
+    // Shows or hides the right half with the strips.
+    void SetMapVisible(bool visible);
+    bool isMapVisible() const;
+
+    // The last load's map segments of all strips, in the order of the strips.
+    MapSegmentList MapSegments;
+    // The strips in the order they opened: chromosomes 1 to 20, 23, 22, 21.
+    QVector<ChrSegmentContainer*> ChrSegmentContainers;
+    // The groups chosen in the page's group filter; empty for every group.
     QStringList CurrentGroup;
-    qint64 Row1 = -1;
-    qint64 Row2 = -1;
+    QStringList grpList;
     qint64 GrpIndx = 0;
+    // The map segment the Segment Details window works on.
+    std::shared_ptr<MapSegment> CurrentSegment;
+    // True until the first load; the filter handlers reload nothing meanwhile.
     bool FirstTimeThru = true;
+
+    RectangleShape* const Rectangle2;
+    CustomPopupMenu* const btnChr;
+    CustomCheckBox* const btnP;
+    CustomCheckBox* const btnM;
+    CustomCheckBox* const btnPerm;
+    CustomCheckBox* const btnTemp;
+    CustomComboBox* const ShowGroup;
+    ListBox* const SegmentList;
+    RectangleShape* const SegmentMap;
+    QLabel* const Label8;
+    CustomPopupMenu* const numGenerations;
+    QLabel* const Label9;
+    ListBox* const GroupListBox;
+    CustomBevelButton* const btnDeleteAll;
+
+  private:
+    void BuildLeftHalf();
+    void BuildRightHalf();
+    void BuildStrips();
+
+    // The right half's controls, shown and hidden with SegmentMap.
+    QVector<QWidget*> m_mapControls;
 };

@@ -1,0 +1,241 @@
+#include "segments/MapSegmentSelection.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "app/App.h"
+#include "common/Groups.h"
+#include "common/RecordAccess.h"
+#include "common/TextHelpers.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace Globals {
+
+namespace {
+
+const QString kStoredSegments =
+    "SELECT Id, ProfileId, Chr, Start_Point, End_Point, Side, SegmentName, Generation, Layer, "
+    "Maternal_Ancestor, Paternal_Ancestor, Description, isConfirmed, IsStatic, IsFalsePositive, "
+    "CrossesCentrometre FROM Segments WHERE ProfileId = ? AND Chr = ? "
+    "ORDER BY Chr, Start_Point, End_Point";
+
+// The DNA segments that make temporary map segments, with their relatives'
+// names: an MRCA name or the relative's status 5 ("MRCA"), and side P or M.
+const QString kBlank = "char(32, 9, 10, 11, 12, 13)";
+const QString kAssignedSegments =
+    QString(
+        "SELECT m.Side, m.Grp, m.Start_Point, m.End_Point, m.Maternal_MRCA, m.Paternal_MRCA, "
+        "IFNULL(r.Relative_Name, '') FROM Matches m LEFT JOIN Relatives r ON r.Id = m.RelativeId "
+        "WHERE m.ProfileId = ? AND m.Chr = ? "
+        "AND (TRIM(IFNULL(m.Maternal_MRCA, ''), %1) <> '' "
+        "OR TRIM(IFNULL(m.Paternal_MRCA, ''), %1) <> '' OR r.Status = 5) "
+        "AND UPPER(TRIM(IFNULL(m.Side, ''), %1)) IN ('M', 'P') "
+        "ORDER BY m.Chr, m.Start_Point, m.End_Point")
+        .arg(kBlank);
+
+const QString kAnySegment = "SELECT 1 FROM Matches WHERE ProfileId = ? AND Chr = ? LIMIT 1";
+
+// Runs the query and hands each row to read; a failed query is reported as
+// App::GetData reports it and counts as one without (further) rows.
+template <typename Reader>
+void ForEachRow(const QString& sql, const QVariantList& values, Reader&& read) {
+    if (!DatabaseReady()) return;
+    try {
+        Statement query(*App::db, sql);
+        query.Bind(values);
+        while (query.Step()) read(query);
+    } catch (const DatabaseError& error) {
+        myDatabaseException("App.GetData", error, false);
+    }
+}
+
+std::shared_ptr<MapSegment> StoredSegment(const Statement& row) {
+    auto segment = std::make_shared<MapSegment>();
+    segment->Id = row.Integer(0);
+    segment->ProfileId = row.Integer(1);
+    segment->Chr = row.Integer(2);
+    segment->StartPoint = row.Double(3);
+    segment->EndPoint = row.Double(4);
+    segment->Side = row.Text(5);
+    segment->Grp = row.Text(6);
+    segment->Generation = row.Integer(7);
+    segment->Layer = row.Integer(8);
+    segment->MaternalMRCA = row.Text(9);
+    segment->PaternalMRCA = row.Text(10);
+    segment->Notes = row.Text(11);
+    segment->isConfirmed = row.Integer(12) != 0;
+    segment->isPermanent = row.Integer(13) != 0;
+    segment->isFalsePositive = row.Integer(14) != 0;
+    segment->CrossesCentrometre = row.Integer(15) != 0;
+    return segment;
+}
+
+// The collected segments by group and side, each list in array order, so that
+// a temporary segment meets only the segments that may absorb it.
+class Collection {
+  public:
+    explicit Collection(MapSegmentList& segments) : m_segments(segments) {
+        for (const auto& segment : segments) m_bySideAndGroup[Key(*segment)].append(segment.get());
+    }
+
+    // Gives the first collected segment of T's group and side that overlaps or
+    // touches T, or appends T.
+    MapSegment* AbsorberOf(const std::shared_ptr<MapSegment>& temporary) {
+        QVector<MapSegment*>& sameKind = m_bySideAndGroup[Key(*temporary)];
+        for (MapSegment* collected : sameKind) {
+            if (temporary->StartPoint <= collected->EndPoint &&
+                collected->StartPoint <= temporary->EndPoint)
+                return collected;
+        }
+        sameKind.append(temporary.get());
+        m_segments.append(temporary);
+        return nullptr;
+    }
+
+  private:
+    static QString Key(const MapSegment& segment) {
+        return segment.Side.toCaseFolded() + '\n' + segment.Grp.toCaseFolded();
+    }
+
+    MapSegmentList& m_segments;
+    QHash<QString, QVector<MapSegment*>> m_bySideAndGroup;
+};
+
+// Widens the collected segment by the temporary one and names its relative;
+// true when anything changed.
+bool Absorb(MapSegment& collected, const MapSegment& temporary) {
+    bool changed = false;
+    if (temporary.StartPoint < collected.StartPoint) {
+        collected.StartPoint = temporary.StartPoint;
+        changed = true;
+    }
+    if (temporary.EndPoint > collected.EndPoint) {
+        collected.EndPoint = temporary.EndPoint;
+        changed = true;
+    }
+    // An empty name counts as named already.
+    if (!Contains(collected.Notes, temporary.Notes)) {
+        collected.Notes = temporary.Notes + "\n" + collected.Notes;
+        changed = true;
+    }
+    return changed;
+}
+
+// Stores the widened permanent segments by their Ids in one transaction. The
+// row is found by its Id alone: a stored segment of no length would not
+// overlap its widened self and would be stored a second time. False after a
+// database error of the transaction (reported).
+bool WriteBack(const QVector<const MapSegment*>& widened) {
+    if (widened.isEmpty() || !DatabaseReady()) return true;
+    try {
+        Transaction transaction(*App::db);
+        for (const MapSegment* segment : widened) {
+            UpdateRowById("MapSegment/AddToDatabase", "Segments",
+                          {{"Start_Point", segment->StartPoint},
+                           {"End_Point", segment->EndPoint},
+                           {"Description", segment->Notes},
+                           {"Generation", segment->Generation}},
+                          segment->Id);
+        }
+        transaction.Commit();
+        return true;
+    } catch (const DatabaseError& error) {
+        myDatabaseException("SelectSegments", error, false);
+        return false;
+    }
+}
+
+QString Padded(qint64 value, int digits) {
+    const QString text = QString::number(std::abs(value)).rightJustified(digits, '0');
+    return value < 0 ? "-" + text : text;
+}
+
+QString Padded(double value, int integerDigits) {
+    const QString text = QString::number(std::abs(value), 'f', 1);
+    const QString padded = text.rightJustified(integerDigits + 2, '0');
+    return value < 0 && text != "0.0" ? "-" + padded : padded;
+}
+
+}  // namespace
+
+QString MapSortKey(const MapSegment& segment) {
+    return segment.Side + Padded(segment.Generation, 2) + Padded(segment.Layer, 2) +
+           Padded(segment.Chr, 2) + Padded(segment.StartPoint, 3) + Padded(segment.EndPoint, 3);
+}
+
+qint64 TemporaryGeneration(const QString& group, const QString& paternalMRCA,
+                           const QString& maternalMRCA, qint64 profileId) {
+    const qint64 inTree = ToGeneration(group, profileId);
+    if (inTree != -1) return inTree;
+    const QString paternal = paternalMRCA.trimmed();
+    QString mrca = paternal.size() >= 5 ? paternal : maternalMRCA.trimmed();
+    const QStringList pieces = mrca.remove(')').split('(');
+    if (pieces.size() < 2) return 1;
+    bool isNumber = false;
+    const double number = pieces.last().trimmed().toDouble(&isNumber);
+    return isNumber && std::isfinite(number) ? qint64(std::trunc(number)) : 1;
+}
+
+std::optional<MapSegmentList> SelectSegments(qint64 profileId, qint64 chromosome) {
+    const QVariantList where{profileId, chromosome};
+    MapSegmentList segments;
+    ForEachRow(kStoredSegments, where,
+               [&segments](const Statement& row) { segments.append(StoredSegment(row)); });
+
+    Collection collection(segments);
+    QHash<QString, qint64> generations;  // by group and MRCA texts, for this call
+    QVector<const MapSegment*> widened;
+    QSet<const MapSegment*> isWidened;
+    bool anyTemporary = false;
+    ForEachRow(kAssignedSegments, where, [&](const Statement& row) {
+        anyTemporary = true;
+        auto temporary = std::make_shared<MapSegment>();
+        temporary->Id = -1;
+        temporary->ProfileId = profileId;
+        temporary->Chr = chromosome;
+        temporary->Side = row.Text(0).trimmed();
+        temporary->Grp = row.Text(1).trimmed();
+        temporary->StartPoint = row.Double(2);
+        temporary->EndPoint = row.Double(3);
+        temporary->MaternalMRCA = row.Text(4).trimmed();
+        temporary->PaternalMRCA = row.Text(5).trimmed();
+        temporary->Notes = row.Text(6);
+        temporary->Layer = 1;
+        const QString generationKey =
+            temporary->Grp + '\n' + temporary->PaternalMRCA + '\n' + temporary->MaternalMRCA;
+        auto generation = generations.constFind(generationKey);
+        if (generation == generations.constEnd())
+            generation = generations.insert(
+                generationKey, TemporaryGeneration(temporary->Grp, temporary->PaternalMRCA,
+                                                   temporary->MaternalMRCA, profileId));
+        temporary->Generation = *generation;
+
+        MapSegment* absorber = collection.AbsorberOf(temporary);
+        if (absorber && Absorb(*absorber, *temporary) && absorber->isPermanent &&
+            !isWidened.contains(absorber)) {
+            isWidened.insert(absorber);
+            widened.append(absorber);
+        }
+    });
+    if (!WriteBack(widened)) return std::nullopt;
+
+    bool anySegment = anyTemporary;
+    if (!anySegment && segments.size() > 1)
+        ForEachRow(kAnySegment, where, [&anySegment](const Statement&) { anySegment = true; });
+    if (!anySegment) return segments;
+
+    QVector<std::pair<QString, std::shared_ptr<MapSegment>>> keyed;
+    keyed.reserve(segments.size());
+    for (auto& segment : segments) keyed.append({MapSortKey(*segment), std::move(segment)});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < keyed.size(); ++i) segments[i] = std::move(keyed[i].second);
+    return segments;
+}
+
+}  // namespace Globals
