@@ -1,5 +1,6 @@
 // Times the staged-tree conversion of one profile with 16 full generations
-// (65,535 staged persons, with pedigree collapse in generation 14) and the
+// (65,535 staged persons, with pedigree collapse in generation 14; every
+// date its own, places drawn from a few hundred) and the
 // rewrite of the event summaries of a 65,535-row tree, on an encrypted
 // database. In the same run the bare set statements of the same writes are
 // timed on a database seeded the same way: the floor each is measured against.
@@ -34,17 +35,20 @@ QString GenerationOfI() {
 // it, so that one of generation 14 is reached through two lines.
 void SeedStaging() {
     Transaction work(*App::db);
-    App::db->Execute(kNumberSeries.arg(kPersons) +
-                     "INSERT INTO Ancestors (ProfileId, GedcomId, FatherId, MotherId, Generation, "
-                     "Surname, Given_Name, Sex, Birth_Date, Birth_Location, Death_Date, "
-                     "Death_Location, isMaternal, isPaternal, isXM, isXP, Event_Summary) "
-                     "SELECT 1, i, CASE WHEN i < 32768 THEN 2 * i ELSE -1 END, "
-                     "CASE WHEN i < 32768 THEN (CASE WHEN i >= 8192 AND i < 16384 AND i % 16 = 0 "
-                     "THEN 2 * (i - 2) + 1 ELSE 2 * i + 1 END) ELSE -1 END, " +
-                     GenerationOfI() +
-                     ", 'Surname' || i, 'Given ' || i, CASE i % 2 WHEN 0 THEN 'M' ELSE 'F' END, "
-                     "'12 March 1850', 'Knox County, Ohio, United States', '3 June 1920', "
-                     "'Des Moines, Iowa', i % 2, 1 - i % 2, 1, 0, '- Birth:  1850' FROM n");
+    App::db->Execute(
+        kNumberSeries.arg(kPersons) +
+        "INSERT INTO Ancestors (ProfileId, GedcomId, FatherId, MotherId, Generation, "
+        "Surname, Given_Name, Sex, Birth_Date, Birth_Location, Death_Date, "
+        "Death_Location, isMaternal, isPaternal, isXM, isXP, Event_Summary) "
+        "SELECT 1, i, CASE WHEN i < 32768 THEN 2 * i ELSE -1 END, "
+        "CASE WHEN i < 32768 THEN (CASE WHEN i >= 8192 AND i < 16384 AND i % 16 = 0 "
+        "THEN 2 * (i - 2) + 1 ELSE 2 * i + 1 END) ELSE -1 END, " +
+        GenerationOfI() +
+        ", 'Surname' || i, 'Given ' || i, CASE i % 2 WHEN 0 THEN 'M' ELSE 'F' END, "
+        "(i % 28 + 1) || ' March ' || (1600 + i % 400), 'Knox County ' || (i % 500) || ', "
+        "Ohio, United States', (i % 28 + 1) || ' June ' || (1650 + i % 400), "
+        "'Des Moines ' || (i % 300) || ', Iowa', i % 2, 1 - i % 2, 1, 0, "
+        "'- Birth:  ' || (1600 + i % 400) FROM n");
     work.Commit();
 }
 

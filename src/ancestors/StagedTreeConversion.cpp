@@ -60,6 +60,43 @@ std::optional<QVector<StagedPerson>> ReadStaged() {
     }
 }
 
+// The tidied form of each place, kept for the length of one conversion: a
+// file names the same places again and again.
+class PlaceCache {
+  public:
+    const QString& Tidy(const QString& place) {
+        auto found = m_tidied.find(place);
+        if (found == m_tidied.end())
+            found = m_tidied.insert(place, Globals::FixLocationString(place));
+        return *found;
+    }
+
+  private:
+    QHash<QString, QString> m_tidied;
+};
+
+ProfileTreeRow RowValues(const StagedPerson& person, qint64 seq, PlaceCache& places) {
+    ProfileTreeRow row;
+    row.ProfileId = person.ProfileId;
+    row.Seq = seq;
+    row.Generation = ProfileTree::GenerationOf(seq);
+    row.Surname = person.Surname;
+    row.Name = person.Surname + ", " + person.Given_Name;
+    row.Sex = person.Sex;
+    row.Birth_Date = Globals::ToShortDate(person.Birth_Date);
+    row.Birth_Location = places.Tidy(person.Birth_Location);
+    row.Marriage_Date = Globals::ToShortDate(person.Marriage_Date);
+    row.Marriage_Location = places.Tidy(person.Marriage_Location);
+    row.Death_Date = Globals::ToShortDate(person.Death_Date);
+    row.Death_Location = places.Tidy(person.Death_Location);
+    row.isMaternal = person.isMaternal;
+    row.isPaternal = person.isPaternal;
+    row.isXM = person.isXM;
+    row.isXP = person.isXP;
+    row.Event_Summary = person.Event_Summary;
+    return row;
+}
+
 // Numbers and stores the staged persons. Each staged row is visited once, in
 // the order read; a row carries the number that the last of its children
 // visited gave it, and a row that no profile person reaches stays unnumbered
@@ -103,37 +140,21 @@ class Numbering {
 
     void Store(int index, qint64 seq) {
         m_seq[index] = seq;
-        m_insert.Insert(SetRowValues(m_staged[index], seq));
+        m_insert.Insert(RowValues(m_staged[index], seq, m_places));
     }
 
     const QVector<StagedPerson>& m_staged;
     QVector<std::optional<qint64>> m_seq;
     QHash<Key, int> m_byGedcomId;
+    PlaceCache m_places;
     ProfileTreeRowInserter m_insert;
 };
 
 }  // namespace
 
 ProfileTreeRow SetRowValues(const StagedPerson& person, qint64 seq) {
-    ProfileTreeRow row;
-    row.ProfileId = person.ProfileId;
-    row.Seq = seq;
-    row.Generation = ProfileTree::GenerationOf(seq);
-    row.Surname = person.Surname;
-    row.Name = person.Surname + ", " + person.Given_Name;
-    row.Sex = person.Sex;
-    row.Birth_Date = Globals::ToShortDate(person.Birth_Date);
-    row.Birth_Location = Globals::FixLocationString(person.Birth_Location);
-    row.Marriage_Date = Globals::ToShortDate(person.Marriage_Date);
-    row.Marriage_Location = Globals::FixLocationString(person.Marriage_Location);
-    row.Death_Date = Globals::ToShortDate(person.Death_Date);
-    row.Death_Location = Globals::FixLocationString(person.Death_Location);
-    row.isMaternal = person.isMaternal;
-    row.isPaternal = person.isPaternal;
-    row.isXM = person.isXM;
-    row.isXP = person.isXP;
-    row.Event_Summary = person.Event_Summary;
-    return row;
+    PlaceCache places;
+    return RowValues(person, seq, places);
 }
 
 void UpgradeAncestors() {
