@@ -1,5 +1,6 @@
 #include "app/MainLink.h"
 
+#include "ancestors/StagedTreeConversion.h"
 #include "import/SourceRows.h"
 
 namespace {
@@ -17,4 +18,8 @@ void MainLink::Install(MainLink* link) {
 
 void MainLink::LoadSources() {
     SourceRows::LoadSourceList();
+}
+
+void MainLink::UpgradeAncestors() {
+    StagedTreeConversion::UpgradeAncestors();
 }

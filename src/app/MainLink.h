@@ -27,7 +27,8 @@ public:
     virtual void AddImportMenu() {}
     virtual void LoadOptionsPage() {}
     virtual void DisplayVersionMsg() {}
-    virtual void UpgradeAncestors() {}
+    // Turns the persons that a GEDCOM import left staged into the profiles' trees.
+    virtual void UpgradeAncestors();
     virtual void StartTimers() {}
     virtual void InstallMenuBar() {}
     // The relative page saves its pending edits (asking first when the

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class Database;
+class Statement;
+
+// One person of a profile's ahnentafel tree: a ProfileAhnentafel row.
+struct ProfileTreeRow {
+    qint64 Id = -1;
+    qint64 ProfileId = -1;
+    qint64 Seq = 0;
+    qint64 Generation = 0;
+    QString Surname;
+    QString Name;
+    QString Sex;
+    QString Birth_Date;
+    QString Birth_Location;
+    QString Marriage_Date;
+    QString Marriage_Location;
+    QString Death_Date;
+    QString Death_Location;
+    bool isMaternal = false;
+    bool isPaternal = false;
+    bool isXM = false;
+    bool isXP = false;
+    QString Event_Summary;
+    QString StandardSurname;
+    QString GrpName;
+
+    // The stored row with that Id; nullopt when there is none. A database
+    // error passes to the caller.
+    static std::optional<ProfileTreeRow> Read(Database& db, qint64 id);
+};
+
+// Inserts tree rows through one prepared statement, for bulk work.
+class ProfileTreeRowInserter {
+  public:
+    explicit ProfileTreeRowInserter(Database& db);
+    ~ProfileTreeRowInserter();
+    ProfileTreeRowInserter(const ProfileTreeRowInserter&) = delete;
+    ProfileTreeRowInserter& operator=(const ProfileTreeRowInserter&) = delete;
+
+    // Stores the row (its Id is ignored) and gives the Id the database chose.
+    qint64 Insert(const ProfileTreeRow& row);
+
+  private:
+    Database& m_db;
+    std::unique_ptr<Statement> m_insert;
+};

@@ -1,0 +1,181 @@
+#include "ancestors/StagedTreeConversion.h"
+
+#include <QHash>
+#include <QPair>
+#include <optional>
+
+#include "ancestors/ProfileTree.h"
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "common/Conversions.h"
+#include "common/Dates.h"
+#include "common/Places.h"
+#include "common/RecordAccess.h"
+#include "db/DatabaseReport.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace StagedTreeConversion {
+namespace {
+
+std::optional<QVector<StagedPerson>> ReadStaged() {
+    try {
+        Statement query(*App::db,
+                        "SELECT Id, ProfileId, GedcomId, FatherId, MotherId, Generation, Surname, "
+                        "Given_Name, Sex, Birth_Date, Birth_Location, Marriage_Date, "
+                        "Marriage_Location, Death_Date, Death_Location, isMaternal, isPaternal, "
+                        "isXM, isXP, Event_Summary FROM Ancestors WHERE Generation <= ? "
+                        "ORDER BY ProfileId, Generation, Id");
+        query.Bind({kTopGeneration});
+        QVector<StagedPerson> staged;
+        while (query.Step()) {
+            const Statement::RowReader cells = query.Current();
+            StagedPerson person;
+            person.Id = cells.Integer(0);
+            person.ProfileId = cells.Integer(1);
+            person.GedcomId = cells.IsNull(2) ? -1 : cells.Integer(2);
+            person.FatherId = cells.IsNull(3) ? -1 : cells.Integer(3);
+            person.MotherId = cells.IsNull(4) ? -1 : cells.Integer(4);
+            person.Generation = cells.Integer(5);
+            person.Surname = cells.Text(6);
+            person.Given_Name = cells.Text(7);
+            person.Sex = cells.Text(8);
+            person.Birth_Date = cells.Text(9);
+            person.Birth_Location = cells.Text(10);
+            person.Marriage_Date = cells.Text(11);
+            person.Marriage_Location = cells.Text(12);
+            person.Death_Date = cells.Text(13);
+            person.Death_Location = cells.Text(14);
+            person.isMaternal = Globals::FlagValue(query.Value(15));
+            person.isPaternal = Globals::FlagValue(query.Value(16));
+            person.isXM = Globals::FlagValue(query.Value(17));
+            person.isXP = Globals::FlagValue(query.Value(18));
+            person.Event_Summary = cells.Text(19);
+            staged.append(std::move(person));
+        }
+        return staged;
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("App.GetData", error, false);
+        return std::nullopt;
+    }
+}
+
+// The tidied form of each place, kept for the length of one conversion: a
+// file names the same places again and again.
+class PlaceCache {
+  public:
+    const QString& Tidy(const QString& place) {
+        auto found = m_tidied.find(place);
+        if (found == m_tidied.end())
+            found = m_tidied.insert(place, Globals::FixLocationString(place));
+        return *found;
+    }
+
+  private:
+    QHash<QString, QString> m_tidied;
+};
+
+ProfileTreeRow RowValues(const StagedPerson& person, qint64 seq, PlaceCache& places) {
+    ProfileTreeRow row;
+    row.ProfileId = person.ProfileId;
+    row.Seq = seq;
+    row.Generation = ProfileTree::GenerationOf(seq);
+    row.Surname = person.Surname;
+    row.Name = person.Surname + ", " + person.Given_Name;
+    row.Sex = person.Sex;
+    row.Birth_Date = Globals::ToShortDate(person.Birth_Date);
+    row.Birth_Location = places.Tidy(person.Birth_Location);
+    row.Marriage_Date = Globals::ToShortDate(person.Marriage_Date);
+    row.Marriage_Location = places.Tidy(person.Marriage_Location);
+    row.Death_Date = Globals::ToShortDate(person.Death_Date);
+    row.Death_Location = places.Tidy(person.Death_Location);
+    row.isMaternal = person.isMaternal;
+    row.isPaternal = person.isPaternal;
+    row.isXM = person.isXM;
+    row.isXP = person.isXP;
+    row.Event_Summary = person.Event_Summary;
+    return row;
+}
+
+// Numbers and stores the staged persons. Each staged row is visited once, in
+// the order read; a row carries the number that the last of its children
+// visited gave it, and a row that no profile person reaches stays unnumbered
+// and adds nothing.
+class Numbering {
+  public:
+    explicit Numbering(const QVector<StagedPerson>& staged)
+        : m_staged(staged), m_seq(staged.size()), m_insert(*App::db) {
+        for (int i = 0; i < staged.size(); ++i) {
+            const Key key{staged[i].ProfileId, staged[i].GedcomId};
+            const auto found = m_byGedcomId.constFind(key);
+            if (found == m_byGedcomId.constEnd() || staged[i].Id < staged[*found].Id)
+                m_byGedcomId.insert(key, i);
+        }
+    }
+
+    void Run() {
+        Statement clearTree(*App::db, "DELETE FROM ProfileAhnentafel WHERE ProfileId = ?");
+        for (int i = 0; i < m_staged.size(); ++i) {
+            const StagedPerson& person = m_staged[i];
+            if (person.Generation == 0) {
+                clearTree.Run(person.ProfileId);
+                Store(i, 1);
+            }
+            const std::optional<qint64> n = m_seq[i];
+            // Parents of generation 15 would stand above the kept generations.
+            if (!n || ProfileTree::GenerationOf(*n) >= kTopGeneration) continue;
+            AddParent(person.ProfileId, person.MotherId, 2 * *n + 1);
+            AddParent(person.ProfileId, person.FatherId, 2 * *n);
+        }
+    }
+
+  private:
+    using Key = QPair<qint64, qint64>;
+
+    void AddParent(qint64 profileId, qint64 gedcomId, qint64 seq) {
+        if (gedcomId < 0) return;
+        const auto found = m_byGedcomId.constFind(Key{profileId, gedcomId});
+        if (found != m_byGedcomId.constEnd()) Store(*found, seq);
+    }
+
+    void Store(int index, qint64 seq) {
+        m_seq[index] = seq;
+        m_insert.Insert(RowValues(m_staged[index], seq, m_places));
+    }
+
+    const QVector<StagedPerson>& m_staged;
+    QVector<std::optional<qint64>> m_seq;
+    QHash<Key, int> m_byGedcomId;
+    PlaceCache m_places;
+    ProfileTreeRowInserter m_insert;
+};
+
+}  // namespace
+
+ProfileTreeRow SetRowValues(const StagedPerson& person, qint64 seq) {
+    PlaceCache places;
+    return RowValues(person, seq, places);
+}
+
+void UpgradeAncestors() {
+    if (!Globals::DatabaseReady() || !App::GetData("SELECT 1 FROM Ancestors LIMIT 1")) return;
+    App::dbExecute("DELETE FROM Ancestors WHERE Generation > ?", {kTopGeneration});
+    const std::optional<QVector<StagedPerson>> staged = ReadStaged();
+    if (!staged || staged->isEmpty()) return;
+    Globals::ShowMsg(
+        "Please wait while the Ancestor list is being upgraded to an Ahnentafel.  Press Okay to "
+        "continue.");
+    Globals::SetWaitCursor();
+    try {
+        Transaction conversion(*App::db);
+        Numbering(*staged).Run();
+        Statement(*App::db, "DELETE FROM Ancestors").Execute();
+        conversion.Commit();
+    } catch (const DatabaseError& error) {
+        // The page has no title, so the report starts with " Database Error: ".
+        Globals::myDatabaseException({}, error, false);
+    }
+    Globals::SetPointerCursor();
+}
+
+}  // namespace StagedTreeConversion

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include "ancestors/ProfileTreeRow.h"
+
+// A person that a GEDCOM import left in the staging table Ancestors.
+struct StagedPerson {
+    qint64 Id = -1;
+    qint64 ProfileId = -1;
+    qint64 GedcomId = -1;
+    qint64 FatherId = -1;  // a GedcomId of the same profile; negative for none
+    qint64 MotherId = -1;
+    qint64 Generation = 0;  // 0 the profile person, negative for no ancestor
+    QString Surname;
+    QString Given_Name;
+    QString Sex;
+    QString Birth_Date;
+    QString Birth_Location;
+    QString Marriage_Date;
+    QString Marriage_Location;
+    QString Death_Date;
+    QString Death_Location;
+    bool isMaternal = false;
+    bool isPaternal = false;
+    bool isXM = false;
+    bool isXP = false;
+    QString Event_Summary;
+};
+
+// Turns the staged persons of every profile into the profiles' ahnentafel
+// trees and empties the staging table.
+namespace StagedTreeConversion {
+
+// Staged generations above this one are dropped.
+constexpr qint64 kTopGeneration = 15;
+
+// The tree row of a staged person numbered seq, not yet stored: the name
+// "Surname, Given_Name", short dates, tidied places, the generation of the number.
+ProfileTreeRow SetRowValues(const StagedPerson& person, qint64 seq);
+// Numbers the staged persons from each profile person (generation 0) along
+// the parent links, in the order of profile and generation, each person once,
+// and replaces the trees of those profiles with them, in one transaction.
+// Nothing staged: no message and no change. A database error is reported and
+// leaves the trees and the staging as they were.
+void UpgradeAncestors();
+
+}  // namespace StagedTreeConversion
