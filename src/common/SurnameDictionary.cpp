@@ -18,24 +18,27 @@ QVector<SurnameDictionary::Entry> SurnameDictionary::entries() const {
     return QVector<Entry>(m_entries.cbegin(), m_entries.cend());
 }
 
-namespace {
-
-bool ByValueThenKey(const SurnameDictionary::Entry& a, const SurnameDictionary::Entry& b) {
-    const int byValue = a.value.compare(b.value, Qt::CaseInsensitive);
-    if (byValue != 0) return byValue < 0;
-    return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
-}
-
-}  // namespace
-
+// Sorting on folded texts compares them once each instead of folding at every
+// comparison.
 QVector<SurnameDictionary::Group> SurnameDictionary::groups() const {
-    QVector<Entry> pairs = entries();
-    std::sort(pairs.begin(), pairs.end(), ByValueThenKey);
+    struct FoldedPair {
+        QString value;
+        const QString* foldedKey;
+        const Entry* entry;
+    };
+    QVector<FoldedPair> pairs;
+    pairs.reserve(m_entries.size());
+    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
+        pairs.append({Folded(entry->value), &entry.key(), &*entry});
+    std::sort(pairs.begin(), pairs.end(), [](const FoldedPair& a, const FoldedPair& b) {
+        const int byValue = a.value.compare(b.value);
+        return byValue != 0 ? byValue < 0 : *a.foldedKey < *b.foldedKey;
+    });
     QVector<Group> grouped;
-    for (const Entry& pair : pairs) {
-        if (grouped.isEmpty() || Folded(grouped.last().standard) != Folded(pair.value))
-            grouped.append({pair.value, {}});
-        grouped.last().names.append(pair.key);
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        if (i == 0 || pairs.at(i).value != pairs.at(i - 1).value)
+            grouped.append({pairs.at(i).entry->value, {}});
+        grouped.last().names.append(pairs.at(i).entry->key);
     }
     return grouped;
 }
