@@ -11,13 +11,11 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
-#include <ctime>
 #include <functional>
-#include <limits>
 #include <string>
-#include <vector>
 
 #include "BenchDatabase.h"
+#include "BenchTiming.h"
 #include "app/App.h"
 #include "app/MainLink.h"
 #include "db/Statement.h"
@@ -64,12 +62,6 @@ void Seed() {
     App::db->Execute("ANALYZE");
 }
 
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
 void StepBareQuery() {
     qint64 cells = 0;
     Statement rows(*App::db,
@@ -93,34 +85,8 @@ void StepBareQuery() {
     benchmark::DoNotOptimize(cells);
 }
 
-struct Timing {
-    // The fastest round's time of one load.
-    double seconds = 0;
-    // The median over the rounds of a load's time over the bare query's.
-    double ratio = 0;
-    // The fastest round's time of the bare query.
-    double bare = 0;
-};
-
-// Each round steps the bare query, then does the work, so that both meet the
-// same load of a shared machine; times are the thread's processor time.
 Timing Measure(const std::function<void()>& work, int loadsPerRound) {
-    double fastest = std::numeric_limits<double>::max();
-    double fastestBare = fastest;
-    std::vector<double> ratios;
-    for (int round = 0; round < kRounds; ++round) {
-        double start = ThreadSeconds();
-        StepBareQuery();
-        const double bare = ThreadSeconds() - start;
-        fastestBare = std::min(fastestBare, bare);
-        start = ThreadSeconds();
-        work();
-        const double load = (ThreadSeconds() - start) / loadsPerRound;
-        fastest = std::min(fastest, load);
-        ratios.push_back(load / bare);
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + kRounds / 2, ratios.end());
-    return {fastest, ratios.at(kRounds / 2), fastestBare};
+    return ::Measure(StepBareQuery, work, kRounds, loadsPerRound);
 }
 
 void Report(benchmark::State& state, const std::string& name, const Timing& timing) {

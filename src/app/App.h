@@ -63,6 +63,8 @@ public:
     static inline QWidget* EditTemplateWindow = nullptr;
     // The relative page's ICW entry window while it is shown; at most one exists.
     static inline QWidget* AddRelativeWindow = nullptr;
+    // The alternate surname spellings window while it is shown.
+    static inline QWidget* SurnameWindow = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;

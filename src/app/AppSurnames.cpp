@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/Lists.h"
@@ -19,31 +17,11 @@ QStringList RowNames(const QString& surname, const QString& alternates) {
     return Globals::ToUniqueSortedList(text.trimmed(), ",");
 }
 
-bool ByValueThenKey(const SurnameDictionary::Entry& a, const SurnameDictionary::Entry& b) {
-    const int byValue = a.value.compare(b.value, Qt::CaseInsensitive);
-    if (byValue != 0) return byValue < 0;
-    return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
-}
-
-// Where the run of pairs with the standard surname of pairs[first] ends.
-qsizetype EndOfGroup(const QVector<SurnameDictionary::Entry>& pairs, qsizetype first) {
-    qsizetype next = first + 1;
-    while (next < pairs.size() &&
-           pairs.at(next).value.compare(pairs.at(first).value, Qt::CaseInsensitive) == 0)
-        ++next;
-    return next;
-}
-
 // One row per standard surname, in order, with the names that map to it.
-void WriteSurnameRows(QVector<SurnameDictionary::Entry> pairs) {
-    std::sort(pairs.begin(), pairs.end(), ByValueThenKey);
+void WriteSurnameRows(const QVector<SurnameDictionary::Group>& groups) {
     Statement insert(*App::db, "INSERT INTO Surnames (Surname, Alternate_List) VALUES (?, ?)");
-    for (qsizetype first = 0, end = 0; first < pairs.size(); first = end) {
-        end = EndOfGroup(pairs, first);
-        QStringList names;
-        for (qsizetype i = first; i < end; ++i) names.append(pairs.at(i).key);
-        insert.Execute({pairs.at(first).value, names.join(", ")});
-    }
+    for (const SurnameDictionary::Group& group : groups)
+        insert.Execute({group.standard, group.names.join(", ")});
 }
 
 }  // namespace
@@ -72,7 +50,7 @@ void App::SaveMySurnames() {
     try {
         Transaction transaction(*db);
         db->Execute("DELETE FROM Surnames");
-        WriteSurnameRows(MySurnames.entries());
+        WriteSurnameRows(MySurnames.groups());
         transaction.Commit();
     } catch (const DatabaseError& error) {
         Globals::ShowMsg("Database Error: " + error.Message());

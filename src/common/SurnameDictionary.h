@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The user's surname dictionary: each written form of a surname (the key) maps
@@ -14,6 +15,15 @@ public:
         QString key;
         QString value;
     };
+    // One standard surname with the names that map to it.
+    struct Group {
+        QString standard;
+        QStringList names;
+    };
+
+    // The one case folding of surnames: keys, and standard surnames compared
+    // with each other.
+    static QString Folded(const QString& name) { return name.toCaseFolded(); }
 
     void clear() { m_entries.clear(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -24,9 +34,11 @@ public:
     // Adds the pair unless the key is already there; true when it was added.
     bool tryInsert(const QString& key, const QString& value);
     QVector<Entry> entries() const;
+    // The standard surnames in order, ignoring case; standard surnames that
+    // differ only in case form one group under the first one's spelling. The
+    // names of a group are in order too.
+    QVector<Group> groups() const;
 
 private:
-    static QString Folded(const QString& key) { return key.toCaseFolded(); }
-
     QHash<QString, Entry> m_entries;  // by case-folded key
 };

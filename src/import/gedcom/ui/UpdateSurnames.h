@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include "ui/ProportionalResizer.h"
+
+class CustomButton;
+class CustomTextField;
+class ListBox;
+class QLabel;
+class RectangleShape;
+
+// "Update Alternate Surname Spellings": one row per standard surname of the
+// surname dictionary with every name that maps to it. Surnames are added,
+// edited in place and deleted here, and every change is stored at once; the
+// dictionary is rebuilt from the stored table after each one.
+class UpdateSurnames : public QDialog {
+    Q_OBJECT
+
+  public:
+    // mainRatio: the main window's scale, which scales the opening size.
+    explicit UpdateSurnames(float mainRatio, QWidget* parent = nullptr);
+
+    RectangleShape* const Rectangle2;
+    QLabel* const Label2;
+    // Column 0 the standard surname, column 1 its names joined with ", ".
+    ListBox* const SurnameList;
+    CustomTextField* const NewSurname;
+    CustomButton* const btnAdd;
+    CustomButton* const btnClose;
+
+    // Refills the list from the dictionary; nothing without a current profile.
+    void LoadMySurnames();
+
+    bool SurnameList_CellClick(int row, int column);
+    void SurnameList_CellAction(int row, int column);
+    QStringList SurnameList_ConstructContextualMenu(const QPoint& at) const;
+    void SurnameList_ContextualMenuAction(const QString& item);
+    void NewSurname_KeyUp(const QString& key);
+    void btnAdd_MouseUp(int x, int y);
+    void btnClose_MouseUp(int x, int y);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    // The standard surname of a row as it was when its edit started, so that a
+    // rename can drop the stored row of the former name.
+    struct EditStart {
+        int row = -1;
+        QString standard;
+    };
+
+    void BuildList();
+    void ConnectHandlers();
+    void Event_Open(float mainRatio);
+    // The first (or last) row whose standard surname is this one, ignoring case; -1 for none.
+    int RowOfStandard(const QString& standard, bool last = false) const;
+    bool IsStandardOfOtherRow(const QString& standard, int row) const;
+    // Reloads the list, dropping an edit, with the row at that index on top.
+    void DropEdit(int row);
+    void DeleteEntry(int row);
+    void DeleteAllEntries();
+
+    EditStart m_editStart;
+    ProportionalResizer ResizeMyControls1;
+};
+
+namespace AncestorPage {
+// The Ancestors page's "Update Surnames" button: opens the window modally for
+// the current profile, held in App::SurnameWindow while it is shown.
+void btnUpdateSurnames_MouseUp(QWidget* parent);
+}  // namespace AncestorPage
