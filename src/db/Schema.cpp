@@ -74,7 +74,7 @@ QVector<Table> BuildTables() {
          {"FOREIGN KEY(RelativeId) REFERENCES Relatives(Id)",
           "FOREIGN KEY(ProfileId) REFERENCES Profiles(Id)"},
          {},
-         {"pIndex", "rIndex", "overlapIndex", "relOverlapIndex"}},
+         {"pIndex", "rIndex", "overlapIndex", "relOverlapIndex", "assignedIndex"}},
         {"ProfileAhnentafel",
          {{"Id", I}, {"ProfileId", I}, {"Seq", " INTEGER"}, {"Generation", I}, {"Surname", T},
           {"Name", T}, {"Sex", T}, {"Birth_Date", T}, {"Birth_Location", T},
@@ -201,6 +201,9 @@ const QVector<Index>& Indexes() {
         {"rIndex", "Matches (RelativeId)"},
         {"overlapIndex", "Matches (ProfileId, Chr, Start_Point, End_Point)"},
         {"relOverlapIndex", "Matches (RelativeId, ProfileId, Chr, Start_Point, End_Point)"},
+        // The segments with an MRCA name, which the segment map reads.
+        {"assignedIndex",
+         "Matches (ProfileId, Chr, Start_Point) WHERE (Maternal_MRCA > '' OR Paternal_MRCA > '')"},
         {"PAIndex", "ProfileAhnentafel (ProfileId)"},
         {"NotesIndex", "RelativeNotes (RelativeId, DateCreated)"},
         {"emailIndex", "Relatives (Contact_Email)"},

@@ -23,7 +23,7 @@ struct Table {
 
 struct Index {
     QString name;
-    QString target;  // "Table (Column, ...)"
+    QString target;  // "Table (Column, ...)", with a WHERE condition for a partial index
 };
 
 // Every table, in the order in which the schema step creates them.

@@ -26,17 +26,33 @@ const QString kStoredSegments =
 
 // The DNA segments that make temporary map segments, with their relatives'
 // names: an MRCA name or the relative's status 5 ("MRCA"), and side P or M.
+// The first branch reads the partial index assignedIndex, which the engine
+// takes only for its very condition (named, as an unanalysed file would make
+// it prefer a wider index), so names of blanks alone pass it and are dropped
+// by the caller unless the relative has the status; the second looks up the
+// other segments of each relative with the status (CROSS JOIN keeps that order).
 const QString kBlank = "char(32, 9, 10, 11, 12, 13)";
+const QString kSideTerm = QString("UPPER(TRIM(IFNULL(m.Side, ''), %1)) IN ('M', 'P')").arg(kBlank);
 const QString kAssignedSegments =
-    QString(
-        "SELECT m.Side, m.Grp, m.Start_Point, m.End_Point, m.Maternal_MRCA, m.Paternal_MRCA, "
-        "IFNULL(r.Relative_Name, '') FROM Matches m LEFT JOIN Relatives r ON r.Id = m.RelativeId "
-        "WHERE m.ProfileId = ? AND m.Chr = ? "
-        "AND (TRIM(IFNULL(m.Maternal_MRCA, ''), %1) <> '' "
-        "OR TRIM(IFNULL(m.Paternal_MRCA, ''), %1) <> '' OR r.Status = 5) "
-        "AND UPPER(TRIM(IFNULL(m.Side, ''), %1)) IN ('M', 'P') "
-        "ORDER BY m.Chr, m.Start_Point, m.End_Point")
-        .arg(kBlank);
+    "SELECT m.Side, m.Grp, m.Start_Point, m.End_Point, m.Maternal_MRCA, m.Paternal_MRCA, "
+    "IFNULL(r.Relative_Name, ''), IFNULL(r.Status = 5, 0), m.Id "
+    "FROM Matches m INDEXED BY assignedIndex LEFT JOIN Relatives r ON r.Id = m.RelativeId "
+    "WHERE m.ProfileId = ?1 AND m.Chr = ?2 AND (m.Maternal_MRCA > '' OR m.Paternal_MRCA > '') "
+    "AND " +
+    kSideTerm +
+    " UNION ALL "
+    "SELECT m.Side, m.Grp, m.Start_Point, m.End_Point, m.Maternal_MRCA, m.Paternal_MRCA, "
+    "IFNULL(r.Relative_Name, ''), 1, m.Id "
+    "FROM Relatives r CROSS JOIN Matches m ON m.RelativeId = r.Id "
+    "WHERE r.Status = 5 AND m.ProfileId = ?1 AND m.Chr = ?2 "
+    "AND NOT (IFNULL(m.Maternal_MRCA, '') > '' OR IFNULL(m.Paternal_MRCA, '') > '') AND " +
+    kSideTerm + " ORDER BY 3, 4, 9";
+
+// True when the text holds nothing but the blanks that the queries trim.
+bool IsBlank(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
 
 const QString kAnySegment = "SELECT 1 FROM Matches WHERE ProfileId = ? AND Chr = ? LIMIT 1";
 
@@ -193,6 +209,8 @@ std::optional<MapSegmentList> SelectSegments(qint64 profileId, qint64 chromosome
     QSet<const MapSegment*> isWidened;
     bool anyTemporary = false;
     ForEachRow(kAssignedSegments, where, [&](const Statement& row) {
+        const bool isMRCA = row.Integer(7) != 0;
+        if (!isMRCA && IsBlank(row.Text(4)) && IsBlank(row.Text(5))) return;
         anyTemporary = true;
         auto temporary = std::make_shared<MapSegment>();
         temporary->Id = -1;

@@ -135,6 +135,7 @@ const char* kExpectedIndexes =
     "pIndex:Matches(ProfileId);rIndex:Matches(RelativeId);"
     "overlapIndex:Matches(ProfileId,Chr,Start_Point,End_Point);"
     "relOverlapIndex:Matches(RelativeId,ProfileId,Chr,Start_Point,End_Point);"
+    "assignedIndex:Matches(ProfileId,Chr,Start_Point);"
     "PAIndex:ProfileAhnentafel(ProfileId);NotesIndex:RelativeNotes(RelativeId,DateCreated);"
     "emailIndex:Relatives(Contact_Email);LinkIndex:RelativeLinks(RelativeId,ProfileId);"
     "PTR:RelativeToProfile(ProfileId,RelativeId);RTP:RelativeToProfile(RelativeId,ProfileId);"
@@ -254,7 +255,8 @@ void BuildOldLayoutFile(const QString& path) {
         "INSERT INTO GroupNames (GroupName, ColorMe) VALUES ('Brown-Green', '#123456'), "
         "('O\"Hara-Kelly', '#654321')",
         "create table Matches (Id INTEGER, ProfileId INTEGER, RelativeId INTEGER, Grp TEXT, "
-        "Chr INTEGER, Start_Point REAL, End_Point REAL, PRIMARY KEY (Id))",
+        "Chr INTEGER, Start_Point REAL, End_Point REAL, Maternal_MRCA TEXT, Paternal_MRCA TEXT, "
+        "PRIMARY KEY (Id))",
         "INSERT INTO Matches (ProfileId, RelativeId, Grp) VALUES (1, 1, 'O\"Hara-Kelly')",
         "create table Marriages (Id INTEGER, PRIMARY KEY (Id))",
         "create table Residences (Id INTEGER, PRIMARY KEY (Id))",
@@ -303,6 +305,10 @@ TEST_F(SchemaTest, OlderFileIsUpgradedKeepingItsRows) {
     EXPECT_EQ(Column(groups, "ColorMe"), QStringList({"#123456", "#654321", "#FF0000"}));
     EXPECT_EQ(db.Query("SELECT count(*) AS n FROM SegmentColors").Integer("n"), 0);
     EXPECT_EQ(db.Query("SELECT Grp FROM Matches").Text("Grp"), "OHara-Kelly");
+    // The partial index of the segments with MRCA names is made with its condition.
+    EXPECT_TRUE(db.Query("SELECT sql FROM sqlite_master WHERE name = 'assignedIndex'")
+                    .Text("sql")
+                    .endsWith("WHERE (Maternal_MRCA > '' OR Paternal_MRCA > '')"));
 
     // A second open finds nothing more to do.
     const QStringList upgraded = SchemaDump(db);

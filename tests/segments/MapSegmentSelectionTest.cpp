@@ -1,6 +1,7 @@
 #include <QStringList>
 
 #include "common/RecordFixture.h"
+#include "db/RowSet.h"
 #include "segments/MapSegmentSelection.h"
 #include "support/StatementCounter.h"
 
@@ -79,7 +80,12 @@ TEST_F(MapSegmentSelectionTest, OnlyDNASegmentsTiedToAnAncestorOnOneSideMakeSegm
         {1, "M", "", "Eve Doe", false, "M Lee-Doe 10-20 [Relative 1]"},
         {1, " p ", "Al Lee", "", false, "p Lee-Doe 10-20 [Relative 1]"},
         {1, "P", "  ", "", false, ""},
+        {1, "M", "\t\n", " \r", false, ""},
+        {1, "P", nullptr, nullptr, false, ""},
         {4, "M", "", "", false, "M Lee-Doe 10-20 [Relative 4]"},
+        {4, "M", " ", "\t", false, "M Lee-Doe 10-20 [Relative 4]"},
+        {4, "P", nullptr, nullptr, false, "P Lee-Doe 10-20 [Relative 4]"},
+        {4, "P", "Al Lee", "", false, "P Lee-Doe 10-20 [Relative 4]"},
         {1, "P", "Al Lee", "", true, "P Lee-Doe 10-20 [Relative 1]"},
         {1, "B", "Al Lee", "", false, ""},
         {1, "I", "Al Lee", "", false, ""},
@@ -90,8 +96,8 @@ TEST_F(MapSegmentSelectionTest, OnlyDNASegmentsTiedToAnAncestorOnOneSideMakeSegm
         App::db->Execute("DELETE FROM Matches");
         AddMatch(c.relative, 10, 20,
                  {{"Side", c.side},
-                  {"Paternal_MRCA", c.paternal},
-                  {"Maternal_MRCA", c.maternal},
+                  {"Paternal_MRCA", c.paternal ? QVariant(c.paternal) : QVariant()},
+                  {"Maternal_MRCA", c.maternal ? QVariant(c.maternal) : QVariant()},
                   {"isHidden", c.isHidden}});
         const MapSegmentList segments = Select();
         const QStringList expected =
@@ -221,6 +227,27 @@ TEST_F(MapSegmentSelectionTest, OneChromosomeIsReadWithTwoQueries) {
     StatementCounter counter(*App::db);
     EXPECT_EQ(Select().size(), 21);
     EXPECT_EQ(counter.Count(), 2) << counter.statements.join("\n").toStdString();
+}
+
+// A full read of the profile's DNA segments per chromosome makes the whole map
+// of a large database slow: each branch must look its rows up in an index.
+TEST_F(MapSegmentSelectionTest, TheDNASegmentsAreLookedUpByIndex) {
+    AddMatch(4, 10, 20);
+    StatementCounter counter(*App::db);
+    Select();
+    const QStringList assigned = counter.statements.filter("UNION ALL");
+    ASSERT_EQ(assigned.size(), 1);
+    RowSet plan = App::db->Query("EXPLAIN QUERY PLAN " + assigned[0], {1, 7});
+    QStringList matchesReads;
+    for (; !plan.AfterLastRow(); plan.MoveToNextRow()) {
+        const QString detail = plan.Text("detail");
+        if (detail.contains("Matches") || detail.contains(" m ")) matchesReads.append(detail);
+    }
+    ASSERT_EQ(matchesReads.size(), 2) << matchesReads.join("\n").toStdString();
+    EXPECT_TRUE(matchesReads[0].contains("USING INDEX assignedIndex (ProfileId=? AND Chr=?)"))
+        << matchesReads[0].toStdString();
+    EXPECT_TRUE(matchesReads[1].contains("(RelativeId=? AND ProfileId=? AND Chr=?)"))
+        << matchesReads[1].toStdString();
 }
 
 TEST_F(MapSegmentSelectionTest, AFailedQueryCountsAsNoRows) {

@@ -103,7 +103,11 @@ void SegmentContainer::BuildLeftHalf() {
     SegmentList->SetHeadings({"Group", "* ", "Chr", "Start", "End", "Male MRCA", "Female MRCA",
                               "Side", "isStatic", "isConfirmed", "Color", "Notes", "", ""});
     SegmentList->SetColumnShares({20, 0, 7, 7, 7, 28, 31, 0, 0, 0, 0, 0, 0, 0});
+    SegmentList->setObjectName("SegmentList");
     SegmentList->setToolTip("Click to Edit Segment");
+    for (int column : {2, 3, 4}) SegmentList->SetColumnAlignment(column, Qt::AlignRight);
+    btnChr_Open();
+    ConnectSegmentList();
 }
 
 void SegmentContainer::BuildRightHalf() {
@@ -173,7 +177,9 @@ void SegmentContainer::LoadGroupList() {
     }
 }
 
-void SegmentContainer::LoadSegments() { SegmentList->DeleteAllRows(); }
+// The commands that store map segments come with the permanence commands.
+void SegmentContainer::MarkSegments() {}
+void SegmentContainer::UnMarkSegments() {}
 
 void SegmentContainer::OpenSegmentWindow(bool adding, const std::shared_ptr<MapSegment>& segment) {
     // The Segment Details window comes with the map segment editor; until then

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 #include "segments/MapSegmentSelection.h"
 #include "ui/PageContainer.h"
@@ -43,6 +46,20 @@ class SegmentContainer : public PageContainer {
     // segment or, without one, the segment list's selected row.
     void OpenSegmentWindow(bool adding, const std::shared_ptr<MapSegment>& segment);
 
+    // The segment list's events and filters.
+    void btnChr_Open();
+    std::optional<int> SegmentList_CompareRows(int row1, int row2, int column) const;
+    QStringList SegmentList_ConstructContextualMenu(const QPoint& at) const;
+    void SegmentList_ContextualMenuAction(const QString& item);
+    void SegmentList_DoubleClick();
+    // The side, permanence and chromosome filters: drop the group choice and relist.
+    void FilterChanged();
+
+    // Store the selected row's group as permanent map segments, or drop its
+    // stored ones.
+    void MarkSegments();
+    void UnMarkSegments();
+
     // Shows or hides the right half with the strips.
     void SetMapVisible(bool visible);
     bool isMapVisible() const;
@@ -77,9 +94,14 @@ class SegmentContainer : public PageContainer {
 
   private:
     void BuildLeftHalf();
+    void ConnectSegmentList();
+    bool isListed(const MapSegment& segment);
+    // The group colours of the last list load, by group and generation.
+    QColor ColorOf(const MapSegment& segment);
     void BuildRightHalf();
     void BuildStrips();
 
     // The right half's controls, shown and hidden with SegmentMap.
     QVector<QWidget*> m_mapControls;
+    QHash<QString, QColor> m_colors;
 };
