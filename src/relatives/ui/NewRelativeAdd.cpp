@@ -9,9 +9,11 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/Conversions.h"
 #include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
 #include "common/SourceLookups.h"
+#include "relatives/RelativeICWSave.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
@@ -385,4 +387,38 @@ void NewRelativeAdd::resizeEvent(QResizeEvent* event) {
 
 bool NewRelativeAdd::CopyPaste() { return false; }
 
-void NewRelativeAdd::SaveRelativeData() {}
+void NewRelativeAdd::SaveRelativeData() {
+    if (SourceList->currentIndex() < 1) {
+        Globals::ShowMsg("Select Source");
+        return;
+    }
+    Id = Globals::LeadingInteger(RelativeId->text());
+    RelativeICWSave save(FormValues());
+    Globals::SetWaitCursor();
+    const RelativeICWSave::Outcome outcome = save.Save();
+    Globals::SetPointerCursor();
+    if (outcome != RelativeICWSave::Outcome::Saved) return;
+    Id = save.Id;
+    Globals::ShowMsg("ICWs added: " + QString::number(save.Added));
+    m_page.LoadRelativeRecord(Id, -1);
+    close();
+}
+
+ICWForm NewRelativeAdd::FormValues() const {
+    ICWForm form;
+    form.relativeId = Id;
+    form.source = SourceList->currentData().toLongLong();
+    form.name = RelativeName->text();
+    form.key = RelativeKey->text();
+    // A total is written only as the user entered it: an empty field or the
+    // rounded text that the window showed keeps the stored value.
+    if (!TotalCMS->text().isEmpty() && TotalCMS->text() != m_shownCMs)
+        form.cMs = Globals::LeadingNumber(TotalCMS->text());
+    if (!NumSegments->text().isEmpty() && NumSegments->text() != m_shownSegments)
+        form.segments = Globals::LeadingInteger(NumSegments->text());
+    for (int row = 0; row < ICWListbox->RowCount(); ++row)
+        form.icws.append({ICWListbox->Cell(row, colName), ICWListbox->Cell(row, colKey),
+                          ICWListbox->Cell(row, colCMs), ICWListbox->Cell(row, colSegments),
+                          ICWListbox->Cell(row, colHint)});
+    return form;
+}

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "relatives/RelativeICWSave.h"
 #include "ui/ProportionalResizer.h"
 
 class CustomButton;
@@ -80,6 +81,7 @@ class NewRelativeAdd : public QDialog {
     void ShowStoredTotals(qint64 relativeId);
     void SelectSourceOf(qint64 relativeId);
     void ClearForNewRelative();
+    ICWForm FormValues() const;
 
     RelativeContainer& m_page;
     ProportionalResizer ResizeMyControls1;

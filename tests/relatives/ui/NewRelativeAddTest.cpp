@@ -288,4 +288,40 @@ TEST_F(NewRelativeAddTest, EveryExistingRowIsPaintedInTheGridColour) {
     }
 }
 
+TEST_F(NewRelativeAddTest, SaveNeedsASourceThenStoresShowsTheCountAndCloses) {
+    const qint64 relative = Add("Relatives", {{"Relative_Name", "Ann Smith"}});
+    Add("RelativeToProfile", {{"RelativeId", relative},
+                              {"ProfileId", profile},
+                              {"DNA_Shared", 123.46},
+                              {"Segments", 7}});
+    page->LoadRelativeRecord(relative, -1);
+    platform.messages.clear();
+    NewRelativeAdd& form = Open();
+    form.show();
+    form.ICWListbox->AddRow({"Nia", "N1", "45", "3", ""});
+
+    form.btnSave_MouseUp(0, 0);
+    EXPECT_EQ(platform.messages, QStringList({"Select Source"}));
+    EXPECT_TRUE(form.isVisible());
+
+    form.SourceList->setCurrentIndex(SourceRow(form, kFTDNA));
+    form.RelativeKey->setText("A100");
+    platform.messages.clear();
+    page->RelativeId = -1;
+    form.btnSave_MouseUp(0, 0);
+    EXPECT_EQ(platform.messages, QStringList({"ICWs added: 1"}));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(page->RelativeId, relative);
+    EXPECT_EQ(Read("SELECT DNA_Shared FROM RelativeToProfile WHERE RelativeId = ? AND "
+                   "ProfileId = ?",
+                   {relative, profile})
+                  .toDouble(),
+              123.46)
+        << "the shown, unedited total is not written back rounded";
+    EXPECT_EQ(Read("SELECT count(*) FROM MatchKeys WHERE RelativeId = ? AND MatchKey = 'A100'",
+                   {relative})
+                  .toLongLong(),
+              1);
+}
+
 }  // namespace
