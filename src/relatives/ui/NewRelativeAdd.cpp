@@ -9,11 +9,13 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/Platform.h"
 #include "common/Conversions.h"
 #include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
 #include "common/SourceLookups.h"
 #include "relatives/RelativeICWSave.h"
+#include "relatives/SharedMatchesPage.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
@@ -371,6 +373,21 @@ bool NewRelativeAdd::ICWListbox_CellBackgroundPaint(QPainter& g, const QRect& ar
     return true;
 }
 
+// The shared-matches page
+
+bool NewRelativeAdd::CopyPaste() {
+    Globals::ShowMsg("Copy page then hit Okay");
+    const std::optional<SharedMatchesPage> copied =
+        ReadSharedMatchesPage(Platform::Current().ClipboardHtml(), App::ICWDomain);
+    if (!copied) return false;
+    if (copied->ownerKey) RelativeKey->setText(*copied->ownerKey);
+    if (copied->ownerName) RelativeName->setText(*copied->ownerName);
+    if (!copied->fits) return false;
+    for (const ICWEntry& match : copied->matches)
+        ICWListbox->AddRow({match.name, match.key, match.cMs, match.segments, match.hint});
+    return true;
+}
+
 // Saving and closing
 
 void NewRelativeAdd::btnSave_MouseUp(int, int) { SaveRelativeData(); }
@@ -384,8 +401,6 @@ void NewRelativeAdd::resizeEvent(QResizeEvent* event) {
     ResizeMyControls1.SizAll(this);
     QDialog::resizeEvent(event);
 }
-
-bool NewRelativeAdd::CopyPaste() { return false; }
 
 void NewRelativeAdd::SaveRelativeData() {
     if (SourceList->currentIndex() < 1) {

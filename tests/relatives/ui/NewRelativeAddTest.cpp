@@ -324,4 +324,40 @@ TEST_F(NewRelativeAddTest, SaveNeedsASourceThenStoresShowsTheCountAndCloses) {
               1);
 }
 
+TEST_F(NewRelativeAddTest, CopyPasteAppendsThePagesMatchesOrReportsTheFormat) {
+    page->RelativeId = -1;
+    NewRelativeAdd& form = Open();
+    App::Delta = true;
+    form.btnCaps->setChecked(true);
+    form.ICWListbox->AddRow({"Typed", "T1", "", "", ""});
+    const QString link = "<a href=\"" + App::ICWDomain + "/discoveryui-matches/compare/o/with/";
+    const QString match = link + "kA\">Ann</a><div class=\"relationshipCol\"></div>" +
+                          "<div class=\"s\">Shared DNA: 57 cM across 4 segments</div>" +
+                          "<div class=\"additionalInfoCol\"></div>";
+    const QString header = "SourceURL:https://site/list/own-1/\r\n<html>";
+
+    platform.clipboardHtml.clear();
+    form.ICWListbox_ContextualMenuAction("Copy/Paste");
+    EXPECT_EQ(platform.messages, QStringList({"Copy page then hit Okay", "Data format issue"}));
+    EXPECT_EQ(form.ICWListbox->RowCount(), 1);
+    EXPECT_TRUE(form.RelativeKey->text().isEmpty());
+
+    // A page that does not pair up still names its owner, but adds no row.
+    platform.messages.clear();
+    platform.clipboardHtml = header + match + link + "kB\">Bo</a>";
+    form.ICWListbox_ContextualMenuAction("Copy/Paste");
+    EXPECT_EQ(platform.messages, QStringList({"Copy page then hit Okay", "Data format issue"}));
+    EXPECT_EQ(form.ICWListbox->RowCount(), 1);
+    EXPECT_EQ(form.RelativeKey->text(), "OWN-1");
+
+    platform.messages.clear();
+    platform.clipboardHtml = header + "<input placeholder=\"Search for Kim Orr\">" + match;
+    form.ICWListbox_ContextualMenuAction("Copy/Paste");
+    EXPECT_EQ(platform.messages, QStringList({"Copy page then hit Okay"}));
+    EXPECT_EQ(Column(form.ICWListbox, NewRelativeAdd::colKey), QStringList({"T1", "kA"}))
+        << "pasted keys keep their case";
+    EXPECT_EQ(form.ICWListbox->Cell(1, NewRelativeAdd::colHint), "No");
+    EXPECT_EQ(form.RelativeName->text(), "Kim Orr");
+}
+
 }  // namespace
