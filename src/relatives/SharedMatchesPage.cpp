@@ -57,8 +57,11 @@ std::optional<SharedMatchesPage> ReadSharedMatchesPage(const QString& html, cons
     const QStringList pieces = QString(html).remove('>').split('"');
     if (pieces.size() < 2) return std::nullopt;
     SharedMatchesPage page;
+    // Only the clipboard's own header names the page's address; markup before
+    // the first quote is no address.
     const QStringList header = pieces.first().split('/');
-    if (header.size() >= 4) page.ownerKey = header.at(header.size() - 2).toUpper();
+    if (html.startsWith("Version:") && header.size() >= 4)
+        page.ownerKey = header.at(header.size() - 2).toUpper();
     const QString matchLink = domain + "/discoveryui-matches";
     Columns columns;
     for (qsizetype j = 1; j < pieces.size(); ++j)

@@ -11,7 +11,8 @@
 // never rendered: it is cut at its double quotes and the pieces are
 // recognised by how they begin.
 struct SharedMatchesPage {
-    // The owner's key, from the address in the clipboard's header, upper case.
+    // The owner's key, from the address in the clipboard's header (a text that
+    // begins "Version:"), upper case.
     std::optional<QString> ownerKey;
     // The owner's name, from the page's search box.
     std::optional<QString> ownerName;

@@ -148,8 +148,9 @@ TEST(SharedMatchesPageTest, OwnerKeyAndNameComeFromTheirPiecesOnly) {
         std::optional<QString> name;
     };
     const Case cases[] = {
-        {"a/b/c\"x", std::nullopt, std::nullopt},
-        {"a/b/c/d/e\"x", "D", std::nullopt},
+        {"Version:a/b/c\"x", std::nullopt, std::nullopt},
+        {"Version:a/b/c/d/e\"x", "D", std::nullopt},
+        {"<b>a</b></i></u><a href=\"x", std::nullopt, std::nullopt},
         {"x\"Search for Ann Lee\"", std::nullopt, "Ann Lee"},
         {"x\"Search for  in shared\"", std::nullopt, " in shared"},
         {"x\"Search for Ann in Bo in Cy\"", std::nullopt, "Ann"},

@@ -334,7 +334,7 @@ TEST_F(NewRelativeAddTest, CopyPasteAppendsThePagesMatchesOrReportsTheFormat) {
     const QString match = link + "kA\">Ann</a><div class=\"relationshipCol\"></div>" +
                           "<div class=\"s\">Shared DNA: 57 cM across 4 segments</div>" +
                           "<div class=\"additionalInfoCol\"></div>";
-    const QString header = "SourceURL:https://site/list/own-1/\r\n<html>";
+    const QString header = "Version:0.9\r\nSourceURL:https://site/list/own-1/\r\n<html>";
 
     platform.clipboardHtml.clear();
     form.ICWListbox_ContextualMenuAction("Copy/Paste");
