@@ -51,6 +51,9 @@ public:
     static inline UserOptions Options;
     static inline bool UseResizeMyControls = false;
     static inline bool Delta = false;
+    // The web address of the testing company whose shared-matches pages the
+    // ICW entry window reads, without a trailing "/".
+    static inline QString ICWDomain = QStringLiteral("https://www.ancestry.com");
     // True while a search fills a relative list; the list's popups then reload nothing.
     static inline bool SearchOn = false;
     static inline bool IsAppActive = true;

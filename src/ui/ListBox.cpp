@@ -40,8 +40,13 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        if (!m_list.ColumnMultiLine(index.column()))
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!m_list.ColumnMultiLine(index.column())) {
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            auto* line = qobject_cast<QLineEdit*>(editor);
+            if (line && m_list.PrepareEditor)
+                m_list.PrepareEditor(*line, index.row(), index.column());
+            return editor;
+        }
         auto* editor = new QPlainTextEdit(parent);
         editor->setTabChangesFocus(true);
         return editor;

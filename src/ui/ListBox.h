@@ -9,6 +9,8 @@
 
 #include "ui/ListBoxModel.h"
 
+class QLineEdit;
+
 // The multi-column list of every page: rows with a tag per row and per cell,
 // columns that can be hidden, edited in place and sorted by a click on their
 // heading. Every cell's background is painted by the row painter and columns
@@ -33,6 +35,8 @@ public:
     CellPainter CellTextPaint;
     // The text an in-place editor starts with; the cell's edit text when not set.
     std::function<QString(int row, int column)> EditText;
+    // Readies a one-line in-place editor as it opens (a validator, a length).
+    std::function<void(QLineEdit& editor, int row, int column)> PrepareEditor;
     // The colour of a row's texts; black when not set.
     std::function<QColor(int row)> RowTextColor;
     // True for a cell whose text is underlined.

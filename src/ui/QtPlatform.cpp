@@ -81,7 +81,11 @@ QString QtPlatform::ClipboardText() {
 
 QString QtPlatform::ClipboardHtml() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data && data->hasHtml() ? data->html() : QString();
+    if (!data) return {};
+    // Windows' raw flavour keeps its header, which names the copied page's address.
+    static const QString raw = QStringLiteral("application/x-qt-windows-mime;value=\"HTML Format\"");
+    if (data->hasFormat(raw)) return QString::fromUtf8(data->data(raw));
+    return data->hasHtml() ? data->html() : QString();
 }
 
 bool QtPlatform::OpenUrl(const QString& url) {

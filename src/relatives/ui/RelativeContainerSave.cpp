@@ -298,7 +298,7 @@ void RelativeContainer::SearchSelection(const QString& fieldKey, const QString& 
 void RelativeContainer::btnAdd_MouseUp(int, int) {
     CheckForChange(true);
     Globals::ShutDown(App::AddRelativeWindow);
-    NewRelativeAdd window(this->window());
+    NewRelativeAdd window(*this, this->window());
     App::AddRelativeWindow = &window;
     window.RelativeId->setText(QString::number(RelativeId));
     window.RelativeName->setText(RelativeName->text());

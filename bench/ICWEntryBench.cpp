@@ -1,0 +1,188 @@
+// Measures the ICW entry window's two heavy steps on generated data: reading a
+// shared-matches page of 1,000 matches (a few MB of markup) against the bare
+// cut of the same text, and saving 1,000 ICWs of which half are new relatives
+// on an encrypted database against plain inserts of the same rows.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "BenchDatabase.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "relatives/RelativeICWSave.h"
+#include "relatives/SharedMatchesPage.h"
+#include "support/ScriptedPlatform.h"
+
+namespace {
+
+constexpr qint64 kSource = 2;
+constexpr int kRounds = 5;
+const QString kDomain = "https://www.example-dna.com";
+
+QString Key(qint64 i) { return QString("KEY-%1").arg(i, 6, 10, QChar('0')); }
+
+double Median(QVector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// A page as the browser copies it: each match card carries a few kB of styling
+// markup around its link, name, shared DNA and common-ancestor column.
+QString GeneratedPage(qint64 matches) {
+    const QString filler =
+        QString("<div class=\"card-style padding-small color-neutral\" data-x=\"1\"></div>")
+            .repeated(40);
+    QString html =
+        "Version:0.9\r\nSourceURL:" + kDomain + "/discoveryui-matches/list/OWNER/\r\n<html>";
+    html += "<input placeholder=\"Search for Page Owner in shared matches\">";
+    for (qint64 i = 0; i < matches; ++i) {
+        const QString link =
+            "<a href=\"" + kDomain + "/discoveryui-matches/compare/o/with/" + Key(i) + "\">";
+        html += filler + link + link + "Match " + QString::number(i) +
+                "</a><div class=\"relationshipCol\">4th cousin</div>" + filler +
+                "<div class=\"s\">Shared DNA: " + QString::number(20 + i % 300) + " cM across " +
+                QString::number(1 + i % 9) + " segments</div>" +
+                "<div class=\"additionalInfoCol\"></div>";
+        if (i % 7 == 0)
+            html += "<span class=\"c\">Common ancestor</span><div class=\"additionalInfoCol\">";
+    }
+    return html + "</html>";
+}
+
+void BM_ReadSharedMatchesPage(benchmark::State& state) {
+    const QString html = GeneratedPage(state.range(0));
+    for (auto _ : state) {
+        QVector<double> reads, bares;
+        qsizetype rows = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            const std::optional<SharedMatchesPage> page = ReadSharedMatchesPage(html, kDomain);
+            reads.append(clock.nsecsElapsed() / 1e9);
+            rows = page ? page->matches.size() : 0;
+            clock.restart();
+            const QStringList pieces = QString(html).remove('>').split('"');
+            benchmark::DoNotOptimize(pieces.size());
+            bares.append(clock.nsecsElapsed() / 1e9);
+        }
+        const double read = Median(reads);
+        state.SetIterationTime(read);
+        state.counters["read ms"] = read * 1000;
+        state.counters["bare split ms"] = Median(bares) * 1000;
+        state.counters["read/bare"] = read / Median(bares);
+        state.counters["rows"] = double(rows);
+        state.counters["MB"] = html.size() * 2 / 1e6;
+    }
+}
+
+// The form's relative 1 with its key and link; relatives 2 to known + 1 known
+// at the source by their keys.
+void Seed(qint64 known) {
+    App::db->Execute(kNumberSeries.arg(known + 1) +
+                     "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Known ' || i FROM n");
+    App::db->Execute(kNumberSeries.arg(known + 1) +
+                         "INSERT INTO MatchKeys (MatchSource, MatchKey, RelativeId) "
+                         "SELECT ?, 'KEY-' || substr('000000' || (i - 1), -6), i FROM n",
+                     {kSource});
+    App::db->Execute(
+        "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared) VALUES (1, 1, 50)");
+}
+
+ICWForm Form(qint64 icws) {
+    ICWForm form;
+    form.relativeId = 1;
+    form.source = kSource;
+    form.name = "Form Relative";
+    form.key = Key(0);
+    form.cMs = 120;
+    for (qint64 i = 1; i <= icws; ++i)
+        form.icws.append({"ICW " + QString::number(i), Key(i), "45", "3", i % 7 ? "No" : "Yes"});
+    return form;
+}
+
+// The rows the save writes (relative, key, profile link, DNA-profile link, pair),
+// inserted plainly with prepared statements in one transaction.
+void BareInserts(qint64 known, qint64 added) {
+    Transaction work(*App::db);
+    Statement relative(*App::db,
+                       "INSERT INTO Relatives (Relative_Name, Status, hasAncestryHint, "
+                       "Status_Date) VALUES (?, 0, 0, '2024-01-01')");
+    Statement key(*App::db,
+                  "INSERT INTO MatchKeys (MatchSource, MatchKey, RelativeId, "
+                  "MatchName) VALUES (?, ?, ?, ?)");
+    Statement link(*App::db,
+                   "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "
+                   "Segments) VALUES (1, ?, 45, 3)");
+    Statement profileLink(*App::db,
+                          "INSERT INTO RelativeLinks (ProfileId, RelativeId, Data_Source, "
+                          "The_URL, Type_URL) VALUES (1, ?, ?, ?, 'Profile')");
+    Statement pair(*App::db,
+                   "INSERT INTO Triangulations (RelativeId1, RelativeId2, "
+                   "MatchSource, Chr) VALUES (1, ?, ?, 0)");
+    for (qint64 i = 0; i < known; ++i) pair.Run(i + 2, kSource);
+    for (qint64 i = 0; i < added; ++i) {
+        relative.Run(QString("ICW %1").arg(i));
+        const qint64 id = sqlite3_last_insert_rowid(App::db->Handle());
+        key.Run(kSource, Key(known + 1 + i), id, QString("ICW %1").arg(i));
+        link.Run(id);
+        profileLink.Run(id, kSource, Key(known + 1 + i));
+        pair.Run(id, kSource);
+    }
+    work.Commit();
+}
+
+template <typename Work>
+double SecondsOnNewDatabase(qint64 known, const Work& work) {
+    QTemporaryDir folder;
+    OpenBenchDatabase(folder);
+    Seed(known);
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    App::db.reset();
+    return seconds;
+}
+
+void BM_SaveICWs(benchmark::State& state) {
+    ScriptedPlatform platform;
+    BenchMain main;
+    MainLink::Install(&main);
+    const qint64 icws = state.range(0);
+    const qint64 known = icws / 2;
+    const ICWForm form = Form(icws);
+    for (auto _ : state) {
+        QVector<double> saves, bares;
+        int added = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            saves.append(SecondsOnNewDatabase(known, [&] {
+                RelativeICWSave save(form);
+                save.Save();
+                added = save.Added;
+            }));
+            bares.append(SecondsOnNewDatabase(known, [&] { BareInserts(known, icws - known); }));
+        }
+        const double took = Median(saves);
+        state.SetIterationTime(took);
+        state.counters["save ms"] = took * 1000;
+        state.counters["bare ms"] = Median(bares) * 1000;
+        state.counters["save/bare"] = took / Median(bares);
+        state.counters["pairs"] = added;
+    }
+    CloseBenchDatabase();
+}
+
+BENCHMARK(BM_ReadSharedMatchesPage)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveICWs)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
