@@ -33,6 +33,8 @@ public:
     CellPainter CellTextPaint;
     // The text an in-place editor starts with; the cell's edit text when not set.
     std::function<QString(int row, int column)> EditText;
+    // The selected row's texts are drawn bold.
+    bool BoldSelectedRow = false;
     // The colour of a row's texts; black when not set.
     std::function<QColor(int row)> RowTextColor;
     // True for a cell whose text is underlined.
