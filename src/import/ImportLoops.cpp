@@ -2,6 +2,7 @@
 
 #include "import/AhnentafelImport.h"
 #include "import/RelativeImport.h"
+#include "import/RelativeTriangulationImportLoop.h"
 #include "import/SegmentImport.h"
 #include "import/TriangulationImportLoop.h"
 
@@ -21,7 +22,8 @@ eImportType TypeOf(const QString& databaseTable) {
     return eImportType::None;
 }
 
-std::unique_ptr<ImportLoop> Make(eImportType type, const ImportFields::Settings& settings) {
+std::unique_ptr<ImportLoop> Make(eImportType type, const ImportFields::Settings& settings,
+                                 qint64 openRelativeId) {
     switch (type) {
         case eImportType::Segments:
             return std::make_unique<SegmentImport::SegmentImportLoop>(settings);
@@ -32,6 +34,8 @@ std::unique_ptr<ImportLoop> Make(eImportType type, const ImportFields::Settings&
         case eImportType::Triangulations:
         case eImportType::ICWs:
             return std::make_unique<TriangulationImportLoop>(settings);
+        case eImportType::RelativeTriangulations:
+            return std::make_unique<RelativeTriangulationImportLoop>(settings, openRelativeId);
         default:
             return nullptr;
     }

@@ -13,9 +13,9 @@ namespace ImportLoops {
 // The import type of a template's data type (compared ignoring case); None
 // for a data type that no import reads.
 Globals::eImportType TypeOf(const QString& databaseTable);
-// The loop of that import type over those settings; nullptr for None and for
-// the types whose loop needs more (a relative's triangulations take the open
-// relative: RelativeTriangulationImportLoop).
-std::unique_ptr<ImportLoop> Make(Globals::eImportType type, const ImportFields::Settings& settings);
+// The loop of that import type over those settings; nullptr for None. A
+// relative's triangulations are stored for the relative of openRelativeId.
+std::unique_ptr<ImportLoop> Make(Globals::eImportType type, const ImportFields::Settings& settings,
+                                 qint64 openRelativeId = -1);
 
 }  // namespace ImportLoops

@@ -18,12 +18,14 @@ bool IsSegmentMatchingPage(const QString& text) {
            Globals::Contains(text, "Chromosome Segment Matching");
 }
 
-// Commas out, " / " and tabs made "~", a line that begins with "(" joined to
+// Commas out, a "~" of the page made a blank, " / " and tabs made "~", a line that begins with "(" joined to
 // the line before it; every line end becomes a line feed first.
 QString CleanUp(const QString& text) {
     QString cleaned = text;
     cleaned.replace(App::CRLF(), App::LF()).replace(App::CR(), App::LF());
     cleaned.remove(',');
+    // A "~" of the page would be read as one more field and shift the columns.
+    cleaned.replace('~', ' ');
     cleaned.replace(" / ", App::Tab());
     cleaned.replace(App::Tab(), "~");
     cleaned.replace(App::LF() + "(", " (");

@@ -6,7 +6,8 @@
 // Turns a page copied from a browser into import lines.
 namespace PastePreprocessing {
 
-// The import lines of a pasted page: commas removed, " / " and tabs made "~"
+// The import lines of a pasted page: commas removed, a "~" of the page made a
+// blank, " / " and tabs made "~"
 // field separators, a line that begins with "(" joined to the line before it,
 // then one line per text line (none for an empty text). For GedMatch a
 // segment-matching page is rebuilt into one line per shared segment: name,

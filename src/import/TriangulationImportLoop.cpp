@@ -44,6 +44,13 @@ void ApplyKey(Triangulation& pair, qint64 key, const QString& field, const QStri
     }
 }
 
+// Whether a field of the segment's position or cM begins with a number.
+bool isNumberField(qint64 key, const QString& field) {
+    if (key < 23 || key > 25) return true;
+    const QString text = field.trimmed();
+    return !text.isEmpty() && (text[0].isDigit() || QString("+-.").contains(text[0]));
+}
+
 // A new row is logged as "Added", a widened one with the writer's word; only a
 // missing relative is logged with its line.
 void LogOutcome(const PairOutcome& outcome, const QString& line) {
@@ -110,13 +117,16 @@ bool TriangulationImportLoop::ImportLine(ImportContext& context, const QString& 
 }
 
 QString TriangulationImportLoop::ReadFields(Triangulation& pair, const QStringList& fields) const {
+    bool numbersRead = true;
     try {
-        for (const MapPair& mapped : m_map)
-            ApplyKey(pair, mapped.key, ImportFields::FieldAt(fields, mapped.fieldIndex),
-                     m_settings.MatchSource);
+        for (const MapPair& mapped : m_map) {
+            const QString field = ImportFields::FieldAt(fields, mapped.fieldIndex);
+            numbersRead = numbersRead && isNumberField(mapped.key, field);
+            ApplyKey(pair, mapped.key, field, m_settings.MatchSource);
+        }
     } catch (const ImportFields::FieldMissing&) {
         return "Triangulation bad data";
     }
     if (m_readsChromosome && (pair.Chr < 1 || pair.Chr > kChromosomes)) return "Invalid Chromosome";
-    return {};
+    return numbersRead ? QString() : "Triangulation bad data";
 }

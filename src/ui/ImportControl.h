@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // What the main window asks of the import engine; the engine installs its own.
 class ImportControl {
@@ -16,4 +17,6 @@ public:
         (void)provider;
         (void)description;
     }
+    // The pasted Tier 1 segment search of the relative, as its triangulations.
+    virtual void StartRelativeTriangulations(qint64 relativeId) { (void)relativeId; }
 };

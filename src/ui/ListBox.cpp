@@ -32,7 +32,7 @@ public:
         if (!m_list.CellTextPaint || !m_list.CellTextPaint(*painter, option.rect, row, column))
             PaintText(*painter, option, index,
                       m_list.RowTextColor ? m_list.RowTextColor(row) : App::ColorBlack,
-                      m_list.CellBold(row, column),
+                      m_list.CellBold(row, column) || (m_list.BoldSelectedRow && selected),
                       m_list.UnderlineCell && m_list.UnderlineCell(row, column));
         if (m_list.Model().ColumnCheckBox(column)) PaintCheckBox(*painter, option, index);
         painter->restore();

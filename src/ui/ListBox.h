@@ -37,6 +37,8 @@ public:
     std::function<QString(int row, int column)> EditText;
     // Readies a one-line in-place editor as it opens (a validator, a length).
     std::function<void(QLineEdit& editor, int row, int column)> PrepareEditor;
+    // The selected row's texts are drawn bold.
+    bool BoldSelectedRow = false;
     // The colour of a row's texts; black when not set.
     std::function<QColor(int row)> RowTextColor;
     // True for a cell whose text is underlined.

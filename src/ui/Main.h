@@ -126,6 +126,7 @@ public:
     // The import engine's side of the window: the abort of a running import
     // and its windows. The caller keeps ownership; nullptr restores the silent one.
     void SetImportControl(ImportControl* control);
+    ImportControl& Imports() const { return *m_importControl; }
 
     // The source code of a source name; -1 for a name that no source has.
     std::function<qint64(const QString& sourceName)> SourceCodeOf;

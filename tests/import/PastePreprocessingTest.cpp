@@ -19,6 +19,7 @@ TEST(PastePreprocessing, EveryPageIsCleanedIntoOneLinePerTextLine) {
         {"FTDNA", "a\n\nb\n", {"a", "", "b", ""}},
         {"FTDNA", "a\r\nb\rc", {"a", "b", "c"}},
         {"FTDNA", "a/b / c\t\t", {"a/b~c~~"}},
+        {"GedMatch", "T200\tAnn~Lee\t3", {"T200~Ann Lee~3"}},
         {"FTDNA", "", {}},
         {"FTDNA", ",,", {}},
         {"FTDNA", "\n", {"", ""}},

@@ -501,6 +501,17 @@ TEST_F(TriangulationImportLoopTest, RelativesSegmentSearchStoresThePairsOfTheOpe
          Entry("Triangulation/ICW Updated"),
          {"23-21 5 10-25 12.5"},
          {"Triangulations"}},
+        {"text in the start column",
+         SearchLine("T200", "3").replace("30000000", "start"),
+         Entry("Triangulation bad data", SearchLine("T200", "3").replace("30000000", "start")),
+         {"23-21 5 10-20 8"},
+         {"Triangulations"}},
+        {"an empty cM column",
+         SearchLine("T200", "3").replace("~12.5~", "~~"),
+         Entry("Triangulation bad data", SearchLine("T200", "3").replace("~12.5~", "~~")),
+         {"23-21 5 10-20 8"},
+         {"Triangulations"}},
+        {"a blank line", "", Entry("Too few columns"), {"23-21 5 10-20 8"}, {}},
         {"nine fields",
          "T200~*~3~30000000~45000000~12.5~1500~Tom Roe~M",
          Entry("Too few columns", "T200~*~3~30000000~45000000~12.5~1500~Tom Roe~M"),
@@ -516,6 +527,15 @@ TEST_F(TriangulationImportLoopTest, RelativesSegmentSearchStoresThePairsOfTheOpe
         EXPECT_EQ(Rows(), c.rows);
         EXPECT_EQ(run.updateTypes, c.updateTypes);
     }
+}
+
+TEST_F(TriangulationImportLoopTest, FactoryGivesTheRelativesLoopForTheOpenRelative) {
+    const ImportRun run = Import(ImportLoops::Make(Globals::eImportType::RelativeTriangulations,
+                                                   RelativeTriangulationImportLoop::TemplateSettings({}),
+                                                   22),
+                                 {SearchLine("Z300", "4")});
+    EXPECT_EQ(run.entries, QStringList{Entry("Added")});
+    EXPECT_EQ(Rows(), QStringList{"22-23 4 30-45 12.5"});
 }
 
 TEST_F(TriangulationImportLoopTest, RelativesImportReadsOnlyTheSecondRelativeAndTheSegment) {

@@ -61,6 +61,10 @@ void ImportController::AssignAhnentafelGroupNames() {
     if (m_pages.assignAhnentafelGroupNames) m_pages.assignAhnentafelGroupNames();
 }
 
+void ImportController::StartRelativeTriangulations(qint64 relativeId) {
+    TemplateImport::ImportRelativeTriangulations(*this, relativeId);
+}
+
 void ImportController::StartTemplateImport(const QString& provider, const QString& description) {
     TemplateImport::ImportMenuItem_Action(*this, provider, description);
 }

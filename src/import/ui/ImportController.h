@@ -49,6 +49,7 @@ public:
     void AbortImport() override { m_thread.AbortOnEscape(); }
     void CloseImportWindows() override;
     void StartTemplateImport(const QString& provider, const QString& description) override;
+    void StartRelativeTriangulations(qint64 relativeId) override;
 
     void SetPagesEnabled(bool enabled) override;
     void Beep() override;

@@ -9,6 +9,7 @@
 #include "import/ImportLog.h"
 #include "import/ImportLoops.h"
 #include "import/ProviderRewriting.h"
+#include "import/RelativeTriangulationImportLoop.h"
 #include "import/TemplateHeader.h"
 #include "import/ui/ImportController.h"
 #include "records/DataTemplate.h"
@@ -57,6 +58,31 @@ bool TakeHeaderRow(const DataTemplate& current, QStringList& lines) {
 }
 
 }  // namespace
+
+void ImportRelativeTriangulations(ImportController& imports, qint64 relativeId) {
+    if (ImportThread::isImportRunning()) return;
+    const std::shared_ptr<const Profile> profile = Main::Instance().CurrentProfile();
+    if (!profile) return;
+    const DataTemplate current = RelativeTriangulationImportLoop::Template();
+    QStringList lines;
+    if (!ImportLines::Load("Relative's Triangulation Data", false, current.DataSource, lines))
+        return;
+    Globals::SetWaitCursor();
+    App::LogFileAvailable = isLogFileAvailable();
+    App::AddToLog({}, current.Provider + ": " + current.Description, App::eLogFile::StartLog);
+    ImportSnapshot snapshot;
+    snapshot.ImportType = eImportType::RelativeTriangulations;
+    snapshot.Lines = lines;
+    snapshot.ProfileId = profile->Id;
+    snapshot.ProfileName = profile->ProfileName;
+    snapshot.Options = App::Options;
+    imports.CloseSummary();
+    imports.ImportData().Start(
+        std::move(snapshot),
+        ImportLoops::Make(eImportType::RelativeTriangulations,
+                          RelativeTriangulationImportLoop::TemplateSettings(App::Options),
+                          relativeId));
+}
 
 bool isLogFileAvailable() {
     const QString path = QDir(App::GetDefaultFolder()).filePath("TSK_Import_Logfile.csv");

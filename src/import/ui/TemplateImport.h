@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class ImportController;
 
@@ -12,6 +13,10 @@ bool ImportMenuItem_Action(ImportController& imports, const QString& provider,
                            const QString& description);
 // Reads the template, shows its instructions, loads the lines and starts the thread.
 void ImportNewData(ImportController& imports, const QString& provider, const QString& description);
+// The pasted Tier 1 segment search of the relative as its triangulations: the
+// source and template are set before the paste window opens, and the run
+// starts its own log and counters like a menu import.
+void ImportRelativeTriangulations(ImportController& imports, qint64 relativeId);
 // True when the import log file could be made anew, empty.
 bool isLogFileAvailable();
 }  // namespace TemplateImport

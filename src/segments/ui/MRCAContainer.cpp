@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/GroupNames.h"
 #include "relatives/ui/RelativeContainer.h"
+#include "segments/OverlapDisplay.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomComboBox.h"
@@ -111,6 +113,7 @@ MRCAContainer::MRCAContainer(QWidget* parent)
     OverlappingSegmentList->setToolTip(
         "Double Click to move to selected relative record or right click for menu");
     OverlappingSegmentList->setGeometry(415, 166, 601, 342);
+    BuildRelativeList();
     SetBoxesEnabled(false);
     ConnectControls();
     ResizeMyControls1.Init(this, 1020, 513);
@@ -192,7 +195,61 @@ void MRCAContainer::ConnectControls() {
     connect(MatchNote, &CustomTextField::KeyUp, this, &MRCAContainer::MatchNote_KeyUp);
 }
 
-void MRCAContainer::ApplyColumnShares() { MatchList->SetColumnShares(kColumnShares); }
+void MRCAContainer::BuildRelativeList() {
+    ListBox* list = OverlappingSegmentList;
+    list->setFont(Fonts::Georgia());
+    list->SetColumnCount(kRelativeColumnCount);
+    list->SetHeadings({"Relative", "Side", "Chr", "Start", "End", "cMs", "Relationship", "*", "*",
+                       "*", "Group", "MRCA Note", "*", "", "Status"});
+    for (const int column : {kRelativeSideColumn, kRelativeChrColumn})
+        list->SetColumnAlignment(column, Qt::AlignHCenter);
+    for (const int column : {kRelativeStartColumn, kRelativeEndColumn, kRelativeCMsColumn})
+        list->SetColumnAlignment(column, Qt::AlignRight);
+    for (const int column : {kRelationshipColumn, kRelativeSourceColumn})
+        list->SetColumnAlignment(column, Qt::AlignLeft);
+    list->BoldSelectedRow = true;
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->SetColumnEditable(kRelativeSideColumn, true);
+    list->SetColumnEditable(kRelativeGroupColumn, true);
+    list->verticalHeader()->setDefaultSectionSize(22);
+    list->CellBackgroundPaint = [this](QPainter& painter, const QRect& area, int row, int) {
+        return OverlappingSegmentList_CellBackgroundPaint(painter, area, row);
+    };
+    list->RowTextColor = [this](int row) {
+        return Globals::ColorMe(OverlappingSegmentList->Cell(row, kRelativeSourceColumn).toDouble());
+    };
+    list->UnderlineCell = [this](int row, int column) {
+        return column == kRelativeColumn &&
+               OverlappingSegmentList->Cell(row, kTreeColumn).toLower() == "true";
+    };
+    // Columns other than Start, End and cMs sort as text: chromosome 10 before 2.
+    list->CompareCells = [](const QString& first, const QString& second) {
+        return first.compare(second, Qt::CaseInsensitive);
+    };
+    list->CompareRows = [this](int first, int second, int column) {
+        return OverlappingSegmentList_CompareRows(first, second, column);
+    };
+    list->CellClick = [this](int row, int column) {
+        return OverlappingSegmentList_CellClick(row, column);
+    };
+    connect(list, &ListBox::Change, this, &MRCAContainer::OverlappingSegmentList_Change);
+    connect(list, &ListBox::CellAction, this, &MRCAContainer::OverlappingSegmentList_CellAction);
+    connect(list, &ListBox::DoubleClick, this, [this] { OverlappingSegmentList_DoubleClick(); });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+        const QString chosen =
+            ContextMenus::Choose(list, OverlappingSegmentList_ConstructContextualMenu(),
+                                 list->viewport()->mapToGlobal(at));
+        if (!chosen.isEmpty()) OverlappingSegmentList_ContextualMenuAction(chosen);
+    });
+    connect(btnCalc, &QCheckBox::clicked, this, [this] { btnCalc_Action(); });
+    SetColumnWidths(NoteOn);
+}
+
+void MRCAContainer::ApplyColumnShares() {
+    MatchList->SetColumnShares(kColumnShares);
+    OverlappingSegmentList->SetColumnShares(OverlapDisplay::Shares(TheColumnWidths));
+}
 
 void MRCAContainer::SetBoxesEnabled(bool enabled) {
     for (QWidget* control : std::initializer_list<QWidget*>{

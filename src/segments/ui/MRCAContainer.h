@@ -21,6 +21,7 @@ class CustomTextField;
 class ListBox;
 class QButtonGroup;
 class QLabel;
+class QPainter;
 class RectangleShape;
 class RowSet;
 
@@ -50,6 +51,25 @@ class MRCAContainer : public QWidget {
         kSourceColumn = 7,
         kProfileIdColumn = 8,
         kColumnCount = 9
+    };
+
+    // The columns of OverlappingSegmentList; 7, 8, 9, 12 and 13 are never shown.
+    enum RelativeColumn {
+        kRelativeColumn = 0,
+        kRelativeSideColumn = 1,
+        kRelativeChrColumn = 2,
+        kRelativeStartColumn = 3,
+        kRelativeEndColumn = 4,
+        kRelativeCMsColumn = 5,
+        kRelationshipColumn = 6,
+        kRelativeSourceColumn = 7,
+        kSegmentIdColumn = 8,
+        kRelativeGroupColumn = 10,
+        kNoteColumn = 11,
+        kTreeColumn = 12,
+        kMutualColumn = 13,
+        kStatusColumn = 14,
+        kRelativeColumnCount = 15
     };
 
     explicit MRCAContainer(QWidget* parent = nullptr);
@@ -83,8 +103,18 @@ class MRCAContainer : public QWidget {
     void btnBoth_Action();
     void btnIBS_Action();
     void btnUnknown_Action();
-    // The relatives list of the shown segment in the display mode.
+
+    // The relatives list (MRCAContainerRelatives.cpp)
+    // Stores the display mode and fills the relatives list and its title for it.
     void ShowRelatives(qint64 mode);
+    // Stores the view and applies the widths of the mode and view.
+    void SetColumnWidths(bool noteOn);
+    // The segments of the profile's chromosome that the mode shows for the
+    // segment from startPoint to endPoint.
+    void LoadOverlappingSegments(qint64 profileId, qint64 chr, double startPoint, double endPoint,
+                                 qint64 mode);
+    // Every relative ICW with the relative, or a further mutual step.
+    void ShowAllICWs();
 
     // Saving a segment (MRCAContainerSave.cpp)
     void btnSaveMatch_MouseUp(int x, int y);
@@ -115,6 +145,22 @@ class MRCAContainer : public QWidget {
     // no row is selected or the point is over no row.
     QVector<ContextMenus::Entry> MatchList_ConstructContextualMenu(const QPoint& at) const;
     bool MatchList_ContextualMenuAction(const QString& item);
+
+    // The relatives list's menu and commands (MRCAContainerRelativeMenu.cpp)
+    QVector<ContextMenus::Entry> OverlappingSegmentList_ConstructContextualMenu() const;
+    bool OverlappingSegmentList_ContextualMenuAction(const QString& item);
+    // The side and group of the segment of MatchList's row onto the listed segments.
+    void SetSideGroup(qint64 segmentRow, bool undeterminedOnly);
+
+    // The relatives list's painting, edits and navigation (MRCAContainerRelativeEdits.cpp)
+    bool OverlappingSegmentList_CellBackgroundPaint(QPainter& painter, const QRect& area,
+                                                    int row) const;
+    bool OverlappingSegmentList_CellClick(int row, int column);
+    void OverlappingSegmentList_CellAction(int row, int column);
+    void OverlappingSegmentList_Change();
+    std::optional<int> OverlappingSegmentList_CompareRows(int row1, int row2, int column) const;
+    void OverlappingSegmentList_DoubleClick();
+    void btnCalc_Action();
 
     RectangleShape* const BoxMRCA;
     RectangleShape* const BoxDNASegments;
@@ -155,6 +201,11 @@ class MRCAContainer : public QWidget {
     // The side whose ancestors the MRCA popups hold; empty for none.
     QString SideSet = "?";
     bool MutuallyICW = false;
+    bool NoteOn = true;
+    QString TheColumnWidths;
+    // The relatives picked in the mutual steps, in order, and the candidates of the next step.
+    QVector<qint64> MutualrIds;
+    QVector<qint64> MutuallyICWs;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -175,6 +226,7 @@ class MRCAContainer : public QWidget {
     void BuildSegmentList();
     void BuildSideAndGroup();
     void BuildMRCABox();
+    void BuildRelativeList();
     void ConnectControls();
     void ApplyColumnShares();
     void SetBoxesEnabled(bool enabled);
@@ -209,6 +261,18 @@ class MRCAContainer : public QWidget {
     bool isValidSelection() const;
     qint64 SelectedSegment() const;
     QVector<qint64> SelectedSegments() const;
+    void ShowProfilesICW();
+    void FillAllICWs(const QVector<qint64>& ids);
+    // The Ids of a mutual step; none when it ends without a new list.
+    std::optional<QVector<qint64>> MutualStep();
+    QVector<qint64> ListedRelatives() const;
+    bool CompareRelatives(const QString& item);
+    void MarkFamilyGroup();
+    void MarkAllSegments(bool undeterminedOnly);
+    void CopyList();
+    bool CopyTriangulations();
+    void DeleteTriangulations();
+    bool ImportSegmentSearch();
     static qint64 PageRelativeId();
     static QString PageRelativeName();
 

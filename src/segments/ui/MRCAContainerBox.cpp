@@ -234,4 +234,3 @@ void MRCAContainer::TurnOffSides() {
     ClearAncestors();
 }
 
-void MRCAContainer::ShowRelatives(qint64 mode) { SelectBy = mode; }
