@@ -53,10 +53,10 @@ std::optional<ProfileTreeRow> RowOfSeq(qint64 profileId, qint64 seq) {
 }  // namespace
 
 QString StandardSurnameOf(const QString& surname, const std::optional<QString>& childStandard) {
-    QString standard = childStandard.value_or(Globals::ToStdSurname(surname));
+    const QString own = Globals::ToStdSurname(surname);
+    QString standard = childStandard.value_or(own);
     if (standard.compare("lnu", Qt::CaseInsensitive) == 0) standard.clear();
-    if (standard.isEmpty()) standard = Globals::ToStdSurname(surname);
-    return standard;
+    return standard.isEmpty() ? own : standard;
 }
 
 void StandardizeSurnames(qint64 profileId) {
