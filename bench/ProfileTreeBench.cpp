@@ -1,9 +1,13 @@
 // Times the staged-tree conversion of one profile with 16 full generations
 // (65,535 staged persons, with pedigree collapse in generation 14; every
-// date its own, places drawn from a few hundred) and the
-// rewrite of the event summaries of a 65,535-row tree, on an encrypted
-// database. In the same run the bare set statements of the same writes are
-// timed on a database seeded the same way: the floor each is measured against.
+// date its own, places drawn from a few hundred), the
+// rewrite of the event summaries of a 65,535-row tree, and the derived data of
+// a 65,535-row tree with 1,500 families in four spellings and two letter cases:
+// standard surnames with group names, then the profile's surname list. All on
+// an encrypted database. In the same run the bare set statements of the same
+// writes (one read of the rows and one set update of them for the derived
+// data) are timed on a database seeded the same way: the floor each is
+// measured against.
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +17,12 @@
 
 #include "BenchDatabase.h"
 #include "ancestors/EventSummaries.h"
+#include "ancestors/ProfileSurnames.h"
 #include "ancestors/StagedTreeConversion.h"
+#include "ancestors/StandardSurnames.h"
+#include "ancestors/TreeGroupNames.h"
 #include "app/App.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 #include "support/ScriptedPlatform.h"
 
@@ -61,6 +69,22 @@ void SeedTree() {
                      ", 'Surname' || i, 'Surname' || i || ', Given ' || i, CASE i % 2 WHEN 0 "
                      "THEN 'M' ELSE 'F' END, '12 Mar 1850', 'Knox, Ohio, USA', '3 Jun 1920', "
                      "'Des Moines, Iowa' FROM n");
+    work.Commit();
+}
+
+// Family i % 1500 in one of four spellings, every eleventh in capitals, every
+// 97th without a surname.
+void SeedVariedTree() {
+    Transaction work(*App::db);
+    App::db->Execute(
+        kNumberSeries.arg(kPersons) +
+        ", s(i, name) AS (SELECT i, CASE WHEN i % 97 = 0 THEN '_____' ELSE 'Fam' || (i % 1500) "
+        "|| CASE (i / 7) % 4 WHEN 0 THEN '' WHEN 1 THEN 'e' WHEN 2 THEN 's' ELSE 'son' END END "
+        "FROM n) INSERT INTO ProfileAhnentafel (ProfileId, Seq, Generation, Surname, Name, Sex) "
+        "SELECT 1, i, " +
+        GenerationOfI() +
+        ", CASE WHEN i % 11 = 0 THEN upper(name) ELSE name END, name || ', Given ' || i, CASE i "
+        "% 2 WHEN 0 THEN 'M' ELSE 'F' END FROM s");
     work.Commit();
 }
 
@@ -132,8 +156,56 @@ void BM_ProfileTree(benchmark::State& state) {
     App::isConnected = false;
 }
 
+// One read of the profile's rows and one set update of the same rows.
+void BareDerivedPass() {
+    Transaction work(*App::db);
+    Statement read(*App::db,
+                   "SELECT Id, Seq, Surname, Name, StandardSurname, GrpName FROM "
+                   "ProfileAhnentafel WHERE ProfileId = 1 ORDER BY Seq");
+    qint64 rows = 0;
+    while (read.Step()) ++rows;
+    benchmark::DoNotOptimize(rows);
+    App::db->Execute("UPDATE ProfileAhnentafel SET GrpName = Surname WHERE ProfileId = 1");
+    work.Commit();
+}
+
+void BM_TreeDerivedData(benchmark::State& state) {
+    ScriptedPlatform platform;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        OpenBenchDatabase(folder);
+        SeedVariedTree();
+        App::LoadMySurnames();
+        const double groups = Seconds([] {
+            StandardSurnames::StandardizeSurnames(1);
+            TreeGroupNames::SetGroupNames(1);
+        });
+        const double surnames = Seconds([] {
+            ProfileSurnames::UpdateProfileSurnames(1, *ProfileSurnames::TreeSurnames(1));
+            App::LoadMySurnames();
+        });
+        const double bare = Seconds(BareDerivedPass);
+        state.counters["groups"] =
+            App::db->Query("SELECT count(DISTINCT GrpName) AS n FROM ProfileAhnentafel")
+                .Double("n");
+        state.counters["profile surnames"] =
+            App::db->Query("SELECT count(*) AS n FROM ProfileSurnames").Double("n");
+        App::db.reset();
+
+        state.SetIterationTime(groups + surnames);
+        state.counters["group names ms"] = groups * 1000;
+        state.counters["surname list ms"] = surnames * 1000;
+        state.counters["bare pass ms"] = bare * 1000;
+        state.counters["group names/bare"] = groups / bare;
+        state.counters["surname list/bare"] = surnames / bare;
+        if (!platform.messages.isEmpty()) state.SkipWithError("a database error was reported");
+    }
+    App::isConnected = false;
+}
+
 }  // namespace
 
+BENCHMARK(BM_TreeDerivedData)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileTree)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

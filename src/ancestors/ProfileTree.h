@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <limits>
 #include <optional>
 
 #include "ancestors/ProfileTreeRow.h"
@@ -36,6 +37,10 @@ namespace ProfileTree {
 
 // The number of the child of n: n div 2 (0 for the profile person).
 inline qint64 ChildSeq(qint64 n) { return n / 2; }
+// Whether the numbers of n's father and mother (2n, 2n + 1) can be formed.
+inline bool HasParentNumbers(qint64 n) {
+    return n >= 0 && n <= std::numeric_limits<qint64>::max() / 2 - 1;
+}
 // The generation that the number stands in: 0 for 1, 1 for 2 and 3, and so on.
 qint64 GenerationOf(qint64 n);
 

@@ -13,12 +13,7 @@ const QString kColumns =
     "Marriage_Date, Marriage_Location, Death_Date, Death_Location, isMaternal, isPaternal, "
     "isXM, isXP, Event_Summary, StandardSurname, GrpName";
 
-}  // namespace
-
-std::optional<ProfileTreeRow> ProfileTreeRow::Read(Database& db, qint64 id) {
-    Statement query(db, "SELECT Id, " + kColumns + " FROM ProfileAhnentafel WHERE Id = ?");
-    query.Bind({id});
-    if (!query.Step()) return std::nullopt;
+ProfileTreeRow CurrentRow(const Statement& query) {
     const Statement::RowReader cells = query.Current();
     ProfileTreeRow row;
     row.Id = cells.Integer(0);
@@ -42,6 +37,33 @@ std::optional<ProfileTreeRow> ProfileTreeRow::Read(Database& db, qint64 id) {
     row.StandardSurname = cells.Text(18);
     row.GrpName = cells.Text(19);
     return row;
+}
+
+}  // namespace
+
+std::optional<ProfileTreeRow> ProfileTreeRow::Read(Database& db, qint64 id) {
+    Statement query(db, "SELECT Id, " + kColumns + " FROM ProfileAhnentafel WHERE Id = ?");
+    query.Bind({id});
+    if (!query.Step()) return std::nullopt;
+    return CurrentRow(query);
+}
+
+QVector<ProfileTreeRow> ProfileTreeRow::ReadTree(Database& db, qint64 profileId) {
+    Statement query(db, "SELECT Id, " + kColumns +
+                            " FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Seq, Id");
+    query.Bind({profileId});
+    QVector<ProfileTreeRow> rows;
+    while (query.Step()) rows.append(CurrentRow(query));
+    return rows;
+}
+
+QHash<qint64, const ProfileTreeRow*> FirstRowOfEachSeq(const QVector<ProfileTreeRow>& rows) {
+    QHash<qint64, const ProfileTreeRow*> first;
+    first.reserve(rows.size());
+    for (const ProfileTreeRow& row : rows) {
+        if (!first.contains(row.Seq)) first.insert(row.Seq, &row);
+    }
+    return first;
 }
 
 ProfileTreeRowInserter::ProfileTreeRowInserter(Database& db)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QVector>
 #include <memory>
 #include <optional>
 
@@ -33,7 +35,14 @@ struct ProfileTreeRow {
     // The stored row with that Id; nullopt when there is none. A database
     // error passes to the caller.
     static std::optional<ProfileTreeRow> Read(Database& db, qint64 id);
+    // Every row of the profile's tree in one query, by Seq, then Id. A
+    // database error passes to the caller.
+    static QVector<ProfileTreeRow> ReadTree(Database& db, qint64 profileId);
 };
+
+// The first row of each number among rows read by Seq, then Id, as a lookup
+// by number finds it.
+QHash<qint64, const ProfileTreeRow*> FirstRowOfEachSeq(const QVector<ProfileTreeRow>& rows);
 
 // Inserts tree rows through one prepared statement, for bulk work.
 class ProfileTreeRowInserter {

@@ -18,13 +18,8 @@ namespace Globals {
 
 namespace {
 
-struct Person {
-    QString name;
-    QString stdSurname;
-};
-
 // The first row of each number of the relative's tree.
-using Tree = QHash<qint64, Person>;
+using Tree = QHash<qint64, CoupleParent>;
 
 Tree ReadTree(RowSet& rows) {
     Tree tree;
@@ -46,15 +41,8 @@ QString CleanedName(const QString& name) {
 QString GroupNameOf(const Tree& tree, qint64 number) {
     const auto father = tree.constFind(2 * number);
     const auto mother = tree.constFind(2 * number + 1);
-    QString name = "Unknown-";
-    if (father != tree.constEnd() && !father->stdSurname.isEmpty()) name = father->stdSurname + "-";
-    if (mother == tree.constEnd())
-        name += "Unknown";
-    else if (!mother->stdSurname.isEmpty())
-        name += mother->stdSurname;
-    else
-        name += CleanedName(mother->name) + " LNU";
-    return name.compare("Unknown-Unknown", Qt::CaseInsensitive) == 0 ? QString() : name;
+    return CoupleGroupName(father == tree.constEnd() ? nullptr : &*father,
+                           mother == tree.constEnd() ? nullptr : &*mother);
 }
 
 const QString kTreeInOrder =
@@ -91,6 +79,18 @@ QHash<QString, qint64> ReadGroupGenerations(qint64 profileId) {
 }
 
 }  // namespace
+
+QString CoupleGroupName(const CoupleParent* father, const CoupleParent* mother) {
+    QString name = "Unknown-";
+    if (father && !father->stdSurname.isEmpty()) name = father->stdSurname + "-";
+    if (!mother)
+        name += "Unknown";
+    else if (!mother->stdSurname.isEmpty())
+        name += mother->stdSurname;
+    else
+        name += CleanedName(mother->name) + " LNU";
+    return name.compare("Unknown-Unknown", Qt::CaseInsensitive) == 0 ? QString() : name;
+}
 
 QString GetGroupNames(qint64 relativeId, qint64 number) {
     std::optional<RowSet> rows = App::GetData(

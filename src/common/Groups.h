@@ -8,6 +8,16 @@
 // surnames that belong to a group.
 namespace Globals {
 
+// A parent of a couple as its group name needs it.
+struct CoupleParent {
+    QString name;
+    QString stdSurname;
+};
+// The group name of a couple (nullptr for a parent the tree lacks): the
+// father's standard surname or "Unknown", "-", and the mother's standard
+// surname, her cleaned name and " LNU" when she has none, or "Unknown" when
+// she is missing. "Unknown-Unknown" gives the empty text.
+QString CoupleGroupName(const CoupleParent* father, const CoupleParent* mother);
 // The group name of the parents of person n of the relative's tree: the
 // father's standard surname or "Unknown", "-", and the mother's standard
 // surname, her cleaned name and " LNU" when she has none, or "Unknown" when she

@@ -21,10 +21,14 @@ QString ToStdSurname(const QString& surname) {
 }
 
 void SaveMySurname(const QString& name, const QString& standardSurname) {
+    if (LearnMySurname(name, standardSurname)) App::SaveMySurnames();
+}
+
+bool LearnMySurname(const QString& name, const QString& standardSurname) {
     const QString key = name.trimmed();
     const QString value = standardSurname.trimmed();
-    if (key.isEmpty() || value.isEmpty()) return;
-    if (App::MySurnames.tryInsert(key, value)) App::SaveMySurnames();
+    if (key.isEmpty() || value.isEmpty()) return false;
+    return App::MySurnames.tryInsert(key, value);
 }
 
 QStringList ToAltSurnames(const QString& surname) {

@@ -14,6 +14,9 @@ QString ToStdSurname(const QString& surname);
 // Adds a new name with its standard surname and saves the dictionary; a name
 // already known keeps its standard surname.
 void SaveMySurname(const QString& name, const QString& standardSurname);
+// The same without saving, for a pass that saves the dictionary once at its
+// end (App::SaveMySurnames); true when the pair was added.
+bool LearnMySurname(const QString& name, const QString& standardSurname);
 // The stored spellings of the surname's standard surname, sorted, each once.
 QStringList ToAltSurnames(const QString& surname);
 }  // namespace Globals

@@ -25,6 +25,17 @@ class TreeFixture : public RecordFixture {
                     {"isMaternal", 1}});
     }
 
+    // A row with a surname and its stored standard surname and group name.
+    static qint64 AddPerson(qint64 seq, const QString& surname, const QString& standard = {},
+                            const QString& groupName = {}, qint64 profileId = 1) {
+        const qint64 id = AddTreeRow(seq, profileId, surname + ", Given " + QString::number(seq));
+        App::db->Execute(
+            "UPDATE ProfileAhnentafel SET Surname = ?, StandardSurname = ?, GrpName = ? WHERE "
+            "Id = ?",
+            {surname, standard, groupName, id});
+        return id;
+    }
+
     // The profile's numbers, ascending.
     static QVector<qint64> Seqs(qint64 profileId = 1) {
         return Ids("SELECT Seq FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Seq",

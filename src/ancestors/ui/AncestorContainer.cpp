@@ -30,4 +30,3 @@ void AncestorContainer::UpdateEventSummary() {
 
 void AncestorContainer::UpdateDropDownList() {}
 
-void AncestorContainer::UpdateNewProfileSurnames() {}

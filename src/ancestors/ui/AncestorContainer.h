@@ -2,6 +2,7 @@
 
 #include "ancestors/ProfileTree.h"
 #include "ui/PageContainer.h"
+#include <QStringList>
 
 // The ancestors page (page 4): the current profile's tree as a list.
 class AncestorContainer : public PageContainer {
@@ -33,4 +34,19 @@ class AncestorContainer : public PageContainer {
     virtual void UpdateDropDownList();
     // The current profile's surname list follows the tree.
     virtual void UpdateNewProfileSurnames();
+
+    // Derived data of the tree: standard surnames, group names, profile surnames.
+    virtual void StandardizeSurnames(qint64 profileId);
+    virtual void SetGroupNames(qint64 profileId);
+    virtual void UpdateProfileSurnames(qint64 profileId, const QStringList& surnames);
+
+    // The standard surname typed for an ancestor (the Id in the edited row's
+    // tag) reaches the male line above and its group names.
+    void UpdateStdName(qint64 ancestorId, const QString& standardSurname);
+    // The couple name of the parents of person seq of the profile's tree.
+    QString GetGroupNames(qint64 profileId, qint64 seq);
+    // Gives the row the group name; returns the name it holds afterwards.
+    QString UpdateGroupName(qint64 ancestorId, const QString& groupName);
+    // Renames the MRCA texts of the group's segments in the current profile.
+    void UpdateMRCAs(const QString& groupName);
 };

@@ -1,0 +1,116 @@
+#include "ancestors/TreeGroupNames.h"
+
+#include "ancestors/ProfileTree.h"
+#include "ancestors/ProfileTreeRow.h"
+#include "ancestors/TreeReports.h"
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "common/AncestorNames.h"
+#include "common/GroupNames.h"
+#include "common/Groups.h"
+#include "common/RecordAccess.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace TreeGroupNames {
+namespace {
+
+using Parent = Globals::CoupleParent;
+
+std::optional<Parent> ParentOf(const QHash<qint64, const ProfileTreeRow*>& tree, qint64 seq) {
+    const auto found = tree.constFind(seq);
+    if (found == tree.constEnd()) return std::nullopt;
+    return Parent{(*found)->Name, (*found)->StandardSurname};
+}
+
+QString GroupNameOf(const QHash<qint64, const ProfileTreeRow*>& tree, qint64 seq) {
+    if (!ProfileTree::HasParentNumbers(seq)) return {};
+    const std::optional<Parent> father = ParentOf(tree, 2 * seq);
+    const std::optional<Parent> mother = ParentOf(tree, 2 * seq + 1);
+    return Globals::CoupleGroupName(father ? &*father : nullptr, mother ? &*mother : nullptr);
+}
+
+bool isOtherPerson(const QString& stored, const QString& given) {
+    return !stored.isEmpty() && stored.compare(given, Qt::CaseInsensitive) != 0;
+}
+
+// False when the group's stored couple is another one and the user keeps it.
+bool MayTakeGroup(const QString& name, const QString& father, const QString& mother) {
+    const RowSet group = App::db->Query(
+        "SELECT Paternal_MRCA, Maternal_MRCA FROM GroupNames WHERE GroupName = ? ORDER BY Id "
+        "LIMIT 1",
+        {name});
+    if (group.AfterLastRow()) return true;
+    const QString paternal = group.Text("Paternal_MRCA");
+    const QString maternal = group.Text("Maternal_MRCA");
+    if (!isOtherPerson(maternal, mother) && !isOtherPerson(paternal, father)) return true;
+    return Globals::YesNo("Replace Group Name?",
+                          name + " is associated with " + paternal + " & " + maternal,
+                          "Do you want to replace the assigned group with this one?");
+}
+
+}  // namespace
+
+QString GetGroupNames(qint64 profileId, qint64 seq) {
+    if (!ProfileTree::HasParentNumbers(seq)) return GroupNameOf({}, seq);
+    QVector<ProfileTreeRow> parents;
+    std::optional<RowSet> rows = App::GetData(
+        "SELECT Seq, Name, StandardSurname FROM ProfileAhnentafel WHERE ProfileId = ? AND Seq "
+        "IN (?, ?) ORDER BY Seq, Id",
+        {profileId, 2 * seq, 2 * seq + 1});
+    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        ProfileTreeRow parent;
+        parent.Seq = rows->Integer("Seq");
+        parent.Name = rows->Text("Name");
+        parent.StandardSurname = rows->Text("StandardSurname");
+        parents.append(parent);
+    }
+    return GroupNameOf(FirstRowOfEachSeq(parents), seq);
+}
+
+bool SetGroupNames(qint64 profileId) {
+    if (!Globals::DatabaseReady()) return false;
+    bool written = false;
+    try {
+        Transaction pass(*App::db);
+        const QVector<ProfileTreeRow> rows = ProfileTreeRow::ReadTree(*App::db, profileId);
+        const QHash<qint64, const ProfileTreeRow*> tree = FirstRowOfEachSeq(rows);
+        Statement save(*App::db, "UPDATE ProfileAhnentafel SET GrpName = ? WHERE Id = ?");
+        for (const ProfileTreeRow& row : rows) {
+            if (row.Generation >= 16) continue;
+            save.Run(Globals::CleanGroupName(GroupNameOf(tree, row.Seq)), row.Id);
+            written = true;
+        }
+        pass.Commit();
+    } catch (const DatabaseError& error) {
+        ProfileTree::ReportDatabaseError(error);
+        return false;
+    }
+    Globals::ForgetTreeGenerations();
+    return written;
+}
+
+QString UpdateGroupName(qint64 ancestorId, const QString& groupName) {
+    const QString name = Globals::CleanGroupName(groupName);
+    if (name.isEmpty() || !Globals::DatabaseReady()) return {};
+    QString father, mother;
+    try {
+        const std::optional<ProfileTreeRow> row = ProfileTreeRow::Read(*App::db, ancestorId);
+        if (!row) return {};
+        if (row->GrpName.compare(name, Qt::CaseInsensitive) == 0) return row->GrpName;
+        if (ProfileTree::HasParentNumbers(row->Seq)) {
+            father = Globals::GetAncestorName(2 * row->Seq);
+            mother = Globals::GetAncestorName(2 * row->Seq + 1);
+        }
+        if (!MayTakeGroup(name, father, mother)) return row->GrpName;
+        Statement save(*App::db, "UPDATE ProfileAhnentafel SET GrpName = ? WHERE Id = ?");
+        save.Run(name, ancestorId);
+        Globals::ForgetTreeGenerations();
+    } catch (const DatabaseError& error) {
+        ProfileTree::ReportDatabaseError(error);
+        return {};
+    }
+    return Globals::UpdateGroupName(ancestorId, name, mother, father, true);
+}
+
+}  // namespace TreeGroupNames
