@@ -2,6 +2,7 @@
 
 #include "ancestors/ProfileTree.h"
 #include "ui/PageContainer.h"
+#include <QStringList>
 
 // The ancestors page (page 4): the current profile's tree as a list.
 class AncestorContainer : public PageContainer {
@@ -33,4 +34,9 @@ class AncestorContainer : public PageContainer {
     virtual void UpdateDropDownList();
     // The current profile's surname list follows the tree.
     virtual void UpdateNewProfileSurnames();
+
+    // Derived data of the tree: standard surnames, group names, profile surnames.
+    virtual void StandardizeSurnames(qint64 profileId);
+    virtual void SetGroupNames(qint64 profileId);
+    virtual void UpdateProfileSurnames(qint64 profileId, const QStringList& surnames);
 };
