@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "ancestors/ProfileTree.h"
 #include "ancestors/StagedTreeConversion.h"
 #include "app/App.h"
 #include "db/Statement.h"
@@ -17,6 +18,7 @@ class TreeWalk {
         : m_people(people),
           m_byGedcomId(StagedTreeConversion::IndexByGedcomId(people)),
           m_seq(people.size()),
+          m_built(people.size()),
           m_insert(*App::db) {}
 
     void Run() {
@@ -35,11 +37,20 @@ class TreeWalk {
     void Visit(int index, qint64 n) {
         const StagedPerson& person = m_people[index];
         m_seq[index] = n;
-        m_insert.Insert(m_rows.Build(person, n));
+        m_insert.Insert(Row(index, n));
         m_path.append(index);
         AddParent(person.ProfileId, person.MotherId, 2 * n + 1);
         AddParent(person.ProfileId, person.FatherId, 2 * n);
         m_path.removeLast();
+    }
+
+    // A collapsed person is written under many numbers: his row is built once.
+    const ProfileTreeRow& Row(int index, qint64 n) {
+        std::optional<ProfileTreeRow>& row = m_built[index];
+        if (!row) row = m_rows.Build(m_people[index], n);
+        row->Seq = n;
+        row->Generation = ProfileTree::GenerationOf(n);
+        return *row;
     }
 
     void AddParent(qint64 profileId, qint64 gedcomId, qint64 n) {
@@ -52,6 +63,7 @@ class TreeWalk {
     const QVector<StagedPerson>& m_people;
     const QHash<PersonKey, int> m_byGedcomId;
     QVector<std::optional<qint64>> m_seq;
+    QVector<std::optional<ProfileTreeRow>> m_built;
     QVector<int> m_path;  // the persons from the profile person up to the one visited
     StagedTreeConversion::RowBuilder m_rows;
     ProfileTreeRowInserter m_insert;

@@ -35,13 +35,18 @@ QVector<Couple> MarkedChildrensParents(Database& staging, qint64 profileId) {
 }
 
 // Given name, a blank and surname of the staged person with that number;
-// empty for a number of 0 or below or one that nobody has.
+// empty for a number of 0 or below or one that nobody has. The names known
+// already (the profile's own rows) are not looked up.
 class NameLookup {
   public:
     explicit NameLookup(Database& staging)
         : m_find(staging,
                  "SELECT Given_Name, Surname FROM Ancestors WHERE GedcomId = ? ORDER BY Id "
                  "LIMIT 1") {}
+
+    void Know(qint64 gedcomId, const QString& name) {
+        if (!m_names.contains(gedcomId)) m_names.insert(gedcomId, name);
+    }
 
     QString Name(qint64 gedcomId) {
         if (gedcomId <= 0) return {};
@@ -58,6 +63,30 @@ class NameLookup {
   private:
     Statement m_find;
     QHash<qint64, QString> m_names;
+};
+
+// Whether the staged person with that number is a marked ancestor; the
+// profile's own rows are known without a lookup.
+class MarkedLookup {
+  public:
+    MarkedLookup(Database& staging, qint64 profileId)
+        : m_find(staging, "SELECT count(*) FROM Ancestors WHERE GedcomId = ? AND Generation >= 0") {
+        Statement rows(staging,
+                       "SELECT GedcomId, Generation FROM Ancestors WHERE ProfileId = ? "
+                       "ORDER BY Id DESC");
+        rows.Bind({profileId});
+        while (rows.Step()) m_marked.insert(rows.Integer(0), rows.Integer(1) >= 0);
+    }
+
+    bool Marked(qint64 gedcomId) {
+        const auto known = m_marked.constFind(gedcomId);
+        if (known != m_marked.constEnd() && *known) return true;
+        return m_find.FirstInteger(gedcomId).value_or(0) > 0;
+    }
+
+  private:
+    Statement m_find;
+    QHash<qint64, bool> m_marked;
 };
 
 // Each of the profile's rows' stored summary followed by its residence lines.
@@ -89,15 +118,12 @@ void UpdateMarriages(Database& staging, qint64 profileId) {
     Statement marriage(staging,
                        "SELECT Marriage_Date, Marriage_Location FROM Marriages "
                        "WHERE FatherId = ? AND MotherId = ? ORDER BY Id LIMIT 1");
-    Statement marked(staging,
-                     "SELECT count(*) FROM Ancestors WHERE GedcomId = ? AND Generation >= 0");
+    MarkedLookup marked(staging, profileId);
     Statement setSpouse(staging,
                         "UPDATE Ancestors SET SpouseId = ?, Marriage_Date = ?, "
                         "Marriage_Location = ? WHERE GedcomId = ?");
     for (const Couple& couple : MarkedChildrensParents(staging, profileId)) {
-        if (marked.FirstInteger(couple.fatherId).value_or(0) == 0 ||
-            marked.FirstInteger(couple.motherId).value_or(0) == 0)
-            continue;
+        if (!marked.Marked(couple.fatherId) || !marked.Marked(couple.motherId)) continue;
         marriage.Bind({couple.fatherId, couple.motherId});
         // Every family is staged with its marriage; a couple without one is left alone.
         if (marriage.Step()) {
@@ -112,29 +138,35 @@ void UpdateMarriages(Database& staging, qint64 profileId) {
 
 void UpdateEventSummary(Database& staging, qint64 profileId) {
     const QHash<qint64, QString> stored = SummariesWithResidences(staging, profileId);
-    NameLookup names(staging);
-    Statement rows(staging,
+    Statement read(staging,
                    "SELECT Id, Given_Name, Surname, FatherId, MotherId, SpouseId, Birth_Date, "
-                   "Birth_Location, Marriage_Date, Marriage_Location, Death_Date, Death_Location "
-                   "FROM Ancestors WHERE ProfileId = ? ORDER BY Id");
-    rows.Bind({profileId});
-    QVector<QPair<qint64, QString>> summaries;
-    while (rows.Step()) {
-        const qint64 id = rows.Integer(0);
-        QStringList residences = stored.value(id).split(kLineBreak);
-        QString summary = rows.Text(1) + " " + rows.Text(2) + kLineBreak;
-        summary +=
-            AddEvent(eEventType::Parents, names.Name(rows.Integer(3)), names.Name(rows.Integer(4)));
-        summary += AddEvent(eEventType::Birth, rows.Text(6), rows.Text(7));
-        summary += AddEvent(eEventType::Spouse, names.Name(rows.Integer(5)), {});
-        summary += AddEvent(eEventType::Marriage, rows.Text(8), rows.Text(9));
-        for (const QString& residence : Globals::ToSortedList(residences))
-            summary += AddEvent(eEventType::Residence, residence, {});
-        summary += AddEvent(eEventType::Death, rows.Text(10), rows.Text(11));
-        summaries.append({id, summary});
+                   "Birth_Location, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
+                   "GedcomId FROM Ancestors WHERE ProfileId = ? ORDER BY Id");
+    read.Bind({profileId});
+    NameLookup names(staging);
+    QVector<QVariantList> rows;
+    while (read.Step()) {
+        QVariantList row;
+        for (int column = 0; column < 13; ++column) row.append(read.Value(column));
+        names.Know(row[12].toLongLong(), row[1].toString() + " " + row[2].toString());
+        rows.append(std::move(row));
     }
     Statement write(staging, "UPDATE Ancestors SET Event_Summary = ? WHERE Id = ?");
-    for (const auto& [id, summary] : std::as_const(summaries)) write.Run(summary, id);
+    for (const QVariantList& row : std::as_const(rows)) {
+        const auto text = [&](int column) { return row[column].toString(); };
+        const auto name = [&](int column) { return names.Name(row[column].toLongLong()); };
+        const qint64 id = row[0].toLongLong();
+        QStringList residences = stored.value(id).split(kLineBreak);
+        QString summary = text(1) + " " + text(2) + kLineBreak;
+        summary += AddEvent(eEventType::Parents, name(3), name(4));
+        summary += AddEvent(eEventType::Birth, text(6), text(7));
+        summary += AddEvent(eEventType::Spouse, name(5), {});
+        summary += AddEvent(eEventType::Marriage, text(8), text(9));
+        for (const QString& residence : Globals::ToSortedList(residences))
+            summary += AddEvent(eEventType::Residence, residence, {});
+        summary += AddEvent(eEventType::Death, text(10), text(11));
+        write.Run(summary, id);
+    }
 }
 
 QString AddEvent(Globals::eEventType kind, const QString& first, const QString& second) {
