@@ -18,64 +18,72 @@
 namespace StagedTreeConversion {
 namespace {
 
-std::optional<QVector<StagedPerson>> ReadStaged() {
+std::optional<QVector<StagedPerson>> ReadStagedReported() {
     try {
-        Statement query(*App::db,
-                        "SELECT Id, ProfileId, GedcomId, FatherId, MotherId, Generation, Surname, "
-                        "Given_Name, Sex, Birth_Date, Birth_Location, Marriage_Date, "
-                        "Marriage_Location, Death_Date, Death_Location, isMaternal, isPaternal, "
-                        "isXM, isXP, Event_Summary FROM Ancestors WHERE Generation <= ? "
-                        "ORDER BY ProfileId, Generation, Id");
-        query.Bind({kTopGeneration});
-        QVector<StagedPerson> staged;
-        while (query.Step()) {
-            const Statement::RowReader cells = query.Current();
-            StagedPerson person;
-            person.Id = cells.Integer(0);
-            person.ProfileId = cells.Integer(1);
-            person.GedcomId = cells.IsNull(2) ? -1 : cells.Integer(2);
-            person.FatherId = cells.IsNull(3) ? -1 : cells.Integer(3);
-            person.MotherId = cells.IsNull(4) ? -1 : cells.Integer(4);
-            person.Generation = cells.Integer(5);
-            person.Surname = cells.Text(6);
-            person.Given_Name = cells.Text(7);
-            person.Sex = cells.Text(8);
-            person.Birth_Date = cells.Text(9);
-            person.Birth_Location = cells.Text(10);
-            person.Marriage_Date = cells.Text(11);
-            person.Marriage_Location = cells.Text(12);
-            person.Death_Date = cells.Text(13);
-            person.Death_Location = cells.Text(14);
-            person.isMaternal = Globals::FlagValue(query.Value(15));
-            person.isPaternal = Globals::FlagValue(query.Value(16));
-            person.isXM = Globals::FlagValue(query.Value(17));
-            person.isXP = Globals::FlagValue(query.Value(18));
-            person.Event_Summary = cells.Text(19);
-            staged.append(std::move(person));
-        }
-        return staged;
+        return ReadStaged();
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("App.GetData", error, false);
         return std::nullopt;
     }
 }
 
-// The tidied form of each place, kept for the length of one conversion: a
-// file names the same places again and again.
-class PlaceCache {
-  public:
-    const QString& Tidy(const QString& place) {
-        auto found = m_tidied.find(place);
-        if (found == m_tidied.end())
-            found = m_tidied.insert(place, Globals::FixLocationString(place));
-        return *found;
+}  // namespace
+
+QVector<StagedPerson> ReadStaged() {
+    Statement query(*App::db,
+                    "SELECT Id, ProfileId, GedcomId, FatherId, MotherId, Generation, Surname, "
+                    "Given_Name, Sex, Birth_Date, Birth_Location, Marriage_Date, "
+                    "Marriage_Location, Death_Date, Death_Location, isMaternal, isPaternal, "
+                    "isXM, isXP, Event_Summary FROM Ancestors WHERE Generation <= ? "
+                    "ORDER BY ProfileId, Generation, Id");
+    query.Bind({kTopGeneration});
+    QVector<StagedPerson> staged;
+    while (query.Step()) {
+        const Statement::RowReader cells = query.Current();
+        StagedPerson person;
+        person.Id = cells.Integer(0);
+        person.ProfileId = cells.Integer(1);
+        person.GedcomId = cells.IsNull(2) ? -1 : cells.Integer(2);
+        person.FatherId = cells.IsNull(3) ? -1 : cells.Integer(3);
+        person.MotherId = cells.IsNull(4) ? -1 : cells.Integer(4);
+        person.Generation = cells.Integer(5);
+        person.Surname = cells.Text(6);
+        person.Given_Name = cells.Text(7);
+        person.Sex = cells.Text(8);
+        person.Birth_Date = cells.Text(9);
+        person.Birth_Location = cells.Text(10);
+        person.Marriage_Date = cells.Text(11);
+        person.Marriage_Location = cells.Text(12);
+        person.Death_Date = cells.Text(13);
+        person.Death_Location = cells.Text(14);
+        person.isMaternal = Globals::FlagValue(query.Value(15));
+        person.isPaternal = Globals::FlagValue(query.Value(16));
+        person.isXM = Globals::FlagValue(query.Value(17));
+        person.isXP = Globals::FlagValue(query.Value(18));
+        person.Event_Summary = cells.Text(19);
+        staged.append(std::move(person));
     }
+    return staged;
+}
 
-  private:
-    QHash<QString, QString> m_tidied;
-};
+QHash<PersonKey, int> IndexByGedcomId(const QVector<StagedPerson>& staged) {
+    QHash<PersonKey, int> byGedcomId;
+    for (int i = 0; i < staged.size(); ++i) {
+        const PersonKey key{staged[i].ProfileId, staged[i].GedcomId};
+        const auto found = byGedcomId.constFind(key);
+        if (found == byGedcomId.constEnd() || staged[i].Id < staged[*found].Id)
+            byGedcomId.insert(key, i);
+    }
+    return byGedcomId;
+}
 
-ProfileTreeRow RowValues(const StagedPerson& person, qint64 seq, PlaceCache& places) {
+const QString& RowBuilder::Tidy(const QString& place) {
+    auto found = m_tidied.find(place);
+    if (found == m_tidied.end()) found = m_tidied.insert(place, Globals::FixLocationString(place));
+    return *found;
+}
+
+ProfileTreeRow RowBuilder::Build(const StagedPerson& person, qint64 seq) {
     ProfileTreeRow row;
     row.ProfileId = person.ProfileId;
     row.Seq = seq;
@@ -84,11 +92,11 @@ ProfileTreeRow RowValues(const StagedPerson& person, qint64 seq, PlaceCache& pla
     row.Name = person.Surname + ", " + person.Given_Name;
     row.Sex = person.Sex;
     row.Birth_Date = Globals::ToShortDate(person.Birth_Date);
-    row.Birth_Location = places.Tidy(person.Birth_Location);
+    row.Birth_Location = Tidy(person.Birth_Location);
     row.Marriage_Date = Globals::ToShortDate(person.Marriage_Date);
-    row.Marriage_Location = places.Tidy(person.Marriage_Location);
+    row.Marriage_Location = Tidy(person.Marriage_Location);
     row.Death_Date = Globals::ToShortDate(person.Death_Date);
-    row.Death_Location = places.Tidy(person.Death_Location);
+    row.Death_Location = Tidy(person.Death_Location);
     row.isMaternal = person.isMaternal;
     row.isPaternal = person.isPaternal;
     row.isXM = person.isXM;
@@ -97,6 +105,8 @@ ProfileTreeRow RowValues(const StagedPerson& person, qint64 seq, PlaceCache& pla
     return row;
 }
 
+namespace {
+
 // Numbers and stores the staged persons. Each staged row is visited once, in
 // the order read; a row carries the number that the last of its children
 // visited gave it, and a row that no profile person reaches stays unnumbered
@@ -104,14 +114,10 @@ ProfileTreeRow RowValues(const StagedPerson& person, qint64 seq, PlaceCache& pla
 class Numbering {
   public:
     explicit Numbering(const QVector<StagedPerson>& staged)
-        : m_staged(staged), m_seq(staged.size()), m_insert(*App::db) {
-        for (int i = 0; i < staged.size(); ++i) {
-            const Key key{staged[i].ProfileId, staged[i].GedcomId};
-            const auto found = m_byGedcomId.constFind(key);
-            if (found == m_byGedcomId.constEnd() || staged[i].Id < staged[*found].Id)
-                m_byGedcomId.insert(key, i);
-        }
-    }
+        : m_staged(staged),
+          m_seq(staged.size()),
+          m_byGedcomId(IndexByGedcomId(staged)),
+          m_insert(*App::db) {}
 
     void Run() {
         Statement clearTree(*App::db, "DELETE FROM ProfileAhnentafel WHERE ProfileId = ?");
@@ -130,37 +136,34 @@ class Numbering {
     }
 
   private:
-    using Key = QPair<qint64, qint64>;
-
     void AddParent(qint64 profileId, qint64 gedcomId, qint64 seq) {
         if (gedcomId < 0) return;
-        const auto found = m_byGedcomId.constFind(Key{profileId, gedcomId});
+        const auto found = m_byGedcomId.constFind(PersonKey{profileId, gedcomId});
         if (found != m_byGedcomId.constEnd()) Store(*found, seq);
     }
 
     void Store(int index, qint64 seq) {
         m_seq[index] = seq;
-        m_insert.Insert(RowValues(m_staged[index], seq, m_places));
+        m_insert.Insert(m_rows.Build(m_staged[index], seq));
     }
 
     const QVector<StagedPerson>& m_staged;
     QVector<std::optional<qint64>> m_seq;
-    QHash<Key, int> m_byGedcomId;
-    PlaceCache m_places;
+    QHash<PersonKey, int> m_byGedcomId;
+    RowBuilder m_rows;
     ProfileTreeRowInserter m_insert;
 };
 
 }  // namespace
 
 ProfileTreeRow SetRowValues(const StagedPerson& person, qint64 seq) {
-    PlaceCache places;
-    return RowValues(person, seq, places);
+    return RowBuilder().Build(person, seq);
 }
 
 void UpgradeAncestors() {
     if (!Globals::DatabaseReady() || !App::GetData("SELECT 1 FROM Ancestors LIMIT 1")) return;
     App::dbExecute("DELETE FROM Ancestors WHERE Generation > ?", {kTopGeneration});
-    const std::optional<QVector<StagedPerson>> staged = ReadStaged();
+    const std::optional<QVector<StagedPerson>> staged = ReadStagedReported();
     if (!staged || staged->isEmpty()) return;
     Globals::ShowMsg(
         "Please wait while the Ancestor list is being upgraded to an Ahnentafel.  Press Okay to "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -36,9 +38,28 @@ namespace StagedTreeConversion {
 // Staged generations above this one are dropped.
 constexpr qint64 kTopGeneration = 15;
 
-// The tree row of a staged person numbered seq, not yet stored: the name
-// "Surname, Given_Name", short dates, tidied places, the generation of the number.
+// Builds tree rows from staged persons, tidying each place once: a file
+// names the same places again and again.
+class RowBuilder {
+  public:
+    // The tree row of a staged person numbered seq, not yet stored: the name
+    // "Surname, Given_Name", short dates, tidied places, the generation of the number.
+    ProfileTreeRow Build(const StagedPerson& person, qint64 seq);
+
+  private:
+    const QString& Tidy(const QString& place);
+    QHash<QString, QString> m_tidied;
+};
+
 ProfileTreeRow SetRowValues(const StagedPerson& person, qint64 seq);
+// Every staged person of generation 15 or below, by profile, generation and
+// Id. A database error passes to the caller.
+QVector<StagedPerson> ReadStaged();
+
+using PersonKey = QPair<qint64, qint64>;  // ProfileId, GedcomId
+// Where each profile's GEDCOM number stands among the staged persons; of two
+// rows with one number the lower Id wins.
+QHash<PersonKey, int> IndexByGedcomId(const QVector<StagedPerson>& staged);
 // Numbers the staged persons from each profile person (generation 0) along
 // the parent links, in the order of profile and generation, each person once,
 // and replaces the trees of those profiles with them, in one transaction.

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "import/gedcom/Individual.h"
 #include "records/ProfileKey.h"
 
 // The current profile of the main window: a test kit with its keys at the
@@ -20,5 +21,6 @@ struct Profile {
     qint64 Id = -1;
     QString ProfileName;
     QStringList Surnames;
+    QList<Individual> Ancestors;  // persons of the profile's tree
     qint64 RelativeId = -1;  // the profile person's own relative, or -1
 };

@@ -130,6 +130,6 @@ void GedcomStaging::Step2(const QList<Family>& families) {
 }
 
 void GedcomStaging::DeleteAncestors(qint64 profileId) {
-    App::dbExecute("DELETE FROM ProfileSurnames WHERE ProfileId = ?", {profileId});
-    App::dbExecute("DELETE FROM Ancestors WHERE ProfileId = ?", {profileId});
+    App::db->Execute("DELETE FROM ProfileSurnames WHERE ProfileId = ?", {profileId});
+    App::db->Execute("DELETE FROM Ancestors WHERE ProfileId = ?", {profileId});
 }

@@ -41,7 +41,8 @@ class GedcomStaging {
     // parents, a later family's winning.
     void Step2(const QList<Family>& families);
 
-    // Removes the profile's rows from the user database's Ancestors and ProfileSurnames.
+    // Removes the profile's rows from the user database's Ancestors and
+    // ProfileSurnames. A database error passes to the caller.
     static void DeleteAncestors(qint64 profileId);
 
     Database& inMemoryDB() { return *m_db; }

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 
+#include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
@@ -15,6 +16,7 @@
 #include "import/FileDialogs.h"
 #include "import/ImportThread.h"
 #include "import/gedcom/GedcomLoad.h"
+#include "import/gedcom/GedcomSave.h"
 #include "import/gedcom/GedcomStaging.h"
 #include "import/ui/TemplateControls.h"
 #include "ui/CustomButton.h"
@@ -145,7 +147,7 @@ void NewGedcomImport::resizeEvent(QResizeEvent* event) {
 
 void NewGedcomImport::closeEvent(QCloseEvent* event) {
     // A load yields to the event loop now and then; it finishes before the window goes.
-    if (m_loading) {
+    if (m_loading || m_saving) {
         event->ignore();
         return;
     }
@@ -155,7 +157,28 @@ void NewGedcomImport::closeEvent(QCloseEvent* event) {
 
 void NewGedcomImport::Event_Close() {
     App::dbExecute("Delete from Ancestors");
+    if (MadeAChange &&
+        Globals::YesNo("Set up Group Names",
+                       "Do you want to automatically set up TSK Group Names for Ancestors?", {}))
+        SetUpGroupNames();
     Main::Instance().myPagePanel()->SetSelectedPanelIndex(Main::kAncestorsPage);
+}
+
+void NewGedcomImport::SetUpGroupNames() {
+    Globals::SetWaitCursor();
+    std::optional<RowSet> roots =
+        App::GetData("SELECT DISTINCT ProfileId FROM ProfileAhnentafel WHERE Seq = 1");
+    QList<qint64> withTree;
+    for (; roots && !roots->AfterLastRow(); roots->MoveToNextRow())
+        withTree.append(roots->Integer("ProfileId"));
+    AncestorContainer* page = Main::Instance().AncestorPage();
+    for (const qint64 profileId : std::as_const(m_savedProfiles)) {
+        if (!withTree.contains(profileId)) continue;
+        page->StandardizeSurnames(profileId);
+        page->SetGroupNames(profileId);
+        QCoreApplication::processEvents();
+    }
+    Globals::SetPointerCursor();
 }
 
 void NewGedcomImport::LoadGedcom() {
@@ -272,6 +295,38 @@ void NewGedcomImport::btnSaveAncestors_MouseUp(int, int) {
         return;
     }
     SaveAncestors();
+}
+
+void NewGedcomImport::SaveAncestors() {
+    DisableWindow();
+    AncestorContainer* page = Main::Instance().AncestorPage();
+    const bool saved =
+        m_staging && GedcomSave::Save(*m_staging, pId, aId,
+                                      [page](qint64 profileId, const QStringList& surnames) {
+                                          page->UpdateProfileSurnames(profileId, surnames);
+                                      });
+    EnableWindow();
+    if (!saved) return;
+    if (!m_savedProfiles.contains(pId)) m_savedProfiles.append(pId);
+    Globals::ShowMsg("Gedcom load complete");
+    MadeAChange = true;
+}
+
+void NewGedcomImport::DisableWindow() {
+    Globals::SetWaitCursor();
+    m_saving = true;
+    Main::Instance().myPagePanel()->setEnabled(false);
+    // The close box stays: changing the flags would hide the modal window, and
+    // closing is refused while the save runs.
+    ContentsBlock->setEnabled(false);
+}
+
+void NewGedcomImport::EnableWindow() {
+    Main::Instance().myPagePanel()->setEnabled(true);
+    ContentsBlock->setEnabled(true);
+    m_saving = false;
+    Globals::SetPointerCursor();
+    activateWindow();
 }
 
 void NewGedcomImport::btnOkay_MouseUp(int, int) { close(); }

@@ -54,9 +54,15 @@ class NewGedcomImport : public QDialog {
     void btnSaveAncestors_MouseUp(int x, int y);
     void btnOkay_MouseUp(int x, int y);
 
+    // Locks the window and the main window's pages while a save runs, and gives them back.
+    void DisableWindow();
+    void EnableWindow();
+
     GedcomStaging* inMemoryDB() const { return m_staging.get(); }
     qint64 pId = -1;
     qint64 aId = -1;
+    // True once a save has completed.
+    bool MadeAChange = false;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -68,14 +74,19 @@ class NewGedcomImport : public QDialog {
     void Event_Close();
     // Reads and stages the file; false when it could not be read.
     bool StageFile(const QString& path);
-    // The save steps after a confirmed choice; they follow in a later change.
-    void SaveAncestors() {}
+    // The save steps after a confirmed choice; "Gedcom load complete" only after success.
+    void SaveAncestors();
+    // The standard surnames and group names of the trees saved in this window.
+    void SetUpGroupNames();
 
     ProportionalResizer ResizeMyControls1;
     double m_ratio;
     bool m_opened = false;
     bool m_loading = false;
+    bool m_saving = false;
     std::unique_ptr<GedcomStaging> m_staging;
+    // The profiles saved in this window, each once, in the order saved.
+    QList<qint64> m_savedProfiles;
 };
 
 namespace GedcomOpener {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "import/gedcom/GedcomStaging.h"
 #include "import/gedcom/ui/NewGedcomImport.h"
@@ -13,6 +14,7 @@
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
+#include "ui/RectangleShape.h"
 #include "ui/UiEvents.h"
 
 namespace {
@@ -223,6 +225,120 @@ TEST_F(NewGedcomImportTest, TheOpenerNeedsAProfileAndHoldsTheWindowWhileShown) {
     EXPECT_TRUE(heldWhileShown);
     EXPECT_TRUE(held.isNull());
     EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+// An Ancestors page that notes the calls of the tree's derived data.
+class DerivedDataPage : public AncestorContainer {
+  public:
+    DerivedDataPage(QWidget* parent, QStringList& calls) : AncestorContainer(parent), m_calls(calls) {}
+    void StandardizeSurnames(qint64 profileId) override {
+        m_calls.append(QString("standardize %1").arg(profileId));
+    }
+    void SetGroupNames(qint64 profileId) override {
+        m_calls.append(QString("group names %1").arg(profileId));
+    }
+    void UpdateProfileSurnames(qint64 profileId, const QStringList& surnames) override {
+        m_calls.append(QString("surnames %1: %2").arg(profileId).arg(surnames.join(",")));
+    }
+
+  private:
+    QStringList& m_calls;
+};
+
+class DerivedDataPages : public MainPageFactory {
+  public:
+    explicit DerivedDataPages(QStringList& calls) : m_calls(calls) {}
+    AncestorContainer* MakeAncestorPage(QWidget* parent) const override {
+        return new DerivedDataPage(parent, m_calls);
+    }
+
+  private:
+    QStringList& m_calls;
+};
+
+class GedcomSaveWindowTest : public NewGedcomImportTest {
+  protected:
+    void SetUp() override {
+        NewGedcomImportTest::SetUp();
+        MainLink::Install(nullptr);
+        window.reset();
+        window = std::make_unique<Main>(DerivedDataPages(calls));
+        MainLink::Install(window.get());
+        window->SetCurrentProfile(profiles[0]);
+        gedcom = Open(File(kFamilyFile));
+    }
+    // Saves the listed person (row of the shown names) for the profile (row).
+    void SaveFor(int personRow, int profileRow) {
+        gedcom->AncestorList->SetListIndex(personRow);
+        gedcom->Profile_Listbox->SetListIndex(profileRow);
+        platform.answers.push_back(Platform::Answer::Action);
+        UiEvents::Click(gedcom->btnSaveAncestors);
+    }
+    QStringList Tree(qint64 profileId) {
+        QStringList rows;
+        RowSet tree = App::db->Query(
+            "SELECT Seq, Name FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id", {profileId});
+        for (; !tree.AfterLastRow(); tree.MoveToNextRow())
+            rows.append(QString::number(tree.Integer("Seq")) + " " + tree.Text("Name"));
+        return rows;
+    }
+
+    QStringList calls;
+    std::unique_ptr<NewGedcomImport> gedcom;
+};
+
+TEST_F(GedcomSaveWindowTest, ASaveBuildsTheTreeAndLeavesTheWindowReady) {
+    SaveFor(0, 1);  // Hannah Carver for Bo Profile
+    EXPECT_EQ(platform.messages, QStringList({"Gedcom load complete"}));
+    EXPECT_EQ(Tree(profiles[1]),
+              QStringList({"1 Carver, Hannah", "3 Lindqvist, Ruth", "2 Carver, Thomas"}));
+    EXPECT_EQ(TableRows::Read("SELECT GedcomId FROM Profiles WHERE Id = ?", {profiles[1]}), 3);
+    EXPECT_EQ(calls, QStringList({QString("surnames %1: Carver,Lindqvist").arg(profiles[1])}));
+    EXPECT_TRUE(gedcom->MadeAChange);
+    EXPECT_TRUE(gedcom->ContentsBlock->isEnabled());
+    EXPECT_TRUE(window->myPagePanel()->isEnabled());
+    EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
+    EXPECT_EQ(gedcom->AncestorList->RowCount(), 3) << "the lists stay for another save";
+}
+
+TEST_F(GedcomSaveWindowTest, AFailedSaveIsReportedAndChangesNothing) {
+    App::db->InsertRow("ProfileAhnentafel", {"ProfileId", "Seq", "Name"}, {profiles[1], 1, "Old, Tree"});
+    TableRows::RefuseWrites("ProfileAhnentafel");
+    SaveFor(0, 1);
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_TRUE(platform.messages[0].contains("refused")) << platform.messages[0].toStdString();
+    EXPECT_EQ(Tree(profiles[1]), QStringList({"1 Old, Tree"}));
+    EXPECT_EQ(TableRows::Count("Ancestors"), 0);
+    EXPECT_FALSE(gedcom->MadeAChange);
+    EXPECT_TRUE(gedcom->ContentsBlock->isEnabled());
+    EXPECT_TRUE(window->myPagePanel()->isEnabled());
+    EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
+
+    UiEvents::Click(gedcom->btnOkay);
+    EXPECT_TRUE(platform.questions.size() == 1) << "only the save's question; no set-up offer";
+}
+
+TEST_F(GedcomSaveWindowTest, ClosingSetsUpTheGroupNamesOfTheTreesSavedHere) {
+    const qint64 other = App::db->InsertRow("Profiles", {"Name"}, {"Cy Profile"});
+    App::db->InsertRow("ProfileAhnentafel", {"ProfileId", "Seq", "Name"}, {other, 1, "Hand, Made"});
+    SaveFor(0, 1);
+    SaveFor(1, 0);  // Thomas Carver for Ann Profile
+    SaveFor(0, 1);
+    EXPECT_EQ(TableRows::Count("Ancestors", "ProfileId = ?", {profiles[1]}), 3)
+        << "the first profile's rows stay until the window closes";
+    calls.clear();
+    platform.questions.clear();
+    platform.answers.push_back(Platform::Answer::Action);
+    UiEvents::Click(gedcom->btnOkay);
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions[0].message,
+              "Do you want to automatically set up TSK Group Names for Ancestors?");
+    EXPECT_EQ(calls, QStringList({QString("standardize %1").arg(profiles[1]),
+                                  QString("group names %1").arg(profiles[1]),
+                                  QString("standardize %1").arg(profiles[0]),
+                                  QString("group names %1").arg(profiles[0])}));
+    EXPECT_EQ(TableRows::Count("Ancestors"), 0);
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kAncestorsPage);
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "import/gedcom/GedcomSave.h"
+
+#include <optional>
+
+#include "ancestors/StagedTreeConversion.h"
+#include "app/App.h"
+#include "app/MainLink.h"
+#include "common/Lists.h"
+#include "common/RecordAccess.h"
+#include "common/RecordLookups.h"
+#include "common/TextHelpers.h"
+#include "db/DatabaseReport.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "import/gedcom/AncestorMarking.h"
+#include "import/gedcom/GedcomStaging.h"
+#include "import/gedcom/GedcomTreeConversion.h"
+#include "import/gedcom/StagedSummaries.h"
+
+namespace GedcomSave {
+namespace {
+
+const QString kCopiedColumns =
+    "GedcomId, FatherId, MotherId, Generation, Surname, Given_Name, Sex, Birth_Date, "
+    "Birth_Location, SpouseId, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
+    "isMaternal, isPaternal, isXM, isXP, Event_Summary, Times_Marked";
+constexpr int kSurnameColumn = 4;
+
+// The bulk-write settings of the user's database while it lives, unless the
+// user keeps them on for good. Outside any transaction: they cannot change inside one.
+class BulkJournal {
+  public:
+    explicit BulkJournal(bool needed) : m_switched(needed && !App::Options.UseMemoryJournal) {
+        if (!m_switched) return;
+        App::dbExecute("PRAGMA journal_mode = MEMORY");
+        App::dbExecute("PRAGMA synchronous = OFF");
+    }
+    ~BulkJournal() {
+        if (!m_switched) return;
+        App::dbExecute("PRAGMA journal_mode = DELETE");
+        App::dbExecute("PRAGMA synchronous = FULL");
+    }
+    BulkJournal(const BulkJournal&) = delete;
+    BulkJournal& operator=(const BulkJournal&) = delete;
+
+  private:
+    const bool m_switched;
+};
+
+// Nothing is marked without a current profile or without the chosen profile's row.
+bool CanMark(qint64 profileId) {
+    if (MainLink::Current().CurrentProfileId().value_or(-1) < 0) return false;
+    const std::optional<RowSet> profile = Globals::ToProfile(QString::number(profileId), 5);
+    return profile && !profile->AfterLastRow();
+}
+
+void ReloadSurnames() {
+    try {
+        App::LoadMySurnames();
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("App.LoadMySurnames", error, false);
+    }
+}
+
+}  // namespace
+
+QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId) {
+    const QVariantList marked{profileId, StagedTreeConversion::kTopGeneration};
+    Statement select(staging, "SELECT " + kCopiedColumns +
+                                  " FROM Ancestors WHERE ProfileId = ? AND Generation <= ?");
+    select.Bind(marked);
+    QVector<QVariantList> rows;
+    while (select.Step()) {
+        QVariantList row;
+        for (int column = 0; column < select.ColumnCount(); ++column)
+            row.append(select.Value(column));
+        rows.append(std::move(row));
+    }
+    Statement release(staging,
+                      "UPDATE Ancestors SET ProfileId = -1, Generation = -1, Times_Marked = -1, "
+                      "SpouseId = -1, isMaternal = 0, isPaternal = 0, isXM = 0, isXP = 0, "
+                      "Marriage_Date = '', Marriage_Location = '', Event_Summary = '' "
+                      "WHERE ProfileId = ? AND Generation <= ?");
+    release.Bind(marked);
+    release.Step();
+    return rows;
+}
+
+void SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
+                         const SurnameUpdate& updateSurnames) {
+    Statement insert(*App::db, "INSERT INTO Ancestors (ProfileId, " + kCopiedColumns +
+                                   ") VALUES (?" + QString(", ?").repeated(20) + ")");
+    QStringList surnames;
+    for (const QVariantList& row : rows) {
+        insert.Bind(QVariantList{profileId} + row);
+        insert.Step();
+        insert.Reset();
+        surnames.append(Globals::TitleCase(row.at(kSurnameColumn).toString()));
+    }
+    if (updateSurnames)
+        updateSurnames(profileId, Globals::ToUniqueSortedList(surnames.join(","), ","));
+}
+
+bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
+          const SurnameUpdate& updateSurnames) {
+    if (!Globals::DatabaseReady()) return false;
+    Database& stagingDb = staging.inMemoryDB();
+    try {
+        Transaction stagingWork(stagingDb);
+        std::optional<qint64> rootGedcomId;
+        if (CanMark(profileId))
+            rootGedcomId = AncestorMarking::MarkAncestors(stagingDb, profileId, rootId);
+        StagedSummaries::UpdateMarriages(stagingDb, profileId);
+        StagedSummaries::UpdateEventSummary(stagingDb, profileId);
+        const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId);
+        {
+            const BulkJournal journal(!rows.isEmpty());
+            Transaction userWork(*App::db);
+            GedcomStaging::DeleteAncestors(profileId);
+            // By Id: two profiles may share a name.
+            if (rootGedcomId)
+                App::db->Execute("UPDATE Profiles SET GedcomId = ? WHERE Id = ?",
+                                 {*rootGedcomId, profileId});
+            if (!rows.isEmpty()) SaveAncestorsToDisk(rows, profileId, updateSurnames);
+            GedcomTreeConversion::UpgradeAncestors();
+            userWork.Commit();
+        }
+        stagingWork.Commit();
+        if (!rows.isEmpty()) ReloadSurnames();
+        return true;
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("Load Ancestors", error, false);
+    } catch (const std::exception& error) {
+        Globals::myDatabaseException("Load Ancestors", DatabaseError(-1, error.what()), false);
+    }
+    // The surname dictionary may have been reloaded from what was rolled back.
+    ReloadSurnames();
+    return false;
+}
+
+}  // namespace GedcomSave

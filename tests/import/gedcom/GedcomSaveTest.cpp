@@ -1,0 +1,261 @@
+#include "import/gedcom/GedcomSave.h"
+#include "import/gedcom/GedcomTreeConversion.h"
+#include "import/gedcom/StagingFixture.h"
+#include "support/ScriptedPlatform.h"
+#include "support/StatementCounter.h"
+
+namespace {
+
+class GedcomSaveTest : public StagingFixture {
+  protected:
+    bool Save(qint64 profileId, qint64 rootGedcomId) {
+        return GedcomSave::Save(staging, profileId, StagedId(rootGedcomId),
+                                [this](qint64 id, const QStringList& surnames) {
+                                    surnameCalls.append({id, surnames});
+                                    if (failSurnames) throw DatabaseError(1, "refused");
+                                });
+    }
+    // The profile's tree as "seq:generation:name", in the order written.
+    QStringList Tree(qint64 profileId) {
+        QStringList rows;
+        RowSet tree = App::db->Query(
+            "SELECT Seq, Generation, Name FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id",
+            {profileId});
+        for (; !tree.AfterLastRow(); tree.MoveToNextRow())
+            rows.append(QString("%1:%2:%3")
+                            .arg(tree.Integer("Seq"))
+                            .arg(tree.Integer("Generation"))
+                            .arg(tree.Text("Name")));
+        return rows;
+    }
+    static QStringList Seqs(const QStringList& tree) {
+        QStringList seqs;
+        for (const QString& row : tree) seqs.append(row.section(':', 0, 0));
+        return seqs;
+    }
+    // Every row of the tables a save writes.
+    static QString UserTables() {
+        QString dump;
+        for (const char* table :
+             {"Ancestors", "ProfileAhnentafel", "ProfileSurnames", "Profiles"}) {
+            RowSet rows = App::db->Query(QString("SELECT * FROM %1 ORDER BY Id").arg(table));
+            for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+                dump += table;
+                for (int column = 0; column < rows.ColumnCount(); ++column)
+                    dump += "|" + rows.Value(column).toString();
+                dump += "\n";
+            }
+        }
+        return dump;
+    }
+    QString StagingRows() {
+        QString dump;
+        RowSet rows = StagingDb().Query("SELECT * FROM Ancestors ORDER BY Id");
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow())
+            for (int column = 0; column < rows.ColumnCount(); ++column)
+                dump += rows.Value(column).toString() + "|";
+        return dump;
+    }
+    static QStringList Pragmas(const StatementCounter& counter) {
+        QStringList pragmas;
+        for (const QString& statement : counter.statements)
+            if (statement.startsWith("PRAGMA")) pragmas.append(statement);
+        return pragmas;
+    }
+
+    ScriptedPlatform platform;
+    QVector<QPair<qint64, QStringList>> surnameCalls;
+    bool failSurnames = false;
+};
+
+TEST_F(GedcomSaveTest, GenerationFifteenIsCopiedAndReleasedSixteenStaysMarked) {
+    StageLine(1, 17, true);  // 17 is the sixteenth generation
+    SetStaged(1, "Birth_Location", "Boston, Suffolk County, United States");
+    SetStaged(1, "Birth_Date", "12 MARCH 1850");
+    ASSERT_TRUE(Save(2, 1));
+    EXPECT_EQ(Count("Ancestors", "ProfileId = 2"), 16);
+    EXPECT_EQ(Read("SELECT max(Generation) FROM Ancestors"), 15);
+    EXPECT_EQ(Read("SELECT Birth_Location FROM Ancestors WHERE GedcomId = 1"),
+              "Boston, Suffolk County, United States")
+        << "the hand-over rows keep the staged texts";
+    EXPECT_EQ(Read("SELECT Birth_Location FROM ProfileAhnentafel WHERE Seq = 1"),
+              "Boston, Suffolk, USA");
+    EXPECT_EQ(Read("SELECT Birth_Date FROM ProfileAhnentafel WHERE Seq = 1"), "12 Mar 1850");
+    EXPECT_EQ(Seqs(Tree(2)).size(), 16);
+    EXPECT_EQ(Tree(2).last(), "32768:15:Surname, Given");
+
+    EXPECT_EQ(Staged(16, "ProfileId"), -1);
+    EXPECT_EQ(Staged(16, "Times_Marked"), -1);
+    EXPECT_EQ(Staged(16, "Generation"), -1);
+    EXPECT_EQ(Staged(17, "ProfileId"), 2);
+    EXPECT_EQ(Staged(17, "Generation"), 16);
+
+    EXPECT_EQ(Read("SELECT GedcomId FROM Profiles WHERE Id = 2"), 1);
+    EXPECT_TRUE(Read("SELECT GedcomId FROM Profiles WHERE Id = 1").isNull())
+        << "the current profile is another one";
+}
+
+TEST_F(GedcomSaveTest, TheProfileIdIsWrittenByIdWhenNamesAreShared) {
+    App::db->Execute("UPDATE Profiles SET Name = 'Same' WHERE Id IN (1, 2)");
+    Stage({{7, "F"}});
+    main.currentProfile = 2;
+    ASSERT_TRUE(Save(2, 7));
+    EXPECT_EQ(Read("SELECT GedcomId FROM Profiles WHERE Id = 2"), 7);
+    EXPECT_TRUE(Read("SELECT GedcomId FROM Profiles WHERE Id = 1").isNull());
+}
+
+TEST_F(GedcomSaveTest, SurnamesAreTitleCasedSortedAndGivenOnce) {
+    Stage({{1, "F", 2, 3, "A", "SMITH"},
+           {2, "M", 4, 5, "B", "smith"},
+           {3, "F", -1, -1, "C", "van der berg"},
+           {4, "M", -1, -1, "D", "Ash,Birch"},
+           {5, "F", -1, -1, "E", "_____"}});
+    ASSERT_TRUE(Save(2, 1));
+    ASSERT_EQ(surnameCalls.size(), 1);
+    EXPECT_EQ(surnameCalls[0].first, 2);
+    QStringList surnames = surnameCalls[0].second;
+    EXPECT_TRUE(surnames.removeOne("_____"));
+    EXPECT_EQ(surnames, QStringList({"Ash", "Birch", "Smith", "Van Der Berg"}));
+    EXPECT_EQ(Read("SELECT Surname FROM Ancestors WHERE GedcomId = 1"), "SMITH");
+}
+
+TEST_F(GedcomSaveTest, TheJournalIsSwitchedAroundTheWritesOnlyWhenRowsAreCopied) {
+    Stage({{1, "F"}});
+    App::db->Execute("INSERT INTO ProfileSurnames (ProfileId, Surname) VALUES (2, 'Old')");
+    struct Case {
+        const char* what;
+        qint64 profileId;
+        std::optional<qint64> current;
+        bool memoryJournal;
+        int copied;
+        QStringList pragmas;
+    };
+    const QStringList switched = {"PRAGMA journal_mode = MEMORY", "PRAGMA synchronous = OFF",
+                                  "PRAGMA journal_mode = DELETE", "PRAGMA synchronous = FULL"};
+    const Case cases[] = {
+        {"a save", 2, 1, false, 1, switched},
+        {"the journal kept in memory", 2, 1, true, 1, {}},
+        {"no current profile", 2, std::nullopt, false, 0, {}},
+        {"no such profile", 9, 1, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        App::db->Execute("DELETE FROM Ancestors");
+        main.currentProfile = c.current;
+        App::Options.UseMemoryJournal = c.memoryJournal;
+        surnameCalls.clear();
+        StatementCounter counter(*App::db);
+        ASSERT_TRUE(Save(c.profileId, 1)) << c.what;
+        EXPECT_EQ(Pragmas(counter), c.pragmas) << c.what;
+        EXPECT_EQ(Count("Ancestors"), c.copied) << c.what;
+        EXPECT_EQ(surnameCalls.size(), c.copied) << c.what;
+        if (!c.pragmas.isEmpty()) {
+            EXPECT_LT(counter.statements.indexOf("COMMIT"),
+                      counter.statements.indexOf("PRAGMA journal_mode = DELETE"))
+                << c.what;
+        }
+    }
+    EXPECT_EQ(Count("ProfileSurnames"), 0) << "the profile's earlier rows are deleted";
+    EXPECT_EQ(Staged(1, "ProfileId"), -1) << "no profile row: not marked";
+    EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+TEST_F(GedcomSaveTest, TheTreeIsWrittenMotherFirstAndACollapsedPersonOncePerLine) {
+    // 100 is the father's father's mother (9) and the mother's mother's mother (15).
+    Stage({{1, "F", 2, 3},
+           {2, "M", 4, 5},
+           {3, "F", 6, 7},
+           {4, "M", 8, 100},
+           {5, "F"},
+           {6, "M"},
+           {7, "F", 14, 100},
+           {8, "M"},
+           {14, "M"},
+           {100, "F", 101},
+           {101, "M"}});
+    ASSERT_TRUE(Save(2, 1));
+    const QStringList tree = Tree(2);
+    EXPECT_EQ(Seqs(tree), QString("1 3 7 15 30 14 6 2 5 4 9 18 8").split(' '));
+    EXPECT_EQ(tree.at(3), "15:3:Surname, Given");
+    EXPECT_EQ(tree.at(4), "30:4:Surname, Given");
+    EXPECT_EQ(Read("SELECT SeqNum FROM Ancestors WHERE GedcomId = 100"), 9);
+    EXPECT_EQ(Read("SELECT SeqNum FROM Ancestors WHERE GedcomId = 101"), 18);
+
+    // Only the grandparents: the order 1, 3, 7, 6, 2, 5, 4.
+    StagingDb().Execute("DELETE FROM Ancestors");
+    Stage({{1, "F", 2, 3}, {2, "M", 4, 5}, {3, "F", 6, 7}, {4, "M"}, {5, "F"}, {6, "M"}, {7, "F"}});
+    ASSERT_TRUE(Save(2, 1));
+    EXPECT_EQ(Seqs(Tree(2)), QString("1 3 7 6 2 5 4").split(' '));
+}
+
+TEST_F(GedcomSaveTest, LoopsAndLongLinesEndTheWalk) {
+    Stage({{1, "M", 2}, {2, "M", 1}});
+    ASSERT_TRUE(Save(2, 1));
+    EXPECT_EQ(Seqs(Tree(2)), QStringList({"1", "2"}))
+        << "the profile person is his own grandfather";
+
+    // A line of 17 fathers whose stored generations do not stop it: the
+    // numbers do, above 65535.
+    App::db->Execute("DELETE FROM Ancestors");
+    for (qint64 id = 1; id <= 17; ++id)
+        Add("Ancestors", {{"ProfileId", 3},
+                          {"GedcomId", id},
+                          {"FatherId", id + 1},
+                          {"MotherId", -1},
+                          {"Generation", id == 1 ? 0 : 1}});
+    GedcomTreeConversion::UpgradeAncestors();
+    EXPECT_EQ(Seqs(Tree(3)).size(), 16);
+    EXPECT_EQ(Seqs(Tree(3)).last(), "32768");
+    EXPECT_TRUE(Read("SELECT SeqNum FROM Ancestors WHERE GedcomId = 17").isNull());
+}
+
+TEST_F(GedcomSaveTest, TwoProfilesFromOneFileGetTheirOwnTrees) {
+    Stage({{1, "F", 2, 3}, {2, "M"}, {3, "F"}, {10, "M", 2, 11}, {11, "F"}});
+    ASSERT_TRUE(Save(2, 1));
+    App::db->Execute("UPDATE ProfileAhnentafel SET GrpName = 'first'");
+    ASSERT_TRUE(Save(3, 10));
+    EXPECT_EQ(Seqs(Tree(2)), QStringList({"1", "3", "2"}));
+    EXPECT_EQ(Seqs(Tree(3)), QStringList({"1", "3", "2"}));
+    EXPECT_EQ(Count("ProfileAhnentafel", "GrpName = 'first'"), 0)
+        << "the second save rebuilds the first tree as well";
+    EXPECT_EQ(Count("Ancestors", "ProfileId = 2"), 3);
+    EXPECT_EQ(Read("SELECT Generation FROM Ancestors WHERE ProfileId = 3 AND GedcomId = 2"), 1)
+        << "the shared father was released by the first save and marked afresh";
+}
+
+TEST_F(GedcomSaveTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere) {
+    Stage({{1, "F", 2, 3}, {2, "M"}, {3, "F"}});
+    App::db->Execute("UPDATE Profiles SET GedcomId = 77 WHERE Id = 2");
+    Add("ProfileAhnentafel", {{"ProfileId", 2}, {"Seq", 1}, {"Name", "Old, Tree"}});
+    Add("ProfileSurnames", {{"ProfileId", 2}, {"Surname", "Old"}});
+    Add("Ancestors", {{"ProfileId", 3}, {"GedcomId", 5}, {"Generation", 0}});
+    const QString userBefore = UserTables();
+    const QString stagingBefore = StagingRows();
+
+    const char* const steps[] = {"ProfileSurnames",   "Profiles", "Ancestors",
+                                 "ProfileAhnentafel", "surnames", "staging"};
+    for (const QString step : steps) {
+        if (step == "surnames") {
+            failSurnames = true;
+        } else if (step == "staging") {
+            StagingDb().Execute(
+                "CREATE TRIGGER refuse BEFORE UPDATE OF Event_Summary ON "
+                "Ancestors BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        } else {
+            RefuseWrites(step);
+        }
+        platform.messages.clear();
+        EXPECT_FALSE(Save(2, 1)) << step.toStdString();
+        EXPECT_EQ(platform.messages.size(), 1) << step.toStdString();
+        EXPECT_EQ(UserTables(), userBefore) << step.toStdString();
+        EXPECT_EQ(StagingRows(), stagingBefore) << step.toStdString();
+        EXPECT_EQ(Read("PRAGMA journal_mode"), "delete") << step.toStdString();
+        EXPECT_EQ(Read("PRAGMA synchronous"), 2) << step.toStdString();
+        EXPECT_FALSE(App::db->InTransaction());
+        for (const char* table : {"ProfileSurnames", "Profiles", "Ancestors", "ProfileAhnentafel"})
+            for (const char* action : {"INSERT", "UPDATE", "DELETE"})
+                App::db->Execute(QString("DROP TRIGGER IF EXISTS refuse_%1_%2").arg(table, action));
+        failSurnames = false;
+    }
+}
+
+}  // namespace
