@@ -102,8 +102,8 @@ std::optional<QStringList> TreeSurnames(qint64 profileId) {
     return Globals::ToUniqueSortedList(surnames.join(','), ",");
 }
 
-void UpdateProfileSurnames(qint64 profileId, const QStringList& surnames) {
-    if (!Globals::DatabaseReady()) return;
+bool UpdateProfileSurnames(qint64 profileId, const QStringList& surnames) {
+    if (!Globals::DatabaseReady()) return false;
     try {
         Transaction rebuild(*App::db);
         App::db->Execute("DELETE FROM ProfileSurnames WHERE ProfileId = ?", {profileId});
@@ -121,8 +121,10 @@ void UpdateProfileSurnames(qint64 profileId, const QStringList& surnames) {
         }
         dictionary.Write();
         rebuild.Commit();
+        return true;
     } catch (const DatabaseError& error) {
         ProfileTree::ReportDatabaseError(error);
+        return false;
     }
 }
 

@@ -15,8 +15,8 @@ std::optional<QStringList> TreeSurnames(qint64 profileId);
 // Replaces the profile's list by the standard surnames of the surnames and adds
 // each cleaned surname to its standard surname's spellings in Surnames, in one
 // transaction; empty standard surnames and "lnu", "unknown" and "private" are
-// skipped. A database error is reported and leaves both tables as they were.
-// The in-memory surname dictionary is not reloaded here.
-void UpdateProfileSurnames(qint64 profileId, const QStringList& surnames);
+// skipped. A database error is reported and leaves both tables as they were
+// (false). The in-memory surname dictionary is not reloaded here.
+bool UpdateProfileSurnames(qint64 profileId, const QStringList& surnames);
 
 }  // namespace ProfileSurnames

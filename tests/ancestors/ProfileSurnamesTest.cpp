@@ -73,7 +73,7 @@ TEST_F(ProfileSurnamesTest, AnEmptyTreeKeepsTheListAndAnEmptyListEmptiesIt) {
 TEST_F(ProfileSurnamesTest, AFailedRebuildKeepsTheOldList) {
     Add("ProfileSurnames", {{"ProfileId", 1}, {"Surname", "Old"}});
     RefuseWrites("Surnames");
-    ProfileSurnames::UpdateProfileSurnames(1, {"Smith"});
+    EXPECT_FALSE(ProfileSurnames::UpdateProfileSurnames(1, {"Smith"}));
     ASSERT_EQ(platform.messages.size(), 1);
     EXPECT_TRUE(platform.messages[0].startsWith(" Database Error: "));
     EXPECT_EQ(Listed(), QStringList({"Old"}));

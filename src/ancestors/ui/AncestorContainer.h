@@ -38,7 +38,8 @@ class AncestorContainer : public PageContainer {
     // Derived data of the tree: standard surnames, group names, profile surnames.
     virtual void StandardizeSurnames(qint64 profileId);
     virtual void SetGroupNames(qint64 profileId);
-    virtual void UpdateProfileSurnames(qint64 profileId, const QStringList& surnames);
+    // False when the list could not be stored (the failure is reported).
+    virtual bool UpdateProfileSurnames(qint64 profileId, const QStringList& surnames);
 
     // The standard surname typed for an ancestor (the Id in the edited row's
     // tag) reaches the male line above and its group names.

@@ -21,13 +21,14 @@ void AncestorContainer::SetGroupNames(qint64 profileId) {
     Globals::SetPointerCursor();
 }
 
-void AncestorContainer::UpdateProfileSurnames(qint64 profileId, const QStringList& surnames) {
-    ProfileSurnames::UpdateProfileSurnames(profileId, surnames);
+bool AncestorContainer::UpdateProfileSurnames(qint64 profileId, const QStringList& surnames) {
+    const bool stored = ProfileSurnames::UpdateProfileSurnames(profileId, surnames);
     try {
         App::LoadMySurnames();
     } catch (const DatabaseError& error) {
         ProfileTree::ReportDatabaseError(error);
     }
+    return stored;
 }
 
 void AncestorContainer::UpdateNewProfileSurnames() {

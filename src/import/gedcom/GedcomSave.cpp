@@ -86,7 +86,7 @@ QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId) {
     return rows;
 }
 
-void SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
+bool SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
                          const SurnameUpdate& updateSurnames) {
     Statement insert(*App::db, "INSERT INTO Ancestors (ProfileId, " + kCopiedColumns +
                                    ") VALUES (?" + QString(", ?").repeated(20) + ")");
@@ -97,8 +97,8 @@ void SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
         insert.Reset();
         surnames.append(Globals::TitleCase(row.at(kSurnameColumn).toString()));
     }
-    if (updateSurnames)
-        updateSurnames(profileId, Globals::ToUniqueSortedList(surnames.join(","), ","));
+    return !updateSurnames ||
+           updateSurnames(profileId, Globals::ToUniqueSortedList(surnames.join(","), ","));
 }
 
 bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
@@ -113,6 +113,7 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
         StagedSummaries::UpdateMarriages(stagingDb, profileId);
         StagedSummaries::UpdateEventSummary(stagingDb, profileId);
         const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId);
+        bool stored = true;
         {
             const BulkJournal journal(!rows.isEmpty());
             Transaction userWork(*App::db);
@@ -121,13 +122,17 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
             if (rootGedcomId)
                 App::db->Execute("UPDATE Profiles SET GedcomId = ? WHERE Id = ?",
                                  {*rootGedcomId, profileId});
-            if (!rows.isEmpty()) SaveAncestorsToDisk(rows, profileId, updateSurnames);
-            GedcomTreeConversion::UpgradeAncestors();
-            userWork.Commit();
+            if (!rows.isEmpty()) stored = SaveAncestorsToDisk(rows, profileId, updateSurnames);
+            if (stored) {
+                GedcomTreeConversion::UpgradeAncestors();
+                userWork.Commit();
+            }
         }
-        stagingWork.Commit();
-        if (!rows.isEmpty()) ReloadSurnames();
-        return true;
+        if (stored) {
+            stagingWork.Commit();
+            if (!rows.isEmpty()) ReloadSurnames();
+            return true;
+        }
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Load Ancestors", error, false);
     } catch (const std::exception& error) {

@@ -12,16 +12,17 @@ class GedcomStaging;
 // and the profile's tree.
 namespace GedcomSave {
 
-// Replaces the profile's surname list and records the spellings.
-using SurnameUpdate = std::function<void(qint64 profileId, const QStringList& surnames)>;
+// Replaces the profile's surname list and records the spellings; false when
+// it could not (having reported why).
+using SurnameUpdate = std::function<bool(qint64 profileId, const QStringList& surnames)>;
 
 // The staged rows marked for the profile at generation 15 or below, as rows
 // for the user's table Ancestors (all columns but Id, ProfileId and SeqNum);
 // they are released in the staging for another profile.
 QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId);
 // Inserts the rows for the profile and hands their surnames, title-cased,
-// sorted and each once, to updateSurnames.
-void SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
+// sorted and each once, to updateSurnames; false when that refused them.
+bool SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
                          const SurnameUpdate& updateSurnames);
 
 // The whole save: the profile's earlier rows deleted, the person with the

@@ -13,6 +13,7 @@ class GedcomSaveTest : public StagingFixture {
                                 [this](qint64 id, const QStringList& surnames) {
                                     surnameCalls.append({id, surnames});
                                     if (failSurnames) throw DatabaseError(1, "refused");
+                                    return !refuseSurnames;
                                 });
     }
     // The profile's tree as "seq:generation:name", in the order written.
@@ -66,6 +67,8 @@ class GedcomSaveTest : public StagingFixture {
     ScriptedPlatform platform;
     QVector<QPair<qint64, QStringList>> surnameCalls;
     bool failSurnames = false;
+    // The surname list refused after its own report, as the page does.
+    bool refuseSurnames = false;
 };
 
 TEST_F(GedcomSaveTest, GenerationFifteenIsCopiedAndReleasedSixteenStaysMarked) {
@@ -232,10 +235,13 @@ TEST_F(GedcomSaveTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere) {
     const QString stagingBefore = StagingRows();
 
     const char* const steps[] = {"ProfileSurnames",   "Profiles", "Ancestors",
-                                 "ProfileAhnentafel", "surnames", "staging"};
+                                 "ProfileAhnentafel", "surnames", "refused surnames",
+                                 "staging"};
     for (const QString step : steps) {
         if (step == "surnames") {
             failSurnames = true;
+        } else if (step == "refused surnames") {
+            refuseSurnames = true;
         } else if (step == "staging") {
             StagingDb().Execute(
                 "CREATE TRIGGER refuse BEFORE UPDATE OF Event_Summary ON "
@@ -245,7 +251,8 @@ TEST_F(GedcomSaveTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere) {
         }
         platform.messages.clear();
         EXPECT_FALSE(Save(2, 1)) << step.toStdString();
-        EXPECT_EQ(platform.messages.size(), 1) << step.toStdString();
+        EXPECT_EQ(platform.messages.size(), step == "refused surnames" ? 0 : 1)
+            << step.toStdString();
         EXPECT_EQ(UserTables(), userBefore) << step.toStdString();
         EXPECT_EQ(StagingRows(), stagingBefore) << step.toStdString();
         EXPECT_EQ(Read("PRAGMA journal_mode"), "delete") << step.toStdString();
@@ -255,6 +262,7 @@ TEST_F(GedcomSaveTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere) {
             for (const char* action : {"INSERT", "UPDATE", "DELETE"})
                 App::db->Execute(QString("DROP TRIGGER IF EXISTS refuse_%1_%2").arg(table, action));
         failSurnames = false;
+        refuseSurnames = false;
     }
 }
 

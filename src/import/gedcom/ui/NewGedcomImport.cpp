@@ -303,7 +303,7 @@ void NewGedcomImport::SaveAncestors() {
     const bool saved =
         m_staging && GedcomSave::Save(*m_staging, pId, aId,
                                       [page](qint64 profileId, const QStringList& surnames) {
-                                          page->UpdateProfileSurnames(profileId, surnames);
+                                          return page->UpdateProfileSurnames(profileId, surnames);
                                       });
     EnableWindow();
     if (!saved) return;

@@ -237,8 +237,9 @@ class DerivedDataPage : public AncestorContainer {
     void SetGroupNames(qint64 profileId) override {
         m_calls.append(QString("group names %1").arg(profileId));
     }
-    void UpdateProfileSurnames(qint64 profileId, const QStringList& surnames) override {
+    bool UpdateProfileSurnames(qint64 profileId, const QStringList& surnames) override {
         m_calls.append(QString("surnames %1: %2").arg(profileId).arg(surnames.join(",")));
+        return true;
     }
 
   private:
