@@ -63,6 +63,9 @@ public:
     static inline QWidget* EditTemplateWindow = nullptr;
     // The relative page's ICW entry window while it is shown; at most one exists.
     static inline QWidget* AddRelativeWindow = nullptr;
+    // The pasted-ahnentafel import window and the pedigree chart while shown; at most one each.
+    static inline QWidget* AhnentafelWindow = nullptr;
+    static inline QWidget* PedigreeWindow = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;
