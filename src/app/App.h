@@ -68,6 +68,9 @@ public:
     static inline QWidget* AddRelativeWindow = nullptr;
     // The alternate surname spellings window while it is shown.
     static inline QWidget* SurnameWindow = nullptr;
+    // The pasted-ahnentafel import window and the pedigree chart while shown; at most one each.
+    static inline QWidget* AhnentafelWindow = nullptr;
+    static inline QWidget* PedigreeWindow = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;

@@ -26,7 +26,7 @@ QVector<Table> BuildTables() {
           {"isBold", I}, {"GrpName", "Text"}, {"StdSurname", "Text"}},
          {"FOREIGN KEY(RelativeId) REFERENCES Relatives(Id)"},
          {{"isBold", "Integer"}, {"GrpName", "Text"}, {"StdSurname", "Text"}},
-         {"AhnentafelRelative", "AhnentafelGroup", "AhnentafelSurname"}},
+         {"AhnentafelRelative", "AhnentafelSequence", "AhnentafelGroup", "AhnentafelSurname"}},
         {"Ancestors",
          {{"Id", I}, {"ProfileId", I}, {"GedcomId", " INTEGER"}, {"FatherId", I},
           {"MotherId", I}, {"Generation", I}, {"Surname", T}, {"Given_Name", T}, {"Sex", T},
@@ -190,6 +190,8 @@ const QVector<Table>& Tables() {
 const QVector<Index>& Indexes() {
     static const QVector<Index> indexes = {
         {"AhnentafelRelative", "Ahnentafel (RelativeId)"},
+        // A tree's person by number, for the writer and the removals by number ranges.
+        {"AhnentafelSequence", "Ahnentafel (RelativeId, Sequence)"},
         {"AhnentafelGroup", "Ahnentafel (GrpName)"},
         {"AhnentafelSurname", "Ahnentafel (StdSurname)"},
         {"AncestorIndex", "Ancestors (ProfileId)"},

@@ -208,11 +208,10 @@ TreeLists ListsFromTree(const QVector<TreePerson>& tree) {
         addTrimmed(places, person.birthPlace);
         addTrimmed(places, person.deathPlace);
         const QString surname = person.surname.trimmed();
+        // The blanks around a removed surname stay: "John Smith" gives "Smith, John  b. 1850".
         QString given = person.name;
-        const qsizetype at =
-            surname.isEmpty() ? -1 : given.indexOf(surname, 0, Qt::CaseInsensitive);
-        if (at >= 0) given.remove(at, surname.size());
-        QString entry = surname + ", " + given.trimmed();
+        if (!surname.isEmpty()) given.remove(surname, Qt::CaseInsensitive);
+        QString entry = surname + ", " + given;
         if (person.birthYear > 0) entry += QString(" b. %1").arg(person.birthYear);
         if (person.deathYear > 0) entry += QString(" d. %1").arg(person.deathYear);
         entry = entry.trimmed();
@@ -230,7 +229,7 @@ void StoreTreeLists(const QVector<qint64>& relativeIds) {
         Statement rows(*App::db,
                        "SELECT RelativeId, Name, Surname, BirthYear, DeathYear, BirthPlace, "
                        "DeathPlace FROM Ahnentafel WHERE " +
-                           kListed);
+                           kListed + " ORDER BY RelativeId, Id");
         while (rows.Step())
             trees[rows.Value(0).toLongLong()].append(
                 {rows.Value(1).toString(), rows.Value(2).toString(), rows.Value(3).toLongLong(),

@@ -70,7 +70,7 @@ struct TreePerson {
 // The summary lists of a tree; an empty text where the tree gives no entry.
 struct TreeLists {
     QString surnames;   // ";"-separated
-    QString ancestors;  // "Surname, Given b. year d. year", ";"-separated
+    QString ancestors;  // "Surname, name without the surname b. year d. year", ";"-separated
     QString places;     // ":"-separated
 };
 TreeLists ListsFromTree(const QVector<TreePerson>& tree);

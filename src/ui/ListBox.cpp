@@ -30,8 +30,7 @@ public:
             !m_list.CellBackgroundPaint(*painter, option.rect, row, column))
             m_list.PaintRowBackground(*painter, option.rect, row, m_list.RowCount(), selected);
         if (!m_list.CellTextPaint || !m_list.CellTextPaint(*painter, option.rect, row, column))
-            PaintText(*painter, option, index,
-                      m_list.RowTextColor ? m_list.RowTextColor(row) : App::ColorBlack,
+            PaintText(*painter, option, index, TextColor(row, column),
                       m_list.CellBold(row, column) || (m_list.BoldSelectedRow && selected),
                       m_list.UnderlineCell && m_list.UnderlineCell(row, column));
         if (m_list.Model().ColumnCheckBox(column)) PaintCheckBox(*painter, option, index);
@@ -104,6 +103,11 @@ private:
         box.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On
                                                                            : QStyle::State_Off;
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, &m_list);
+    }
+
+    QColor TextColor(int row, int column) const {
+        if (m_list.CellTextColor) return m_list.CellTextColor(row, column);
+        return m_list.RowTextColor ? m_list.RowTextColor(row) : App::ColorBlack;
     }
 
     static void PaintText(QPainter& painter, const QStyleOptionViewItem& option,

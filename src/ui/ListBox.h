@@ -41,6 +41,8 @@ public:
     bool BoldSelectedRow = false;
     // The colour of a row's texts; black when not set.
     std::function<QColor(int row)> RowTextColor;
+    // The colour of one cell's text, before RowTextColor when set.
+    std::function<QColor(int row, int column)> CellTextColor;
     // True for a cell whose text is underlined.
     std::function<bool(int row, int column)> UnderlineCell;
     // A page's own order of two rows on a column, -1, 0 or 1; nullopt leaves

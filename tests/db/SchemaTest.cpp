@@ -128,7 +128,8 @@ const ExpectedTable kExpected[] = {
 };
 
 const char* kExpectedIndexes =
-    "AhnentafelRelative:Ahnentafel(RelativeId);AhnentafelGroup:Ahnentafel(GrpName);"
+    "AhnentafelRelative:Ahnentafel(RelativeId);AhnentafelSequence:Ahnentafel(RelativeId,Sequence);"
+    "AhnentafelGroup:Ahnentafel(GrpName);"
     "AhnentafelSurname:Ahnentafel(StdSurname);AncestorIndex:Ancestors(ProfileId);"
     "grpIndex:GroupNames(GroupName);mkIndex:MatchKeys(MatchKey,MatchSource);"
     "relmkIndex:MatchKeys(RelativeId,MatchSource);relmsIndex:MatchKeys(MatchSource);"

@@ -49,7 +49,7 @@ TEST(RelativeBulkRulesTest, ATreeGivesSortedDistinctListsWithoutEmptyEntries) {
         {"Ann", "", 1800, 0, "", ""},
     });
     EXPECT_EQ(lists.surnames, "Brown;Smith");
-    EXPECT_EQ(lists.ancestors, ", Ann b. 1800;Brown, Mary d. 1920;Smith, John b. 1850 d. 1910");
+    EXPECT_EQ(lists.ancestors, ", Ann b. 1800;Brown, Mary  d. 1920;Smith, John  b. 1850 d. 1910");
     EXPECT_EQ(lists.places, "Leeds:York");
     const TreeLists empty = ListsFromTree({{"", "", 0, 0, "", ""}});
     EXPECT_TRUE(empty.surnames.isEmpty() && empty.ancestors.isEmpty() && empty.places.isEmpty());

@@ -1,31 +1,242 @@
 #include "ancestors/ui/AhnentafelContainer.h"
 
+#include <QHash>
+#include <QHeaderView>
+
+#include "ancestors/RelativeTree.h"
 #include "app/App.h"
+#include "app/Dialogs.h"
+#include "common/Conversions.h"
+#include "common/FieldAccess.h"
 #include "common/Names.h"
+#include "common/Sides.h"
+#include "common/TextHelpers.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "db/Transaction.h"
+#include "records/Ahnentafel.h"
+#include "records/WriterSession.h"
 #include "relatives/ui/RelativeContainer.h"
+#include "ui/Fonts.h"
 #include "ui/ListBox.h"
+#include "ui/RectangleShape.h"
+
+namespace {
+
+constexpr int kDesignWidth = 1020;
+constexpr int kDesignHeight = 513;
+// The Ahnentafel column that an edit of each list column stores.
+const QHash<int, QString> kEditedColumns = {
+    {AhnentafelContainer::kName, "Name"},      {AhnentafelContainer::kSurname, "Surname"},
+    {AhnentafelContainer::kBorn, "BirthYear"}, {AhnentafelContainer::kBirthPlace, "BirthPlace"},
+    {AhnentafelContainer::kDied, "DeathYear"}, {AhnentafelContainer::kDeathPlace, "DeathPlace"},
+    {AhnentafelContainer::kGroup, "GrpName"},
+};
+
+QString YearText(qint64 year) { return year > 0 ? QString::number(year) : QString(); }
+
+}  // namespace
 
 AhnentafelContainer::AhnentafelContainer(RelativeContainer& page, QWidget* parent)
-    : QWidget(parent), RelativeListBox(new ListBox(this)), m_page(page) {
+    : QWidget(parent),
+      RelativeListBox(new ListBox),
+      m_page(page),
+      AhnentafelBox(new RectangleShape(this)) {
     setObjectName("AhnentafelPage");
-    RelativeListBox->setObjectName("RelativeListBox");
-    RelativeListBox->setGeometry(10, 10, 1000, 493);
-    RelativeListBox->SetColumnCount(8);
-    RelativeListBox->SetHeadings(
-        {"#", "Name", "Born", "Birth Place", "Died", "Death Place", "Surname", "Group"});
+    resize(kDesignWidth, kDesignHeight);
+    AhnentafelBox->setObjectName("AhnentafelBox");
+    AhnentafelBox->setGeometry(0, 0, kDesignWidth, kDesignHeight);
+    AhnentafelBox->SetBorderWidth(5);
+    AhnentafelBox->SetFillColor({165, 214, 198});
+    AhnentafelBox->SetTopLeftColor({64, 128, 128});
+    AhnentafelBox->SetBottomRightColor({170, 213, 213});
+
+    ListBox* list = RelativeListBox;
+    list->setParent(AhnentafelBox);
+    list->setObjectName("RelativeListBox");
+    list->setGeometry(0, 0, 1012, 504);
+    list->setFont(Fonts::Georgia());
+    list->SetColumnCount(9);
+    list->SetHeadings(
+        {"#", "Name", "Surname", "Born", "Birth Place", "Died", "Death Place", "Group", ""});
+    list->SetColumnShares({4, 20, 8, 5, 22, 5, 22, 14, 0});
+    list->verticalHeader()->setDefaultSectionSize(20);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (auto column = kEditedColumns.cbegin(); column != kEditedColumns.cend(); ++column)
+        list->SetColumnEditable(column.key(), true);
+    list->CellClick = [this](int row, int column) {
+        return RelativeListBox_CellClick(row, column);
+    };
+    list->CellTextColor = [this](int row, int column) {
+        return RelativeListBox_CellTextColor(row, column);
+    };
+    list->EditText = [this](int row, int column) {
+        const QString text = RelativeListBox->Model().CellEditText(row, column);
+        m_editStart = EditStart{row, column, text};
+        return text;
+    };
+    connect(list, &ListBox::CellAction, this, &AhnentafelContainer::RelativeListBox_CellAction);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        const QString chosen =
+            ContextMenus::Choose(RelativeListBox, RelativeListBox_ConstructContextualMenu(),
+                                 RelativeListBox->viewport()->mapToGlobal(at));
+        if (!chosen.isEmpty()) RelativeListBox_ContextualMenuAction(chosen);
+    });
+    Event_Open();
+}
+
+void AhnentafelContainer::Event_Open() {
+    ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
+}
+
+void AhnentafelContainer::Event_Resized() { ResizeMyControls1.SizAll(this); }
+
+void AhnentafelContainer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Event_Resized();
+}
+
+int AhnentafelContainer::RowCount() const { return RelativeListBox->RowCount(); }
+
+qint64 AhnentafelContainer::RowNumber(int row) const {
+    return RelativeTree::PersonNumber(RelativeListBox->Cell(row, kNumber));
+}
+
+qint64 AhnentafelContainer::RowId(int row) const {
+    const QVariant tag = RelativeListBox->RowTag(row);
+    return tag.isValid() ? tag.toLongLong() : -1;
+}
+
+QString AhnentafelContainer::StoredName(int row) const {
+    return RelativeListBox->Model().CellEditText(row, kName);
+}
+
+QVector<double> AhnentafelContainer::ListedNumbers() const {
+    QVector<double> numbers;
+    numbers.reserve(RowCount());
+    for (int row = 0; row < RowCount(); ++row)
+        numbers.append(RelativeTree::CellNumber(RelativeListBox->Cell(row, kNumber)));
+    return numbers;
 }
 
 void AhnentafelContainer::LoadListBox() {
+    m_editStart.reset();
     RelativeListBox->DeleteAllRows();
-    if (m_page.RelativeId < 0) return;
+    const qint64 relativeId = m_page.RelativeId;
+    if (relativeId < 0) return;
+    // A tree is listed only when it has the relative as person 1.
     std::optional<RowSet> tree = App::GetData(
-        "SELECT Sequence, Name, BirthYear, BirthPlace, DeathYear, DeathPlace, Surname, GrpName "
-        "FROM Ahnentafel WHERE RelativeId = ? ORDER BY Sequence",
-        {m_page.RelativeId});
-    for (; tree && !tree->AfterLastRow(); tree->MoveToNextRow()) {
-        RelativeListBox->AddRow(
-            {tree->Text("Sequence"), Globals::ToPrivitizedName(tree->Text("Name")),
-             tree->Text("BirthYear"), tree->Text("BirthPlace"), tree->Text("DeathYear"),
-             tree->Text("DeathPlace"), tree->Text("Surname"), tree->Text("GrpName")});
+        "SELECT Id, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace, "
+        "GrpName, isBold FROM Ahnentafel WHERE RelativeId = ? AND EXISTS (SELECT 1 FROM "
+        "Ahnentafel WHERE RelativeId = ? AND Sequence = 1) ORDER BY Sequence",
+        {relativeId, relativeId});
+    for (; tree && !tree->AfterLastRow(); tree->MoveToNextRow())
+        AddARow(tree->Integer("Sequence"), tree->Text("Name"), tree->Text("Surname"),
+                tree->Integer("BirthYear"), tree->Text("BirthPlace"), tree->Integer("DeathYear"),
+                tree->Text("DeathPlace"), tree->Text("GrpName"), tree->Integer("Id"),
+                Globals::FlagValue(tree->Value("isBold")));
+    RelativeListBox->SetSortedColumn(kNumber, RelativeListBox->SortedColumn() == kNumber
+                                                  ? RelativeListBox->SortDirection()
+                                                  : Qt::AscendingOrder);
+    RelativeListBox->Sort();
+}
+
+void AhnentafelContainer::AddARow(qint64 seq, const QString& name, const QString& surname,
+                                  qint64 born, const QString& birthPlace, qint64 died,
+                                  const QString& deathPlace, const QString& groupName, qint64 rowId,
+                                  bool bold) {
+    ListBox* list = RelativeListBox;
+    const QString shown = Globals::ToPrivitizedName(name);
+    const int row = list->AddRow({QString::number(seq), shown, surname, YearText(born), birthPlace,
+                                  YearText(died), deathPlace, groupName, QString()});
+    if (shown != name) list->SetCellEditText(row, kName, name);
+    list->SetRowTag(row, rowId);
+    if (bold)
+        for (int column = 0; column < list->ColumnCount(); ++column)
+            list->SetCellBold(row, column, true);
+}
+
+void AhnentafelContainer::SaveAhnentafel(bool deleteFirst) {
+    if (!App::db) return;
+    const qint64 relativeId = m_page.RelativeId;
+    ListBox* list = RelativeListBox;
+    Globals::SetWaitCursor();
+    int dropped = 0;
+    try {
+        Transaction transaction(*App::db);
+        WriterSession session;
+        if (deleteFirst)
+            App::dbExecute("DELETE FROM Ahnentafel WHERE RelativeId = ?", {relativeId});
+        for (int row = list->RowCount() - 1; row >= 0; --row) {
+            if (list->Cell(row, kNumber).size() > 5) {
+                list->RemoveRow(row);
+                ++dropped;
+                continue;
+            }
+            Ahnentafel person;
+            person.Seq = RowNumber(row);
+            person.Name = StoredName(row);
+            person.Surname = list->Cell(row, kSurname);
+            person.Born = Globals::toInt(list->Cell(row, kBorn));
+            person.BirthPlace = list->Cell(row, kBirthPlace);
+            person.Died = Globals::toInt(list->Cell(row, kDied));
+            person.DeathPlace = list->Cell(row, kDeathPlace);
+            const qint64 id = person.AddtoDatabase(relativeId);
+            if (id > 0) list->SetRowTag(row, id);
+        }
+        session.Finish();
+        transaction.Commit();
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("AhnentafelContainer.SaveAhnentafel", error, false);
+    }
+    Globals::SetPointerCursor();
+    if (dropped > 0)
+        Globals::ShowMsg(QString::number(dropped) + (dropped == 1 ? " person" : " persons") +
+                         " numbered 100000 or above could not be saved.");
+}
+
+bool AhnentafelContainer::RelativeListBox_CellClick(int row, int column) {
+    if (!IsSelected(row) || column <= kNumber || !kEditedColumns.contains(column)) return false;
+    RelativeListBox->EditCell(row, column);
+    return true;
+}
+
+void AhnentafelContainer::RelativeListBox_CellAction(int row, int column) {
+    const std::optional<EditStart> start = std::exchange(m_editStart, std::nullopt);
+    if (!IsSelected(row) || !kEditedColumns.contains(column)) return;
+    ListBox* list = RelativeListBox;
+    const QString text = list->Cell(row, column);
+    const bool unchanged =
+        start && start->row == row && start->column == column && start->text == text;
+    const QString stored =
+        unchanged ? text : Globals::SetAhnentafelField(RowId(row), kEditedColumns[column], text);
+    if (column == kBorn || column == kDied) {
+        list->SetCell(row, column, stored);
+        return;
+    }
+    const QString shown = Globals::NoQuote(stored);
+    if (column != kName) {
+        list->SetCell(row, column, shown);
+        return;
+    }
+    list->SetCell(row, column, Globals::ToPrivitizedName(shown));
+    list->SetCellEditText(row, column, stored);
+}
+
+QColor AhnentafelContainer::RelativeListBox_CellTextColor(int row, int column) const {
+    if (column != kName) return App::ColorBlack;
+    const QString side = Globals::isSideorX(RowNumber(row), false);
+    if (side == "P") return App::ColorPaternal;
+    if (side == "M") return App::ColorMaternal;
+    return App::ColorBlack;
+}
+
+void AhnentafelContainer::UpdateLists(qint64 relativeId) {
+    try {
+        RelativeTree::UpdateLists(relativeId);
+    } catch (const DatabaseError& error) {
+        Globals::ShowMsg("Database Error: " + error.Message());
     }
 }

@@ -151,6 +151,7 @@ TEST_F(RelativeEditingTest, AddMRCANamesTheCoupleAndTheLineAndWritesTheSideAtOnc
         {{"ProfileId", profile}, {"Seq", 6}, {"GrpName", "Smith-Brown"}, {"isPaternal", 0}});
     Add("ProfileAhnentafel", {{"ProfileId", profile}, {"Seq", 12}, {"Name", "Smith, John"}});
     Add("ProfileAhnentafel", {{"ProfileId", profile}, {"Seq", 13}, {"Name", "Brown, Mary"}});
+    Add("Ahnentafel", {{"RelativeId", relative}, {"Sequence", 1}, {"Name", "Ann's child"}});
     Add("Ahnentafel", {{"RelativeId", relative},
                        {"Sequence", 3},
                        {"Name", "Ann Smith"},

@@ -390,7 +390,7 @@ TEST_F(RelativeListBulkCommandsTest, TreesOfListedRelativesGiveTheirListsOrGo) {
 
     EXPECT_TRUE(Run("Set Relative Lists to Ahnentafel Values"));
     EXPECT_EQ(StoredText(withTree, "Surname_List"), "Smith");
-    EXPECT_EQ(StoredText(withTree, "Ancestor_List"), "Smith, Jo b. 1900");
+    EXPECT_EQ(StoredText(withTree, "Ancestor_List"), "Smith, Jo  b. 1900");
     EXPECT_EQ(StoredText(withTree, "Family_Locations"), "Kept");
     EXPECT_EQ(StoredText(noTree, "Surname_List"), "Own");
     EXPECT_EQ(StoredText(unlisted, "Surname_List"), "");

@@ -34,7 +34,7 @@ class RelativeLoadTest : public RelativePageFixture {
                               {"DateCreated", "2024-01-01"},
                               {"Research_Notes", "wrote to Bob"}});
         Add("Ahnentafel", {{"RelativeId", id},
-                           {"Sequence", 2},
+                           {"Sequence", 1},
                            {"Name", "John Smith"},
                            {"Surname", "Smith"},
                            {"BirthYear", 1850},

@@ -74,10 +74,11 @@ TEST_F(RelativeTabsTest, TheAhnentafelTabReloadsTheTreeAndTellsOfALock) {
         Add("Relatives", {{"Relative_Name", "Ann"}, {"Ahnentafel_is_Locked", 1}});
     page->LoadRelativeRecord(relative, -1);
     Add("Ahnentafel", {{"RelativeId", relative}, {"Sequence", 2}, {"Name", "John"}});
+    Add("Ahnentafel", {{"RelativeId", relative}, {"Sequence", 1}, {"Name", "Ann"}});
     window->Status()->setText("before");
     page->isDataChanged = true;
     emit page->btnAhnentafel->MouseUp(1, 1);
-    EXPECT_EQ(Column(page->AhnentafelPage->RelativeListBox, 1), QStringList({"John"}));
+    EXPECT_EQ(Column(page->AhnentafelPage->RelativeListBox, 1), QStringList({"Ann", "John"}));
     EXPECT_EQ(window->Status()->text(),
               "Ahnentafel is locked to prevent changes of data by Imports.");
     EXPECT_TRUE(page->isDataChanged) << "changing tabs keeps pending edits";

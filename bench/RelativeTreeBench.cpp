@@ -1,0 +1,232 @@
+// Times the relative tree tab over a generated tree of 32,767 persons (fifteen
+// generations): the load, the X list, the ancestor view, the direct line, the
+// names shared with the profile's tree of the same size, the summary lists and
+// the save of the whole list; and the summary lists of 10,000 trees of 30
+// persons. In the same run the bare work is timed: the query reading the same
+// rows, and a plain insert of the same rows in one transaction.
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "BenchDatabase.h"
+#include "ancestors/RelativeTree.h"
+#include "ancestors/ui/AhnentafelContainer.h"
+#include "app/App.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "relatives/RelativeBulkChanges.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "support/ScriptedPlatform.h"
+#include "ui/ListBox.h"
+#include "ui/Main.h"
+
+namespace {
+
+constexpr qint64 kPersons = 32767;
+constexpr qint64 kTrees = 10000;
+constexpr qint64 kTreeSize = 30;
+const QString kTreeColumns =
+    "RelativeId, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace";
+
+double Seconds(const std::function<void()>& work) {
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// Relative 1 holds the large tree; the profile's tree names every other person alike.
+void SeedLargeTree() {
+    Transaction work(*App::db);
+    App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (1, 'Big Tree')");
+    App::db->Execute(kNumberSeries.arg(kPersons) + "INSERT INTO Ahnentafel (" + kTreeColumns +
+                     ") SELECT 1, i, 'Given' || i || ' Surname' || (i % 700), 'Surname' || "
+                     "(i % 700), 1700 + i % 200, 'Town ' || (i % 900), 1760 + i % 200, 'City ' "
+                     "|| (i % 800) FROM n");
+    App::db->Execute(kNumberSeries.arg(kPersons) +
+                     "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Name, Birth_Date, "
+                     "Death_Date) SELECT 1, i, 'Surname' || (i % 700) || ', Given' || "
+                     "(CASE i % 2 WHEN 0 THEN i ELSE i + 1 END), '1 Jan ' || (1705 + i % 200), "
+                     "'' FROM n");
+    work.Commit();
+    App::db->Execute("ANALYZE");
+}
+
+void SeedManyTrees() {
+    Transaction work(*App::db);
+    App::db->Execute(kNumberSeries.arg(kTrees) +
+                     "INSERT INTO Relatives (Id, Relative_Name) SELECT 100 + i, 'R' || i FROM n");
+    static_assert(kTreeSize == 30, "the seeding below numbers trees of 30");
+    App::db->Execute(kNumberSeries.arg(kTrees * kTreeSize) + "INSERT INTO Ahnentafel (" +
+                     kTreeColumns +
+                     ") SELECT 100 + (i - 1) / 30 + 1, (i - 1) % 30 + 1, 'Given' || i || ' "
+                     "Surname' || (i % 97), 'Surname' || (i % 97), 1800 + i % 90, 'Town ' || "
+                     "(i % 50), 0, '' FROM n");
+    work.Commit();
+    App::db->Execute("ANALYZE");
+}
+
+// The bare read: every column of the rows, stepped through once.
+qint64 ReadRows(const QString& sql, const QVariantList& values) {
+    Statement rows(*App::db, sql);
+    rows.Bind(values);
+    qint64 count = 0;
+    while (rows.Step()) {
+        for (int column = 0; column < rows.ColumnCount(); ++column) (void)rows.Text(column);
+        ++count;
+    }
+    return count;
+}
+
+double BareTreeRead() {
+    return Seconds([] {
+        ReadRows(
+            "SELECT Id, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, "
+            "DeathPlace, GrpName, isBold FROM Ahnentafel WHERE RelativeId = ? ORDER BY "
+            "Sequence",
+            {1});
+    });
+}
+
+// A plain insert of the tree's rows through one prepared statement in one transaction.
+double BareInsert() {
+    App::db->Execute("CREATE TABLE BareTree AS SELECT * FROM Ahnentafel WHERE 0");
+    const double seconds = Seconds([] {
+        Transaction work(*App::db);
+        Statement insert(*App::db, "INSERT INTO BareTree (" + kTreeColumns +
+                                       ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        for (qint64 i = 1; i <= kPersons; ++i)
+            insert.Run(qint64(2), i, QString("Given %1 Surname").arg(i), QString("Surname"),
+                       qint64(1800), QString("Town"), qint64(1860), QString("City"));
+        work.Commit();
+    });
+    App::db->Execute("DROP TABLE BareTree");
+    return seconds;
+}
+
+void BM_RelativeTreeTab(benchmark::State& state) {
+    ScriptedPlatform platform;
+    Main window;
+    MainLink::Install(&window);
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        OpenBenchDatabase(folder);
+        SeedLargeTree();
+        window.SetCurrentProfile(1);
+        RelativeContainer& page = *window.RelativePage();
+        AhnentafelContainer& tab = *page.AhnentafelPage;
+        ListBox& list = *tab.RelativeListBox;
+        page.RelativeId = 1;
+        page.RelativeName->setText("Big Tree");
+        auto select = [&list](qint64 number) {
+            for (int row = 0; row < list.RowCount(); ++row)
+                if (list.Cell(row, 0) == QString::number(number)) return list.SetListIndex(row);
+        };
+
+        const double load = Seconds([&] { tab.LoadListBox(); });
+        const qint64 listed = list.RowCount();
+        platform.answers = {Platform::Answer::Action};
+        const double xList = Seconds([&] { tab.ShowXList(); });
+        const qint64 onPath = list.RowCount();
+        tab.LoadListBox();
+        select(2);
+        const double ancestors = Seconds([&] { tab.ShowAncestors(); });
+        tab.LoadListBox();
+        select(5);
+        const double directLine =
+            Seconds([&] { tab.RelativeListBox_ContextualMenuAction("Show Direct Line"); });
+        tab.LoadListBox();
+        select(1);
+        const double names = Seconds(
+            [&] { tab.RelativeListBox_ContextualMenuAction("Show Ancestor Names ICW Profile"); });
+        const qint64 shared = list.RowCount();
+        const double lists = Seconds([] { AhnentafelContainer::UpdateLists(1); });
+        tab.LoadListBox();
+        const double update = Seconds([&] { tab.SaveAhnentafel(false); });
+        const double replace = Seconds([&] { tab.SaveAhnentafel(true); });
+
+        const double bareRead = BareTreeRead();
+        const double bareProfileRead = Seconds([] {
+            ReadRows(
+                "SELECT Name, Birth_Date, Death_Date FROM ProfileAhnentafel WHERE "
+                "ProfileId = ? ORDER BY Id",
+                {1});
+        });
+        const double bareInsert = BareInsert();
+        App::db.reset();
+
+        state.SetIterationTime(load + xList + ancestors + directLine + names + lists + update);
+        state.counters["listed"] = double(listed);
+        state.counters["on X path"] = double(onPath);
+        state.counters["shared names"] = double(shared);
+        state.counters["bare read ms"] = bareRead * 1000;
+        state.counters["load ms"] = load * 1000;
+        state.counters["load/bare"] = load / bareRead;
+        state.counters["X list ms"] = xList * 1000;
+        state.counters["X list/bare"] = xList / bareRead;
+        state.counters["ancestors ms"] = ancestors * 1000;
+        state.counters["direct line ms"] = directLine * 1000;
+        state.counters["ICW names ms"] = names * 1000;
+        state.counters["ICW names/bare"] = names / (bareProfileRead);
+        state.counters["lists ms"] = lists * 1000;
+        state.counters["lists/bare"] = lists / bareRead;
+        state.counters["save update ms"] = update * 1000;
+        state.counters["save replace ms"] = replace * 1000;
+        state.counters["bare insert ms"] = bareInsert * 1000;
+        state.counters["replace/bare"] = replace / bareInsert;
+    }
+    MainLink::Install(nullptr);
+    App::isConnected = false;
+}
+
+void BM_BulkSummaryLists(benchmark::State& state) {
+    ScriptedPlatform platform;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        OpenBenchDatabase(folder);
+        SeedManyTrees();
+        QVector<qint64> ids;
+        for (qint64 i = 1; i <= kTrees; ++i) ids.append(100 + i);
+        // The relative list's bulk command: one read of every tree, one update.
+        const double bulk = Seconds([&] {
+            Transaction work(*App::db);
+            RelativeList::StoreTreeLists(ids);
+            work.Commit();
+        });
+        // One UpdateLists per relative, as a caller without the set form would.
+        const double single = Seconds([&] {
+            Transaction work(*App::db);
+            for (const qint64 id : ids) RelativeTree::UpdateLists(id);
+            work.Commit();
+        });
+        const double bare = Seconds([] {
+            Transaction work(*App::db);
+            ReadRows(
+                "SELECT RelativeId, Name, Surname, BirthYear, DeathYear, BirthPlace, "
+                "DeathPlace FROM Ahnentafel ORDER BY RelativeId, Id",
+                {});
+            App::db->Execute(
+                "UPDATE Relatives SET Surname_List = 'x', Ancestor_List = 'y', "
+                "Family_Locations = 'z' WHERE Id > 100");
+            work.Commit();
+        });
+        App::db.reset();
+        state.SetIterationTime(bulk);
+        state.counters["trees"] = double(kTrees);
+        state.counters["bulk ms"] = bulk * 1000;
+        state.counters["per relative ms"] = single * 1000;
+        state.counters["bare ms"] = bare * 1000;
+        state.counters["bulk/bare"] = bulk / bare;
+        state.counters["per relative/bare"] = single / bare;
+    }
+    App::isConnected = false;
+}
+
+}  // namespace
+
+BENCHMARK(BM_RelativeTreeTab)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkSummaryLists)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
