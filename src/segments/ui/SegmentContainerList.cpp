@@ -101,8 +101,8 @@ void SegmentContainer::LoadSegments() {
              QString::number(segment->StartPoint, 'f', 1),
              QString::number(segment->EndPoint, 'f', 1), segment->PaternalMRCA,
              segment->MaternalMRCA, segment->Side, Flag(segment->isPermanent),
-             Flag(segment->isConfirmed), Globals::ColorToText(GroupColors.Of(*segment)), segment->Notes,
-             QString::number(segment->Layer), ""});
+             Flag(segment->isConfirmed), Globals::ColorToText(GroupColors.Of(*segment)),
+             segment->Notes, QString::number(segment->Layer), ""});
         SegmentList->SetRowTag(row, segment->Id);
         SegmentList->SetCellBold(row, Group, segment->isPermanent);
     }
