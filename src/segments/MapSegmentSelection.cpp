@@ -4,11 +4,11 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "app/App.h"
 #include "common/Groups.h"
 #include "common/RecordAccess.h"
-#include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Statement.h"
@@ -92,54 +92,85 @@ std::shared_ptr<MapSegment> StoredSegment(const Statement& row) {
 }
 
 // The collected segments by group and side, each list in array order, so that
-// a temporary segment meets only the segments that may absorb it.
+// a temporary segment meets only the segments that may absorb it. Each keeps
+// its notes case-folded too, for the test of its relatives' names.
 class Collection {
   public:
+    struct Collected {
+        MapSegment* segment;
+        QString foldedNotes;
+    };
+
     explicit Collection(MapSegmentList& segments) : m_segments(segments) {
-        for (const auto& segment : segments) m_bySideAndGroup[Key(*segment)].append(segment.get());
+        for (const auto& segment : segments) SameKind(*segment).append(Entry(segment.get()));
     }
 
     // Gives the first collected segment of T's group and side that overlaps or
     // touches T, or appends T.
-    MapSegment* AbsorberOf(const std::shared_ptr<MapSegment>& temporary) {
-        QVector<MapSegment*>& sameKind = m_bySideAndGroup[Key(*temporary)];
-        for (MapSegment* collected : sameKind) {
-            if (temporary->StartPoint <= collected->EndPoint &&
-                collected->StartPoint <= temporary->EndPoint)
-                return collected;
+    Collected* AbsorberOf(const std::shared_ptr<MapSegment>& temporary) {
+        QVector<Collected>& sameKind = SameKind(*temporary);
+        for (Collected& collected : sameKind) {
+            if (temporary->StartPoint <= collected.segment->EndPoint &&
+                collected.segment->StartPoint <= temporary->EndPoint)
+                return &collected;
         }
-        sameKind.append(temporary.get());
+        sameKind.append(Entry(temporary.get()));
         m_segments.append(temporary);
         return nullptr;
     }
 
   private:
-    static QString Key(const MapSegment& segment) {
-        return segment.Side.toCaseFolded() + '\n' + segment.Grp.toCaseFolded();
+    static Collected Entry(MapSegment* segment) { return {segment, segment->Notes.toCaseFolded()}; }
+
+    // The list of the segment's side and group, letter case ignored; the
+    // folded key is made once for each spelling met.
+    QVector<Collected>& SameKind(const MapSegment& segment) {
+        const QPair<QString, QString> spelling(segment.Side, segment.Grp);
+        auto known = m_bySpelling.constFind(spelling);
+        if (known == m_bySpelling.constEnd())
+            known = m_bySpelling.insert(
+                spelling,
+                &m_bySideAndGroup[segment.Side.toCaseFolded() + '\n' + segment.Grp.toCaseFolded()]);
+        return **known;
     }
 
     MapSegmentList& m_segments;
-    QHash<QString, QVector<MapSegment*>> m_bySideAndGroup;
+    std::unordered_map<QString, QVector<Collected>> m_bySideAndGroup;  // stable references
+    QHash<QPair<QString, QString>, QVector<Collected>*> m_bySpelling;
 };
 
-// Widens the collected segment by the temporary one and names its relative;
-// true when anything changed.
-bool Absorb(MapSegment& collected, const MapSegment& temporary) {
+// Widens the collected segment by the temporary one and names its relative
+// (foldedName is its name case-folded); true when anything changed.
+bool Absorb(Collection::Collected& collected, const MapSegment& temporary,
+            const QString& foldedName) {
+    MapSegment& segment = *collected.segment;
     bool changed = false;
-    if (temporary.StartPoint < collected.StartPoint) {
-        collected.StartPoint = temporary.StartPoint;
+    if (temporary.StartPoint < segment.StartPoint) {
+        segment.StartPoint = temporary.StartPoint;
         changed = true;
     }
-    if (temporary.EndPoint > collected.EndPoint) {
-        collected.EndPoint = temporary.EndPoint;
+    if (temporary.EndPoint > segment.EndPoint) {
+        segment.EndPoint = temporary.EndPoint;
         changed = true;
     }
-    // An empty name counts as named already.
-    if (!Contains(collected.Notes, temporary.Notes)) {
-        collected.Notes = temporary.Notes + "\n" + collected.Notes;
+    // The name is looked for letter case aside; an empty name counts as named already.
+    if (!collected.foldedNotes.contains(foldedName)) {
+        segment.Notes = temporary.Notes + "\n" + segment.Notes;
+        collected.foldedNotes = foldedName + "\n" + collected.foldedNotes;
         changed = true;
     }
     return changed;
+}
+
+// The generation of the temporary segments of one group and pair of MRCA texts.
+struct GenerationKey {
+    QString group, paternal, maternal;
+    bool operator==(const GenerationKey& other) const {
+        return group == other.group && paternal == other.paternal && maternal == other.maternal;
+    }
+};
+size_t qHash(const GenerationKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.group, key.paternal, key.maternal);
 }
 
 // Stores the widened permanent segments by their Ids in one transaction. The
@@ -204,7 +235,7 @@ std::optional<MapSegmentList> SelectSegments(qint64 profileId, qint64 chromosome
                [&segments](const Statement& row) { segments.append(StoredSegment(row)); });
 
     Collection collection(segments);
-    QHash<QString, qint64> generations;  // by group and MRCA texts, for this call
+    QHash<GenerationKey, qint64> generations;  // for this call
     QVector<const MapSegment*> widened;
     QSet<const MapSegment*> isWidened;
     bool anyTemporary = false;
@@ -224,8 +255,8 @@ std::optional<MapSegmentList> SelectSegments(qint64 profileId, qint64 chromosome
         temporary->PaternalMRCA = row.Text(5).trimmed();
         temporary->Notes = row.Text(6);
         temporary->Layer = 1;
-        const QString generationKey =
-            temporary->Grp + '\n' + temporary->PaternalMRCA + '\n' + temporary->MaternalMRCA;
+        const GenerationKey generationKey{temporary->Grp, temporary->PaternalMRCA,
+                                          temporary->MaternalMRCA};
         auto generation = generations.constFind(generationKey);
         if (generation == generations.constEnd())
             generation = generations.insert(
@@ -233,11 +264,12 @@ std::optional<MapSegmentList> SelectSegments(qint64 profileId, qint64 chromosome
                                                    temporary->MaternalMRCA, profileId));
         temporary->Generation = *generation;
 
-        MapSegment* absorber = collection.AbsorberOf(temporary);
-        if (absorber && Absorb(*absorber, *temporary) && absorber->isPermanent &&
-            !isWidened.contains(absorber)) {
-            isWidened.insert(absorber);
-            widened.append(absorber);
+        Collection::Collected* absorber = collection.AbsorberOf(temporary);
+        if (!absorber || !Absorb(*absorber, *temporary, temporary->Notes.toCaseFolded())) return;
+        const MapSegment* changed = absorber->segment;
+        if (changed->isPermanent && !isWidened.contains(changed)) {
+            isWidened.insert(changed);
+            widened.append(changed);
         }
     });
     if (!WriteBack(widened)) return std::nullopt;

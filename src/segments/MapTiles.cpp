@@ -25,6 +25,23 @@ QRect TileRect(const MapSegment& segment, double ratio, int rowHeight, int strip
     return {left, 0, width, height};
 }
 
+namespace {
+constexpr int kBrowserPixelsPerMb = 3;
+constexpr int kBrowserRowHeight = 20;
+}  // namespace
+
+QRect BrowserBarRect(qint64 chromosomeLength, double ratio) {
+    return {0, 0, int(std::floor(kBrowserPixelsPerMb * chromosomeLength * ratio)),
+            int(kBrowserRowHeight * ratio)};
+}
+
+QRect BrowserTileRect(const MapSegment& segment, double ratio) {
+    const double left = segment.StartPoint * ratio * kBrowserPixelsPerMb;
+    const double width = (segment.EndPoint - segment.StartPoint) * ratio * kBrowserPixelsPerMb;
+    return {int(std::max(0.0, std::floor(left))), 0, int(std::max(0.0, std::floor(width))),
+            int(kBrowserRowHeight * ratio)};
+}
+
 void PaintTiles(QPainter& painter, const QVector<TileFace>& tiles) {
     for (const TileFace& tile : tiles) {
         if (tile.isVisible && !tile.rect.isEmpty()) painter.fillRect(tile.rect, tile.color);

@@ -19,6 +19,12 @@ int RowWidth(qint64 chromosomeLength, double ratio);
 QRect TileRect(const MapSegment& segment, double ratio, int rowHeight, int stripWidth,
                double startingWidth);
 
+// The chromosome browser's strip, at 3 pixels per megabase and 20 high times
+// the ratio: the background bar of a row as long as the chromosome, and the
+// tile of a segment (fractions cut off).
+QRect BrowserBarRect(qint64 chromosomeLength, double ratio);
+QRect BrowserTileRect(const MapSegment& segment, double ratio);
+
 struct TileFace {
     QRect rect;
     QColor color;

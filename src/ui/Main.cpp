@@ -149,8 +149,7 @@ void Main::BuildWindow(const MainPageFactory& pages) {
     auto* banner = new Canvas(&Pictures::PaintBanner, m_central);
     banner->setObjectName("Canvas1");
     banner->setGeometry(0, 0, 362, 77);
-    m_chrMap = new SegmentMapContainer(m_central);
-    m_chrMap->setGeometry(444, 15, 820, 45);
+    m_chrMap = new SegmentMapContainer(QRect(444, 15, 820, 45), m_central);
     m_chrMap->hide();
     BuildTabBar();
 

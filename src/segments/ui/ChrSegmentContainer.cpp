@@ -78,7 +78,6 @@ void ChrSegmentContainer::AddMapSegments() {
     const int row = m_page.numGenerations->currentIndex();
     const qint64 generationLimit = row < 1 ? kAllGenerations : row;
     MapSegments = Globals::SelectSegments(*profileId, Chr).value_or(MapSegmentList());
-    m_colors.clear();
     const double ratio = MapTiles::Ratio(width(), StartingWidth);
     for (const auto& segment : MapSegments) {
         if (isDrawn(*segment, generationLimit)) AddSegment(segment, ratio);
@@ -86,19 +85,12 @@ void ChrSegmentContainer::AddMapSegments() {
     m_page.SetMapVisible(true);
 }
 
-QColor ChrSegmentContainer::ColorOf(const MapSegment& segment) {
-    const QString key = segment.Grp + '\n' + QString::number(segment.Generation);
-    auto color = m_colors.constFind(key);
-    if (color == m_colors.constEnd()) color = m_colors.insert(key, segment.SegmentColor());
-    return *color;
-}
-
 void ChrSegmentContainer::AddSegment(const std::shared_ptr<MapSegment>& segment, double ratio) {
     const int rowWidth = MapTiles::RowWidth(ChromosomeLength(), ratio);
     Paternal->resize(rowWidth, Paternal->height());
     Maternal->resize(rowWidth, Maternal->height());
     auto tile = std::make_shared<SegmentControl>();
-    tile->face.color = ColorOf(*segment);
+    tile->face.color = m_page.GroupColors.Of(*segment);
     tile->face.rect =
         MapTiles::TileRect(*segment, ratio, Paternal->height(), width(), StartingWidth);
     tile->mSegment = segment;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QVector>
 #include <QWidget>
 #include <memory>
@@ -49,11 +48,8 @@ class ChrSegmentContainer : public QWidget {
     void Open();
     qint64 ChromosomeLength() const;
     bool isDrawn(const MapSegment& segment, qint64 generationLimit) const;
-    QColor ColorOf(const MapSegment& segment);
     void LayOutTiles();
 
     SegmentContainer& m_page;
     ProportionalResizer ResizeMyControls1;
-    // The group colours of this load, by group and generation.
-    QHash<QString, QColor> m_colors;
 };

@@ -9,7 +9,7 @@
 #include "segments/ui/SegmentControl.h"
 
 PlainSegment::PlainSegment(const QColor& background, QWidget* parent) : QWidget(parent) {
-    setAutoFillBackground(true);
+    setAutoFillBackground(background.alpha() > 0);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, background);
     setPalette(colors);
@@ -43,6 +43,8 @@ bool PlainSegment::event(QEvent* event) {
     const std::shared_ptr<SegmentControl> tile = TileAt(help->pos());
     if (tile && !tile->toolTip.isEmpty())
         QToolTip::showText(help->globalPos(), tile->toolTip, this, tile->face.rect);
+    else if (!toolTip().isEmpty())
+        QToolTip::showText(help->globalPos(), toolTip(), this);
     else
         QToolTip::hideText();
     return true;

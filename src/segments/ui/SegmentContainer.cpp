@@ -55,12 +55,6 @@ QLabel* Heading(const QString& text, QWidget* parent) {
     return label;
 }
 
-QStringList GenerationRows() {
-    QStringList rows{"All Generations", "1 Generation"};
-    for (int n = 2; n <= 20; ++n) rows.append(QString::number(n) + " Generations");
-    return rows;
-}
-
 }  // namespace
 
 SegmentContainer::SegmentContainer(QWidget* parent)
@@ -115,8 +109,7 @@ void SegmentContainer::BuildRightHalf() {
     SetFrame(SegmentMap, Qt::white);
     Label8->setGeometry(1062, 190, 150, 20);
     numGenerations->setGeometry(1062, 214, 150, 22);
-    numGenerations->addItems(GenerationRows());
-    numGenerations->setCurrentIndex(0);
+    numGenerations_Open();
     Label9->setGeometry(1063, 255, 150, 20);
     GroupListBox->setGeometry(1062, 276, 150, 256);
     GroupListBox->SetColumnCount(2);
@@ -125,6 +118,7 @@ void SegmentContainer::BuildRightHalf() {
     GroupListBox->setToolTip("Select Group to Display");
     btnDeleteAll->setGeometry(1063, 539, 149, 22);
     m_mapControls = {SegmentMap, Label8, numGenerations, Label9, GroupListBox, btnDeleteAll};
+    ConnectFilters();
 }
 
 void SegmentContainer::BuildStrips() {
@@ -160,6 +154,7 @@ void SegmentContainer::LoadSegmentMap() {
         return;
     }
     MapSegments.clear();
+    GroupColors.Clear();
     for (ChrSegmentContainer* strip : ChrSegmentContainers) {
         strip->AddMapSegments();
         MapSegments += strip->MapSegments;
@@ -169,17 +164,6 @@ void SegmentContainer::LoadSegmentMap() {
     FirstTimeThru = false;
     Globals::SetPointerCursor();
 }
-
-void SegmentContainer::LoadGroupList() {
-    grpList.clear();
-    for (const auto& segment : MapSegments) {
-        if (!grpList.contains(segment->Grp, Qt::CaseInsensitive)) grpList.append(segment->Grp);
-    }
-}
-
-// The commands that store map segments come with the permanence commands.
-void SegmentContainer::MarkSegments() {}
-void SegmentContainer::UnMarkSegments() {}
 
 void SegmentContainer::OpenSegmentWindow(bool adding, const std::shared_ptr<MapSegment>& segment) {
     // The Segment Details window comes with the map segment editor; until then

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "segments/GroupColorCache.h"
 #include "segments/MapSegmentSelection.h"
 #include "ui/PageContainer.h"
 
@@ -17,6 +18,7 @@ class CustomComboBox;
 class CustomPopupMenu;
 class ListBox;
 class QLabel;
+class QPainter;
 class RectangleShape;
 
 // The segment map (page 5): the current profile's map segments listed at the
@@ -55,10 +57,21 @@ class SegmentContainer : public PageContainer {
     // The side, permanence and chromosome filters: drop the group choice and relist.
     void FilterChanged();
 
+    // The group list and the group and generation filters; each choice sets
+    // CurrentGroup and reloads the map.
+    void GroupListBox_Change();
+    bool GroupListBox_CellTextPaint(QPainter& painter, const QRect& area, int row, int column);
+    bool GroupListBox_CellBackgroundPaint(QPainter& painter, const QRect& area, int row,
+                                          int column);
+    void ShowGroup_Change();
+    void numGenerations_Open();
+    void numGenerations_Change();
+
     // Store the selected row's group as permanent map segments, or drop its
-    // stored ones.
+    // stored ones; delete every stored map segment of the profile.
     void MarkSegments();
     void UnMarkSegments();
+    void btnDeleteAll_Action();
 
     // Shows or hides the right half with the strips.
     void SetMapVisible(bool visible);
@@ -74,8 +87,11 @@ class SegmentContainer : public PageContainer {
     qint64 GrpIndx = 0;
     // The map segment the Segment Details window works on.
     std::shared_ptr<MapSegment> CurrentSegment;
-    // True until the first load; the filter handlers reload nothing meanwhile.
+    // True until the first load, and while the page changes filter controls
+    // itself; the filter handlers do nothing meanwhile.
     bool FirstTimeThru = true;
+    // The group colours of the last map load, for the strips and the lists.
+    GroupColorCache GroupColors;
 
     RectangleShape* const Rectangle2;
     CustomPopupMenu* const btnChr;
@@ -96,12 +112,12 @@ class SegmentContainer : public PageContainer {
     void BuildLeftHalf();
     void ConnectSegmentList();
     bool isListed(const MapSegment& segment);
-    // The group colours of the last list load, by group and generation.
-    QColor ColorOf(const MapSegment& segment);
     void BuildRightHalf();
     void BuildStrips();
+    void ConnectFilters();
+    void FillGroupListBox();
+    void ChooseAllGroups();
 
     // The right half's controls, shown and hidden with SegmentMap.
     QVector<QWidget*> m_mapControls;
-    QHash<QString, QColor> m_colors;
 };

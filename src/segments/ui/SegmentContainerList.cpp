@@ -91,17 +91,9 @@ bool SegmentContainer::isListed(const MapSegment& segment) {
     return true;
 }
 
-QColor SegmentContainer::ColorOf(const MapSegment& segment) {
-    const QString key = segment.Grp + '\n' + QString::number(segment.Generation);
-    auto color = m_colors.constFind(key);
-    if (color == m_colors.constEnd()) color = m_colors.insert(key, segment.SegmentColor());
-    return *color;
-}
-
 void SegmentContainer::LoadSegments() {
     Globals::SetWaitCursor();
     SegmentList->DeleteAllRows();
-    m_colors.clear();
     for (const auto& segment : MapSegments) {
         if (!isListed(*segment)) continue;
         const int row = SegmentList->AddRow(
@@ -109,8 +101,8 @@ void SegmentContainer::LoadSegments() {
              QString::number(segment->StartPoint, 'f', 1),
              QString::number(segment->EndPoint, 'f', 1), segment->PaternalMRCA,
              segment->MaternalMRCA, segment->Side, Flag(segment->isPermanent),
-             Flag(segment->isConfirmed), Globals::ColorToText(ColorOf(*segment)), segment->Notes,
-             QString::number(segment->Layer), ""});
+             Flag(segment->isConfirmed), Globals::ColorToText(GroupColors.Of(*segment)),
+             segment->Notes, QString::number(segment->Layer), ""});
         SegmentList->SetRowTag(row, segment->Id);
         SegmentList->SetCellBold(row, Group, segment->isPermanent);
     }
