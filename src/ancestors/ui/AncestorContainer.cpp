@@ -191,28 +191,32 @@ void AncestorContainer::LoadAncestors() {
     CurrentSeq = selected >= 0 ? SeqOf(selected) : 0;
     UpgradeAncestors();
     ClearForm();
-    const QVector<ProfileTreeRow> rows = ReadListedRows(*profileId, CurrentFilter());
+    QVector<ProfileTreeRow> rows = ReadListedRows(*profileId, CurrentFilter());
     if (rows.isEmpty()) return;
     const Markers markers = ReadMarkers(*profileId);
     m_stored.reserve(rows.size());
-    for (const ProfileTreeRow& row : rows) AddListedRow(row, markers);
+    for (ProfileTreeRow& row : rows) AddListedRow(std::move(row), markers);
     AncestorList->SetSortedColumn(Number, AncestorList->SortedColumn() == Number
                                               ? AncestorList->SortDirection()
                                               : Qt::AscendingOrder);
-    AncestorList->Sort();
+    // The tree is read in ascending order of number already.
+    if (AncestorList->SortDirection() != Qt::AscendingOrder) AncestorList->Sort();
     ScrollIt(CurrentSeq - 5);
 }
 
-void AncestorContainer::AddListedRow(const ProfileTreeRow& row, const Markers& markers) {
+void AncestorContainer::AddListedRow(ProfileTreeRow&& row, const Markers& markers) {
     const int index = AncestorList->AddRow(Cells(row, markers));
     AncestorList->SetRowTag(index, QString::number(row.Id));
-    m_stored.insert(row.Id, row);
+    m_stored.insert(row.Id, std::move(row));
 }
 
 std::optional<int> AncestorContainer::AncestorList_CompareRows(int row1, int row2,
                                                                int column) const {
     if (column != Number) return std::nullopt;
-    return Globals::ListboxSort(AncestorList->Cell(row1, Number), AncestorList->Cell(row2, Number));
+    // The reload writes every number as plain decimal text.
+    const qint64 first = SeqOf(row1);
+    const qint64 second = SeqOf(row2);
+    return first < second ? -1 : first > second ? 1 : 0;
 }
 
 void AncestorContainer::ScrollIt(qint64 seq) {

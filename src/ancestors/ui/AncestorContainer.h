@@ -163,7 +163,7 @@ class AncestorContainer : public PageContainer {
     void ConnectControls();
     // A right-click's menu, run at once.
     void ShowContextMenu(const QPoint& at);
-    void AddListedRow(const ProfileTreeRow& row, const AncestorListing::Markers& markers);
+    void AddListedRow(ProfileTreeRow&& row, const AncestorListing::Markers& markers);
     // The number in the row's first cell; the Id in its tag.
     qint64 SeqOf(int row) const;
     qint64 IdOf(int row) const;

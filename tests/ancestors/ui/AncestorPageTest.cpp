@@ -126,6 +126,14 @@ TEST_F(AncestorPageTest, EachFilterListsItsRowsWithTheirCellsSortedByNumber) {
               Read("SELECT Id FROM ProfileAhnentafel WHERE Seq = 2").toString());
     for (const int hidden : {6, 9, 10, 11, 12}) EXPECT_TRUE(list().isColumnHidden(hidden));
 
+    list().SetSortedColumn(Column::Number, Qt::DescendingOrder);  // the user's click on "#"
+    list().Sort();
+    EXPECT_EQ(Listed(), QVector<qint64>({11, 10, 9, 3, 2}));
+    Load();
+    EXPECT_EQ(Listed(), QVector<qint64>({11, 10, 9, 3, 2}));
+    list().SetSortedColumn(Column::Number, Qt::AscendingOrder);
+    Load();
+
     list().SetListIndex(0);
     page.ClearForm();
     EXPECT_EQ(list().RowCount(), 0);
@@ -497,6 +505,7 @@ TEST_F(AncestorPageTest, MRCAsAreUpdatedForEverySelectedRowWithAGroupName) {
     AddRow(3, "C, C", {}, "Poe-Moe");
     AddRow(4, "D, D", {}, "Unselected");
     Load();
+    list().Model().Publish();
     list().selectionModel()->select(
         QItemSelection(list().model()->index(0, 0), list().model()->index(2, 0)),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
