@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "BenchDatabase.h"
+#include "ProfileTreeSeed.h"
 #include "ancestors/EventSummaries.h"
 #include "ancestors/ProfileSurnames.h"
 #include "ancestors/StagedTreeConversion.h"
@@ -27,16 +28,6 @@
 #include "support/ScriptedPlatform.h"
 
 namespace {
-
-constexpr qint64 kPersons = 65535;
-
-// The generation of the number i: how many powers of two from 2 to 2^15 it reaches.
-QString GenerationOfI() {
-    QStringList steps;
-    for (qint64 power = 2; power <= 32768; power *= 2)
-        steps.append(QString("(i >= %1)").arg(power));
-    return steps.join(" + ");
-}
 
 // Person i has the GedcomId i and the parents 2i and 2i + 1, except that every
 // sixteenth person of generation 13 shares a mother with the person two before
@@ -57,18 +48,6 @@ void SeedStaging() {
         "Ohio, United States', (i % 28 + 1) || ' June ' || (1650 + i % 400), "
         "'Des Moines ' || (i % 300) || ', Iowa', i % 2, 1 - i % 2, 1, 0, "
         "'- Birth:  ' || (1600 + i % 400) FROM n");
-    work.Commit();
-}
-
-void SeedTree() {
-    Transaction work(*App::db);
-    App::db->Execute(kNumberSeries.arg(kPersons) +
-                     "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Generation, Surname, Name, "
-                     "Sex, Birth_Date, Birth_Location, Death_Date, Death_Location) SELECT 1, i, " +
-                     GenerationOfI() +
-                     ", 'Surname' || i, 'Surname' || i || ', Given ' || i, CASE i % 2 WHEN 0 "
-                     "THEN 'M' ELSE 'F' END, '12 Mar 1850', 'Knox, Ohio, USA', '3 Jun 1920', "
-                     "'Des Moines, Iowa' FROM n");
     work.Commit();
 }
 

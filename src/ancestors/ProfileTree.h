@@ -11,6 +11,7 @@
 // One row of the Ancestors list as plain data: its cells and, once stored, the
 // Id of its ProfileAhnentafel row (its tag).
 struct TreeListRow {
+    // Side and the cells from Surname on are not shown.
     enum Cell {
         Number = 0,
         Name = 1,
@@ -18,8 +19,14 @@ struct TreeListRow {
         BirthPlace = 3,
         Died = 4,
         DeathPlace = 5,
+        Side = 6,
+        GroupName = 7,
         StandardSurname = 8,
-        Surname = 9
+        Surname = 9,
+        Generation = 10,
+        Narrative = 11,
+        WorkingDocument = 12,
+        ColumnCount = 13
     };
 
     QString Text(Cell cell) const { return Cells.value(cell); }

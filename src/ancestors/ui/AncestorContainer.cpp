@@ -1,18 +1,241 @@
 #include "ancestors/ui/AncestorContainer.h"
 
+#include <QButtonGroup>
+#include <QHeaderView>
+#include <QLabel>
+
 #include "ancestors/EventSummaries.h"
 #include "ancestors/StagedTreeConversion.h"
+#include "app/App.h"
+#include "common/Conversions.h"
 #include "common/RecordAccess.h"
+#include "ui/CustomButton.h"
+#include "ui/CustomRadioButton.h"
+#include "ui/CustomTextField.h"
+#include "ui/Fonts.h"
+#include "ui/ListBox.h"
+#include "ui/RectangleShape.h"
 
-AncestorContainer::AncestorContainer(QWidget* parent) : PageContainer(parent, {1240, 570}) {
+namespace {
+
+using namespace AncestorListing;
+
+const QColor kBevelTopLeft{64, 128, 128};
+const QColor kPanelBottomRight{170, 213, 213};
+const QColor kButtonBottomRight{44, 88, 88};
+// Per cent of the list's width; the Standard Surname takes what is left.
+const QList<int> kColumnShares = {6, 15, 5, 21, 5, 21, 0, 13, 14, 0, 0, 0, 0};
+
+RectangleShape* MakePanel(QWidget* parent) {
+    auto* panel = new RectangleShape(parent);
+    panel->setObjectName("Rectangle1");
+    panel->setGeometry(0, 0, 1240, 570);
+    panel->SetFillColor({236, 236, 236});
+    panel->SetBorderWidth(5);
+    panel->SetTopLeftColor(kBevelTopLeft);
+    panel->SetBottomRightColor(kPanelBottomRight);
+    return panel;
+}
+
+QLabel* MakeTitle(QWidget* parent) {
+    auto* label = new QLabel("Ancestor List", parent);
+    label->setObjectName("AncestorData1");
+    label->setGeometry(10, 10, 1222, 20);
+    label->setAlignment(Qt::AlignCenter);
+    QFont bold = Fonts::Georgia();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+CustomTextField* MakeSearch(QWidget* parent) {
+    auto* field = new CustomTextField(parent);
+    field->setObjectName("NameSearch");
+    field->setGeometry(20, 540, 316, 22);
+    field->setPlaceholderText("Enter Partial Name to Search and Press Enter");
+    field->setAlignment(Qt::AlignCenter);
+    field->setFont(Fonts::Georgia());
+    return field;
+}
+
+CustomRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& caption,
+                             const QString& help, const QRect& place) {
+    auto* radio = new CustomRadioButton(caption, parent);
+    radio->setObjectName(name);
+    radio->SetHelp(help);
+    radio->setGeometry(place);
+    radio->setFont(Fonts::Georgia());
+    return radio;
+}
+
+CustomButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
+                         const QString& help, const QRect& place) {
+    auto* button = new CustomButton(parent);
+    button->setObjectName(name);
+    button->SetCaption(caption);
+    button->setToolTip(help);
+    button->SetTopLeft(kBevelTopLeft);
+    button->SetBottomRight(kButtonBottomRight);
+    button->setGeometry(place);
+    button->setFont(Fonts::Georgia());
+    return button;
+}
+
+}  // namespace
+
+AncestorContainer::AncestorContainer(QWidget* parent)
+    : PageContainer(parent, {1240, 570}),
+      Rectangle1(MakePanel(this)),
+      AncestorData1(MakeTitle(Rectangle1)),
+      AncestorList(new ListBox(Rectangle1)),
+      NameSearch(MakeSearch(Rectangle1)),
+      btnMaternal(MakeRadio(Rectangle1, "btnMaternal", "Maternal",
+                            "Show maternal ancestors of selected profile", {372, 540, 89, 20})),
+      btnPaternal(MakeRadio(Rectangle1, "btnPaternal", "Paternal",
+                            "Show paternal ancestors of selected profile", {473, 540, 86, 20})),
+      btnBoth(MakeRadio(Rectangle1, "btnBoth", "Both", "Show all ancestors of selected profile",
+                        {571, 540, 60, 20})),
+      btnXList(MakeRadio(Rectangle1, "btnXList", "X List",
+                         "Show ancestors of selected profile on X inheritance path",
+                         {643, 540, 69, 20})),
+      btnUpdateSurnames(MakeButton(Rectangle1, "btnUpdateSurnames", "Update Surnames",
+                                   "Update alternate surname spelling", {914, 540, 174, 22})),
+      btnLoadGedcom(MakeButton(Rectangle1, "btnLoadGedcom", "Load Gedcom",
+                               "Load gedcom file to populate ancestors and surnames",
+                               {1100, 540, 120, 22})) {
     setObjectName("AncestorPage");
     SetBackgroundColor(QColor(0xA5, 0xD6, 0xC6));
+    btnBoth->setChecked(true);
+    BuildList();
+    ConnectControls();
+    setTabOrder(btnBoth, btnPaternal);
+    setTabOrder(btnPaternal, btnMaternal);
+    setTabOrder(btnMaternal, btnXList);
+    setTabOrder(btnXList, NameSearch);
+    setTabOrder(NameSearch, AncestorList);
     InitResizing();
 }
 
-void AncestorContainer::ClearForm() {}
+void AncestorContainer::BuildList() {
+    AncestorList->setObjectName("AncestorList");
+    AncestorList->setGeometry(10, 31, 1222, 502);
+    AncestorList->setFont(Fonts::Georgia());
+    AncestorList->SetColumnCount(ColumnCount);
+    AncestorList->SetHeadings({"#", "Name", "Born", "Birth Place", "Died", "Death Place", "*",
+                               "Group Name", "Standard Surname"});
+    AncestorList->SetColumnShares(kColumnShares);
+    AncestorList->SetMultipleSelection(true);
+    AncestorList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AncestorList->verticalHeader()->setDefaultSectionSize(20);
+    AncestorList->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (const int column : {Name, Born, BirthPlace, Died, DeathPlace, GroupName, StandardSurname})
+        AncestorList->SetColumnEditable(column, true);
+    // Editing starts only from a click on a cell.
+    AncestorList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AncestorList->RowTextColor = [this](int row) { return RowTextColor(row); };
+    AncestorList->UnderlineCell = [this](int row, int column) {
+        return UnderlineCell(row, column);
+    };
+    AncestorList->CellBackgroundPaint = [this](QPainter& painter, const QRect& area, int row, int) {
+        return AncestorList_CellBackgroundPaint(painter, area, row);
+    };
+    AncestorList->CellClick = [this](int row, int column) {
+        return AncestorList_CellClick(row, column);
+    };
+    AncestorList->EditText = [this](int row, int column) { return StoredText(row, column); };
+    AncestorList->CompareRows = [this](int row1, int row2, int column) {
+        return AncestorList_CompareRows(row1, row2, column);
+    };
+}
 
-void AncestorContainer::LoadAncestors() {}
+void AncestorContainer::ConnectControls() {
+    auto* filters = new QButtonGroup(this);
+    for (CustomRadioButton* radio : {btnMaternal, btnPaternal, btnBoth, btnXList})
+        filters->addButton(radio);
+    connect(btnBoth, &QRadioButton::clicked, this, &AncestorContainer::btnBoth_Action);
+    connect(btnPaternal, &QRadioButton::clicked, this, &AncestorContainer::btnPaternal_Action);
+    connect(btnMaternal, &QRadioButton::clicked, this, &AncestorContainer::btnMaternal_Action);
+    connect(btnXList, &QRadioButton::clicked, this, &AncestorContainer::btnXList_Action);
+    connect(NameSearch, &CustomTextField::KeyUp, this, &AncestorContainer::NameSearch_KeyUp);
+    connect(btnLoadGedcom, &CustomButton::MouseUp, this, &AncestorContainer::btnLoadGedcom_MouseUp);
+    connect(btnUpdateSurnames, &CustomButton::MouseUp, this,
+            &AncestorContainer::btnUpdateSurnames_MouseUp);
+    connect(AncestorList, &ListBox::CellAction, this, &AncestorContainer::AncestorList_CellAction);
+    connect(AncestorList, &ListBox::DoubleClick, this,
+            &AncestorContainer::AncestorList_DoubleClick);
+    connect(AncestorList, &QWidget::customContextMenuRequested, this,
+            &AncestorContainer::ShowContextMenu);
+}
+
+void AncestorContainer::resizeEvent(QResizeEvent* event) {
+    PageContainer::resizeEvent(event);
+    AncestorList->SetColumnShares(kColumnShares);
+}
+
+void AncestorContainer::ClearForm() {
+    AncestorList->DeleteAllRows();
+    m_stored.clear();
+}
+
+AncestorListing::Filter AncestorContainer::CurrentFilter() const {
+    if (btnXList->isChecked()) return Filter::XList;
+    if (btnMaternal->isChecked()) return Filter::Maternal;
+    if (btnPaternal->isChecked()) return Filter::Paternal;
+    return Filter::Both;
+}
+
+void AncestorContainer::LoadAncestors() {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return;
+    const int selected = AncestorList->ListIndex();
+    CurrentSeq = selected >= 0 ? SeqOf(selected) : 0;
+    UpgradeAncestors();
+    ClearForm();
+    QVector<ProfileTreeRow> rows = ReadListedRows(*profileId, CurrentFilter());
+    if (rows.isEmpty()) return;
+    const Markers markers = ReadMarkers(*profileId);
+    m_stored.reserve(rows.size());
+    for (ProfileTreeRow& row : rows) AddListedRow(std::move(row), markers);
+    AncestorList->SetSortedColumn(Number, AncestorList->SortedColumn() == Number
+                                              ? AncestorList->SortDirection()
+                                              : Qt::AscendingOrder);
+    // The tree is read in ascending order of number already.
+    if (AncestorList->SortDirection() != Qt::AscendingOrder) AncestorList->Sort();
+    ScrollIt(CurrentSeq - 5);
+}
+
+void AncestorContainer::AddListedRow(ProfileTreeRow&& row, const Markers& markers) {
+    const int index = AncestorList->AddRow(Cells(row, markers));
+    AncestorList->SetRowTag(index, QString::number(row.Id));
+    m_stored.insert(row.Id, std::move(row));
+}
+
+std::optional<int> AncestorContainer::AncestorList_CompareRows(int row1, int row2,
+                                                               int column) const {
+    if (column != Number) return std::nullopt;
+    // The reload writes every number as plain decimal text.
+    const qint64 first = SeqOf(row1);
+    const qint64 second = SeqOf(row2);
+    return first < second ? -1 : first > second ? 1 : 0;
+}
+
+void AncestorContainer::ScrollIt(qint64 seq) {
+    const QString number = QString::number(seq);
+    for (int row = 0; row < AncestorList->RowCount(); ++row) {
+        if (AncestorList->Cell(row, Number) == number) {
+            AncestorList->ScrollToRow(row);
+            return;
+        }
+    }
+}
+
+qint64 AncestorContainer::SeqOf(int row) const {
+    return Globals::LeadingInteger(AncestorList->Cell(row, Number));
+}
+
+qint64 AncestorContainer::IdOf(int row) const {
+    return Globals::LeadingInteger(AncestorList->RowTag(row).toString());
+}
 
 void AncestorContainer::UpgradeAncestors() { StagedTreeConversion::UpgradeAncestors(); }
 
@@ -27,6 +250,3 @@ void AncestorContainer::UpdateEventSummary() {
     if (const std::optional<qint64> profileId = Globals::CurrentProfileId())
         EventSummaries::UpdateEventSummary(*profileId);
 }
-
-void AncestorContainer::UpdateDropDownList() {}
-

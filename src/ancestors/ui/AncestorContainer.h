@@ -1,21 +1,113 @@
 #pragma once
 
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+
+#include "ancestors/AncestorListing.h"
 #include "ancestors/ProfileTree.h"
 #include "ui/PageContainer.h"
-#include <QStringList>
+
+class CustomButton;
+class CustomRadioButton;
+class CustomTextField;
+class ListBox;
+class MRCAContainer;
+class NewGedcomImport;
+class QLabel;
+class QPainter;
+class QRect;
+class RectangleShape;
 
 // The ancestors page (page 4): the current profile's tree as a list.
 class AncestorContainer : public PageContainer {
     Q_OBJECT
 
   public:
+    // The items of the list's context menu.
+    enum class MenuAction {
+        AddProfilePerson,
+        AddFather,
+        AddMother,
+        ImportWholeTree,
+        ImportForSelected,
+        ShowDirectLine,
+        ShowAncestors,
+        UpdateMRCAs,
+        SetupGroupNames,
+        PedigreeChart,
+        ParentalConfirmation,
+        CopyToClipboard,
+        ExportCSV,
+        RemoveEntry,
+        RemoveOverTenGenerations
+    };
+    // An item of the menu or of a submenu; a separator has neither caption nor action.
+    struct MenuItem {
+        QString caption;
+        std::optional<MenuAction> action;
+        QVector<MenuItem> items;  // a submenu's
+    };
+
     explicit AncestorContainer(QWidget* parent = nullptr);
+
+    RectangleShape* const Rectangle1;
+    QLabel* const AncestorData1;
+    // Columns as AncestorListing::Column; row tag: the ProfileAhnentafel Id.
+    ListBox* const AncestorList;
+    CustomTextField* const NameSearch;
+    CustomRadioButton* const btnMaternal;
+    CustomRadioButton* const btnPaternal;
+    CustomRadioButton* const btnBoth;
+    CustomRadioButton* const btnXList;
+    CustomButton* const btnUpdateSurnames;
+    CustomButton* const btnLoadGedcom;
+
+    // The number of the current ancestor, taken from the selection at each reload.
+    qint64 CurrentSeq = -1;
+    QPointer<NewGedcomImport> GedcomWindow;
+
+    void btnBoth_Action() { LoadAncestors(); }
+    void btnPaternal_Action() { LoadAncestors(); }
+    void btnMaternal_Action() { LoadAncestors(); }
+    void btnXList_Action() { LoadAncestors(); }
+    // Return selects the first row whose name starts with the field's text.
+    void NameSearch_KeyUp(const QString& key);
+    void btnLoadGedcom_MouseUp(int x, int y);
+    void btnUpdateSurnames_MouseUp(int x, int y);
+    // Stores the edited cell of the row.
+    void AncestorList_CellAction(int row, int column);
+    // The menu for the list's rows and selection of the moment.
+    QVector<MenuItem> AncestorList_ConstructContextualMenu() const;
+    // False when nothing was done: no profile, a No, or no group name.
+    bool AncestorList_ContextualMenuAction(MenuAction action);
+    // Every cell of a row in its side colour, with the markers underlined.
+    QColor RowTextColor(int row) const;
+    bool UnderlineCell(int row, int column) const;
+    // The current ancestor's row in the selection colour, the others as usual.
+    bool AncestorList_CellBackgroundPaint(QPainter& painter, const QRect& area, int row);
+    // A click on any cell but the number opens it for editing.
+    bool AncestorList_CellClick(int row, int column);
+    // Opens the working document of the selected ancestor.
+    void AncestorList_DoubleClick();
+    // The "#" column orders by value; nullopt for the other columns.
+    std::optional<int> AncestorList_CompareRows(int row1, int row2, int column) const;
 
     void OnPageChange() override { LoadAncestors(); }
     void OnProfileChange() override { LoadAncestors(); }
+    // Empties the list; the filter, the search text and CurrentSeq stay.
     void ClearForm() override;
     // Reloads the current profile's tree under the page's side filter.
     virtual void LoadAncestors();
+    // Puts the row of that number at the top of the view; no such row, no move.
+    void ScrollIt(qint64 seq);
+    // Narrows the list to the selected ancestor and its listed ancestors.
+    void ShowAncestors();
+    // Makes bold the names of the selected ancestor, its line down to the
+    // profile person and its listed ancestors.
+    void ShowDirectLine();
+    AncestorListing::Filter CurrentFilter() const;
     // Turns the persons that a GEDCOM import left staged into the profiles' trees.
     void UpgradeAncestors();
 
@@ -49,5 +141,47 @@ class AncestorContainer : public PageContainer {
     // Gives the row the group name; returns the name it holds afterwards.
     QString UpdateGroupName(qint64 ancestorId, const QString& groupName);
     // Renames the MRCA texts of the group's segments in the current profile.
-    void UpdateMRCAs(const QString& groupName);
+    virtual void UpdateMRCAs(const QString& groupName);
+
+    // Opens the pasted-ahnentafel import for the tree from that number on.
+    virtual void ImportAncestorAhnentafel(qint64 startingSeq);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The MRCA tab of the main window's relative page; nullptr without one.
+    virtual MRCAContainer* MRCATab() const;
+    // The windows of the pedigree chart, the parental confirmation report and
+    // the working document follow in later changes.
+    virtual void OpenPedigreeChart(qint64 seq) { (void)seq; }
+    virtual void OpenParentalConfirmation(qint64 seq) { (void)seq; }
+    virtual void OpenWorkingDocument(qint64 seq, const QString& ancestorName) {
+        (void)seq;
+        (void)ancestorName;
+    }
+
+  private:
+    void BuildList();
+    void ConnectControls();
+    // A right-click's menu, run at once.
+    void ShowContextMenu(const QPoint& at);
+    void AddListedRow(ProfileTreeRow&& row, const AncestorListing::Markers& markers);
+    // The number in the row's first cell; the Id in its tag.
+    qint64 SeqOf(int row) const;
+    qint64 IdOf(int row) const;
+    qint64 HighestListedSeq() const;
+    // The selected row as the tree engine takes it; nullopt without a selection.
+    std::optional<TreeListRow> SelectedTreeRow() const;
+    // The stored text behind an editable cell, which its editor opens on.
+    QString StoredText(int row, int column) const;
+    void StoreName(int row, qint64 id, const QString& name);
+    void RemoveEntry();
+    void RemoveOverTenGenerations(qint64 profileId);
+    void UpdateSelectedMRCAs();
+    bool ParentalConfirmation(int row);
+    void CopyToClipboard() const;
+    // What follows a pruning of the tree.
+    void RefreshAfterRemoval();
+
+    // The stored rows behind the listed ones, by Id.
+    QHash<qint64, ProfileTreeRow> m_stored;
 };

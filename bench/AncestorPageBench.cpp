@@ -1,0 +1,96 @@
+// Times the reload of the Ancestors page's list over a 65,535-row tree with
+// side and X-path flags, group names, 6,554 narratives and 9,363 working
+// documents, under each of the four filters: the tree read, the two marker
+// reads, the filter, the cells, the sort by number and the scroll. In the same
+// run the bare query of the tree's listed columns is stepped through, reading
+// every text: the floor each reload is measured against.
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "BenchDatabase.h"
+#include "BenchTiming.h"
+#include "ProfileTreeSeed.h"
+#include "ancestors/ui/AncestorContainer.h"
+#include "support/ScriptedPlatform.h"
+#include "ui/CustomRadioButton.h"
+#include "ui/ListBox.h"
+
+namespace {
+
+constexpr int kRounds = 5;
+
+// Sides and X flags in changing mixes, a group name per couple, a narrative
+// for every tenth group and a working document for every seventh number.
+void SeedMarkers() {
+    Transaction work(*App::db);
+    App::db->Execute(
+        "UPDATE ProfileAhnentafel SET isPaternal = Seq % 3 <> 0, isMaternal = Seq % 3 <> 1, "
+        "isXM = Seq % 5 = 0, isXP = Seq % 7 = 0, GrpName = 'Surname' || (Seq * 2) || "
+        "'-Surname' || (Seq * 2 + 1), StandardSurname = Surname");
+    App::db->Execute(
+        "INSERT INTO Narratives (GrpName) SELECT upper(GrpName) FROM ProfileAhnentafel WHERE "
+        "Seq % 10 = 0");
+    App::db->Execute(
+        "INSERT INTO WorkingDocuments (ProfileId, Seq) SELECT 1, Seq FROM ProfileAhnentafel "
+        "WHERE Seq % 7 = 0");
+    work.Commit();
+}
+
+void StepBareQuery() {
+    qint64 characters = 0;
+    Statement rows(*App::db,
+                   "SELECT Id, Seq, Name, Birth_Date, Birth_Location, Death_Date, Death_Location, "
+                   "isMaternal, isPaternal, isXM, isXP, GrpName, StandardSurname, Surname, "
+                   "Generation FROM ProfileAhnentafel WHERE ProfileId = ?");
+    rows.Bind({1});
+    while (rows.Step()) {
+        for (const int column : {2, 3, 4, 5, 6, 11, 12, 13}) characters += rows.Text(column).size();
+        characters += rows.Integer(0) + rows.Integer(1) + rows.Integer(7) + rows.Integer(14);
+    }
+    benchmark::DoNotOptimize(characters);
+}
+
+void BM_LoadAncestors(benchmark::State& state) {
+    ScriptedPlatform platform;
+    BenchMain main;
+    MainLink::Install(&main);
+    QTemporaryDir folder;
+    OpenBenchDatabase(folder);
+    SeedTree();
+    SeedMarkers();
+    AncestorContainer page;
+    page.resize(1240, 570);
+    page.show();
+    ListBox& list = *page.AncestorList;
+    const std::pair<const char*, CustomRadioButton*> filters[] = {{"both", page.btnBoth},
+                                                                  {"paternal", page.btnPaternal},
+                                                                  {"maternal", page.btnMaternal},
+                                                                  {"x list", page.btnXList}};
+    for (auto _ : state) {
+        double slowest = 0;
+        for (const auto& [name, filter] : filters) {
+            filter->setChecked(true);
+            list.SetListIndex(-1);
+            const Timing load = Measure(
+                StepBareQuery,
+                [&] {
+                    page.LoadAncestors();
+                    list.Model().Publish();
+                },
+                kRounds);
+            slowest = std::max(slowest, load.seconds);
+            state.counters[std::string(name) + " ms"] = 1000 * load.seconds;
+            state.counters[std::string(name) + "/bare"] = load.ratio;
+            state.counters[std::string(name) + " rows"] = double(list.RowCount());
+            state.counters["bare ms"] = 1000 * load.bare;
+        }
+        state.SetIterationTime(slowest);
+    }
+    CloseBenchDatabase();
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadAncestors)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
