@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ancestors/PastedAhnentafel.h"
 #include "ancestors/ProfileTree.h"
 #include "ui/PageContainer.h"
 #include <QStringList>
@@ -50,4 +51,13 @@ class AncestorContainer : public PageContainer {
     QString UpdateGroupName(qint64 ancestorId, const QString& groupName);
     // Renames the MRCA texts of the group's segments in the current profile.
     void UpdateMRCAs(const QString& groupName);
+
+    // Pasted ahnentafel import
+    // Asks, then opens the import window on the current profile's tree:
+    // seq 1 for the whole tree, else the ancestry of person seq.
+    void ImportAncestorAhnentafel(qint64 seq);
+    // Replaces the tree, or the ancestry of person startingSeq, by the pasted
+    // persons, then refreshes what follows the tree and reloads the page.
+    // False when nothing was stored.
+    bool SaveAhnentafel(const QVector<PastedAhnentafel::Person>& persons, qint64 startingSeq);
 };
