@@ -26,8 +26,8 @@ QString GeneratedPaste() {
     QString text;
     for (qint64 n = 1; n <= PastedAhnentafel::kLargestPastedNumber; ++n)
         text += QString(
-                    "%1. Given%1 Middle  \"Nick\" Family%2 born: %3 Mar %4 Knox County %5, "
-                    "Ohio, United States of America died: %6 Jun %7 Des Moines, Iowa\r\n")
+                    "%1. Given%1 \"Nick\" Family%2 born: %3 Mar %4 Knox %5, Ohio, "
+                    "United States died: %6 Jun %7 Des Moines\r\n")
                     .arg(n)
                     .arg(n % 1500)
                     .arg(n % 28 + 1)

@@ -21,7 +21,6 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "records/Ahnentafel.h"
-#include "records/WriterSession.h"
 
 namespace {
 
@@ -145,8 +144,7 @@ TreeListRow ProfileRow(const Person& person, qint64 target) {
     return row;
 }
 
-std::optional<int> StoreRelativeTree(qint64 relativeId, qint64 startingSeq,
-                                     const QVector<Person>& persons) {
+int StoreRelativeTree(qint64 relativeId, qint64 startingSeq, const QVector<Person>& persons) {
     int dropped = 0;
     QMap<qint64, const Person*> byNumber;  // the later line of a number wins
     for (const Person& person : persons) {
@@ -157,7 +155,6 @@ std::optional<int> StoreRelativeTree(qint64 relativeId, qint64 startingSeq,
             byNumber[target] = &person;
     }
     Transaction transaction(*App::db);
-    WriterSession session;
     if (startingSeq <= 1) {
         App::db->Execute("DELETE FROM Ahnentafel WHERE RelativeId = ?", {relativeId});
     } else {
@@ -165,19 +162,21 @@ std::optional<int> StoreRelativeTree(qint64 relativeId, qint64 startingSeq,
         App::db->Execute("DELETE FROM Ahnentafel WHERE RelativeId = ? AND Sequence = ?",
                          {relativeId, startingSeq});
     }
+    // None of the numbers is stored any more, so every person is a new row.
+    Statement insert(*App::db,
+                     "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, BirthYear, "
+                     "BirthPlace, DeathYear, DeathPlace) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (auto at = byNumber.cbegin(); at != byNumber.cend(); ++at) {
         const Person& person = *at.value();
         Ahnentafel row;
-        row.Seq = at.key();
         row.Name = person.name;
         row.Surname = Globals::TitleCase(person.surname);
         row.Born = std::max<qint64>(person.born, 0);
-        row.BirthPlace = Globals::FixLocationString(person.birthPlace);
+        row.BirthPlace = person.birthPlace;
         row.Died = std::max<qint64>(person.died, 0);
-        row.DeathPlace = Globals::FixLocationString(person.deathPlace);
-        if (row.AddtoDatabase(relativeId) < 0) return std::nullopt;
+        row.DeathPlace = person.deathPlace;
+        insert.Execute(QVariantList{relativeId, at.key()} + row.StoredValues());
     }
-    session.Finish();
     transaction.Commit();
     return dropped;
 }

@@ -49,11 +49,9 @@ TreeListRow ProfileRow(const Person& person, qint64 target);
 // Replaces the relative's tree (startingSeq 1) or person startingSeq and all
 // of that person's stored ancestors by the persons, in one transaction; of two
 // persons with one number the later is kept. Gives the number of persons left
-// out because their number would exceed kLargestRelativeNumber, or none when a
-// write failed (shown by the writer; nothing changed). Other database errors
-// are thrown, and change nothing either.
-std::optional<int> StoreRelativeTree(qint64 relativeId, qint64 startingSeq,
-                                     const QVector<Person>& persons);
+// out because their number would exceed kLargestRelativeNumber. A database
+// error is thrown and changes nothing.
+int StoreRelativeTree(qint64 relativeId, qint64 startingSeq, const QVector<Person>& persons);
 
 // Replaces the profile's tree (startingSeq 1) or person startingSeq and all of
 // that person's ancestors by the persons, in one transaction: in number order,

@@ -3,6 +3,7 @@
 #include "ancestors/PastedAhnentafel.h"
 #include "ancestors/TreeFixture.h"
 #include "common/Surnames.h"
+#include "db/DatabaseError.h"
 
 namespace {
 
@@ -233,10 +234,9 @@ TEST_F(PastedAhnentafelStoreTest, AFailedRelativeWriteLeavesTheTreeAsItWas) {
     App::db->Execute(
         "CREATE TRIGGER refuse_three BEFORE INSERT ON Ahnentafel WHEN new.Sequence = 3 "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_EQ(StoreRelativeTree(1, 1, Numbered({1, 2, 3})), std::nullopt);
+    EXPECT_THROW(StoreRelativeTree(1, 1, Numbered({1, 2, 3})), DatabaseError);
     EXPECT_EQ(Stored(1), QVector<qint64>({1, 2, 3}));
     EXPECT_EQ(Count("Ahnentafel", "Name = 'Old'"), 3);
-    EXPECT_TRUE(platform.messages.last().startsWith("Database Error: "));
 }
 
 TEST_F(PastedAhnentafelStoreTest, TheProfileTreeStoresPersonsWhoseChildIsStored) {
