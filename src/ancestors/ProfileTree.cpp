@@ -20,8 +20,6 @@ const QString kPageTitle;
 
 bool IsWoman(const QString& sex) { return sex.compare("F", Qt::CaseInsensitive) == 0; }
 
-bool AskIsMale() { return Globals::YesNo("Male?", "Is profile person Male?"); }
-
 // The child's row, reading failures reported as App::GetData reports them.
 std::optional<ProfileTreeRow> ReadChild(qint64 childId) {
     try {
@@ -72,8 +70,14 @@ std::optional<qint64> InsertReported(const ProfileTreeRow& row) {
     }
 }
 
-// Deletes the profile's numbers m·2^k to m·2^k + 2^k - 1, generation by
-// generation, while a level starts at or below the highest stored number.
+}  // namespace
+
+qint64 TreeListRow::Seq() const { return Globals::LeadingInteger(Text(Number)); }
+
+namespace ProfileTree {
+
+bool AskIsMale() { return Globals::YesNo("Male?", "Is profile person Male?"); }
+
 void DeleteAncestorsOf(qint64 profileId, qint64 m) {
     constexpr qint64 kMax = std::numeric_limits<qint64>::max();
     if (m > kMax / 2) return;
@@ -86,12 +90,6 @@ void DeleteAncestorsOf(qint64 profileId, qint64 m) {
         if (first > kMax / 2) break;
     }
 }
-
-}  // namespace
-
-qint64 TreeListRow::Seq() const { return Globals::LeadingInteger(Text(Number)); }
-
-namespace ProfileTree {
 
 qint64 GenerationOf(qint64 n) {
     qint64 generation = 0;

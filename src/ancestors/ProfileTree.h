@@ -72,6 +72,12 @@ qint64 GetChildId(qint64 n);
 // Stores a pasted list row as number n above the row childId (-1 for number 1)
 // and tags it with the new Id. False when nothing was stored.
 bool AddAncestorRow(qint64 n, TreeListRow& pasted, qint64 childId);
+// Asks the user whether the profile person is male.
+bool AskIsMale();
+// Deletes the profile's numbers m·2^k to m·2^k + 2^k - 1, generation by
+// generation, while a level starts at or below the highest stored number.
+// Database errors pass to the caller.
+void DeleteAncestorsOf(qint64 profileId, qint64 m);
 // Deletes the selected row's person (nullptr: none selected) and all of that
 // person's ancestors in the current profile's tree, whatever the list shows,
 // in one transaction.

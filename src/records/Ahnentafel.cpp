@@ -17,18 +17,22 @@ QString StoredName(const QString& name) {
 
 }  // namespace
 
-qint64 Ahnentafel::AddtoDatabase(qint64 relativeId) {
-    if (Seq < 1) return 0;
+QVariantList Ahnentafel::StoredValues() {
     Surname = Globals::FixSurname(Surname);
     if (Name.isEmpty()) Name = GivenName + " " + Surname;
     Name = Name.trimmed();
     if (Name.isEmpty()) Name = "Private";
-    const QVariantList values{StoredName(Name),
-                              StoredName(Surname),
-                              Born,
-                              Globals::FixLocationString(BirthPlace),
-                              Died,
-                              Globals::FixLocationString(DeathPlace)};
+    return {StoredName(Name),
+            StoredName(Surname),
+            Born,
+            Globals::FixLocationString(BirthPlace),
+            Died,
+            Globals::FixLocationString(DeathPlace)};
+}
+
+qint64 Ahnentafel::AddtoDatabase(qint64 relativeId) {
+    if (Seq < 1) return 0;
+    const QVariantList values = StoredValues();
     try {
         const RowSet row = Writer::Query(
             "SELECT Id FROM Ahnentafel WHERE RelativeId = ? AND Sequence = ? ORDER BY Id LIMIT 1",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 // One person of a relative's own family tree with its ahnentafel number: the
 // relative is 1, the father of n is 2n and the mother 2n+1.
@@ -14,6 +15,9 @@ class Ahnentafel {
     // database error, whose word ("Database Error: " and the message) is left
     // in ErrMsg and shown while no import runs.
     qint64 AddtoDatabase(qint64 relativeId);
+    // Cleans Surname and forms Name as the writer does, and gives the values it
+    // stores: Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace.
+    QVariantList StoredValues();
     // "Surname, rest of the name b. born d. died", as the relative's ancestor list holds it.
     QString toAncestorString() const;
 

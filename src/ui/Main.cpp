@@ -131,6 +131,8 @@ Main& Main::Instance() {
     return *instance;
 }
 
+double Main::CurrentResizeRatio() { return instance ? instance->ResizeRatio : 1.0; }
+
 void Main::BuildWindow(const MainPageFactory& pages) {
     m_central = new QWidget(this);
     m_central->setObjectName("MainContents");

@@ -69,6 +69,8 @@ public:
 
     // The one main window.
     static Main& Instance();
+    // The main window's resizing ratio; 1 while there is no main window.
+    static double CurrentResizeRatio();
 
     // What the application core asks of the window.
     void SetTitle(const QString& title) override;

@@ -15,6 +15,7 @@
 #include "db/DatabaseReport.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "ui/ListBox.h"
+#include "ui/Main.h"
 #include "ui/Windows.h"
 
 void AhnentafelContainer::SetNameBold(const QVector<bool>& bold) {
@@ -145,11 +146,16 @@ void AhnentafelContainer::ImportAhnentafel(const QString& importType) {
             return;
     }
     Globals::ShutDown(App::AhnentafelWindow);
-    ::ImportAhnentafel importWindow(window());
+    const auto kind = importType.compare("One2Tree", Qt::CaseInsensitive) == 0
+                          ? ::ImportAhnentafel::PasteKind::TreePage
+                          : ::ImportAhnentafel::PasteKind::Text;
+    ::ImportAhnentafel importWindow(window(), ::ImportAhnentafel::Target::RelativeTree, kind,
+                                    Main::CurrentResizeRatio());
     App::AhnentafelWindow = &importWindow;
     importWindow.StartingSeq = startingSeq;
     importWindow.setWindowTitle(importType);
     importWindow.RelativeId = relativeId;
+    importWindow.RelativePage = &m_page;
     Globals::ShowWindow(&importWindow);
     App::AhnentafelWindow = nullptr;
 

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include "ancestors/AncestorListing.h"
+#include "ancestors/PastedAhnentafel.h"
 #include "ancestors/ProfileTree.h"
 #include "ui/PageContainer.h"
 
@@ -143,8 +144,14 @@ class AncestorContainer : public PageContainer {
     // Renames the MRCA texts of the group's segments in the current profile.
     virtual void UpdateMRCAs(const QString& groupName);
 
-    // Opens the pasted-ahnentafel import for the tree from that number on.
-    virtual void ImportAncestorAhnentafel(qint64 startingSeq);
+    // Pasted ahnentafel import
+    // Asks, then opens the import window on the current profile's tree:
+    // seq 1 for the whole tree, else the ancestry of person seq.
+    virtual void ImportAncestorAhnentafel(qint64 seq);
+    // Replaces the tree, or the ancestry of person startingSeq, by the pasted
+    // persons, then refreshes what follows the tree and reloads the page.
+    // False when nothing was stored.
+    bool SaveAhnentafel(const QVector<PastedAhnentafel::Person>& persons, qint64 startingSeq);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

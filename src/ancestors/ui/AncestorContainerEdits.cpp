@@ -144,5 +144,3 @@ void AncestorContainer::UpdateDropDownList() {
     if (match) tab->LoadAncestorList(match->Integer("ProfileId"));
 }
 
-// The pasted-ahnentafel window follows in a later change.
-void AncestorContainer::ImportAncestorAhnentafel(qint64 startingSeq) { (void)startingSeq; }

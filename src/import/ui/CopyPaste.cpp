@@ -7,8 +7,6 @@
 #include "import/PastePreprocessing.h"
 #include "import/ui/TemplateControls.h"
 #include "ui/CustomButton.h"
-#include "ui/Fonts.h"
-#include "ui/RectangleShape.h"
 #include "ui/Windows.h"
 
 namespace {
@@ -17,48 +15,15 @@ using TemplateControls::Button;
 
 constexpr int kDesignWidth = 600;
 constexpr int kDesignHeight = 412;
-const QColor kFrameColor{0x40, 0x80, 0x80};
-
-RectangleShape* Frame(QWidget* parent) {
-    auto* frame = new RectangleShape(parent);
-    frame->setGeometry(0, 0, kDesignWidth, kDesignHeight);
-    frame->SetBorderWidth(5);
-    frame->SetTopLeftColor(kFrameColor);
-    frame->SetBottomRightColor(kFrameColor);
-    frame->SetFillColor(Qt::white);
-    return frame;
-}
-
-QLabel* Heading(QWidget* parent) {
-    auto* label = new QLabel("Paste Data from Chrome Browser into Box Below", parent);
-    label->setGeometry(9, 12, 581, 20);
-    QFont bold = Fonts::Georgia();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QPlainTextEdit* TextBox(QWidget* parent) {
-    auto* box = new QPlainTextEdit(parent);
-    box->setGeometry(9, 36, 581, 338);
-    box->setFont(Fonts::Georgia(16));
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, QColor(0xEC, 0xEC, 0xEC));
-    box->setPalette(palette);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setTabChangesFocus(false);
-    return box;
-}
 
 }  // namespace
 
 CopyPaste::CopyPaste(QWidget* parent, double ratio, const QString& matchSource, QStringList& lines)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint),
-      Rectangle1(Frame(this)),
-      Label1(Heading(this)),
-      PasteData(TextBox(this)),
+      Rectangle1(TemplateControls::PasteFrame(this)),
+      Label1(TemplateControls::PasteHeading(this, "Paste Data from Chrome Browser into Box Below")),
+      PasteData(TemplateControls::PasteBox(this)),
       btnPaste(Button(this, {9, 379, 80, 22}, "Paste", "Paste text from computer clipboard")),
       btnCancel(Button(this, {425, 379, 80, 22}, "Cancel", "Cancel import and close window")),
       btnImport(Button(this, {510, 379, 80, 22}, "Import", "Import pasted data and close window")),

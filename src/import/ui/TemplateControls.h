@@ -5,6 +5,8 @@
 #include <QString>
 
 class CustomButton;
+class QLabel;
+class QPlainTextEdit;
 class QWidget;
 class RectangleShape;
 
@@ -15,4 +17,10 @@ CustomButton* Button(QWidget* parent, const QRect& place, const QString& caption
                      const QString& help);
 // A framed panel with a bevel 5 wide.
 RectangleShape* Panel(QWidget* parent, const QRect& place, const QColor& fill);
+
+// The paste windows' parts in their 600 × 412 design: the white frame, the
+// heading above the box, and the paste box itself.
+RectangleShape* PasteFrame(QWidget* parent);
+QLabel* PasteHeading(QWidget* parent, const QString& text);
+QPlainTextEdit* PasteBox(QWidget* parent);
 }  // namespace TemplateControls

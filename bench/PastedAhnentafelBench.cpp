@@ -1,0 +1,122 @@
+// Times a pasted ahnentafel of 32,767 lines (about 3 MB, 15 full generations)
+// read into persons and stored over an existing tree of the same size, once as
+// a relative's tree and once as the profile's tree (with its event summaries).
+// In the same run the plain insert of the same rows through one prepared
+// statement in one transaction is timed: the floor each store is measured
+// against.
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "BenchDatabase.h"
+#include "ancestors/PastedAhnentafel.h"
+#include "app/App.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "support/ScriptedPlatform.h"
+
+namespace {
+
+using PastedAhnentafel::Person;
+
+QString GeneratedPaste() {
+    QString text;
+    for (qint64 n = 1; n <= PastedAhnentafel::kLargestPastedNumber; ++n)
+        text += QString(
+                    "%1. Given%1 \"Nick\" Family%2 born: %3 Mar %4 Knox %5, Ohio, "
+                    "United States died: %6 Jun %7 Des Moines\r\n")
+                    .arg(n)
+                    .arg(n % 1500)
+                    .arg(n % 28 + 1)
+                    .arg(1600 + n % 400)
+                    .arg(n % 500)
+                    .arg(n % 28 + 1)
+                    .arg(1650 + n % 400);
+    return text;
+}
+
+double Seconds(const std::function<void()>& work) {
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void SeedTrees() {
+    Transaction work(*App::db);
+    App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (1, 'Relative')");
+    App::db->Execute(kNumberSeries.arg(PastedAhnentafel::kLargestPastedNumber) +
+                     "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname) SELECT 1, i, "
+                     "'Old ' || i, 'Old' FROM n");
+    App::db->Execute(kNumberSeries.arg(PastedAhnentafel::kLargestPastedNumber) +
+                     "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Name, Surname, Sex) SELECT "
+                     "1, i, 'Old, ' || i, 'Old', 'M' FROM n");
+    work.Commit();
+}
+
+// The same rows, already made, inserted plainly into the table.
+void PlainInsert(const QVector<Person>& persons, const QString& sql) {
+    Transaction work(*App::db);
+    Statement insert(*App::db, sql);
+    for (const Person& person : persons)
+        insert.Run(qint64(2), person.number, person.name, person.surname, person.born,
+                   person.birthPlace, person.died, person.deathPlace);
+    work.Commit();
+}
+
+void BM_PastedAhnentafel(benchmark::State& state) {
+    ScriptedPlatform platform;
+    const QString paste = GeneratedPaste();
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        OpenBenchDatabase(folder);
+        App::db->InsertRow("Profiles", {"Name"}, {"Second"});
+        App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (2, 'Other')");
+        SeedTrees();
+
+        QVector<Person> persons;
+        const double parse = Seconds(
+            [&] { persons = PastedAhnentafel::ReadPersons(PastedAhnentafel::Normalise(paste)); });
+        const double relative =
+            Seconds([&] { PastedAhnentafel::StoreRelativeTree(1, 1, persons); });
+        const double profile = Seconds([&] { PastedAhnentafel::StoreProfileTree(1, 1, persons); });
+        const double bareRelative = Seconds([&] {
+            PlainInsert(persons,
+                        "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, BirthYear, "
+                        "BirthPlace, DeathYear, DeathPlace) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        });
+        const double bareProfile = Seconds([&] {
+            PlainInsert(persons,
+                        "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Name, Surname, "
+                        "Birth_Date, Birth_Location, Death_Date, Death_Location) VALUES (?, ?, ?, "
+                        "?, ?, ?, ?, ?)");
+        });
+        const double stored =
+            App::db->Query("SELECT count(*) AS n FROM ProfileAhnentafel WHERE ProfileId = 1")
+                .Double("n");
+        App::db.reset();
+
+        state.SetIterationTime(parse + relative + profile);
+        state.counters["paste MB"] = paste.toUtf8().size() / 1e6;
+        state.counters["persons"] = persons.size();
+        state.counters["profile rows"] = stored;
+        state.counters["parse ms"] = parse * 1000;
+        state.counters["relative ms"] = relative * 1000;
+        state.counters["profile ms"] = profile * 1000;
+        state.counters["bare relative ms"] = bareRelative * 1000;
+        state.counters["bare profile ms"] = bareProfile * 1000;
+        state.counters["relative/bare"] = (parse + relative) / bareRelative;
+        state.counters["profile/bare"] = (parse + profile) / bareProfile;
+        if (!platform.messages.isEmpty()) state.SkipWithError("a message was shown");
+    }
+    App::isConnected = false;
+}
+
+}  // namespace
+
+BENCHMARK(BM_PastedAhnentafel)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
