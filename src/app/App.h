@@ -68,6 +68,8 @@ public:
     static inline QWidget* AddRelativeWindow = nullptr;
     // The alternate surname spellings window while it is shown.
     static inline QWidget* SurnameWindow = nullptr;
+    // The research-profile window while it is shown.
+    static inline QWidget* ResearchProfileWindow = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;
