@@ -85,8 +85,7 @@ void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) 
     const QVector<qint64> icw = Globals::ToICW(relativeId);
     LoadResearchProfile(icw);
     PrepareWrites();
-    const QVector<QVector<Segment>> overlapping =
-        Triangulations(segments, QSet<qint64>(icw.cbegin(), icw.cend()));
+    const QVector<QVector<Segment>> overlapping = Triangulations(segments, icw);
     for (int index = 0; index < segments.size(); ++index) {
         AddMatch(segments.at(index));
         for (const Segment& segment : overlapping.at(index)) AddMatch(segment);
@@ -144,7 +143,7 @@ void ResearchProfileBuilder::PrepareWrites() {
 // relatives (the relative itself included) in the same profile that qualify,
 // found by one ordered sweep.
 QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(const QVector<Segment>& segments,
-                                                                 const QSet<qint64>& icw) const {
+                                                                 const QVector<qint64>& icw) const {
     QVector<OverlapSweep::Segment> swept;
     QVector<int> sweptIndex;
     for (int index = 0; index < segments.size(); ++index) {
@@ -156,16 +155,18 @@ QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(const QVector<S
     const double tolerance = double(App::Options.OverlappingLength);
     QVector<QVector<qint64>> found(segments.size());
     QVector<qint64> ids;
-    OverlapSweep::ForEachOverlap(swept, [&](int at, const OverlapSweep::Stored& row) {
-        const Segment& segment = segments.at(sweptIndex.at(at));
-        // The row reaches at least the tolerance into the segment at both ends, or contains it.
-        if (!icw.contains(row.relativeId) ||
-            !Globals::TriangulationCovers(row.start, row.end, segment.start, segment.end,
-                                          tolerance))
-            return;
-        found[sweptIndex.at(at)].append(row.id);
-        ids.append(row.id);
-    });
+    {
+        const ListedIds listed(*App::db, icw);
+        OverlapSweep::ForEachOverlapOfListed(swept, [&](int at, const OverlapSweep::Stored& row) {
+            const Segment& segment = segments.at(sweptIndex.at(at));
+            // The row reaches at least the tolerance into the segment at both ends, or contains it.
+            if (!Globals::TriangulationCovers(row.start, row.end, segment.start, segment.end,
+                                              tolerance))
+                return;
+            found[sweptIndex.at(at)].append(row.id);
+            ids.append(row.id);
+        });
+    }
     QVector<QVector<Segment>> overlapping(segments.size());
     if (ids.isEmpty()) return overlapping;
     QHash<qint64, Segment> rows;

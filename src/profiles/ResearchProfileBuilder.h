@@ -61,7 +61,7 @@ class ResearchProfileBuilder {
     void LoadResearchProfile(const QVector<qint64>& icw);
     void PrepareWrites();
     QVector<QVector<Segment>> Triangulations(const QVector<Segment>& segments,
-                                             const QSet<qint64>& icw) const;
+                                             const QVector<qint64>& icw) const;
     void AddMatch(const Segment& source);
     bool isDuplicate(const Segment& source);
     void Widen(StoredRow& row, const Segment& source);
