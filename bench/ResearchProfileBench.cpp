@@ -2,8 +2,9 @@
 // 100,000 segments, each relative ICW with eight others of the group, in an
 // encrypted database: per relative one transaction, one ordered sweep and one
 // recount. In the same run the honest limit of the same work is measured: per
-// relative, in one transaction, the bare ordered listing of the chromosomes
-// the sweep reads and plain inserts of the rows the builder stored.
+// relative, in one transaction, the bare ordered listing of the ICW relatives'
+// rows on the chromosomes the sweep reads, and plain inserts of the rows the
+// builder stored.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
+#include "common/Triangulations.h"
+#include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "profiles/ResearchProfileBuilder.h"
@@ -86,27 +89,37 @@ StoredRows ReadStored() {
     return stored;
 }
 
-QVector<QVector<qint64>> ChromosomesOfEachRelative() {
-    QVector<QVector<qint64>> chromosomes(kRelatives);
+// What the sweep of each relative reads: its chromosomes and its ICW list.
+struct Listing {
+    QVector<qint64> chromosomes;
+    QVector<qint64> icw;
+};
+
+QVector<Listing> ListingOfEachRelative() {
+    QVector<Listing> listings(kRelatives);
     Statement rows(*App::db,
                    "SELECT DISTINCT RelativeId, Chr FROM Matches WHERE ProfileId = ? ORDER BY "
                    "RelativeId, Chr");
     rows.Bind({kTestedProfile});
-    while (rows.Step()) chromosomes[rows.Integer(0) - 1].append(rows.Integer(1));
-    return chromosomes;
+    while (rows.Step()) listings[rows.Integer(0) - 1].chromosomes.append(rows.Integer(1));
+    for (qint64 relative = 1; relative <= kRelatives; ++relative)
+        listings[relative - 1].icw = Globals::ToICW(relative);
+    return listings;
 }
 
-void BareWork(const QVector<QVector<qint64>>& chromosomes, const StoredRows& stored) {
+void BareWork(const QVector<Listing>& listings, const StoredRows& stored) {
     Statement listing(*App::db,
                       "SELECT Id, RelativeId, Start_Point, End_Point, cMs FROM Matches WHERE "
-                      "ProfileId = ? AND Chr = ? ORDER BY Start_Point");
+                      "ProfileId = ? AND Chr = ? AND " +
+                          ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
     Statement insert(*App::db,
                      "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, "
                      "Match_Source, Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, isHidden, "
                      "Date_Added) VALUES (?, 'Scratch', ?, ?, ?, '?', ?, ?, ?, ?, ?, ?, 0, ?)");
     for (qint64 relative = 0; relative < kRelatives; ++relative) {
         Transaction work(*App::db);
-        for (const qint64 chr : chromosomes.at(relative)) {
+        const ListedIds listed(*App::db, listings.at(relative).icw);
+        for (const qint64 chr : listings.at(relative).chromosomes) {
             listing.Reset();
             listing.Bind({kTestedProfile, chr});
             while (listing.Step()) {
@@ -131,14 +144,14 @@ void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
                              ->Query("SELECT count(*) FROM RelativeToProfile WHERE ProfileId = ?",
                                      {kResearchProfile})
                              .Integer("count(*)");
-    const QVector<QVector<qint64>> chromosomes = ChromosomesOfEachRelative();
+    const QVector<Listing> listings = ListingOfEachRelative();
     for (auto _ : state) {
         QVector<double> builds, bares, ratios;
         for (int round = 0; round < kRounds; ++round) {
             ClearProfile(kResearchProfile);
             ClearProfile(kScratchProfile);
             double start = ThreadSeconds();
-            BareWork(chromosomes, stored);
+            BareWork(listings, stored);
             const double bare = ThreadSeconds() - start;
             start = ThreadSeconds();
             Build();
