@@ -7,6 +7,7 @@
 #include "common/Overlap.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/ListedIds.h"
 #include "db/Statement.h"
 
 namespace OverlapSweep {
@@ -50,8 +51,10 @@ void Sweep(const QVector<Stored>& rows, const QVector<Segment>& segments,
     }
 }
 
-void ForEachOverlap(const QVector<Segment>& segments,
-                    const std::function<void(int segment, const Stored& row)>& visit) {
+namespace {
+
+void ListAndSweep(const QString& where, const QVector<Segment>& segments,
+                  const std::function<void(int segment, const Stored& row)>& visit) {
     if (!App::isConnected || !App::db) return;
     QMap<Chromosome, QVector<int>> chromosomes;
     for (int index = 0; index < segments.size(); ++index)
@@ -59,12 +62,25 @@ void ForEachOverlap(const QVector<Segment>& segments,
     try {
         Statement listing(*App::db,
                           "SELECT Id, RelativeId, Start_Point, End_Point, cMs FROM Matches WHERE "
-                          "ProfileId = ? AND Chr = ? ORDER BY Start_Point");
+                          "ProfileId = ? AND Chr = ?" +
+                              where + " ORDER BY Start_Point");
         for (auto it = chromosomes.cbegin(); it != chromosomes.cend(); ++it)
             Sweep(Listing(listing, it.key()), segments, it.value(), visit);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("OverlapSweep", error, false);
     }
+}
+
+}  // namespace
+
+void ForEachOverlap(const QVector<Segment>& segments,
+                    const std::function<void(int segment, const Stored& row)>& visit) {
+    ListAndSweep({}, segments, visit);
+}
+
+void ForEachOverlapOfListed(const QVector<Segment>& segments,
+                            const std::function<void(int segment, const Stored& row)>& visit) {
+    ListAndSweep(" AND " + ListedIds::InList("RelativeId"), segments, visit);
 }
 
 }  // namespace OverlapSweep

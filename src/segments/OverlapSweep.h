@@ -32,6 +32,11 @@ struct Stored {
 void ForEachOverlap(const QVector<Segment>& segments,
                     const std::function<void(int segment, const Stored& row)>& visit);
 
+// The same among the stored rows of the relatives in temp.ListedIds (see
+// ListedIds), which the caller fills: a listing that reads only their rows.
+void ForEachOverlapOfListed(const QVector<Segment>& segments,
+                            const std::function<void(int segment, const Stored& row)>& visit);
+
 // The overlapping rows among rows sorted by start, for the segments that lie
 // on their chromosome (indices into segments).
 void Sweep(const QVector<Stored>& rows, const QVector<Segment>& segments,

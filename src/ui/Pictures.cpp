@@ -124,6 +124,31 @@ void PaintSearch(QPainter& painter, const QRect& area) {
     painter.restore();
 }
 
+void PaintResearchProfile(QPainter& painter, const QRect& area) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(area, Qt::white);
+    const QColor ink(0x2C, 0x58, 0x58);
+    const qreal unit = area.width() / 10.0;
+    const QPointF couple(area.center().x(), area.top() + area.height() * 0.2);
+    painter.setPen(QPen(ink, 2));
+    painter.setBrush(QColor(0xCF, 0xE9, 0xE0));
+    painter.drawEllipse(couple + QPointF(-unit * 0.6, 0), unit * 0.4, unit * 0.4);
+    painter.drawEllipse(couple + QPointF(unit * 0.6, 0), unit * 0.4, unit * 0.4);
+    const qreal barTop = area.top() + area.height() * 0.55;
+    const QColor segments[] = {{0x40, 0x80, 0x80}, {0x4B, 0x96, 0x96}, {0xA5, 0xD6, 0xC6}};
+    for (int relative = 0; relative < 3; ++relative) {
+        const QPointF child(area.left() + unit * (2 + 3 * relative), barTop);
+        painter.setPen(QPen(ink, 1.5));
+        painter.drawLine(couple + QPointF(0, unit * 0.4), child);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(segments[relative]);
+        painter.drawRect(QRectF(child.x() - unit, barTop + relative * unit * 0.35 + 4, unit * 2.2,
+                                unit * 0.25));
+    }
+    painter.restore();
+}
+
 QIcon SearchIcon() {
     QPixmap glass(20, 20);
     glass.fill(Qt::transparent);

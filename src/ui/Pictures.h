@@ -14,6 +14,9 @@ void PaintTree(QPainter& painter, const QRect& area);
 void PaintDonate(QPainter& painter, const QRect& area);
 // The magnifying glass of the relative page's search button.
 void PaintSearch(QPainter& painter, const QRect& area);
+// The research-profile window's picture: a couple above the tested relatives
+// whose shared segments make up the couple's profile.
+void PaintResearchProfile(QPainter& painter, const QRect& area);
 // The magnifying glass as a 20 x 20 button icon.
 QIcon SearchIcon();
 }  // namespace Pictures

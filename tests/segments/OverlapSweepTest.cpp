@@ -3,6 +3,7 @@
 
 #include "common/Overlap.h"
 #include "common/RecordFixture.h"
+#include "db/ListedIds.h"
 #include "db/Transaction.h"
 #include "segments/OverlapSweep.h"
 
@@ -70,6 +71,22 @@ TEST_F(OverlapSweepTest, FindsWhatOneQueryPerSegmentFinds) {
     segments.append({3, 1, 1.0, 200.0});    // a profile without rows
     ASSERT_GT(segments.size(), 50);
     EXPECT_EQ(Swept(segments), SingleQueries(segments));
+
+    // Listed relatives only: the same rows less those of other relatives.
+    const QVector<qint64> listed{3, 7, 11, 40};
+    QVector<QVector<qint64>> expected = SingleQueries(segments);
+    for (QVector<qint64>& ids : expected) {
+        ids.removeIf([&](qint64 id) {
+            return !listed.contains(
+                Read("SELECT RelativeId FROM Matches WHERE Id = ?", {id}).toLongLong());
+        });
+    }
+    const ListedIds relatives(*App::db, listed);
+    QVector<QVector<qint64>> found(segments.size());
+    OverlapSweep::ForEachOverlapOfListed(
+        segments, [&](int index, const Stored& row) { found[index].append(row.id); });
+    for (QVector<qint64>& ids : found) std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(OverlapSweepTest, BoundsAreStrictAndRoundedToATenth) {

@@ -14,11 +14,13 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/Names.h"
+#include "common/ProfileLookups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Transaction.h"
 #include "import/ImportThread.h"
 #include "profiles/ProfileDeletion.h"
+#include "profiles/ui/ResearchProfile.h"
 #include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomPopupMenu.h"
@@ -26,6 +28,7 @@
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
+#include "ui/Windows.h"
 
 namespace {
 
@@ -374,8 +377,14 @@ bool ProfileContainer::Profile_Listbox_ContextualMenuAction(const QString& item)
     return true;
 }
 
-void ProfileContainer::OpenResearchProfile(qint64) {
-    // The research-profile window is not part of the program yet.
+void ProfileContainer::OpenResearchProfile(qint64 profileId) {
+    ResearchProfile window(this->window());
+    App::ResearchProfileWindow = &window;
+    window.ProfileId = profileId;
+    window.ProfileName->setText(Globals::ToProfileName(profileId));
+    Globals::SetPointerCursor();
+    Globals::ShowWindow(&window);
+    App::ResearchProfileWindow = nullptr;
 }
 
 void ProfileContainer::Profile_Listbox_Change() {

@@ -1,0 +1,233 @@
+#include "profiles/ResearchProfileBuilder.h"
+
+#include <algorithm>
+
+#include "app/App.h"
+#include "common/Overlap.h"
+#include "common/ProfileLookups.h"
+#include "common/RecordAccess.h"
+#include "common/Relationships.h"
+#include "common/Triangulations.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "db/ListedIds.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "records/WriterSession.h"
+#include "segments/OverlapSweep.h"
+
+namespace {
+
+using Segment = ResearchProfileBuilder::Segment;
+
+const QString kSegmentColumns =
+    "Id, ProfileId, RelativeId, Match_Source, Grp, Chr, Start_Point, End_Point, cMs, SNPs, "
+    "Notes, Maternal_MRCA, Paternal_MRCA FROM Matches ";
+
+// A database error of a step that is reported under its own context.
+struct StepFailure {
+    QString context;
+    DatabaseError error;
+};
+
+template <typename Work>
+void AsStep(const QString& context, Work&& work) {
+    try {
+        work();
+    } catch (const DatabaseError& error) {
+        throw StepFailure{context, error};
+    }
+}
+
+QVector<Segment> ReadSegments(const QString& where, const QVariantList& values) {
+    QVector<Segment> segments;
+    Statement query(*App::db, "SELECT " + kSegmentColumns + where);
+    query.Bind(values);
+    while (query.Step()) {
+        segments.append({query.Integer(0), query.Integer(1), query.Integer(2), query.Integer(3),
+                         query.Text(4), query.Integer(5), query.Double(6), query.Double(7),
+                         query.Double(8), query.Integer(9), query.Text(10), query.Text(11),
+                         query.Text(12)});
+    }
+    return segments;
+}
+
+// The relative's segments of every profile, of the group unless it is empty.
+QVector<Segment> RelativeSegments(qint64 relativeId, const QString& groupName) {
+    if (groupName.isEmpty()) return ReadSegments("WHERE RelativeId = ? ORDER BY Id", {relativeId});
+    return ReadSegments("WHERE RelativeId = ? AND Grp = ? ORDER BY Id", {relativeId, groupName});
+}
+
+}  // namespace
+
+ResearchProfileBuilder::ResearchProfileBuilder(qint64 profileId) : m_profileId(profileId) {}
+
+ResearchProfileBuilder::~ResearchProfileBuilder() = default;
+
+bool ResearchProfileBuilder::AddSegments(qint64 relativeId, const QString& groupName) {
+    if (!Globals::DatabaseReady()) return false;
+    try {
+        Transaction work(*App::db);
+        Build(relativeId, groupName);
+        work.Commit();
+        return true;
+    } catch (const StepFailure& failure) {
+        Globals::myDatabaseException(failure.context, failure.error, false);
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("ResearchProfile", error, false);
+    }
+    return false;
+}
+
+void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) {
+    const QVector<Segment> segments = RelativeSegments(relativeId, groupName);
+    if (segments.isEmpty()) return;
+    const QVector<qint64> icw = Globals::ToICW(relativeId);
+    LoadResearchProfile(icw);
+    PrepareWrites();
+    const QVector<QVector<Segment>> overlapping = Triangulations(segments, icw);
+    for (int index = 0; index < segments.size(); ++index) {
+        AddMatch(segments.at(index));
+        for (const Segment& segment : overlapping.at(index)) AddMatch(segment);
+    }
+    for (const qint64 id : m_recount) Globals::SummarizeSharedCMS(id, false);
+}
+
+// The research profile's rows, links and names of the relatives that can be
+// copied: the relative and its ICW relatives.
+void ResearchProfileBuilder::LoadResearchProfile(const QVector<qint64>& icw) {
+    m_stored.clear();
+    m_linked.clear();
+    m_relativeNames.clear();
+    m_recount.clear();
+    m_profileName = Globals::ToProfileName(m_profileId);
+    const ListedIds listed(*App::db, icw);
+    Statement rows(*App::db,
+                   "SELECT Id, RelativeId, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source "
+                   "FROM Matches WHERE ProfileId = ? AND " +
+                       ListedIds::InList("RelativeId") + " ORDER BY Id");
+    rows.Bind({m_profileId});
+    while (rows.Step()) {
+        m_stored[{rows.Integer(1), rows.Integer(2)}].append({rows.Integer(0), rows.Double(3),
+                                                             rows.Double(4), rows.Double(5),
+                                                             rows.Integer(6), rows.Integer(7)});
+    }
+    AsStep("Relative/AddProfileToRelative", [this] {
+        Statement links(*App::db,
+                        "SELECT RelativeId FROM RelativeToProfile WHERE ProfileId = ? AND " +
+                            ListedIds::InList("RelativeId"));
+        links.Bind({m_profileId});
+        while (links.Step()) m_linked.insert(links.Integer(0));
+    });
+    Statement names(*App::db,
+                    "SELECT Id, Relative_Name FROM Relatives WHERE " + ListedIds::InList("Id"));
+    while (names.Step()) m_relativeNames.insert(names.Integer(0), names.Text(1));
+}
+
+void ResearchProfileBuilder::PrepareWrites() {
+    m_insertMatch = std::make_unique<Statement>(
+        *App::db,
+        "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Match_Source, "
+        "Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Notes, Maternal_MRCA, Paternal_MRCA, "
+        "isHidden, Date_Added) VALUES (?, ?, ?, ?, ?, '?', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)");
+    m_insertLink = std::make_unique<Statement>(
+        *App::db,
+        "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, Side) "
+        "VALUES (?, ?, 1, ?, '?')");
+    m_widen = std::make_unique<Statement>(
+        *App::db,
+        "UPDATE Matches SET Start_Point = ?, End_Point = ?, cMs = ?, SNPs = ? WHERE Id = ?");
+}
+
+// For each segment outside the research profile, the segments of its ICW
+// relatives (the relative itself included) in the same profile that qualify,
+// found by one ordered sweep.
+QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(const QVector<Segment>& segments,
+                                                                 const QVector<qint64>& icw) const {
+    QVector<OverlapSweep::Segment> swept;
+    QVector<int> sweptIndex;
+    for (int index = 0; index < segments.size(); ++index) {
+        const Segment& segment = segments.at(index);
+        if (segment.profileId == m_profileId) continue;
+        swept.append({segment.profileId, segment.chr, segment.start, segment.end});
+        sweptIndex.append(index);
+    }
+    const double tolerance = double(App::Options.OverlappingLength);
+    QVector<QVector<qint64>> found(segments.size());
+    QVector<qint64> ids;
+    {
+        const ListedIds listed(*App::db, icw);
+        OverlapSweep::ForEachOverlapOfListed(swept, [&](int at, const OverlapSweep::Stored& row) {
+            const Segment& segment = segments.at(sweptIndex.at(at));
+            // The row reaches at least the tolerance into the segment at both ends, or contains it.
+            if (!Globals::TriangulationCovers(row.start, row.end, segment.start, segment.end,
+                                              tolerance))
+                return;
+            found[sweptIndex.at(at)].append(row.id);
+            ids.append(row.id);
+        });
+    }
+    QVector<QVector<Segment>> overlapping(segments.size());
+    if (ids.isEmpty()) return overlapping;
+    QHash<qint64, Segment> rows;
+    const ListedIds listed(*App::db, ids);
+    for (const Segment& row : ReadSegments("WHERE " + ListedIds::InList("Id"), {}))
+        rows.insert(row.id, row);
+    for (int index = 0; index < segments.size(); ++index) {
+        for (const qint64 id : found.at(index)) {
+            if (rows.contains(id)) overlapping[index].append(rows.value(id));
+        }
+    }
+    return overlapping;
+}
+
+void ResearchProfileBuilder::AddMatch(const Segment& source) {
+    if (source.profileId == m_profileId || isDuplicate(source)) return;
+    m_insertMatch->Run(m_profileId, m_profileName, source.relativeId,
+                       m_relativeNames.value(source.relativeId), source.matchSource, source.grp,
+                       source.chr, source.start, source.end, source.cMs, source.snps, source.notes,
+                       source.maternalMRCA, source.paternalMRCA, Writer::Today());
+    m_stored[{source.relativeId, source.chr}].append({Writer::LastInsertId(), source.start,
+                                                      source.end, source.cMs, source.snps,
+                                                      source.matchSource});
+    AddProfileToRelative(source);
+    NoteRecount(source.relativeId);
+}
+
+bool ResearchProfileBuilder::isDuplicate(const Segment& source) {
+    const double from = Globals::RoundToTenth(source.start);
+    const double to = Globals::RoundToTenth(source.end);
+    for (StoredRow& row : m_stored[{source.relativeId, source.chr}]) {
+        if (row.start >= to || row.end <= from) continue;
+        if (row.matchSource != 0 && row.matchSource != source.matchSource) continue;
+        Widen(row, source);
+        return true;
+    }
+    return false;
+}
+
+void ResearchProfileBuilder::Widen(StoredRow& row, const Segment& source) {
+    StoredRow widened = row;
+    widened.start = std::min(row.start, source.start);
+    widened.end = std::max(row.end, source.end);
+    widened.cMs = std::max(row.cMs, source.cMs);
+    widened.snps = std::max(row.snps, source.snps);
+    if (widened.start == row.start && widened.end == row.end && widened.cMs == row.cMs &&
+        widened.snps == row.snps)
+        return;
+    AsStep("Match/IsDuplicate",
+           [&] { m_widen->Run(widened.start, widened.end, widened.cMs, widened.snps, row.id); });
+    row = widened;
+    NoteRecount(source.relativeId);
+}
+
+void ResearchProfileBuilder::AddProfileToRelative(const Segment& source) {
+    if (m_linked.contains(source.relativeId)) return;
+    AsStep("Relative/AddProfileToRelative",
+           [&] { m_insertLink->Run(m_profileId, source.relativeId, source.cMs); });
+    m_linked.insert(source.relativeId);
+}
+
+void ResearchProfileBuilder::NoteRecount(qint64 relativeId) {
+    if (!m_recount.contains(relativeId)) m_recount.append(relativeId);
+}

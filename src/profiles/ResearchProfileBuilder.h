@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QVector>
+#include <memory>
+
+class Statement;
+
+// Fills a research profile (a profile without keys of its own) with copies of
+// a relative's segments from the other profiles, each with the overlapping
+// segments of the relative's ICW relatives in the same profile. A copy that
+// overlaps a research-profile row of the same relative and a fitting source
+// widens that row instead of being stored twice, so building again adds nothing.
+class ResearchProfileBuilder {
+  public:
+    // The Matches columns of a segment that a copy takes.
+    struct Segment {
+        qint64 id = -1;
+        qint64 profileId = -1;
+        qint64 relativeId = -1;
+        qint64 matchSource = 0;
+        QString grp;
+        qint64 chr = 0;
+        double start = 0;
+        double end = 0;
+        double cMs = 0;
+        qint64 snps = 0;
+        QString notes;
+        QString maternalMRCA;
+        QString paternalMRCA;
+    };
+
+    explicit ResearchProfileBuilder(qint64 profileId);
+    ~ResearchProfileBuilder();
+    ResearchProfileBuilder(const ResearchProfileBuilder&) = delete;
+    ResearchProfileBuilder& operator=(const ResearchProfileBuilder&) = delete;
+
+    // Copies the relative's segments of the group (of every group for an
+    // empty name) with their overlapping ICW segments, and recounts the totals
+    // of every relative whose research-profile rows changed, all in one
+    // transaction. After a database error (reported) nothing of this
+    // relative's work stays, and the answer is false.
+    bool AddSegments(qint64 relativeId, const QString& groupName);
+
+  private:
+    // A research-profile row as far as merging into it goes.
+    struct StoredRow {
+        qint64 id = -1;
+        double start = 0;
+        double end = 0;
+        double cMs = 0;
+        qint64 snps = 0;
+        qint64 matchSource = 0;
+    };
+    using RelativeChromosome = QPair<qint64, qint64>;
+
+    void Build(qint64 relativeId, const QString& groupName);
+    void LoadResearchProfile(const QVector<qint64>& icw);
+    void PrepareWrites();
+    QVector<QVector<Segment>> Triangulations(const QVector<Segment>& segments,
+                                             const QVector<qint64>& icw) const;
+    void AddMatch(const Segment& source);
+    bool isDuplicate(const Segment& source);
+    void Widen(StoredRow& row, const Segment& source);
+    void AddProfileToRelative(const Segment& source);
+    void NoteRecount(qint64 relativeId);
+
+    const qint64 m_profileId;
+    QString m_profileName;
+    // The state of one relative's work, read inside its transaction.
+    QHash<RelativeChromosome, QVector<StoredRow>> m_stored;
+    QSet<qint64> m_linked;
+    QHash<qint64, QString> m_relativeNames;
+    QVector<qint64> m_recount;
+    std::unique_ptr<Statement> m_insertMatch;
+    std::unique_ptr<Statement> m_insertLink;
+    std::unique_ptr<Statement> m_widen;
+};

@@ -1,0 +1,370 @@
+#include "common/Dates.h"
+#include "common/RecordFixture.h"
+#include "profiles/ResearchProfileBuilder.h"
+#include "support/TableReadBlocker.h"
+
+namespace {
+
+constexpr qint64 kResearchProfile = 3;
+
+struct Placed {
+    qint64 profile;
+    qint64 source;
+    double start;
+    double end;
+    double cMs;
+    qint64 snps;
+};
+
+class ResearchProfileBuilderTest : public RecordFixture {
+  protected:
+    void SetUp() override {
+        RecordFixture::SetUp();
+        AddRelatives({1, 2, 3, 4});
+    }
+
+    static qint64 AddSegment(qint64 profile, qint64 relative, qint64 chr, double start, double end,
+                             double cMs = 10, qint64 source = 1, const QString& group = "G") {
+        return Add("Matches", {{"ProfileId", profile},
+                               {"RelativeId", relative},
+                               {"Chr", chr},
+                               {"Start_Point", start},
+                               {"End_Point", end},
+                               {"cMs", cMs},
+                               {"SNPs", 100},
+                               {"Match_Source", source},
+                               {"Grp", group},
+                               {"Notes", "note"},
+                               {"Maternal_MRCA", "Ann Smith"},
+                               {"Paternal_MRCA", "John Smith"}});
+    }
+    static qint64 AddSegment(qint64 relative, qint64 chr, const Placed& placed) {
+        const qint64 id = AddSegment(placed.profile, relative, chr, placed.start, placed.end,
+                                     placed.cMs, placed.source);
+        App::db->Execute("UPDATE Matches SET SNPs = ? WHERE Id = ?", {placed.snps, id});
+        return id;
+    }
+    static void AddICW(qint64 relative1, qint64 relative2) {
+        Add("Triangulations", {{"RelativeId1", relative1}, {"RelativeId2", relative2}, {"Chr", 0}});
+    }
+
+    static bool Build(qint64 relative, const QString& group = {}) {
+        return ResearchProfileBuilder(kResearchProfile).AddSegments(relative, group);
+    }
+
+    // The research profile's segments as "relative:chr:start-end:group".
+    static QStringList ResearchSegments() {
+        QStringList segments;
+        RowSet rows = App::db->Query(
+            "SELECT RelativeId, Chr, Start_Point, End_Point, Grp FROM Matches WHERE ProfileId = ? "
+            "ORDER BY RelativeId, Chr, Start_Point, Match_Source",
+            {kResearchProfile});
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+            segments.append(QString("%1:%2:%3-%4:%5")
+                                .arg(rows.Integer("RelativeId"))
+                                .arg(rows.Integer("Chr"))
+                                .arg(rows.Double("Start_Point"))
+                                .arg(rows.Double("End_Point"))
+                                .arg(rows.Text("Grp")));
+        }
+        return segments;
+    }
+    // Every column of every row of the tables the builder writes.
+    static QStringList Snapshot() {
+        QStringList lines;
+        for (const char* table : {"Matches", "RelativeToProfile"}) {
+            RowSet rows = App::db->Query(QString("SELECT * FROM %1 ORDER BY Id").arg(table));
+            for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+                QStringList cells;
+                for (int column = 0; column < rows.ColumnCount(); ++column)
+                    cells.append(rows.Value(column).toString());
+                lines.append(cells.join('|'));
+            }
+        }
+        return lines;
+    }
+    static qint64 Links(qint64 relative) {
+        return Count("RelativeToProfile", "ProfileId = ? AND RelativeId = ?",
+                     {kResearchProfile, relative});
+    }
+};
+
+// The copying rule for an ICW relative's segment, by its reach into the copied one.
+struct OverlapCase {
+    const char* name;
+    double s, e;    // the copied segment
+    double rs, re;  // the ICW relative's segment in the same profile
+    qint64 tolerance;
+    bool copied;
+};
+
+class ResearchProfileOverlapTest : public ResearchProfileBuilderTest,
+                                   public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(ResearchProfileOverlapTest, CopiesTheICWSegmentsThatReachFarEnough) {
+    const OverlapCase& c = GetParam();
+    App::Options.OverlappingLength = c.tolerance;
+    AddICW(1, 2);
+    AddSegment(1, 1, 5, c.s, c.e);
+    AddSegment(1, 2, 5, c.rs, c.re);
+    ASSERT_TRUE(Build(1));
+    EXPECT_EQ(Count("Matches", "ProfileId = ? AND RelativeId = 2", {kResearchProfile}),
+              c.copied ? 1 : 0);
+    EXPECT_EQ(Count("Matches", "ProfileId = ? AND RelativeId = 1", {kResearchProfile}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reach, ResearchProfileOverlapTest,
+    ::testing::Values(OverlapCase{"ReachesInByTheTolerance", 10, 30, 20, 60, 5, true},
+                      OverlapCase{"ReachesInTooLittle", 10, 30, 26, 60, 5, false},
+                      OverlapCase{"ReachesOverTheStart", 10, 30, 5, 40, 5, true},
+                      OverlapCase{"LiesInsideTooShort", 10, 30, 12, 14, 5, false},
+                      OverlapCase{"ContainsTheCopiedSegment", 10, 12, 9, 13, 5, true},
+                      OverlapCase{"FractionsCount", 10.7, 25.9, 20.5, 40, 5, true},
+                      OverlapCase{"FractionsCountShort", 10.7, 25.4, 20.5, 40, 5, false},
+                      OverlapCase{"PlainOverlapWithoutTolerance", 10, 30, 29, 60, 0, true},
+                      OverlapCase{"InsideWithoutTolerance", 10, 30, 12, 14, 0, true},
+                      OverlapCase{"TouchingIsNoCandidate", 10, 30, 30, 40, 0, false},
+                      OverlapCase{"TouchingAfterRoundingIsNoCandidate", 10, 30.04, 30, 40, 0,
+                                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two segments of relative 1 on one chromosome, the first one stored first;
+// what the research profile holds after copying, as "start-end:cMs:snps:source".
+struct MergeCase {
+    const char* name;
+    Placed first;
+    Placed second;
+    QStringList expected;
+};
+
+class ResearchProfileMergeTest : public ResearchProfileBuilderTest,
+                                 public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(ResearchProfileMergeTest, MergesOverlapsOfAFittingSource) {
+    const MergeCase& c = GetParam();
+    AddSegment(1, 7, c.first);
+    AddSegment(1, 7, c.second);
+    ASSERT_TRUE(Build(1));
+    QStringList rows;
+    RowSet stored = App::db->Query(
+        "SELECT * FROM Matches WHERE ProfileId = ? ORDER BY Start_Point, Match_Source",
+        {kResearchProfile});
+    for (; !stored.AfterLastRow(); stored.MoveToNextRow()) {
+        rows.append(QString("%1-%2:%3:%4:%5")
+                        .arg(stored.Double("Start_Point"))
+                        .arg(stored.Double("End_Point"))
+                        .arg(stored.Double("cMs"))
+                        .arg(stored.Integer("SNPs"))
+                        .arg(stored.Integer("Match_Source")));
+    }
+    EXPECT_EQ(rows, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widening, ResearchProfileMergeTest,
+                         ::testing::Values(MergeCase{"SameSourceInTwoProfilesGivesOneWideRow",
+                                                     {1, 1, 10, 30, 20, 100},
+                                                     {2, 1, 15, 40, 25, 90},
+                                                     {"10-40:25:100:1"}},
+                                           MergeCase{"WideningTakesTheSmallerStartToo",
+                                                     {1, 1, 15, 40, 25, 90},
+                                                     {2, 1, 10, 30, 20, 120},
+                                                     {"10-40:25:120:1"}},
+                                           MergeCase{"OtherSourcesKeepRowsOfTheirOwn",
+                                                     {1, 1, 10, 30, 20, 100},
+                                                     {2, 2, 15, 40, 25, 90},
+                                                     {"10-30:20:100:1", "15-40:25:90:2"}},
+                                           MergeCase{"CombinedRowAbsorbsEverySource",
+                                                     {kResearchProfile, 0, 10, 30, 20, 100},
+                                                     {2, 2, 15, 40, 25, 90},
+                                                     {"10-40:25:100:0"}},
+                                           MergeCase{"TouchingIsNoDuplicate",
+                                                     {kResearchProfile, 1, 10, 30, 20, 100},
+                                                     {2, 1, 30, 45, 25, 90},
+                                                     {"10-30:20:100:1", "30-45:25:90:1"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResearchProfileBuilderTest, WideningKeepsTheStoredRowsOtherColumns) {
+    AddSegment(1, 1, 1, 10, 30, 20, 1, "G");
+    AddSegment(2, 1, 1, 5, 30, 20, 1, "G");
+    App::db->Execute("UPDATE Matches SET Grp = 'H', Notes = 'later' WHERE ProfileId = 2");
+    ASSERT_TRUE(Build(1, {}));
+    EXPECT_EQ(ResearchSegments(), QStringList{"1:1:5-30:G"});
+    EXPECT_EQ(Read("SELECT Notes FROM Matches WHERE ProfileId = ?", {kResearchProfile}), "note");
+}
+
+TEST_F(ResearchProfileBuilderTest, CopiesOnlyQualifyingSegmentsOfICWRelativesInTheSameProfile) {
+    AddICW(1, 2);
+    AddICW(4, 1);  // stored the other way round
+    AddSegment(1, 1, 1, 10, 30);
+    AddSegment(1, 1, 1, 15, 28, 10, 2, "H");  // its own other group, another source
+    AddSegment(1, 2, 1, 12, 40, 10, 1, "Other");
+    AddSegment(1, 2, 1, 26, 50);  // reaches in too little
+    AddSegment(1, 3, 1, 0, 100);  // not ICW: never copied
+    AddSegment(1, 4, 1, 20, 60);
+    AddSegment(2, 4, 1, 10, 30);  // in another profile
+    AddSegment(1, 4, 2, 10, 30);  // on another chromosome
+    ASSERT_TRUE(Build(1, "G"));
+    EXPECT_EQ(ResearchSegments(),
+              (QStringList{"1:1:10-30:G", "1:1:15-28:H", "2:1:12-40:Other", "4:1:20-60:G"}));
+}
+
+TEST_F(ResearchProfileBuilderTest, TheGroupChoosesTheSegmentsThatAreCopied) {
+    AddICW(1, 2);
+    AddSegment(1, 1, 1, 10, 30, 10, 1, "G");
+    AddSegment(1, 1, 3, 10, 30, 10, 1, "Z");
+    AddSegment(1, 2, 3, 10, 30, 10, 1, "Z");
+    const struct {
+        QString group;
+        QStringList expected;
+    } cases[] = {
+        {"G", {"1:1:10-30:G"}},
+        {"z", {}},  // the database compares letter case too
+        {"None", {}},
+        {"", {"1:1:10-30:G", "1:3:10-30:Z", "2:3:10-30:Z"}},
+    };
+    for (const auto& c : cases) {
+        App::db->Execute("DELETE FROM Matches WHERE ProfileId = ?", {kResearchProfile});
+        ASSERT_TRUE(Build(1, c.group));
+        EXPECT_EQ(ResearchSegments(), c.expected) << c.group.toStdString();
+    }
+}
+
+TEST_F(ResearchProfileBuilderTest, SegmentsOfTheResearchProfileItselfAreNotCopiedOrFollowed) {
+    AddICW(1, 2);
+    AddSegment(kResearchProfile, 1, 1, 10, 30);
+    AddSegment(1, 2, 1, 10, 30);
+    const QStringList before = Snapshot();
+    ASSERT_TRUE(Build(1));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ResearchProfileBuilderTest, BuildingAgainChangesNothing) {
+    AddICW(1, 2);
+    AddICW(1, 3);
+    AddSegment(1, 1, 1, 10, 30, 20);
+    AddSegment(2, 1, 1, 12, 35, 22);
+    AddSegment(1, 1, 23, 40, 60, 15);
+    AddSegment(1, 2, 1, 15, 40, 30, 2);
+    AddSegment(2, 3, 1, 20, 34, 12);
+    AddSegment(1, 3, 9, 20, 34, 12);
+    ASSERT_TRUE(Build(1));
+    const QStringList built = Snapshot();
+    ASSERT_GT(Count("Matches", "ProfileId = ?", {kResearchProfile}), 0);
+    ASSERT_TRUE(Build(1));
+    EXPECT_EQ(Snapshot(), built);
+}
+
+TEST_F(ResearchProfileBuilderTest, NewSegmentsCarryTheResearchProfileAndTheRelativesName) {
+    AddSegment(1, 1, 4, 10.25, 30.5, 20);
+    ASSERT_TRUE(Build(1));
+    const RowSet row =
+        App::db->Query("SELECT * FROM Matches WHERE ProfileId = ?", {kResearchProfile});
+    ASSERT_FALSE(row.AfterLastRow());
+    EXPECT_EQ(row.Text("Profile_Name"), "Profile 3");
+    EXPECT_EQ(row.Text("Relative_Name"), "Relative 1");
+    EXPECT_EQ(row.Text("Side"), "?");
+    EXPECT_EQ(row.Text("Grp"), "G");
+    EXPECT_EQ(row.Double("Start_Point"), 10.25);
+    EXPECT_EQ(row.Double("End_Point"), 30.5);
+    EXPECT_EQ(row.Integer("SNPs"), 100);
+    EXPECT_EQ(row.Integer("Match_Source"), 1);
+    EXPECT_EQ(row.Text("Notes"), "note");
+    EXPECT_EQ(row.Text("Maternal_MRCA"), "Ann Smith");
+    EXPECT_EQ(row.Text("Paternal_MRCA"), "John Smith");
+    EXPECT_FALSE(row.Boolean("isHidden"));
+    EXPECT_EQ(row.Text("Date_Added"), Globals::CurrentDate().toString("yyyy-MM-dd"));
+}
+
+TEST_F(ResearchProfileBuilderTest, TheLinkTakesTheTotalsOutsideTheXChromosome) {
+    const struct {
+        const char* name;
+        qint64 chr1, chr2;
+        qint64 segments;
+        double shared;
+        QVariant largest;
+    } cases[] = {
+        {"autosomes", 1, 2, 2, 50, 30.0},
+        {"X only keeps the first segment's values", 23, 23, 1, 20, QVariant()},
+    };
+    for (const auto& c : cases) {
+        App::db->Execute("DELETE FROM RelativeToProfile");
+        App::db->Execute("DELETE FROM Matches");
+        AddSegment(1, 1, c.chr1, 10, 30, 20);
+        AddSegment(1, 1, c.chr2, 50, 70, 30);
+        ASSERT_TRUE(Build(1));
+        const RowSet link =
+            App::db->Query("SELECT * FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = 1",
+                           {kResearchProfile});
+        ASSERT_EQ(link.RowCount(), 1) << c.name;
+        EXPECT_EQ(link.Integer("Segments"), c.segments) << c.name;
+        EXPECT_EQ(link.Double("DNA_Shared"), c.shared) << c.name;
+        EXPECT_EQ(link.Value("Largest_Segment").isNull(), c.largest.isNull()) << c.name;
+        EXPECT_EQ(link.Double("Largest_Segment"), c.largest.toDouble()) << c.name;
+        EXPECT_EQ(link.Text("Side"), "?") << c.name;
+    }
+}
+
+TEST_F(ResearchProfileBuilderTest, AnExistingLinkIsKept) {
+    Add("RelativeToProfile", {{"ProfileId", kResearchProfile},
+                              {"RelativeId", 1},
+                              {"Relationship", "Uncle"},
+                              {"Side", "P"}});
+    AddSegment(1, 1, 1, 10, 30, 20);
+    ASSERT_TRUE(Build(1));
+    EXPECT_EQ(Links(1), 1);
+    EXPECT_EQ(Read("SELECT Side || Relationship FROM RelativeToProfile WHERE ProfileId = ?",
+                   {kResearchProfile}),
+              "PUncle");
+}
+
+// Failures: whatever step fails, the relative's work is undone and reported.
+
+TEST_F(ResearchProfileBuilderTest, AFailedInsertUndoesTheRelativesEarlierRows) {
+    AddICW(1, 2);
+    AddSegment(1, 1, 1, 10, 30);
+    AddSegment(1, 2, 1, 12, 40);
+    App::db->Execute(
+        "CREATE TRIGGER refuse_icw BEFORE INSERT ON Matches WHEN NEW.RelativeId = 2 BEGIN SELECT "
+        "RAISE(ABORT, 'refused'); END");
+    const QStringList before = Snapshot();
+    EXPECT_FALSE(Build(1));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(platform.messages, QStringList{"ResearchProfile Database Error: refused"});
+}
+
+TEST_F(ResearchProfileBuilderTest, AFailedWideningIsAFailureAndStoresNoDuplicate) {
+    AddSegment(kResearchProfile, 1, 1, 12, 30);
+    AddSegment(1, 1, 1, 10, 30);
+    App::db->Execute(
+        "CREATE TRIGGER refuse_widening BEFORE UPDATE ON Matches BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END");
+    const QStringList before = Snapshot();
+    EXPECT_FALSE(Build(1));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(platform.messages, QStringList{"Match/IsDuplicate Database Error: refused"});
+}
+
+TEST_F(ResearchProfileBuilderTest, AFailedLinkLookupAddsNoLink) {
+    Add("RelativeToProfile", {{"ProfileId", kResearchProfile}, {"RelativeId", 1}});
+    AddSegment(1, 1, 1, 10, 30);
+    const QStringList before = Snapshot();
+    {
+        const TableReadBlocker blocked(*App::db, "RelativeToProfile");
+        EXPECT_FALSE(Build(1));
+    }
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_TRUE(platform.messages.first().startsWith("Relative/AddProfileToRelative"));
+}
+
+TEST_F(ResearchProfileBuilderTest, AFailedLinkInsertUndoesTheSegment) {
+    AddSegment(1, 1, 1, 10, 30);
+    RefuseWrites("RelativeToProfile");
+    EXPECT_FALSE(Build(1));
+    EXPECT_EQ(Count("Matches", "ProfileId = ?", {kResearchProfile}), 0);
+    EXPECT_EQ(platform.messages,
+              QStringList{"Relative/AddProfileToRelative Database Error: refused"});
+}
+
+}  // namespace
