@@ -2,21 +2,13 @@
 
 #include "ancestors/TreeFixture.h"
 #include "ancestors/ui/AncestorContainer.h"
+#include "ancestors/ui/AncestorRefreshPage.h"
 
 namespace {
 
-// The page with its refreshes recorded in the order called.
-class RecordingAncestorPage : public AncestorContainer {
-  public:
-    void LoadAncestors() override { calls.append("LoadAncestors"); }
-    void UpdateDropDownList() override { calls.append("UpdateDropDownList"); }
-    void UpdateNewProfileSurnames() override { calls.append("UpdateNewProfileSurnames"); }
-    QStringList calls;
-};
-
 class AncestorContainerTest : public TreeFixture {
   protected:
-    RecordingAncestorPage page;
+    AncestorRefreshPage page;
 };
 
 TEST_F(AncestorContainerTest, AnAddRefreshesTheDerivedListsThenThePageAndARefusalNothing) {

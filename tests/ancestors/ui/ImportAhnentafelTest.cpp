@@ -8,6 +8,7 @@
 
 #include "ancestors/TreeFixture.h"
 #include "ancestors/ui/AncestorContainer.h"
+#include "ancestors/ui/AncestorRefreshPage.h"
 #include "ancestors/ui/ImportAhnentafel.h"
 #include "relatives/ui/RelativePageFixture.h"
 
@@ -36,22 +37,13 @@ void ReleaseKey(QWidget* box, const QString& text) {
     QCoreApplication::sendEvent(box, &release);
 }
 
-// The page with its refreshes recorded in the order called.
-class RecordingAncestorPage : public AncestorContainer {
-  public:
-    void LoadAncestors() override { calls.append("LoadAncestors"); }
-    void UpdateDropDownList() override { calls.append("UpdateDropDownList"); }
-    void UpdateNewProfileSurnames() override { calls.append("UpdateNewProfileSurnames"); }
-    QStringList calls;
-};
-
 class ImportAhnentafelProfileTest : public TreeFixture {
   protected:
     void Tree(std::initializer_list<qint64> numbers) {
         for (const qint64 number : numbers)
             AddPerson(number, "Old" + QString::number(number), "Old" + QString::number(number));
     }
-    RecordingAncestorPage page;
+    AncestorRefreshPage page;
 };
 
 TEST_F(ImportAhnentafelProfileTest, TheWindowOpensAtTheScaledSizeInItsMode) {
