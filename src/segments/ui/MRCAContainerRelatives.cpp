@@ -4,14 +4,13 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QSet>
 #include <algorithm>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
-#include "common/AncestorNames.h"
 #include "common/Names.h"
 #include "common/Overlap.h"
-#include "common/ProfileLookups.h"
 #include "common/RecordLookups.h"
 #include "common/Relationships.h"
 #include "common/RelativeStatus.h"
@@ -31,21 +30,51 @@ const QString kDisplayOption = "Right click to set Relative's Display Option";
 
 QString OneDecimal(double value) { return QString::number(value, 'f', 1); }
 
-// The cells that depend only on the relative, read once per relative and load.
+// The cells that depend only on the relative.
 struct RelativeCells {
     QString note;
-    QString tree;
+    QString tree = "False";
     QString status;
     QString relationship;
 };
 
-RelativeCells ReadRelativeCells(qint64 profileId, qint64 currentRelative, qint64 relativeId,
-                                bool withRelationship) {
-    return {Globals::RemoveFirst(Globals::GetProfileMRCANote(profileId, relativeId), "~"),
-            Globals::hasAhnentafel(relativeId) ? "True" : "False",
-            Globals::ToRelativeStatus(relativeId),
-            withRelationship ? Globals::TriangulationRelationship(currentRelative, relativeId)
-                             : QString()};
+// The ids bound into one IN list: well under the engine's limit of variables.
+constexpr int kIdsPerRead = 500;
+
+// The note, tree flag and status of every listed relative, read by sets of ids
+// (one query per set); the relationship, while asked for, per relative.
+QHash<qint64, RelativeCells> ReadRelativeCells(qint64 profileId, qint64 currentRelative,
+                                               const QVector<qint64>& relativeIds,
+                                               bool withRelationship) {
+    QHash<qint64, RelativeCells> cells;
+    for (qint64 first = 0; first < relativeIds.size(); first += kIdsPerRead) {
+        const QVector<qint64> ids = relativeIds.mid(first, kIdsPerRead);
+        QVariantList values{profileId, profileId};
+        for (const qint64 id : ids) values.append(id);
+        QStringList marks(ids.size(), "?");
+        std::optional<RowSet> rows = App::GetData(
+            "SELECT r.Id, r.Short_Note, r.Status, "
+            "(SELECT p.MRCA_Note FROM RelativeToProfile p WHERE p.ProfileId = ? AND "
+            "p.RelativeId = r.Id ORDER BY p.Id LIMIT 1) AS MRCA_Note, "
+            "(SELECT p.Specific_Note FROM RelativeToProfile p WHERE p.ProfileId = ? AND "
+            "p.RelativeId = r.Id ORDER BY p.Id LIMIT 1) AS Specific_Note, "
+            "EXISTS (SELECT 1 FROM Ahnentafel a WHERE a.RelativeId = r.Id AND a.Sequence = 1) "
+            "AS HasTree FROM Relatives r WHERE r.Id IN (" +
+                marks.join(", ") + ")",
+            values);
+        for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
+            RelativeCells& relative = cells[rows->Integer("Id")];
+            const QString note = rows->Boolean("Specific_Note") ? "~" + rows->Text("MRCA_Note")
+                                                                : rows->Text("Short_Note");
+            relative.note = Globals::RemoveFirst(note, "~");
+            relative.tree = rows->Boolean("HasTree") ? "True" : "False";
+            relative.status = Globals::ToStatusName(rows->Integer("Status"));
+        }
+    }
+    if (withRelationship)
+        for (const qint64 id : relativeIds)
+            cells[id].relationship = Globals::TriangulationRelationship(currentRelative, id);
+    return cells;
 }
 
 }  // namespace
@@ -129,17 +158,26 @@ void MRCAContainer::LoadOverlappingSegments(qint64 profileId, qint64 chr, double
         SegmentsLabel->setText(OverlapDisplay::Title(mode, PageRelativeName()));
     }
 
-    const bool withRelationship = App::Options.CalcRelationship;
-    QHash<qint64, RelativeCells> known;
+    const auto kept = [&shown](const RowSet& row) {
+        return OverlapDisplay::Keeps(shown, {row.Integer("RelativeId"), row.Double("Start_Point"),
+                                             row.Double("End_Point"), row.Double("cMs")});
+    };
+    QVector<qint64> listed;
+    QSet<qint64> seen;
     for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
         const qint64 relativeId = rows->Integer("RelativeId");
-        if (!OverlapDisplay::Keeps(shown, {relativeId, rows->Double("Start_Point"),
-                                           rows->Double("End_Point"), rows->Double("cMs")}))
-            continue;
-        if (!known.contains(relativeId))
-            known.insert(relativeId,
-                         ReadRelativeCells(profileId, current, relativeId, withRelationship));
-        const RelativeCells& cells = known[relativeId];
+        if (kept(*rows) && !seen.contains(relativeId)) {
+            seen.insert(relativeId);
+            listed.append(relativeId);
+        }
+    }
+    const QHash<qint64, RelativeCells> known =
+        ReadRelativeCells(profileId, current, listed, App::Options.CalcRelationship);
+    rows->MoveToFirstRow();
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        const qint64 relativeId = rows->Integer("RelativeId");
+        if (!kept(*rows)) continue;
+        const RelativeCells cells = known.value(relativeId);
         const int row = OverlappingSegmentList->AddRow(
             {Globals::ToPrivitizedName(rows->Text("Relative_Name")), rows->Text("Side"),
              QString::number(rows->Integer("Chr")), OneDecimal(rows->Double("Start_Point")),
@@ -195,6 +233,7 @@ void MRCAContainer::FillAllICWs(const QVector<qint64>& ids) {
     OverlappingSegmentList->DeleteAllRows();
     const qint64 profileId = Main::Instance().CurrentProfile()->Id;
     const double minimum = double(App::Options.MinimumComparisonCms);
+    const QHash<qint64, RelativeCells> known = ReadRelativeCells(profileId, -1, ids, false);
     for (int i = 0; i < ids.size(); ++i) {
         const qint64 id = ids[i];
         if (i > 0 && id == ids[i - 1]) continue;
@@ -210,10 +249,11 @@ void MRCAContainer::FillAllICWs(const QVector<qint64>& ids) {
         cells[kRelationshipColumn] = Globals::CalcRelationship(shared);
         cells[kRelativeSourceColumn] = QString::number(relative->Integer("Data_Source"));
         cells[kRelativeGroupColumn] = relative->Text("FamilyGroup");
-        cells[kNoteColumn] = Globals::RemoveFirst(Globals::GetProfileMRCANote(profileId, id), "~");
-        cells[kTreeColumn] = Globals::hasAhnentafel(id) ? "True" : "False";
+        const RelativeCells relativeCells = known.value(id);
+        cells[kNoteColumn] = relativeCells.note;
+        cells[kTreeColumn] = relativeCells.tree;
         cells[kMutualColumn] = QString::number(MutualrIds.indexOf(id));
-        cells[kStatusColumn] = Globals::ToRelativeStatus(id);
+        cells[kStatusColumn] = relativeCells.status;
         const int row = OverlappingSegmentList->AddRow(cells);
         OverlappingSegmentList->SetRowTag(row, relative->Integer("Id"));
     }
