@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
-          libgtest-dev libgmock-dev fonts-crosextra-carlito)
+          libgtest-dev libgmock-dev fonts-crosextra-carlito ccache)
 
 missing=()
 for package in "${packages[@]}"; do
