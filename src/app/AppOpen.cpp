@@ -19,12 +19,23 @@ QString ResolvedPath(const QString& path) {
     return info.isSymLink() ? info.symLinkTarget() : path;
 }
 
+// A remembered path is opened only when it names a file: a damaged options file
+// may hold a path cut short or with control characters, and none of them may
+// become a new empty database.
+bool NamesAFile(const QString& path) {
+    for (const QChar c : path) {
+        if (c.category() == QChar::Other_Control) return false;
+    }
+    return QFileInfo(path).isFile();
+}
+
 }  // namespace
 
 bool App::OpenDatabase() {
     AppLoaded = false;
     OpenFailure.clear();
-    QString path = Options.CurrentDatabase.isEmpty() ? AskUser() : ResolvedPath(Options.dbFolder);
+    const bool remembered = !Options.CurrentDatabase.isEmpty() && NamesAFile(Options.dbFolder);
+    QString path = remembered ? ResolvedPath(Options.dbFolder) : AskUser();
     if (path.isEmpty() || QuitRequested) return false;
     Globals::SetWaitCursor();
     if (!QFileInfo::exists(path)) {
@@ -34,6 +45,12 @@ bool App::OpenDatabase() {
     db = std::make_unique<Database>(path);
     if (!db->Connect(Globals::DatabaseKey())) {
         OpenFailure = Globals::OpenFailureReason(path, *db->ConnectFailure());
+        return false;
+    }
+    // Nothing is written to a file before its pages have been read.
+    OpenFailure = Globals::DamageReason(*db);
+    if (!OpenFailure.isEmpty()) {
+        db->Close();
         return false;
     }
     // The open fills the file, also one that was empty.

@@ -73,9 +73,17 @@ void App::SaveSettings() {
             db->InsertRow("Settings", columns, SettingsValues(Options, GetDefaultFolder()));
             return;
         }
+        // A row that already holds every value is left as it is: nothing is written.
         const QVariantList values = SettingsValues(Options, Options.BackupDirectory);
-        for (int i = 0; i < columns.size(); ++i) row.SetValue(columns.at(i), values.at(i));
-        row.SaveRow("Settings");
+        QStringList assignments;
+        QStringList unchanged;
+        for (const QString& column : columns) {
+            assignments.append(column + " = ?");
+            unchanged.append(column + " IS ?");
+        }
+        db->Execute("UPDATE Settings SET " + assignments.join(", ") + " WHERE Id = ? AND NOT (" +
+                        unchanged.join(" AND ") + ")",
+                    values + QVariantList{row.Value("Id")} + values);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("SaveSettings", error, false);
     }

@@ -31,6 +31,9 @@ Database::~Database() {
 void Database::OpenHandle(int flags, const QByteArray& key, int pageSize) {
     std::lock_guard lock(m_mutex);
     Close();
+    // The engine would cut the name at a NUL and open another file.
+    if (m_path.contains(QChar(0)))
+        throw DatabaseError(SQLITE_CANTOPEN, "the file name holds a NUL character");
     const QByteArray path = m_path.toUtf8();
     int rc = sqlite3_open_v2(path.constData(), &m_handle, flags, nullptr);
     // An empty key opens a file without encryption.

@@ -133,6 +133,19 @@ QString OpenFailureReason(const QString& path, const DatabaseError& error) {
     }
 }
 
+QString DamageReason(Database& db) {
+    const QString damaged = QStringLiteral("The file is damaged.");
+    try {
+        return db.QuickCheck() == "ok" ? QString() : damaged;
+    } catch (const DatabaseError& error) {
+        // A file that another program holds is not damaged.
+        const int code = error.Code() & 0xFF;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            return OpenFailureReason(db.Path(), error);
+        return damaged;
+    }
+}
+
 bool IsFileSystemRefusal(const DatabaseError& error) {
     switch (error.Code() & 0xFF) {
         case SQLITE_CANTOPEN:

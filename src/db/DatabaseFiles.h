@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class Database;
 class DatabaseError;
 
 namespace Globals {
@@ -21,6 +22,9 @@ bool CopyDatabaseFile(const QString& source, const QString& destination, const Q
 // Why a database file did not open or could not be brought up to date, in words
 // for the user, from the engine's error.
 QString OpenFailureReason(const QString& path, const DatabaseError& error);
+// Empty when every page of the open database reads and passes the quick check;
+// otherwise why not, in words for the user. Writes nothing.
+QString DamageReason(Database& db);
 // True when the engine's error is the file system refusing to create or write a file.
 bool IsFileSystemRefusal(const DatabaseError& error);
 // True when both paths name the same file.

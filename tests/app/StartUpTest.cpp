@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -189,6 +190,18 @@ void Truncate(const QString& path) {
     ASSERT_TRUE(file.resize(file.size() / 2));
 }
 
+// Four bytes changed in the middle of a page halfway through the file.
+void DamagePage(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 page = file.size() / 4096 / 2;
+    ASSERT_TRUE(file.seek(page * 4096 + 2000));
+    QByteArray bytes = file.read(4);
+    for (char& byte : bytes) byte = char(~byte);
+    ASSERT_TRUE(file.seek(page * 4096 + 2000));
+    ASSERT_EQ(file.write(bytes), 4);
+}
+
 struct BadFileCase {
     const char* name;
     std::function<void(const QString&)> make;
@@ -222,6 +235,31 @@ TEST_P(BadFileAtStartUp, TheQuestionNamesTheReasonAndTheFileStaysAsItWas) {
     EXPECT_FALSE(App::isConnected);
 }
 
+TEST_F(StartUpTest, OpeningAnIntactCurrentFileWritesNothing) {
+    OpenNewDatabase("Family.sqlite");
+    App::SaveSettings();
+    App::SaveSources();
+    App::db->Execute("INSERT INTO Profiles (Name) VALUES ('Ann')");
+    App::SaveOptions();
+    App::db.reset();
+    App::isConnected = false;
+    const QString path = QDir(DataFolder()).filePath("Family.sqlite");
+    const QByteArray before = FileHash(path);
+    App::Event_Open();
+    ASSERT_TRUE(App::isConnected);
+    EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), 0);
+    App::SaveSettings();
+    EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), 0) << "the same settings again";
+    App::db->Close();
+    EXPECT_EQ(FileHash(path), before);
+    EXPECT_TRUE(platform.questions.isEmpty());
+
+    ASSERT_TRUE(App::db->Connect(Globals::DatabaseKey()));
+    App::Options.Privatize = !App::Options.Privatize;
+    App::SaveSettings();
+    EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), 1) << "a changed setting is written";
+}
+
 const QString kKeyOrNot =
     "The database key does not fit this file, or the file is not a TSK database.";
 
@@ -239,6 +277,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QString& path) { OldPageFiles::Make(path, "OtherKey1"); }, kKeyOrNot},
         BadFileCase{"NoEncryption", [](const QString& path) { WriteDatabase(path, {}); },
                     "The file is not a TSK database."},
+        BadFileCase{"OneDamagedPage",
+                    [](const QString& path) {
+                        WriteDatabase(path, Globals::DatabaseKey());
+                        DamagePage(path);
+                    },
+                    "The file is damaged."},
         BadFileCase{"Truncated",
                     [](const QString& path) {
                         WriteDatabase(path, Globals::DatabaseKey());
@@ -264,8 +308,9 @@ TEST_F(StartUpTest, AnEmptyFileAtTheRememberedPathBecomesAnOwnerOnlyDatabase) {
 }
 
 TEST_F(StartUpTest, ACreationThatTheFileSystemRefusesIsReported) {
-    App::Options.CurrentDatabase = "Family.sqlite";
-    App::Options.dbFolder = QDir(HomeFolder()).filePath("no such folder/Family.sqlite");
+    App::GetDefaultFolder();
+    platform.answers = {Platform::Answer::Alternate};  // "New"
+    platform.fileNames = {QDir(HomeFolder()).filePath("no such folder/Family.sqlite")};
     EXPECT_FALSE(App::OpenDatabase());
     EXPECT_EQ(
         platform.messages,
@@ -273,14 +318,47 @@ TEST_F(StartUpTest, ACreationThatTheFileSystemRefusesIsReported) {
     EXPECT_EQ(App::Options.CurrentDatabase, "Family.sqlite");
 }
 
-TEST_F(StartUpTest, MissingRememberedFileIsCreatedAnew) {
-    App::GetDefaultFolder();
-    const QString path = QDir(DataFolder()).filePath("Gone.sqlite");
-    App::Options.CurrentDatabase = "Gone.sqlite";
-    App::Options.dbFolder = path;
-    EXPECT_TRUE(App::OpenDatabase());
-    EXPECT_TRUE(platform.questions.isEmpty());
-    EXPECT_TRUE(App::db->HasTable("Relatives"));
+// A damaged options file: the remembered path names no file.
+TEST_F(StartUpTest, ARememberedPathThatNamesNoFileAsksForTheDatabase) {
+    OpenNewDatabase("Family.sqlite");
+    App::db.reset();
+    const QString family = QDir(DataFolder()).filePath("Family.sqlite");
+    const QString home = HomeFolder();
+    const struct {
+        const char* what;
+        QString path;
+        QString neverMade;  // a file that the open must not create
+    } cases[] = {
+        {"missing", QDir(DataFolder()).filePath("Gone.sqlite"),
+         QDir(DataFolder()).filePath("Gone.sqlite")},
+        {"cut short", family.left(family.size() - 9), family.left(family.size() - 9)},
+        {"a folder", DataFolder(), {}},
+        {"a control character", QDir(DataFolder()).filePath("Fam\x01ily.sqlite"),
+         QDir(DataFolder()).filePath("Fam\x01ily.sqlite")},
+        {"a tab", family.left(family.size() - 7) + "\t.sqlite",
+         family.left(family.size() - 7) + "\t.sqlite"},
+        {"a NUL", home + "/Fam" + QChar(0) + "ily.sqlite", home + "/Fam"},
+        {"a NUL after the file's name", family + QChar(0) + "x", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        App::db.reset();
+        App::isConnected = false;
+        App::QuitRequested = false;
+        platform.questions.clear();
+        platform.answers = {Platform::Answer::Action};  // "Open"
+        platform.fileNames = {family};
+        WriteText(OptionsFile(), "Family.sqlite\n" + c.path.toUtf8() + "\nFalse\n");
+        App::Event_Open();
+        EXPECT_EQ(QuestionTitles(), QStringList({"TSK Database"}));
+        EXPECT_TRUE(App::isConnected);
+        EXPECT_EQ(App::db->Path(), family);
+        if (!c.neverMade.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.neverMade));
+        }
+        EXPECT_EQ(ReadLines(OptionsFile()).value(1), QDir::toNativeSeparators(family));
+    }
+    EXPECT_TRUE(QFileInfo(DataFolder()).isDir());
 }
 
 TEST_F(StartUpTest, CreatedFilesAndFoldersAreOwnerOnly) {

@@ -5,6 +5,7 @@
 #include "common/Surnames.h"
 #include "db/DatabaseError.h"
 #include "support/AppFixture.h"
+#include "support/CrashInCommit.h"
 
 namespace {
 
@@ -173,6 +174,20 @@ TEST_F(SurnameDictionaryTest, AFailedSaveLeavesTheStoredRowsAsTheyWere) {
     EXPECT_EQ(platform.messages.last(), "Database Error: refused");
     EXPECT_EQ(StoredRows(), (QVector<SurnameRow>{{"Abbot", "Abbot"}, {"Smith", "Smith, Smyth"}}));
     EXPECT_TRUE(App::MySurnames.contains("Johns"));
+}
+
+TEST_F(SurnameDictionaryTest, AProcessDeathInTheRewriteKeepsTheOldTableOrTheNewOne) {
+    QVector<SurnameRow> rows;
+    for (int i = 0; i < 150; ++i)
+        rows.append({QString("Surname%1").arg(i), QString("Spelling%1a, Spelling%1b").arg(i)});
+    StoreRows(rows);
+    App::LoadMySurnames();
+    for (int i = 0; i < 150; ++i)
+        App::MySurnames.tryInsert(QString("Variant%1").arg(i), QString("Surname%1").arg(i));
+    CrashInCommit::ExpectAllOrNothing([] {
+        App::SaveMySurnames();
+        return true;
+    });
 }
 
 TEST_F(SurnameDictionaryTest, WithoutADatabaseAdditionsStayInMemory) {

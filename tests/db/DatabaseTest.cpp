@@ -60,6 +60,16 @@ TEST_F(DatabaseTest, ConnectDoesNotCreateAMissingFile) {
     EXPECT_FALSE(QFile::exists(PathOf("missing.sqlite")));
 }
 
+TEST_F(DatabaseTest, ANameWithANulNeverReachesTheEngine) {
+    const QString existing = MakeDatabase("a.sqlite", "key");
+    for (const QString& path : {PathOf("new") + QChar(0) + ".sqlite", existing + QChar(0) + "x"}) {
+        Database db(path);
+        EXPECT_FALSE(db.Connect("key"));
+        EXPECT_THROW(db.Create("key"), DatabaseError);
+    }
+    EXPECT_FALSE(QFile::exists(PathOf("new")));
+}
+
 TEST_F(DatabaseTest, FileOnDiskHoldsNoPlaintext) {
     const QString path = MakeDatabase("secret.sqlite", "right-key");
     QFile file(path);

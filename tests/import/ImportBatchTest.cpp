@@ -7,6 +7,7 @@
 #include "ImportLoopFixture.h"
 #include "db/Database.h"
 #include "import/SegmentImport.h"
+#include "support/CrashInCommit.h"
 
 namespace {
 
@@ -195,6 +196,14 @@ TEST_F(ImportBatchTest, AnImportKilledAfterItsFirstCommitLeavesConsistentTotals)
     EXPECT_EQ(Count("RelativeToProfile"), 2);
     EXPECT_EQ(Count("RelativeToProfile", "Segments > 0"), 2);
     ExpectTotalsOfStoredSegments();
+}
+
+TEST_F(ImportBatchTest, AProcessDeathInsideABatchCommitStoresAllOfItOrNone) {
+    Import(Lines(3));
+    CrashInCommit::ExpectAllOrNothing([this] {
+        // One batch of forty lines, committed at the end of the import.
+        return Import(Lines(20), [](ImportWorker&) {}).endWord == "Completed";
+    });
 }
 
 }  // namespace

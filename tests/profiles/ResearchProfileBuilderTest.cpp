@@ -1,6 +1,7 @@
 #include "common/Dates.h"
 #include "common/RecordFixture.h"
 #include "profiles/ResearchProfileBuilder.h"
+#include "support/CrashInCommit.h"
 #include "support/TableReadBlocker.h"
 
 namespace {
@@ -365,6 +366,18 @@ TEST_F(ResearchProfileBuilderTest, AFailedLinkInsertUndoesTheSegment) {
     EXPECT_EQ(Count("Matches", "ProfileId = ?", {kResearchProfile}), 0);
     EXPECT_EQ(platform.messages,
               QStringList{"Relative/AddProfileToRelative Database Error: refused"});
+}
+
+TEST_F(ResearchProfileBuilderTest, AProcessDeathInsideTheAddStoresAllOfItOrNone) {
+    AddRelatives({5, 6, 7, 8});
+    for (qint64 relative = 2; relative <= 8; ++relative) AddICW(1, relative);
+    for (qint64 chr = 1; chr <= 22; ++chr) {
+        AddSegment(1, 1, chr, 10, 60, 30);
+        for (qint64 relative = 2; relative <= 8; ++relative)
+            AddSegment(1, relative, chr, 5 + relative, 50 + relative, 20);
+    }
+    AddSegment(kResearchProfile, 2, 1, 20, 40, 10);  // widened by the add
+    CrashInCommit::ExpectAllOrNothing([] { return Build(1); });
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ QString AppFixture::DataFolder() const {
 
 void AppFixture::OpenNewDatabase(const QString& fileName) {
     App::GetDefaultFolder();
-    App::Options.CurrentDatabase = fileName;
-    App::Options.dbFolder = QDir(DataFolder()).filePath(fileName);
+    // As the database choice dialog's "New" leaves it: the file made and remembered.
+    ASSERT_TRUE(App::CreateTSKDatabase(QDir(DataFolder()).filePath(fileName)));
     App::isConnected = App::OpenDatabase();
     ASSERT_TRUE(App::isConnected) << "messages: " << platform.messages.join(" | ").toStdString();
 }

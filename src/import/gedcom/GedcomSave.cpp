@@ -26,27 +26,6 @@ const QString kCopiedColumns =
     "isMaternal, isPaternal, isXM, isXP, Event_Summary, Times_Marked";
 constexpr int kSurnameColumn = 4;
 
-// The bulk-write settings of the user's database while it lives, unless the
-// user keeps them on for good. Outside any transaction: they cannot change inside one.
-class BulkJournal {
-  public:
-    explicit BulkJournal(bool needed) : m_switched(needed && !App::Options.UseMemoryJournal) {
-        if (!m_switched) return;
-        App::dbExecute("PRAGMA journal_mode = MEMORY");
-        App::dbExecute("PRAGMA synchronous = OFF");
-    }
-    ~BulkJournal() {
-        if (!m_switched) return;
-        App::dbExecute("PRAGMA journal_mode = DELETE");
-        App::dbExecute("PRAGMA synchronous = FULL");
-    }
-    BulkJournal(const BulkJournal&) = delete;
-    BulkJournal& operator=(const BulkJournal&) = delete;
-
-  private:
-    const bool m_switched;
-};
-
 // Nothing is marked without a current profile or without the chosen profile's row.
 bool CanMark(qint64 profileId) {
     if (MainLink::Current().CurrentProfileId().value_or(-1) < 0) return false;
@@ -115,7 +94,8 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
         const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId);
         bool stored = true;
         {
-            const BulkJournal journal(!rows.isEmpty());
+            // One transaction under the connection's own journal: a process
+            // death inside its commit leaves the file as it was before it.
             Transaction userWork(*App::db);
             GedcomStaging::DeleteAncestors(profileId);
             // By Id: two profiles may share a name.

@@ -1,6 +1,7 @@
 #include "import/gedcom/GedcomSave.h"
 #include "import/gedcom/GedcomTreeConversion.h"
 #include "import/gedcom/StagingFixture.h"
+#include "support/CrashInCommit.h"
 #include "support/ScriptedPlatform.h"
 #include "support/StatementCounter.h"
 
@@ -122,7 +123,7 @@ TEST_F(GedcomSaveTest, SurnamesAreTitleCasedSortedAndGivenOnce) {
     EXPECT_EQ(Read("SELECT Surname FROM Ancestors WHERE GedcomId = 1"), "SMITH");
 }
 
-TEST_F(GedcomSaveTest, TheJournalIsSwitchedAroundTheWritesOnlyWhenRowsAreCopied) {
+TEST_F(GedcomSaveTest, TheSaveKeepsTheJournalAndWritesInOneTransaction) {
     Stage({{1, "F"}});
     App::db->Execute("INSERT INTO ProfileSurnames (ProfileId, Surname) VALUES (2, 'Old')");
     struct Case {
@@ -131,15 +132,12 @@ TEST_F(GedcomSaveTest, TheJournalIsSwitchedAroundTheWritesOnlyWhenRowsAreCopied)
         std::optional<qint64> current;
         bool memoryJournal;
         int copied;
-        QStringList pragmas;
     };
-    const QStringList switched = {"PRAGMA journal_mode = MEMORY", "PRAGMA synchronous = OFF",
-                                  "PRAGMA journal_mode = DELETE", "PRAGMA synchronous = FULL"};
     const Case cases[] = {
-        {"a save", 2, 1, false, 1, switched},
-        {"the journal kept in memory", 2, 1, true, 1, {}},
-        {"no current profile", 2, std::nullopt, false, 0, {}},
-        {"no such profile", 9, 1, false, 0, {}},
+        {"a save", 2, 1, false, 1},
+        {"the journal kept in memory", 2, 1, true, 1},
+        {"no current profile", 2, std::nullopt, false, 0},
+        {"no such profile", 9, 1, false, 0},
     };
     for (const Case& c : cases) {
         App::db->Execute("DELETE FROM Ancestors");
@@ -148,14 +146,13 @@ TEST_F(GedcomSaveTest, TheJournalIsSwitchedAroundTheWritesOnlyWhenRowsAreCopied)
         surnameCalls.clear();
         StatementCounter counter(*App::db);
         ASSERT_TRUE(Save(c.profileId, 1)) << c.what;
-        EXPECT_EQ(Pragmas(counter), c.pragmas) << c.what;
+        EXPECT_EQ(Pragmas(counter), QStringList()) << c.what;
+        EXPECT_EQ(counter.statements.count("BEGIN IMMEDIATE"), 1) << c.what;
+        EXPECT_EQ(counter.statements.count("COMMIT"), 1) << c.what;
+        EXPECT_EQ(Read("PRAGMA journal_mode"), "delete") << c.what;
+        EXPECT_EQ(Read("PRAGMA synchronous"), 2) << c.what;
         EXPECT_EQ(Count("Ancestors"), c.copied) << c.what;
         EXPECT_EQ(surnameCalls.size(), c.copied) << c.what;
-        if (!c.pragmas.isEmpty()) {
-            EXPECT_LT(counter.statements.indexOf("COMMIT"),
-                      counter.statements.indexOf("PRAGMA journal_mode = DELETE"))
-                << c.what;
-        }
     }
     EXPECT_EQ(Count("ProfileSurnames"), 0) << "the profile's earlier rows are deleted";
     EXPECT_EQ(Staged(1, "ProfileId"), -1) << "no profile row: not marked";
@@ -264,6 +261,17 @@ TEST_F(GedcomSaveTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere) {
         failSurnames = false;
         refuseSurnames = false;
     }
+}
+
+TEST_F(GedcomSaveTest, AProcessDeathInsideTheSavesCommitStoresAllOfItOrNone) {
+    // Five generations: each person's father is 2n and mother 2n + 1.
+    for (qint64 id = 1; id < 32; ++id)
+        Stage({{id, id % 2 ? "F" : "M", id < 16 ? 2 * id : -1, id < 16 ? 2 * id + 1 : -1,
+                QString("Given %1").arg(id), QString("Surname %1").arg(id % 7)}});
+    for (qint64 seq = 1; seq < 16; ++seq)
+        Add("ProfileAhnentafel", {{"ProfileId", 2}, {"Seq", seq}, {"Name", "Old, Tree"}});
+    Add("ProfileSurnames", {{"ProfileId", 2}, {"Surname", "Old"}});
+    CrashInCommit::ExpectAllOrNothing([this] { return Save(2, 1); });
 }
 
 }  // namespace
