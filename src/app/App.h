@@ -27,7 +27,7 @@ class QWidget;
 // The one application object: the open database and its state, the options,
 // the built-in vocabulary and what the running import shares with the pages.
 class App {
-  public:
+public:
     App() = delete;
 
     enum class ImportThreadState { NotRunning, Running, Waiting, Suspended, Sleeping };
@@ -154,12 +154,8 @@ class App {
     static QString SelectDatabaseDialog(const QString& action, bool newOptions);
     // Copies the database file: the automatic backup (no source, no destination),
     // backups, save-as, restore over the working file, or a decrypted copy.
-    // True when the copy was made; otherwise the user has been told why.
-    static bool CopyDatabase(const QString& message, const QString& source,
+    static void CopyDatabase(const QString& message, const QString& source,
                              const QString& destination, bool decrypt);
-    // A new file in the backup folder for a backup of the open database,
-    // named after it and the time.
-    static QString NewBackupFile();
 
     // Options file and data folders
     static QString DataFolderPath();
@@ -199,7 +195,7 @@ class App {
     static bool WriteTextFile(const QString& suggestedName, const QString& title,
                               const QString& filter, const QString& content);
 
-  private:
+private:
     static bool RunSchemaStep();
     static void RenameSettingsColumns();
     static void FinishStartUp();

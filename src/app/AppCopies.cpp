@@ -37,7 +37,7 @@ bool RestoreOver(const QString& backup, const QString& working, QString& error) 
     return false;
 }
 
-bool CopyDecrypted(const QString& destination) {
+void CopyDecrypted(const QString& destination) {
     Globals::SetWaitCursor();
     const QString partial = destination + ".partial";
     QFile::remove(partial);
@@ -54,50 +54,53 @@ bool CopyDecrypted(const QString& destination) {
     } catch (const DatabaseError& error) {
         failure = error.Message();
     }
-    if (failure.isEmpty() && std::rename(QFile::encodeName(partial).constData(),
-                                         QFile::encodeName(destination).constData()) != 0)
+    if (failure.isEmpty() &&
+        std::rename(QFile::encodeName(partial).constData(),
+                    QFile::encodeName(destination).constData()) != 0)
         failure = "cannot write " + destination;
     Globals::SetPointerCursor();
     if (!failure.isEmpty()) {
         QFile::remove(partial);
         Globals::ShowMsg("The decrypted copy could not be exported: " + failure);
-        return false;
+        return;
     }
     Globals::ShowMsg(
-        "A decrypted copy of the TSK database was exported.  It cannot be opened in TSK.  This "
-        "file is being provided for experienced SQL users without any support from TSK's admins.");
-    return true;
+        "A decrypted copy of the TSK database was exported.  It cannot be opened in TSK.  This file "
+        "is being provided for experienced SQL users without any support from TSK's admins.");
 }
 
 }  // namespace
 
-bool App::CopyDatabase(const QString& message, const QString& source, const QString& destination,
+void App::CopyDatabase(const QString& message, const QString& source, const QString& destination,
                        bool decrypt) {
-    if (!isConnected) return false;
+    if (!isConnected) return;
     SaveSettings();
     QString target = destination;
     if (target.isEmpty()) {
-        if (Options.BackupLocation.isEmpty()) return false;
+        if (Options.BackupLocation.isEmpty()) return;
         target = Options.BackupLocation;
         if (!QFileInfo(QFileInfo(target).absolutePath()).isDir()) {
             Globals::ShowMsg(Options.BackupLocation + " is invalid as file destination");
-            return false;
+            return;
         }
     }
     const QString from = source.isEmpty() ? Options.dbFolder : source;
     if (!QFileInfo(from).isFile()) {
         Globals::ShowMsg(from + " is invalid as file source");
-        return false;
+        return;
     }
     if (Globals::SameFile(from, target)) {
         Globals::ShowMsg("Source and destination file cannot have the same name.");
-        return false;
+        return;
     }
-    if (decrypt) return CopyDecrypted(target);
+    if (decrypt) {
+        CopyDecrypted(target);
+        return;
+    }
     const bool restore = Globals::SameFile(target, Options.dbFolder);
     if (restore && !Globals::IsUsableDatabase(from, Globals::DatabaseKey())) {
         Globals::ShowMsg(from + " is not a TSK database that can be restored.");
-        return false;
+        return;
     }
     db->Close();
     QString error;
@@ -106,14 +109,14 @@ bool App::CopyDatabase(const QString& message, const QString& source, const QStr
         copied = RestoreOver(from, target, error);
     } else {
         copied = Globals::CopyDatabaseFile(from, target, Globals::DatabaseKey(), error);
-        if (copied && isClosing) return true;
+        if (copied && isClosing) return;
         if (!isClosing) Reopen();
     }
     if (!copied) {
         Globals::ShowMsg(message + " failed.  Please restart.");
-        if (!isClosing) Quit();
-        return false;
+        if (isClosing) return;
+        Quit();
+        return;
     }
     if (!message.isEmpty()) Globals::ShowMsg(message);
-    return true;
 }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/App.h"
+#include "app/BackupFiles.h"
 #include "app/Dialogs.h"
 #include "app/Platform.h"
 #include "common/Files.h"
@@ -44,8 +45,8 @@ QString FolderWithSeparator(const QString& file) {
 
 }  // namespace
 
-QString App::NewBackupFile() {
-    return QDir(GetBackupFolder()).filePath(BackupName(Options.CurrentDatabase));
+QString Globals::NewBackupFile() {
+    return QDir(App::GetBackupFolder()).filePath(BackupName(App::Options.CurrentDatabase));
 }
 
 QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {

@@ -136,7 +136,7 @@ Failure ReadWhole(FileText& source, qint64 size, QStringList& lines) {
     for (QString piece; source.Next(piece);) text += piece;
     if (source.Failed() != Failure::None) return source.Failed();
     Scanner scanner;
-    scanner.Scan(text.utf16(), text.size(), [&lines](QString line) {
+    scanner.Scan(QStringView(text).utf16(), text.size(), [&lines](QString line) {
         lines.append(std::move(line));
         return true;
     });

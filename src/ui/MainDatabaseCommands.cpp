@@ -5,6 +5,7 @@
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
+#include "app/BackupFiles.h"
 #include "app/Dialogs.h"
 #include "db/DatabaseFiles.h"
 #include "options/ui/OptionsContainer.h"
@@ -102,7 +103,7 @@ bool Main::RestoreDatabase_Action() {
     // The database that the restore replaces is first backed up, so that a
     // wrong choice can be undone.
     if (!Globals::SameFile(file, target)) {
-        const QString kept = App::NewBackupFile();
+        const QString kept = Globals::NewBackupFile();
         if (!Globals::YesNo("Restore Database?",
                             "Replace the open database " + QDir::toNativeSeparators(target) +
                                 " with " + QDir::toNativeSeparators(file) + "?",
@@ -111,8 +112,8 @@ bool Main::RestoreDatabase_Action() {
             Globals::ShowMsg("Restore database cancelled");
             return false;
         }
-        if (!App::CopyDatabase(App::Options.CurrentDatabase + " backed up", target, kept, false))
-            return false;
+        App::CopyDatabase(App::Options.CurrentDatabase + " backed up", target, kept, false);
+        if (App::QuitRequested || !QFileInfo::exists(kept)) return false;
     }
     App::CopyDatabase("Database restored", file, target, false);
     if (App::QuitRequested) return false;

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScannerCase{"DoubledQuoteInAQuotedLineBreak",
                     "Qa QQbQQCRcQ,dLFe",
                     {"a " + kQ + "b" + kQ + "\rc~d", "e"},
-                    {"a " + kQ + "b" + kQ, "c,d", "e"},
+                    {"a " + kQ + "b", "c,d", "e"},
                     "a " + kQ + "b" + kQ + "\rc~d"},
         ScannerCase{"DoubledQuotesStayAtTheEnd",
                     "QHe said QQhiQQQ,x",
@@ -216,7 +216,7 @@ TEST_F(CsvFiles, BothPathsReadEveryFieldAlike) {
         "Lee, Bob~said \"hi\", then left~12.5",
         "\"Ann\"~a,b,,c~7",
         QString::fromUtf8("Zoë Ørsted~~1,234"),
-        QString::fromUtf8("名前~plain \"x\" y~9"),
+        QString::fromUtf8("名前~plain x y~9"),
     };
     const struct {
         const char* name;

@@ -82,9 +82,9 @@ TEST_F(ImportLogTest, EntriesQuoteEveryFieldAndEndWithAComma) {
                   R"("Key1 Relative Not Found","Ann ""Nan"" Lee","line;;break",)",
                   "Chromosomes Updated:  1:12  2:3  ",
                   R"("Too few columns",")" + x998 +
-                      R"(","y","(line cut at 1000 of its 1006 characters)",)",
+                      R"x(","y","(line cut at 1000 of its 1006 characters)",)x",
                   R"("Too few columns",")" + QString(1000, 'q') +
-                      R"(","(line cut at 1000 of its 200000 characters)",)",
+                      R"x(","(line cut at 1000 of its 200000 characters)",)x",
                   R"("Too few columns",")" + QString(1000, 'r') + R"(",)",
               }));
 }
