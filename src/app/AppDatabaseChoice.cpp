@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/App.h"
+#include "app/BackupFiles.h"
 #include "app/Dialogs.h"
 #include "app/Platform.h"
 #include "common/Files.h"
@@ -15,7 +16,8 @@ bool Is(const QString& action, const char* name) {
 }
 
 bool HasDatabaseExtension(const QString& path) {
-    return path.endsWith(".sqlite", Qt::CaseInsensitive) || path.endsWith(".db", Qt::CaseInsensitive);
+    return path.endsWith(".sqlite", Qt::CaseInsensitive) ||
+           path.endsWith(".db", Qt::CaseInsensitive);
 }
 
 QString WithoutFirst(QString text, const QString& part) {
@@ -43,13 +45,18 @@ QString FolderWithSeparator(const QString& file) {
 
 }  // namespace
 
+QString Globals::NewBackupFile() {
+    return QDir(App::GetBackupFolder()).filePath(BackupName(App::Options.CurrentDatabase));
+}
+
 QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
     try {
         SaveSettings();
         // The automatic backup file may be the very file a restore is about to use.
         if (!Is(action, "Backup") && !Is(action, "Restore")) CopyDatabase({}, {}, {}, false);
 
-        Platform::FileDialog dialog{action + " Database", OpenDatabaseFolder(), {}, dbType.Filter()};
+        Platform::FileDialog dialog{
+            action + " Database", OpenDatabaseFolder(), {}, dbType.Filter()};
         const bool save = Is(action, "New") || Is(action, "Backup") || Is(action, "Decrypt");
         if (Is(action, "New")) {
             dialog.title = "New Database";
@@ -61,7 +68,8 @@ QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
             dialog.folder = GetBackupFolder();
             dialog.suggestedName = BackupName(Options.CurrentDatabase);
         } else if (Is(action, "Decrypt")) {
-            dialog.suggestedName = WithoutFirst(Options.CurrentDatabase, ".sqlite") + "_Decrypted.db";
+            dialog.suggestedName =
+                WithoutFirst(Options.CurrentDatabase, ".sqlite") + "_Decrypted.db";
             dialog.filter = dbDecrypted.Filter();
         }
         QString chosen = save ? Platform::Current().SaveFileName(dialog)

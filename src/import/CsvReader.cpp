@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QStringDecoder>
-#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -12,30 +11,15 @@ namespace {
 
 constexpr qint64 kChunkSize = 1 << 20;
 
-constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
-
-// A byte-order mark is kept: QString::fromUtf8 would drop one at the start of
-// every line, while only the one at the start of the file is no text.
-QString ToQString(const std::vector<char>& text) {
-    const QByteArrayView bytes(text.data(), qsizetype(text.size()));
-    if (!bytes.startsWith(kByteOrderMark)) return QString::fromUtf8(bytes);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
-}
-
 QString ToQString(const std::vector<char16_t>& text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 
 // The character scanner. It keeps the line being built and the number of
 // double quotes met since the last field separator or line end, which is odd
-// exactly while a quoted stretch is open. Works on UTF-8 bytes or UTF-16
-// units alike: only ASCII characters are special, and they never occur
-// inside a multi-byte character.
-template <typename Char>
+// exactly while a quoted stretch is open.
 class Scanner {
-public:
+  public:
     // With joinCrLf, CR LF inside quotes is kept as one CR, as the whole-text
     // path reads it; otherwise both characters stay.
     explicit Scanner(bool joinCrLf = true) : m_joinCrLf(joinCrLf) {}
@@ -43,10 +27,10 @@ public:
     // Scans the text; onLine(QString) is called for every line completed at a
     // line end and returns false to stop the scan.
     template <typename Emit>
-    void Scan(const Char* text, qsizetype size, Emit&& onLine) {
+    void Scan(const char16_t* text, qsizetype size, Emit&& onLine) {
         qsizetype plain = 0;  // start of the stretch of ordinary characters
         for (qsizetype i = 0; i < size; ++i) {
-            const Char c = text[i];
+            const char16_t c = text[i];
             if (c == '"') {
                 Append(text + plain, i - plain);
                 plain = i + 1;
@@ -86,65 +70,98 @@ public:
         m_quotes = 0;
     }
 
-private:
-    void Append(const Char* from, qsizetype count) {
+  private:
+    void Append(const char16_t* from, qsizetype count) {
         m_line.insert(m_line.end(), from, from + count);
     }
 
+    // The quote that a doubled quote left stays, on every path: a file reads
+    // alike whatever its size.
     template <typename Emit>
     bool EndLine(Emit& onLine) {
-        bool goOn = true;
-        if (!m_line.empty()) {
-            m_line.erase(std::remove(m_line.begin(), m_line.end(), Char('"')), m_line.end());
-            if (!m_line.empty()) goOn = onLine(ToQString(m_line));
-        }
-        m_line.clear();
-        m_quotes = 0;
+        const bool goOn = m_line.empty() || onLine(ToQString(m_line));
+        Reset();
         return goOn;
     }
 
-    std::vector<Char> m_line;
+    std::vector<char16_t> m_line;
     qint64 m_quotes = 0;
     bool m_joinCrLf;
 };
 
-QByteArrayView WithoutByteOrderMark(QByteArrayView text) {
-    return text.startsWith(kByteOrderMark) ? text.sliced(kByteOrderMark.size()) : text;
-}
+// The text of a file, decoded piece by piece: UTF-16 when the file starts
+// with its byte-order mark, otherwise UTF-8. The mark at the very start is
+// dropped. Bytes that do not decode, an unfinished character at the end and
+// NUL characters make the file no text.
+class FileText : private QStringDecoder {
+  public:
+    explicit FileText(QFile& file) : QStringDecoder(EncodingOf(file)), m_file(file) {}
 
-Failure ReadWhole(QFile& file, QStringList& lines) {
-    const QByteArray text = file.readAll();
-    if (file.error() != QFile::NoError) return Failure::Access;
-    lines = ScanText(WithoutByteOrderMark(text));
+    // The next piece; false at the end of the file or on a failure.
+    bool Next(QString& piece) {
+        const QByteArray bytes = m_file.read(kChunkSize);
+        if (m_file.error() != QFileDevice::NoError) {
+            m_failure = Failure::Access;
+            return false;
+        }
+        if (bytes.isEmpty()) {
+            if (state.remainingChars > 0) m_failure = Failure::NotText;
+            return false;
+        }
+        piece = decode(bytes);
+        if (hasError() || piece.contains(QChar(0))) {
+            m_failure = Failure::NotText;
+            return false;
+        }
+        return true;
+    }
+
+    Failure Failed() const { return m_failure; }
+
+  private:
+    static Encoding EncodingOf(QFile& file) {
+        const QByteArray start = file.peek(2);
+        if (start == "\xFF\xFE") return Utf16LE;
+        if (start == "\xFE\xFF") return Utf16BE;
+        return Utf8;
+    }
+
+    QFile& m_file;
+    Failure m_failure = Failure::None;
+};
+
+Failure ReadWhole(FileText& source, qint64 size, QStringList& lines) {
+    QString text;
+    text.reserve(size);
+    for (QString piece; source.Next(piece);) text += piece;
+    if (source.Failed() != Failure::None) return source.Failed();
+    Scanner scanner;
+    scanner.Scan(QStringView(text).utf16(), text.size(), [&lines](QString line) {
+        lines.append(std::move(line));
+        return true;
+    });
+    QString rest = scanner.Rest();
+    if (!rest.isEmpty()) lines.append(std::move(rest));
     return Failure::None;
 }
 
-QString ScanLine(Scanner<char>& scanner, QByteArrayView line) {
+QString ScanLine(Scanner& scanner, QStringView line) {
     scanner.Reset();
-    scanner.Scan(line.data(), line.size(), [](const QString&) { return true; });
+    scanner.Scan(line.utf16(), line.size(), [](const QString&) { return true; });
     return scanner.Rest();
 }
 
-// Reads the file in chunks and hands each line, without its line end (CR,
-// LF or CR LF), to the line scanner.
-Failure ReadByLine(QFile& file, QStringList& lines) {
-    Scanner<char> scanner;
-    QByteArray carry;  // the start of a line that runs past the chunk
+// Hands each line of the text, without its line end (CR, LF or CR LF), to
+// the line scanner.
+Failure ReadByLine(FileText& source, QStringList& lines) {
+    Scanner scanner;
+    QString carry;  // the start of a line that runs past the piece
     bool afterCR = false;
-    bool atStart = true;
-    QByteArray chunk(kChunkSize, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = file.read(chunk.data(), kChunkSize);
-        if (got < 0) return Failure::Access;
-        if (got == 0) break;
-        QByteArrayView view(chunk.constData(), got);
-        if (atStart) {
-            view = WithoutByteOrderMark(view);
-            atStart = false;
-        }
+    for (QString piece; source.Next(piece);) {
+        const QStringView view(piece);
         qsizetype start = 0;
         for (qsizetype i = 0; i < view.size(); ++i) {
-            const char c = view[i];
+            const QChar c = view[i];
             if (c != '\r' && c != '\n') continue;
             if (c == '\n' && afterCR && i == start && carry.isEmpty()) {
                 // The LF of a CR LF pair.
@@ -167,31 +184,15 @@ Failure ReadByLine(QFile& file, QStringList& lines) {
             afterCR = false;
         }
     }
+    if (source.Failed() != Failure::None) return source.Failed();
     if (!carry.isEmpty()) lines.append(ScanLine(scanner, carry));
     return Failure::None;
 }
 
 }  // namespace
 
-QStringList ScanText(QByteArrayView text) {
-    QStringList lines;
-    Scanner<char> scanner;
-    scanner.Scan(text.data(), text.size(), [&lines](QString line) {
-        lines.append(std::move(line));
-        return true;
-    });
-    QString rest = scanner.Rest();
-    if (!rest.isEmpty()) lines.append(std::move(rest));
-    return lines;
-}
-
-QString ScanLine(QByteArrayView line) {
-    Scanner<char> scanner;
-    return ScanLine(scanner, line);
-}
-
 QString ConvertLine(QStringView text) {
-    Scanner<char16_t> scanner(false);
+    Scanner scanner(false);
     QString first;
     bool found = false;
     scanner.Scan(text.utf16(), text.size(), [&](QString line) {
@@ -210,8 +211,10 @@ Result ReadFile(const QString& path, qint64 wholeTextLimit) {
             result.failure = Failure::Access;
             return result;
         }
-        result.failure = file.size() > wholeTextLimit ? ReadByLine(file, result.lines)
-                                                      : ReadWhole(file, result.lines);
+        FileText source(file);
+        result.failure = file.size() > wholeTextLimit
+                             ? ReadByLine(source, result.lines)
+                             : ReadWhole(source, file.size(), result.lines);
     } catch (const std::bad_alloc&) {
         result.failure = Failure::Memory;
     } catch (...) {

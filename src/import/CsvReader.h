@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -12,23 +11,20 @@ namespace CsvReader {
 // Files up to this size are read whole; larger ones line by line.
 constexpr qint64 kWholeTextLimit = 5000000;
 
-enum class Failure { None, Access, Memory, Other };
+// NotText: the file is neither UTF-8 nor UTF-16 with its byte-order mark.
+enum class Failure { None, Access, Memory, NotText, Other };
 
 struct Result {
     QStringList lines;
     Failure failure = Failure::None;
 };
 
-// Reads a UTF-8 file into import lines. A byte-order mark is dropped only at
-// the very start of the file.
+// Reads a file into import lines: UTF-16 (little or big endian) when it
+// starts with that byte-order mark, otherwise UTF-8. A byte-order mark is
+// dropped only at the very start of the file. Files up to wholeTextLimit
+// bytes are scanned whole (a line break inside quotes stays in its field,
+// empty lines give no entry), larger ones line by line.
 Result ReadFile(const QString& path, qint64 wholeTextLimit = kWholeTextLimit);
-
-// The whole-text path over UTF-8 bytes: every line that ends at a line end
-// outside quotes (double quotes removed, empty lines left out), then the rest.
-QStringList ScanText(QByteArrayView text);
-
-// The line path: one line of a file, without its line end.
-QString ScanLine(QByteArrayView line);
 
 // The first line that the scanner completes at a line end, or else what
 // stands at the end of the text. A line break inside quotes stays as it

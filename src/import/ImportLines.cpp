@@ -63,6 +63,11 @@ std::optional<QStringList> App::ReadCSVFile(const QString& title) {
         case CsvReader::Failure::Access:
             Globals::ShowMsg("Error accessing file.");
             break;
+        case CsvReader::Failure::NotText:
+            Globals::ShowMsg(QFileInfo(path).fileName() +
+                             " is not a text file in UTF-8 or UTF-16.  Save it as CSV (UTF-8) "
+                             "and import it again.");
+            break;
         case CsvReader::Failure::Memory:
             Globals::ShowMsg("File too big to process.  Break into smaller pieces.");
             break;
@@ -73,6 +78,4 @@ std::optional<QStringList> App::ReadCSVFile(const QString& title) {
     return std::nullopt;
 }
 
-QString App::ConvertToTabDelimitedLine(QStringView text) {
-    return CsvReader::ConvertLine(text);
-}
+QString App::ConvertToTabDelimitedLine(QStringView text) { return CsvReader::ConvertLine(text); }

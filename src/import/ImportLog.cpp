@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <mutex>
 
 #include "app/App.h"
@@ -15,6 +16,7 @@
 #include "import/CsvExport.h"
 #include "import/ImportLink.h"
 #include "import/ImportThread.h"
+#include "import/RepeatedKeys.h"
 
 namespace {
 
@@ -44,20 +46,20 @@ QFile& LogFile() {
     return file;
 }
 
-QString Now() {
-    return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
-}
+QString Now() { return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"); }
 
 bool Is(const QString& word, const char* text) {
     return word.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
 }
 
+// The words that count no line as skipped; a repeated key is a warning
+// about lines that were stored.
 bool IsSuccess(const QString& word) {
     for (const char* success : {"Added", "Updated", "Match Merged", "Duplicate", "Updates",
                                 "Triangulation/ICW Added", "Triangulation/ICW Updated"}) {
         if (Is(word, success)) return true;
     }
-    return false;
+    return word.compare(RepeatedKeys::kWord, Qt::CaseInsensitive) == 0;
 }
 
 LogChoices ChoicesOf(const UserOptions& options) {
@@ -83,10 +85,22 @@ void WriteLine(const QString& line, eLogFile mode) {
     if (mode == eLogFile::EndLog) file.close();
 }
 
+// The longest import line that an entry holds; a longer one is cut and the
+// entry says so, so that one huge refused line cannot fill the disk.
+constexpr qsizetype kLoggedLineLength = 1000;
+
 QString EntryLine(const QString& word, const QString& importLine) {
     QString line = Globals::toCSV(word, false);
     if (importLine.isEmpty()) return line;
-    for (const QString& field : importLine.split('~')) line += Globals::toCSV(field, false);
+    qsizetype kept = std::min(importLine.size(), kLoggedLineLength);
+    if (kept < importLine.size() && importLine.at(kept).isLowSurrogate()) --kept;
+    for (const QStringView field : QStringView(importLine).first(kept).tokenize(u'~'))
+        line += Globals::toCSV(field.toString(), false);
+    if (kept < importLine.size())
+        line += Globals::toCSV(QString("(line cut at %1 of its %2 characters)")
+                                   .arg(kLoggedLineLength)
+                                   .arg(importLine.size()),
+                               false);
     return line;
 }
 

@@ -167,6 +167,7 @@ Relative FormatRelative(const QString& line, const Settings& settings) {
 void RelativeImportLoop::Run(ImportContext& context) {
     m_settings.Options = context.Snapshot().Options;
     m_currentLine.clear();
+    m_repeats = {};
     ImportFields::RunOrAbort(m_currentLine, [&] {
         for (const QString& line : context.Snapshot().Lines) {
             ImportLine(line);
@@ -179,6 +180,7 @@ void RelativeImportLoop::ImportLine(const QString& line) {
     m_currentLine = QString(line).remove("&amp;", Qt::CaseInsensitive);
     Relative relative = FormatRelative(m_currentLine, m_settings);
     if (relative.ErrorMsg.isEmpty()) {
+        m_repeats.Note(relative.PrimaryKey, m_currentLine);
         const Profile* profile = m_settings.CurrentProfile.get();
         const std::optional<qint64> currentProfileId =
             profile && profile->Id >= 0 ? std::optional<qint64>(profile->Id) : std::nullopt;

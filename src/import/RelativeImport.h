@@ -4,6 +4,7 @@
 
 #include "import/ImportFields.h"
 #include "import/ImportLoop.h"
+#include "import/RepeatedKeys.h"
 #include "records/Relative.h"
 
 // The import of a relative list: one line per relative, which creates the
@@ -27,6 +28,7 @@ class RelativeImportLoop : public ImportLoop {
     void ImportLine(const QString& line);
 
     Settings m_settings;
+    RepeatedKeys m_repeats;
     QString m_currentLine;
 };
 

@@ -5,10 +5,10 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
-#include <tuple>
-#include <vector>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 #include "app/App.h"
 #include "common/Conversions.h"
@@ -18,8 +18,8 @@
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
-#include "import/RelativeFields.h"
 #include "import/PairOutcome.h"
+#include "import/RelativeFields.h"
 #include "import/TemplateTestLine.h"
 #include "records/WriterSession.h"
 
@@ -68,8 +68,7 @@ void SetName(Match& match, QStringView field, bool first, const Settings& settin
     QString& key = first ? match.MatchKey1 : match.MatchKey2;
     name = Globals::toFilteredName(field.toString());
     if (key == field) key = name;
-    if (!name.isEmpty() && settings.Options.AddGedMatchKits &&
-        match.MatchSource == kGedMatchSource)
+    if (!name.isEmpty() && settings.Options.AddGedMatchKits && match.MatchSource == kGedMatchSource)
         name = name + " (" + key + ")";
 }
 
@@ -146,8 +145,7 @@ void ApplyPair(Match& match, const SegmentLineFormat::Pair& pair, const FieldVie
         default:
             break;
     }
-    if ((key >= 31 && key <= 49) &&
-        SetRelativeField(match.RelativeData, key, field().toString()))
+    if ((key >= 31 && key <= 49) && SetRelativeField(match.RelativeData, key, field().toString()))
         match.RelativeDataChanged = true;
 }
 
@@ -372,9 +370,7 @@ QStringView ColumnText(const FieldViews& fields, qint64 column) {
 }
 
 // A position at a tenth, as the sort compares them.
-qint64 PositionKey(QStringView field) {
-    return std::llround(Globals::LeadingNumber(field) * 10);
-}
+qint64 PositionKey(QStringView field) { return std::llround(Globals::LeadingNumber(field) * 10); }
 
 // Where a line goes: its key's rank among the key texts (0 for a line
 // without a key), then its chromosome, start and end.
@@ -416,7 +412,8 @@ void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumCol
               [](QStringView a, QStringView b) { return a.compare(b) < 0; });
     for (qsizetype i = 0; i < qsizetype(distinct.size()); ++i) ranks[distinct[i]] = i + 1;
     for (LinePlace& place : places) {
-        if (const std::optional<QStringView>& key = keys[place.index]) place.rank = ranks.value(*key);
+        if (const std::optional<QStringView>& key = keys[place.index])
+            place.rank = ranks.value(*key);
     }
     std::stable_sort(places.begin(), places.end());
     QStringList sorted;
@@ -431,6 +428,7 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_pairs.clear();
     m_currentLine.clear();
     m_profileKeyPersons.clear();
+    m_repeats = {};
     ImportFields::RunOrAbort(m_currentLine, [&] {
         ReadProfileKeys();
         const SegmentLineFormat format(m_settings);
@@ -452,6 +450,7 @@ void SegmentImportLoop::ImportLines(ImportContext& context, const QStringList& l
         if (!match.ErrorMsg.isEmpty()) {
             LogWithLine(match.ErrorMsg, line);
         } else {
+            NoteRepeatedKey(match);
             StoreForProfiles(match, line);
             CollectPair(match);
         }
@@ -512,6 +511,21 @@ qint64 SegmentImportLoop::ProfilePersonOfKey(const QString& key, qint64 profileI
     }
     m_profileKeyPersons.insert(key, person);
     return person;
+}
+
+void SegmentImportLoop::NoteRepeatedKey(const Match& match) {
+    // The keys of the line's people who are no profile.
+    QStringList keys;
+    if (match.ProfileId1 == -1) keys.append(match.MatchKey1);
+    if (match.ProfileId2 == -1) keys.append(match.MatchKey2);
+    if (keys.isEmpty()) keys = QStringList({match.MatchKey1, match.MatchKey2});
+    keys.removeDuplicates();
+    const QString values = QString("%1 %2 %3 %4")
+                               .arg(match.Start_Point)
+                               .arg(match.End_Point)
+                               .arg(match.cMS)
+                               .arg(match.SNPs);
+    m_repeats.NoteSegment(keys.join('~'), match.Chr, match.Start_Point, match.End_Point, values);
 }
 
 void SegmentImportLoop::StoreForProfiles(Match& match, const QString& line) {

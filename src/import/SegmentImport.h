@@ -10,6 +10,7 @@
 #include "app/UserOptions.h"
 #include "import/ImportFields.h"
 #include "import/ImportLoop.h"
+#include "import/RepeatedKeys.h"
 #include "import/SegmentLineFormat.h"
 #include "records/Match.h"
 #include "records/Profile.h"
@@ -61,6 +62,7 @@ class SegmentImportLoop : public ImportLoop {
     void ImportLines(ImportContext& context, const QStringList& lines,
                      const SegmentLineFormat& format);
     void StoreForProfiles(Match& match, const QString& line);
+    void NoteRepeatedKey(const Match& match);
     // Collects the pair of the line's two relatives when they differ.
     void CollectPair(const Match& match);
     // The relative that a key of the line stands for (-1: none stored yet);
@@ -77,6 +79,7 @@ class SegmentImportLoop : public ImportLoop {
     ChromosomeCounts m_counts;
     QVector<Triangulation> m_pairs;
     QHash<QString, qint64> m_profileKeyPersons;
+    RepeatedKeys m_repeats;
     QString m_currentLine;
 };
 

@@ -1,5 +1,7 @@
 #include "import/TriangulationImportLoop.h"
 
+#include <utility>
+
 #include "app/App.h"
 #include "common/Conversions.h"
 #include "common/Overlap.h"
@@ -128,5 +130,9 @@ QString TriangulationImportLoop::ReadFields(Triangulation& pair, const QStringLi
         return "Triangulation bad data";
     }
     if (m_readsChromosome && (pair.Chr < 1 || pair.Chr > kChromosomes)) return "Invalid Chromosome";
-    return numbersRead ? QString() : "Triangulation bad data";
+    if (!numbersRead) return "Triangulation bad data";
+    // Both numbers bound the same segment: stored the right way round, it
+    // meets the overlap tests, which take start <= end.
+    if (pair.StartPoint > pair.EndPoint) std::swap(pair.StartPoint, pair.EndPoint);
+    return {};
 }

@@ -1,10 +1,13 @@
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
+#include "app/BackupFiles.h"
 #include "app/Dialogs.h"
+#include "db/DatabaseFiles.h"
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -24,9 +27,7 @@ bool RefusedDuringImport() {
     return true;
 }
 
-QString FileName(const QString& path) {
-    return QFileInfo(path).fileName();
-}
+QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
 
@@ -95,7 +96,25 @@ bool Main::RestoreDatabase_Action() {
     if (RefusedDuringImport()) return false;
     const QString target = App::Options.dbFolder;
     const QString file = App::SelectDatabaseDialog("Restore", false);
-    if (file.isEmpty()) return false;
+    if (file.isEmpty()) {
+        Globals::ShowMsg("Restore database cancelled");
+        return false;
+    }
+    // The database that the restore replaces is first backed up, so that a
+    // wrong choice can be undone.
+    if (!Globals::SameFile(file, target)) {
+        const QString kept = Globals::NewBackupFile();
+        if (!Globals::YesNo("Restore Database?",
+                            "Replace the open database " + QDir::toNativeSeparators(target) +
+                                " with " + QDir::toNativeSeparators(file) + "?",
+                            "The open database is first backed up to " +
+                                QDir::toNativeSeparators(kept) + ".")) {
+            Globals::ShowMsg("Restore database cancelled");
+            return false;
+        }
+        App::CopyDatabase(App::Options.CurrentDatabase + " backed up", target, kept, false);
+        if (App::QuitRequested || !QFileInfo::exists(kept)) return false;
+    }
     App::CopyDatabase("Database restored", file, target, false);
     if (App::QuitRequested) return false;
     SwitchDatabases(target);

@@ -28,7 +28,9 @@ void Main::LoadProfileNames() {
         return;
     }
     if (!m_profile->isEnabled()) return;
-    if (!CurrentProfile()) SetCurrentProfile(ProfileIds.first());
+    // A database without a current profile (a new one, say) takes the first.
+    const std::shared_ptr<const Profile> shown = CurrentProfile();
+    if (!shown || shown->Id < 0) SetCurrentProfile(ProfileIds.first());
     if (const std::shared_ptr<const Profile> current = CurrentProfile()) SetProfile(current->Id);
 }
 

@@ -1,6 +1,7 @@
 #include "ImportLoopFixture.h"
 #include "import/CsvReader.h"
 #include "import/ImportLoops.h"
+#include "import/RepeatedKeys.h"
 #include "import/TemplateHeader.h"
 #include "records/Relative.h"
 
@@ -69,6 +70,10 @@ TEST_F(CompanyLayoutImportTest, FamilyFinderMatchesFileOfToday) {
                "Haplogroup,Notes,Matching Bucket,X-Match\n"
                "\"Lee, Ann\",Ann,,Lee,3/14/2024,2nd Cousin - 4th Cousin,123.45,41.2,,Smith / "
                "Jones / Poe,R-M269,H1a,met at the reunion,Paternal,No Match\n"
+               "Bob Roe,Bob,,Roe,11/2/2023,3rd Cousin - 5th Cousin,55,20.5,,,,,,Both,12.3\n"
+               // Two matches of one name become one relative; the same line twice is one.
+               "John Smith,John,,Smith,1/5/2024,3rd Cousin - 5th Cousin,80,30,,,,,,Both,\n"
+               "John Smith,John,,Smith,2/6/2024,4th Cousin - 6th Cousin,25,9,,,,,,Maternal,\n"
                "Bob Roe,Bob,,Roe,11/2/2023,3rd Cousin - 5th Cousin,55,20.5,,,,,,Both,12.3\n",
            "3: Create Relative Records via the current Family Finder Matches File");
 
@@ -85,7 +90,12 @@ TEST_F(CompanyLayoutImportTest, FamilyFinderMatchesFileOfToday) {
     const qint64 bob = RelativeOf("Bob Roe", kFTDNA);
     ASSERT_GE(bob, 0);
     EXPECT_DOUBLE_EQ(Pair(bob, 1).Double("DNA_Shared"), 55);
-    EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Added", 2}}));
+    EXPECT_EQ(Count("Relatives"), 3);
+    EXPECT_EQ(Counted(),
+              (QMap<QString, qint64>{{"Added", 3}, {"Updated", 2}, {RepeatedKeys::kWord, 1}}));
+    EXPECT_TRUE(LogText().contains("\"" + RepeatedKeys::kWord + "\",\"John Smith\",\n"))
+        << LogText().toStdString();
+    EXPECT_FALSE(LogText().contains("\"Bob Roe\",\n"));
 }
 
 TEST_F(CompanyLayoutImportTest, ChromosomeBrowserFileOfToday) {
@@ -93,6 +103,11 @@ TEST_F(CompanyLayoutImportTest, ChromosomeBrowserFileOfToday) {
                "Match Name,Chromosome,Start Location,End Location,Centimorgans,Matching SNPs\n"
                "Ann Lee, 1,72017428,89117612,12.3456789,3500\n"
                "Ann Lee, X,2000000,9000000,20.1234567,800\n"
+               "\"Roe, Jo\", 7,10000000,20000000,8.5,1200\n"
+               // Two matches of one name whose segments overlap; a line given twice.
+               "John Smith, 2,10000000,30000000,25,3000\n"
+               "John Smith, 2,20000000,40000000,18,2500\n"
+               "John Smith, 5,20000000,40000000,18,2500\n"
                "\"Roe, Jo\", 7,10000000,20000000,8.5,1200\n",
            "4: Import Chromosome Browser data via the current Chromosome Browser File");
 
@@ -102,7 +117,13 @@ TEST_F(CompanyLayoutImportTest, ChromosomeBrowserFileOfToday) {
     const qint64 jo = RelativeOf("Roe, Jo", kFTDNA);
     EXPECT_EQ(Segments(jo), QStringList({"7 10 20 8.5 1200"}));
     EXPECT_EQ(Row("Relatives", jo).Text("Relative_Name"), "Roe, Jo");
-    EXPECT_EQ(Count("Matches"), 3);
+    EXPECT_EQ(Segments(RelativeOf("John Smith", kFTDNA)),
+              QStringList({"2 10 40 25 3000", "5 20 40 18 2500"}));
+    EXPECT_EQ(Count("Matches"), 5);
+    EXPECT_EQ(Counted().value(RepeatedKeys::kWord), 1);
+    EXPECT_TRUE(LogText().contains("\"" + RepeatedKeys::kWord + "\",\"John Smith\",\n"))
+        << LogText().toStdString();
+    EXPECT_FALSE(LogText().contains("\"Roe, Jo\",\n"));
 }
 
 TEST_F(CompanyLayoutImportTest, GedMatchOneToManyMatchesList) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -23,12 +24,10 @@ struct ScannerCase {
     std::optional<QString> one;  // the single-line conversion, where the table gives it
 };
 
-void PrintTo(const ScannerCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ScannerCase& c, std::ostream* out) { *out << c.name; }
 
 class CsvFiles : public ::testing::Test {
-protected:
+  protected:
     QString Write(const QByteArray& contents, const QString& name = "input.csv") {
         const QString path = m_folder.filePath(name);
         QFile file(path);
@@ -72,11 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScannerCase{"QuotedAndPlainAlike", "QxQ,x", {"x~x"}, {"x~x"}, "x~x"},
         ScannerCase{"EmptyQuotedField", "a,QQ,b", {"a~~b"}, {"a~~b"}, "a~~b"},
         ScannerCase{"QuotesInsideAField", "abQc,dQe", {"abc,de"}, {"abc,de"}, "abc,de"},
-        ScannerCase{"DoubledQuotesGoAtALineEnd",
+        ScannerCase{"DoubledQuotesStayAtALineEnd",
                     "QHe said QQhiQQQ,xCRmore text",
-                    {"He said hi~x", "more text"},
                     {"He said " + kQ + "hi" + kQ + "~x", "more text"},
-                    "He said hi~x"},
+                    {"He said " + kQ + "hi" + kQ + "~x", "more text"},
+                    "He said " + kQ + "hi" + kQ + "~x"},
+        ScannerCase{"DoubledQuoteInAQuotedLineBreak",
+                    "Qa QQbQQCRcQ,dLFe",
+                    {"a " + kQ + "b" + kQ + "\rc~d", "e"},
+                    {"a " + kQ + "b", "c,d", "e"},
+                    "a " + kQ + "b" + kQ + "\rc~d"},
         ScannerCase{"DoubledQuotesStayAtTheEnd",
                     "QHe said QQhiQQQ,x",
                     {"He said " + kQ + "hi" + kQ + "~x"},
@@ -163,12 +167,87 @@ TEST_F(CsvFiles, BadFilesGiveTheirFailureNeverAnImportOfNothing) {
     EXPECT_EQ(Whole(""), QStringList());
     EXPECT_EQ(Whole("Name,cM\n"), QStringList({"Name~cM"}));
 
-    // Binary and truncated text never fail the scanner.
+    // The scanner itself takes any characters.
+    EXPECT_EQ(App::ConvertToTabDelimitedLine(QString(QChar(0)) + "\uFFFD,\u0001"),
+              QString(QChar(0)) + "\uFFFD~\u0001");
+}
+
+// Bytes that are no text of ours are refused before a line is read, on both paths.
+TEST_F(CsvFiles, AFileThatIsNotTextIsRefusedAsSuch) {
     QByteArray binary;
     for (int i = 0; i < 4096; ++i) binary.append(char((i * 37) % 256));
-    EXPECT_FALSE(Whole(binary).isEmpty());
-    EXPECT_FALSE(ByLine(binary).isEmpty());
-    EXPECT_EQ(Whole("Ann,\xC3").size(), 1);
+    const struct {
+        const char* name;
+        QByteArray contents;
+    } cases[] = {
+        {"binary", binary},
+        {"cut inside a character", "Name,cM\nAnn,\xC3"},
+        {"Latin-1", "Name,cM\nZo\xEB,12\n"},
+        {"UTF-16 without its mark", QByteArray("N\0a\0m\0e\0\n\0", 10)},
+        {"UTF-16 of an odd length", QByteArray("\xFF\xFEN\0a\0m", 7)},
+        {"a NUL in UTF-8", QByteArray("Name,cM\nAnn\0,12\n", 16)},
+    };
+    for (const auto& c : cases) {
+        const QString path = Write(c.contents);
+        for (const qint64 limit : {qint64(1) << 30, qint64(0)}) {
+            const CsvReader::Result result = CsvReader::ReadFile(path, limit);
+            EXPECT_EQ(result.failure, CsvReader::Failure::NotText) << c.name << " " << limit;
+            EXPECT_TRUE(result.lines.isEmpty()) << c.name;
+        }
+    }
+}
+
+QByteArray Encoded(const QString& text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+// One file reads alike whatever its size and its encoding: every field of the
+// whole-text path equals that of the line path.
+TEST_F(CsvFiles, BothPathsReadEveryFieldAlike) {
+    const QString text = QString::fromUtf8(
+        "Match Name,Note,cM\r\n"
+        "\"Lee, Bob\",\"said \"\"hi\"\", then left\",12.5\r\n"
+        "\"\"\"Ann\"\"\",\"a,b,,c\",7\r\n"
+        "Zoë Ørsted,\"\",\"1,234\"\r\n"
+        "\"名前\",plain \"\"x\"\" y,9\r\n");
+    const QStringList expected = {
+        "Match Name~Note~cM",
+        "Lee, Bob~said \"hi\", then left~12.5",
+        "\"Ann\"~a,b,,c~7",
+        QString::fromUtf8("Zoë Ørsted~~1,234"),
+        QString::fromUtf8("名前~plain x y~9"),
+    };
+    const struct {
+        const char* name;
+        QByteArray contents;
+    } files[] = {
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with its mark", Encoded(text, QStringConverter::Utf8)},
+        {"UTF-16 little endian", Encoded(text, QStringConverter::Utf16LE)},
+        {"UTF-16 big endian", Encoded(text, QStringConverter::Utf16BE)},
+    };
+    for (const auto& file : files) {
+        const QStringList whole = Whole(file.contents);
+        const QStringList byLine = ByLine(file.contents);
+        ASSERT_EQ(whole.size(), byLine.size()) << file.name;
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            EXPECT_EQ(whole[i].split('~'), byLine[i].split('~')) << file.name << " line " << i;
+        EXPECT_EQ(whole, expected) << file.name;
+    }
+}
+
+TEST_F(CsvFiles, CharactersSplitBetweenReadChunksComeThroughWhole) {
+    // Pieces of 1 MiB cut a four-byte character, or a surrogate pair, in two.
+    QString wide;
+    for (int i = 0; i < 300 * 1024; ++i) wide += QString::fromUcs4(U"\U0001F600", 1);
+    const QString line = "a" + wide + ",x";
+    const QString fields = "a" + wide + "~x";
+    for (const auto encoding : {QStringConverter::Utf8, QStringConverter::Utf16LE}) {
+        const QByteArray contents = Encoded(line + "\r\n" + line + "\r\n", encoding);
+        EXPECT_EQ(ByLine(contents), QStringList({fields, fields}));
+        EXPECT_EQ(Whole(contents), QStringList({fields, fields}));
+    }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 class ImportFilesTest : public AppFixture {
-protected:
+  protected:
     QString Write(const QString& name, const QByteArray& contents) {
         const QString path = QDir(HomeFolder()).filePath(name);
         QFile file(path);
@@ -55,8 +55,16 @@ TEST_F(ImportFilesTest, NoLinesEndTheImportWithTheReason) {
     };
     const QString empty = Write("empty.csv", "");
     const QString missing = QDir(HomeFolder()).filePath("gone.csv");
+    // UTF-16 without its byte-order mark: NULs between the letters.
+    const QString wide = Write("wide.csv", QByteArray("N\0a\0m\0e\0,\0c\0M\0\n\0", 16));
+    const QString latin1 = Write("latin1.csv", "Name,cM\nZo\xEB,12\n");
+    const QString notText =
+        " is not a text file in UTF-8 or UTF-16.  Save it as CSV (UTF-8) and "
+        "import it again.";
     for (const Case& c : {Case{{}, {"Import Cancelled"}}, Case{empty, {"Import Cancelled"}},
-                          Case{missing, {"Error accessing file.", "Import Cancelled"}}}) {
+                          Case{missing, {"Error accessing file.", "Import Cancelled"}},
+                          Case{wide, {"wide.csv" + notText, "Import Cancelled"}},
+                          Case{latin1, {"latin1.csv" + notText, "Import Cancelled"}}}) {
         platform.messages.clear();
         windows.statuses.clear();
         App::Options.ImportDirectory.clear();

@@ -14,7 +14,7 @@ namespace {
 using eLogFile = App::eLogFile;
 
 class ImportLogTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         QDir().mkpath(DataFolder());
@@ -70,12 +70,22 @@ TEST_F(ImportLogTest, EntriesQuoteEveryFieldAndEndWithAComma) {
     Entry("Bad Template");
     Entry("Key1 Relative Not Found", "Ann \"Nan\" Lee~line\r\nbreak");
     Entry("Updates", "1:12  2:3  ");
+    // A line of more than 1,000 characters is cut there, and the entry says so.
+    Entry("Too few columns", QString(998, 'x') + "~yz~tail");
+    Entry("Too few columns", QString(200000, 'q'));
+    Entry("Too few columns", QString(1000, 'r'));
+    const QString x998 = QString(998, 'x');
     EXPECT_EQ(LogLines().mid(1),
               QStringList({
                   R"("Too few columns","a","b","c",)",
                   R"("Bad Template",)",
                   R"("Key1 Relative Not Found","Ann ""Nan"" Lee","line;;break",)",
                   "Chromosomes Updated:  1:12  2:3  ",
+                  R"("Too few columns",")" + x998 +
+                      R"x(","y","(line cut at 1000 of its 1006 characters)",)x",
+                  R"("Too few columns",")" + QString(1000, 'q') +
+                      R"x(","(line cut at 1000 of its 200000 characters)",)x",
+                  R"("Too few columns",")" + QString(1000, 'r') + R"(",)",
               }));
 }
 

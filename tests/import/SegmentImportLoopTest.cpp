@@ -1,4 +1,5 @@
 #include "ImportLoopFixture.h"
+#include "import/RepeatedKeys.h"
 #include "import/SegmentImport.h"
 #include "import/TemplateRows.h"
 
@@ -72,6 +73,9 @@ TEST_F(SegmentImportLoopTest, FileOfSegmentsIsStoredWithItsRelativesAndSummary) 
     EXPECT_EQ(words.value("End Point Missing"), 1);
     EXPECT_EQ(words.value("Key fields blank"), 1);
     EXPECT_EQ(words.value("Too few columns"), 1);
+    // One person's segments in one file never overlap: the name stands for two.
+    EXPECT_EQ(words.value(RepeatedKeys::kWord), 1);
+    EXPECT_TRUE(LogText().contains("\"" + RepeatedKeys::kWord + "\",\"Ann Lee\","));
     EXPECT_TRUE(LogText().contains("Chromosomes Updated:  1:2  3:1  4:1  23:1  "))
         << LogText().toStdString();
 }

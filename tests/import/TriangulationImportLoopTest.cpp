@@ -9,7 +9,6 @@
 
 namespace {
 
-
 const QString kFTDNAICWs = "3: FTDNA ICW File";
 const QString kMyHeritageTriangulations = "4. MyHeritage Triangulation Data";
 const QString kGedMatchTriangulations = "2: Triangulation (Tier 1)";
@@ -62,10 +61,9 @@ class TriangulationImportLoopTest : public ImportLoopFixture {
                 [&](ImportWorker& worker) {
                     if (prepare) prepare(worker);
                     // Posts are spaced by time: a run of one line posts its one step.
-                    QObject::connect(&worker, &ImportWorker::Progressed,
-                                     [&run](qint64, const QString& type) {
-                                         run.updateTypes.append(type);
-                                     });
+                    QObject::connect(
+                        &worker, &ImportWorker::Progressed,
+                        [&run](qint64, const QString& type) { run.updateTypes.append(type); });
                 });
         run.entries = LogText().split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
         if (!run.entries.isEmpty()) run.entries.removeFirst();
@@ -235,6 +233,16 @@ TEST_F(TriangulationImportLoopTest, TriangulationsWidenTheirPairsRowsOrAddOne) {
          TriangulationLine("6", 15e6, 25e6, 6),
          Entry("Added"),
          {"31-32 5 10-20 8", "31-32 6 15-25 6"}},
+        {"start after its end, overlapping once turned round",
+         false,
+         TriangulationLine("5", 25e6, 15e6, 6),
+         Entry("Triangulation/ICW Updated"),
+         {"31-32 5 10-25 8"}},
+        {"start after its end, apart",
+         false,
+         TriangulationLine("5", 40e6, 30e6, 6),
+         Entry("Added"),
+         {"31-32 5 10-20 8", "31-32 5 30-40 6"}},
         {"apart from the stored one",
          false,
          TriangulationLine("5", 20.1e6, 25e6, 6),
@@ -530,10 +538,10 @@ TEST_F(TriangulationImportLoopTest, RelativesSegmentSearchStoresThePairsOfTheOpe
 }
 
 TEST_F(TriangulationImportLoopTest, FactoryGivesTheRelativesLoopForTheOpenRelative) {
-    const ImportRun run = Import(ImportLoops::Make(Globals::eImportType::RelativeTriangulations,
-                                                   RelativeTriangulationImportLoop::TemplateSettings({}),
-                                                   22),
-                                 {SearchLine("Z300", "4")});
+    const ImportRun run =
+        Import(ImportLoops::Make(Globals::eImportType::RelativeTriangulations,
+                                 RelativeTriangulationImportLoop::TemplateSettings({}), 22),
+               {SearchLine("Z300", "4")});
     EXPECT_EQ(run.entries, QStringList{Entry("Added")});
     EXPECT_EQ(Rows(), QStringList{"22-23 4 30-45 12.5"});
 }

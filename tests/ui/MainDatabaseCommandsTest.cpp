@@ -7,8 +7,10 @@
 
 #include "app/App.h"
 #include "db/DatabaseKey.h"
+#include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "segments/ui/MatchGridContainer.h"
+#include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
@@ -16,7 +18,7 @@
 namespace {
 
 class MainDatabaseCommandsTest : public MainFixture {
-protected:
+  protected:
     void SetUp() override {
         MainFixture::SetUp();
         OpenNewDatabase("Family.sqlite");
@@ -52,6 +54,16 @@ TEST_F(MainDatabaseCommandsTest, NewReplacesAChosenFileWithAFreshDatabase) {
     EXPECT_EQ(window->myProfile()->count(), 0);
     EXPECT_EQ(window->CurrentProfile()->Id, -1);
     EXPECT_EQ(OptionsLines().value(0), "Other.sqlite");
+
+    // The first profile saved in the new database becomes the current one.
+    ProfileContainer& profiles = *window->ProfilePage();
+    profiles.btnAdd_MouseUp(0, 0);
+    profiles.ProfileName->setText("Bea Lund");
+    profiles.Initials->setText("BL");
+    profiles.btnSave_MouseUp(0, 0);
+    const qint64 bea = App::db->Query("SELECT Id FROM Profiles").Integer("Id");
+    EXPECT_EQ(window->CurrentProfile()->Id, bea);
+    EXPECT_EQ(window->myProfile()->currentText(), "Bea Lund");
 }
 
 TEST_F(MainDatabaseCommandsTest, CancelledChoicesSaySo) {
@@ -59,7 +71,8 @@ TEST_F(MainDatabaseCommandsTest, CancelledChoicesSaySo) {
     EXPECT_FALSE(window->OpenMenu_Action());
     EXPECT_FALSE(window->SaveAs_Action());
     EXPECT_FALSE(window->RestoreDatabase_Action());
-    EXPECT_EQ(platform.messages, QStringList({"New database cancelled", "Open database cancelled"}));
+    EXPECT_EQ(platform.messages, QStringList({"New database cancelled", "Open database cancelled",
+                                              "Restore database cancelled"}));
     EXPECT_EQ(App::Options.CurrentDatabase, "Family.sqlite");
     EXPECT_TRUE(App::isConnected);
 }
@@ -131,21 +144,59 @@ TEST_F(MainDatabaseCommandsTest, BackupAndRestore) {
     platform.fileNames = {backup};
     window->BackupDatabase_Action();
     EXPECT_EQ(platform.messages, QStringList({"Family.sqlite backed up"}));
-
     App::db->Execute("DELETE FROM Profiles");
+    const auto backups = [this] {
+        return QDir(InData("Backups")).entryList({"*.sqlite"}, QDir::Files, QDir::Name);
+    };
+    ASSERT_EQ(backups(), QStringList({"Family_Backup_1.sqlite"}));
+
+    // Declined: nothing is copied.
     platform.messages.clear();
     platform.fileNames = {backup};
+    platform.answers = {Platform::Answer::Alternate};
+    EXPECT_FALSE(window->RestoreDatabase_Action());
+    EXPECT_EQ(platform.messages, QStringList({"Restore database cancelled"}));
+    ASSERT_EQ(platform.questions.size(), 1);
+    const Platform::Question asked = platform.questions.first();
+    EXPECT_EQ(asked.title, "Restore Database?");
+    EXPECT_EQ(asked.message, "Replace the open database " +
+                                 QDir::toNativeSeparators(App::Options.dbFolder) + " with " +
+                                 QDir::toNativeSeparators(backup) + "?");
+    EXPECT_TRUE(
+        asked.explanation.startsWith("The open database is first backed up to " +
+                                     QDir::toNativeSeparators(InData("Backups/Family_Backup_"))))
+        << asked.explanation.toStdString();
+    EXPECT_EQ(Count("Profiles"), 0);
+    EXPECT_EQ(backups().size(), 1);
+
+    // Accepted: the replaced database is kept as a checked backup first.
+    platform.messages.clear();
+    platform.questions.clear();
+    platform.fileNames = {backup};
+    platform.answers = {Platform::Answer::Action};
     EXPECT_TRUE(window->RestoreDatabase_Action());
-    EXPECT_EQ(platform.messages, QStringList({"Database restored"}));
+    EXPECT_EQ(platform.messages, QStringList({"Family.sqlite backed up", "Database restored"}));
     EXPECT_EQ(Count("Profiles"), 1);
     EXPECT_EQ(window->myProfile()->count(), 1);
+    QStringList kept = backups();
+    kept.removeAll("Family_Backup_1.sqlite");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(platform.questions.first().explanation.contains(kept.first()));
+    {
+        Database replaced(InData("Backups/" + kept.first()));
+        ASSERT_TRUE(replaced.Connect(Globals::DatabaseKey()));
+        EXPECT_EQ(replaced.Query("SELECT count(*) AS n FROM Profiles").Integer("n"), 0)
+            << "the backup holds the database as it was before the restore";
+    }
 
-    // The open file itself: nothing is copied, and the switch still reopens it.
+    // The open file itself: no question, nothing is copied, and the switch still reopens it.
     platform.messages.clear();
+    platform.questions.clear();
     platform.fileNames = {App::Options.dbFolder};
     EXPECT_TRUE(window->RestoreDatabase_Action());
     EXPECT_EQ(platform.messages,
               QStringList({"Source and destination file cannot have the same name."}));
+    EXPECT_TRUE(platform.questions.isEmpty());
     EXPECT_TRUE(App::isConnected);
 }
 

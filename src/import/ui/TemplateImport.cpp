@@ -96,8 +96,12 @@ bool isLogFileAvailable() {
 bool ImportMenuItem_Action(ImportController& imports, const QString& provider,
                            const QString& description) {
     if (ImportThread::isImportRunning()) return false;
-    if (!Main::Instance().CurrentProfile()) {
-        Globals::ShowMsg("Add Profiles first");
+    const std::shared_ptr<const Profile> profile = Main::Instance().CurrentProfile();
+    if (!profile || profile->Id < 0) {
+        const std::optional<RowSet> any = App::GetData("SELECT Id FROM Profiles LIMIT 1");
+        Globals::ShowMsg(any ? "No profile is selected.  Choose the profile to import into in "
+                               "the profile list first."
+                             : "Add Profiles first");
         return false;
     }
     App::LogFileAvailable = true;

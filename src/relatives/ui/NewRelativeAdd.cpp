@@ -11,6 +11,8 @@
 #include "app/Dialogs.h"
 #include "app/Platform.h"
 #include "common/Conversions.h"
+#include "common/Names.h"
+#include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
 #include "common/SourceLookups.h"
@@ -190,7 +192,6 @@ NewRelativeAdd::NewRelativeAdd(RelativeContainer& page, QWidget* parent)
       btnClose(Button(this, "btnClose", {550, 372, 45, 22}, "Close", "Click here to close window")),
       m_page(page) {
     setObjectName("NewRelativeAdd");
-    setWindowTitle("Add/Update Relative ICWs");
     setFont(Fonts::Georgia());
     setMinimumSize(64, 64);
     resize(kDesignWidth, kDesignHeight);
@@ -222,6 +223,7 @@ void NewRelativeAdd::ConnectControls() {
 
 void NewRelativeAdd::Event_Open() {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
+    ShowProfile();
     LoadSources();
     // The opener fills the id label only after this step.
     const qint64 relativeId = m_page.RelativeId;
@@ -232,6 +234,15 @@ void NewRelativeAdd::Event_Open() {
         SelectSourceOf(relativeId);
     }
     isOpen = true;
+}
+
+// The save links the relative and its totals to the current profile: the
+// title names it.
+void NewRelativeAdd::ShowProfile() {
+    const std::optional<qint64> profile = Globals::CurrentProfileId();
+    setWindowTitle(profile ? "Add/Update Relative ICWs for profile " +
+                                 Globals::ToPrivitizedName(Globals::ToProfileName(*profile))
+                           : QString("Add/Update Relative ICWs (no profile selected)"));
 }
 
 void NewRelativeAdd::LoadSources() {

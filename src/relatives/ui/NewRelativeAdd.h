@@ -76,6 +76,7 @@ class NewRelativeAdd : public QDialog {
 
   private:
     void Event_Open();
+    void ShowProfile();
     void ICWListbox_Open();
     void ConnectControls();
     void ShowStoredTotals(qint64 relativeId);

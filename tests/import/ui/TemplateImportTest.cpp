@@ -28,7 +28,7 @@ const QString kFamilyFinder = "1: Create Relative Records via the Family Finder 
 
 // A new user's road: a profile, an activated FTDNA template, a company file.
 class TemplateImportTest : public MainFixture {
-protected:
+  protected:
     void SetUp() override {
         MainFixture::SetUp();
         OpenNewDatabase("Family.sqlite");
@@ -129,9 +129,14 @@ TEST_F(TemplateImportTest, NoImportWithoutAProfileOrWhileOneRuns) {
     App::ImportState = App::ImportThreadState::NotRunning;
     window->ClearCurrentProfile();
     EXPECT_FALSE(TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser));
+    App::db->Execute("DELETE FROM Profiles");
+    EXPECT_FALSE(TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser));
     EXPECT_EQ(platform.messages,
               QStringList({"An import is already running, try again when it finishes",
+                           "No profile is selected.  Choose the profile to import into in the "
+                           "profile list first.",
                            "Add Profiles first"}));
+    EXPECT_TRUE(platform.fileDialogs.isEmpty());
 }
 
 TEST_F(TemplateImportTest, APastedGedMatchComparisonCarriesBothKitsOnEverySegment) {
@@ -296,21 +301,23 @@ TEST_F(TemplateImportTest, AFileItsTemplateCannotReadIsRefusedBeforeAnythingIsSt
             EXPECT_TRUE(message.contains(QString("read by the template ") + c.named))
                 << message.toStdString();
         else
-            EXPECT_TRUE(message.contains("its header has 3 columns, and the column map reads "
-                                         "column 5. Choose the template for this file, or edit "
-                                         "the column map"))
+            EXPECT_TRUE(
+                message.contains("its header has 3 columns, and the column map reads "
+                                 "column 5. Choose the template for this file, or edit "
+                                 "the column map"))
                 << message.toStdString();
         EXPECT_EQ(platform.questions.size(), 1) << "only the profile question";
         EXPECT_EQ(summaryRows, QStringList({TemplateHeader::kRefusalWord + " 1"}));
         QFile log(QDir(DataFolder()).filePath("TSK_Import_Logfile.csv"));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        const QStringList logLines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        const QStringList logLines =
+            QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(logLines.size(), 3) << "start, the refusal, end";
         EXPECT_TRUE(logLines[1].startsWith('"' + TemplateHeader::kRefusalWord + "\",\"" +
-                                          QString(message).replace('"', "\"\"") + '"'));
+                                           QString(message).replace('"', "\"\"") + '"'));
         EXPECT_EQ(App::ImportState, App::ImportThreadState::NotRunning);
-        for (const char* table : {"Relatives", "MatchKeys", "Matches", "RelativeToProfile",
-                                  "ImportList"})
+        for (const char* table :
+             {"Relatives", "MatchKeys", "Matches", "RelativeToProfile", "ImportList"})
             EXPECT_EQ(Count(table), 0) << table;
     }
 }

@@ -80,6 +80,8 @@ TEST_F(NewRelativeAddTest, OpensOnTheShownRelativeWithTheSourceOfItsKey) {
     EXPECT_TRUE(form.isOpen);
     EXPECT_EQ(form.ICWListbox->RowCount(), 0);
     EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(form.windowTitle(), "Add/Update Relative ICWs for profile Pat")
+        << "the save links the relative to this profile";
 
     page->RelativeId = -1;
     form.btnClose_MouseUp(0, 0);
@@ -100,6 +102,9 @@ TEST_F(NewRelativeAddTest, OpensEmptyAndEditableWhenThePageShowsNoRelative) {
     EXPECT_EQ(form.Id, -1);
     form.btnClose_MouseUp(0, 0);
     EXPECT_EQ(page->RelativeId, -1);
+
+    window->ClearCurrentProfile();
+    EXPECT_EQ(Open().windowTitle(), "Add/Update Relative ICWs (no profile selected)");
 }
 
 TEST_F(NewRelativeAddTest, ARelativeWithoutAListedKeyKeepsSourceAndNoId) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+// The keys that one import file holds for two different people: a name used
+// as the key (as some match lists do) can stand for two matches, whose lines
+// then go to one relative. Each such key is logged once, with the word
+// kWord, so that the log names it and the summary counts it.
+class RepeatedKeys {
+  public:
+    static const QString kWord;
+
+    // A record of key with its values: the key is logged the first time that
+    // it comes again with other values.
+    void Note(const QString& key, const QString& values);
+    // A segment of key on chromosome chr, the segments of each key coming in
+    // the order of their starts: the key is logged the first time that a
+    // segment overlaps an earlier one with other values, which one person's
+    // segments in one file never do.
+    void NoteSegment(const QString& key, qint64 chr, double start, double end,
+                     const QString& values);
+
+  private:
+    void Report(const QString& key);
+
+    struct Reach {
+        double end = 0;
+        QString lastValues;
+    };
+    QHash<QString, QString> m_firstValues;
+    QHash<QString, Reach> m_reaches;  // by key and chromosome
+    QSet<QString> m_reported;
+};
