@@ -80,10 +80,12 @@ class RelativeListTest : public RelativePageFixture {
             if (list->RelativeListBox->RowTag(row).toLongLong() == id) return row;
         return -1;
     }
-    // Starts and ends an in-place edit of a cell as the list's editor does.
-    void Edit(qint64 id, int column, const QString& text) {
+    // Starts and ends an in-place edit of a cell as the list's editor does; a
+    // click on another relative's editable cell can come before the editor ends.
+    void Edit(qint64 id, int column, const QString& text, qint64 clickedId = -1) {
         const int row = RowOf(id);
         ASSERT_TRUE(list->RelativeListBox_CellClick(row, column));
+        if (clickedId >= 0) ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(clickedId), column));
         ListBoxModel& model = list->RelativeListBox->Model();
         model.setData(model.index(row, column), text, Qt::EditRole);
     }
@@ -121,6 +123,15 @@ TEST_F(RelativeListTest, SourcesStatusAndSideCombine) {
         if (expected.removeAll("Eve")) expected.prepend("Eve");
         EXPECT_EQ(Names(), expected) << c.source << " status " << c.status << " side " << c.side;
     }
+}
+
+TEST_F(RelativeListTest, ARelativeLinkedTwiceToTheProfileHasTwoFullRows) {
+    Add("RelativeToProfile",
+        {{"RelativeId", 6}, {"ProfileId", profile}, {"DNA_Shared", 21.0}, {"Side", "B"}});
+    ChooseSource("GedMatch");
+    EXPECT_EQ(Names(), QStringList({"Fay", "Fay"}));
+    EXPECT_EQ(Column(list->RelativeListBox, kSide), QStringList({"B", "B"}));
+    EXPECT_EQ(list->RelativeListBox->RowTag(1).toLongLong(), 6);
 }
 
 TEST_F(RelativeListTest, PopupChangesReloadOnlyWhenTheirRowChanges) {
@@ -299,9 +310,13 @@ TEST_F(RelativeListTest, AFailedEditRestoresTheCellsOldText) {
                  {kFamilyGroup, "North", ""},
                  {kRelationship, "Aunt", "2nd Cousin"},
                  {kMRCANote, "new note", "note 1"}};
-    for (const auto& c : cases) {
-        Edit(1, c.column, c.text);
-        EXPECT_EQ(list->RelativeListBox->Cell(row, c.column), c.before) << c.column;
+    // Ended by the editor alone, or by a click on the same column of another relative.
+    for (const qint64 clickedId : {-1, 2}) {
+        for (const auto& c : cases) {
+            Edit(1, c.column, c.text, clickedId);
+            EXPECT_EQ(list->RelativeListBox->Cell(row, c.column), c.before)
+                << c.column << " click on " << clickedId;
+        }
     }
     EXPECT_EQ(Stored("SELECT Short_Note FROM Relatives WHERE Id = ?", 1), "note 1");
 }
