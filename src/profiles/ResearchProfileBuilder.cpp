@@ -83,6 +83,7 @@ bool ResearchProfileBuilder::AddSegments(qint64 relativeId, const QString& group
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("ResearchProfile", error, false);
     } catch (const ReportedFailure&) {
+        // Already reported by the read that failed.
     }
     return false;
 }
@@ -171,8 +172,7 @@ QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(const QVector<S
         read = OverlapSweep::ForEachOverlapOfListed(
             swept, [&](int at, const OverlapSweep::Stored& row) {
                 const Segment& segment = segments.at(sweptIndex.at(at));
-                // The row reaches at least the tolerance into the segment at both ends, or contains
-                // it.
+                // The row reaches the tolerance into the segment at both ends, or contains it.
                 if (!Globals::TriangulationCovers(row.start, row.end, segment.start, segment.end,
                                                   tolerance))
                     return;

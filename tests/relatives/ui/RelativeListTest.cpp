@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -80,14 +81,30 @@ class RelativeListTest : public RelativePageFixture {
             if (list->RelativeListBox->RowTag(row).toLongLong() == id) return row;
         return -1;
     }
-    // Starts and ends an in-place edit of a cell as the list's editor does; a
-    // click on another relative's editable cell can come before the editor ends.
-    void Edit(qint64 id, int column, const QString& text, qint64 clickedId = -1) {
+    // Starts and ends an in-place edit of a cell as the list's editor does.
+    void Edit(qint64 id, int column, const QString& text) {
         const int row = RowOf(id);
         ASSERT_TRUE(list->RelativeListBox_CellClick(row, column));
-        if (clickedId >= 0) ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(clickedId), column));
         ListBoxModel& model = list->RelativeListBox->Model();
         model.setData(model.index(row, column), text, Qt::EditRole);
+    }
+    // Types into the cell's open editor and ends the edit with a click on the
+    // same column of another relative: that click comes before the editor ends.
+    void EditEndedByAClick(qint64 id, int column, const QString& text, qint64 clickedId) {
+        ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(id), column));
+        bool typed = false;
+        for (QLineEdit* line : list->RelativeListBox->findChildren<QLineEdit*>()) {
+            if (!line->isVisibleTo(list->RelativeListBox)) continue;
+            line->setText(text);
+            typed = true;
+        }
+        for (QPlainTextEdit* lines : list->RelativeListBox->findChildren<QPlainTextEdit*>()) {
+            if (!lines->isVisibleTo(list->RelativeListBox)) continue;
+            lines->setPlainText(text);
+            typed = true;
+        }
+        ASSERT_TRUE(typed) << "no editor open";
+        ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(clickedId), column));
     }
     QVariant Stored(const QString& sql, qint64 id) const { return TableRows::Read(sql, {id}); }
 
@@ -311,11 +328,14 @@ TEST_F(RelativeListTest, AFailedEditRestoresTheCellsOldText) {
                  {kRelationship, "Aunt", "2nd Cousin"},
                  {kMRCANote, "new note", "note 1"}};
     // Ended by the editor alone, or by a click on the same column of another relative.
-    for (const qint64 clickedId : {-1, 2}) {
+    for (const bool byAClick : {false, true}) {
         for (const auto& c : cases) {
-            Edit(1, c.column, c.text, clickedId);
+            if (byAClick)
+                EditEndedByAClick(1, c.column, c.text, 2);
+            else
+                Edit(1, c.column, c.text);
             EXPECT_EQ(list->RelativeListBox->Cell(row, c.column), c.before)
-                << c.column << " click on " << clickedId;
+                << c.column << (byAClick ? " ended by a click" : "");
         }
     }
     EXPECT_EQ(Stored("SELECT Short_Note FROM Relatives WHERE Id = ?", 1), "note 1");

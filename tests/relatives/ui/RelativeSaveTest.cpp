@@ -308,6 +308,7 @@ TEST_F(RelativeSaveTest, ARefusedSaveStopsWhatWouldGoOnAndKeepsTheEdits) {
         page->ProfileMRCA->click();
         page->Note->setPlainText("for Pat");
         platform.messages.clear();
+        platform.answers.clear();
         window->Status()->clear();
         const int written = WrittenRows();
 
@@ -326,7 +327,9 @@ TEST_F(RelativeSaveTest, ARefusedSaveStopsWhatWouldGoOnAndKeepsTheEdits) {
         EXPECT_EQ(window->CurrentProfileId(), profile);
         EXPECT_EQ(App::AddRelativeWindow, nullptr);
         EXPECT_EQ(StoredText(ann, "Ancestor_List"), "");
-        if (!path.writesFirst) EXPECT_EQ(WrittenRows(), written);
+        if (!path.writesFirst) {
+            EXPECT_EQ(WrittenRows(), written);
+        }
 
         // Unticking lets the same edits be saved.
         page->ProfileMRCA->click();
