@@ -108,14 +108,22 @@ void App::RenameSettingsColumns() {
 }
 
 void App::FixColors() {
-    std::optional<RowSet> rows = GetData("SELECT Grp, ColorMe FROM SegmentColors ORDER BY Id");
-    if (!rows) return;
-    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
-        const QString group = rows->Text("Grp");
-        if (GetData("SELECT Id FROM GroupNames WHERE GroupName = ?", {group})) continue;
-        Globals::UpdateGroup(group, Globals::TextToColor(rows->Text("ColorMe")), {}, {}, {});
+    // The colours of an older layout become rows of the groups that have none;
+    // a group with a row keeps it whole. A failure ends the open.
+    RowSet rows = db->Query("SELECT Grp, ColorMe FROM SegmentColors ORDER BY Id");
+    if (rows.AfterLastRow()) return;
+    Transaction transaction(*db);
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        const QString group = rows.Text("Grp");
+        const QString color = Globals::ColorToText(Globals::TextToColor(rows.Text("ColorMe")));
+        db->Execute(
+            "INSERT INTO GroupNames (GroupName, ColorMe, SurnameList, Maternal_MRCA, "
+            "Paternal_MRCA) SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM GroupNames "
+            "WHERE GroupName = ?)",
+            {group, color, QString(), QString(), QString(), group});
     }
     db->Execute("DELETE FROM SegmentColors");
+    transaction.Commit();
 }
 
 void App::FixGrpQuotes() {

@@ -32,8 +32,12 @@ public:
     virtual void StartTimers() {}
     virtual void InstallMenuBar() {}
     // The relative page saves its pending edits (asking first when the
-    // options say so and noQuestion is false).
-    virtual void CheckForChange(bool noQuestion) { (void)noQuestion; }
+    // options say so and noQuestion is false); false when a save failed and
+    // the edits stay pending.
+    virtual bool CheckForChange(bool noQuestion) {
+        (void)noQuestion;
+        return true;
+    }
     // The chromosome browser page, or nullptr while there is none.
     virtual MatchPageControls* MatchPage() { return nullptr; }
     // The Id of the current profile; nullopt while no profile has been made current.

@@ -46,8 +46,8 @@ bool IsCalculated(const QString& relationship) {
     return false;
 }
 
-void SummarizeSharedCMS(qint64 relativeId, bool includeX) {
-    if (!DatabaseReady()) return;
+bool SummarizeSharedCMS(qint64 relativeId, bool includeX) {
+    if (!DatabaseReady()) return true;
     std::optional<RowSet> totals;
     try {
         totals.emplace(Writer::Query(
@@ -57,9 +57,9 @@ void SummarizeSharedCMS(qint64 relativeId, bool includeX) {
             {relativeId, includeX}));
     } catch (const DatabaseError& error) {
         myDatabaseException("SummarizeSharedCMS", error, false);
-        return;
+        return false;
     }
-    if (totals->AfterLastRow()) return;
+    if (totals->AfterLastRow()) return true;
     // One profile's row is one write and whole by itself; the rows of several
     // are written together or not at all. (A savepoint on the encrypted file
     // costs more than the write.)
@@ -71,6 +71,7 @@ void SummarizeSharedCMS(qint64 relativeId, bool includeX) {
                                 totals->Double("Largest"), {});
     }
     if (transaction) transaction->Commit();
+    return true;
 }
 
 }  // namespace Globals

@@ -15,7 +15,8 @@ bool IsCalculated(const QString& relationship);
 // Counts the relative's segments per profile (chromosome 23 only with
 // includeX) and stores each profile's count, total and largest segment with
 // UpdateProfileToRelative, all in one transaction. Profiles without a counted
-// segment are not touched. A database error passes to the caller.
-void SummarizeSharedCMS(qint64 relativeId, bool includeX);
+// segment are not touched. A failed first read is reported and gives false,
+// with nothing written; a database error of a write passes to the caller.
+bool SummarizeSharedCMS(qint64 relativeId, bool includeX);
 
 }  // namespace Globals

@@ -2,6 +2,8 @@
 
 #include "app/App.h"
 #include "common/Relationships.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
 
 namespace Globals {
 
@@ -14,17 +16,24 @@ struct Partner {
     qint64 chr;
 };
 
-QVector<Partner> Partners(qint64 relativeId) {
+// Nothing after a failed read, which is reported.
+std::optional<QVector<Partner>> Partners(qint64 relativeId) {
     QVector<Partner> partners;
+    if (!App::isConnected || App::isClosing || !App::db) return partners;
     const std::pair<const char*, const char*> sides[] = {{"RelativeId1", "RelativeId2"},
                                                          {"RelativeId2", "RelativeId1"}};
-    for (const auto& [own, other] : sides) {
-        std::optional<RowSet> rows = App::GetData(
-            QString("SELECT %1 AS Partner, Chr FROM Triangulations WHERE %2 = ? ORDER BY Id")
-                .arg(other, own),
-            {relativeId});
-        for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow())
-            partners.append({rows->Integer("Partner"), rows->Integer("Chr")});
+    try {
+        for (const auto& [own, other] : sides) {
+            RowSet rows = App::db->Query(
+                QString("SELECT %1 AS Partner, Chr FROM Triangulations WHERE %2 = ? ORDER BY Id")
+                    .arg(other, own),
+                {relativeId});
+            for (; !rows.AfterLastRow(); rows.MoveToNextRow())
+                partners.append({rows.Integer("Partner"), rows.Integer("Chr")});
+        }
+    } catch (const DatabaseError& error) {
+        myDatabaseException("ToICW", error, false);
+        return std::nullopt;
     }
     return partners;
 }
@@ -55,15 +64,21 @@ bool isCoveredOneWay(qint64 relativeId1, qint64 relativeId2, qint64 chr, double 
 
 QVector<qint64> toTriangulations(qint64 relativeId, qint64 chr) {
     QVector<qint64> ids{relativeId};
-    for (const Partner& partner : Partners(relativeId)) {
+    for (const Partner& partner : Partners(relativeId).value_or(QVector<Partner>())) {
         if (chr == -1 || chr == 0 || partner.chr == chr) ids.append(partner.id);
     }
     return ids;
 }
 
 QVector<qint64> ToICW(qint64 relativeId) {
+    return ReadICW(relativeId).value_or(QVector<qint64>{relativeId});
+}
+
+std::optional<QVector<qint64>> ReadICW(qint64 relativeId) {
+    const std::optional<QVector<Partner>> partners = Partners(relativeId);
+    if (!partners) return std::nullopt;
     QVector<qint64> ids{relativeId};
-    for (const Partner& partner : Partners(relativeId)) {
+    for (const Partner& partner : *partners) {
         if (!ids.contains(partner.id)) ids.append(partner.id);
     }
     return ids;

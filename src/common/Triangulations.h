@@ -17,6 +17,9 @@ namespace Globals {
 QVector<qint64> toTriangulations(qint64 relativeId, qint64 chr);
 // The relative, then each partner of any of its rows once, in order of appearance.
 QVector<qint64> ToICW(qint64 relativeId);
+// The same, but nothing after a failed read (reported), where ToICW gives the
+// relative alone.
+std::optional<QVector<qint64>> ReadICW(qint64 relativeId);
 // Every row of the relative by chromosome, start and end; nothing for none.
 std::optional<RowSet> ToTriangulation(qint64 relativeId);
 // The band of the summed cM of the pair's rows; the empty text for a sum of 0.

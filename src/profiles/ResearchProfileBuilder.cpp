@@ -30,6 +30,13 @@ struct StepFailure {
     DatabaseError error;
 };
 
+// A read that failed and was reported where it failed: the relative's work is rolled back.
+struct ReportedFailure {};
+
+void Require(bool read) {
+    if (!read) throw ReportedFailure{};
+}
+
 template <typename Work>
 void AsStep(const QString& context, Work&& work) {
     try {
@@ -75,6 +82,8 @@ bool ResearchProfileBuilder::AddSegments(qint64 relativeId, const QString& group
         Globals::myDatabaseException(failure.context, failure.error, false);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("ResearchProfile", error, false);
+    } catch (const ReportedFailure&) {
+        // Already reported by the read that failed.
     }
     return false;
 }
@@ -82,7 +91,9 @@ bool ResearchProfileBuilder::AddSegments(qint64 relativeId, const QString& group
 void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) {
     const QVector<Segment> segments = RelativeSegments(relativeId, groupName);
     if (segments.isEmpty()) return;
-    const QVector<qint64> icw = Globals::ToICW(relativeId);
+    const std::optional<QVector<qint64>> read = Globals::ReadICW(relativeId);
+    Require(read.has_value());
+    const QVector<qint64>& icw = *read;
     LoadResearchProfile(icw);
     PrepareWrites();
     const QVector<QVector<Segment>> overlapping = Triangulations(segments, icw);
@@ -90,7 +101,7 @@ void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) 
         AddMatch(segments.at(index));
         for (const Segment& segment : overlapping.at(index)) AddMatch(segment);
     }
-    for (const qint64 id : m_recount) Globals::SummarizeSharedCMS(id, false);
+    for (const qint64 id : m_recount) Require(Globals::SummarizeSharedCMS(id, false));
 }
 
 // The research profile's rows, links and names of the relatives that can be
@@ -155,18 +166,21 @@ QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(const QVector<S
     const double tolerance = double(App::Options.OverlappingLength);
     QVector<QVector<qint64>> found(segments.size());
     QVector<qint64> ids;
+    bool read = true;
     {
         const ListedIds listed(*App::db, icw);
-        OverlapSweep::ForEachOverlapOfListed(swept, [&](int at, const OverlapSweep::Stored& row) {
-            const Segment& segment = segments.at(sweptIndex.at(at));
-            // The row reaches at least the tolerance into the segment at both ends, or contains it.
-            if (!Globals::TriangulationCovers(row.start, row.end, segment.start, segment.end,
-                                              tolerance))
-                return;
-            found[sweptIndex.at(at)].append(row.id);
-            ids.append(row.id);
-        });
+        read = OverlapSweep::ForEachOverlapOfListed(
+            swept, [&](int at, const OverlapSweep::Stored& row) {
+                const Segment& segment = segments.at(sweptIndex.at(at));
+                // The row reaches the tolerance into the segment at both ends, or contains it.
+                if (!Globals::TriangulationCovers(row.start, row.end, segment.start, segment.end,
+                                                  tolerance))
+                    return;
+                found[sweptIndex.at(at)].append(row.id);
+                ids.append(row.id);
+            });
     }
+    Require(read);
     QVector<QVector<Segment>> overlapping(segments.size());
     if (ids.isEmpty()) return overlapping;
     QHash<qint64, Segment> rows;

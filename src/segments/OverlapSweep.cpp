@@ -53,9 +53,9 @@ void Sweep(const QVector<Stored>& rows, const QVector<Segment>& segments,
 
 namespace {
 
-void ListAndSweep(const QString& where, const QVector<Segment>& segments,
+bool ListAndSweep(const QString& where, const QVector<Segment>& segments,
                   const std::function<void(int segment, const Stored& row)>& visit) {
-    if (!App::isConnected || !App::db) return;
+    if (!App::isConnected || !App::db) return true;
     QMap<Chromosome, QVector<int>> chromosomes;
     for (int index = 0; index < segments.size(); ++index)
         chromosomes[{segments[index].profileId, segments[index].chr}].append(index);
@@ -68,19 +68,21 @@ void ListAndSweep(const QString& where, const QVector<Segment>& segments,
             Sweep(Listing(listing, it.key()), segments, it.value(), visit);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("OverlapSweep", error, false);
+        return false;
     }
+    return true;
 }
 
 }  // namespace
 
-void ForEachOverlap(const QVector<Segment>& segments,
+bool ForEachOverlap(const QVector<Segment>& segments,
                     const std::function<void(int segment, const Stored& row)>& visit) {
-    ListAndSweep({}, segments, visit);
+    return ListAndSweep({}, segments, visit);
 }
 
-void ForEachOverlapOfListed(const QVector<Segment>& segments,
+bool ForEachOverlapOfListed(const QVector<Segment>& segments,
                             const std::function<void(int segment, const Stored& row)>& visit) {
-    ListAndSweep(" AND " + ListedIds::InList("RelativeId"), segments, visit);
+    return ListAndSweep(" AND " + ListedIds::InList("RelativeId"), segments, visit);
 }
 
 }  // namespace OverlapSweep

@@ -28,13 +28,13 @@ struct Stored {
 
 // Calls visit for each segment (its index in segments) and each stored row
 // that overlaps it, the rows of one segment in ascending start order. A failed
-// listing gives no rows for its chromosome.
-void ForEachOverlap(const QVector<Segment>& segments,
+// listing is reported and ends the sweep with false.
+bool ForEachOverlap(const QVector<Segment>& segments,
                     const std::function<void(int segment, const Stored& row)>& visit);
 
 // The same among the stored rows of the relatives in temp.ListedIds (see
 // ListedIds), which the caller fills: a listing that reads only their rows.
-void ForEachOverlapOfListed(const QVector<Segment>& segments,
+bool ForEachOverlapOfListed(const QVector<Segment>& segments,
                             const std::function<void(int segment, const Stored& row)>& visit);
 
 // The overlapping rows among rows sorted by start, for the segments that lie

@@ -286,8 +286,8 @@ void Main::StartTimers() {
     m_timer.start();
 }
 
-void Main::CheckForChange(bool noQuestion) {
-    m_relativePage->CheckForChange(noQuestion);
+bool Main::CheckForChange(bool noQuestion) {
+    return m_relativePage->CheckForChange(noQuestion);
 }
 
 std::optional<qint64> Main::CurrentProfileId() const {

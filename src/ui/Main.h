@@ -91,7 +91,7 @@ public:
     // Appends the provider's submenu of templates to the Import Data menu,
     // when the provider has templates.
     void AddMenuSubItems(QMenu* menu, const QString& provider);
-    void CheckForChange(bool noQuestion) override;
+    bool CheckForChange(bool noQuestion) override;
     std::optional<qint64> CurrentProfileId() const override;
     void SetCurrentProfile(qint64 profileId) override;
     void SetProfile(qint64 profileId) override;

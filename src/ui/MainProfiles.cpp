@@ -68,8 +68,10 @@ void Main::SetCurrentProfile(qint64 profileId) {
         profile->ProfileKeys.append({keys->Integer("Id"), keys->Integer("ProfileId"),
                                      keys->Text("ProfileKey"), keys->Text("SourceName")});
     }
+    const std::shared_ptr<const Profile> before = CurrentProfile();
     m_currentProfile.store(std::move(profile));
-    m_segmentPage->CurrentGroup.clear();
+    // Reading the same profile again (its keys changed) keeps the map's group choice.
+    if (!before || before->Id != profileId) m_segmentPage->CurrentGroup.clear();
 }
 
 void Main::SetProfile(qint64 profileId) {

@@ -253,8 +253,8 @@ void BuildOldLayoutFile(const QString& path) {
         "('Smith-Jones', '&h0000FF00'), ('Brown-Green', '#0000FF')",
         "create table GroupNames (Id INTEGER, GroupName TEXT, ColorMe TEXT, SurnameList TEXT, "
         "PRIMARY KEY (Id))",
-        "INSERT INTO GroupNames (GroupName, ColorMe) VALUES ('Brown-Green', '#123456'), "
-        "('O\"Hara-Kelly', '#654321')",
+        "INSERT INTO GroupNames (GroupName, ColorMe, SurnameList) VALUES ('Brown-Green', "
+        "'#123456', 'Brown;Green'), ('O\"Hara-Kelly', '#654321', NULL)",
         "create table Matches (Id INTEGER, ProfileId INTEGER, RelativeId INTEGER, Grp TEXT, "
         "Chr INTEGER, Start_Point REAL, End_Point REAL, Maternal_MRCA TEXT, Paternal_MRCA TEXT, "
         "PRIMARY KEY (Id))",
@@ -304,6 +304,9 @@ TEST_F(SchemaTest, OlderFileIsUpgradedKeepingItsRows) {
     RowSet groups = db.Query("SELECT GroupName, ColorMe FROM GroupNames ORDER BY GroupName");
     EXPECT_EQ(Column(groups, "GroupName"), QStringList({"Brown-Green", "OHara-Kelly", "Smith-Jones"}));
     EXPECT_EQ(Column(groups, "ColorMe"), QStringList({"#123456", "#654321", "#FF0000"}));
+    EXPECT_EQ(db.Query("SELECT SurnameList FROM GroupNames WHERE GroupName = 'Brown-Green'")
+                  .Text("SurnameList"),
+              "Brown;Green");
     EXPECT_EQ(db.Query("SELECT count(*) AS n FROM SegmentColors").Integer("n"), 0);
     EXPECT_EQ(db.Query("SELECT Grp FROM Matches").Text("Grp"), "OHara-Kelly");
     // The partial index of the segments with MRCA names is made with its condition.

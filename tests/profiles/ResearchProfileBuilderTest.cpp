@@ -346,17 +346,28 @@ TEST_F(ResearchProfileBuilderTest, AFailedWideningIsAFailureAndStoresNoDuplicate
     EXPECT_EQ(platform.messages, QStringList{"Match/IsDuplicate Database Error: refused"});
 }
 
-TEST_F(ResearchProfileBuilderTest, AFailedLinkLookupAddsNoLink) {
+TEST_F(ResearchProfileBuilderTest, AFailedReadUndoesTheRelativesWorkAndSaysWhichRead) {
+    const struct {
+        const char* table;
+        const char* context;
+    } reads[] = {{"RelativeToProfile", "Relative/AddProfileToRelative"},
+                 {"Triangulations", "ToICW"}};
     Add("RelativeToProfile", {{"ProfileId", kResearchProfile}, {"RelativeId", 1}});
+    AddICW(1, 2);
     AddSegment(1, 1, 1, 10, 30);
-    const QStringList before = Snapshot();
-    {
-        const TableReadBlocker blocked(*App::db, "RelativeToProfile");
-        EXPECT_FALSE(Build(1));
+    AddSegment(1, 2, 1, 12, 40);
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.table);
+        platform.messages.clear();
+        const QStringList before = Snapshot();
+        {
+            const TableReadBlocker blocked(*App::db, read.table);
+            EXPECT_FALSE(Build(1));
+        }
+        EXPECT_EQ(Snapshot(), before) << "nothing is stored without the part that was not read";
+        ASSERT_EQ(platform.messages.size(), 1);
+        EXPECT_TRUE(platform.messages.first().startsWith(read.context));
     }
-    EXPECT_EQ(Snapshot(), before);
-    ASSERT_EQ(platform.messages.size(), 1);
-    EXPECT_TRUE(platform.messages.first().startsWith("Relative/AddProfileToRelative"));
 }
 
 TEST_F(ResearchProfileBuilderTest, AFailedLinkInsertUndoesTheSegment) {

@@ -14,9 +14,10 @@ FakeMainLink::~FakeMainLink() {
     MainLink::Install(nullptr);
 }
 
-void FakeMainLink::CheckForChange(bool noQuestion) {
+bool FakeMainLink::CheckForChange(bool noQuestion) {
     (void)noQuestion;
     ++checkForChangeCalls;
+    return true;
 }
 
 void FakeMainLink::SetCurrentProfile(qint64 id) {

@@ -28,7 +28,7 @@ public:
     FakeMainLink();
     ~FakeMainLink() override;
 
-    void CheckForChange(bool noQuestion) override;
+    bool CheckForChange(bool noQuestion) override;
     MatchPageControls* MatchPage() override { return hasPage ? &page : nullptr; }
     std::optional<qint64> CurrentProfileId() const override { return currentProfile; }
     void SetCurrentProfile(qint64 id) override;

@@ -62,8 +62,9 @@ public:
         m_journal.NoteLastPage();
     }
     void OnProfileChange() override { m_journal.Note(3, "OnProfileChange"); }
-    void CheckForChange(bool flag) override {
+    bool CheckForChange(bool flag) override {
         m_journal.Note(3, flag ? "CheckForChange(true)" : "CheckForChange(false)");
+        return true;
     }
     void ResetSearchSelection() override { m_journal.Note(3, "ResetSearchSelection"); }
     void LoadRelatives() override { m_journal.Note(3, "LoadRelatives"); }

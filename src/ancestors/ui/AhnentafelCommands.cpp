@@ -254,13 +254,13 @@ void AhnentafelContainer::SetupGroupNames() {
 
 bool AhnentafelContainer::SetRelativeLists() {
     const qint64 relativeId = m_page.RelativeId;
-    m_page.CheckForChange(false);
+    if (!m_page.CheckForChange(false)) return false;
     if (!Globals::YesNo("Update Relative Lists?",
                         "Do you want to replace the Relative's surname, location and ancestor "
                         "list with the values from their Ahnentafel?"))
         return false;
     RelativeTree::UpdateLists(relativeId);
-    m_page.LoadRelativeRecord(relativeId, -1);
+    if (!m_page.LoadRelativeRecord(relativeId, -1)) return false;
     Globals::ShowMsg("Changes will be reflected on Family Comparison tab.");
     return true;
 }

@@ -18,6 +18,23 @@
 #include "ui/Main.h"
 #include "ui/Windows.h"
 
+namespace {
+
+// Whether the relative has a stored tree, whatever the list's view shows;
+// nothing after a failed read, which is reported.
+std::optional<bool> HasStoredTree(qint64 relativeId) {
+    try {
+        return !App::db
+                    ->Query("SELECT Id FROM Ahnentafel WHERE RelativeId = ? LIMIT 1", {relativeId})
+                    .AfterLastRow();
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("AhnentafelContainer.ImportAhnentafel", error, false);
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void AhnentafelContainer::SetNameBold(const QVector<bool>& bold) {
     for (int row = 0; row < bold.size(); ++row) RelativeListBox->SetCellBold(row, kName, bold[row]);
 }
@@ -127,7 +144,10 @@ void AhnentafelContainer::ImportAhnentafel(const QString& importType) {
     }
     ImportType = importType;
     qint64 startingSeq = 1;
-    if (RowCount() > 0) {
+    // A view can list none of a stored tree: only an empty tree takes a whole import.
+    const std::optional<bool> hasTree = HasStoredTree(relativeId);
+    if (!hasTree) return;
+    if (*hasTree) {
         const int row = RelativeListBox->ListIndex();
         if (!IsSelected(row)) {
             Globals::ShowMsg("Right click on Name to add Ancestors");

@@ -125,7 +125,8 @@ ImportAhnentafel::Outcome ImportAhnentafel::LoadAhnentafel() {
 
 void ImportAhnentafel::RebuildRelativeLists() {
     if (!RelativePage) return;
-    RelativePage->CheckForChange(false);
+    // Edits that could not be saved stay on the page, and the lists they hold stay too.
+    if (!RelativePage->CheckForChange(false)) return;
     AhnentafelContainer::UpdateLists(RelativeId);
     RelativePage->LoadRelativeRecord(RelativeId, -1);
 }

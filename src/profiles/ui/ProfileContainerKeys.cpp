@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/Names.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordLookups.h"
@@ -43,6 +44,12 @@ QString HelpForSource(const QString& sourceName) {
     }
     return "These are the key values associated with this profile in files from various sources "
            "(23andMe, FTDNA, etc.).  Name should only be used when a unique key is not available.";
+}
+
+// The main window's current profile carries its keys: read again after they change.
+void RefreshCurrentProfile(qint64 profileId) {
+    MainLink& main = MainLink::Current();
+    if (main.CurrentProfileId() == profileId) main.SetCurrentProfile(profileId);
 }
 
 }  // namespace
@@ -110,6 +117,7 @@ void ProfileContainer::btnSaveKey_MouseUp(int, int) {
     if (IsKeyOfOtherProfile(key, sourceCode)) return;
     ProfileKey->setText(key);
     Globals::AddProfileKeys(ProfileId, key, sourceName);
+    RefreshCurrentProfile(ProfileId);
     AddMatchKeys(RelativeId, sourceCode, key);
     LoadProfileKeys();
     SaveProfile(true);
@@ -185,6 +193,7 @@ bool ProfileContainer::ProfileKeyList_ContextualMenuAction(const QString& item) 
     } else if (item == "Remove Key") {
         App::dbExecute("DELETE FROM ProfileKeys WHERE Id = ?",
                        {ProfileKeyList->RowTag(selected).toLongLong()});
+        RefreshCurrentProfile(ProfileId);
         LoadProfileKeys();
     }
     Globals::SetPointerCursor();

@@ -145,11 +145,11 @@ void RelativeContainer::OnProfileChange() {
 
 // Going to a relative
 
-void RelativeContainer::LoadRelativeRecord(qint64 relativeId, qint64 segmentId) {
-    if (!MainLink::Current().CurrentProfileId()) return;
+bool RelativeContainer::LoadRelativeRecord(qint64 relativeId, qint64 segmentId) {
+    if (!MainLink::Current().CurrentProfileId()) return true;
     ScrollToKey = -1;
-    if (relativeId < 0) return;
-    CheckForChange(false);
+    if (relativeId < 0) return true;
+    if (!CheckForChange(false)) return false;
     Links->LoadSources();
     LastRelative.removeAll(relativeId);
     LastRelative.append(relativeId);
@@ -175,6 +175,7 @@ void RelativeContainer::LoadRelativeRecord(qint64 relativeId, qint64 segmentId) 
         // Nothing of a relative half loaded, or of the one before, may be saved over this one.
         ShowNoRelative();
     }
+    return true;
 }
 
 void RelativeContainer::LoadStoredRelative(qint64 relativeId, qint64 segmentId) {
@@ -204,6 +205,13 @@ void RelativeContainer::ReadRelativeRecord(qint64 relativeId) {
 
 void RelativeContainer::ShowNoRelative() {
     ClearRelativeFields();
+    // What the form clear keeps belongs to the previous relative here.
+    const QScopedValueRollback<bool> filling(m_isFilling, true);
+    AncestryDetails->clear();
+    btnStatusSelect->setCurrentIndex(-1);
+    StatusDate->clear();
+    ProfileMRCA->setChecked(false);
+    isLocked = false;
     RelativeRecord.reset();
     aPagePanel->setEnabled(false);
     btnDeleteRelative->setEnabled(false);

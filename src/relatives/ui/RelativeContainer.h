@@ -45,10 +45,13 @@ class RelativeContainer : public PageContainer {
 
     // Makes the relative the page's relative and loads it into every tab; with
     // a segment's Matches.Id that segment is selected on the DNA Comparison tab.
-    void LoadRelativeRecord(qint64 relativeId, qint64 segmentId);
+    // False, loading nothing, when the pending edits could not be saved: the
+    // page keeps them and the caller stops.
+    bool LoadRelativeRecord(qint64 relativeId, qint64 segmentId);
     // Saves the relative's pending edits; asks first only when flag is false
-    // and the options say so.
-    virtual void CheckForChange(bool flag);
+    // and the options say so. False when a save failed (reported): the edits
+    // and their flags stay.
+    virtual bool CheckForChange(bool flag);
     // Empties every field, list and hosted panel; pending edits are dropped.
     void ClearRelativeForm();
     void SetTabs(qint64 index);

@@ -199,10 +199,10 @@ bool RelativeContainer::WriteMRCANote(qint64 profileId) {
     return true;
 }
 
-void RelativeContainer::CheckForChange(bool flag) {
-    if (!App::AppLoaded) return;
+bool RelativeContainer::CheckForChange(bool flag) {
+    if (!App::AppLoaded) return true;
     const bool pagePending = isDataChanged || Links->FTChanged || Links->ProfileLinkChanged;
-    if (!pagePending && !RelativeResearch->hasDataChanged) return;
+    if (!pagePending && !RelativeResearch->hasDataChanged) return true;
     auto dropEdits = [this] {
         isDataChanged = false;
         Links->FTChanged = false;
@@ -214,20 +214,21 @@ void RelativeContainer::CheckForChange(bool flag) {
                         "Relative data changed.  Do you want save changes?",
                         "If no, data may be lost.")) {
         dropEdits();
-        return;
+        return true;
     }
     if (RelativeId < 0) {
         // No relative to store them for.
         dropEdits();
-        return;
+        return true;
     }
     bool saved = true;
     if (RelativeResearch->hasDataChanged) saved = RelativeResearch->SaveNotes();
     if (pagePending) saved = SaveRelative() && saved;
     // After a failure, reported where it happened, the edits stay pending.
-    if (!saved) return;
+    if (!saved) return false;
     dropEdits();
     MainLink::Current().SetStatus(Relative_Name->text() + " data updated");
+    return true;
 }
 
 void RelativeContainer::btnSave_MouseUp(int, int) { CheckForChange(true); }
@@ -296,7 +297,7 @@ void RelativeContainer::SearchSelection(const QString& fieldKey, const QString& 
 // Adding and deleting
 
 void RelativeContainer::btnAdd_MouseUp(int, int) {
-    CheckForChange(true);
+    if (!CheckForChange(true)) return;
     Globals::ShutDown(App::AddRelativeWindow);
     NewRelativeAdd window(*this, this->window());
     App::AddRelativeWindow = &window;

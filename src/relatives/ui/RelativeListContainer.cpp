@@ -160,6 +160,7 @@ void RelativeListContainer::LoadRelatives() {
         ClearRows();
         if (SourceList->currentIndex() > 0)
             AddProfileRows(*profileId, SourceList->currentData().toLongLong());
+        m_listsTheSource = SourceList->currentIndex() > 0;
         if (ScrollIndex >= 0 && ScrollIndex < RelativeListBox->RowCount())
             RelativeListBox->ScrollToRow(int(ScrollIndex));
     } catch (const DatabaseError& error) {
@@ -169,13 +170,14 @@ void RelativeListContainer::LoadRelatives() {
 }
 
 // The cached relatives in their order, through the source and status popups.
-// A cached relative that the list query does not give (its link to the
-// profile has gone since) is read on its own.
+// A relative linked twice to the profile is listed once per link row, each
+// row with its own entry. A cached relative that the list query does not give
+// (its link to the profile has gone since) is read on its own.
 void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) {
     QVector<Entry> entries = ReadProfileEntries(profileId, sourceCode, ProfileRelatives.size());
-    QHash<qint64, Entry*> byId;
+    QHash<qint64, QList<Entry*>> byId;
     byId.reserve(entries.size());
-    for (Entry& entry : entries) byId.insert(entry.facts.id, &entry);
+    for (Entry& entry : entries) byId[entry.facts.id].append(&entry);
     const int statusRow = btnStatusSelect->currentIndex();
     auto passesStatus = [statusRow](qint64 status) {
         return statusRow <= 0 || status == statusRow - 1;
@@ -183,7 +185,9 @@ void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) 
     QVector<Entry*> listed;
     listed.reserve(ProfileRelatives.size());
     for (const qint64 id : ProfileRelatives) {
-        if (Entry* entry = byId.value(id)) {
+        const auto unlisted = byId.find(id);
+        if (unlisted != byId.end() && !unlisted->isEmpty()) {
+            Entry* entry = unlisted->takeFirst();
             if (entry->hasSource && passesStatus(entry->facts.status)) listed.append(entry);
             continue;
         }
@@ -259,6 +263,8 @@ void RelativeListContainer::AppendListedRow(Facts&& facts) {
 
 void RelativeListContainer::ClearRows() {
     RelativeListBox->DeleteAllRows();
+    m_edited.clear();
+    m_listsTheSource = false;
     m_listed.Reset(RowSettings());
 }
 

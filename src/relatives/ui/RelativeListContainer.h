@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPair>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QVector>
@@ -108,6 +110,9 @@ class RelativeListContainer : public PageContainer {
     void ShowRelativeRelationships(qint64 relativeId);
     // Replaces the rows by those of the relatives of the Ids, in their order.
     void ShowRelatives(const QVector<qint64>& relativeIds);
+    // True while the rows are the chosen source's list, not a list of chosen
+    // relatives (ICWs, an e-mail, a search) that keeps the source shown.
+    bool ListsTheSource() const { return m_listsTheSource; }
     // The relative of the first selected row; -1 for none.
     qint64 FirstSelectedId() const;
     // The relatives of every row, from the top.
@@ -157,13 +162,10 @@ class RelativeListContainer : public PageContainer {
     bool StoreEdit(int row, int column, qint64 relativeId, const QString& text);
     void ShowNote(int row, const QString& note);
 
-    // The cell an in-place edit was started on and its text before it.
-    struct EditedCell {
-        int row = -1;
-        int column = -1;
-        QString text;
-    };
-    EditedCell m_edited;
+    // The texts before the in-place edits started, by row and column: a click
+    // on another cell starts its edit before the open editor ends its own.
+    QHash<QPair<int, int>, QString> m_edited;
+    bool m_listsTheSource = false;
     RelativeList::RowStore m_listed;
     // Bulk commands
     bool m_reloadsHeld = false;

@@ -23,7 +23,7 @@ bool RelativeListContainer::RelativeListBox_CellClick(int row, int column) {
         case kMaternalHaplogroup:
         case kRelationship:
         case kMRCANote:
-            m_edited = {row, column, list->Cell(row, column)};
+            m_edited.insert({row, column}, list->Cell(row, column));
             list->EditCell(row, column);
             return true;
         case kSpecificNote:
@@ -47,9 +47,9 @@ void RelativeListContainer::RelativeListBox_CellAction(int row, int column) {
     }
     if (column != kSide && column != kFamilyGroup && column != kRelationship && column != kMRCANote)
         return;
-    const bool started = m_edited.row == row && m_edited.column == column;
-    const QString before = started ? m_edited.text : list->Cell(row, column);
-    if (started) m_edited = {};
+    const auto started = m_edited.constFind({row, column});
+    const QString before = started != m_edited.cend() ? *started : list->Cell(row, column);
+    m_edited.remove({row, column});
     if (!StoreEdit(row, column, relativeId, list->Cell(row, column))) {
         list->SetCell(row, column, before);
         return;

@@ -100,8 +100,9 @@ bool ComputeSharedCMs(RelativeListContainer& page, const QString&) {
         InOneTransaction([&] { RecountSharedCM(ids, includeX); });
     }
     page.ProfileRelatives.clear();
-    // A search, group or ICW list has no source to reload from: its relatives are listed again.
-    if (page.SourceList->currentIndex() > 0) {
+    // A source's list is read again in the new order; any other list (ICWs, an e-mail, a
+    // search, a group) has its relatives listed again, also while a source is chosen.
+    if (page.ListsTheSource()) {
         page.LoadRelatives();
     } else {
         page.ShowRelatives(ids);

@@ -43,7 +43,7 @@ void MRCAContainer::MatchList_CellAction(int row, int column) {
 
 void MRCAContainer::MatchList_DoubleClick() {
     Main& main = Main::Instance();
-    main.RelativePage()->CheckForChange(false);
+    if (!main.RelativePage()->CheckForChange(false)) return;
     const int row = MatchList->ListIndex();
     if (row < 0 || row >= MatchList->RowCount()) return;
     const std::optional<RowSet> profile =

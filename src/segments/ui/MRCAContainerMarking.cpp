@@ -63,8 +63,11 @@ void MRCAContainer::MarkGroupNames() {
             "profiles for this relative."))
         return;
     const qint64 relativeId = PageRelativeId();
+    RelativeContainer* page = Main::Instance().RelativePage();
+    // The reload below would meet the same refusal after the write.
+    if (!page->CheckForChange(false)) return;
     if (!RunBulk([&] { MRCAMarking::MarkGroupNames(relativeId, group); })) return;
-    Main::Instance().RelativePage()->LoadRelativeRecord(relativeId, -1);
+    if (!page->LoadRelativeRecord(relativeId, -1)) return;
     MainLink::Current().SetStatus(PageRelativeName() + "'s group names updated");
 }
 

@@ -158,12 +158,15 @@ void MRCAContainer::CopyMatches() {
 }
 
 void MRCAContainer::SummarizeSharedCMs() {
+    RelativeContainer* page = Main::Instance().RelativePage();
+    // The reload below would meet the same refusal after the write.
+    if (!page->CheckForChange(false)) return;
     const bool includeX = Globals::YesNo("Include X cMs?",
                                          "Do you want to include chromosome 23 cMs in the "
                                          "calculation?",
                                          "Note that not all testing companies provide this data.");
     const qint64 relativeId = PageRelativeId();
     if (!RunBulk([&] { Globals::SummarizeSharedCMS(relativeId, includeX); })) return;
-    Main::Instance().RelativePage()->LoadRelativeRecord(relativeId, -1);
+    if (!page->LoadRelativeRecord(relativeId, -1)) return;
     Globals::ShowMsg("Complete.  See About page.");
 }

@@ -94,7 +94,7 @@ void MRCAContainer::OverlappingSegmentList_DoubleClick() {
     if (row < 0 || row >= OverlappingSegmentList->RowCount()) return;
     RelativeContainer* page = Main::Instance().RelativePage();
     page->SelectedRelative = -1;
-    page->LoadRelativeRecord(OverlappingSegmentList->RowTag(row).toLongLong(), -1);
+    if (!page->LoadRelativeRecord(OverlappingSegmentList->RowTag(row).toLongLong(), -1)) return;
     page->Search->setText(page->RelativeName->text());
 }
 

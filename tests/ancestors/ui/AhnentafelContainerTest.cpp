@@ -461,6 +461,16 @@ TEST_F(AhnentafelTabTest, TheImportEntryAsksOpensTheWindowAndLocksEvenWhenCancel
     EXPECT_EQ(platform.messages.last(), "Right click on Name to add Ancestors");
     EXPECT_EQ(tab->ImportType, "Zovararu Vevir");
 
+    // A view that lists nobody leaves the stored tree to ask about, not an empty one.
+    list->DeleteAllRows();
+    platform.messages.clear();
+    importSeen.clear();
+    EXPECT_TRUE(Run("Zovararu Vevir"));
+    EXPECT_EQ(platform.messages, QStringList({"Right click on Name to add Ancestors"}));
+    EXPECT_TRUE(importSeen.isEmpty()) << "no window opens";
+    EXPECT_EQ(Stored(), QStringList({"1", "6", "12"}));
+    tab->LoadListBox();
+
     Select(12);
     importSeen.clear();
     EXPECT_TRUE(Run("Zovararu Vevir"));

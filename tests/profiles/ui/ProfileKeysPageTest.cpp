@@ -139,7 +139,15 @@ TEST_F(ProfileKeysPageTest, TheOldSourceNameAncestryIsListedAndStoredAsArchived)
 }
 
 TEST_F(ProfileKeysPageTest, RemoveKeyLeavesTheRelativesKeyAndCopyKeyCopiesTheShownKey) {
+    window->SetCurrentProfile(profile);
+    auto currentKeys = [this] {
+        QStringList keys;
+        for (const ProfileKey& key : window->CurrentProfile()->ProfileKeys)
+            keys.append(key.SourceName + ":" + key.ProfileKey);
+        return keys;
+    };
     SaveKey("FTDNA", "K1");
+    EXPECT_EQ(currentKeys(), QStringList({"FTDNA:K1"})) << "the current profile has the new key";
     EXPECT_TRUE(page->ProfileKeyList_ConstructContextualMenu({}).isEmpty());
     page->ProfileKeyList->SetListIndex(0);
     EXPECT_EQ(page->ProfileKeyList_ConstructContextualMenu({}),
@@ -149,6 +157,7 @@ TEST_F(ProfileKeysPageTest, RemoveKeyLeavesTheRelativesKeyAndCopyKeyCopiesTheSho
     EXPECT_EQ(window->Status()->text(), "Data copied to Clipboard");
     EXPECT_TRUE(page->ProfileKeyList_ContextualMenuAction("Remove Key"));
     EXPECT_TRUE(StoredKeys(profile).isEmpty());
+    EXPECT_TRUE(currentKeys().isEmpty());
     EXPECT_EQ(page->ProfileKeyList->RowCount(), 0);
     EXPECT_EQ(Count("MatchKeys", "MatchKey = 'K1' AND RelativeId = ?", {relative}), 1);
 }

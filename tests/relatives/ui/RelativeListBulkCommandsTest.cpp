@@ -225,6 +225,13 @@ TEST_F(RelativeListBulkCommandsTest, SharedCMsAreRecountedAndTheSameRelativesLis
     EXPECT_TRUE(Run("Compute Shared cMs", {Answer::Alternate}));
     EXPECT_EQ(Names(), QStringList({"Bob", "Ann"}));
     EXPECT_EQ(CellOf(ann, kSharedCM), "10.0");
+
+    // An ICW or e-mail list keeps the source shown: it keeps its own relatives too.
+    ListAll();
+    list->ShowRelatives({ann});
+    EXPECT_TRUE(Run("Compute Shared cMs", {Answer::Action}));
+    EXPECT_EQ(Names(), QStringList({"Ann"}));
+    EXPECT_EQ(CellOf(ann, kSharedCM), "20.0");
 }
 
 TEST_F(RelativeListBulkCommandsTest, NamesAreCleanedInTheRecordTheSegmentsAndTheCells) {

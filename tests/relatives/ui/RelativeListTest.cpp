@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -87,6 +88,24 @@ class RelativeListTest : public RelativePageFixture {
         ListBoxModel& model = list->RelativeListBox->Model();
         model.setData(model.index(row, column), text, Qt::EditRole);
     }
+    // Types into the cell's open editor and ends the edit with a click on the
+    // same column of another relative: that click comes before the editor ends.
+    void EditEndedByAClick(qint64 id, int column, const QString& text, qint64 clickedId) {
+        ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(id), column));
+        bool typed = false;
+        for (QLineEdit* line : list->RelativeListBox->findChildren<QLineEdit*>()) {
+            if (!line->isVisibleTo(list->RelativeListBox)) continue;
+            line->setText(text);
+            typed = true;
+        }
+        for (QPlainTextEdit* lines : list->RelativeListBox->findChildren<QPlainTextEdit*>()) {
+            if (!lines->isVisibleTo(list->RelativeListBox)) continue;
+            lines->setPlainText(text);
+            typed = true;
+        }
+        ASSERT_TRUE(typed) << "no editor open";
+        ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(clickedId), column));
+    }
     QVariant Stored(const QString& sql, qint64 id) const { return TableRows::Read(sql, {id}); }
 
     RelativeListContainer* list = nullptr;
@@ -121,6 +140,15 @@ TEST_F(RelativeListTest, SourcesStatusAndSideCombine) {
         if (expected.removeAll("Eve")) expected.prepend("Eve");
         EXPECT_EQ(Names(), expected) << c.source << " status " << c.status << " side " << c.side;
     }
+}
+
+TEST_F(RelativeListTest, ARelativeLinkedTwiceToTheProfileHasTwoFullRows) {
+    Add("RelativeToProfile",
+        {{"RelativeId", 6}, {"ProfileId", profile}, {"DNA_Shared", 21.0}, {"Side", "B"}});
+    ChooseSource("GedMatch");
+    EXPECT_EQ(Names(), QStringList({"Fay", "Fay"}));
+    EXPECT_EQ(Column(list->RelativeListBox, kSide), QStringList({"B", "B"}));
+    EXPECT_EQ(list->RelativeListBox->RowTag(1).toLongLong(), 6);
 }
 
 TEST_F(RelativeListTest, PopupChangesReloadOnlyWhenTheirRowChanges) {
@@ -299,9 +327,16 @@ TEST_F(RelativeListTest, AFailedEditRestoresTheCellsOldText) {
                  {kFamilyGroup, "North", ""},
                  {kRelationship, "Aunt", "2nd Cousin"},
                  {kMRCANote, "new note", "note 1"}};
-    for (const auto& c : cases) {
-        Edit(1, c.column, c.text);
-        EXPECT_EQ(list->RelativeListBox->Cell(row, c.column), c.before) << c.column;
+    // Ended by the editor alone, or by a click on the same column of another relative.
+    for (const bool byAClick : {false, true}) {
+        for (const auto& c : cases) {
+            if (byAClick)
+                EditEndedByAClick(1, c.column, c.text, 2);
+            else
+                Edit(1, c.column, c.text);
+            EXPECT_EQ(list->RelativeListBox->Cell(row, c.column), c.before)
+                << c.column << (byAClick ? " ended by a click" : "");
+        }
     }
     EXPECT_EQ(Stored("SELECT Short_Note FROM Relatives WHERE Id = ?", 1), "note 1");
 }

@@ -180,8 +180,19 @@ TEST_F(RelativeLoadTest, ARelativeThatNoLongerExistsClearsTheFormButKeepsItsPlac
     const qint64 full = AddFullRelative();
     page->LoadRelativeRecord(full, -1);
     page->RelativeResearch->MyNotes->setPlainText("typed");
+    App::db->Execute("UPDATE RelativeToProfile SET Specific_Note = 1 WHERE RelativeId = ?", {full});
+    page->OnProfileChange();
+    ASSERT_TRUE(page->ProfileMRCA->isChecked());
+    ASSERT_NE(page->AncestryDetails->text(), "");
+    ASSERT_NE(page->StatusDate->text(), "");
     const qint64 missing = full + 100;
     page->LoadRelativeRecord(missing, -1);
+    // Nothing of the relative before stays either.
+    EXPECT_EQ(page->AncestryDetails->text(), "");
+    EXPECT_EQ(page->btnStatusSelect->currentIndex(), -1);
+    EXPECT_EQ(page->StatusDate->text(), "");
+    EXPECT_FALSE(page->ProfileMRCA->isChecked());
+    EXPECT_FALSE(page->isLocked);
     EXPECT_EQ(page->RelativeId, missing);
     EXPECT_EQ(page->RelativeKey->text(), QString::number(missing));
     EXPECT_EQ(App::Options.LastRelativeId, missing);

@@ -1,6 +1,8 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "ancestors/ui/ImportAhnentafel.h"
+#include "relatives/ui/NewRelativeAdd.h"
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/StatementCounter.h"
 
@@ -224,6 +226,118 @@ TEST_F(RelativeSaveTest, AProfileNoteWithoutALinkToTheProfileIsRefusedAndStaysPe
     EXPECT_EQ(StoredText(id, "Short_Note"), "for everyone");
     EXPECT_EQ(StoredText(id, "Contact_Phone"), "555");
     EXPECT_EQ(StatusLine(), "Ann data updated");
+}
+
+// Every way on from the page with edits whose save is refused: it stops there,
+// the edits stay on the page and pending, and no success follows.
+TEST_F(RelativeSaveTest, ARefusedSaveStopsWhatWouldGoOnAndKeepsTheEdits) {
+    using Answer = Platform::Answer;
+    struct Path {
+        const char* name;
+        std::function<void(qint64 ann, qint64 bea)> run;
+        // Writes of its own that come before the save (the pasted tree).
+        bool writesFirst = false;
+    };
+    const Path paths[] = {
+        {"going to another relative",
+         [this](qint64, qint64 bea) { page->LoadRelativeRecord(bea, -1); }},
+        {"reloading the relative",
+         [this](qint64 ann, qint64) { page->LoadRelativeRecord(ann, -1); }},
+        {"the Add button", [this](qint64, qint64) { page->btnAdd_MouseUp(0, 0); }},
+        {"MRCA group marking",
+         [this](qint64, qint64) {
+             platform.answers = {Answer::Action};
+             page->AssignMRCAs->MarkGroupNames();
+         }},
+        {"the cM summary",
+         [this](qint64, qint64) {
+             platform.answers = {Answer::Action};
+             page->AssignMRCAs->MatchList_ContextualMenuAction("Summarize Shared cMs by Profile");
+         }},
+        {"the segment list's double click",
+         [this](qint64, qint64) { page->AssignMRCAs->MatchList_DoubleClick(); }},
+        {"the overlap list's double click",
+         [this](qint64, qint64 bea) {
+             ListBox* overlaps = page->AssignMRCAs->OverlappingSegmentList;
+             overlaps->DeleteAllRows();
+             QStringList cells;
+             for (int column = 0; column < overlaps->ColumnCount(); ++column) cells.append("Bea");
+             overlaps->SetRowTag(overlaps->AddRow(cells), bea);
+             overlaps->SetListIndex(0);
+             page->AssignMRCAs->OverlappingSegmentList_DoubleClick();
+         }},
+        {"the ICW window closing",
+         [this](qint64 ann, qint64) {
+             NewRelativeAdd icw(*page, window.get());
+             icw.Id = ann;
+             icw.btnClose_MouseUp(0, 0);
+         }},
+        {"Set Relative Lists to Ahnentafel Values",
+         [this](qint64, qint64) {
+             platform.answers = {Answer::Action};
+             page->AhnentafelPage->RelativeListBox->SetListIndex(0);
+             page->AhnentafelPage->RelativeListBox_ContextualMenuAction(
+                 "Set Relative Lists to Ahnentafel Values");
+         }},
+        {"the pasted tree with its lists box ticked",
+         [this](qint64 ann, qint64) {
+             ImportAhnentafel paste(nullptr, ImportAhnentafel::Target::RelativeTree,
+                                    ImportAhnentafel::PasteKind::Text, 1);
+             paste.RelativeId = ann;
+             paste.RelativePage = page;
+             paste.StartingSeq = 1;
+             ASSERT_TRUE(paste.SetRelativeLists->isChecked());
+             paste.PasteData->setPlainText("1. Ann Smith born: 1900 Leeds\r\n2. Bob Smith\r\n");
+             paste.btnImport_MouseUp(0, 0);
+         },
+         true},
+    };
+    const QStringList successes{"Complete.  See About page.",
+                                "Changes will be reflected on Family Comparison tab."};
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        // No link to the current profile: its own MRCA note cannot be saved.
+        const qint64 ann = Add("Relatives", {{"Relative_Name", "Ann"}});
+        const qint64 bea = Add("Relatives", {{"Relative_Name", "Bea"}});
+        AddSegment(ann, profile, 1, 9.0);
+        Add("Ahnentafel", {{"RelativeId", ann}, {"Sequence", 1}, {"Name", "Ann"}});
+        page->RelativeId = -1;
+        page->LoadRelativeRecord(ann, -1);
+        page->AssignMRCAs->MatchList->SetListIndex(0);
+        page->Phone->setText("555");
+        page->ProfileMRCA->click();
+        page->Note->setPlainText("for Pat");
+        platform.messages.clear();
+        platform.answers.clear();
+        window->Status()->clear();
+        const int written = WrittenRows();
+
+        path.run(ann, bea);
+
+        EXPECT_TRUE(platform.messages.filter("Uncheck Profile Specific").size() >= 1)
+            << platform.messages.join("|").toStdString();
+        for (const QString& success : successes) EXPECT_FALSE(platform.messages.contains(success));
+        EXPECT_FALSE(window->Status()->text().contains("updated"))
+            << window->Status()->text().toStdString();
+        EXPECT_EQ(page->RelativeId, ann);
+        EXPECT_TRUE(page->isDataChanged);
+        EXPECT_EQ(page->Phone->text(), "555");
+        EXPECT_EQ(page->Note->toPlainText(), "for Pat");
+        EXPECT_TRUE(page->ProfileMRCA->isChecked());
+        EXPECT_EQ(window->CurrentProfileId(), profile);
+        EXPECT_EQ(App::AddRelativeWindow, nullptr);
+        EXPECT_EQ(StoredText(ann, "Ancestor_List"), "");
+        if (!path.writesFirst) {
+            EXPECT_EQ(WrittenRows(), written);
+        }
+
+        // Unticking lets the same edits be saved.
+        page->ProfileMRCA->click();
+        page->Note->setPlainText("for everyone");
+        page->btnSave_MouseUp(0, 0);
+        EXPECT_EQ(StoredText(ann, "Contact_Phone"), "555");
+        EXPECT_FALSE(page->isDataChanged);
+    }
 }
 
 TEST_F(RelativeSaveTest, AFailingWriteKeepsTheEditsAndTheirFlagsAndSaysSo) {

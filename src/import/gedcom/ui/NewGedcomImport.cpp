@@ -1,10 +1,10 @@
 #include "import/gedcom/ui/NewGedcomImport.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopedValueRollback>
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
@@ -145,14 +145,15 @@ void NewGedcomImport::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
 }
 
-void NewGedcomImport::closeEvent(QCloseEvent* event) {
+void NewGedcomImport::done(int result) {
     // A load yields to the event loop now and then; it finishes before the window goes.
-    if (m_loading || m_saving) {
-        event->ignore();
-        return;
+    // The closing step's question runs the event loop too: a second way out waits for it.
+    if (m_loading || m_saving || m_closing) return;
+    {
+        const QScopedValueRollback<bool> closing(m_closing, true);
+        Event_Close();
     }
-    Event_Close();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void NewGedcomImport::Event_Close() {

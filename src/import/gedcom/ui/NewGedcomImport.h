@@ -64,10 +64,13 @@ class NewGedcomImport : public QDialog {
     // True once a save has completed.
     bool MadeAChange = false;
 
+    // Every way out (the Close button, the close box, Escape) ends here and runs
+    // the closing step; refused while a load or a save runs.
+    void done(int result) override;
+
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     void Event_Open();
@@ -84,6 +87,7 @@ class NewGedcomImport : public QDialog {
     bool m_opened = false;
     bool m_loading = false;
     bool m_saving = false;
+    bool m_closing = false;
     std::unique_ptr<GedcomStaging> m_staging;
     // The profiles saved in this window, each once, in the order saved.
     QList<qint64> m_savedProfiles;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <functional>
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
@@ -197,14 +198,22 @@ TEST_F(NewGedcomImportTest, BadFilesGiveAMessageAndKeepTheEarlierStaging) {
 }
 
 TEST_F(NewGedcomImportTest, ClosingEmptiesTheHandOverTableAndShowsTheAncestorsPage) {
-    App::db->InsertRow("Ancestors", {"ProfileId", "GedcomId"}, {profiles[0], 1});
-    window->myPagePanel()->SetSelectedPanelIndex(Main::kProfilesPage);
-    auto gedcom = Open("");
-    UiEvents::Click(gedcom->btnOkay);
-    EXPECT_FALSE(gedcom->isVisible());
-    EXPECT_EQ(TableRows::Count("Ancestors"), 0);
-    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kAncestorsPage);
-    EXPECT_TRUE(platform.questions.isEmpty());
+    const std::pair<const char*, std::function<void(NewGedcomImport&)>> ways[] = {
+        {"the Close button", [](NewGedcomImport& w) { UiEvents::Click(w.btnOkay); }},
+        {"the close box", [](NewGedcomImport& w) { w.close(); }},
+        {"Escape", [](NewGedcomImport& w) { UiEvents::Key(&w, Qt::Key_Escape); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        App::db->InsertRow("Ancestors", {"ProfileId", "GedcomId"}, {profiles[0], 1});
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kProfilesPage);
+        auto gedcom = Open("");
+        leave(*gedcom);
+        EXPECT_FALSE(gedcom->isVisible());
+        EXPECT_EQ(TableRows::Count("Ancestors"), 0);
+        EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kAncestorsPage);
+        EXPECT_TRUE(platform.questions.isEmpty());
+    }
 }
 
 TEST_F(NewGedcomImportTest, TheOpenerNeedsAProfileAndHoldsTheWindowWhileShown) {
