@@ -8,6 +8,7 @@
 #include "common/Names.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
+#include "ui/ListBox.h"
 #include "ui/Main.h"
 #include "ui/Windows.h"
 
