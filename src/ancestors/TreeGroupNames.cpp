@@ -8,6 +8,7 @@
 #include "common/AncestorNames.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
+#include "common/Names.h"
 #include "common/RecordAccess.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -45,7 +46,8 @@ bool MayTakeGroup(const QString& name, const QString& father, const QString& mot
     const QString maternal = group.Text("Maternal_MRCA");
     if (!isOtherPerson(maternal, mother) && !isOtherPerson(paternal, father)) return true;
     return Globals::YesNo("Replace Group Name?",
-                          name + " is associated with " + paternal + " & " + maternal,
+                          name + " is associated with " + Globals::ToPrivitizedName(paternal) +
+                              " & " + Globals::ToPrivitizedName(maternal),
                           "Do you want to replace the assigned group with this one?");
 }
 

@@ -7,6 +7,7 @@
 #include "app/Dialogs.h"
 #include "common/Conversions.h"
 #include "common/FieldAccess.h"
+#include "common/Names.h"
 #include "common/RecordAccess.h"
 #include "common/Relationships.h"
 #include "common/Triangulations.h"
@@ -81,7 +82,8 @@ RelativeICWSave::KeyStep RelativeICWSave::SettleMatchKey() {
     const bool blank = m_form.key.trimmed().isEmpty();
     if (Id == -1 && found) {
         const qint64 owner = row.Integer("RelativeId");
-        const QString name = Globals::ToRelativeField(owner, "Relative_Name");
+        const QString name =
+            Globals::ToPrivitizedName(Globals::ToRelativeField(owner, "Relative_Name"));
         if (!Globals::YesNo("Relative Exists", "This Relative Key is already in use.",
                             "Add the ICWs to " + name + "?"))
             return KeyStep::Stop;

@@ -16,18 +16,19 @@ bool OverlapsAtBothEnds(const Shown& shown, const Candidate& row) {
 }
 
 bool PassesMode(const Shown& shown, const Candidate& row) {
-    if (row.relativeId == shown.currentRelative) return true;
+    const bool isCurrent = row.relativeId == shown.currentRelative;
     switch (shown.mode) {
         case Overlapping:
-            return OverlapsAtBothEnds(shown, row);
+            return isCurrent || OverlapsAtBothEnds(shown, row);
         case Triangulations:
-            return shown.partners.contains(row.relativeId);
+            return isCurrent || shown.partners.contains(row.relativeId);
         case ICWOnSegment:
-            return shown.partners.contains(row.relativeId) &&
-                   (OverlapsAtBothEnds(shown, row) ||
-                    (shown.start >= row.start && row.end >= shown.end));
+            return isCurrent || (shown.partners.contains(row.relativeId) &&
+                                 (OverlapsAtBothEnds(shown, row) ||
+                                  (shown.start >= row.start && row.end >= shown.end)));
         default:
-            return true;
+            // The other modes list profiles or relatives, never segments.
+            return false;
     }
 }
 

@@ -30,7 +30,8 @@ struct Candidate {
 };
 
 // The mode's test (the current relative's own rows always pass), then the
-// minimum cM, which a row of 0 cM always passes.
+// minimum cM, which a row of 0 cM always passes. Only modes 1, 2 and 3 list
+// segments: any other mode keeps none.
 bool Keeps(const Shown& shown, const Candidate& row);
 
 // The list's title in mode 1, 2 or 3; the empty text for any other mode.

@@ -111,8 +111,8 @@ QVector<std::pair<QString, qint64>> SegmentsPerProfile(const QVector<qint64>& se
 
 qint64 MarkListedSegments(const QVector<qint64>& segmentIds, const Mark& mark) {
     const QString unmarked =
-        " WHERE Id IN (SELECT Id FROM temp.CommandSegmentIds) AND IFNULL(Side, '') <> 'B' AND "
-        "IFNULL(Paternal_MRCA, '') = '' AND IFNULL(Maternal_MRCA, '') = ''";
+        " WHERE Id IN (SELECT Id FROM temp.CommandSegmentIds) AND upper(IFNULL(Side, '')) <> "
+        "'B' AND IFNULL(Paternal_MRCA, '') = '' AND IFNULL(Maternal_MRCA, '') = ''";
     // An empty group leaves the stored groups alone: the question names the side only.
     if (mark.group.isEmpty())
         return RunOverIds("UPDATE Matches SET Side = ?" + unmarked, segmentIds, {mark.side});
@@ -124,8 +124,11 @@ qint64 MarkUnknownTriangulated(qint64 profileId, qint64 relativeId, const Mark& 
     std::optional<RowSet> triangulations = Globals::ToTriangulation(relativeId);
     if (!triangulations) return 0;
     Transaction transaction(*App::db);
-    Statement update(*App::db, "UPDATE Matches SET Side = ?, Grp = ? WHERE Id = ? AND Side = '?'");
-    const QString group = Globals::NoQuote(mark.group);
+    Statement update(
+        *App::db, "UPDATE Matches SET Side = ?, Grp = IFNULL(?, Grp) WHERE Id = ? AND Side = '?'");
+    // An empty group leaves the stored groups alone, as for the listed segments.
+    const QVariant group =
+        mark.group.isEmpty() ? QVariant() : QVariant(Globals::NoQuote(mark.group));
     qint64 changed = 0;
     for (; !triangulations->AfterLastRow(); triangulations->MoveToNextRow()) {
         const qint64 chr = triangulations->Integer("Chr");
@@ -154,6 +157,8 @@ qint64 MarkUnknownTriangulated(qint64 profileId, qint64 relativeId, const Mark& 
 
 qint64 MarkRelativeGroup(qint64 relativeId, qint64 chr, double start, double end,
                          const QString& group) {
+    // An empty group would only blank the groups already stored.
+    if (group.isEmpty()) return 0;
     const double least = double(App::Options.OverlappingLength);
     Transaction transaction(*App::db);
     App::db->Execute(

@@ -37,14 +37,15 @@ struct Mark {
     QString group;
 };
 // Writes the side, and the group unless it is empty, to the segments among the
-// ids whose side is not "B" and that carry no MRCA name; gives how many.
+// ids whose side is not "B" (in any case) and that carry no MRCA name; gives how many.
 qint64 MarkListedSegments(const QVector<qint64>& segmentIds, const Mark& mark);
-// Writes side and group to the profile's segments of side "?" without an MRCA
+// Writes side, and group unless it is empty, to the profile's segments of side "?" without an MRCA
 // name that belong to either relative of a triangulation of the relative and
 // overlap its stretch (isOverlap); in-common-with rows are passed over.
 qint64 MarkUnknownTriangulated(qint64 profileId, qint64 relativeId, const Mark& mark);
 // Writes the group alone to the relative's segments of every profile on the
-// chromosome that overlap start to end by more than OverlappingLength at both ends.
+// chromosome that overlap start to end by more than OverlappingLength at both
+// ends; an empty group writes nothing.
 qint64 MarkRelativeGroup(qint64 relativeId, qint64 chr, double start, double end,
                          const QString& group);
 

@@ -305,7 +305,8 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressTaken = false;
     if (event->button() == Qt::RightButton) {
-        if (index.isValid() && !Selected(index.row())) SetListIndex(index.row());
+        if (RightClickSelects && index.isValid() && !Selected(index.row()))
+            SetListIndex(index.row());
     } else if (event->button() == Qt::LeftButton && index.isValid() && CellClick &&
                CellClick(index.row(), index.column())) {
         m_pressTaken = true;
@@ -313,6 +314,19 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+    const bool isMouse = event && (event->type() == QEvent::MouseButtonPress ||
+                                   event->type() == QEvent::MouseButtonRelease ||
+                                   event->type() == QEvent::MouseMove);
+    if (isMouse && !RightClickSelects) {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton || (mouse->buttons() & Qt::RightButton))
+            return QItemSelectionModel::NoUpdate;
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* event) {

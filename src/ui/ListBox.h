@@ -51,6 +51,9 @@ public:
     // A left click on a cell; true when the page handled it, and the list then
     // neither selects nor ticks anything for that click.
     std::function<bool(int row, int column)> CellClick;
+    // A right-click selects the row under the pointer first, so that a context
+    // menu acts on the row it was opened on; false leaves the selection as it is.
+    bool RightClickSelects = true;
 
     ListBoxModel& Model() { return m_model; }
 
@@ -124,10 +127,10 @@ signals:
     void CellAction(int row, int column);
 
 protected:
-    // A right-click selects the row under the pointer first, so that a context
-    // menu acts on the row it was opened on.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
 
 private:
     void HeadingClicked(int column);

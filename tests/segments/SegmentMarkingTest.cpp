@@ -87,6 +87,7 @@ TEST_F(SegmentMarkingTest, ListedSegmentsTakeTheMarkUnlessBothSidedOrNamed) {
         {"unknown side", Stored().Side("?").Group("Old"), true},
         {"other known side", Stored().Side("P").Group("Old"), true},
         {"both sides", Stored().Side("B").Group("Old"), false},
+        {"both sides in lower case", Stored().Side("b").Group("Old"), false},
         {"paternal MRCA", Stored().Side("?").Group("Old").PaternalMrca("Adam"), false},
         {"maternal MRCA", Stored().Side("?").Group("Old").MaternalMrca("Eve"), false},
     };
@@ -135,6 +136,11 @@ TEST_F(SegmentMarkingTest, UnknownSegmentsOnTriangulatedStretchesOfEitherRelativ
         EXPECT_EQ(GroupOf(ids[i]), c.changed ? "Jones" : "") << c.what;
     }
     EXPECT_EQ(MarkUnknownTriangulated(1, 4, {"M", "Jones"}), 0) << "no triangulations";
+
+    const qint64 grouped = Segment(Stored().Relative(2).Span(15.0, 35.0).Group("Kept"));
+    EXPECT_EQ(MarkUnknownTriangulated(1, 1, {"P", ""}), 1);
+    EXPECT_EQ(SideOf(grouped), "P");
+    EXPECT_EQ(GroupOf(grouped), "Kept") << "an empty group leaves the stored one";
 }
 
 TEST_F(SegmentMarkingTest, TheRelativesGroupReachesEveryProfileOnTheStretchButNotTheSide) {
@@ -160,6 +166,8 @@ TEST_F(SegmentMarkingTest, TheRelativesGroupReachesEveryProfileOnTheStretchButNo
         EXPECT_EQ(GroupOf(ids[i]), c.changed ? "ONeil" : "") << c.what;
         EXPECT_EQ(SideOf(ids[i]), c.stored.side) << c.what;
     }
+    EXPECT_EQ(MarkRelativeGroup(1, 7, 12.3, 45.7, ""), 0);
+    EXPECT_EQ(GroupOf(ids[0]), "ONeil") << "an empty group leaves the stored ones";
 }
 
 // The relative shares segments with profiles 2 and 3; profile 2's tree knows

@@ -58,17 +58,26 @@ TEST_F(SideGroupMarkingTest, OnlyUnassignedSegmentsTakeAKnownSide) {
 }
 
 TEST_F(SideGroupMarkingTest, EverySegmentPassesItsSideOnToWhatItsListWouldShow) {
-    const qint64 paternal = Segment(1, "P", "Smith", {}, 10, 30);
-    const qint64 maternal = Segment(1, "M", "Jones", {}, 100, 130);
-    const qint64 underPaternal = Segment(2, "?", {}, {}, 12, 40);
-    const qint64 shortOverlap = Segment(2, "?", {}, {}, 27, 60);
-    const qint64 underMaternal = Segment(3, "?", {}, {}, 90, 120);
-    SideGroupMarking::MarkAllSegments({paternal, maternal},
-                                      {Globals::eSelectBy::Overlapping, 1, UserOptions()}, true);
-    EXPECT_EQ(Stored(underPaternal), "P|Smith");
-    EXPECT_EQ(Stored(shortOverlap), "?|") << "overlaps by less than the overlapping length";
-    EXPECT_EQ(Stored(underMaternal), "M|Jones");
-    EXPECT_EQ(Stored(paternal), "P|Smith");
+    // The profiles display (9) and the hidden list (8) show no segment, so
+    // they mark none.
+    const struct {
+        qint64 mode;
+        bool marks;
+    } cases[] = {{Globals::eSelectBy::Overlapping, true}, {9, false}, {8, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        App::db->Execute("DELETE FROM Matches");
+        const qint64 paternal = Segment(1, "P", "Smith", {}, 10, 30);
+        const qint64 maternal = Segment(1, "M", "Jones", {}, 100, 130);
+        const qint64 underPaternal = Segment(2, "?", {}, {}, 12, 40);
+        const qint64 shortOverlap = Segment(2, "?", {}, {}, 27, 60);
+        const qint64 underMaternal = Segment(3, "?", {}, {}, 90, 120);
+        SideGroupMarking::MarkAllSegments({paternal, maternal}, {c.mode, 1, UserOptions()}, true);
+        EXPECT_EQ(Stored(underPaternal), c.marks ? "P|Smith" : "?|");
+        EXPECT_EQ(Stored(shortOverlap), "?|") << "overlaps by less than the overlapping length";
+        EXPECT_EQ(Stored(underMaternal), c.marks ? "M|Jones" : "?|");
+        EXPECT_EQ(Stored(paternal), "P|Smith");
+    }
 }
 
 TEST_F(SideGroupMarkingTest, RelativesWithoutARowForTheProfileKeepSideAndGroup) {

@@ -170,6 +170,41 @@ TEST(ListBoxTest, ACheckBoxCellFlipsOnTheUsersClickAndOnlyThatIsReported) {
     EXPECT_EQ(reported, QVector<int>({1, 1}));
 }
 
+TEST(ListBoxTest, ARightClickSelectsTheRowUnderThePointerUnlessTheListSaysNot) {
+    const struct {
+        bool rightClickSelects;
+        bool multiple;
+        int selectedAfter;
+        int changes;
+    } cases[] = {
+        {true, false, 2, 1}, {true, true, 2, 1}, {false, false, 0, 0}, {false, true, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("selects %1, multiple %2")
+                         .arg(c.rightClickSelects)
+                         .arg(c.multiple)
+                         .toStdString());
+        ListBox list;
+        list.RightClickSelects = c.rightClickSelects;
+        list.SetMultipleSelection(c.multiple);
+        for (const char* name : {"Ann", "Bob", "Cy"}) list.AddRow({name});
+        list.resize(300, 200);
+        QApplication::processEvents();
+        list.SetListIndex(0);
+        int changes = 0;
+        QObject::connect(&list, &ListBox::Change, [&changes] { ++changes; });
+        const QPoint onRow = list.visualRect(list.model()->index(2, 0)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, onRow, list.viewport()->mapToGlobal(onRow), Qt::RightButton,
+                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(list.viewport(), &event);
+        }
+        EXPECT_EQ(list.ListIndex(), c.selectedAfter);
+        EXPECT_EQ(list.Selected(0), c.selectedAfter == 0);
+        EXPECT_EQ(changes, c.changes);
+    }
+}
+
 TEST(ListBoxTest, RemovingAndClearingRowsKeepsTheViewInStep) {
     ListBox list;
     for (const char* name : {"Ann", "Bob", "Cy"}) list.AddRow({name});

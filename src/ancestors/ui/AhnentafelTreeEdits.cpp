@@ -10,6 +10,7 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/Conversions.h"
+#include "common/FieldAccess.h"
 #include "common/Groups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -49,7 +50,8 @@ void AhnentafelContainer::AddSequence(qint64 seq, qint64 childId) {
     QString name;
     QString surname;
     if (seq == 1) {
-        name = m_page.RelativeName->text();
+        // The stored name, never the heading, which the privacy option disguises.
+        name = Globals::ToRelativeField(relativeId, "Relative_Name");
         surname = name.split(' ').last();
     } else {
         // A parent is named after a stored child; without one nothing is added.

@@ -175,6 +175,10 @@ class AncestorContainer : public PageContainer {
     // The number in the row's first cell; the Id in its tag.
     qint64 SeqOf(int row) const;
     qint64 IdOf(int row) const;
+    // The person an import question names, as the page shows names: the
+    // profile for number 1, else the selected row's name when that row is the
+    // number; nullopt when the tree has no such person.
+    std::optional<QString> QuestionName(qint64 profileId, qint64 seq) const;
     qint64 HighestListedSeq() const;
     // The selected row as the tree engine takes it; nullopt without a selection.
     std::optional<TreeListRow> SelectedTreeRow() const;

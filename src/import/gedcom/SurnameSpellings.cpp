@@ -18,7 +18,7 @@ namespace {
 // because SQL lower() folds ASCII letters only.
 QVector<qint64> RowIdsOf(const QSet<QString>& folded) {
     QVector<qint64> ids;
-    RowSet rows = App::db->Query("SELECT Id, Surname FROM Surnames");
+    RowSet rows = App::db->Query("SELECT Id, Surname FROM Surnames ORDER BY Id");
     for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
         if (folded.contains(SurnameDictionary::Folded(rows.Text("Surname"))))
             ids.append(rows.Integer("Id"));
@@ -26,9 +26,9 @@ QVector<qint64> RowIdsOf(const QSet<QString>& folded) {
     return ids;
 }
 
-void DeleteRowsOf(const QSet<QString>& folded) {
+void DeleteRowsById(const QVector<qint64>& ids) {
     Statement remove(*App::db, "DELETE FROM Surnames WHERE Id = ?");
-    for (const qint64 id : RowIdsOf(folded)) remove.Execute({id});
+    for (const qint64 id : ids) remove.Execute({id});
 }
 
 }  // namespace
@@ -39,14 +39,26 @@ QString SpellingList(const QString& typed) {
 
 void StoreRow(const QString& former, const QString& standard, const QString& spellings) {
     Transaction transaction(*App::db);
-    DeleteRowsOf({SurnameDictionary::Folded(former), SurnameDictionary::Folded(standard)});
-    App::db->InsertRow("Surnames", {"Surname", "Alternate_List"}, {standard, spellings});
+    const QVector<qint64> formerRows = RowIdsOf({SurnameDictionary::Folded(former)});
+    const QVector<qint64> standardRows = RowIdsOf({SurnameDictionary::Folded(standard)});
+    const QVector<qint64>& keptFrom = formerRows.isEmpty() ? standardRows : formerRows;
+    const qint64 kept = keptFrom.isEmpty() ? -1 : keptFrom.first();
+    QVector<qint64> others = formerRows + standardRows;
+    others.removeAll(kept);
+    DeleteRowsById(others);
+    // The row keeps its place, so that a spelling it shares with another
+    // standard surname stays with the one it was read under.
+    if (kept >= 0)
+        App::db->Execute("UPDATE Surnames SET Surname = ?, Alternate_List = ? WHERE Id = ?",
+                         {standard, spellings, kept});
+    else
+        App::db->InsertRow("Surnames", {"Surname", "Alternate_List"}, {standard, spellings});
     transaction.Commit();
 }
 
 void DeleteRows(const QString& standard) {
     Transaction transaction(*App::db);
-    DeleteRowsOf({SurnameDictionary::Folded(standard)});
+    DeleteRowsById(RowIdsOf({SurnameDictionary::Folded(standard)}));
     transaction.Commit();
 }
 

@@ -12,9 +12,10 @@ namespace SurnameSpellings {
 // without empty parts, sorted and each once (ignoring case), joined with ", ".
 QString SpellingList(const QString& typed);
 
-// Replaces the rows of the standard surname, and of the former one after a
-// rename, by one row with the spellings, in one transaction: a failure leaves
-// the table as it was.
+// Stores the spellings in the row of the former standard surname (or, when it
+// has none, of the new one), updated in place under the new name; the other
+// rows of both names are deleted and a row is added only when neither has one.
+// One transaction: a failure leaves the table as it was.
 void StoreRow(const QString& former, const QString& standard, const QString& spellings);
 
 // Deletes every row of the standard surname in one transaction.

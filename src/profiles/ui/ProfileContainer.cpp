@@ -381,7 +381,7 @@ void ProfileContainer::OpenResearchProfile(qint64 profileId) {
     ResearchProfile window(this->window());
     App::ResearchProfileWindow = &window;
     window.ProfileId = profileId;
-    window.ProfileName->setText(Globals::ToProfileName(profileId));
+    window.ProfileName->setText(Globals::ToPrivitizedName(Globals::ToProfileName(profileId)));
     Globals::SetPointerCursor();
     Globals::ShowWindow(&window);
     App::ResearchProfileWindow = nullptr;

@@ -11,6 +11,7 @@
 #include "app/Dialogs.h"
 #include "app/Platform.h"
 #include "common/Conversions.h"
+#include "common/FieldAccess.h"
 #include "common/Names.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
@@ -279,8 +280,19 @@ void NewRelativeAdd::SelectSourceOf(qint64 relativeId) {
     }
 }
 
+void NewRelativeAdd::ShowPageRelative() {
+    const qint64 relativeId = m_page.RelativeId;
+    RelativeId->setText(QString::number(relativeId));
+    m_shownName = m_page.RelativeName->text();
+    m_storedName =
+        relativeId < 0 ? QString() : Globals::ToRelativeField(relativeId, "Relative_Name");
+    RelativeName->setText(m_shownName);
+}
+
 void NewRelativeAdd::ClearForNewRelative() {
     RelativeName->clear();
+    m_shownName.clear();
+    m_storedName.clear();
     RelativeName->setEnabled(true);
     RelativeKey->clear();
     RelativeKey->setEnabled(true);
@@ -434,7 +446,9 @@ ICWForm NewRelativeAdd::FormValues() const {
     ICWForm form;
     form.relativeId = Id;
     form.source = SourceList->currentData().toLongLong();
-    form.name = RelativeName->text();
+    // What the page showed is never stored: its stored name stands behind it.
+    const QString name = RelativeName->text();
+    form.name = !m_shownName.isEmpty() && name == m_shownName ? m_storedName : name;
     form.key = RelativeKey->text();
     // A total is written only as the user entered it: an empty field or the
     // rounded text that the window showed keeps the stored value.

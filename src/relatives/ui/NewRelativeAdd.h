@@ -66,6 +66,11 @@ class NewRelativeAdd : public QDialog {
     void ICWListbox_CellAction(int row, int column);
     bool ICWListbox_CellBackgroundPaint(QPainter& g, const QRect& area, int row, int column);
 
+    // The opener's step: the page's relative into the id label and its name,
+    // as the page shows it, into the name field; while the field keeps that
+    // text a save stores the relative's stored name.
+    void ShowPageRelative();
+
     // Fills the ICW list from a shared-matches page on the clipboard; false
     // when the clipboard held no page that fits.
     bool CopyPaste();
@@ -90,4 +95,8 @@ class NewRelativeAdd : public QDialog {
     // can tell what the user changed.
     QString m_shownCMs;
     QString m_shownSegments;
+    // The name field's text as shown (privatised under the privacy option) and
+    // the stored name behind it.
+    QString m_shownName;
+    QString m_storedName;
 };

@@ -301,8 +301,7 @@ void RelativeContainer::btnAdd_MouseUp(int, int) {
     Globals::ShutDown(App::AddRelativeWindow);
     NewRelativeAdd window(*this, this->window());
     App::AddRelativeWindow = &window;
-    window.RelativeId->setText(QString::number(RelativeId));
-    window.RelativeName->setText(RelativeName->text());
+    window.ShowPageRelative();
     Globals::ShowWindow(&window);
     App::AddRelativeWindow = nullptr;
 }

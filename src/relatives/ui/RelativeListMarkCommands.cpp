@@ -2,6 +2,7 @@
 // clean up names of the listed relatives.
 
 #include "app/Dialogs.h"
+#include "common/Names.h"
 #include "common/RecordAccess.h"
 #include "relatives/RelativeBulkChanges.h"
 #include "relatives/RelativeListRow.h"
@@ -115,8 +116,9 @@ bool CleanUpNames(RelativeListContainer& page, const QString& text) {
     const QVector<qint64> ids = ShownRelatives(page);
     const auto hold = page.HoldReloads();
     Globals::SetWaitCursor();
-    const QHash<qint64, QString> names =
+    QHash<qint64, QString> names =
         InOneTransaction([&] { return CleanNames(ids, NameCleanUpFor(text)); });
+    for (QString& name : names) name = Globals::ToPrivitizedName(name);
     SetCells(page, kName, names);
     return true;
 }

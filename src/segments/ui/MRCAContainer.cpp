@@ -121,6 +121,8 @@ MRCAContainer::MRCAContainer(QWidget* parent)
 
 void MRCAContainer::BuildSegmentList() {
     MatchList->setObjectName("MatchList");
+    // The menu acts on the selection; choosing a row would reload the MRCA box.
+    MatchList->RightClickSelects = false;
     MatchList->setGeometry(5, 28, 400, 480);
     MatchList->setFont(Fonts::Georgia());
     MatchList->setToolTip("Double click to move to DNA segment on chromosome browser");

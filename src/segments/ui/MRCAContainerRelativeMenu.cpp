@@ -10,6 +10,7 @@
 #include "app/Dialogs.h"
 #include "common/FieldAccess.h"
 #include "common/GroupNames.h"
+#include "common/Names.h"
 #include "common/RecordLookups.h"
 #include "common/SelectBy.h"
 #include "common/SourceLookups.h"
@@ -280,10 +281,11 @@ void MRCAContainer::DeleteTriangulations() {
 
 bool MRCAContainer::ImportSegmentSearch() {
     const qint64 relativeId = PageRelativeId();
-    if (!Globals::YesNo("Load GedMatch Segment Search?",
-                        "Load GedMatch Tier 1 Segment Search data as Triangulations for " +
-                            Globals::ToRelativeField(relativeId, "Relative_Name"),
-                        kBackup))
+    if (!Globals::YesNo(
+            "Load GedMatch Segment Search?",
+            "Load GedMatch Tier 1 Segment Search data as Triangulations for " +
+                Globals::ToPrivitizedName(Globals::ToRelativeField(relativeId, "Relative_Name")),
+            kBackup))
         return false;
     Main::Instance().Imports().StartRelativeTriangulations(relativeId);
     return true;

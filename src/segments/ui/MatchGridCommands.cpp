@@ -6,6 +6,7 @@
 #include "common/Conversions.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
+#include "common/Names.h"
 #include "common/Triangulations.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -132,7 +133,7 @@ MatchGridContainer::CommandEnd MatchGridContainer::DeleteDisplayedSegments() {
     QString perProfile;
     for (const auto& [name, count] : profiles) {
         total += count;
-        perProfile += "~" + name + ": " + QString::number(count);
+        perProfile += "~" + Globals::ToPrivitizedName(name) + ": " + QString::number(count);
     }
     if (total == 0) return CommandEnd::Early;
     const QString message =

@@ -54,12 +54,30 @@ TEST_F(SurnameSpellingsTest, StoreOfARenameDropsTheRowsOfTheFormerName) {
     EXPECT_EQ(Stored(), (QStringList{"Smythe=Smith, Smyth", "ØSTER=Öster", "Øster=Oster"}));
 }
 
-TEST_F(SurnameSpellingsTest, AFailedInsertKeepsTheRowsItWouldReplace) {
-    App::db->Execute(
-        "CREATE TRIGGER refuse_insert BEFORE INSERT ON Surnames BEGIN SELECT "
-        "RAISE(ABORT, 'refused'); END");
+TEST_F(SurnameSpellingsTest, StoreKeepsTheRowOfTheFormerNameElseOfTheNewOneElseAddsOne) {
+    const auto idsAndNames = [] {
+        QStringList rows;
+        for (RowSet set = App::db->Query("SELECT Id, Surname FROM Surnames ORDER BY Id");
+             !set.AfterLastRow(); set.MoveToNextRow())
+            rows.append(set.Text("Id") + ":" + set.Text("Surname"));
+        return rows;
+    };
+    SurnameSpellings::StoreRow("Smith", "Smitt", "Smyth");
+    EXPECT_EQ(idsAndNames(), (QStringList{"1:Øster", "2:ØSTER", "3:Smitt"}));
+    SurnameSpellings::StoreRow("Nobody", "ØSTER", "Oster");
+    EXPECT_EQ(idsAndNames(), (QStringList{"1:ØSTER", "3:Smitt"}));
+    SurnameSpellings::StoreRow("Nobody", "Brown", "Browne");
+    EXPECT_EQ(idsAndNames(), (QStringList{"1:ØSTER", "3:Smitt", "4:Brown"}));
+}
+
+TEST_F(SurnameSpellingsTest, AFailedWriteKeepsTheRowsItWouldReplace) {
+    for (const char* write : {"INSERT", "UPDATE"})
+        App::db->Execute(QString("CREATE TRIGGER refuse_%1 BEFORE %1 ON Surnames BEGIN SELECT "
+                                 "RAISE(ABORT, 'refused'); END")
+                             .arg(write));
     const QStringList before = Stored();
     EXPECT_THROW(SurnameSpellings::StoreRow("Smith", "Smythe", "Smith"), DatabaseError);
+    EXPECT_THROW(SurnameSpellings::StoreRow("Nobody", "Brown", "Brown"), DatabaseError);
     EXPECT_EQ(Stored(), before);
     EXPECT_FALSE(App::db->InTransaction());
 }

@@ -32,8 +32,7 @@ class NewRelativeAddTest : public RelativePageFixture {
     // Opens the window as the page's Add button does, without showing it.
     NewRelativeAdd& Open() {
         dialog = std::make_unique<NewRelativeAdd>(*page, window.get());
-        dialog->RelativeId->setText(QString::number(page->RelativeId));
-        dialog->RelativeName->setText(page->RelativeName->text());
+        dialog->ShowPageRelative();
         return *dialog;
     }
     qint64 AddKey(qint64 relativeId, qint64 source, const QString& key) {

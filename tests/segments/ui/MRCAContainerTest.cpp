@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QMouseEvent>
+
 #include "common/Colors.h"
 #include "common/SelectBy.h"
 #include "import/CsvExport.h"
@@ -299,6 +302,18 @@ TEST_F(MRCAContainerTest, TheMenuCopiesDeletesAndSummarises) {
     page->LoadRelativeRecord(relative, first);
     EXPECT_TRUE(dna->MatchList_ConstructContextualMenu({1, 1}).size() == 5);
     EXPECT_TRUE(dna->MatchList_ConstructContextualMenu({1, 5000}).isEmpty());
+
+    // A right press on another row opens the menu over the selection and keeps
+    // what the user typed into the MRCA box.
+    dna->MatchNote->setText("typed");
+    ListBox* list = dna->MatchList;
+    list->resize(400, 480);
+    const QPoint onSecond = list->visualRect(list->Model().index(RowOf(second), 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, onSecond, list->viewport()->mapToGlobal(onSecond),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    EXPECT_EQ(list->RowTag(list->ListIndex()).toLongLong(), first);
+    EXPECT_EQ(dna->MatchNote->text(), "typed");
 
     dna->MatchList_ContextualMenuAction("Copy Matches to Clipboard");
     const QString end = Globals::EndOfLine();

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <utility>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -181,15 +182,16 @@ bool UpdateSurnames::SurnameList_CellClick(int row, int column) {
     // Opening this editor first commits any other one, whose commit still
     // needs its own start.
     SurnameList->EditCell(row, column);
-    m_editStart = {row, SurnameList->Cell(row, 0)};
+    m_editStart = {row, column, SurnameList->Cell(row, 0), SurnameList->Cell(row, column)};
     return true;
 }
 
 void UpdateSurnames::SurnameList_CellAction(int row, int column) {
     if (row < 0 || row >= SurnameList->RowCount()) return;
-    const QString former =
-        m_editStart.row == row ? m_editStart.standard : SurnameList->Cell(row, 0);
-    m_editStart = {};
+    const EditStart start = std::exchange(m_editStart, {});
+    if (start.row == row && start.column == column && SurnameList->Cell(row, column) == start.text)
+        return;
+    const QString former = start.row == row ? start.standard : SurnameList->Cell(row, 0);
     const QString standard = Globals::NoDoubleQuote(SurnameList->Cell(row, 0)).trimmed();
     if (standard.isEmpty()) {
         DropEdit(row);

@@ -45,11 +45,14 @@ class UpdateSurnames : public QDialog {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // The standard surname of a row as it was when its edit started, so that a
-    // rename can drop the stored row of the former name.
+    // A row as it was when its edit started: the standard surname, so that a
+    // rename reaches the stored row of the former name, and the edited cell's
+    // text, so that an edit that changed nothing writes nothing.
     struct EditStart {
         int row = -1;
+        int column = -1;
         QString standard;
+        QString text;
     };
 
     void BuildList();

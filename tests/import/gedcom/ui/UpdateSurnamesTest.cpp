@@ -194,7 +194,8 @@ TEST_F(UpdateSurnamesTest, ARenameLeavesNoRowOfTheFormerName) {
     Edit(row, 0, " Browne ");
     EXPECT_TRUE(platform.messages.isEmpty());
     EXPECT_EQ(Listed().at(row), "Browne | Brown");
-    EXPECT_EQ(Stored(), (QStringList{"Smith=Smithe, Smyth", "Øster=Oster", "Browne=Brown"}));
+    EXPECT_EQ(Stored(), (QStringList{"Smith=Smithe, Smyth", "Browne=Brown", "Øster=Oster"}))
+        << "the row is renamed in place";
     EXPECT_EQ(App::MySurnames.value("Brown"), "Browne");
     window->LoadMySurnames();
     EXPECT_EQ(RowOf("Brown"), -1);
@@ -208,11 +209,43 @@ TEST_F(UpdateSurnamesTest, AnEmptiedStandardSurnameIsDroppedAndStoresNothing) {
     EXPECT_NE(RowOf("Brown"), -1);
 }
 
+// Two standard surnames share a spelling, which the dictionary gives to the
+// first stored of them.
+TEST_F(UpdateSurnamesTest, ACommitWritesOnlyAChangedRowAndInPlace) {
+    const struct {
+        const char* what;
+        int column;
+        QString typed;  // empty: the cell as it was
+        QStringList stored;
+        QString sharedGoesTo;
+    } cases[] = {
+        {"an unchanged spelling list", 1, {}, {"Smith=Smyth", "Smythe=Smyth"}, "Smith"},
+        {"an unchanged standard surname", 0, {}, {"Smith=Smyth", "Smythe=Smyth"}, "Smith"},
+        {"a changed spelling list",
+         1,
+         "Smith, Smyth, Smithe",
+         {"Smith=Smith, Smithe, Smyth", "Smythe=Smyth"},
+         "Smith"},
+        {"a renamed standard surname", 0, "Smitt", {"Smitt=Smith, Smyth", "Smythe=Smyth"}, "Smitt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        App::db->Execute("DELETE FROM Surnames");
+        Open({{"Smith", "Smyth"}, {"Smythe", "Smyth"}});
+        const int row = RowOf("Smith");
+        Edit(row, c.column, c.typed.isEmpty() ? window->SurnameList->Cell(row, c.column) : c.typed);
+        EXPECT_EQ(Stored(), c.stored);
+        EXPECT_EQ(App::MySurnames.value("Smyth"), c.sharedGoesTo);
+        EXPECT_TRUE(platform.messages.isEmpty());
+    }
+}
+
 TEST_F(UpdateSurnamesTest, AFailedInsertKeepsTheStoredRowAndShowsIt) {
     OpenStandard();
-    App::db->Execute(
-        "CREATE TRIGGER refuse_insert BEFORE INSERT ON Surnames BEGIN SELECT "
-        "RAISE(ABORT, 'refused'); END");
+    for (const char* write : {"INSERT", "UPDATE"})
+        App::db->Execute(QString("CREATE TRIGGER refuse_%1 BEFORE %1 ON Surnames BEGIN SELECT "
+                                 "RAISE(ABORT, 'refused'); END")
+                             .arg(write));
     const QStringList stored = Stored();
     Edit(RowOf("Smith"), 1, "Smith, Smithe, Smyth, Schmidt");
     ASSERT_EQ(platform.messages.size(), 1);
