@@ -1,34 +1,18 @@
 #include "import/gedcom/SurnameSpellings.h"
 
-#include <QSet>
-#include <QVector>
-
 #include "app/App.h"
 #include "common/Lists.h"
-#include "common/SurnameDictionary.h"
 #include "common/TextHelpers.h"
-#include "db/Statement.h"
 #include "db/Transaction.h"
 
 namespace SurnameSpellings {
 
 namespace {
 
-// The Ids of the rows whose standard surname is one of these; read in one pass
-// because SQL lower() folds ASCII letters only.
-QVector<qint64> RowIdsOf(const QSet<QString>& folded) {
-    QVector<qint64> ids;
-    RowSet rows = App::db->Query("SELECT Id, Surname FROM Surnames");
-    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-        if (folded.contains(SurnameDictionary::Folded(rows.Text("Surname"))))
-            ids.append(rows.Integer("Id"));
-    }
-    return ids;
-}
-
-void DeleteRowsOf(const QSet<QString>& folded) {
-    Statement remove(*App::db, "DELETE FROM Surnames WHERE Id = ?");
-    for (const qint64 id : RowIdsOf(folded)) remove.Execute({id});
+// Deletes the rows whose standard surname is one of the names, letter case ignored.
+void DeleteRowsOf(const QString& name, const QString& other) {
+    App::db->Execute("DELETE FROM Surnames WHERE CaseFold(Surname) IN (CaseFold(?), CaseFold(?))",
+                     {name, other});
 }
 
 }  // namespace
@@ -39,15 +23,11 @@ QString SpellingList(const QString& typed) {
 
 void StoreRow(const QString& former, const QString& standard, const QString& spellings) {
     Transaction transaction(*App::db);
-    DeleteRowsOf({SurnameDictionary::Folded(former), SurnameDictionary::Folded(standard)});
+    DeleteRowsOf(former, standard);
     App::db->InsertRow("Surnames", {"Surname", "Alternate_List"}, {standard, spellings});
     transaction.Commit();
 }
 
-void DeleteRows(const QString& standard) {
-    Transaction transaction(*App::db);
-    DeleteRowsOf({SurnameDictionary::Folded(standard)});
-    transaction.Commit();
-}
+void DeleteRows(const QString& standard) { DeleteRowsOf(standard, standard); }
 
 }  // namespace SurnameSpellings
