@@ -86,7 +86,8 @@ void WriteLine(const QString& line, eLogFile mode) {
 QString EntryLine(const QString& word, const QString& importLine) {
     QString line = Globals::toCSV(word, false);
     if (importLine.isEmpty()) return line;
-    for (const QString& field : importLine.split('~')) line += Globals::toCSV(field, false);
+    for (const QString& field : importLine.split('~'))
+        line += Globals::toCSV(Globals::SpreadsheetCell(field), false);
     return line;
 }
 
