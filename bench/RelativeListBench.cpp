@@ -74,7 +74,7 @@ void StepBareQuery() {
     rows.Bind({1});
     Statement::SharedTexts groups, haplogroups, dates, sides, relationships;
     while (rows.Step()) {
-        const Statement::RowReader row = rows.Current();
+        const Statement& row = rows;
         cells += row.Integer(0) + row.Text(1).size() + row.Text(2, groups).size() +
                  row.Text(3, haplogroups).size() + row.Integer(4) + row.Text(5, dates).size() +
                  row.Integer(6) + row.Integer(7) + row.Text(8).size() + row.IsNull(9) +

@@ -34,7 +34,7 @@ void StepBareQuery() {
     qint64 characters = 0;
     Statement rows(*App::db, "SELECT Surname, Alternate_List FROM Surnames ORDER BY Id");
     while (rows.Step()) {
-        const Statement::RowReader row = rows.Current();
+        const Statement& row = rows;
         characters += row.Text(0).size() + row.Text(1).size();
     }
     benchmark::DoNotOptimize(characters);

@@ -35,7 +35,7 @@ std::optional<Tree> ReadTree(qint64 profileId) {
         query.Bind({profileId});
         Tree tree;
         while (query.Step()) {
-            const Statement::RowReader cells = query.Current();
+            const Statement& cells = query;
             ProfileTreeRow row;
             row.Id = cells.Integer(0);
             row.Seq = cells.Integer(1);

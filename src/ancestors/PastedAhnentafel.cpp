@@ -194,6 +194,7 @@ bool StoreProfileTree(qint64 profileId, qint64 startingSeq, const QVector<Person
     const bool isMale = hasProfilePerson && ProfileTree::AskIsMale();
 
     QVector<QPair<QString, QString>> surnames;  // learned once the rows are in
+    bool noneAdded = false;
     try {
         Transaction transaction(*App::db);
         if (startingSeq <= 1) {
@@ -231,17 +232,20 @@ bool StoreProfileTree(qint64 profileId, qint64 startingSeq, const QVector<Person
             if (!stored.contains(n)) stored.insert(n, row);
             surnames.append({row.Surname, row.StandardSurname});
         }
-        if (stored.isEmpty()) {
-            Globals::ShowMsg(
-                "None of the pasted persons could be added to the tree.",
-                "A person is added only when the person's child is in the tree, and the "
-                "pasted person 1 takes the place of the selected person.");
-            return false;
+        noneAdded = stored.isEmpty();
+        if (!noneAdded) {
+            EventSummaries::UpdateEventSummary(profileId);
+            transaction.Commit();
         }
-        EventSummaries::UpdateEventSummary(profileId);
-        transaction.Commit();
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("SaveAhnentafel", error, false);
+        return false;
+    }
+    // Told only once the transaction has rolled back and let go of the connection.
+    if (noneAdded) {
+        Globals::ShowMsg("None of the pasted persons could be added to the tree.",
+                         "A person is added only when the person's child is in the tree, and the "
+                         "pasted person 1 takes the place of the selected person.");
         return false;
     }
     bool learned = false;

@@ -31,7 +31,7 @@ class SurnameRows {
     void Read() {
         Statement query(*App::db, "SELECT Id, Surname, Alternate_List FROM Surnames ORDER BY Id");
         while (query.Step()) {
-            const Statement::RowReader cells = query.Current();
+            const Statement& cells = query;
             const QString surname = cells.Text(1);
             if (m_bySurname.contains(surname)) continue;
             m_bySurname.insert(surname, m_rows.size());

@@ -14,7 +14,7 @@ const QString kColumns =
     "isXM, isXP, Event_Summary, StandardSurname, GrpName";
 
 ProfileTreeRow CurrentRow(const Statement& query) {
-    const Statement::RowReader cells = query.Current();
+    const Statement& cells = query;
     ProfileTreeRow row;
     row.Id = cells.Integer(0);
     row.ProfileId = cells.Integer(1);

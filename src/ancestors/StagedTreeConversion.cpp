@@ -39,7 +39,7 @@ QVector<StagedPerson> ReadStaged() {
     query.Bind({kTopGeneration});
     QVector<StagedPerson> staged;
     while (query.Step()) {
-        const Statement::RowReader cells = query.Current();
+        const Statement& cells = query;
         StagedPerson person;
         person.Id = cells.Integer(0);
         person.ProfileId = cells.Integer(1);

@@ -12,7 +12,6 @@
 #include "common/TreeSurnames.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
-#include "db/Transaction.h"
 
 namespace Globals {
 
@@ -212,20 +211,22 @@ void ChangeDBGroupName(GroupColumn column, const QString& oldName, const QString
     if (!DatabaseReady()) return;
     const auto [table, name] = Where(column);
     try {
-        Transaction transaction(*App::db);
-        RowSet values = App::db->Query(
-            QString("SELECT DISTINCT %1 AS Value FROM %2 WHERE %1 IS NOT NULL").arg(name, table));
-        for (; !values.AfterLastRow(); values.MoveToNextRow()) {
-            const QString value = values.Text("Value");
-            if (value.compare(oldName, Qt::CaseInsensitive) != 0) continue;
-            App::db->Execute(QString("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, name),
-                             {newName, value});
-        }
-        transaction.Commit();
+        App::db->Execute(
+            QString("UPDATE %1 SET %2 = ? WHERE CaseFold(%2) = CaseFold(?)").arg(table, name),
+            {newName, oldName});
         if (column == GroupColumn::ProfileAhnentafelGrpName) ForgetTreeGenerations();
     } catch (const DatabaseError& error) {
         myDatabaseException("ChangeDBGroupName", error, false);
     }
+}
+
+QStringList GroupNameList() {
+    QStringList names;
+    std::optional<RowSet> rows = App::GetData(
+        "SELECT GroupName FROM GroupNames ORDER BY CaseFold(GroupName), GroupName, Id");
+    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow())
+        names.append(rows->Text("GroupName"));
+    return names;
 }
 
 QColor ColorMe(qint64 sourceCode) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 // The GroupNames table: one row per family group with its colour, the surnames
 // of its line and its couple. A group's row is looked up by its exact name; a
@@ -49,6 +50,10 @@ enum class GroupColumn {
 // Gives every value of the column that equals the old name, letter case
 // ignored, the new name (the empty text blanks it), in one transaction.
 void ChangeDBGroupName(GroupColumn column, const QString& oldName, const QString& newName);
+
+// Every group name of the GroupNames table, in order with letter case
+// ignored, for the lists that offer them. Empty after a failed read.
+QStringList GroupNameList();
 
 // The colour of the first source with that code; black when none has it.
 QColor ColorMe(qint64 sourceCode);

@@ -71,7 +71,7 @@ QHash<QString, qint64> ReadGroupGenerations(qint64 profileId) {
         "ORDER BY Id",
         {profileId});
     for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-        const QString name = rows.Text("GrpName").toCaseFolded();
+        const QString name = CaseFold(rows.Text("GrpName"));
         if (!generations.contains(name))
             generations.insert(name, ToGeneration(rows.Integer("Seq")));
     }
@@ -125,7 +125,7 @@ qint64 ToGeneration(qint64 number) {
 
 qint64 ToGeneration(const QString& groupName, qint64 profileId) {
     if (!DatabaseReady()) return -1;
-    const QString name = groupName.toCaseFolded();
+    const QString name = CaseFold(groupName);
     GenerationCache& cache = Generations();
     quint64 version = 0;
     {

@@ -82,7 +82,7 @@ QVector<qint64> GetProfileRelatives(qint64 profileId, bool applyMinimum) {
     try {
         Statement rows(*App::db, sql);
         rows.Bind(values);
-        while (rows.Step()) relatives.append(rows.Current().Integer(0));
+        while (rows.Step()) relatives.append(rows.Integer(0));
     } catch (const DatabaseError& error) {
         myDatabaseException("GetProfileRelatives", error, false);
         relatives.clear();

@@ -60,18 +60,18 @@ QStringList SplitTerms(const QString& terms) {
 }
 
 QString PatternOf(const QString& term) {
-    return (term.contains('%') ? term : '%' + term + '%').toLower();
+    return CaseFold(term.contains('%') ? term : '%' + term + '%');
 }
 
 // A LIKE pattern that finds the term as it stands: "%", "_" and the escape
 // character match only themselves.
-QString LiteralPattern(const QString& term) { return '%' + LikeLiteral(term.toLower()) + '%'; }
+QString LiteralPattern(const QString& term) { return '%' + LikeLiteral(CaseFold(term)) + '%'; }
 
 // Whether one entry of a surname list ("|" counting as ";"), trimmed, is the
 // term, letter case ignored.
 bool HasSurnameEntry(const QString& surnameList, const QString& term) {
-    const QString wanted = term.toLower();
-    for (const QString& entry : surnameList.toLower().replace('|', ';').split(';')) {
+    const QString wanted = CaseFold(term);
+    for (const QString& entry : CaseFold(surnameList).replace('|', ';').split(';')) {
         if (entry.trimmed() == wanted) return true;
     }
     return false;
@@ -87,7 +87,7 @@ void FindInPlace(const SearchPlace& place, const QString& kindKey, const QString
     QStringList conditions;
     QVariantList patterns;
     for (const QString& column : place.columns) {
-        conditions.append("lower(" + column + ")" + like);
+        conditions.append("CaseFold(" + column + ")" + like);
         patterns.append(pattern);
     }
     const QString selected = QString(place.idColumn) + (wholeEntries ? ", Surname_List" : "");

@@ -54,6 +54,8 @@ QString NoDoubleQuote(const QString& text) {
     return result.remove('"');
 }
 
+QString CaseFold(const QString& text) { return text.toCaseFolded(); }
+
 bool Contains(const QString& text, const QString& part) {
     return text.contains(part, Qt::CaseInsensitive);
 }

@@ -13,6 +13,10 @@ QString SingleQuote(const QString& text);
 QString NoQuote(const QString& text);
 // The text without any double quote.
 QString NoDoubleQuote(const QString& text);
+// The one Unicode case folding of case-blind compares ("ÅSA" and "åsa" fold
+// alike). Every connection's SQL function CaseFold(x) gives the same text, so
+// that texts folded here compare with columns folded in a query.
+QString CaseFold(const QString& text);
 bool Contains(const QString& text, const QString& part);
 // True when the text begins with the prefix; an empty prefix always matches.
 bool StartsWith(const QString& text, const QString& prefix);

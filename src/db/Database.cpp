@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "common/TextHelpers.h"
 #include "db/CipherPages.h"
 #include "db/DatabaseError.h"
 #include "db/Schema.h"
@@ -18,6 +19,17 @@ QString QuotedIdentifier(const QString& name) {
     if (!plain.match(name).hasMatch())
         throw DatabaseError(SQLITE_ERROR, QString("invalid identifier: %1").arg(name));
     return '"' + name + '"';
+}
+
+// CaseFold(x), registered on every connection: the text folded as
+// Globals::CaseFold folds it, for case-blind compares in any alphabet (the
+// engine's lower() and NOCASE fold A-Z only); null stays null.
+void SqlCaseFold(sqlite3_context* context, int, sqlite3_value** values) {
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const QByteArray folded =
+        Globals::CaseFold(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -39,6 +51,9 @@ void Database::OpenHandle(int flags, const QByteArray& key, int pageSize) {
     // An empty key opens a file without encryption.
     if (rc == SQLITE_OK && !key.isEmpty())
         rc = sqlite3_key(m_handle, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(m_handle, "CaseFold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                        nullptr, &SqlCaseFold, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = m_handle ? LastError() : QString("out of memory");
         Close();

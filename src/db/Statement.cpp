@@ -179,6 +179,10 @@ QVariant Statement::ValueLocked(int index) const {
 
 // The reads take no lock of their own: sqlite3 serialises its calls, and a
 // statement is read by the thread that steps it.
+bool Statement::IsNull(int index) const {
+    return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+}
+
 qint64 Statement::Integer(int index) const {
     return sqlite3_column_int64(m_stmt, index);
 }
@@ -206,52 +210,8 @@ QString Statement::SharedTexts::Get(const char* utf8, int size) {
     return text;
 }
 
-Statement::RowReader::RowReader(const Statement& statement)
-    : m_statement(statement), m_lock(statement.ConnectionMutex()) {}
-
-bool Statement::RowReader::IsNull(int index) const {
-    return sqlite3_column_type(m_statement.m_stmt, index) == SQLITE_NULL;
-}
-
-qint64 Statement::RowReader::Integer(int index) const {
-    switch (sqlite3_column_type(m_statement.m_stmt, index)) {
-        case SQLITE_INTEGER:
-            return sqlite3_column_int64(m_statement.m_stmt, index);
-        case SQLITE_NULL:
-            return 0;
-        default:
-            return m_statement.ValueLocked(index).toLongLong();
-    }
-}
-
-double Statement::RowReader::Double(int index) const {
-    switch (sqlite3_column_type(m_statement.m_stmt, index)) {
-        case SQLITE_FLOAT:
-        case SQLITE_INTEGER:
-            return sqlite3_column_double(m_statement.m_stmt, index);
-        case SQLITE_NULL:
-            return 0;
-        default:
-            return m_statement.ValueLocked(index).toDouble();
-    }
-}
-
-QString Statement::RowReader::Text(int index) const {
-    sqlite3_stmt* row = m_statement.m_stmt;
-    switch (sqlite3_column_type(row, index)) {
-        case SQLITE_TEXT:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, index)),
-                                     sqlite3_column_bytes(row, index));
-        case SQLITE_NULL:
-            return {};
-        default:
-            return m_statement.ValueLocked(index).toString();
-    }
-}
-
-QString Statement::RowReader::Text(int index, SharedTexts& texts) const {
-    sqlite3_stmt* row = m_statement.m_stmt;
-    if (sqlite3_column_type(row, index) != SQLITE_TEXT) return Text(index);
-    return texts.Get(reinterpret_cast<const char*>(sqlite3_column_text(row, index)),
-                     sqlite3_column_bytes(row, index));
+QString Statement::Text(int index, SharedTexts& texts) const {
+    if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT) return Text(index);
+    const QByteArrayView bytes = Utf8(index);
+    return texts.Get(bytes.data(), int(bytes.size()));
 }

@@ -60,8 +60,10 @@ public:
     int ColumnCount() const;
     QString ColumnName(int index) const;
     QVariant Value(int index) const;
-    // Typed reads of the current row, for lists filled straight from a query:
-    // a null reads as 0 or the empty text.
+    // Typed reads of the current row, converted as the engine converts (a text
+    // read as a number gives its leading number); a null reads as 0 or the
+    // null text.
+    bool IsNull(int index) const;
     qint64 Integer(int index) const;
     double Double(int index) const;
     QString Text(int index) const;
@@ -78,25 +80,8 @@ public:
     private:
         QHash<QByteArray, QString> m_texts;
     };
-
-    // The current row's columns read under one hold of the connection's lock.
-    // Each read converts as Value(index) and QVariant's conversion would; a
-    // null reads as 0 or the null text.
-    class RowReader {
-    public:
-        bool IsNull(int index) const;
-        qint64 Integer(int index) const;
-        double Double(int index) const;
-        QString Text(int index) const;
-        QString Text(int index, SharedTexts& texts) const;
-
-    private:
-        friend class Statement;
-        explicit RowReader(const Statement& statement);
-        const Statement& m_statement;
-        std::lock_guard<std::recursive_mutex> m_lock;
-    };
-    RowReader Current() const { return RowReader(*this); }
+    // Text(index), shared with the rows before that held the same text.
+    QString Text(int index, SharedTexts& texts) const;
 
 private:
     struct ResetOnExit {

@@ -1,5 +1,6 @@
 #include "import/CsvExport.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <stdexcept>
 
@@ -30,6 +31,14 @@ QString toCSV(const QString& text, bool isLast) {
     return field;
 }
 
+QString SpreadsheetCell(const QString& text) {
+    static const QRegularExpression negativeNumber(
+        QRegularExpression::anchoredPattern("-\\.?[0-9][0-9.,]*"));
+    if (text.isEmpty() || !QStringView(u"=+-@\t\r").contains(text.front())) return text;
+    if (negativeNumber.match(text).hasMatch()) return text;
+    return '\'' + text;
+}
+
 QString ExportText(const ExportList& list) {
     const QStringList widths = list.ColumnWidths().remove(' ').split(',');
     if (widths.size() < list.ColumnCount())
@@ -38,12 +47,13 @@ QString ExportText(const ExportList& list) {
     for (int column = 0; column < list.ColumnCount(); ++column) {
         if (widths.at(column) != "0") shown.append(column);
     }
-    QString text = toCSV("Key", false);
-    for (int column : shown) text += toCSV(list.Heading(column).trimmed(), false);
+    const auto field = [](const QString& cell) { return toCSV(SpreadsheetCell(cell), false); };
+    QString text = field("Key");
+    for (int column : shown) text += field(list.Heading(column).trimmed());
     text += EndOfLine();
     for (int row = 0; row < list.RowCount(); ++row) {
-        text += toCSV(list.RowTag(row), false);
-        for (int column : shown) text += toCSV(list.Cell(row, column).trimmed(), false);
+        text += field(list.RowTag(row));
+        for (int column : shown) text += field(list.Cell(row, column).trimmed());
         text += EndOfLine();
     }
     return text;

@@ -25,8 +25,14 @@ QString EndOfLine();
 // are doubled, the whole is wrapped in double quotes and, unless it is the
 // last field of its line, followed by ",".
 QString toCSV(const QString& text, bool isLast);
+// A text cell as a spreadsheet may safely take it, for every export and
+// tabular copy: one that begins with "=", "+", "-", "@", a tab or a carriage
+// return gets a leading "'", so that it never runs as a formula; a negative
+// number ("-1.5", "-1,901.1") stays as it is.
+QString SpreadsheetCell(const QString& text);
 // Builds the export file of a list: a header line ("Key" and the headings of
-// the shown columns), then per row its tag and its shown cells.
+// the shown columns), then per row its tag and its shown cells, each a
+// SpreadsheetCell.
 QString ExportText(const ExportList& list);
 // Asks for a file name (base name "xxx": the list's own name) and writes the
 // list there as CSV.

@@ -95,7 +95,7 @@ QString EntryLine(const QString& word, const QString& importLine) {
     qsizetype kept = std::min(importLine.size(), kLoggedLineLength);
     if (kept < importLine.size() && importLine.at(kept).isLowSurrogate()) --kept;
     for (const QStringView field : QStringView(importLine).first(kept).tokenize(u'~'))
-        line += Globals::toCSV(field.toString(), false);
+        line += Globals::toCSV(Globals::SpreadsheetCell(field.toString()), false);
     if (kept < importLine.size())
         line += Globals::toCSV(QString("(line cut at %1 of its %2 characters)")
                                    .arg(kLoggedLineLength)

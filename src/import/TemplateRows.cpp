@@ -55,10 +55,11 @@ QString ToRow(const DataTemplate& data) {
 void Store(const DataTemplate& data, SameDescription same) {
     if (!App::db || !App::isConnected || App::isClosing)
         throw DatabaseError(SQLITE_MISUSE, "The database is not open");
-    const QString match = same == SameDescription::Exactly
-                              ? "SELECT Id FROM Templates WHERE Description = ? ORDER BY Id"
-                              : "SELECT Id FROM Templates WHERE lower(Description) = lower(?) "
-                                "ORDER BY Id";
+    const QString match =
+        same == SameDescription::Exactly
+            ? "SELECT Id FROM Templates WHERE Description = ? ORDER BY Id"
+            : "SELECT Id FROM Templates WHERE CaseFold(Description) = CaseFold(?) "
+              "ORDER BY Id";
     Transaction transaction(*App::db);
     const RowSet stored = App::db->Query(match, {data.Description});
     if (!stored.AfterLastRow())

@@ -44,22 +44,11 @@ RelativeICWSave::Outcome RelativeICWSave::Save() {
     }
     m_profileId = *profile;
     const qint64 formId = Id;
+    std::optional<QString> notAdded;
     try {
         const KeyStep step = SettleMatchKey();
         if (step == KeyStep::Stop) return Outcome::Stopped;
-        Transaction work(*App::db);
-        WriterSession session;
-        if (!SaveMatchKey(step)) {
-            Id = formId;
-            return Outcome::Stopped;
-        }
-        SaveRTP(Id, m_form.cMs, m_form.segments);
-        // Taken once: pairs stored by this save do not join it.
-        const QVector<qint64> icws = Globals::ToICW(Id);
-        const QSet<qint64> related(icws.cbegin(), icws.cend());
-        for (const ICWEntry& entry : std::as_const(m_form.icws)) SaveICW(entry, related);
-        session.Finish();
-        work.Commit();
+        notAdded = SaveAll(step);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("SaveRelativeData", error, false);
         Id = formId;
@@ -70,7 +59,27 @@ RelativeICWSave::Outcome RelativeICWSave::Save() {
         Added = 0;
         return Outcome::Stopped;
     }
+    // Told only once the transaction has rolled back and let go of the connection.
+    if (notAdded) {
+        Globals::ShowMsg("Relative not added: " + *notAdded);
+        Id = formId;
+        return Outcome::Stopped;
+    }
     return Outcome::Saved;
+}
+
+std::optional<QString> RelativeICWSave::SaveAll(KeyStep step) {
+    Transaction work(*App::db);
+    WriterSession session;
+    if (std::optional<QString> notAdded = SaveMatchKey(step)) return notAdded;
+    SaveRTP(Id, m_form.cMs, m_form.segments);
+    // Taken once: pairs stored by this save do not join it.
+    const QVector<qint64> icws = Globals::ToICW(Id);
+    const QSet<qint64> related(icws.cbegin(), icws.cend());
+    for (const ICWEntry& entry : std::as_const(m_form.icws)) SaveICW(entry, related);
+    session.Finish();
+    work.Commit();
+    return std::nullopt;
 }
 
 RelativeICWSave::KeyStep RelativeICWSave::SettleMatchKey() {
@@ -106,7 +115,7 @@ RelativeICWSave::KeyStep RelativeICWSave::SettleMatchKey() {
     return Id == -1 ? KeyStep::Create : KeyStep::Insert;
 }
 
-bool RelativeICWSave::SaveMatchKey(KeyStep step) {
+std::optional<QString> RelativeICWSave::SaveMatchKey(KeyStep step) {
     switch (step) {
         case KeyStep::Create: {
             Relative relative;
@@ -117,25 +126,24 @@ bool RelativeICWSave::SaveMatchKey(KeyStep step) {
             relative.DataSource = m_form.source;
             Id = relative.AddRelativeToDatabase(false);
             StopOnDatabaseError(relative.ErrorMsg);
-            if (Id != -1) return true;
-            Globals::ShowMsg("Relative not added: " + relative.ErrorMsg);
-            return false;
+            if (Id == -1) return relative.ErrorMsg;
+            return std::nullopt;
         }
         case KeyStep::Rename:
             Writer::Execute("UPDATE MatchKeys SET MatchName = ? WHERE Id = ?",
                             {m_form.name, m_keyRowId});
-            return true;
+            return std::nullopt;
         case KeyStep::Insert:
             Writer::Insert(
                 "MatchKeys",
                 {"MatchSource", "MatchKey", "RelativeId", "IsNew", "MatchName", "isPrimaryKey"},
                 {m_form.source, m_form.key, Id, true, m_form.name, true});
-            return true;
+            return std::nullopt;
         case KeyStep::Keep:
         case KeyStep::Stop:
             break;
     }
-    return true;
+    return std::nullopt;
 }
 
 void RelativeICWSave::SaveRTP(qint64 relativeId, std::optional<double> cMs,

@@ -48,8 +48,11 @@ class RelativeICWSave {
     // Settles which relative the form stands for and how its key is stored;
     // asks and refuses before anything is written.
     KeyStep SettleMatchKey();
-    // False when the writer stored no relative (the user was told).
-    bool SaveMatchKey(KeyStep step);
+    // Every write of the save in one transaction; the writer's reason when it
+    // stored no relative, and then nothing is kept.
+    std::optional<QString> SaveAll(KeyStep step);
+    // The writer's reason when it stored no relative.
+    std::optional<QString> SaveMatchKey(KeyStep step);
     void SaveRTP(qint64 relativeId, std::optional<double> cMs, std::optional<qint64> segments);
     void SaveICW(const ICWEntry& entry, const QSet<qint64>& related);
     qint64 ICWRelative(const ICWEntry& entry);

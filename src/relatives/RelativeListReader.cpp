@@ -42,7 +42,7 @@ ListMaps ReadListMaps(qint64 profileId, const QString& among = {},
     ListMaps maps;
     Statement profiles(*App::db, "SELECT Id, Profile_Initials FROM Profiles");
     while (profiles.Step()) {
-        const Statement::RowReader row = profiles.Current();
+        const Statement& row = profiles;
         maps.initials.insert(row.Integer(0), row.Text(1));
     }
     const QString restriction = among.isEmpty() ? QString() : " AND RelativeId IN (" + among + ")";
@@ -52,12 +52,12 @@ ListMaps ReadListMaps(qint64 profileId, const QString& among = {},
                         restriction);
     links.Bind(QVariantList{profileId} + relativeIds);
     while (links.Step()) {
-        const Statement::RowReader row = links.Current();
+        const Statement& row = links;
         maps.otherProfiles.insert(row.Integer(0), row.Integer(1));
     }
     Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1" + restriction);
     trees.Bind(relativeIds);
-    while (trees.Step()) maps.trees.insert(trees.Current().Integer(0));
+    while (trees.Step()) maps.trees.insert(trees.Integer(0));
     return maps;
 }
 
@@ -66,7 +66,7 @@ struct SharedColumns {
     Statement::SharedTexts groups, haplogroups, dates, sides, relationships;
 };
 
-void ReadLinkColumns(Facts& facts, const Statement::RowReader& row, SharedColumns& shared) {
+void ReadLinkColumns(Facts& facts, const Statement& row, SharedColumns& shared) {
     facts.linked = !row.IsNull(9);
     facts.sharedCM = row.Double(10);
     facts.largestCM = row.Double(11);
@@ -77,7 +77,7 @@ void ReadLinkColumns(Facts& facts, const Statement::RowReader& row, SharedColumn
     facts.specificNote = row.Integer(16) != 0;
 }
 
-Entry ReadEntry(const Statement::RowReader& row, SharedColumns& shared) {
+Entry ReadEntry(const Statement& row, SharedColumns& shared) {
     Entry entry;
     Facts& facts = entry.facts;
     facts.id = row.Integer(0);
@@ -106,7 +106,7 @@ void AppendEntries(const ListMaps& maps, qint64 profileId, const QString& sql,
     Statement rows(*App::db, sql);
     rows.Bind(values);
     while (rows.Step()) {
-        const Statement::RowReader row = rows.Current();
+        const Statement& row = rows;
         const qint64 id = row.Integer(0);
         const qsizetype known = positions.size();
         int& position = positions[id];

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "common/Relationships.h"
+#include "common/TextHelpers.h"
 #include "db/Statement.h"
 
 namespace RelativeList {
@@ -50,7 +51,7 @@ QSet<qint64> RelativesLinkedOnlyTo(qint64 profileId) {
 QSet<qint64> RelativesWithTreeLinks() {
     return IdSet(
         "SELECT RelativeId FROM RelativeLinks WHERE Type_URL = 'Tree' AND "
-        "lower(The_URL) LIKE '%http%'");
+        "CaseFold(The_URL) LIKE '%http%'");
 }
 
 QSet<qint64> RelativesWithAhnentafel() { return IdSet("SELECT RelativeId FROM Ahnentafel"); }
@@ -70,10 +71,8 @@ QVector<qint64> RelativesWithEmails(const QStringList& addresses) {
     QStringList conditions;
     QVariantList patterns;
     for (const QString& address : addresses) {
-        QString escaped = address.toLower();
-        escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-        conditions.append("lower(Contact_Email) LIKE ? ESCAPE '\\'");
-        patterns.append('%' + escaped + '%');
+        conditions.append("CaseFold(Contact_Email) LIKE ? ESCAPE '\\'");
+        patterns.append('%' + Globals::LikeLiteral(Globals::CaseFold(address)) + '%');
     }
     Statement rows(*App::db, "SELECT Id, Contact_Email FROM Relatives WHERE " +
                                  conditions.join(" OR ") + " ORDER BY Id");

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "common/Groups.h"
 #include "common/RecordAccess.h"
+#include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Statement.h"
@@ -120,7 +121,7 @@ class Collection {
     }
 
   private:
-    static Collected Entry(MapSegment* segment) { return {segment, segment->Notes.toCaseFolded()}; }
+    static Collected Entry(MapSegment* segment) { return {segment, CaseFold(segment->Notes)}; }
 
     // The list of the segment's side and group, letter case ignored; the
     // folded key is made once for each spelling met.
@@ -129,8 +130,7 @@ class Collection {
         auto known = m_bySpelling.constFind(spelling);
         if (known == m_bySpelling.constEnd())
             known = m_bySpelling.insert(
-                spelling,
-                &m_bySideAndGroup[segment.Side.toCaseFolded() + '\n' + segment.Grp.toCaseFolded()]);
+                spelling, &m_bySideAndGroup[CaseFold(segment.Side) + '\n' + CaseFold(segment.Grp)]);
         return **known;
     }
 
@@ -265,7 +265,7 @@ std::optional<MapSegmentList> SelectSegments(qint64 profileId, qint64 chromosome
         temporary->Generation = *generation;
 
         Collection::Collected* absorber = collection.AbsorberOf(temporary);
-        if (!absorber || !Absorb(*absorber, *temporary, temporary->Notes.toCaseFolded())) return;
+        if (!absorber || !Absorb(*absorber, *temporary, CaseFold(temporary->Notes))) return;
         const MapSegment* changed = absorber->segment;
         if (changed->isPermanent && !isWidened.contains(changed)) {
             isWidened.insert(changed);

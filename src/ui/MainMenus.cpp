@@ -1,6 +1,7 @@
 #include <QMenu>
 
 #include "app/App.h"
+#include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "ui/ImportControl.h"
@@ -13,12 +14,13 @@ namespace {
 // One entry per template with a description, a separator before each data
 // source (letter case ignored); templates with a blank description are deleted.
 void AddTemplateItems(QMenu* submenu, RowSet& templates, const QString& provider) {
-    QString dataSource = templates.Text("DataSource");
+    QString dataSource = Globals::CaseFold(templates.Text("DataSource"));
     for (; !templates.AfterLastRow(); templates.MoveToNextRow()) {
         // A blank row still opens its data source's group.
-        if (templates.Text("DataSource").compare(dataSource, Qt::CaseInsensitive) != 0) {
+        const QString rowSource = Globals::CaseFold(templates.Text("DataSource"));
+        if (rowSource != dataSource) {
             submenu->addSeparator();
-            dataSource = templates.Text("DataSource");
+            dataSource = rowSource;
         }
         const QString description = templates.Text("Description");
         if (description.trimmed().isEmpty())
@@ -54,8 +56,9 @@ void Main::AddImportMenu() {
 
 void Main::AddMenuSubItems(QMenu* menu, const QString& provider) {
     std::optional<RowSet> templates = App::GetData(
-        "SELECT Id, DataSource, Description FROM Templates WHERE Provider = ? COLLATE NOCASE "
-        "ORDER BY DataSource, Description",
+        "SELECT Id, DataSource, Description FROM Templates "
+        "WHERE CaseFold(Provider) = CaseFold(?) "
+        "ORDER BY CaseFold(DataSource), DataSource, Description",
         {provider});
     if (!templates) return;
     auto* submenu = new QMenu("From " + provider, menu);

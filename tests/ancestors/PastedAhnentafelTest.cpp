@@ -261,6 +261,9 @@ TEST_F(PastedAhnentafelStoreTest, TheProfileTreeStoresPersonsWhoseChildIsStored)
         EXPECT_EQ(Seqs(), c.after) << c.start;
         EXPECT_EQ(Seqs(2), QVector<qint64>({1})) << "another profile's tree stays";
     }
+    // Told after the rollback: the scripted platform fails a message inside a transaction.
+    EXPECT_EQ(platform.messages,
+              QStringList({"None of the pasted persons could be added to the tree."}));
     EXPECT_EQ(Column("Name", 6), "Surname1, Given1 ");
     EXPECT_EQ(Column("Generation", 6), "2") << "above the kept row 3";
     EXPECT_EQ(Column("Birth_Location", 27), "Boston");

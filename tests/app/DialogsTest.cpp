@@ -1,7 +1,12 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -54,6 +59,20 @@ TEST_F(DialogsTest, OnlyTheCancelButtonOfYesNoQuitEndsTheProgram) {
         EXPECT_EQ(scripted.questions.first().title, "TSK Database");
         EXPECT_EQ(scripted.questions.first().cancelCaption, "Quit");
     }
+}
+
+TEST_F(DialogsTest, TheScriptedPlatformFailsADialogShownInsideATransaction) {
+    OpenNewDatabase();
+    const auto insideATransaction = [](const std::function<void()>& show) {
+        Transaction transaction(*App::db);
+        show();
+    };
+    EXPECT_NONFATAL_FAILURE(insideATransaction([] { Globals::ShowMsg("Saved"); }),
+                            "shown while a transaction is open: Saved");
+    EXPECT_NONFATAL_FAILURE(insideATransaction([] { Globals::YesNo("Delete?", "Delete it?"); }),
+                            "shown while a transaction is open: Delete it?");
+    Globals::ShowMsg("After the rollback");
+    EXPECT_EQ(platform.messages.last(), "After the rollback");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/TextHelpers.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/Statement.h"
@@ -181,6 +182,32 @@ TEST_F(DatabaseTest, StatementIsReusedWithNewBindings) {
     EXPECT_EQ(db.Query("SELECT count(*) AS n FROM Relatives").Integer("n"), 101);
     EXPECT_EQ(db.Query("SELECT Status FROM Relatives WHERE Relative_Name = 'R42'").Integer("Status"),
               42);
+}
+
+// Every connection folds case for any alphabet in SQL exactly as the program
+// does; null stays null, so a folded column that is null matches nothing.
+TEST_F(DatabaseTest, CaseFoldInSqlFoldsEveryAlphabetAsTheProgramDoes) {
+    Database db(MakeDatabase("fold.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    const struct {
+        const char* upper;
+        const char* lower;
+    } pairs[] = {{"ÅSA ÖBERG", "åsa öberg"}, {"ØRSTED", "ørsted"}, {"ÉLODIE", "élodie"},
+                 {"NÚÑEZ", "núñez"},         {"STRAUẞ", "strauß"}, {"ŁUCJA", "łucja"},
+                 {"SMITH", "smith"}};
+    Statement fold(db, "SELECT CaseFold(?), CaseFold(?) = CaseFold(?)");
+    for (const auto& pair : pairs) {
+        const QString upper = QString::fromUtf8(pair.upper);
+        const QString lower = QString::fromUtf8(pair.lower);
+        fold.Reset();
+        fold.Bind({upper, upper, lower});
+        ASSERT_TRUE(fold.Step());
+        EXPECT_EQ(fold.Text(0), Globals::CaseFold(upper)) << pair.upper;
+        EXPECT_EQ(fold.Text(0), Globals::CaseFold(lower)) << pair.upper;
+        EXPECT_EQ(fold.Integer(1), 1) << pair.upper;
+    }
+    EXPECT_EQ(db.Query("SELECT typeof(CaseFold(NULL)) AS t").Text("t"), "null");
+    EXPECT_EQ(db.Query("SELECT CaseFold(12) AS t").Text("t"), "12");
 }
 
 // Typed binds store what the variant binds store: the same type and value

@@ -43,6 +43,30 @@ TEST(ToCsv, QuotesEveryFieldAndKeepsTheColumns) {
     EXPECT_EQ(Globals::toCSV("=SUM(A1)", true), R"x("=SUM(A1)")x");
 }
 
+TEST(SpreadsheetCell, AFormulaStartGetsAQuoteANumberStaysAsItIs) {
+    const struct {
+        const char* cell;
+        const char* written;
+    } cases[] = {
+        {"=SUM(A1)", "'=SUM(A1)"},
+        {"+1", "'+1"},
+        {"@x", "'@x"},
+        {"-x", "'-x"},
+        {"-", "'-"},
+        {"\tx", "'\tx"},
+        {"\rx", "'\rx"},
+        {"-2+3+cmd", "'-2+3+cmd"},
+        {"-1.5", "-1.5"},
+        {"-1,901.1", "-1,901.1"},
+        {"12345678", "12345678"},
+        {"Ann Smith", "Ann Smith"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Globals::SpreadsheetCell(c.cell), c.written) << c.cell;
+    EXPECT_EQ(Globals::toCSV(Globals::SpreadsheetCell("=SUM(A1)"), true), R"x("'=SUM(A1)")x");
+}
+
 TEST(ExportText, HeaderOfTheShownColumnsThenTagAndCellsPerRow) {
     EXPECT_EQ(Globals::ExportText(Matches()),
               "\"Key\",\"Name\",\"cM\",\n"
@@ -52,6 +76,13 @@ TEST(ExportText, HeaderOfTheShownColumnsThenTagAndCellsPerRow) {
     FakeList hidden = Matches();
     hidden.widths = "0,0,0";
     EXPECT_EQ(Globals::ExportText(hidden), "\"Key\",\n\"17\",\n\"\",\n");
+
+    FakeList formulas = Matches();
+    formulas.rows = {{"=HYPERLINK(\"x\")", "-1.5", "17"}, {"@Lee", "12345678", "18"}};
+    EXPECT_EQ(Globals::ExportText(formulas),
+              "\"Key\",\"Name\",\"cM\",\n"
+              "\"17\",\"'=HYPERLINK(\"\"x\"\")\",\"-1.5\",\n"
+              "\"\",\"'@Lee\",\"12345678\",\n");
 
     FakeList empty = Matches();
     empty.rows.clear();

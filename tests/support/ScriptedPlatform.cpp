@@ -1,6 +1,12 @@
 #include "support/ScriptedPlatform.h"
 
+#include <gtest/gtest.h>
+
+#include <mutex>
 #include <stdexcept>
+
+#include "app/App.h"
+#include "db/Database.h"
 
 namespace {
 Platform* CurrentOrNull() {
@@ -10,6 +16,18 @@ Platform* CurrentOrNull() {
         return nullptr;
     }
 }
+// A modal dialog while this thread holds a write transaction would keep the
+// import and every other use of the connection waiting until it is answered.
+// A transaction holds the connection's lock for its life, so the lock taken
+// here means that the open transaction is this thread's.
+void ExpectNoTransaction(const QString& shown) {
+    Database* db = App::db.get();
+    if (!db || !db->InTransaction()) return;
+    const std::unique_lock lock(db->Mutex(), std::try_to_lock);
+    if (lock.owns_lock())
+        ADD_FAILURE() << "shown while a transaction is open: " << shown.toStdString();
+}
+
 }  // namespace
 
 ScriptedPlatform::ScriptedPlatform() : m_previous(CurrentOrNull()) {
@@ -21,11 +39,13 @@ ScriptedPlatform::~ScriptedPlatform() {
 }
 
 void ScriptedPlatform::ShowMessage(const QString& message, const QString& explanation) {
+    ExpectNoTransaction(message);
     messages.append(message);
     explanations.append(explanation);
 }
 
 Platform::Answer ScriptedPlatform::Ask(const Question& question) {
+    ExpectNoTransaction(question.message);
     questions.append(question);
     if (answers.empty()) return Answer::Alternate;
     const Answer answer = answers.front();

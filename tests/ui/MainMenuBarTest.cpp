@@ -126,6 +126,7 @@ TEST_F(MainMenuBarTest, BlankTemplatesAreDeletedAndDataSourcesGroupWhateverTheir
         {"FTDNA", "FTDNA", ""},
         {"FTDNA", "FTDNA", QVariant()},
         {"FTDNA", "FTDNA", "Family Finder "},
+        {"FTDNA", "Geni", "Geni Matches"},  // between "FTDNA" and "ftdna" in binary order
         {"FTDNA", "ftdna", "Chromosome Browser"},
         {"FTDNA", "zeta", "\t "},  // the last row opens a group of its own
     };
@@ -140,12 +141,12 @@ TEST_F(MainMenuBarTest, BlankTemplatesAreDeletedAndDataSourcesGroupWhateverTheir
     QMenu* ftdna = menu->actions().at(2)->menu();
     ASSERT_NE(ftdna, nullptr);
     EXPECT_EQ(Captions(ftdna->actions()),
-              QStringList({"Family Finder ", "Chromosome Browser", "-"}));
+              QStringList({"Family Finder ", "Chromosome Browser", "-", "Geni Matches", "-"}));
     QStringList stored;
     for (RowSet rows = App::db->Query("SELECT Description FROM Templates ORDER BY Id");
          !rows.AfterLastRow(); rows.MoveToNextRow())
         stored << rows.Text("Description");
-    EXPECT_EQ(stored, QStringList({"Family Finder ", "Chromosome Browser"}));
+    EXPECT_EQ(stored, QStringList({"Family Finder ", "Geni Matches", "Chromosome Browser"}));
 }
 
 TEST_F(MainMenuBarTest, DatabaseItemsStayEnabledWhicheverWindowIsActive) {

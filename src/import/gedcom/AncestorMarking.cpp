@@ -35,7 +35,7 @@ class Walk {
                        "SELECT Id, GedcomId, FatherId, MotherId, Generation, Sex, isPaternal, "
                        "isMaternal, isXM, isXP, Times_Marked FROM Ancestors ORDER BY Id");
         while (rows.Step()) {
-            const Statement::RowReader cells = rows.Current();
+            const Statement& cells = rows;
             Person person;
             person.Id = cells.Integer(0);
             person.FatherId = cells.IsNull(2) ? -1 : cells.Integer(2);

@@ -1,11 +1,9 @@
 #include "import/gedcom/SurnameSpellings.h"
 
-#include <QSet>
 #include <QVector>
 
 #include "app/App.h"
 #include "common/Lists.h"
-#include "common/SurnameDictionary.h"
 #include "common/TextHelpers.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -14,15 +12,12 @@ namespace SurnameSpellings {
 
 namespace {
 
-// The Ids of the rows whose standard surname is one of these; read in one pass
-// because SQL lower() folds ASCII letters only.
-QVector<qint64> RowIdsOf(const QSet<QString>& folded) {
+// The Ids of the rows whose standard surname is this one, letter case ignored.
+QVector<qint64> RowIdsOf(const QString& name) {
     QVector<qint64> ids;
-    RowSet rows = App::db->Query("SELECT Id, Surname FROM Surnames ORDER BY Id");
-    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-        if (folded.contains(SurnameDictionary::Folded(rows.Text("Surname"))))
-            ids.append(rows.Integer("Id"));
-    }
+    RowSet rows = App::db->Query(
+        "SELECT Id FROM Surnames WHERE CaseFold(Surname) = CaseFold(?) ORDER BY Id", {name});
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) ids.append(rows.Integer("Id"));
     return ids;
 }
 
@@ -39,8 +34,8 @@ QString SpellingList(const QString& typed) {
 
 void StoreRow(const QString& former, const QString& standard, const QString& spellings) {
     Transaction transaction(*App::db);
-    const QVector<qint64> formerRows = RowIdsOf({SurnameDictionary::Folded(former)});
-    const QVector<qint64> standardRows = RowIdsOf({SurnameDictionary::Folded(standard)});
+    const QVector<qint64> formerRows = RowIdsOf(former);
+    const QVector<qint64> standardRows = RowIdsOf(standard);
     const QVector<qint64>& keptFrom = formerRows.isEmpty() ? standardRows : formerRows;
     const qint64 kept = keptFrom.isEmpty() ? -1 : keptFrom.first();
     QVector<qint64> others = formerRows + standardRows;
@@ -58,7 +53,7 @@ void StoreRow(const QString& former, const QString& standard, const QString& spe
 
 void DeleteRows(const QString& standard) {
     Transaction transaction(*App::db);
-    DeleteRowsById(RowIdsOf({SurnameDictionary::Folded(standard)}));
+    DeleteRowsById(RowIdsOf(standard));
     transaction.Commit();
 }
 

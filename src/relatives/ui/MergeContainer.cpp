@@ -24,7 +24,7 @@ void MergeContainer::LoadToRelative(qint64 relativeId, const QString& criterion,
         const QString name = Globals::ToRelativeField(relativeId, "Relative_Name");
         QVector<qint64> ids;
         if (std::optional<RowSet> rows = App::GetData(
-                "SELECT Id FROM Relatives WHERE lower(Relative_Name) = lower(?) ORDER BY Id",
+                "SELECT Id FROM Relatives WHERE CaseFold(Relative_Name) = CaseFold(?) ORDER BY Id",
                 {name})) {
             for (; !rows->AfterLastRow(); rows->MoveToNextRow()) ids.append(rows->Integer("Id"));
         }

@@ -274,14 +274,7 @@ void RelativeContainer::LoadGroupNames() {
     const QScopedValueRollback<bool> filling(m_isFilling, true);
     FamilyGroup->clear();
     FamilyGroup->setCurrentIndex(-1);
-    std::optional<RowSet> rows = App::GetData("SELECT GroupName FROM GroupNames");
-    QStringList names;
-    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow())
-        names.append(rows->Text("GroupName"));
-    std::stable_sort(names.begin(), names.end(), [](const QString& left, const QString& right) {
-        return left.compare(right, Qt::CaseInsensitive) < 0;
-    });
-    FamilyGroup->addItems(names);
+    FamilyGroup->addItems(Globals::GroupNameList());
     FamilyGroup->setCurrentIndex(-1);
     FamilyGroup->setEditText(shown);
 }

@@ -140,12 +140,11 @@ bool RelativeContainer::FamilyGroup_ContextualMenuAction(const QString& item) {
     const std::optional<qint64> profileId = MainLink::Current().CurrentProfileId();
     if (!profileId) return false;
     const QString group = FamilyGroup->currentText();
-    // Compared here rather than in SQL, whose lower() folds ASCII letters only.
     std::optional<RowSet> tree = App::GetData(
-        "SELECT Seq, isPaternal, GrpName FROM ProfileAhnentafel WHERE ProfileId = ?", {*profileId});
-    for (; tree && !tree->AfterLastRow(); tree->MoveToNextRow())
-        if (tree->Text("GrpName").compare(group, Qt::CaseInsensitive) == 0) break;
-    if (!tree || tree->AfterLastRow()) return false;
+        "SELECT Seq, isPaternal FROM ProfileAhnentafel WHERE ProfileId = ? AND "
+        "CaseFold(GrpName) = CaseFold(?) ORDER BY Id LIMIT 1",
+        {*profileId, group});
+    if (!tree) return false;
     Globals::SetRTPField(RelativeId, "Side", tree->Boolean("isPaternal") ? "P" : "M");
     const qint64 couple = tree->Integer("Seq");
     QString line = Globals::ReformatName(Globals::ReturnAncestorName(2 * couple)) + " m. " +

@@ -146,8 +146,8 @@ bool MRCAContainer::CopyGroupSurnames() {
 
 void MRCAContainer::CopyMatches() {
     const QString end = Globals::EndOfLine();
-    QString text =
-        PageRelativeName() + end + end + "Profile  Chr  Start-End  cMs  Side  Group" + end;
+    QString text = Globals::SpreadsheetCell(PageRelativeName()) + end + end +
+                   "Profile  Chr  Start-End  cMs  Side  Group" + end;
     for (int row = 0; row < MatchList->RowCount(); ++row) {
         const auto cell = [this, row](int column) { return MatchList->Cell(row, column); };
         text += cell(kProfileColumn) + "  " + cell(kChrColumn) + "  " + cell(kStartColumn) + "-" +

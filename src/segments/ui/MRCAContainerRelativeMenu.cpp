@@ -233,7 +233,7 @@ void MRCAContainer::CopyList() {
         const auto cell = [this, row](int column) {
             return OverlappingSegmentList->Cell(row, column);
         };
-        text += Globals::PadRight(cell(kRelativeColumn), 30) + " " +
+        text += Globals::PadRight(Globals::SpreadsheetCell(cell(kRelativeColumn)), 30) + " " +
                 Globals::PadLeft(cell(kRelativeSideColumn), 5) +
                 Globals::PadLeft(cell(kRelativeChrColumn), 5) +
                 Globals::PadLeft(cell(kRelativeStartColumn), 7) + "-" +

@@ -94,11 +94,8 @@ void MRCAContainer::ClearMatchForm() {
 void MRCAContainer::LoadGroupNames() {
     GroupName->clear();
     GroupName->setCurrentIndex(-1);
-    std::optional<RowSet> rows = App::GetData("SELECT GroupName FROM GroupNames");
-    if (!rows) return;
-    QStringList names;
-    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) names.append(rows->Text("GroupName"));
-    names.sort();
+    const QStringList names = Globals::GroupNameList();
+    if (names.isEmpty()) return;
     GroupName->addItems(names);
     GroupName->setCurrentIndex(-1);
     MatchNote->setFocus();

@@ -226,7 +226,7 @@ QString MatchGridContainer::DisplayedText() const {
     QString text;
     for (int row = 0; row < MatchListBox->RowCount(); ++row) {
         for (int column = 0; column <= kStatusColumn; ++column)
-            text += MatchListBox->Cell(row, column) + '\t';
+            text += Globals::SpreadsheetCell(MatchListBox->Cell(row, column)) + '\t';
         text += Globals::EndOfLine();
     }
     return text;

@@ -72,8 +72,8 @@ void MatchGridContainer::btnSurnamesSearch_MouseUp() {
     Globals::SetWaitCursor();
     // Letters, quotes, "%" and "_" are looked for as typed, anywhere in the list.
     const std::optional<RowSet> rows = App::GetData(
-        "SELECT Id FROM Relatives WHERE lower(Surname_List) LIKE ? ESCAPE '\\' ORDER BY Id",
-        {'%' + Globals::LikeLiteral(text.toLower()) + '%'});
+        "SELECT Id FROM Relatives WHERE CaseFold(Surname_List) LIKE ? ESCAPE '\\' ORDER BY Id",
+        {'%' + Globals::LikeLiteral(Globals::CaseFold(text)) + '%'});
     if (!rows) {
         Globals::ShowMsg("None to Display");
         Globals::SetPointerCursor();

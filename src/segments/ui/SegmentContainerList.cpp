@@ -52,8 +52,8 @@ void SegmentContainer::ConnectSegmentList() {
     SegmentList->RowTextColor = [this](int row) {
         if (SegmentList->Cell(row, Layer) == "-1") return App::ColorBlack;
         const QString side = SegmentList->Cell(row, Side);
-        if (side == "M") return App::ColorMaternal;
-        if (side == "P") return App::ColorPaternal;
+        if (SameText(side, "M")) return App::ColorMaternal;
+        if (SameText(side, "P")) return App::ColorPaternal;
         return App::ColorBlack;
     };
     SegmentList->UnderlineCell = [this](int row, int) {

@@ -54,6 +54,46 @@ TEST_F(RelativeListSearchTest, TermsFindRelativesByTheChosenField) {
         EXPECT_EQ(Search(c.type, c.text), c.names) << c.type << ": " << c.text;
 }
 
+TEST_F(RelativeListSearchTest, NamesOfEveryAlphabetAreFoundInEitherCase) {
+    Relative("Åsa ÖBERG", 50, {{"Surname_List", "Öberg"}});
+    Relative("Øyvind Ørsted", 50, {{"Surname_List", "ØRSTED|Lind"}});
+    Relative("Élodie Núñez", 50, {{"Surname_List", "NÚÑEZ"}});
+    Relative("Heinz Strauß", 50, {{"Surname_List", "STRAUẞ"}});
+    Relative("Łucja Łuczak", 50, {{"Surname_List", "łuczak"}});
+    const struct {
+        const char* type;
+        const char* text;
+        const char* name;  // the one relative found
+    } cases[] = {
+        {"Search Names", "ÖBERG", "Åsa ÖBERG"},
+        {"Search Names", "öberg", "Åsa ÖBERG"},
+        {"Search Names", "Åsa", "Åsa ÖBERG"},
+        {"Search Names", "åSA ö%", "Åsa ÖBERG"},
+        {"Search Names", "ØRSTED", "Øyvind Ørsted"},
+        {"Search Names", "øyvind", "Øyvind Ørsted"},
+        {"Search Names", "ÉLODIE", "Élodie Núñez"},
+        {"Search Names", "núñez", "Élodie Núñez"},
+        {"Search Names", "STRAUẞ", "Heinz Strauß"},
+        {"Search Names", "strauß", "Heinz Strauß"},
+        {"Search Names", "ŁUCJA", "Łucja Łuczak"},
+        {"Search Names", "łuczak", "Łucja Łuczak"},
+        {"Search Surnames", "Öberg", "Åsa ÖBERG"},
+        {"Search Surnames", "ÖBERG", "Åsa ÖBERG"},
+        {"Search Surnames", "ørsted", "Øyvind Ørsted"},
+        {"Search Surnames", "núñez", "Élodie Núñez"},
+        {"Search Surnames", "Strauß", "Heinz Strauß"},
+        {"Search Surnames", "ŁUCZAK", "Łucja Łuczak"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QStringList found{QString::fromUtf8(c.name)};
+        EXPECT_EQ(Search(c.type, text), found) << c.type << ": " << c.text;
+        if (QString(c.type) != "Search Names") continue;
+        page->SearchSelection("Relative_Name", text);
+        EXPECT_EQ(Column(page->RelativeList), found) << "relative page: " << c.text;
+    }
+}
+
 TEST_F(RelativeListSearchTest, TheSearchTypesAreTheSeventeenFields) {
     ASSERT_EQ(list->btnSearchSelection->count(), 17);
     EXPECT_EQ(list->btnSearchSelection->itemText(0), "Search Names");

@@ -308,15 +308,21 @@ TEST_F(RelativeLoadTest, TheNumberOfQueriesDoesNotGrowWithSegmentsOrKeys) {
 }
 
 TEST_F(RelativeLoadTest, GroupChoicesIgnoreCaseInTheirOrderAndKeepTheShownGroupAndEdits) {
-    for (const char* name : {"smith-Jones", "Brown-Gray", "adams-Lee"})
-        Add("GroupNames", {{"GroupName", name}});
+    for (const char* name : {"smith-Jones", "Åsa-Berg", "Brown-Gray", "åberg-Lind", "adams-Lee"})
+        Add("GroupNames", {{"GroupName", QString::fromUtf8(name)}});
     page->UpdateFamilyGroup("Typed-Group");
     page->isDataChanged = true;
     page->LoadGroupNames();
-    QStringList rows;
-    for (int row = 0; row < page->FamilyGroup->count(); ++row)
-        rows.append(page->FamilyGroup->itemText(row));
-    EXPECT_EQ(rows, QStringList({"adams-Lee", "Brown-Gray", "smith-Jones"}));
+    page->LoadMRCAGroupNames();
+    const auto rowsOf = [](const QComboBox& box) {
+        QStringList rows;
+        for (int row = 0; row < box.count(); ++row) rows.append(box.itemText(row));
+        return rows;
+    };
+    const QStringList caseBlind = {"adams-Lee", "Brown-Gray", "smith-Jones", "åberg-Lind",
+                                   "Åsa-Berg"};
+    EXPECT_EQ(rowsOf(*page->FamilyGroup), caseBlind);
+    EXPECT_EQ(rowsOf(*page->AssignMRCAs->GroupName), caseBlind) << "the MRCA tab's group box";
     EXPECT_EQ(page->FamilyGroup->currentText(), "Typed-Group");
     EXPECT_TRUE(page->isDataChanged) << "a pending edit stays pending";
 }

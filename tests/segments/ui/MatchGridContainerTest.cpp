@@ -168,6 +168,18 @@ TEST_F(MatchGridContainerTest, TheSearchesSpanEveryProfileAndFindWhatIsTyped) {
     EXPECT_EQ(platform.messages.size(), 1) << "an empty box asks nothing";
     page->btnChr->setCurrentIndex(3);
     EXPECT_TRUE(page->RelativeList.isEmpty()) << "another mode forgets the surname search";
+
+    // Capitals outside A-Z are found in either case.
+    const qint64 oberg = Relative("Åsa ÖBERG", "Öberg;Ørsted");
+    const qint64 obergSegment =
+        App::db->InsertRow("Matches", {"ProfileId", "RelativeId", "Relative_Name", "Side", "Chr"},
+                           {profile, oberg, "Åsa ÖBERG", "M", 5});
+    page->SearchBox->setText("åsa öberg");
+    page->SearchBox_KeyUp("\r");
+    EXPECT_EQ(Tags(), QVector<qint64>({obergSegment}));
+    page->SearchBox->setText("ØRSTED");
+    page->btnSurnamesSearch_MouseUp();
+    EXPECT_EQ(page->RelativeList, QVector<qint64>({oberg}));
 }
 
 TEST_F(MatchGridContainerTest, TheToolbarStatesGoIntoTheOptionListAndBack) {

@@ -137,6 +137,11 @@ TEST_F(SegmentListTest, RowsHoldTheLayoutAndSortByChromosomeThenStart) {
     EXPECT_EQ(list.RowTextColor(1), App::ColorMaternal);
     EXPECT_EQ(list.RowTextColor(2), App::ColorPaternal);
     EXPECT_EQ(list.RowTextColor(0), App::ColorBlack);
+    // Temporary segments may keep a lower-case side.
+    list.SetCell(1, 7, "m");
+    list.SetCell(2, 7, "p");
+    EXPECT_EQ(list.RowTextColor(1), App::ColorMaternal);
+    EXPECT_EQ(list.RowTextColor(2), App::ColorPaternal);
     EXPECT_TRUE(list.UnderlineCell(0, 4));
     EXPECT_FALSE(list.UnderlineCell(1, 4));
     // Group and side sort by chromosome and start within a tie.

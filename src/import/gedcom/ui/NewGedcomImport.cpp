@@ -226,7 +226,7 @@ void NewGedcomImport::LoadAncestors() {
                          "FROM Ancestors");
         AncestorList->DeleteAllRows();
         while (people.Step()) {
-            const Statement::RowReader row = people.Current();
+            const Statement& row = people;
             const int added = AncestorList->AddRow(
                 {Globals::ToPrivitizedName(row.Text(1) + ", " + row.Text(2)), BornCell(row.Text(3)),
                  SideMark(row.Integer(4), row.Integer(5))});

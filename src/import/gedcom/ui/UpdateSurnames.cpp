@@ -78,7 +78,7 @@ void RebuildDictionary() {
 }
 
 bool SameStandard(const QString& a, const QString& b) {
-    return SurnameDictionary::Folded(a) == SurnameDictionary::Folded(b);
+    return Globals::CaseFold(a) == Globals::CaseFold(b);
 }
 
 }  // namespace
