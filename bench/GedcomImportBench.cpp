@@ -14,7 +14,6 @@
 #include "GedcomFileGenerator.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "import/gedcom/GedcomFile.h"
 #include "import/gedcom/GedcomLoad.h"
 #include "import/gedcom/GedcomSave.h"
 
@@ -36,11 +35,26 @@ void ResetPeakMemory() {
     if (clearRefs.open(QIODevice::WriteOnly)) clearRefs.write("5");
 }
 
-// Reading and splitting alone: the lines of the file, counted.
+// The plainest reading of the same file: its bytes read whole, decoded as
+// UTF-8, cut into lines, and each line into its level, tag and value. Gives
+// the number of lines.
 qint64 SplitLines(const QString& path) {
-    const std::optional<GedcomFile::Text> file = GedcomFile::Read(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QString text = QString::fromUtf8(file.readAll());
     qint64 lines = 0;
-    if (file) GedcomFile::ForEachLine(file->text, [&](QStringView) { ++lines; });
+    qsizetype fieldCharacters = 0;
+    for (const QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype levelEnd = line.indexOf(u' ');
+        const qsizetype tagEnd = line.indexOf(u' ', levelEnd + 1);
+        const QStringView level = line.first(std::max<qsizetype>(levelEnd, 0));
+        const QStringView tag =
+            line.sliced(levelEnd + 1, (tagEnd < 0 ? line.size() : tagEnd) - levelEnd - 1);
+        const QStringView value = tagEnd < 0 ? QStringView() : line.sliced(tagEnd + 1);
+        fieldCharacters += level.size() + tag.size() + value.size();
+        ++lines;
+    }
+    benchmark::DoNotOptimize(fieldCharacters);
     return lines;
 }
 
@@ -48,10 +62,12 @@ void BM_GedcomLoad(benchmark::State& state) {
     const int people = int(state.range(0));
     QTemporaryDir folder;
     const QString path = folder.filePath("tree.ged");
-    const QByteArray text = GedcomFileGenerator::Text(people);
+    qint64 fileBytes = 0;
     {
+        const QByteArray text = GedcomFileGenerator::Text(people);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) std::abort();
+        fileBytes = text.size();
     }
     for (auto _ : state) {
         ResetPeakMemory();
@@ -72,13 +88,14 @@ void BM_GedcomLoad(benchmark::State& state) {
 
         state.counters["people"] = double(staged);
         state.counters["lines"] = double(lines);
-        state.counters["file MB"] = text.size() / 1024.0 / 1024.0;
+        state.counters["file MB"] = fileBytes / 1024.0 / 1024.0;
         state.counters["lines/s"] = lines / loadSeconds;
         state.counters["split lines/s"] = lines / splitSeconds;
         state.counters["load/split"] = loadSeconds / splitSeconds;
         state.counters["peak MB"] = peak;
         state.counters["MB before"] = before;
-        state.counters["peak/file"] = peak * 1024 * 1024 / text.size();
+        // What the load itself took at its peak, against the file's size.
+        state.counters["load peak/file"] = (peak - before) * 1024 * 1024 / fileBytes;
     }
 }
 

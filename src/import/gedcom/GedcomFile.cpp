@@ -2,39 +2,120 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
+
+#include "import/gedcom/GedcomCharset.h"
 
 namespace GedcomFile {
 
-std::optional<Text> Read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFile::NoError) return std::nullopt;
-    file.close();
+namespace {
 
-    // A byte-order mark names the encoding; without one the text is UTF-8 if it can be.
-    const auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    Text result;
-    result.text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        result.text = QString::fromLatin1(bytes);
-        result.readAsLatin1 = true;
-    }
-    return result;
+using GedcomCharset::Charset;
+
+constexpr qint64 kChunkBytes = 1 << 20;
+
+// Appends the next chunk of the device; false on a read error.
+bool ReadChunk(QIODevice& device, QByteArray& into) {
+    const qsizetype held = into.size();
+    into.resize(held + kChunkBytes);
+    const qint64 read = device.read(into.data() + held, kChunkBytes);
+    into.resize(held + std::max<qint64>(read, 0));
+    return read >= 0;
 }
 
-void ForEachLine(QStringView text, const std::function<void(QStringView line)>& take) {
+// Hands each complete line of the buffer to take and keeps the unfinished
+// rest; at the end of the file the rest is a line too. scanned is where the
+// search for a line end goes on.
+template <typename Buffer, typename Take>
+void TakeLines(Buffer& buffer, qsizetype& scanned, bool atEnd, const Take& take) {
     qsizetype start = 0;
-    const qsizetype size = text.size();
-    const QChar* const data = text.data();
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && data[end] != u'\n' && data[end] != u'\r') ++end;
-        if (end > start) take(text.mid(start, end - start));
-        start = end + 1;
-        if (end + 1 < size && data[end] == u'\r' && data[end + 1] == u'\n') ++start;
+    for (qsizetype at = scanned; at < buffer.size(); ++at) {
+        const auto c = buffer.at(at);
+        if (c != '\n' && c != '\r') continue;
+        if (at > start) take(start, at - start);
+        start = at + 1;
     }
+    if (atEnd && buffer.size() > start) {
+        take(start, buffer.size() - start);
+        start = buffer.size();
+    }
+    buffer.remove(0, start);
+    scanned = buffer.size();
+}
+
+template <typename Text>
+Text WithoutNul(Text text) {
+    text.removeIf([](auto c) { return c == '\0'; });
+    return text;
+}
+
+bool ReadUtf16(QIODevice& device, QByteArray& bytes, QStringConverter::Encoding encoding,
+               const TakeLine& take) {
+    QStringDecoder decoder(encoding);
+    QString text;
+    qsizetype scanned = 0;
+    const auto takeLine = [&](qsizetype start, qsizetype length) {
+        const QStringView line = QStringView(text).sliced(start, length);
+        if (line.contains(QChar(u'\0')))
+            take(WithoutNul(line.toString()));
+        else
+            take(line);
+    };
+    for (;;) {
+        text += QString(decoder.decode(bytes));
+        bytes.clear();
+        const bool ok = ReadChunk(device, bytes);
+        if (!ok) return false;
+        const bool atEnd = bytes.isEmpty();
+        TakeLines(text, scanned, atEnd, takeLine);
+        if (atEnd) return true;
+    }
+}
+
+bool ReadBytes(QIODevice& device, QByteArray& bytes, GedcomCharset::LineDecoder& decoder,
+               const TakeLine& take) {
+    qsizetype scanned = 0;
+    const auto takeLine = [&](qsizetype start, qsizetype length) {
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, length);
+        if (line.contains('\0'))
+            take(decoder.Decode(WithoutNul(line.toByteArray())));
+        else
+            take(decoder.Decode(line));
+    };
+    for (;;) {
+        const qsizetype held = bytes.size();
+        if (!ReadChunk(device, bytes)) return false;
+        const bool atEnd = bytes.size() == held;
+        TakeLines(bytes, scanned, atEnd, takeLine);
+        if (atEnd) return true;
+    }
+}
+
+}  // namespace
+
+std::optional<Reading> ReadLines(QIODevice& device, const TakeLine& take) {
+    QByteArray bytes;
+    if (!ReadChunk(device, bytes)) return std::nullopt;
+    const GedcomCharset::Detected detected = GedcomCharset::Detect(bytes);
+    bytes.remove(0, detected.bomSize);
+    Reading reading;
+    reading.isDecodedByGuess = !detected.isKnown;
+    if (detected.charset == Charset::Utf16LE || detected.charset == Charset::Utf16BE) {
+        const auto encoding = detected.charset == Charset::Utf16LE ? QStringConverter::Utf16LE
+                                                                   : QStringConverter::Utf16BE;
+        if (!ReadUtf16(device, bytes, encoding, take)) return std::nullopt;
+        return reading;
+    }
+    GedcomCharset::LineDecoder decoder(detected.charset);
+    if (!ReadBytes(device, bytes, decoder, take)) return std::nullopt;
+    reading.isDecodedByGuess = reading.isDecodedByGuess || decoder.hadInvalidUtf8();
+    return reading;
+}
+
+std::optional<Reading> ReadLines(const QString& path, const TakeLine& take) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return ReadLines(file, take);
 }
 
 }  // namespace GedcomFile

@@ -1,25 +1,28 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <QStringView>
 #include <functional>
 #include <optional>
 
-// The text of a GEDCOM file and its lines.
+// The lines of a GEDCOM file, decoded in the file's own character set as they
+// are read, without holding the file.
 namespace GedcomFile {
 
-struct Text {
-    QString text;
-    // The bytes were not UTF-8 (ANSEL or Latin-1) and were read as Latin-1.
-    bool readAsLatin1 = false;
+using TakeLine = std::function<void(QStringView line)>;
+
+struct Reading {
+    // The header named a set that is not read here, or a UTF-8 file held
+    // lines that were not UTF-8: letters may be shown wrongly.
+    bool isDecodedByGuess = false;
 };
 
-// The file's text: UTF-8 (a byte-order mark dropped), UTF-16 with a
-// byte-order mark, anything else as Latin-1 so that no byte is lost. Nothing
-// when the file cannot be read.
-std::optional<Text> Read(const QString& path);
-// Calls take with every non-empty line of the text, in order, without its
-// line end; LF, CRLF and CR alone all end a line.
-void ForEachLine(QStringView text, const std::function<void(QStringView line)>& take);
+// Calls take with every non-empty line of the device, in order, without its
+// line end (LF, CRLF and CR alone all end a line) and without NUL characters.
+// Nothing when the device cannot be read to its end.
+std::optional<Reading> ReadLines(QIODevice& device, const TakeLine& take);
+// The same for a file; nothing when it cannot be opened or read.
+std::optional<Reading> ReadLines(const QString& path, const TakeLine& take);
 
 }  // namespace GedcomFile

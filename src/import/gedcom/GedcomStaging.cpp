@@ -6,8 +6,8 @@
 #include "app/Dialogs.h"
 #include "common/Surnames.h"
 #include "common/TextHelpers.h"
-#include "db/Transaction.h"
 #include "import/gedcom/Family.h"
+#include "import/gedcom/GedcomLineReader.h"
 #include "import/gedcom/Individual.h"
 
 namespace {
@@ -69,24 +69,9 @@ std::optional<RowSet> GedcomStaging::GetAncestor(qint64 gedcomId) {
     return GetData("SELECT * FROM Ancestors WHERE GedcomId = ?", {gedcomId});
 }
 
-void GedcomStaging::Stage(QList<Individual>& persons, const QList<Family>& families,
-                          const std::function<void()>& yield) {
-    Transaction transaction(*m_db);
-    for (Individual& person : persons) {
-        AddAncestor(person);
-        if (yield) yield();
-    }
-    Step2(families);
-    transaction.Commit();
-}
-
-void GedcomStaging::AddAncestor(Individual& individual) {
+qint64 GedcomStaging::AddAncestor(Individual& individual) {
     try {
         std::lock_guard lock(m_db->Mutex());
-        Statement& find =
-            Prepared(m_findPerson, *m_db, "SELECT Id FROM Ancestors WHERE GedcomId = ? LIMIT 1");
-        if (find.FirstInteger(individual.GedcomId)) return;
-
         individual.Surname = Globals::FixSurname(individual.Surname);
         if (individual.Surname.isEmpty()) individual.Surname = kNoName;
         if (individual.Given_Name.isEmpty()) individual.Given_Name = kNoName;
@@ -108,9 +93,19 @@ void GedcomStaging::AddAncestor(Individual& individual) {
                      "VALUES (?, ?, ?)");
         for (const Fact& residence : std::as_const(individual.Residences))
             addResidence.Run(ancestorId, residence.Fact_Date_Text, residence.Place);
+        return ancestorId;
     } catch (...) {
         // A person that cannot be staged is left out, as much of it as was written kept.
+        return -1;
     }
+}
+
+void GedcomStaging::SetLinks(const QVector<PersonLinks>& links) {
+    Statement& setLinks =
+        Prepared(m_setLinks, *m_db,
+                 "UPDATE Ancestors SET GedcomId = ?, FatherId = ?, MotherId = ? WHERE Id = ?");
+    for (const PersonLinks& person : links)
+        setLinks.Run(person.GedcomId, person.FatherId, person.MotherId, person.key);
 }
 
 void GedcomStaging::Step2(const QList<Family>& families) {
@@ -118,15 +113,9 @@ void GedcomStaging::Step2(const QList<Family>& families) {
         Prepared(m_addMarriage, *m_db,
                  "INSERT INTO Marriages (FatherId, MotherId, Marriage_Date, Marriage_Location) "
                  "VALUES (?, ?, ?, ?)");
-    // People are staged once per number, so the number names at most one row.
-    Statement& linkChild = Prepared(
-        m_linkChild, *m_db, "UPDATE Ancestors SET FatherId = ?, MotherId = ? WHERE GedcomId = ?");
-    for (const Family& family : families) {
+    for (const Family& family : families)
         addMarriage.Run(family.FatherId, family.MotherId, family.Marriage.Fact_Date_Text,
                         family.Marriage.Place);
-        for (const qint64 child : family.ChildIds)
-            linkChild.Run(family.FatherId, family.MotherId, child);
-    }
 }
 
 void GedcomStaging::DeleteAncestors(qint64 profileId) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,10 +13,11 @@
 
 class Family;
 class Individual;
+struct PersonLinks;
 
 // The staging database of one GEDCOM load: the file's people, residences and
 // marriages in an unencrypted database held in memory, private to the import
-// window. Staging runs in one transaction with its statements prepared once.
+// window. The statements are prepared once; the caller holds the transaction.
 class GedcomStaging {
   public:
     GedcomStaging();
@@ -30,15 +32,13 @@ class GedcomStaging {
     // The staged rows with that GEDCOM number.
     std::optional<RowSet> GetAncestor(qint64 gedcomId);
 
-    // Stages every person, then every family, in one transaction; yield is
-    // called after every person.
-    void Stage(QList<Individual>& persons, const QList<Family>& families,
-               const std::function<void()>& yield);
-    // One row of Ancestors and its Residences rows, unless the person's number
-    // is staged already; cleans the record's Surname and Given_Name. Never throws.
-    void AddAncestor(Individual& individual);
-    // One Marriages row per family; the staged children take the family's
-    // parents, a later family's winning.
+    // One row of Ancestors and its Residences rows; cleans the record's
+    // Surname and Given_Name. The row's Id, or -1 when it could not be
+    // staged. Never throws. (The reader hands on each id once.)
+    qint64 AddAncestor(Individual& individual);
+    // Gives the staged rows, by Id, their final numbers and parents.
+    void SetLinks(const QVector<PersonLinks>& links);
+    // One Marriages row per family.
     void Step2(const QList<Family>& families);
 
     // Removes the profile's rows from the user database's Ancestors and
@@ -50,9 +50,8 @@ class GedcomStaging {
   private:
     std::unique_ptr<Database> m_db;
     // Prepared on first use; finalized before the connection closes.
-    std::unique_ptr<Statement> m_findPerson;
     std::unique_ptr<Statement> m_addPerson;
     std::unique_ptr<Statement> m_addResidence;
     std::unique_ptr<Statement> m_addMarriage;
-    std::unique_ptr<Statement> m_linkChild;
+    std::unique_ptr<Statement> m_setLinks;
 };

@@ -1,10 +1,10 @@
 #include "import/gedcom/GedcomText.h"
 
-#include <limits>
-
 namespace GedcomText {
 
 namespace {
+
+constexpr int kHighestLevel = 99;
 
 // The position just after the next run of non-blanks starting at from.
 qsizetype SkipWord(QStringView text, qsizetype from) {
@@ -17,7 +17,42 @@ qsizetype SkipBlanks(QStringView text, qsizetype from) {
     return from;
 }
 
+// The level number of the word [from, to), or -1.
+int Level(QStringView word) {
+    if (word.isEmpty() || word.size() > 2) return -1;
+    int level = 0;
+    for (const QChar c : word) {
+        if (c < u'0' || c > u'9') return -1;
+        level = level * 10 + (c.unicode() - u'0');
+    }
+    return level <= kHighestLevel ? level : -1;
+}
+
 }  // namespace
+
+Line Parse(QStringView text) {
+    Line line;
+    qsizetype at = SkipBlanks(text, 0);
+    const qsizetype levelEnd = SkipWord(text, at);
+    line.level = Level(text.sliced(at, levelEnd - at));
+    if (line.level < 0) return line;
+    at = SkipBlanks(text, levelEnd);
+    if (at < text.size() && text[at] == u'@') {
+        line.hasId = true;
+        const qsizetype close = text.indexOf(u'@', at + 1);
+        if (close < 0) {
+            line.isIdOpen = true;
+            line.id = text.sliced(at + 1, SkipWord(text, at) - at - 1);
+            return line;
+        }
+        line.id = text.sliced(at + 1, close - at - 1);
+        at = SkipBlanks(text, close + 1);
+    }
+    const qsizetype tagEnd = SkipWord(text, at);
+    line.tag = text.sliced(at, tagEnd - at);
+    line.value = text.sliced(tagEnd).trimmed();
+    return line;
+}
 
 QStringView LineValue(QStringView line) {
     qsizetype at = SkipBlanks(line, 0);
@@ -26,29 +61,10 @@ QStringView LineValue(QStringView line) {
     return line.mid(at).trimmed();
 }
 
-qint64 LeadingNumber(QStringView text) {
-    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-    qint64 number = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9') break;
-        const int digit = c.unicode() - u'0';
-        if (number > (kMax - digit) / 10) return kMax;
-        number = number * 10 + digit;
-    }
-    return number;
+QStringView PointerId(QStringView value) {
+    if (!value.startsWith(u'@')) return {};
+    const qsizetype close = value.indexOf(u'@', 1);
+    return close < 0 ? value.sliced(1) : value.sliced(1, close - 1);
 }
-
-QString IdText(QStringView pointer) {
-    const qsizetype open = pointer.indexOf(u'@');
-    if (open < 0) return {};
-    const qsizetype close = pointer.indexOf(u'@', open + 1);
-    QString id = pointer.mid(open + 1, close < 0 ? -1 : close - open - 1).toString();
-    id.remove(u' ');
-    // The kind letter: I or P for persons, F for families.
-    if (!id.isEmpty() && id[0].isLetter()) id.remove(0, 1);
-    return id;
-}
-
-qint64 IdNumber(QStringView pointer) { return LeadingNumber(IdText(pointer)); }
 
 }  // namespace GedcomText

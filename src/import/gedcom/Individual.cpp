@@ -6,26 +6,21 @@
 
 using Globals::eEventType;
 
-namespace {
-const QString kNoName = QStringLiteral("_____");
-}
-
 Individual::Individual() : ProfileId(MainLink::Current().CurrentProfileId().value_or(-1)) {}
 
 void Individual::SetNameFields(QStringView line) {
-    Given_Name = kNoName;
-    Surname = kNoName;
     const QString value = Globals::RemoveDoubleSpaces(GedcomText::LineValue(line).toString());
-    if (!value.contains(u'/')) return;
+    if (!value.contains(u'/')) {
+        Given_Name = value;
+        Surname.clear();
+        return;
+    }
     const QStringList parts = value.split(u'/');
     Given_Name = parts[0].trimmed();
-    const QString surname = parts[1].trimmed();
-    if (!surname.isEmpty()) Surname = surname;
+    Surname = parts[1].trimmed();
 }
 
 void Individual::SetSexField(QStringView line) { Sex = GedcomText::LineValue(line).toString(); }
-
-void Individual::SetGedcomId(QStringView line) { GedcomId = GedcomText::IdNumber(line); }
 
 void Individual::AddFact(const Fact& fact) {
     switch (fact.Fact_Type) {

@@ -13,12 +13,10 @@ class Individual {
     Individual();
 
     // Given_Name and Surname from a NAME line: "John /Smith/ Jr" gives John and
-    // Smith; a part the line does not give is "_____".
+    // Smith, "Édouard" the given name alone; a part the line does not give is empty.
     void SetNameFields(QStringView line);
     // Sex from a SEX line, as written.
     void SetSexField(QStringView line);
-    // The person's number from a header line such as "0 @I12@ INDI".
-    void SetGedcomId(QStringView line);
     // Files the fact by its kind; a residence equal to one already held is dropped.
     void AddFact(const Fact& fact);
 

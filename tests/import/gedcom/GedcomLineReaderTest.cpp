@@ -7,21 +7,27 @@ using Globals::eEventType;
 
 namespace {
 
-TEST(GedcomLineReaderTest, GetTypeClassifiesTheTrimmedLineIgnoringCase) {
+TEST(GedcomLineReaderTest, GetTypeClassifiesTheLineByItsTagIgnoringCase) {
     const std::pair<const char*, qint64> cases[] = {
         {"0 @F3@ FAM", 1},
         {"  0 @F3@ FAM  ", 1},
         {"0 @f3@ fam", 1},
-        {"0 @F3@ FAM extra", 0},
+        {"0 @F3@ FAM extra", 1},
+        {"1 @F3@ FAM", 0},
+        {"0 FAM", 1},
+        {"0 INDI", 2},
         {"0 @I12@ INDI", 2},
         {"0 @P12@ INDI", 2},
         {"1 @P12@ INDI", 2},
         {"0 @i12@ indi", 2},
         {"0 @I12@ NOTE", 0},
-        {"0 @1@ INDI", 0},
+        {"0 @1@ INDI", 2},
+        {"0 @FATHER@ INDI", 2},
+        {"0 @I1 INDI", 0},
+        {"0 @I12@ INDIVIDUAL", 0},
         {"1 HUSB @I5@", 3},
         {"1 HUSB @P5@", 3},
-        {"1 HUSB @X5@", 0},
+        {"1 HUSB @X5@", 3},
         {"1 WIFE @I6@", 4},
         {"1 WIFE @P6@", 4},
         {"1 MARR", 5},
@@ -51,6 +57,9 @@ TEST(GedcomLineReaderTest, GetTypeClassifiesTheTrimmedLineIgnoringCase) {
         {"   ", 0},
         {"", 0},
         {"1 CHAN", 0},
+        {"1 FAMC @F1@", 16},
+        {"2 PEDI adopted", 17},
+        {"100 NAME x", 0},
         {"\t2 date 1 jan 1900\t", 12},
     };
     for (const auto& [line, type] : cases)
@@ -82,8 +91,12 @@ TEST_F(ReadTest, EventDatesAndPlacesFollowTheirEventOnly) {
          {"1 BIRT", "2 DATE 1 JAN 1900", "2 PLAC Springfield"},
          "1 JAN 1900",
          "Springfield"},
-        {"a source ends the event",
-         {"1 BIRT", "2 SOUR @S1@", "2 DATE 1 JAN 1900", "2 PLAC Springfield"},
+        {"a source under the event is skipped alone",
+         {"1 BIRT", "2 SOUR @S1@", "3 PAGE 4", "2 DATE 1 JAN 1900", "2 PLAC Springfield"},
+         "1 JAN 1900",
+         "Springfield"},
+        {"a DATE under another line is not the event's",
+         {"1 BIRT", "2 SOUR @S1@", "3 DATA", "4 DATE 1901", "1 DATE 1902", "2 PLAC Lyon"},
          "",
          ""},
         {"level 2 event with level 3 lines", {"2 BIRT", "3 DATE 1850"}, "1850", ""},
@@ -92,10 +105,10 @@ TEST_F(ReadTest, EventDatesAndPlacesFollowTheirEventOnly) {
          "1850",
          "Lyon"},
         {"a change date is no event", {"1 CHAN", "2 DATE 5 MAR 2019"}, "", ""},
-        {"quotes are removed",
+        {"quotes are removed from the date, kept in the place",
          {"1 BIRT", "2 DATE \"ABT\" 1850", "2 PLAC \"Old\" Town"},
          "ABT 1850",
-         "Old Town"},
+         "\"Old\" Town"},
         {"value cut by position",
          {"1 BIRT", "2 PLAC 3 Place du March\u00e9, Lyon"},
          "",
@@ -139,14 +152,18 @@ TEST_F(ReadTest, NamesComeFromTheFirstNameLineOrFromGivnAndSurn) {
     };
     const Case cases[] = {
         {"second NAME ignored", {"1 NAME John /Smith/", "1 NAME Jack /Smyth/"}, "John", "Smith"},
-        {"NAME without slashes fills both first",
-         {"1 NAME John Smith", "2 GIVN John", "2 SURN Smith"},
-         "_____",
-         "_____"},
-        {"empty NAME fills both first",
+        {"NAME without slashes is the given name; SURN fills the surname",
+         {"1 NAME John Smith", "2 GIVN Jack", "2 SURN Smith"},
+         "John Smith",
+         "Smith"},
+        {"empty NAME filled by GIVN and SURN",
          {"1 NAME", "2 GIVN John", "2 SURN Smith"},
-         "_____",
-         "_____"},
+         "John",
+         "Smith"},
+        {"GIVN under another line is not the name",
+         {"1 NAME /Lee/", "1 ALIA", "2 GIVN Jack"},
+         "",
+         "Lee"},
         {"GIVN and SURN without NAME", {"2 GIVN John", "2 SURN Smith"}, "John", "Smith"},
         {"GIVN blanks collapsed", {"2 GIVN   John    Paul  "}, "John Paul", ""},
         {"quoted nickname", {"2 GIVN John \"Jack\""}, "John Jack", ""},
@@ -176,16 +193,28 @@ TEST_F(ReadTest, TheLastMarriageOfAFamilyWinsWithItsQuotes) {
     EXPECT_EQ(FamilyAt(2).Marriage.Fact_Date_Text, "") << "no MARR line";
 }
 
-TEST_F(ReadTest, RecordModeChangesOnlyAtHeaders) {
+TEST_F(ReadTest, EveryRecordEndsAtTheNextLineOfItsLevel) {
     Read({"0 HEAD", "1 NAME Header /Name/", "0 @I1@ INDI", "0 @S1@ SOUR", "1 SEX M", "0 @F1@ FAM",
           "1 NAME Family /Name/", "0 @P2@ INDI", "0 @U1@ SUBM", "1 NAME Submitter /Name/",
           "0 TRLR"});
     ASSERT_EQ(reader.Persons().size(), 2);
-    EXPECT_EQ(Person(0).Sex, "M") << "a source record is read in person mode";
+    EXPECT_EQ(Person(0).Sex, "") << "a source record's lines are its own";
     EXPECT_EQ(Person(0).Surname, "") << "lines before the first header change nothing";
     EXPECT_EQ(Person(1).GedcomId, 2);
-    EXPECT_EQ(Person(1).Surname, "Name") << "a submitter's name reaches an unnamed person";
+    EXPECT_EQ(Person(1).Surname, "") << "a submitter's name is the submitter's";
     EXPECT_EQ(reader.Families().size(), 1);
+}
+
+TEST_F(ReadTest, FamilyPointersGiveTheNumbersOfTheIds) {
+    Read({"0 @F7@ FAM", "1 HUSB @I5@", "1 HUSB", "1 WIFE @P6@", "1 WIFE @@", "1 CHIL @I8@",
+          "1 CHIL @i8@", "1 CHIL", "1 CHIL @I 9@", "0 @F8@ FAM", "1 husb @Smith@"});
+    ASSERT_EQ(reader.Families().size(), 2);
+    EXPECT_EQ(FamilyAt(0).FamilyId, 7);
+    EXPECT_EQ(FamilyAt(0).FatherId, 5) << "a pointer without an id leaves the husband";
+    EXPECT_EQ(FamilyAt(0).MotherId, 6);
+    EXPECT_EQ(FamilyAt(0).ChildIds, QList<qint64>({8, 8, 9})) << "ids ignore case and blanks";
+    EXPECT_EQ(FamilyAt(1).FamilyId, 8);
+    EXPECT_EQ(FamilyAt(1).FatherId, 10) << "an id without a number takes the next free one";
 }
 
 TEST_F(ReadTest, AnEmptyListReadsNothing) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "import/gedcom/Family.h"
+#include "import/gedcom/GedcomIds.h"
 #include "import/gedcom/Individual.h"
 #include "support/AppFixture.h"
 #include "support/FakeMainLink.h"
@@ -17,38 +17,53 @@ TEST(GedcomRecordsTest, NameLinesGiveGivenNameAndSurname) {
     };
     const Case cases[] = {
         {"1 NAME John /Smith/", "John", "Smith"},
-        {"1 NAME John Smith", "_____", "_____"},
+        {"1 NAME John Smith", "John Smith", ""},
+        {"1 NAME \u00c9douard", "\u00c9douard", ""},
         {"1 NAME /Smith/", "", "Smith"},
-        {"1 NAME John //", "John", "_____"},
+        {"1 NAME John //", "John", ""},
         {"1 NAME John   Paul /Smith/ Jr", "John Paul", "Smith"},
-        {"1 NAME", "_____", "_____"},
+        {"1 NAME", "", ""},
         {"1 name John /Smith/", "John", "Smith"},
         {"2 NAME Mary /O'Brien/Kelly/", "Mary", "O'Brien"},
         {"  1 NAME  Ann /Lee/  ", "Ann", "Lee"},
     };
     for (const Case& c : cases) {
         Individual person;
-        person.SetNameFields(QString(c.line));
-        EXPECT_EQ(person.Given_Name, c.given) << c.line;
+        person.SetNameFields(QString::fromUtf8(c.line));
+        EXPECT_EQ(person.Given_Name, QString::fromUtf8(c.given)) << c.line;
         EXPECT_EQ(person.Surname, c.surname) << c.line;
     }
 }
 
-TEST(GedcomRecordsTest, IdsAreTheLeadingDigitsOfTheCrossReference) {
-    const std::pair<const char*, qint64> persons[] = {
-        {"0 @I12@ INDI", 12},  {"0 @P12@ INDI", 12},
-        {"1 @P12@ INDI", 12},  {"0 @I0012@ INDI", 12},
-        {"0 @IAB@ INDI", 0},   {"0 @i7@ indi", 7},
-        {"0 @I12A@ INDI", 12}, {"0 @I99999999999999999999@ INDI", 9223372036854775807},
+TEST(GedcomRecordsTest, AnIdHoldsTheNumberAfterItsLetters) {
+    const std::pair<const char*, std::optional<qint64>> ids[] = {
+        {"I12", 12},
+        {"P0012", 12},
+        {"PERSON7", 7},
+        {"123", 123},
+        {"i7", 7},
+        {"I0", 0},
+        {"IAB", std::nullopt},
+        {"3I", std::nullopt},
+        {"I12A", std::nullopt},
+        {"I-1", std::nullopt},
+        {"", std::nullopt},
+        {"I1234567890123456", std::nullopt},
+        {"I123456789012345", 123456789012345},
     };
-    for (const auto& [line, id] : persons) {
-        Individual person;
-        person.SetGedcomId(QString(line));
-        EXPECT_EQ(person.GedcomId, id) << line;
-    }
-    Family family;
-    family.SetFamilyId(u"0 @F3@ FAM");
-    EXPECT_EQ(family.FamilyId, 3);
+    for (const auto& [id, number] : ids)
+        EXPECT_EQ(GedcomIds::HeldNumber(QString(id)), number) << id;
+}
+
+TEST(GedcomRecordsTest, IdsKeepTheirNumberWhenNoOtherHoldsIt) {
+    GedcomIds ids;
+    for (const char* id : {"I5", "FATHER", "I01", "i 5", "I1", "I9", "P9", "MOTHER"})
+        ids.Add(QString(id));
+    ids.AddUnnamed();
+    EXPECT_EQ(ids.Count(), 8) << "\"i 5\" is \"I5\"";
+    // I5 keeps 5; I01 and I1 share 1 and I9 and P9 share 9: none of them keeps it.
+    EXPECT_EQ(ids.Numbers(), QVector<qint64>({5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(ids.Text(1), "@FATHER@");
 }
 
 TEST(GedcomRecordsTest, SexIsTheValueAsWritten) {
@@ -59,33 +74,6 @@ TEST(GedcomRecordsTest, SexIsTheValueAsWritten) {
         person.SetSexField(QString(line));
         EXPECT_EQ(person.Sex, sex) << line;
     }
-}
-
-TEST(GedcomRecordsTest, FamilyPointersGivePersonNumbers) {
-    struct Case {
-        const char* line;
-        qint64 father, mother;
-    };
-    const Case parents[] = {
-        {"1 HUSB @I5@", 5, -1}, {"1 HUSB @P5@", 5, -1}, {"1 HUSB @I@", -1, -1},
-        {"1 WIFE @I6@", -1, 6}, {"1 WIFE @P6@", -1, 6}, {"1 WIFE @P@", -1, -1},
-        {"1 husb @i8@", 8, -1},
-    };
-    for (const Case& c : parents) {
-        Family family;
-        const QString line(c.line);
-        if (line.contains("HUSB", Qt::CaseInsensitive))
-            family.SetHusband(line);
-        else
-            family.SetWife(line);
-        EXPECT_EQ(family.FatherId, c.father) << c.line;
-        EXPECT_EQ(family.MotherId, c.mother) << c.line;
-    }
-
-    Family family;
-    for (const char* line : {"1 CHIL @I7@", "1 CHIL @P8@", "1 CHIL @I@", "1 CHIL @I7@"})
-        family.SetChild(QString(line));
-    EXPECT_EQ(family.ChildIds, QList<qint64>({7, 8, 0, 7}));
 }
 
 TEST(GedcomRecordsTest, EqualResidencesAreFiledOnce) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QBuffer>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 
 #include "common/RecordFixture.h"
 #include "import/gedcom/GedcomFile.h"
 #include "import/gedcom/GedcomLineReader.h"
+#include "import/gedcom/GedcomLoad.h"
 #include "import/gedcom/GedcomStaging.h"
 
 namespace {
@@ -18,14 +18,18 @@ class GedcomStagingTest : public AppFixture {
         ASSERT_TRUE(staging.CreateTables());
     }
 
-    void Stage(QStringList lines) {
-        reader.ReadLines(lines);
-        staging.Stage(reader.Persons(), reader.Families(), {});
+    void Stage(const QStringList& lines) {
+        QBuffer file;
+        file.setData(lines.join("\n").toUtf8());
+        file.open(QIODevice::ReadOnly);
+        load = GedcomLoad::Stage(file, {});
+        ASSERT_TRUE(load.staging);
     }
+    GedcomStaging& Staged() { return *load.staging; }
     // "GedcomId:Surname,Given_Name,FatherId,MotherId" of every staged person, by GedcomId.
     QStringList People() {
         QStringList people;
-        std::optional<RowSet> rows = staging.GetData(
+        std::optional<RowSet> rows = Staged().GetData(
             "SELECT GedcomId, Surname, Given_Name, FatherId, MotherId FROM Ancestors "
             "ORDER BY GedcomId");
         for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
@@ -38,19 +42,20 @@ class GedcomStagingTest : public AppFixture {
         return people;
     }
     qint64 Count(const QString& table) {
-        return staging.GetData("SELECT count(*) FROM " + table)->Integer("count(*)");
+        return Staged().GetData("SELECT count(*) FROM " + table)->Integer("count(*)");
     }
 
     GedcomStaging staging;
-    GedcomLineReader reader;
+    GedcomLoad::Result load;
 };
 
-TEST_F(GedcomStagingTest, TheFirstPersonOfANumberWinsWithItsResidences) {
+TEST_F(GedcomStagingTest, PersonsWhoseIdsShareANumberAreAllStaged) {
     Stage({"0 @I12@ INDI", "1 NAME Ann /First/", "1 RESI", "2 PLAC A", "0 @P12@ INDI",
            "1 NAME Bea /Second/", "1 RESI", "2 PLAC B", "0 @IAB@ INDI", "1 NAME Cy /Letters/",
            "0 @ICD@ INDI", "1 NAME Di /Letters/"});
-    EXPECT_EQ(People(), QStringList({"0:Letters,Cy,-1,-1", "12:First,Ann,-1,-1"}));
-    EXPECT_EQ(Count("Residences"), 1);
+    EXPECT_EQ(People(), QStringList({"1:First,Ann,-1,-1", "2:Second,Bea,-1,-1",
+                                     "3:Letters,Cy,-1,-1", "4:Letters,Di,-1,-1"}));
+    EXPECT_EQ(Count("Residences"), 2);
 }
 
 TEST_F(GedcomStagingTest, NamesAreCleanedAndMissingPartsMarked) {
@@ -66,7 +71,7 @@ TEST_F(GedcomStagingTest, EventsAndResidencesAreStagedAsRead) {
     Stage({"0 @I1@ INDI", "1 NAME Thomas /Carver/", "1 SEX M", "1 BIRT", "2 DATE 14 MAR 1851",
            "2 PLAC Ashford Mill", "1 DEAT", "2 DATE 1920", "1 RESI", "2 DATE 1880",
            "2 PLAC Kettleby", "1 RESI", "2 DATE 1880", "2 PLAC Kettleby", "0 @I2@ INDI"});
-    std::optional<RowSet> row = staging.GetAncestor(1);
+    std::optional<RowSet> row = Staged().GetAncestor(1);
     ASSERT_TRUE(row && !row->AfterLastRow());
     EXPECT_EQ(row->Text("Sex"), "M");
     EXPECT_EQ(row->Text("Birth_Date"), "14 MAR 1851");
@@ -78,17 +83,17 @@ TEST_F(GedcomStagingTest, EventsAndResidencesAreStagedAsRead) {
     EXPECT_FALSE(row->Boolean("isMaternal") || row->Boolean("isPaternal"));
 
     std::optional<RowSet> residences =
-        staging.GetData("SELECT AncestorId, Residence_Date, Residence_Location FROM Residences");
+        Staged().GetData("SELECT AncestorId, Residence_Date, Residence_Location FROM Residences");
     ASSERT_EQ(residences->RowCount(), 2) << "equal residences are not compared here";
     EXPECT_EQ(residences->Integer("AncestorId"), row->Integer("Id"));
     EXPECT_EQ(residences->Text("Residence_Location"), "Kettleby");
 
-    std::optional<RowSet> none = staging.GetAncestor(2);
+    std::optional<RowSet> none = Staged().GetAncestor(2);
     EXPECT_EQ(none->Text("Birth_Date"), "") << "no birth block";
-    EXPECT_EQ(staging.GetAncestor(-1)->RowCount(), 0);
+    EXPECT_EQ(Staged().GetAncestor(-1)->RowCount(), 0);
 }
 
-TEST_F(GedcomStagingTest, FamiliesLinkTheirChildrenAndTheLastFamilyWins) {
+TEST_F(GedcomStagingTest, FamiliesLinkTheirChildrenAndTheFirstFamilyWins) {
     QStringList lines;
     for (int id : {5, 6, 7, 8, 9, 10}) lines << QString("0 @I%1@ INDI").arg(id);
     lines << "0 @F1@ FAM"
@@ -109,9 +114,9 @@ TEST_F(GedcomStagingTest, FamiliesLinkTheirChildrenAndTheLastFamilyWins) {
           << "0 @F4@ FAM";
     Stage(lines);
     EXPECT_EQ(People(),
-              QStringList({"5:_____,_____,-1,-1", "6:_____,_____,-1,-1", "7:_____,_____,10,-1",
+              QStringList({"5:_____,_____,-1,-1", "6:_____,_____,-1,-1", "7:_____,_____,5,6",
                            "8:_____,_____,5,6", "9:_____,_____,-1,6", "10:_____,_____,-1,-1"}));
-    std::optional<RowSet> marriages = staging.GetData(
+    std::optional<RowSet> marriages = Staged().GetData(
         "SELECT FatherId, MotherId, Marriage_Date, Marriage_Location FROM Marriages ORDER BY Id");
     ASSERT_EQ(marriages->RowCount(), 4) << "every family has its row";
     EXPECT_EQ(marriages->Text("Marriage_Date"), "1874");
@@ -124,9 +129,9 @@ TEST_F(GedcomStagingTest, FamiliesLinkTheirChildrenAndTheLastFamilyWins) {
 TEST_F(GedcomStagingTest, CircularFamiliesAreStagedAsWritten) {
     Stage({"0 @I1@ INDI", "0 @I2@ INDI", "0 @F1@ FAM", "1 HUSB @I1@", "1 CHIL @I1@", "0 @F2@ FAM",
            "1 HUSB @I2@", "1 CHIL @I2@", "1 CHIL @I@", "0 @I0@ INDI"});
-    // I0 comes after the family header and is a person; CHIL @I@ links it.
+    // I0 comes after the family header and is a person; CHIL @I@ names another.
     EXPECT_EQ(People(),
-              QStringList({"0:_____,_____,2,-1", "1:_____,_____,1,-1", "2:_____,_____,2,-1"}));
+              QStringList({"0:_____,_____,-1,-1", "1:_____,_____,1,-1", "2:_____,_____,2,-1"}));
 }
 
 TEST_F(GedcomStagingTest, GetDataGivesAnEmptySetOrNothing) {
@@ -157,21 +162,13 @@ TEST_F(DeleteAncestorsTest, OnlyTheProfilesRowsGo) {
 
 class GedcomFileTest : public ::testing::Test {
   protected:
-    QString Write(const QByteArray& bytes) {
-        const QString path = dir.filePath(QString("f%1.ged").arg(++files));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+    static std::optional<GedcomFile::Reading> Read(const QByteArray& bytes, QStringList& lines) {
+        QBuffer file;
+        file.setData(bytes);
+        file.open(QIODevice::ReadOnly);
+        return GedcomFile::ReadLines(file,
+                                     [&](QStringView line) { lines.append(line.toString()); });
     }
-    static QStringList Lines(const QString& text) {
-        QStringList lines;
-        GedcomFile::ForEachLine(text, [&](QStringView line) { lines.append(line.toString()); });
-        return lines;
-    }
-
-    QTemporaryDir dir;
-    int files = 0;
 };
 
 TEST_F(GedcomFileTest, EveryEncodingAndLineEndGivesTheSameLines) {
@@ -182,8 +179,9 @@ TEST_F(GedcomFileTest, EveryEncodingAndLineEndGivesTheSameLines) {
                                   QString::fromUtf8("1 NAME Ren\u00e9 /M\u00fcller/"), "  ",
                                   "1 BIRT", QString::fromUtf8("2 PLAC Z\u00fcrich")};
     auto withEnds = [&](const char* end) { return QString(text).replace("\n", end); };
-    auto utf16 = [](const QString& s, QStringConverter::Encoding encoding) {
-        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    auto utf16 = [](const QString& s, QStringConverter::Encoding encoding, bool bom) {
+        QStringEncoder encoder(
+            encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         return QByteArray(encoder.encode(s));
     };
     const std::pair<const char*, QByteArray> files[] = {
@@ -191,25 +189,35 @@ TEST_F(GedcomFileTest, EveryEncodingAndLineEndGivesTheSameLines) {
         {"CRLF", withEnds("\r\n").toUtf8()},
         {"CR", withEnds("\r").toUtf8()},
         {"BOM", "\xEF\xBB\xBF" + text.toUtf8()},
-        {"UTF-16LE", utf16(withEnds("\r\n"), QStringConverter::Utf16LE)},
-        {"UTF-16BE", utf16(text, QStringConverter::Utf16BE)},
+        {"UTF-16LE", utf16(withEnds("\r\n"), QStringConverter::Utf16LE, true)},
+        {"UTF-16BE", utf16(text, QStringConverter::Utf16BE, true)},
+        {"UTF-16LE without a mark", utf16(text, QStringConverter::Utf16LE, false)},
+        {"UTF-16BE without a mark", utf16(withEnds("\r"), QStringConverter::Utf16BE, false)},
         {"Latin-1", text.toLatin1()},
     };
     for (const auto& [what, bytes] : files) {
-        const std::optional<GedcomFile::Text> read = GedcomFile::Read(Write(bytes));
+        QStringList lines;
+        const std::optional<GedcomFile::Reading> read = Read(bytes, lines);
         ASSERT_TRUE(read) << what;
-        EXPECT_EQ(Lines(read->text), expected) << what;
-        EXPECT_EQ(read->readAsLatin1, QString(what) == "Latin-1") << what;
+        EXPECT_EQ(lines, expected) << what;
+        EXPECT_EQ(read->isDecodedByGuess, QString(what) == "Latin-1") << what;
     }
-    EXPECT_FALSE(GedcomFile::Read(dir.filePath("missing.ged")));
+    EXPECT_FALSE(GedcomFile::ReadLines(QString("/nonexistent/missing.ged"), {}));
 }
 
-TEST_F(GedcomFileTest, AHugeLineIsOneLine) {
-    const QString huge(10 * 1024 * 1024, u'x');
-    const QStringList lines = Lines("0 HEAD\r\n1 NOTE " + huge + "\r\n0 TRLR");
+TEST_F(GedcomFileTest, LongLinesAndLineEndsAcrossReadsStayWhole) {
+    const QByteArray huge(10 * 1024 * 1024, 'x');
+    QStringList lines;
+    ASSERT_TRUE(Read("0 HEAD\r\n1 NOTE " + huge + "\r\n0 TRLR", lines));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1].size(), huge.size() + 7);
     EXPECT_EQ(GedcomLineReader::GetType(lines[1]), 0);
+
+    // The CR of the first line end is the last byte of the first read.
+    const QByteArray first = "1 NOTE " + QByteArray((1 << 20) - 8, 'y');
+    lines.clear();
+    ASSERT_TRUE(Read(first + "\r\n0 TRLR\r\n", lines));
+    EXPECT_EQ(lines, QStringList({QString::fromLatin1(first), "0 TRLR"}));
 }
 
 }  // namespace

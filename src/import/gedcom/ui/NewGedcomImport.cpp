@@ -209,12 +209,7 @@ bool NewGedcomImport::StageFile(const QString& path) {
         GedcomLoad::StageFile(path, [] { QCoreApplication::processEvents(); });
     if (load.outcome == GedcomLoad::Outcome::Unreadable) return false;
     m_staging = std::move(load.staging);
-    if (load.outcome == GedcomLoad::Outcome::NoPeople)
-        Globals::ShowMsg("No people found in this file");
-    if (load.outcome == GedcomLoad::Outcome::StageFailed)
-        Globals::ShowMsg("In Memory Database: " + load.failure);
-    if (load.outcome == GedcomLoad::Outcome::Staged && load.readAsLatin1)
-        Globals::ShowMsg("This file is not UTF-8 text: accented letters may be shown wrongly");
+    for (const QString& message : GedcomLoad::Messages(load)) Globals::ShowMsg(message);
     return true;
 }
 

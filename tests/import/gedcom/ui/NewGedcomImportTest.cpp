@@ -176,7 +176,7 @@ TEST_F(NewGedcomImportTest, BadFilesGiveAMessageAndKeepTheEarlierStaging) {
     const Case cases[] = {
         {HomeFolder() + "/missing.ged", "Import aborted", 3},
         {HomeFolder(), "Could not read the file ", 3},
-        {File("0 @1@ INDI\n1 NAME A /B/\n0 @F1@ FAM\n", "ids.ged"), "No people found in this file",
+        {File("0 @I1 INDI\n1 NAME A /B/\n0 @F1@ FAM\n", "ids.ged"), "No people found in this file",
          0},
         {File("\n\n\r\n", "empty.ged"), "No people found in this file", 0},
         {File("0 @I1@ INDI\n1 NAME Ren\xE9 /Dupr\xE9/\n", "latin1.ged"),
