@@ -52,6 +52,8 @@ bool Main::NewMenu_Action() {
     // dialog has asked before replacing another one.
     if (QFileInfo::exists(file)) QFile::remove(file);
     App::InitializeStaticArrays();
+    // The open never creates a missing file itself; a failed creation has said why.
+    App::CreateTSKDatabase(file);
     SwitchDatabases(file);
     return true;
 }
