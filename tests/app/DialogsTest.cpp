@@ -63,6 +63,7 @@ TEST_F(DialogsTest, OnlyTheCancelButtonOfYesNoQuitEndsTheProgram) {
 
 TEST_F(DialogsTest, TheScriptedPlatformFailsADialogShownInsideATransaction) {
     OpenNewDatabase();
+    platform.failInsideTransaction = true;
     const auto insideATransaction = [](const std::function<void()>& show) {
         Transaction transaction(*App::db);
         show();

@@ -35,6 +35,9 @@ public:
     // Colours that the colour picker ends with; an empty queue is a cancel.
     std::deque<QColor> colors;
 
+    // Fails the test when a message or question comes while this thread holds
+    // a write transaction; on where a test checks that path.
+    bool failInsideTransaction = false;
     QStringList messages;
     QStringList explanations;
     QVector<Question> questions;

@@ -250,7 +250,7 @@ TEST_F(RelativeEditingTest, AddSavesWithoutAskingAndOpensOneWindowForTheRelative
     EXPECT_TRUE(platform.questions.isEmpty());
     EXPECT_EQ(StoredText(relative, "Contact_Phone"), "555");
     EXPECT_EQ(seen,
-              QStringList({"Add/Update Relative ICWs", QString::number(relative), "Ann Smith"}));
+              QStringList({"Add/Update Relative ICWs for profile Pat", QString::number(relative), "Ann Smith"}));
     EXPECT_EQ(App::AddRelativeWindow, nullptr);
 
     page->ClearRelativeForm();
@@ -258,7 +258,7 @@ TEST_F(RelativeEditingTest, AddSavesWithoutAskingAndOpensOneWindowForTheRelative
     seen.clear();
     closeWhenShown();
     page->btnAdd_MouseUp(0, 0);
-    EXPECT_EQ(seen, QStringList({"Add/Update Relative ICWs", "-1", ""}));
+    EXPECT_EQ(seen, QStringList({"Add/Update Relative ICWs for profile Pat", "-1", ""}));
     EXPECT_EQ(App::AddRelativeWindow, nullptr);
 }
 
