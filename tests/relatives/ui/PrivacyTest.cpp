@@ -174,7 +174,10 @@ TEST_F(PrivacyTest, EveryWindowAndQuestionShowsTheDisguisedNameAndStoresTheRealO
          "Doe-Roe is associated with A Doe & E Roe", "Adam Doe & Eve Roe"},
         {"the browser's delete question names the profiles",
          [&] {
-             AddSegment(relative, profile, 1, 12.0);
+             App::db->InsertRow("Matches",
+                                {"ProfileId", "RelativeId", "Side", "Chr", "Start_Point",
+                                 "End_Point", "cMs", "Match_Source"},
+                                {profile, relative, "M", 1, 1.0, 11.0, 12.0, kFTDNA});
              MatchGridContainer* browser = window->MatchPage();
              browser->AddMatches();
              browser->MatchListBox->SetListIndex(0);
