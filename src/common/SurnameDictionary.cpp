@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/TextHelpers.h"
+
 QString SurnameDictionary::value(const QString& key) const {
     const auto found = m_entries.constFind(Folded(key));
     return found == m_entries.constEnd() ? QString() : found->value;
@@ -42,3 +44,5 @@ QVector<SurnameDictionary::Group> SurnameDictionary::groups() const {
     }
     return grouped;
 }
+
+QString SurnameDictionary::Folded(const QString& name) { return Globals::CaseFold(name); }

@@ -21,9 +21,9 @@ public:
         QStringList names;
     };
 
-    // The one case folding of surnames: keys, and standard surnames compared
-    // with each other.
-    static QString Folded(const QString& name) { return name.toCaseFolded(); }
+    // Keys, and standard surnames compared with each other, fold as every
+    // case-blind compare does.
+    static QString Folded(const QString& name);
 
     void clear() { m_entries.clear(); }
     bool isEmpty() const { return m_entries.isEmpty(); }

@@ -16,7 +16,7 @@ void RepeatedKeys::Note(const QString& key, const QString& values) {
 
 void RepeatedKeys::NoteSegment(const QString& key, qint64 chr, double start, double end,
                                const QString& values) {
-    const QString place = key + '~' + QString::number(chr);
+    const std::pair<QString, qint64> place{key, chr};
     const auto known = m_reaches.find(place);
     if (known == m_reaches.end()) {
         m_reaches.insert(place, {end, values});

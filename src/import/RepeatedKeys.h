@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <utility>
 
 // The keys that one import file holds for two different people: a name used
 // as the key (as some match lists do) can stand for two matches, whose lines
@@ -30,6 +31,6 @@ class RepeatedKeys {
         QString lastValues;
     };
     QHash<QString, QString> m_firstValues;
-    QHash<QString, Reach> m_reaches;  // by key and chromosome
+    QHash<std::pair<QString, qint64>, Reach> m_reaches;  // by key and chromosome
     QSet<QString> m_reported;
 };

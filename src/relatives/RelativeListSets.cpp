@@ -51,7 +51,7 @@ QSet<qint64> RelativesLinkedOnlyTo(qint64 profileId) {
 QSet<qint64> RelativesWithTreeLinks() {
     return IdSet(
         "SELECT RelativeId FROM RelativeLinks WHERE Type_URL = 'Tree' AND "
-        "CaseFold(The_URL) LIKE '%http%'");
+        "The_URL LIKE '%http%'");
 }
 
 QSet<qint64> RelativesWithAhnentafel() { return IdSet("SELECT RelativeId FROM Ahnentafel"); }
