@@ -72,9 +72,27 @@ void CopyDecrypted(const QString& destination) {
 
 }  // namespace
 
+namespace {
+
+// Opens with the key and holds the program's tables. Unlike a usable database
+// it is not checked page by page: a damaged old backup is still replaced.
+bool IsProgramDatabase(const QString& path) {
+    Database db(path);
+    if (!db.Connect(Globals::DatabaseKey())) return false;
+    try {
+        for (const char* table : {"Settings", "Profiles", "Relatives", "Matches"})
+            if (!db.HasTable(table)) return false;
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 QString Globals::BackupTargetRefusal(const QString& file) {
     if (SameFile(file, App::Options.dbFolder)) return "Cannot back a database up onto itself";
-    if (QFileInfo::exists(file) && !IsUsableDatabase(file, DatabaseKey()))
+    if (QFileInfo::exists(file) && !IsProgramDatabase(file))
         return QDir::toNativeSeparators(file) + " is not a TSK database and is not replaced.";
     return {};
 }
