@@ -15,6 +15,7 @@
 #include "support/TableRows.h"
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
+#include "ui/RecordingPages.h"
 #include "ui/TabContainer.h"
 
 namespace {
@@ -346,6 +347,16 @@ TEST_F(BackupLocationTest, RefusedOrCancelledChoicesLeaveTheBackupOff) {
     QFile kept(notes);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "not a database");
+}
+
+class OptionsPageOpenTest : public RecordedMainFixture {};
+
+TEST_F(OptionsPageOpenTest, EveryOpenOfADatabaseRefillsTheOptions) {
+    OpenNewDatabase();
+    EXPECT_EQ(Calls().filter("6.").filter("LoadOptions").size(), 1);
+    Calls().clear();
+    App::isConnected = App::OpenDatabase();
+    EXPECT_EQ(Calls().filter("6.LoadOptions").size(), 1);
 }
 
 }  // namespace
