@@ -181,6 +181,11 @@ TEST_F(OptionsLettersTest, AFailedWriteIsReportedAndNothingShowsAsSaved) {
     window->DisplayVersionMsg();
     ASSERT_EQ(platform.messages.size(), 2);
     EXPECT_EQ(platform.messages.at(1), "SaveSettings Database Error: refused");
+
+    platform.messages.clear();
+    App::Options.HideCMS = 41;
+    window->Event_Close();
+    EXPECT_EQ(platform.messages.value(0), "SaveSettings Database Error: refused");
 }
 
 }  // namespace
