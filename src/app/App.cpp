@@ -92,7 +92,7 @@ void App::FinishStartUp() {
 }
 
 void App::Event_Close() {
-    SaveSettings();
+    if (!SaveSettings()) ShowSettingsFailure();
 }
 
 void App::Event_UnhandledException(const QString& message) {

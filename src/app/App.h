@@ -170,7 +170,13 @@ public:
 
     // Settings row, surnames, false positives
     static void LoadSettings();
-    static void SaveSettings();
+    // Writes the options into the Settings row, only where a value changed.
+    // Nothing to write while no database is open or the program closes. False
+    // when the row could not be written; the caller then tells the user
+    // (ShowSettingsFailure), since only it knows what did not happen.
+    static bool SaveSettings();
+    static void ShowSettingsFailure();
+    static inline std::optional<DatabaseError> SettingsFailure;
     static void LoadMySurnames();
     static void SaveMySurnames();
     static void LoadFalsePositives();

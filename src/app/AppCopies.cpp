@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "app/BackupFiles.h"
 #include "app/Dialogs.h"
 #include "common/Files.h"
 #include "db/DatabaseError.h"
@@ -71,16 +72,48 @@ void CopyDecrypted(const QString& destination) {
 
 }  // namespace
 
+namespace {
+
+// Opens with the key and holds the program's tables. Unlike a usable database
+// it is not checked page by page: a damaged old backup is still replaced.
+bool IsProgramDatabase(const QString& path) {
+    Database db(path);
+    if (!db.Connect(Globals::DatabaseKey())) return false;
+    try {
+        for (const char* table : {"Settings", "Profiles", "Relatives", "Matches"})
+            if (!db.HasTable(table)) return false;
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+QString Globals::BackupTargetRefusal(const QString& file) {
+    if (SameFile(file, App::Options.dbFolder)) return "Cannot back a database up onto itself";
+    if (QFileInfo::exists(file) && !IsProgramDatabase(file))
+        return QDir::toNativeSeparators(file) + " is not a TSK database and is not replaced.";
+    return {};
+}
+
 void App::CopyDatabase(const QString& message, const QString& source, const QString& destination,
                        bool decrypt) {
     if (!isConnected) return;
-    SaveSettings();
+    // The copy goes ahead: it is worth more than the options it would carry.
+    if (!SaveSettings()) ShowSettingsFailure();
     QString target = destination;
     if (target.isEmpty()) {
         if (Options.BackupLocation.isEmpty()) return;
         target = Options.BackupLocation;
         if (!QFileInfo(QFileInfo(target).absolutePath()).isDir()) {
             Globals::ShowMsg(Options.BackupLocation + " is invalid as file destination");
+            return;
+        }
+        // The location comes with the database file, so it may name any file.
+        const QString refusal = Globals::BackupTargetRefusal(target);
+        if (!refusal.isEmpty()) {
+            Globals::ShowMsg(refusal);
             return;
         }
     }

@@ -57,7 +57,7 @@ void App::SetInMemoryJournaling(bool enable, bool quiet) {
         Globals::ShowMsg("Database Error: " + error.Message());
         return;
     }
-    SaveSettings();
+    if (!SaveSettings()) ShowSettingsFailure();
 }
 
 namespace Globals {

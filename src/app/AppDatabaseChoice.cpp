@@ -51,7 +51,7 @@ QString Globals::NewBackupFile() {
 
 QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
     try {
-        SaveSettings();
+        if (!SaveSettings()) ShowSettingsFailure();
         // The automatic backup file may be the very file a restore is about to use.
         if (!Is(action, "Backup") && !Is(action, "Restore")) CopyDatabase({}, {}, {}, false);
 
@@ -85,7 +85,7 @@ QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
         }
         if (Is(action, "Backup")) {
             Options.BackupDirectory = FolderWithSeparator(chosen);
-            SaveSettings();
+            if (!SaveSettings()) ShowSettingsFailure();
         }
         Globals::SetPermissions(chosen);
         if (newOptions && (Is(action, "New") || Is(action, "Open") || Is(action, "Restore"))) {

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "app/App.h"
 #include "app/MainLink.h"
 #include "common/Conversions.h"
@@ -58,8 +60,13 @@ void App::LoadSettings() {
     SetInMemoryJournaling(Options.UseMemoryJournal, true);
 }
 
-void App::SaveSettings() {
-    if (!isConnected || isClosing || !db) return;
+bool App::SaveSettings() {
+    SettingsFailure.reset();
+    if (!isConnected || isClosing) return true;
+    if (!db) {
+        SettingsFailure = DatabaseError(SQLITE_MISUSE, "The database is not open");
+        return false;
+    }
     MainLink::Current().CheckForChange(false);
     Options.UpdateMatchPageOptions();
     Options.UpdateDisplayOptions();
@@ -71,7 +78,7 @@ void App::SaveSettings() {
         const QStringList columns = SettingsColumns();
         if (row.AfterLastRow()) {
             db->InsertRow("Settings", columns, SettingsValues(Options, GetDefaultFolder()));
-            return;
+            return true;
         }
         // A row that already holds every value is left as it is: nothing is written.
         const QVariantList values = SettingsValues(Options, Options.BackupDirectory);
@@ -84,7 +91,13 @@ void App::SaveSettings() {
         db->Execute("UPDATE Settings SET " + assignments.join(", ") + " WHERE Id = ? AND NOT (" +
                         unchanged.join(" AND ") + ")",
                     values + QVariantList{row.Value("Id")} + values);
+        return true;
     } catch (const DatabaseError& error) {
-        Globals::myDatabaseException("SaveSettings", error, false);
+        SettingsFailure = error;
+        return false;
     }
+}
+
+void App::ShowSettingsFailure() {
+    if (SettingsFailure) Globals::myDatabaseException("SaveSettings", *SettingsFailure, false);
 }

@@ -54,7 +54,7 @@ std::optional<QStringList> App::ReadCSVFile(const QString& title) {
     // Remembered before reading, so that a failed read keeps the folder too.
     Options.ImportDirectory =
         QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + QDir::separator();
-    SaveSettings();
+    if (!SaveSettings()) ShowSettingsFailure();
 
     CsvReader::Result result = CsvReader::ReadFile(path);
     switch (result.failure) {

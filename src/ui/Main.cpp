@@ -296,6 +296,8 @@ std::optional<qint64> Main::CurrentProfileId() const {
     return profile->Id;
 }
 
+void Main::LoadOptionsPage() { m_optionsPage->LoadOptions(); }
+
 void Main::DisplayVersionMsg() {
     SelectPage(int(App::Options.OpeningPage));
     if (App::Options.VersionNotes == App::ReleaseNumber) return;
@@ -305,7 +307,7 @@ void Main::DisplayVersionMsg() {
                      "templates and reactivate the ones you use to ensure data loads correctly "
                      "with a new version of the app.");
     App::Options.VersionNotes = App::ReleaseNumber;
-    App::SaveSettings();
+    if (!App::SaveSettings()) App::ShowSettingsFailure();
 }
 
 void Main::Event_Open() {
@@ -342,7 +344,7 @@ void Main::Event_Close() {
         QThread::msleep(10);
     }
     m_importControl->CloseImportWindows();
-    App::SaveSettings();
+    if (!App::SaveSettings()) App::ShowSettingsFailure();
     if (App::isConnected) App::dbExecute("ANALYZE");
     App::isClosing = true;
     App::CopyDatabase({}, {}, {}, false);

@@ -86,6 +86,8 @@ public:
     void UpgradeAncestors() override;
     void StartTimers() override;
     void AddImportMenu() override;
+    // Every open of a database refills the options list and the letters.
+    void LoadOptionsPage() override;
     void InstallMenuBar() override;
 
     // Appends the provider's submenu of templates to the Import Data menu,

@@ -43,6 +43,7 @@ void Main::AddMenuHandlers() {
 
 bool Main::NewMenu_Action() {
     if (RefusedDuringImport()) return false;
+    m_optionsPage->AskToSaveLetters();
     const QString file = App::SelectDatabaseDialog("New", true);
     if (file.isEmpty()) {
         Globals::ShowMsg("New database cancelled");
@@ -60,6 +61,7 @@ bool Main::NewMenu_Action() {
 
 bool Main::OpenMenu_Action() {
     if (RefusedDuringImport()) return false;
+    m_optionsPage->AskToSaveLetters();
     const QString file = App::SelectDatabaseDialog("Open", true);
     if (file.isEmpty()) {
         Globals::ShowMsg("Open database cancelled");
@@ -96,6 +98,7 @@ bool Main::SaveAs_Action() {
 
 bool Main::RestoreDatabase_Action() {
     if (RefusedDuringImport()) return false;
+    m_optionsPage->AskToSaveLetters();
     const QString target = App::Options.dbFolder;
     const QString file = App::SelectDatabaseDialog("Restore", false);
     if (file.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "app/App.h"
+#include "app/BackupFiles.h"
 #include "db/CipherPages.h"
 #include "db/DatabaseKey.h"
 #include "support/AppFixture.h"
@@ -212,6 +213,54 @@ TEST_F(DatabaseCopiesTest, AutomaticBackupBeforeChoicesButNotBeforeBackupOrResto
     App::CopyDatabase({}, {}, {}, false);
     EXPECT_EQ(NameIn(automatic, Globals::DatabaseKey()), "Last");
     EXPECT_FALSE(App::db->IsOpen());
+}
+
+TEST_F(DatabaseCopiesTest, TheAutomaticBackupReplacesOnlyNewFilesAndDatabases) {
+    const QString other = InData("Other.sqlite");
+    App::CopyDatabase({}, {}, other, false);
+    ASSERT_TRUE(QFileInfo::exists(other));
+    const QString notes = InData("notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("my notes");
+    }
+    const QString link = InData("link.sqlite");
+    ASSERT_TRUE(QFile::link(Working(), link));
+    const QString spelled = InData("../Tesselkin/./Family.sqlite");
+    platform.messages.clear();
+
+    EXPECT_EQ(Globals::BackupTargetRefusal(InData("Backups/new.sqlite")), "");
+    EXPECT_EQ(Globals::BackupTargetRefusal(other), "");
+    EXPECT_EQ(Globals::BackupTargetRefusal(Working()), "Cannot back a database up onto itself");
+    EXPECT_EQ(Globals::BackupTargetRefusal(link), "Cannot back a database up onto itself");
+    EXPECT_EQ(Globals::BackupTargetRefusal(spelled), "Cannot back a database up onto itself");
+    EXPECT_EQ(Globals::BackupTargetRefusal(notes),
+              QDir::toNativeSeparators(notes) + " is not a TSK database and is not replaced.");
+
+    // A location stored in the database file is checked again at every copy.
+    App::Options.BackupLocation = notes;
+    App::CopyDatabase({}, {}, {}, false);
+    EXPECT_EQ(platform.messages, QStringList({QDir::toNativeSeparators(notes) +
+                                              " is not a TSK database and is not replaced."}));
+    QFile kept(notes);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "my notes");
+    EXPECT_TRUE(App::isConnected);
+}
+
+TEST_F(DatabaseCopiesTest, AFailedBackupCopyLeavesTheOldBackup) {
+    const QString automatic = InData("Backups/auto.sqlite");
+    App::Options.BackupLocation = automatic;
+    App::CopyDatabase({}, {}, {}, false);
+    ASSERT_EQ(NameIn(automatic, Globals::DatabaseKey()), "Ann");
+    App::db->Execute("UPDATE Profiles SET Name = 'Bea'");
+    // A folder in the place of the partial copy makes the copy fail.
+    ASSERT_TRUE(QDir().mkpath(automatic + ".partial"));
+    platform.messages.clear();
+    App::CopyDatabase("Backed Up to auto.sqlite", {}, {}, false);
+    EXPECT_EQ(platform.messages, QStringList({"Backed Up to auto.sqlite failed.  Please restart."}));
+    EXPECT_EQ(NameIn(automatic, Globals::DatabaseKey()), "Ann");
 }
 
 }  // namespace

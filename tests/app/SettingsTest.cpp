@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <functional>
 
 #include "app/App.h"
 #include "support/AppFixture.h"
 #include "support/TableReadBlocker.h"
 #include "support/FakeMainLink.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -160,8 +163,9 @@ TEST_F(SettingsTest, FailedReadNeverInsertsASecondRow) {
     App::SaveSettings();
     {
         TableReadBlocker blocker(*App::db, "Settings");
-        App::SaveSettings();
-        App::SaveSettings();
+        EXPECT_FALSE(App::SaveSettings());
+        EXPECT_FALSE(App::SaveSettings());
+        App::ShowSettingsFailure();
     }
     EXPECT_EQ(RowCount(), 1);
     ASSERT_FALSE(platform.messages.isEmpty());
@@ -178,6 +182,56 @@ TEST_F(SettingsTest, NoSaveWithoutConnectionOrAfterTheClosingMark) {
     App::isConnected = true;
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(main.checkForChangeCalls, 0);
+}
+
+TEST_F(SettingsTest, AFailedWriteGivesFalseAndEveryCallerSaysSo) {
+    ASSERT_TRUE(App::SaveSettings());
+    TableRows::RefuseWrites("Settings");
+    const QString csv = QDir(DataFolder()).filePath("lines.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a,b\n");
+    }
+    const struct {
+        const char* caller;
+        std::function<void()> call;
+    } cases[] = {
+        {"CopyDatabase",
+         [&] {
+             App::CopyDatabase("copied", {}, QDir(DataFolder()).filePath("copy.sqlite"), false);
+         }},
+        {"SetInMemoryJournaling", [] { App::SetInMemoryJournaling(false, true); }},
+        {"SelectDatabaseDialog", [] { App::SelectDatabaseDialog("Backup", false); }},
+        {"Event_Close", [] { App::Event_Close(); }},
+        {"ReadCSVFile",
+         [&] {
+             platform.fileNames = {csv};
+             App::ReadCSVFile("Lines");
+         }},
+    };
+    for (const auto& c : cases) {
+        platform.messages.clear();
+        ++App::Options.HideCMS;
+        c.call();
+        EXPECT_TRUE(platform.messages.contains("SaveSettings Database Error: refused"))
+            << c.caller << ": " << platform.messages.join(" | ").toStdString();
+    }
+    ++App::Options.HideCMS;
+    EXPECT_FALSE(App::SaveSettings());
+    ASSERT_TRUE(App::SettingsFailure.has_value());
+    EXPECT_EQ(App::SettingsFailure->Message(), "refused");
+}
+
+TEST_F(SettingsTest, NothingToWriteIsNoFailure) {
+    ASSERT_TRUE(App::SaveSettings());
+    ASSERT_TRUE(App::SaveSettings());
+    App::db->Execute("CREATE TRIGGER refuse BEFORE UPDATE ON Settings BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_TRUE(App::SaveSettings()) << "an unchanged row is not written";
+    App::isConnected = false;
+    EXPECT_TRUE(App::SaveSettings());
+    App::isConnected = true;
+    EXPECT_TRUE(platform.messages.isEmpty());
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ public:
         m_journal.NoteLastPage();
     }
     void OnProfileChange() override { m_journal.Note(6, "OnProfileChange"); }
+    void LoadOptions() override { m_journal.Note(6, "LoadOptions"); }
 
 private:
     PageJournal& m_journal;

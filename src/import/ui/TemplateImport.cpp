@@ -40,7 +40,7 @@ void ConfirmAddRelatives() {
                         "Do you want to skip new relatives in the import and only update existing "
                         "relative data?",
                         "If NO, then the option will be reset and saved.");
-    App::SaveSettings();
+    if (!App::SaveSettings()) App::ShowSettingsFailure();
 }
 
 // Removes the header row of a template that has one. A file that the template

@@ -1,28 +1,257 @@
 #include "options/ui/OptionsContainer.h"
 
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTextEdit>
+
 #include "app/App.h"
-#include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "import/ui/DataTemplateContainer.h"
 #include "import/ui/SourceSetup.h"
+#include "ui/CustomButton.h"
+#include "ui/Fonts.h"
+#include "ui/ListBox.h"
+#include "ui/RectangleShape.h"
+#include "ui/TabContainer.h"
+
+namespace {
+
+const QColor kBevelTopLeft{64, 128, 128};
+const QColor kBevelBottomRight{170, 213, 213};
+const QColor kSidebarFill{235, 235, 235};
+const QColor kSubPageFill{236, 236, 236};
+const QColor kButtonBottomRight{44, 88, 88};
+constexpr int kSidebarWidth = 202;
+
+RectangleShape* MakeBox(const QString& name, const QColor& fill) {
+    auto* box = new RectangleShape;
+    box->setObjectName(name);
+    box->SetFillColor(fill);
+    box->SetTopLeftColor(kBevelTopLeft);
+    box->SetBottomRightColor(kBevelBottomRight);
+    box->SetBorderWidth(5);
+    return box;
+}
+
+TabContainer* MakeTab(const QString& name, const QString& caption, const QString& help) {
+    auto* tab = new TabContainer;
+    tab->setObjectName(name);
+    tab->SetCaption(caption);
+    tab->SetHelp(help);
+    return tab;
+}
+
+CustomButton* MakeButton(const QString& name, const QString& caption, const QString& tooltip) {
+    auto* button = new CustomButton;
+    button->setObjectName(name);
+    button->SetCaption(caption);
+    button->setToolTip(tooltip);
+    button->SetTopLeft(kBevelTopLeft);
+    button->SetBottomRight(kButtonBottomRight);
+    return button;
+}
+
+QLabel* MakeLabel(const QString& name, const QString& text, bool bold) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    QFont font = Fonts::Georgia();
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+template <class Control>
+Control* Place(Control* control, QWidget* parent, const QRect& place) {
+    control->setParent(parent);
+    control->setGeometry(place);
+    return control;
+}
+
+ListBox* MakeOptionsList() {
+    auto* list = new ListBox;
+    list->setObjectName("OptionsList");
+    list->setFont(Fonts::Georgia());
+    list->SetColumnCount(2);
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(22);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->SetColumnAlignment(1, Qt::AlignRight);
+    // Only a click on a number or text value opens the editor.
+    list->SetColumnEditable(1, true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return list;
+}
+
+void SetCaptionColor(TabContainer& tab, const QColor& color) {
+    QPalette caption = tab.lblCaption->palette();
+    caption.setColor(QPalette::WindowText, color);
+    tab.lblCaption->setPalette(caption);
+}
+
+QWidget* MakeSubPage(const QString& name) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    return page;
+}
+
+}  // namespace
 
 OptionsContainer::OptionsContainer(QWidget* parent)
-    : PageContainer(parent, {1240, 570}), DataTemplates(new DataTemplateContainer(this)) {
+    : PageContainer(parent, {1240, 570}),
+      Rectangle11(MakeBox("Rectangle11", kSidebarFill)),
+      btnImportTemplateTab(MakeTab("btnImportTemplateTab", "Import Templates",
+                                   "Show import data template options")),
+      btnAppOptionsTab(
+          MakeTab("btnAppOptionsTab", "App Settings", "Show the TSK app settings options")),
+      btnDBCleanupTab(MakeTab("btnDBCleanupTab", "Database Routines",
+                              "Show the database Manipulation Routines")),
+      btnTableTab(MakeTab("btnTableTab", "Tables", "Show the database tables")),
+      Rectangle10(MakeBox("Rectangle10", kSidebarFill)),
+      Rectangle12(MakeBox("Rectangle12", kSidebarFill)),
+      DBStats(MakeLabel("DBStats", {}, false)),
+      OptionPages(new QStackedWidget),
+      DataTemplates(new DataTemplateContainer),
+      Rectangle1(MakeBox("Rectangle1", kSubPageFill)),
+      OptionsList(MakeOptionsList()),
+      btnSaveSettings(
+          MakeButton("btnSaveSettings", "Save Options", "Save options settings to database")),
+      btnReset(MakeButton("btnReset", "Reset Defaults",
+                          "Reset default values for display and import options")),
+      Rectangle2(MakeBox("Rectangle2", kSubPageFill)),
+      Label15(MakeLabel("Label15", "Setup an Email Form Letter", true)),
+      FormLetter(new QPlainTextEdit),
+      Label17(MakeLabel("Label17", "Substitutions", true)),
+      Label16(MakeLabel("Label16",
+                        "{name}\n{dna segments}\n{dna segments by chr}\n{surnames}\n"
+                        "{relationship}\n{group}",
+                        false)),
+      Label33(MakeLabel("Label33", "Response to Inquiry", true)),
+      ReplyLetter(new QTextEdit) {
     setObjectName("OptionsPage");
-    DataTemplates->setGeometry(200, 0, 1040, 570);
+    BuildSidebar();
+    Place(OptionPages, this, {kSidebarWidth, 0, 1040, 570});
+    OptionPages->setObjectName("OptionPages");
+    OptionPages->addWidget(DataTemplates);
+    auto* settings = MakeSubPage("AppSettingsPage");
+    BuildSettingsPage(settings);
+    OptionPages->addWidget(settings);
+    OptionPages->addWidget(MakeSubPage("DatabaseRoutinesPage"));
+    OptionPages->addWidget(MakeSubPage("TablesPage"));
+    OptionPages->setCurrentIndex(int(kTemplatesPage));
+    ConnectHandlers();
     InitResizing();
 }
 
+void OptionsContainer::BuildSidebar() {
+    Place(Rectangle11, this, {0, 0, kSidebarWidth, 129});
+    const int tops[] = {12, 39, 66, 93};
+    TabContainer* const tabs[] = {btnImportTemplateTab, btnAppOptionsTab, btnDBCleanupTab,
+                                  btnTableTab};
+    for (int i = 0; i < 4; ++i) Place(tabs[i], this, {11, tops[i], 180, 25});
+    Place(Rectangle10, this, {0, 129, kSidebarWidth, 166});
+    Place(Rectangle12, this, {0, 294, kSidebarWidth, 276});
+    Place(DBStats, this, {11, 330, 180, 66});
+    DBStats->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+// Places are the design's, less the sidebar's width.
+void OptionsContainer::BuildSettingsPage(QWidget* page) {
+    Place(Rectangle1, page, {0, 0, 450, 570});
+    Place(OptionsList, page, {7, 8, 435, 525});
+    Place(btnReset, page, {10, 540, 130, 22});
+    Place(btnSaveSettings, page, {310, 540, 130, 22});
+    Place(Rectangle2, page, {452, 0, 588, 570});
+    Place(Label15, page, {462, 10, 440, 22});
+    Place(FormLetter, page, {462, 36, 440, 250});
+    Place(Label17, page, {908, 36, 124, 22});
+    Place(Label16, page, {908, 62, 124, 120});
+    Place(Label33, page, {462, 296, 568, 22});
+    Place(ReplyLetter, page, {462, 322, 568, 238});
+    FormLetter->setFont(Fonts::Georgia());
+    ReplyLetter->setFont(Fonts::Georgia());
+    ShowInitialLetters();
+    const int width = OptionsList->width() - 2 * OptionsList->frameWidth();
+    OptionsList->SetColumnWidths({width * 80 / 100, width - width * 80 / 100});
+}
+
+void OptionsContainer::ConnectHandlers() {
+    connect(btnImportTemplateTab, &TabContainer::MouseUp, this,
+            &OptionsContainer::btnImportTemplateTab_MouseUp);
+    connect(btnAppOptionsTab, &TabContainer::MouseUp, this,
+            &OptionsContainer::btnAppOptionsTab_MouseUp);
+    connect(btnDBCleanupTab, &TabContainer::MouseUp, this,
+            &OptionsContainer::btnDBCleanupTab_MouseUp);
+    connect(btnTableTab, &TabContainer::MouseUp, this, &OptionsContainer::btnTableTab_MouseUp);
+    connect(OptionPages, &QStackedWidget::currentChanged, this,
+            &OptionsContainer::OptionPages_Change);
+    ConnectOptionsList();
+    connect(FormLetter, &QPlainTextEdit::textChanged, this,
+            &OptionsContainer::FormLetter_TextChange);
+    connect(ReplyLetter, &QTextEdit::textChanged, this, &OptionsContainer::ReplyLetter_TextChange);
+    connect(btnSaveSettings, &CustomButton::MouseUp, this,
+            &OptionsContainer::btnSaveSettings_MouseUp);
+    connect(btnReset, &CustomButton::MouseUp, this, &OptionsContainer::btnReset_MouseUp);
+}
+
+// Tabs
+
+void OptionsContainer::SelectSubPage(qint64 index) {
+    OptionPages->setCurrentIndex(int(index));
+}
+
+void OptionsContainer::btnImportTemplateTab_MouseUp(int, int) { SelectSubPage(kTemplatesPage); }
+
+void OptionsContainer::btnAppOptionsTab_MouseUp(int, int) {
+    SelectSubPage(kSettingsPage);
+    LoadOptions();
+}
+
+void OptionsContainer::btnDBCleanupTab_MouseUp(int, int) { SelectSubPage(kRoutinesPage); }
+
+void OptionsContainer::btnTableTab_MouseUp(int, int) {
+    SelectSubPage(kTablesPage);
+    LoadFalsePositiveList();
+    LoadGroupTable();
+    LoadAncestrySegments();
+}
+
+void OptionsContainer::OptionPages_Change(int index) {
+    CurrentPage = index;
+    SetTabs(index);
+}
+
+void OptionsContainer::SetTabs(qint64 index) {
+    TabContainer* const tabs[] = {btnImportTemplateTab, btnAppOptionsTab, btnDBCleanupTab,
+                                  btnTableTab};
+    for (TabContainer* tab : {btnAppOptionsTab, btnDBCleanupTab, btnImportTemplateTab, btnTableTab})
+        SetCaptionColor(*tab, App::NotSelectedColor);
+    static const char* const kStatus[] = {
+        "Select and activate the import data templates to be used",
+        "Set display, import and app options here",
+        "BACKUP the database before running database routines",
+        "Click on table entry to change.  Right click to delete.",
+    };
+    if (index < kTemplatesPage || index > kTablesPage) return;
+    SetCaptionColor(*tabs[index], App::SelectedColor);
+    MainLink::Current().SetStatus(kStatus[index]);
+    if (index == kTemplatesPage) DataTemplates->UpdateTemplateList();
+}
+
+// The page shows the sub-page it showed when it was left. Its tab is marked
+// again, so that the first showing lists the templates too.
 void OptionsContainer::OnPageChange() {
     DataTemplates->AdvancedBox->LoadProviders();
     DataTemplates->AdvancedBox->LoadSources();
-    ShowTemplatesPage();
-}
-
-// Until the page has its bar of sub-pages, the templates sub-page is the one shown.
-void OptionsContainer::ShowTemplatesPage() {
-    MainLink::Current().SetStatus("Select and activate the import data templates to be used");
-    DataTemplates->UpdateTemplateList();
+    if (OptionPages->currentIndex() == CurrentPage)
+        SetTabs(CurrentPage);
+    else
+        SelectSubPage(CurrentPage);
 }
 
 void OptionsContainer::OnProfileChange() {
@@ -37,28 +266,3 @@ void OptionsContainer::LoadAncestrySegments() {}
 void OptionsContainer::LoadFalsePositiveList() {}
 
 void OptionsContainer::UpdateRoutineSources() {}
-
-bool OptionsContainer::EnableWindowResizing(bool allow) {
-    if (App::UseResizeMyControls) {
-        if (allow) return true;
-        if (!Globals::YesNo({}, "Do you want to disable Window resizing?  ",
-                            "This improves performance."))
-            return true;
-        SwitchWindowResizing(false);
-        return false;
-    }
-    if (!Globals::YesNo({}, "Do you want to enable Window resizing?  ",
-                        "Warning:  Some computers/operating systems do not work correctly with "
-                        "the resizing logic and it can affect performance.  This can be reset "
-                        "in Options."))
-        return false;
-    SwitchWindowResizing(true);
-    return true;
-}
-
-void OptionsContainer::SwitchWindowResizing(bool on) {
-    App::UseResizeMyControls = on;
-    App::SaveOptions();
-    Globals::ShowMsg("Please restart");
-    App::Quit();
-}

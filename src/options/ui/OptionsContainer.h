@@ -3,28 +3,92 @@
 #include "ui/PageContainer.h"
 
 class DataTemplateContainer;
+class ListBox;
+class QLabel;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTextEdit;
+class CustomButton;
+class RectangleShape;
+class TabContainer;
 
-// The options page (page 6): the application options and the tables page.
+// The options page (page 6): a sidebar of four tabs over the sub-pages of
+// OptionPages: 0 the import data templates, 1 the application settings, 2 the
+// database routines, 3 the tables.
 class OptionsContainer : public PageContainer {
     Q_OBJECT
 
 public:
+    enum SubPage : qint64 { kTemplatesPage = 0, kSettingsPage = 1, kRoutinesPage = 2, kTablesPage = 3 };
+
     explicit OptionsContainer(QWidget* parent = nullptr);
+
+    // Sidebar
+    RectangleShape* const Rectangle11;
+    TabContainer* const btnImportTemplateTab;
+    TabContainer* const btnAppOptionsTab;
+    TabContainer* const btnDBCleanupTab;
+    TabContainer* const btnTableTab;
+    RectangleShape* const Rectangle10;
+    RectangleShape* const Rectangle12;
+    QLabel* const DBStats;
+    QStackedWidget* const OptionPages;
 
     // Sub-page 0, the import data templates.
     DataTemplateContainer* const DataTemplates;
 
+    // Sub-page 1, the application settings.
+    RectangleShape* const Rectangle1;
+    ListBox* const OptionsList;
+    CustomButton* const btnSaveSettings;
+    CustomButton* const btnReset;
+    RectangleShape* const Rectangle2;
+    QLabel* const Label15;
+    QPlainTextEdit* const FormLetter;
+    QLabel* const Label17;
+    QLabel* const Label16;
+    QLabel* const Label33;
+    QTextEdit* const ReplyLetter;
+
+    void SetTabs(qint64 index);
     void OnPageChange() override;
     void OnProfileChange() override;
-    void LoadGroupTable();
-    void LoadAncestrySegments();
-    void LoadFalsePositiveList();
+    virtual void LoadGroupTable();
+    virtual void LoadAncestrySegments();
+    virtual void LoadFalsePositiveList();
     // The source choice of the database routines sub-page.
     void UpdateRoutineSources();
+
+    // The options list and the letters from the options of the open database.
+    virtual void LoadOptions();
+    void AddOptionListRow(qint64 id, const QString& label, const QString& value);
+    // Stores the letters and the options when a letter was edited.
+    void SaveOptions();
+    // Before another database replaces the open one: unsaved letter edits are
+    // saved into the open one or dropped, as the user answers.
+    void AskToSaveLetters();
+
     // Whether the window may be resized with its contents. Switching the
     // window-resizing option asks first, then saves it and quits, since the
     // program must start again with it.
     bool EnableWindowResizing(bool allow);
+    // The file that receives the automatic backup, with a first copy at once.
+    void SetBackUpLocation();
+    // Marks every match key primary or secondary, after asking; false when declined.
+    bool SetupPrimaryKeys();
+
+    // Handlers
+    void btnImportTemplateTab_MouseUp(int x, int y);
+    void btnAppOptionsTab_MouseUp(int x, int y);
+    void btnDBCleanupTab_MouseUp(int x, int y);
+    void btnTableTab_MouseUp(int x, int y);
+    void OptionPages_Change(int index);
+    bool OptionsList_CellClick(int row, int column);
+    void OptionsList_CellAction(int row, int column);
+    void FormLetter_TextChange();
+    void ReplyLetter_TextChange();
+    void btnSaveSettings_MouseUp(int x, int y);
+    void btnReset_MouseUp(int x, int y);
 
     bool hasDataChanged = false;
     QString DeleteResult = "If yes, these will be permanently removed from the database.";
@@ -33,6 +97,22 @@ public:
     qint64 RandomColor = 1;
 
 private:
-    void ShowTemplatesPage();
+    void BuildSidebar();
+    void BuildSettingsPage(QWidget* page);
+    void ConnectHandlers();
+    void ConnectOptionsList();
+    void ShowInitialLetters();
+    bool KeepLetterEdits();
+    void TakeLetters();
+    void SelectSubPage(qint64 index);
     void SwitchWindowResizing(bool on);
+    void FillLetters();
+    void DropLetterEdits();
+    bool StoreLetters();
+    void ToggleOption(int row, qint64 id);
+    void ShowValue(qint64 id);
+    void CommitNumber(int row, qint64 id);
+    void CommitArchivedDomain(int row);
+    void AskNameForm();
+    void AskPrimaryKeys();
 };

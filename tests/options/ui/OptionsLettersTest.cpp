@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <functional>
+
+#include "app/App.h"
+#include "db/Database.h"
+#include "db/DatabaseKey.h"
+#include "options/ui/OptionsContainer.h"
+#include "support/TableRows.h"
+#include "ui/ListBox.h"
+#include "ui/MainFixture.h"
+
+namespace {
+
+class OptionsLettersTest : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        OpenNewDatabase("Family.sqlite");
+        App::GetBackupFolder();
+        ASSERT_TRUE(App::SaveSettings());
+        platform.messages.clear();
+    }
+    OptionsContainer& Page() { return *window->OptionsPage(); }
+    QString InData(const QString& name) const { return QDir(DataFolder()).filePath(name); }
+    static QString Stored(const char* column) {
+        return TableRows::Read(QString("SELECT %1 FROM Settings").arg(column)).toString();
+    }
+    static QString StoredIn(const QString& file, const char* column) {
+        Database db(file);
+        if (!db.Connect(Globals::DatabaseKey())) return "<no open>";
+        return db.Query(QString("SELECT %1 FROM Settings").arg(column)).Text(column);
+    }
+};
+
+TEST_F(OptionsLettersTest, ThreeLinesAreStoredWithTwoTildesAndShownOnThreeLines) {
+    Page().FormLetter->setPlainText("Hi {name},\nmy {group} family\nAnn");
+    Page().ReplyLetter->setPlainText("Thanks ~ bye");
+    EXPECT_TRUE(Page().hasDataChanged);
+    Page().btnSaveSettings_MouseUp(0, 0);
+    EXPECT_EQ(platform.messages, QStringList{"Settings Saved"});
+    EXPECT_EQ(Stored("FormLetter"), "Hi {name},~my {group} family~Ann");
+    EXPECT_EQ(Stored("ReplyLetter"), "Thanks ~ bye");
+    EXPECT_FALSE(Page().hasDataChanged);
+    EXPECT_EQ(Page().FormLetter->toPlainText(), "Hi {name},\nmy {group} family\nAnn");
+    EXPECT_EQ(Page().ReplyLetter->toPlainText(), "Thanks \n bye");
+}
+
+TEST_F(OptionsLettersTest, SaveWithoutALetterEditStoresNothing) {
+    App::Options.HideCMS = 99;
+    Page().btnSaveSettings_MouseUp(0, 0);
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_FALSE(Stored("DisplayOptions").startsWith("99,"));
+
+    // An edit before a completed load is no edit.
+    Page().isPageLoaded = false;
+    Page().FormLetter->setPlainText("early");
+    EXPECT_FALSE(Page().hasDataChanged);
+    Page().btnSaveSettings_MouseUp(0, 0);
+    EXPECT_TRUE(Stored("FormLetter").isEmpty());
+}
+
+TEST_F(OptionsLettersTest, ShowingTheSettingsAgainKeepsUnsavedEdits) {
+    App::Options.FormLetter = "Stored~letter";
+    Page().LoadOptions();
+    EXPECT_EQ(Page().FormLetter->toPlainText(), "Stored\nletter");
+    Page().FormLetter->setPlainText("edited");
+    Page().btnAppOptionsTab_MouseUp(0, 0);
+    EXPECT_EQ(Page().FormLetter->toPlainText(), "edited");
+    EXPECT_TRUE(Page().hasDataChanged);
+}
+
+TEST_F(OptionsLettersTest, ResetKeepsTheLettersTheFilesAndFoldersAndNothingElse) {
+    UserOptions& options = App::Options;
+    options.FormLetter = "form";
+    options.ReplyLetter = "reply";
+    options.BackupLocation = "/b/auto.sqlite";
+    options.BackupDirectory = "/b/";
+    options.ImportDirectory = "/i/";
+    options.VersionNotes = 12;
+    options.EnableAutomaticBackup = true;
+    options.Privatize = true;
+    options.HideCMS = 40;
+    options.ArchivedDomain = "https://archive.example.org";
+    const QString database = options.CurrentDatabase;
+    const QString path = options.dbFolder;
+    Page().btnReset_MouseUp(0, 0);
+    EXPECT_EQ(platform.messages, QStringList{"Settings Reset"});
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_EQ(options.FormLetter, "form");
+    EXPECT_EQ(options.ReplyLetter, "reply");
+    EXPECT_EQ(options.BackupLocation, "/b/auto.sqlite");
+    EXPECT_EQ(options.BackupDirectory, "/b/");
+    EXPECT_EQ(options.ImportDirectory, "/i/");
+    EXPECT_EQ(options.CurrentDatabase, database);
+    EXPECT_EQ(options.dbFolder, path);
+    EXPECT_EQ(options.VersionNotes, 0);
+    EXPECT_FALSE(options.EnableAutomaticBackup);
+    EXPECT_FALSE(options.Privatize);
+    EXPECT_EQ(options.HideCMS, 7);
+    EXPECT_EQ(options.ArchivedDomain, UserOptions::DefaultArchivedDomain);
+    EXPECT_EQ(Stored("Version"), "0");
+    EXPECT_EQ(Stored("BackupLocation"), "/b/auto.sqlite");
+    EXPECT_EQ(Page().OptionsList->Cell(1, 1), "7");
+    EXPECT_EQ(Page().OptionsList->Cell(34, 1), "False");
+}
+
+TEST_F(OptionsLettersTest, UnsavedLettersAreAskedForBeforeAnotherDatabaseOrAReset) {
+    const QString other = InData("Other.sqlite");
+    App::CopyDatabase({}, {}, other, false);
+    const QString family = App::Options.dbFolder;
+    using A = Platform::Answer;
+    const struct {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        {"Open",
+         [&] {
+             platform.fileNames = {other};
+             window->OpenMenu_Action();
+         }},
+        {"New",
+         [&] {
+             platform.fileNames = {InData("New.sqlite")};
+             window->NewMenu_Action();
+         }},
+        {"Restore",
+         [&] {
+             platform.fileNames = {other};
+             window->RestoreDatabase_Action();
+         }},
+        {"Reset", [&] { Page().btnReset_MouseUp(0, 0); }},
+    };
+    for (const auto& c : commands) {
+        for (const A answer : {A::Action, A::Alternate}) {
+            // Back to the family database with an edited letter.
+            if (App::Options.dbFolder != family) window->SwitchDatabases(family);
+            Page().LoadOptions();
+            Page().FormLetter->setPlainText(QString("%1 %2").arg(c.command).arg(int(answer)));
+            platform.questions.clear();
+            platform.answers = {answer, A::Action, A::Action};
+            const QString before = Stored("FormLetter");
+            c.run();
+            ASSERT_FALSE(platform.questions.isEmpty()) << c.command;
+            EXPECT_EQ(platform.questions.first().title, "Save Letters?") << c.command;
+            EXPECT_FALSE(Page().hasDataChanged) << c.command;
+            const QString kept = StoredIn(QString(c.command) == "Restore"
+                                              ? QDir(App::GetBackupFolder())
+                                                    .entryInfoList({"Family_Backup_*"}, QDir::Files,
+                                                                   QDir::Time)
+                                                    .value(0)
+                                                    .filePath()
+                                              : family,
+                                          "FormLetter");
+            EXPECT_EQ(kept, answer == A::Action ? QString("%1 %2").arg(c.command).arg(int(answer))
+                                                : before)
+                << c.command << " " << int(answer);
+        }
+    }
+}
+
+TEST_F(OptionsLettersTest, AFailedWriteIsReportedAndNothingShowsAsSaved) {
+    App::Options.HideCMS = 40;
+    ASSERT_TRUE(App::SaveSettings());
+    TableRows::RefuseWrites("Settings");
+    Page().FormLetter->setPlainText("edited");
+    Page().btnSaveSettings_MouseUp(0, 0);
+    EXPECT_EQ(platform.messages, QStringList{"SaveSettings Database Error: refused"});
+    EXPECT_TRUE(Page().hasDataChanged);
+
+    platform.messages.clear();
+    Page().AskToSaveLetters();  // asked, and not answered Yes: the edits go
+    Page().btnReset_MouseUp(0, 0);
+    EXPECT_EQ(platform.messages, QStringList{"SaveSettings Database Error: refused"});
+
+    platform.messages.clear();
+    App::Options.VersionNotes = 0;
+    window->DisplayVersionMsg();
+    ASSERT_EQ(platform.messages.size(), 2);
+    EXPECT_EQ(platform.messages.at(1), "SaveSettings Database Error: refused");
+
+    platform.messages.clear();
+    App::Options.HideCMS = 41;
+    window->Event_Close();
+    EXPECT_EQ(platform.messages.value(0), "SaveSettings Database Error: refused");
+}
+
+}  // namespace
