@@ -1,7 +1,5 @@
 #include "common/Triangulations.h"
 
-#include <mutex>
-
 #include "app/App.h"
 #include "common/Relationships.h"
 #include "db/DatabaseError.h"
@@ -92,10 +90,8 @@ QHash<qint64, QString> TriangulationRelationships(qint64 relativeId,
     QHash<qint64, QString> relationships;
     if (!App::isConnected || App::isClosing || !App::db) return relationships;
     try {
-        // The listed Ids are the connection's own until read.
-        const std::lock_guard lock(App::db->Mutex());
-        const ListedIds listed(*App::db, others);
-        RowSet rows = App::db->Query(
+        RowSet rows = ListedIds::Read(
+            *App::db, others,
             "SELECT l.Id, (SELECT IFNULL(sum(IFNULL(cMs, 0)), 0) FROM Triangulations WHERE "
             "RelativeId1 = ? AND RelativeId2 = l.Id) + (SELECT IFNULL(sum(IFNULL(cMs, 0)), 0) "
             "FROM Triangulations WHERE RelativeId1 = l.Id AND RelativeId2 = ?) AS Total FROM "

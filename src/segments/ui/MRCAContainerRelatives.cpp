@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QSet>
 #include <algorithm>
-#include <mutex>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -56,10 +55,8 @@ QHash<qint64, RelativeCells> ReadRelativeCells(qint64 profileId, qint64 currentR
     QHash<qint64, RelativeCells> cells;
     if (!App::db) return cells;
     try {
-        // The listed Ids are the connection's own until read.
-        const std::lock_guard lock(App::db->Mutex());
-        const ListedIds listed(*App::db, relativeIds);
-        RowSet rows = App::db->Query(
+        RowSet rows = ListedIds::Read(
+            *App::db, relativeIds,
             "SELECT r.Id, r.Relative_Name, r.Data_Source, r.FamilyGroup, r.Short_Note, r.Status, "
             "p.Id AS PairId, p.DNA_Shared, p.Side, p.MRCA_Note, p.Specific_Note, "
             "EXISTS (SELECT 1 FROM Ahnentafel a WHERE a.RelativeId = r.Id AND a.Sequence = 1) "
