@@ -11,6 +11,7 @@
 #include "app/Dialogs.h"
 #include "common/Names.h"
 #include "common/Overlap.h"
+#include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
 #include "common/Relationships.h"
 #include "common/RelativeStatus.h"
@@ -53,7 +54,7 @@ QHash<qint64, RelativeCells> ReadRelativeCells(qint64 profileId, qint64 currentR
                                                const QVector<qint64>& relativeIds,
                                                bool withRelationship) {
     QHash<qint64, RelativeCells> cells;
-    if (!App::db) return cells;
+    if (!Globals::DatabaseReady()) return cells;
     try {
         RowSet rows = ListedIds::Read(
             *App::db, relativeIds,
