@@ -88,7 +88,6 @@ bool SetGroupNames(qint64 profileId) {
         ProfileTree::ReportDatabaseError(error);
         return false;
     }
-    Globals::ForgetTreeGenerations();
     return written;
 }
 
@@ -107,7 +106,6 @@ QString UpdateGroupName(qint64 ancestorId, const QString& groupName) {
         if (!MayTakeGroup(name, father, mother)) return row->GrpName;
         Statement save(*App::db, "UPDATE ProfileAhnentafel SET GrpName = ? WHERE Id = ?");
         save.Run(name, ancestorId);
-        Globals::ForgetTreeGenerations();
     } catch (const DatabaseError& error) {
         ProfileTree::ReportDatabaseError(error);
         return {};

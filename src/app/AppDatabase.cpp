@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/Transaction.h"
 
 std::optional<RowSet> App::GetData(const QString& sql, const QVariantList& values) {
     if (!isConnected || isClosing || !db) return std::nullopt;
@@ -62,11 +63,15 @@ void App::SetInMemoryJournaling(bool enable, bool quiet) {
 
 namespace Globals {
 
-void myDatabaseException(const QString& context, const DatabaseError& error, bool rollback) {
+void ReportDatabaseError(const QString& message, const DatabaseError& error) {
     if (App::ImportState == App::ImportThreadState::NotRunning)
-        ShowMsg(context + " Database Error: " + error.Message());
+        Transaction::WhenDone([message] { ShowMsg(message); });
     else
         App::AddToLog("Database Error: " + error.Message(), {}, App::eLogFile::AddEntry);
+}
+
+void myDatabaseException(const QString& context, const DatabaseError& error, bool rollback) {
+    ReportDatabaseError(context + " Database Error: " + error.Message(), error);
     if (rollback && App::db) {
         try {
             App::db->Execute("ROLLBACK");

@@ -74,7 +74,6 @@ bool App::OpenDatabase() {
         FixColors();
         FixGrpQuotes();
         Globals::ClearGroupColors();
-        Globals::ForgetTreeGenerations();
     } catch (const DatabaseError& error) {
         Globals::SetPointerCursor();
         Globals::myDatabaseException("OpenDatabase", error, false);

@@ -52,6 +52,7 @@ bool App::RunSchemaStep() {
         }
         if (table.name == "Settings") RenameSettingsColumns();
     }
+    for (const QString& statement : Schema::WatchStatements()) db->Execute(statement);
     return true;
 }
 

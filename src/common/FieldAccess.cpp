@@ -4,7 +4,6 @@
 
 #include "app/App.h"
 #include "common/Conversions.h"
-#include "common/Groups.h"
 #include "common/RecordAccess.h"
 #include "common/TextHelpers.h"
 
@@ -120,10 +119,8 @@ QString SetAhnentafelField(qint64 rowId, const QString& column, const QString& v
 }
 
 QString SetProfileAhnentafelField(qint64 rowId, const QString& column, const QString& value) {
-    const QString result = SetTreeField("SetProfileAhnentafelField", "ProfileAhnentafel", {"Seq"},
-                                        kProfileAhnentafelFlags, rowId, column, value);
-    ForgetTreeGenerations();
-    return result;
+    return SetTreeField("SetProfileAhnentafelField", "ProfileAhnentafel", {"Seq"},
+                        kProfileAhnentafelFlags, rowId, column, value);
 }
 
 QString UpdateValueIfEmpty(const QString& stored, const QString& incoming, bool replaceAllowed) {

@@ -214,7 +214,6 @@ void ChangeDBGroupName(GroupColumn column, const QString& oldName, const QString
         App::db->Execute(
             QString("UPDATE %1 SET %2 = ? WHERE CaseFold(%2) = CaseFold(?)").arg(table, name),
             {newName, oldName});
-        if (column == GroupColumn::ProfileAhnentafelGrpName) ForgetTreeGenerations();
     } catch (const DatabaseError& error) {
         myDatabaseException("ChangeDBGroupName", error, false);
     }

@@ -50,11 +50,10 @@ const QString kTreeInOrder =
     "Sequence, Id";
 
 // The generation of each group of each profile's tree, by the group's name
-// case-folded; a tree is read once and kept until a tree is written.
+// case-folded; kept while no row of a tree is written. The connection's lock
+// guards it.
 struct GenerationCache {
-    std::mutex mutex;
-    const Database* database = nullptr;  // the connection the trees were read from
-    quint64 version = 0;                 // raised whenever the kept trees are dropped
+    quint64 writes = 0;  // Database::WatchedWrites when the trees were read
     QHash<qint64, QHash<QString, qint64>> byProfile;
 };
 
@@ -127,20 +126,14 @@ qint64 ToGeneration(const QString& groupName, qint64 profileId) {
     if (!DatabaseReady()) return -1;
     const QString name = CaseFold(groupName);
     GenerationCache& cache = Generations();
-    quint64 version = 0;
-    {
-        std::lock_guard lock(cache.mutex);
-        if (cache.database != App::db.get()) {
-            cache.byProfile.clear();
-            cache.database = App::db.get();
-            ++cache.version;
-        }
-        const auto tree = cache.byProfile.constFind(profileId);
-        if (tree != cache.byProfile.constEnd()) return tree->value(name, -1);
-        version = cache.version;
+    // Held from the count to the read, so that no other thread writes a tree between them.
+    const std::lock_guard connection(App::db->Mutex());
+    if (cache.writes != Database::WatchedWrites()) {
+        cache.byProfile.clear();
+        cache.writes = Database::WatchedWrites();
     }
-    // Read without the cache's lock, which a tree write may take while it holds
-    // the connection's.
+    const auto kept = cache.byProfile.constFind(profileId);
+    if (kept != cache.byProfile.constEnd()) return kept->value(name, -1);
     QHash<QString, qint64> tree;
     try {
         tree = ReadGroupGenerations(profileId);
@@ -148,16 +141,9 @@ qint64 ToGeneration(const QString& groupName, qint64 profileId) {
         myDatabaseException("ToGeneration", error, false);
         return -1;
     }
-    std::lock_guard lock(cache.mutex);
-    if (cache.version == version) cache.byProfile.insert(profileId, tree);
+    // What a transaction has written may yet be rolled back.
+    if (!App::db->InTransaction()) cache.byProfile.insert(profileId, tree);
     return tree.value(name, -1);
-}
-
-void ForgetTreeGenerations() {
-    GenerationCache& cache = Generations();
-    std::lock_guard lock(cache.mutex);
-    cache.byProfile.clear();
-    ++cache.version;
 }
 
 QVector<qint64> GetGroupRelatives(const QString& groupName) {

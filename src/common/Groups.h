@@ -32,10 +32,8 @@ void AssignGroupNames(qint64 relativeId);
 qint64 ToGeneration(qint64 number);
 // The generation of the first person of the profile's tree whose GrpName equals
 // the name, letter case ignored: the generation of the couple's child. -1 for none.
-// Each profile's tree is read once and kept until ForgetTreeGenerations.
+// Each profile's tree is read once and kept until a row of ProfileAhnentafel is written.
 qint64 ToGeneration(const QString& groupName, qint64 profileId);
-// Drops the kept trees; every write of ProfileAhnentafel calls it.
-void ForgetTreeGenerations();
 // The distinct relatives with segments in the group (exact name), in the order
 // of their first segment; only the current profile's segments with the option
 // ProfileSpecificSearchResults. Empty while no profile is current.

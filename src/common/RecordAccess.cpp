@@ -36,10 +36,7 @@ void ReportRefusedName(const QString& context, const QString& name) {
 }
 
 void ShowDatabaseError(const DatabaseError& error) {
-    if (App::ImportState == App::ImportThreadState::NotRunning)
-        ShowMsg("Database Error: " + error.Message());
-    else
-        App::AddToLog("Database Error: " + error.Message(), {}, App::eLogFile::AddEntry);
+    ReportDatabaseError("Database Error: " + error.Message(), error);
 }
 
 bool UpdateRowById(const QString& context, const QString& table, const QVector<ColumnValue>& values,

@@ -4,6 +4,7 @@
 #include "common/Relationships.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/ListedIds.h"
 
 namespace Globals {
 
@@ -36,14 +37,6 @@ std::optional<QVector<Partner>> Partners(qint64 relativeId) {
         return std::nullopt;
     }
     return partners;
-}
-
-double PairCM(qint64 relativeId1, qint64 relativeId2) {
-    const std::optional<RowSet> sum = App::GetData(
-        "SELECT sum(IFNULL(cMs, 0)) AS Total FROM Triangulations WHERE RelativeId1 = ? AND "
-        "RelativeId2 = ?",
-        {relativeId1, relativeId2});
-    return sum ? sum->Double("Total") : 0.0;
 }
 
 bool isCoveredOneWay(qint64 relativeId1, qint64 relativeId2, qint64 chr, double start, double end) {
@@ -86,14 +79,30 @@ std::optional<QVector<qint64>> ReadICW(qint64 relativeId) {
 
 std::optional<RowSet> ToTriangulation(qint64 relativeId) {
     return App::GetData(
-        "SELECT * FROM Triangulations WHERE RelativeId1 = ? OR RelativeId2 = ? ORDER BY Chr, "
-        "Start_Point, End_Point",
-        {relativeId, relativeId});
+        "SELECT t.*, r.Relative_Name AS PartnerName FROM Triangulations t LEFT JOIN Relatives r "
+        "ON r.Id = CASE WHEN t.RelativeId1 = ? THEN t.RelativeId2 ELSE t.RelativeId1 END WHERE "
+        "t.RelativeId1 = ? OR t.RelativeId2 = ? ORDER BY t.Chr, t.Start_Point, t.End_Point",
+        {relativeId, relativeId, relativeId});
 }
 
-QString TriangulationRelationship(qint64 relativeId1, qint64 relativeId2) {
-    const double total = PairCM(relativeId1, relativeId2) + PairCM(relativeId2, relativeId1);
-    return CalcRelationship(total);
+QHash<qint64, QString> TriangulationRelationships(qint64 relativeId,
+                                                  const QVector<qint64>& others) {
+    QHash<qint64, QString> relationships;
+    if (!App::isConnected || App::isClosing || !App::db) return relationships;
+    try {
+        RowSet rows = ListedIds::Read(
+            *App::db, others,
+            "SELECT l.Id, (SELECT IFNULL(sum(IFNULL(cMs, 0)), 0) FROM Triangulations WHERE "
+            "RelativeId1 = ? AND RelativeId2 = l.Id) + (SELECT IFNULL(sum(IFNULL(cMs, 0)), 0) "
+            "FROM Triangulations WHERE RelativeId1 = l.Id AND RelativeId2 = ?) AS Total FROM "
+            "temp.ListedIds l",
+            {relativeId, relativeId});
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow())
+            relationships.insert(rows.Integer("Id"), CalcRelationship(rows.Double("Total")));
+    } catch (const DatabaseError& error) {
+        myDatabaseException("TriangulationRelationships", error, false);
+    }
+    return relationships;
 }
 
 bool TriangulationCovers(double storedStart, double storedEnd, double start, double end,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -20,10 +21,14 @@ QVector<qint64> ToICW(qint64 relativeId);
 // The same, but nothing after a failed read (reported), where ToICW gives the
 // relative alone.
 std::optional<QVector<qint64>> ReadICW(qint64 relativeId);
-// Every row of the relative by chromosome, start and end; nothing for none.
+// Every row of the relative by chromosome, start and end, with PartnerName: the
+// stored name of the row's other relative; nothing for none.
 std::optional<RowSet> ToTriangulation(qint64 relativeId);
-// The band of the summed cM of the pair's rows; the empty text for a sum of 0.
-QString TriangulationRelationship(qint64 relativeId1, qint64 relativeId2);
+// For each of the others, the band of the summed cM of the rows that pair it
+// with the relative (either way round); the empty text for a sum of 0. One read
+// for all of them; nothing after a failed read, which is reported.
+QHash<qint64, QString> TriangulationRelationships(qint64 relativeId,
+                                                  const QVector<qint64>& others);
 // True when a stored stretch covers the segment: the segment lies within it
 // (ends included), or they overlap by at least minimum at both ends. A stretch
 // lying within the segment counts only by the second rule.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <atomic>
 
 #include "common/TextHelpers.h"
 #include "db/CipherPages.h"
@@ -32,7 +33,13 @@ void SqlCaseFold(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+std::atomic<quint64> s_watchedWrites = 0;
+
+void NoteWatchedWrite(sqlite3_context*, int, sqlite3_value**) { ++s_watchedWrites; }
+
 }  // namespace
+
+quint64 Database::WatchedWrites() { return s_watchedWrites; }
 
 Database::Database(const QString& path) : m_path(path) {}
 
@@ -54,6 +61,10 @@ void Database::OpenHandle(int flags, const QByteArray& key, int pageSize) {
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(m_handle, "CaseFold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                         nullptr, &SqlCaseFold, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(m_handle, kWatchedWriteFunction, 0, SQLITE_UTF8, nullptr,
+                                        &NoteWatchedWrite, nullptr, nullptr, nullptr);
+    ++s_watchedWrites;
     if (rc != SQLITE_OK) {
         const QString message = m_handle ? LastError() : QString("out of memory");
         Close();

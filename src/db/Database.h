@@ -53,6 +53,12 @@ public:
     bool HasTable(const QString& table);
     bool HasColumn(const QString& table, const QString& column);
 
+    // The SQL function that the watch triggers of the schema call for each row written.
+    static constexpr const char* kWatchedWriteFunction = "NoteWatchedWrite";
+    // Raised by each row that any connection writes to a watched table and by
+    // each connection opened: a cache of such rows is outdated once it moves.
+    static quint64 WatchedWrites();
+
     std::recursive_mutex& Mutex() { return m_mutex; }
     // How many transactions or savepoints were rolled back on this connection,
     // so that what was read inside one can be known to be outdated.

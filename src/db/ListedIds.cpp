@@ -1,5 +1,7 @@
 #include "db/ListedIds.h"
 
+#include <mutex>
+
 #include "db/Database.h"
 #include "db/Statement.h"
 
@@ -38,4 +40,11 @@ void ListedIds::Clear() { m_db.Execute("DELETE FROM temp.ListedIds"); }
 
 QString ListedIds::InList(const QString& column) {
     return column + " IN (SELECT Id FROM temp.ListedIds)";
+}
+
+RowSet ListedIds::Read(Database& db, const QVector<qint64>& ids, const QString& sql,
+                       const QVariantList& values) {
+    const std::lock_guard lock(db.Mutex());
+    const ListedIds listed(db, ids);
+    return db.Query(sql, values);
 }

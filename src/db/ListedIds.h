@@ -4,6 +4,8 @@
 #include <QVector>
 #include <memory>
 
+#include "db/RowSet.h"
+
 class Database;
 class Statement;
 
@@ -28,6 +30,10 @@ class ListedIds {
 
     // "Id IN (...)" for a column holding the Ids, e.g. InList("RelativeId").
     static QString InList(const QString& column);
+    // Lists the Ids and runs the one query that reads them, under the
+    // connection's lock so that no other thread's list takes their place.
+    static RowSet Read(Database& db, const QVector<qint64>& ids, const QString& sql,
+                       const QVariantList& values = {});
 
   private:
     Database& m_db;

@@ -1,5 +1,7 @@
 #include "db/Schema.h"
 
+#include "db/Database.h"
+
 namespace Schema {
 namespace {
 
@@ -251,6 +253,22 @@ QString CreateStatement(const Table& table) {
     parts += table.foreignKeys;
     parts.append("PRIMARY KEY (Id)");
     return "create table if not exists " + table.name + " (" + parts.join(", ") + ");";
+}
+
+const QStringList& WatchedTables() {
+    static const QStringList tables{"ProfileAhnentafel"};
+    return tables;
+}
+
+QStringList WatchStatements() {
+    QStringList statements;
+    for (const QString& table : WatchedTables()) {
+        for (const char* write : {"INSERT", "UPDATE", "DELETE"})
+            statements.append(QString("CREATE TEMP TRIGGER IF NOT EXISTS Watch%1%2 AFTER %2 ON "
+                                      "main.%1 BEGIN SELECT %3(); END")
+                                  .arg(table, write, Database::kWatchedWriteFunction));
+    }
+    return statements;
 }
 
 }  // namespace Schema

@@ -36,5 +36,10 @@ const Index* FindIndex(const QString& name);
 bool HasColumn(const QString& table, const QString& column);
 // The "create table if not exists" statement of a table.
 QString CreateStatement(const Table& table);
+// The tables whose every written row a cache of the program must notice.
+const QStringList& WatchedTables();
+// The connection's temporary triggers that count each row written to the
+// watched tables (Database::WatchedWrites), made if missing.
+QStringList WatchStatements();
 
 }  // namespace Schema

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
+#include <vector>
 
 class Database;
 
@@ -16,9 +18,17 @@ public:
 
     void Commit();
 
+    // Runs the work once this thread's outermost transaction has ended and
+    // released the connection (committed or rolled back), or at once while
+    // this thread has none open: a message must not keep the connection held.
+    static void WhenDone(std::function<void()> work);
+
 private:
+    void RunDeferredWork();
+
     Database& m_db;
     std::unique_lock<std::recursive_mutex> m_lock;
     bool m_open = false;
     bool m_nested = false;
+    std::vector<std::function<void()>> m_whenDone;  // the outermost one's only
 };

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "app/App.h"
-#include "common/Groups.h"
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -40,7 +39,6 @@ bool DeleteProfile(qint64 profileId) {
             App::db->Execute(QString("DELETE FROM %1 WHERE %2 = ?").arg(table, column),
                              {profileId});
         transaction.Commit();
-        ForgetTreeGenerations();
         return true;
     } catch (const DatabaseError& error) {
         myDatabaseException("DeleteProfile", error, false);

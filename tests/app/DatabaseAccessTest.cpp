@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "db/DatabaseReport.h"
+#include "db/Statement.h"
 #include "support/AppFixture.h"
 
 namespace {
@@ -101,12 +102,14 @@ TEST_F(DatabaseAccessTest, VacuumAsksFirstAndConfirmsOnlySuccess) {
     Globals::Vacuum();
     EXPECT_EQ(platform.messages, QStringList({"Defrag complete"}));
 
-    // A vacuum cannot run inside a transaction: the failure is reported, not "complete".
+    // A vacuum cannot run while a read is in progress: the failure is reported, not "complete".
     platform.messages.clear();
-    App::db->Execute("BEGIN");
-    platform.answers = {Platform::Answer::Action};
-    Globals::Vacuum();
-    App::db->Execute("ROLLBACK");
+    {
+        Statement reading(*App::db, "SELECT name FROM sqlite_master");
+        ASSERT_TRUE(reading.Step());
+        platform.answers = {Platform::Answer::Action};
+        Globals::Vacuum();
+    }
     ASSERT_EQ(platform.messages.size(), 1);
     EXPECT_TRUE(platform.messages.first().startsWith("dbExecute Database Error:"));
 }

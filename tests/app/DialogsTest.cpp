@@ -6,6 +6,8 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "db/Database.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
 #include "db/Transaction.h"
 #include "support/AppFixture.h"
 
@@ -63,7 +65,6 @@ TEST_F(DialogsTest, OnlyTheCancelButtonOfYesNoQuitEndsTheProgram) {
 
 TEST_F(DialogsTest, TheScriptedPlatformFailsADialogShownInsideATransaction) {
     OpenNewDatabase();
-    platform.failInsideTransaction = true;
     const auto insideATransaction = [](const std::function<void()>& show) {
         Transaction transaction(*App::db);
         show();
@@ -74,6 +75,32 @@ TEST_F(DialogsTest, TheScriptedPlatformFailsADialogShownInsideATransaction) {
                             "shown while a transaction is open: Delete it?");
     Globals::ShowMsg("After the rollback");
     EXPECT_EQ(platform.messages.last(), "After the rollback");
+}
+
+TEST_F(DialogsTest, ADatabaseErrorInATransactionIsShownOnceTheOutermostHasEnded) {
+    OpenNewDatabase();
+    const DatabaseError error(1, "no such table: Nowhere");
+    for (const bool commit : {true, false}) {
+        platform.messages.clear();
+        {
+            Transaction outer(*App::db);
+            {
+                Transaction inner(*App::db);
+                Globals::myDatabaseException("Save", error, false);
+                inner.Commit();
+            }
+            Globals::myDatabaseException("Load", error, false);
+            EXPECT_TRUE(platform.messages.isEmpty()) << "shown inside, commit " << commit;
+            if (commit) outer.Commit();
+        }
+        EXPECT_EQ(platform.messages, QStringList({"Save Database Error: no such table: Nowhere",
+                                                  "Load Database Error: no such table: Nowhere"}))
+            << "commit " << commit;
+        EXPECT_FALSE(App::db->InTransaction());
+    }
+    Globals::myDatabaseException("Open", error, false);
+    EXPECT_EQ(platform.messages.last(), "Open Database Error: no such table: Nowhere")
+        << "shown at once outside a transaction";
 }
 
 }  // namespace

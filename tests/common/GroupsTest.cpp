@@ -1,7 +1,13 @@
 #include "RecordFixture.h"
+
+#include <functional>
+
+#include "ancestors/PastedAhnentafel.h"
+#include "ancestors/ProfileTree.h"
 #include "common/FieldAccess.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
+#include "db/Transaction.h"
 #include "support/TableReadBlocker.h"
 
 namespace {
@@ -119,6 +125,51 @@ TEST_F(GroupsTest, AProfilesTreeIsReadOnceUntilATreeIsWritten) {
                                "Lee-Doe");
     EXPECT_EQ(Globals::ToGeneration("Smith-Jones", 1), -1);
     EXPECT_EQ(Globals::ToGeneration("Lee-Doe", 1), 4);
+}
+
+TEST_F(GroupsTest, EveryWriteOfAProfileTreeRenewsTheKeptGenerations) {
+    Add("ProfileAhnentafel", {{"ProfileId", 1}, {"Seq", 1}, {"Name", "Pat"}});
+    Add("ProfileAhnentafel", {{"ProfileId", 1}, {"Seq", 6}, {"GrpName", "Smith-Jones"}});
+    Add("ProfileAhnentafel", {{"ProfileId", 1}, {"Seq", 4}, {"GrpName", "Brown-Green"}});
+    const struct {
+        const char* write;
+        std::function<void()> run;
+        const char* group;
+        qint64 before;
+        qint64 after;
+    } cases[] = {
+        {"a row added",
+         [] { Add("ProfileAhnentafel", {{"ProfileId", 1}, {"Seq", 8}, {"GrpName", "Lee-Doe"}}); },
+         "Lee-Doe", -1, 4},
+        {"a number changed",
+         [] { App::db->Execute("UPDATE ProfileAhnentafel SET Seq = 16 WHERE Seq = 8"); },
+         "Lee-Doe", 4, 5},
+        {"a group renamed",
+         [] {
+             Globals::ChangeDBGroupName(Globals::GroupColumn::ProfileAhnentafelGrpName, "lee-doe",
+                                        "Lee-Day");
+         },
+         "Lee-Day", -1, 5},
+        {"an entry and its ancestors removed",
+         [] { ProfileTree::DeleteAncestorsOf(1, 3); }, "Smith-Jones", 3, -1},
+        {"a rolled back write",
+         [] {
+             Transaction work(*App::db);
+             App::db->Execute("UPDATE ProfileAhnentafel SET Seq = 32 WHERE Seq = 16");
+             EXPECT_EQ(Globals::ToGeneration("Lee-Day", 1), 6) << "inside the transaction";
+         },
+         "Lee-Day", 5, 5},
+        {"a pasted tree stored over person 2",
+         [] { PastedAhnentafel::StoreProfileTree(1, 2, {{1, "Sam Brown", "Brown", -1, {}, -1, {}}}); }, "Brown-Green", 3,
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        EXPECT_EQ(Globals::ToGeneration(c.group, 1), c.before);
+        c.run();
+        EXPECT_EQ(Globals::ToGeneration(c.group, 1), c.after);
+    }
+    EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(" | ").toStdString();
 }
 
 TEST_F(GroupsTest, GroupRelativesAreDistinctInTheirFirstSegmentsOrder) {

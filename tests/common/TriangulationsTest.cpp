@@ -1,5 +1,6 @@
 #include "RecordFixture.h"
 #include "common/Triangulations.h"
+#include "support/StatementCounter.h"
 
 namespace {
 
@@ -52,10 +53,27 @@ TEST_F(TriangulationsTest, RowsOfARelativeComeByPosition) {
 }
 
 TEST_F(TriangulationsTest, ThePairsSummedCMGiveTheBand) {
-    EXPECT_EQ(Globals::TriangulationRelationship(7, 9), "4th Cousin");
-    EXPECT_EQ(Globals::TriangulationRelationship(9, 7), "4th Cousin");
-    EXPECT_EQ(Globals::TriangulationRelationship(7, 4), "");
-    EXPECT_EQ(Globals::TriangulationRelationship(9, 4), "");
+    using Bands = QHash<qint64, QString>;
+    EXPECT_EQ(Globals::TriangulationRelationships(7, {9, 4, 12}),
+              Bands({{9, "4th Cousin"}, {4, ""}, {12, ""}}));
+    EXPECT_EQ(Globals::TriangulationRelationships(9, {7, 4}), Bands({{7, "4th Cousin"}, {4, ""}}));
+    EXPECT_TRUE(Globals::TriangulationRelationships(9, {}).isEmpty());
+}
+
+TEST_F(TriangulationsTest, TheBandsOfAnyNumberOfPartnersTakeOneRead) {
+    QVector<int> counts;
+    for (const int partners : {2, 60}) {
+        QVector<qint64> others;
+        for (int i = 0; i < partners; ++i) {
+            others.append(100 + i);
+            AddRow(7, 100 + i, 2, 0, 10, 30);
+        }
+        const StatementCounter counter(*App::db);
+        EXPECT_EQ(Globals::TriangulationRelationships(7, others).value(101), "4th Cousin");
+        counts.append(counter.CountBesidesListedIds());
+        App::db->Execute("DELETE FROM Triangulations WHERE RelativeId2 >= 100");
+    }
+    EXPECT_EQ(counts[0], counts[1]);
 }
 
 TEST(TriangulationRuleTest, AStoredStretchCoversOrOverlapsByTheMinimum) {

@@ -39,13 +39,13 @@ ScriptedPlatform::~ScriptedPlatform() {
 }
 
 void ScriptedPlatform::ShowMessage(const QString& message, const QString& explanation) {
-    if (failInsideTransaction) ExpectNoTransaction(message);
+    ExpectNoTransaction(message);
     messages.append(message);
     explanations.append(explanation);
 }
 
 Platform::Answer ScriptedPlatform::Ask(const Question& question) {
-    if (failInsideTransaction) ExpectNoTransaction(question.message);
+    ExpectNoTransaction(question.message);
     questions.append(question);
     if (answers.empty()) return Answer::Alternate;
     const Answer answer = answers.front();

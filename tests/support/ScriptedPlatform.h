@@ -8,6 +8,8 @@
 
 // A platform for tests: answers come from queues filled by the test, and every
 // message, question and cursor change is recorded for the test to read back.
+// A message or question shown while this thread holds a write transaction
+// fails the test.
 class ScriptedPlatform : public Platform {
 public:
     ScriptedPlatform();
@@ -35,9 +37,6 @@ public:
     // Colours that the colour picker ends with; an empty queue is a cancel.
     std::deque<QColor> colors;
 
-    // Fails the test when a message or question comes while this thread holds
-    // a write transaction; on where a test checks that path.
-    bool failInsideTransaction = false;
     QStringList messages;
     QStringList explanations;
     QVector<Question> questions;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "db/Database.h"
 
 namespace {
@@ -19,3 +21,9 @@ StatementCounter::StatementCounter(Database& db) : m_db(db) {
 }
 
 StatementCounter::~StatementCounter() { sqlite3_trace_v2(m_db.Handle(), 0, nullptr, nullptr); }
+
+int StatementCounter::CountBesidesListedIds() const {
+    return int(std::count_if(statements.cbegin(), statements.cend(), [](const QString& text) {
+        return !text.startsWith("INSERT OR REPLACE INTO temp.ListedIds");
+    }));
+}

@@ -13,6 +13,8 @@ class StatementCounter {
     StatementCounter& operator=(const StatementCounter&) = delete;
 
     int Count() const { return int(statements.size()); }
+    // The statements other than those that fill the listed Ids (ListedIds), one per Id.
+    int CountBesidesListedIds() const;
 
     QStringList statements;
 

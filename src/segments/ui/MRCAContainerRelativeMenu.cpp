@@ -255,9 +255,7 @@ bool MRCAContainer::CopyTriangulations() {
     QString text = PageRelativeName() + " DNA Segments used in Triangulations/ICW" + end + end;
     for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
         if (rows->Double("End_Point") <= 0) continue;
-        const qint64 first = rows->Integer("RelativeId1");
-        const qint64 other = first == relativeId ? rows->Integer("RelativeId2") : first;
-        text += Globals::PadRight(Globals::ToRelativeField(other, "Relative_Name"), 30) + " " +
+        text += Globals::PadRight(rows->Text("PartnerName"), 30) + " " +
                 Globals::PadLeft(Globals::ToMatchSource(rows->Integer("MatchSource"), false), 8) +
                 " Chr " + QString::number(rows->Integer("Chr")) + " " +
                 OneDecimal(rows->Double("Start_Point")) + "-" +

@@ -11,12 +11,16 @@
 #include "app/Dialogs.h"
 #include "common/Names.h"
 #include "common/Overlap.h"
+#include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
 #include "common/Relationships.h"
 #include "common/RelativeStatus.h"
 #include "common/SelectBy.h"
 #include "common/TextHelpers.h"
 #include "common/Triangulations.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "db/ListedIds.h"
 #include "records/Profile.h"
 #include "segments/OverlapDisplay.h"
 #include "segments/ui/MRCAContainer.h"
@@ -30,50 +34,62 @@ const QString kDisplayOption = "Right click to set Relative's Display Option";
 
 QString OneDecimal(double value) { return QString::number(value, 'f', 1); }
 
-// The cells that depend only on the relative.
+// The cells that depend only on the relative, and its pair with the profile.
 struct RelativeCells {
+    QString name;
+    qint64 dataSource = 0;
+    QString familyGroup;
     QString note;
     QString tree = "False";
     QString status;
     QString relationship;
+    bool hasPair = false;  // a RelativeToProfile row for the profile
+    double shared = 0;
+    QString side;
 };
 
-// The ids bound into one IN list: well under the engine's limit of variables.
-constexpr int kIdsPerRead = 500;
-
-// The note, tree flag and status of every listed relative, read by sets of ids
-// (one query per set); the relationship, while asked for, per relative.
+// Every listed relative's cells, in one read; the relationship to the current
+// relative while asked for.
 QHash<qint64, RelativeCells> ReadRelativeCells(qint64 profileId, qint64 currentRelative,
                                                const QVector<qint64>& relativeIds,
                                                bool withRelationship) {
     QHash<qint64, RelativeCells> cells;
-    for (qint64 first = 0; first < relativeIds.size(); first += kIdsPerRead) {
-        const QVector<qint64> ids = relativeIds.mid(first, kIdsPerRead);
-        QVariantList values{profileId, profileId};
-        for (const qint64 id : ids) values.append(id);
-        QStringList marks(ids.size(), "?");
-        std::optional<RowSet> rows = App::GetData(
-            "SELECT r.Id, r.Short_Note, r.Status, "
-            "(SELECT p.MRCA_Note FROM RelativeToProfile p WHERE p.ProfileId = ? AND "
-            "p.RelativeId = r.Id ORDER BY p.Id LIMIT 1) AS MRCA_Note, "
-            "(SELECT p.Specific_Note FROM RelativeToProfile p WHERE p.ProfileId = ? AND "
-            "p.RelativeId = r.Id ORDER BY p.Id LIMIT 1) AS Specific_Note, "
+    if (!Globals::DatabaseReady()) return cells;
+    try {
+        RowSet rows = ListedIds::Read(
+            *App::db, relativeIds,
+            "SELECT r.Id, r.Relative_Name, r.Data_Source, r.FamilyGroup, r.Short_Note, r.Status, "
+            "p.Id AS PairId, p.DNA_Shared, p.Side, p.MRCA_Note, p.Specific_Note, "
             "EXISTS (SELECT 1 FROM Ahnentafel a WHERE a.RelativeId = r.Id AND a.Sequence = 1) "
-            "AS HasTree FROM Relatives r WHERE r.Id IN (" +
-                marks.join(", ") + ")",
-            values);
-        for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
-            RelativeCells& relative = cells[rows->Integer("Id")];
-            const QString note = rows->Boolean("Specific_Note") ? "~" + rows->Text("MRCA_Note")
-                                                                : rows->Text("Short_Note");
+            "AS HasTree FROM temp.ListedIds l JOIN Relatives r ON r.Id = l.Id LEFT JOIN "
+            "RelativeToProfile p ON p.Id = (SELECT q.Id FROM RelativeToProfile q WHERE "
+            "q.ProfileId = ? AND q.RelativeId = r.Id ORDER BY q.Id LIMIT 1)",
+            {profileId});
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+            RelativeCells& relative = cells[rows.Integer("Id")];
+            relative.name = rows.Text("Relative_Name");
+            relative.dataSource = rows.Integer("Data_Source");
+            relative.familyGroup = rows.Text("FamilyGroup");
+            const QString note = rows.Boolean("Specific_Note") ? "~" + rows.Text("MRCA_Note")
+                                                               : rows.Text("Short_Note");
             relative.note = Globals::RemoveFirst(note, "~");
-            relative.tree = rows->Boolean("HasTree") ? "True" : "False";
-            relative.status = Globals::ToStatusName(rows->Integer("Status"));
+            relative.tree = rows.Boolean("HasTree") ? "True" : "False";
+            relative.status = Globals::ToStatusName(rows.Integer("Status"));
+            relative.hasPair = !rows.Value("PairId").isNull();
+            relative.shared = rows.Double("DNA_Shared");
+            relative.side = rows.Text("Side");
         }
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("MRCAContainer", error, false);
+        return cells;
     }
-    if (withRelationship)
-        for (const qint64 id : relativeIds)
-            cells[id].relationship = Globals::TriangulationRelationship(currentRelative, id);
+    if (withRelationship) {
+        const QHash<qint64, QString> relationships =
+            Globals::TriangulationRelationships(currentRelative, relativeIds);
+        for (auto relationship = relationships.cbegin(); relationship != relationships.cend();
+             ++relationship)
+            cells[relationship.key()].relationship = relationship.value();
+    }
     return cells;
 }
 
@@ -237,25 +253,21 @@ void MRCAContainer::FillAllICWs(const QVector<qint64>& ids) {
     for (int i = 0; i < ids.size(); ++i) {
         const qint64 id = ids[i];
         if (i > 0 && id == ids[i - 1]) continue;
-        const std::optional<RowSet> pair = Globals::ToProfileToRelative(id, profileId);
-        if (!pair || pair->Double("DNA_Shared") < minimum) continue;
-        const std::optional<RowSet> relative = Globals::ToRelative(id);
-        if (!relative) continue;
-        const double shared = pair->Double("DNA_Shared");
+        const auto relative = known.constFind(id);
+        if (relative == known.constEnd() || !relative->hasPair || relative->shared < minimum)
+            continue;
         QStringList cells(kRelativeColumnCount);
-        cells[kRelativeColumn] = Globals::ToPrivitizedName(relative->Text("Relative_Name"));
-        cells[kRelativeSideColumn] = pair->Text("Side");
-        cells[kRelativeCMsColumn] = OneDecimal(shared);
-        cells[kRelationshipColumn] = Globals::CalcRelationship(shared);
-        cells[kRelativeSourceColumn] = QString::number(relative->Integer("Data_Source"));
-        cells[kRelativeGroupColumn] = relative->Text("FamilyGroup");
-        const RelativeCells relativeCells = known.value(id);
-        cells[kNoteColumn] = relativeCells.note;
-        cells[kTreeColumn] = relativeCells.tree;
+        cells[kRelativeColumn] = Globals::ToPrivitizedName(relative->name);
+        cells[kRelativeSideColumn] = relative->side;
+        cells[kRelativeCMsColumn] = OneDecimal(relative->shared);
+        cells[kRelationshipColumn] = Globals::CalcRelationship(relative->shared);
+        cells[kRelativeSourceColumn] = QString::number(relative->dataSource);
+        cells[kRelativeGroupColumn] = relative->familyGroup;
+        cells[kNoteColumn] = relative->note;
+        cells[kTreeColumn] = relative->tree;
         cells[kMutualColumn] = QString::number(MutualrIds.indexOf(id));
-        cells[kStatusColumn] = relativeCells.status;
-        const int row = OverlappingSegmentList->AddRow(cells);
-        OverlappingSegmentList->SetRowTag(row, relative->Integer("Id"));
+        cells[kStatusColumn] = relative->status;
+        OverlappingSegmentList->SetRowTag(OverlappingSegmentList->AddRow(cells), id);
     }
     OverlappingSegmentList->SetSortedColumn(kRelativeCMsColumn, Qt::DescendingOrder);
     OverlappingSegmentList->Sort();

@@ -1,5 +1,8 @@
 #include "common/SelectBy.h"
 #include "relatives/ui/RelativePageFixture.h"
+#include "support/StatementCounter.h"
+
+#include <functional>
 
 namespace {
 
@@ -128,6 +131,43 @@ TEST_F(MRCARelativesTest, AllICWListsEachRelativeOnceByTotalAboveTheMinimum) {
     EXPECT_EQ(dna->OverlappingSegmentList->Cell(1, 10), "Bobs");
     EXPECT_EQ(dna->OverlappingSegmentList->Cell(2, 13), "-1");
     EXPECT_TRUE(dna->MutualrIds.isEmpty());
+}
+
+TEST_F(MRCARelativesTest, ListsAndTheTriangulationCopyReadInSetsWhateverTheirLength) {
+    App::Options.CalcRelationship = true;
+    const auto statementsOf = [](const std::function<void()>& run) {
+        const StatementCounter counter(*App::db);
+        run();
+        return counter.CountBesidesListedIds();
+    };
+    const auto countsOfEachWay = [&] {
+        page->LoadRelativeRecord(ann, selected);
+        return QVector<int>{
+            statementsOf([this] { dna->ShowRelatives(Overlapping); }),
+            statementsOf([this] {
+                dna->OverlappingSegmentList_ContextualMenuAction(
+                    "Copy DNA Segments used in Triangulations to Clipboard");
+            }),
+            statementsOf([this] { dna->ShowRelatives(MRCAContainer::AllICW); }),
+        };
+    };
+    const QVector<int> few = countsOfEachWay();
+    EXPECT_EQ(platform.clipboardText.count("\nBob "), 2) << platform.clipboardText.toStdString();
+    page->LoadRelativeRecord(ann, selected);
+    dna->ShowRelatives(Overlapping);
+    Pick(bob);
+    EXPECT_EQ(dna->OverlappingSegmentList->Cell(dna->OverlappingSegmentList->ListIndex(), 6),
+              "4th Cousin")
+        << "the band of Bob's pairs with Ann";
+
+    for (int i = 0; i < 40; ++i) {
+        const qint64 other = Relative("Extra" + QString::number(i), 50);
+        Segment(other, 14, 30, 20);
+        Pair(ann, other, 3, 14, 30);
+    }
+    EXPECT_EQ(countsOfEachWay(), few);
+    EXPECT_EQ(Rows().size(), 43) << "Ann, Bob, Cy and the 40 added";
+    EXPECT_EQ(platform.clipboardText.count("\nExtra"), 40);
 }
 
 TEST_F(MRCARelativesTest, MutualStepsNarrowToThoseICWWithThePickedRelatives) {
