@@ -164,18 +164,23 @@ void UpdateGroup(const QString& groupName, const QColor& color, const QString& s
 }
 
 void UpdateGroupColor(const QString& groupName, const QString& colorText) {
-    if (groupName.isEmpty() || !DatabaseReady()) return;
     try {
-        const std::optional<RowSet> row = FindGroup(groupName);
-        if (!row) {
-            AddGroup(groupName, colorText.isEmpty() ? RandomPaletteColorText() : colorText, {}, {},
-                     {});
-        } else if (!colorText.isEmpty()) {
-            App::db->Execute("UPDATE GroupNames SET ColorMe = ? WHERE Id = ?",
-                             {colorText, row->Integer("Id")});
-        }
+        StoreGroupColor(groupName, colorText);
     } catch (const DatabaseError& error) {
         myDatabaseException("UpdateGroupColor", error, false);
+        ClearGroupColors();
+    }
+}
+
+void StoreGroupColor(const QString& groupName, const QString& colorText) {
+    if (groupName.isEmpty() || !DatabaseReady()) return;
+    const std::optional<RowSet> row = FindGroup(groupName);
+    if (!row) {
+        AddGroup(groupName, colorText.isEmpty() ? RandomPaletteColorText() : colorText, {}, {},
+                 {});
+    } else if (!colorText.isEmpty()) {
+        App::db->Execute("UPDATE GroupNames SET ColorMe = ? WHERE Id = ?",
+                         {colorText, row->Integer("Id")});
     }
     ClearGroupColors();
 }

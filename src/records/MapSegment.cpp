@@ -15,26 +15,30 @@ QColor MapSegment::SegmentColor() const {
 }
 
 qint64 MapSegment::AddToDatabase(qint64 id) const {
-    const std::optional<qint64> profileId = Globals::CurrentProfileId();
-    if (!profileId) return kNoProfile;
     try {
-        RowSet rows = id == -1 ? Writer::Query(
-                                     "SELECT * FROM Segments WHERE SegmentName = ? "
-                                     "ORDER BY Id",
-                                     {Grp})
-                               : Writer::Query("SELECT * FROM Segments WHERE Id = ?", {id});
-        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-            if (!isWidening(rows, *profileId)) continue;
-            // A temporary segment that grows a stored one carries the names of
-            // its relatives, not notes of the stored segment.
-            Widen(rows, Notes.isEmpty() || (Id == -1 && id != -1));
-            return kWidened;
-        }
-        return Insert(*profileId);
+        return Store(id);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("MapSegment/AddToDatabase", error, false);
         return kFailed;
     }
+}
+
+qint64 MapSegment::Store(qint64 id) const {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return kNoProfile;
+    RowSet rows = id == -1 ? Writer::Query(
+                                 "SELECT * FROM Segments WHERE SegmentName = ? "
+                                 "ORDER BY Id",
+                                 {Grp})
+                           : Writer::Query("SELECT * FROM Segments WHERE Id = ?", {id});
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        if (!isWidening(rows, *profileId)) continue;
+        // A temporary segment that grows a stored one carries the names of
+        // its relatives, not notes of the stored segment.
+        Widen(rows, Notes.isEmpty() || (Id == -1 && id != -1));
+        return kWidened;
+    }
+    return Insert(*profileId);
 }
 
 bool MapSegment::isWidening(const RowSet& row, qint64 profileId) const {

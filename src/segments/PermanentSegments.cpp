@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "common/Colors.h"
+#include "common/TextHelpers.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -13,11 +14,12 @@ namespace PermanentSegments {
 
 namespace {
 
-bool isOfGroup(const MapSegment& segment, const QString& group) {
-    return segment.Grp.compare(group, Qt::CaseInsensitive) == 0;
+bool isOfGroup(const MapSegment& segment, const QString& foldedGroup) {
+    return Globals::CaseFold(segment.Grp) == foldedGroup;
 }
 
-// Runs the writes in one transaction, kept only when they all succeeded.
+// Runs the writes in one transaction, kept only when they all succeeded. A
+// database error is reported after the rollback.
 bool InOneTransaction(const QString& context, const std::function<bool()>& writes) {
     if (!App::db) return false;
     try {
@@ -36,8 +38,7 @@ bool Store(const MapSegment& segment, bool confirmed, const QString& colorText) 
     stored.isPermanent = true;
     stored.isConfirmed = confirmed;
     stored.SetSegmentColor(Globals::TextToColor(colorText));
-    const qint64 id = stored.AddToDatabase(-1);
-    return id != MapSegment::kFailed && id != MapSegment::kNoProfile;
+    return stored.Store(-1) != MapSegment::kNoProfile;
 }
 
 void Confirm(qint64 id, bool confirmed, const QString& colorText) {
@@ -49,9 +50,10 @@ void Confirm(qint64 id, bool confirmed, const QString& colorText) {
 
 bool MarkGroup(const MapSegmentList& segments, const QString& group, bool confirmed,
                const QString& colorText, const QString& context) {
+    const QString folded = Globals::CaseFold(group);
     return InOneTransaction(context, [&] {
         for (const auto& segment : segments) {
-            if (!isOfGroup(*segment, group)) continue;
+            if (!isOfGroup(*segment, folded)) continue;
             if (segment->Id < 0) {
                 if (!Store(*segment, confirmed, colorText)) return false;
             } else {
@@ -63,10 +65,11 @@ bool MarkGroup(const MapSegmentList& segments, const QString& group, bool confir
 }
 
 bool UnMarkGroup(const MapSegmentList& segments, const QString& group) {
+    const QString folded = Globals::CaseFold(group);
     return InOneTransaction("dbExecute", [&] {
         for (const auto& segment : segments) {
-            if (segment->Id < 0 || !isOfGroup(*segment, group)) continue;
-            if (!App::dbExecute("DELETE FROM Segments WHERE Id = ?", {segment->Id})) return false;
+            if (segment->Id < 0 || !isOfGroup(*segment, folded)) continue;
+            App::db->Execute("DELETE FROM Segments WHERE Id = ?", {segment->Id});
         }
         return true;
     });
@@ -74,7 +77,8 @@ bool UnMarkGroup(const MapSegmentList& segments, const QString& group) {
 
 bool DeleteProfileSegments(qint64 profileId) {
     return InOneTransaction("dbExecute", [profileId] {
-        return App::dbExecute("DELETE FROM Segments WHERE ProfileId = ?", {profileId});
+        App::db->Execute("DELETE FROM Segments WHERE ProfileId = ?", {profileId});
+        return true;
     });
 }
 
