@@ -26,10 +26,11 @@ qint64 MapSegment::AddToDatabase(qint64 id) const {
 qint64 MapSegment::Store(qint64 id) const {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return kNoProfile;
+    // Only rows the segment overlaps can widen; the side is compared below.
     RowSet rows = id == -1 ? Writer::Query(
-                                 "SELECT * FROM Segments WHERE SegmentName = ? "
-                                 "ORDER BY Id",
-                                 {Grp})
+                                 "SELECT * FROM Segments WHERE SegmentName = ? AND ProfileId = ? "
+                                 "AND Chr = ? AND Start_Point < ? AND End_Point > ? ORDER BY Id",
+                                 {Grp, *profileId, Chr, EndPoint, StartPoint})
                            : Writer::Query("SELECT * FROM Segments WHERE Id = ?", {id});
     for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
         if (!isWidening(rows, *profileId)) continue;

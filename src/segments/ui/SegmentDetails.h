@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "records/MapSegment.h"
+#include "segments/MapSegmentEdit.h"
 #include "ui/ProportionalResizer.h"
 
 class CustomButton;
@@ -90,33 +91,18 @@ class SegmentDetails : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // What Save stores, read from the form once every check passed.
-    struct FormValues {
-        QString group;
-        qint64 chr = 0;
-        qint64 generation = 0;
-        double start = 0;
-        double end = 0;
-        QString side;
-    };
-
     void BuildControls();
     void ConnectHandlers();
     void Event_Open(float mainRatio);
     void SetShownColor(const QColor& color);
-    // The fault message of the first check that fails, in Save's order.
-    std::optional<QString> CheckForm(FormValues& values);
+    // The fault message of the first check that fails, in Save's order; the
+    // place, group and generation checked go into the edit.
+    std::optional<QString> CheckForm(MapSegmentEdit& edit);
     // A position: the loaded value while its text is the one loaded, else the typed number.
     double Position(const CustomTextField& field, const QString& loadedText,
                     double loadedValue) const;
     void ShowPositions(double start, double end);
     QString ChosenSide() const;
-    // Both writes let a database error pass to the caller.
-    qint64 StoreNewSegment(const FormValues& values);
-    void RewriteStoredSegment(qint64 id, const FormValues& values);
-    // Stores the form and its group's colour, all or nothing; false when
-    // nothing was stored (a failure is reported).
-    bool SaveInOneTransaction(const FormValues& values, qint64 id);
     void Repaint();
 
     SegmentContainer& m_page;
