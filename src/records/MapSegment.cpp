@@ -65,11 +65,13 @@ void MapSegment::Widen(const RowSet& row, bool keepDescription) const {
 }
 
 qint64 MapSegment::Insert(qint64 profileId) const {
-    return Writer::Insert(
+    static const Writer::InsertInto insert(
         "Segments",
         {"ProfileId", "SegmentName", "Generation", "Layer", "Chr", "Start_Point", "End_Point",
          "Side", "Paternal_Ancestor", "Maternal_Ancestor", "isConfirmed", "IsStatic",
-         "CrossesCentrometre", "ColorMe", "Description"},
+         "CrossesCentrometre", "ColorMe", "Description"});
+    return Writer::Insert(
+        insert,
         {profileId, Grp, Generation, Layer, Chr, StartPoint, EndPoint, Side, PaternalMRCA,
          MaternalMRCA, isConfirmed, isPermanent, CrossesCentrometre,
          Globals::ColorToText(SegmentColor()), Notes});

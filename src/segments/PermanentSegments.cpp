@@ -9,6 +9,7 @@
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Transaction.h"
+#include "records/WriterSession.h"
 
 namespace PermanentSegments {
 
@@ -42,8 +43,8 @@ bool Store(const MapSegment& segment, bool confirmed, const QString& colorText) 
 }
 
 void Confirm(qint64 id, bool confirmed, const QString& colorText) {
-    App::db->Execute("UPDATE Segments SET isConfirmed = ?, IsStatic = 1, ColorMe = ? WHERE Id = ?",
-                     {confirmed, colorText, id});
+    Writer::Run("UPDATE Segments SET isConfirmed = ?, IsStatic = 1, ColorMe = ? WHERE Id = ?",
+                confirmed, colorText, id);
 }
 
 }  // namespace
@@ -52,6 +53,8 @@ bool MarkGroup(const MapSegmentList& segments, const QString& group, bool confir
                const QString& colorText, const QString& context) {
     const QString folded = Globals::CaseFold(group);
     return InOneTransaction(context, [&] {
+        // Each statement is prepared once for the whole group.
+        WriterSession session;
         for (const auto& segment : segments) {
             if (!isOfGroup(*segment, folded)) continue;
             if (segment->Id < 0) {
@@ -67,9 +70,10 @@ bool MarkGroup(const MapSegmentList& segments, const QString& group, bool confir
 bool UnMarkGroup(const MapSegmentList& segments, const QString& group) {
     const QString folded = Globals::CaseFold(group);
     return InOneTransaction("dbExecute", [&] {
+        WriterSession session;
         for (const auto& segment : segments) {
             if (segment->Id < 0 || !isOfGroup(*segment, folded)) continue;
-            App::db->Execute("DELETE FROM Segments WHERE Id = ?", {segment->Id});
+            Writer::Run("DELETE FROM Segments WHERE Id = ?", segment->Id);
         }
         return true;
     });
