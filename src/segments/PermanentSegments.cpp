@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/App.h"
+#include "app/Dialogs.h"
 #include "common/Colors.h"
 #include "common/TextHelpers.h"
 #include "db/Database.h"
@@ -77,6 +78,19 @@ bool UnMarkGroup(const MapSegmentList& segments, const QString& group) {
         }
         return true;
     });
+}
+
+bool AskMarkGroup(const QString& group) {
+    return Globals::YesNo("Mark As Permanent?",
+                          "Mark all segments with group named " + group + " as permanent?",
+                          "If yes, temporary segments will be set to same confirmed and color "
+                          "flags as this one.");
+}
+
+bool AskUnMarkGroup(const QString& group) {
+    return Globals::YesNo("Remove Permanent Segments?",
+                          "Remove all permanent segments for the group named " + group + "?",
+                          "Warning:  This may have unintended results so backup before using.");
 }
 
 bool DeleteProfileSegments(qint64 profileId) {

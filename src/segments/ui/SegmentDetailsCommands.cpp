@@ -92,11 +92,7 @@ void SegmentDetails::btnDelete_MouseUp(int, int) {
 
 void SegmentDetails::btnMark_MouseUp(int, int) {
     const QString group = GroupName->currentText();
-    if (!Globals::YesNo("Mark As Permanent?",
-                        "Mark all segments with group named " + group + " as permanent?",
-                        "If yes, temporary segments will be set to same confirmed and color "
-                        "flags as this one."))
-        return;
+    if (!PermanentSegments::AskMarkGroup(group)) return;
     Globals::SetWaitCursor();
     if (!PermanentSegments::MarkGroup(m_page.MapSegments, group, Confirmed->isChecked(),
                                       Globals::ColorToText(ShownColor()), kContext)) {
@@ -115,10 +111,7 @@ void SegmentDetails::btnUnMark_MouseUp(int, int) {
     for (const auto& segment : m_page.MapSegments)
         if (segment->Id == id) group = segment->Grp;
     if (!group) return;
-    if (!Globals::YesNo("Remove Permanent Segments?",
-                        "Remove all permanent segments for the group named " + *group + "?",
-                        "Warning:  This may have unintended results so backup before using."))
-        return;
+    if (!PermanentSegments::AskUnMarkGroup(*group)) return;
     Globals::SetWaitCursor();
     if (!PermanentSegments::UnMarkGroup(m_page.MapSegments, *group)) {
         Globals::SetPointerCursor();
