@@ -1,5 +1,7 @@
 #include "common/GroupNames.h"
 
+#include <sqlite3.h>
+
 #include <QHash>
 #include <cmath>
 #include <mutex>
@@ -53,6 +55,15 @@ std::optional<QColor> CachedColor(const QString& name) {
     const auto found = cache.colors.constFind(name);
     if (found == cache.colors.constEnd()) return std::nullopt;
     return *found;
+}
+
+// After a write of the group's first row: the cache, when loaded from this
+// connection, holds the written colour instead of being read again.
+void NoteColor(const QString& name, const QString& colorText) {
+    ColorCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    if (cache.loaded && cache.database == App::db.get())
+        cache.colors.insert(name, TextToColor(colorText));
 }
 
 // The first row of the group; nothing when it has none. A failed read throws,
@@ -164,20 +175,33 @@ void UpdateGroup(const QString& groupName, const QColor& color, const QString& s
 }
 
 void UpdateGroupColor(const QString& groupName, const QString& colorText) {
-    if (groupName.isEmpty() || !DatabaseReady()) return;
     try {
-        const std::optional<RowSet> row = FindGroup(groupName);
-        if (!row) {
-            AddGroup(groupName, colorText.isEmpty() ? RandomPaletteColorText() : colorText, {}, {},
-                     {});
-        } else if (!colorText.isEmpty()) {
-            App::db->Execute("UPDATE GroupNames SET ColorMe = ? WHERE Id = ?",
-                             {colorText, row->Integer("Id")});
-        }
+        StoreGroupColor(groupName, colorText);
     } catch (const DatabaseError& error) {
         myDatabaseException("UpdateGroupColor", error, false);
+        ClearGroupColors();
     }
-    ClearGroupColors();
+}
+
+void StoreGroupColor(const QString& groupName, const QString& colorText) {
+    if (groupName.isEmpty() || !DatabaseReady()) return;
+    // Held so that the count of changed rows is this statement's.
+    std::lock_guard lock(App::db->Mutex());
+    if (colorText.isEmpty()) {
+        if (FindGroup(groupName)) return;
+    } else {
+        App::db->Execute(
+            "UPDATE GroupNames SET ColorMe = ? WHERE Id = "
+            "(SELECT Id FROM GroupNames WHERE GroupName = ? ORDER BY Id LIMIT 1)",
+            {colorText, groupName});
+        if (sqlite3_changes(App::db->Handle()) > 0) {
+            NoteColor(groupName, colorText);
+            return;
+        }
+    }
+    const QString written = colorText.isEmpty() ? RandomPaletteColorText() : colorText;
+    AddGroup(groupName, written, {}, {}, {});
+    NoteColor(groupName, written);
 }
 
 QString UpdateGroupName(qint64 profileAhnentafelId, const QString& groupName,

@@ -31,6 +31,10 @@ void UpdateGroup(const QString& groupName, const QColor& color, const QString& s
 // Recolours the group with a colour text (an empty text changes an existing row
 // not at all), or adds the group's row with that colour or a random palette one.
 void UpdateGroupColor(const QString& groupName, const QString& colorText);
+// The same write for callers that keep it in their own transaction: a database
+// error passes to the caller, unreported, and a caller that rolls the write
+// back calls ClearGroupColors.
+void StoreGroupColor(const QString& groupName, const QString& colorText);
 // Refreshes the group named by a person of a profile's tree (its row Id) with
 // the surnames of the person's line and the couple; adds the row, with a random
 // palette colour, when there is none. Without replace a stored couple that

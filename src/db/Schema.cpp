@@ -149,7 +149,7 @@ QVector<Table> BuildTables() {
           {"Description", T}},
          {},
          {},
-         {}},
+         {"segGroupIndex"}},
         {"Settings",
          {{"Id", I}, {"AutoBackup", I}, {"BackupLocation", T}, {"DisplayOptions", T},
           {"FormLetter", T}, {"ImportOptions", T}, {"MatchPageOptions", T}, {"Privatize", I},
@@ -214,6 +214,9 @@ const QVector<Index>& Indexes() {
         {"LinkIndex", "RelativeLinks (RelativeId, ProfileId)"},
         {"PTR", "RelativeToProfile (ProfileId, RelativeId)"},
         {"RTP", "RelativeToProfile (RelativeId, ProfileId)"},
+        // A group's stored map segments that a new one overlaps, for the map segment store; by
+        // end, so that segments stored in order of their start find no earlier one to step over.
+        {"segGroupIndex", "Segments (SegmentName, ProfileId, Chr, End_Point, Start_Point)"},
         {"r1Index", "Triangulations (RelativeId1)"},
         {"r2Index", "Triangulations (RelativeId2)"},
         // The rows of one pair on one chromosome, in either order, for the writer.

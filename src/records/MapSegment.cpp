@@ -15,26 +15,31 @@ QColor MapSegment::SegmentColor() const {
 }
 
 qint64 MapSegment::AddToDatabase(qint64 id) const {
-    const std::optional<qint64> profileId = Globals::CurrentProfileId();
-    if (!profileId) return kNoProfile;
     try {
-        RowSet rows = id == -1 ? Writer::Query(
-                                     "SELECT * FROM Segments WHERE SegmentName = ? "
-                                     "ORDER BY Id",
-                                     {Grp})
-                               : Writer::Query("SELECT * FROM Segments WHERE Id = ?", {id});
-        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-            if (!isWidening(rows, *profileId)) continue;
-            // A temporary segment that grows a stored one carries the names of
-            // its relatives, not notes of the stored segment.
-            Widen(rows, Notes.isEmpty() || (Id == -1 && id != -1));
-            return kWidened;
-        }
-        return Insert(*profileId);
+        return Store(id);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("MapSegment/AddToDatabase", error, false);
         return kFailed;
     }
+}
+
+qint64 MapSegment::Store(qint64 id) const {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return kNoProfile;
+    // Only rows the segment overlaps can widen; the side is compared below.
+    RowSet rows = id == -1 ? Writer::Query(
+                                 "SELECT * FROM Segments WHERE SegmentName = ? AND ProfileId = ? "
+                                 "AND Chr = ? AND Start_Point < ? AND End_Point > ? ORDER BY Id",
+                                 {Grp, *profileId, Chr, EndPoint, StartPoint})
+                           : Writer::Query("SELECT * FROM Segments WHERE Id = ?", {id});
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        if (!isWidening(rows, *profileId)) continue;
+        // A temporary segment that grows a stored one carries the names of
+        // its relatives, not notes of the stored segment.
+        Widen(rows, Notes.isEmpty() || (Id == -1 && id != -1));
+        return kWidened;
+    }
+    return Insert(*profileId);
 }
 
 bool MapSegment::isWidening(const RowSet& row, qint64 profileId) const {
@@ -60,11 +65,13 @@ void MapSegment::Widen(const RowSet& row, bool keepDescription) const {
 }
 
 qint64 MapSegment::Insert(qint64 profileId) const {
-    return Writer::Insert(
+    static const Writer::InsertInto insert(
         "Segments",
         {"ProfileId", "SegmentName", "Generation", "Layer", "Chr", "Start_Point", "End_Point",
          "Side", "Paternal_Ancestor", "Maternal_Ancestor", "isConfirmed", "IsStatic",
-         "CrossesCentrometre", "ColorMe", "Description"},
+         "CrossesCentrometre", "ColorMe", "Description"});
+    return Writer::Insert(
+        insert,
         {profileId, Grp, Generation, Layer, Chr, StartPoint, EndPoint, Side, PaternalMRCA,
          MaternalMRCA, isConfirmed, isPermanent, CrossesCentrometre,
          Globals::ColorToText(SegmentColor()), Notes});

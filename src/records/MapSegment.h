@@ -24,6 +24,9 @@ public:
     // without a current profile (nothing read or written), kFailed after a
     // database error (reported). The record itself never changes.
     qint64 AddToDatabase(qint64 id) const;
+    // The same store, for callers that keep it in their own transaction: a
+    // database error passes to the caller, unreported.
+    qint64 Store(qint64 id) const;
     // The group's colour, read at every call; it may add the group's row to
     // GroupNames. An assigned colour is kept but never read back.
     QColor SegmentColor() const;

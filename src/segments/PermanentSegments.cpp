@@ -3,21 +3,25 @@
 #include <functional>
 
 #include "app/App.h"
+#include "app/Dialogs.h"
 #include "common/Colors.h"
+#include "common/TextHelpers.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Transaction.h"
+#include "records/WriterSession.h"
 
 namespace PermanentSegments {
 
 namespace {
 
-bool isOfGroup(const MapSegment& segment, const QString& group) {
-    return segment.Grp.compare(group, Qt::CaseInsensitive) == 0;
+bool isOfGroup(const MapSegment& segment, const QString& foldedGroup) {
+    return Globals::CaseFold(segment.Grp) == foldedGroup;
 }
 
-// Runs the writes in one transaction, kept only when they all succeeded.
+// Runs the writes in one transaction, kept only when they all succeeded. A
+// database error is reported after the rollback.
 bool InOneTransaction(const QString& context, const std::function<bool()>& writes) {
     if (!App::db) return false;
     try {
@@ -36,22 +40,24 @@ bool Store(const MapSegment& segment, bool confirmed, const QString& colorText) 
     stored.isPermanent = true;
     stored.isConfirmed = confirmed;
     stored.SetSegmentColor(Globals::TextToColor(colorText));
-    const qint64 id = stored.AddToDatabase(-1);
-    return id != MapSegment::kFailed && id != MapSegment::kNoProfile;
+    return stored.Store(-1) != MapSegment::kNoProfile;
 }
 
 void Confirm(qint64 id, bool confirmed, const QString& colorText) {
-    App::db->Execute("UPDATE Segments SET isConfirmed = ?, IsStatic = 1, ColorMe = ? WHERE Id = ?",
-                     {confirmed, colorText, id});
+    Writer::Run("UPDATE Segments SET isConfirmed = ?, IsStatic = 1, ColorMe = ? WHERE Id = ?",
+                confirmed, colorText, id);
 }
 
 }  // namespace
 
 bool MarkGroup(const MapSegmentList& segments, const QString& group, bool confirmed,
                const QString& colorText, const QString& context) {
+    const QString folded = Globals::CaseFold(group);
     return InOneTransaction(context, [&] {
+        // Each statement is prepared once for the whole group.
+        WriterSession session;
         for (const auto& segment : segments) {
-            if (!isOfGroup(*segment, group)) continue;
+            if (!isOfGroup(*segment, folded)) continue;
             if (segment->Id < 0) {
                 if (!Store(*segment, confirmed, colorText)) return false;
             } else {
@@ -63,18 +69,34 @@ bool MarkGroup(const MapSegmentList& segments, const QString& group, bool confir
 }
 
 bool UnMarkGroup(const MapSegmentList& segments, const QString& group) {
+    const QString folded = Globals::CaseFold(group);
     return InOneTransaction("dbExecute", [&] {
+        WriterSession session;
         for (const auto& segment : segments) {
-            if (segment->Id < 0 || !isOfGroup(*segment, group)) continue;
-            if (!App::dbExecute("DELETE FROM Segments WHERE Id = ?", {segment->Id})) return false;
+            if (segment->Id < 0 || !isOfGroup(*segment, folded)) continue;
+            Writer::Run("DELETE FROM Segments WHERE Id = ?", segment->Id);
         }
         return true;
     });
 }
 
+bool AskMarkGroup(const QString& group) {
+    return Globals::YesNo("Mark As Permanent?",
+                          "Mark all segments with group named " + group + " as permanent?",
+                          "If yes, temporary segments will be set to same confirmed and color "
+                          "flags as this one.");
+}
+
+bool AskUnMarkGroup(const QString& group) {
+    return Globals::YesNo("Remove Permanent Segments?",
+                          "Remove all permanent segments for the group named " + group + "?",
+                          "Warning:  This may have unintended results so backup before using.");
+}
+
 bool DeleteProfileSegments(qint64 profileId) {
     return InOneTransaction("dbExecute", [profileId] {
-        return App::dbExecute("DELETE FROM Segments WHERE ProfileId = ?", {profileId});
+        App::db->Execute("DELETE FROM Segments WHERE ProfileId = ?", {profileId});
+        return true;
     });
 }
 

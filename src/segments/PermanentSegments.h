@@ -18,6 +18,9 @@ bool MarkGroup(const MapSegmentList& segments, const QString& group, bool confir
                const QString& colorText, const QString& context);
 // Deletes the stored rows of the group's segments.
 bool UnMarkGroup(const MapSegmentList& segments, const QString& group);
+// The questions before marking and unmarking a group: true for "Yes".
+bool AskMarkGroup(const QString& group);
+bool AskUnMarkGroup(const QString& group);
 // Deletes every stored map segment of the profile.
 bool DeleteProfileSegments(qint64 profileId);
 

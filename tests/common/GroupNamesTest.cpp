@@ -89,6 +89,20 @@ TEST_F(GroupNamesTest, RecolouringKeepsOrAddsOneRow) {
     EXPECT_TRUE(fromPalette) << StoredColor("Brown-Green").toStdString();
 }
 
+TEST_F(GroupNamesTest, RecolouringReachesTheGroupsFirstRowOnly) {
+    Add("GroupNames", {{"GroupName", "Smith-Jones"}, {"ColorMe", "#123456"}});
+    Add("GroupNames", {{"GroupName", "Smith-Jones"}, {"ColorMe", "#654321"}});
+    Add("GroupNames", {{"GroupName", "smith-jones"}, {"ColorMe", "#111111"}});
+    EXPECT_EQ(Globals::GroupColorForPainting("Smith-Jones", 0), QColor(0x12, 0x34, 0x56));
+    Globals::UpdateGroupColor("Smith-Jones", "#102030");
+    EXPECT_EQ(Globals::GroupColorForPainting("Smith-Jones", 0), QColor(0x10, 0x20, 0x30));
+    QStringList colors;
+    for (RowSet row = App::db->Query("SELECT ColorMe FROM GroupNames ORDER BY Id");
+         !row.AfterLastRow(); row.MoveToNextRow())
+        colors.append(row.Text("ColorMe"));
+    EXPECT_EQ(colors, (QStringList{"#102030", "#654321", "#111111"}));
+}
+
 TEST_F(GroupNamesTest, GroupNamesOfTheTreeCarryTheLinesSurnames) {
     const qint64 person =
         Add("ProfileAhnentafel", {{"ProfileId", 1}, {"Seq", 1}, {"Surname", "Smith"}});

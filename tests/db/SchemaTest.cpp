@@ -140,6 +140,7 @@ const char* kExpectedIndexes =
     "PAIndex:ProfileAhnentafel(ProfileId);NotesIndex:RelativeNotes(RelativeId,DateCreated);"
     "emailIndex:Relatives(Contact_Email);LinkIndex:RelativeLinks(RelativeId,ProfileId);"
     "PTR:RelativeToProfile(ProfileId,RelativeId);RTP:RelativeToProfile(RelativeId,ProfileId);"
+    "segGroupIndex:Segments(SegmentName,ProfileId,Chr,End_Point,Start_Point);"
     "r1Index:Triangulations(RelativeId1);r2Index:Triangulations(RelativeId2);"
     "pairIndex:Triangulations(RelativeId1,RelativeId2,Chr)";
 

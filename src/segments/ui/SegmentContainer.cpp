@@ -2,16 +2,20 @@
 
 #include <QLabel>
 
+#include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "segments/ui/ChrSegmentContainer.h"
+#include "segments/ui/SegmentDetails.h"
 #include "ui/CustomBevelButton.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomComboBox.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
+#include "ui/Main.h"
 #include "ui/RectangleShape.h"
+#include "ui/Windows.h"
 
 namespace {
 
@@ -166,7 +170,15 @@ void SegmentContainer::LoadSegmentMap() {
 }
 
 void SegmentContainer::OpenSegmentWindow(bool adding, const std::shared_ptr<MapSegment>& segment) {
-    // The Segment Details window comes with the map segment editor; until then
-    // an edit only makes its segment the current one.
-    if (!adding && segment) CurrentSegment = segment;
+    Globals::ShutDown(App::SegmentWindow);
+    SegmentDetails details(*this, float(Main::CurrentResizeRatio()), window());
+    App::SegmentWindow = &details;
+    if (adding)
+        details.AddForm();
+    else if (segment)
+        details.LoadForm(*segment);
+    else
+        details.LoadForm(qint64(SegmentList->ListIndex()));
+    Globals::ShowWindow(&details);
+    App::SegmentWindow = nullptr;
 }

@@ -104,6 +104,9 @@ void SegmentContainer::LoadSegments() {
              Flag(segment->isConfirmed), Globals::ColorToText(GroupColors.Of(*segment)),
              segment->Notes, QString::number(segment->Layer), ""});
         SegmentList->SetRowTag(row, segment->Id);
+        // The exact points, for the Segment Details window.
+        SegmentList->SetCellTag(row, Start, segment->StartPoint);
+        SegmentList->SetCellTag(row, End, segment->EndPoint);
         SegmentList->SetCellBold(row, Group, segment->isPermanent);
     }
     SegmentList->SetSortedColumn(Chr);

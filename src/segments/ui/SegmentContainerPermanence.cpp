@@ -22,11 +22,7 @@ void SegmentContainer::MarkSegments() {
     const QString group = SegmentList->Cell(selected, kGroupColumn);
     const bool confirmed = Globals::StringToBoolean(SegmentList->Cell(selected, kConfirmedColumn));
     const QString colorText = SegmentList->Cell(selected, kColorColumn);
-    if (!Globals::YesNo("Mark As Permanent?",
-                        "Mark all segments with group named " + group + " as permanent?",
-                        "If yes, temporary segments will be set to same confirmed and color "
-                        "flags as this one."))
-        return;
+    if (!PermanentSegments::AskMarkGroup(group)) return;
     Globals::SetWaitCursor();
     const bool marked = PermanentSegments::MarkGroup(MapSegments, group, confirmed, colorText,
                                                      window()->windowTitle());
@@ -41,10 +37,7 @@ void SegmentContainer::UnMarkSegments() {
     const int selected = SegmentList->ListIndex();
     if (selected < 0) return;
     const QString group = SegmentList->Cell(selected, kGroupColumn);
-    if (!Globals::YesNo("Remove Permanent Segments?",
-                        "Remove all permanent segments for the group named " + group + "?",
-                        kBackupWarning))
-        return;
+    if (!PermanentSegments::AskUnMarkGroup(group)) return;
     Globals::SetWaitCursor();
     if (PermanentSegments::UnMarkGroup(MapSegments, group))
         Globals::ShowMsg("Permanent Segments removed but may be replaced with temporary segments.");

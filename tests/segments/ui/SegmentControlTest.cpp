@@ -1,9 +1,11 @@
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 #include "SegmentMapFixture.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "segments/ui/PlainSegment.h"
+#include "segments/ui/SegmentDetails.h"
 #include "support/TableRows.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPopupMenu.h"
@@ -147,8 +149,17 @@ TEST_F(SegmentTileTest, EditMakesTheTilesSegmentCurrent) {
     AddStored(1, 10, 20);
     const auto tile = LoadedTile();
     ASSERT_TRUE(tile);
+    QString shownId;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<SegmentDetails*>(App::SegmentWindow);
+        ASSERT_NE(shown, nullptr);
+        shownId = shown->Id->text();
+        shown->close();
+    });
     tile->ContextualMenuAction("Edit Map Segment");
     EXPECT_EQ(page->CurrentSegment, tile->mSegment);
+    EXPECT_EQ(shownId, QString::number(tile->mSegment->Id)) << "the window showed the tile's segment";
+    EXPECT_EQ(App::SegmentWindow, nullptr);
 }
 
 TEST_F(SegmentTileTest, ShowingDNASegmentsSetsTheBrowserToTheTilesRangeAndSide) {

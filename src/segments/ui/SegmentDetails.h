@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+#include "records/MapSegment.h"
+#include "segments/MapSegmentEdit.h"
+#include "ui/ProportionalResizer.h"
+
+class CustomButton;
+class CustomCheckBox;
+class CustomLabelAction;
+class CustomPopupMenu;
+class CustomRadioButton;
+class CustomTextField;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class RectangleShape;
+class SegmentContainer;
+
+// "Segment Details": adds, edits, recolours, makes permanent or deletes one
+// map segment of the segment map page, or marks or unmarks its whole group.
+// The segment lives in the controls; the values it was loaded with are kept
+// so that a save changes only what the user edited.
+class SegmentDetails : public QDialog {
+    Q_OBJECT
+
+  public:
+    // mainRatio: the main window's scale, which scales the opening size.
+    SegmentDetails(SegmentContainer& page, float mainRatio, QWidget* parent = nullptr);
+
+    // The three ways the page fills the form before showing it.
+    void AddForm();
+    void LoadForm(const MapSegment& segment);
+    // The page list's selected row; nothing without one.
+    void LoadForm(qint64 row);
+    // Enables the controls the loaded segment lets the user change.
+    void EnableFormFields();
+    void ClearForm();
+    void LoadGroupNames();
+
+    void btnClose_MouseUp(int x, int y);
+    void btnSave_MouseUp(int x, int y);
+    void btnDelete_MouseUp(int x, int y);
+    void btnMark_MouseUp(int x, int y);
+    void btnUnMark_MouseUp(int x, int y);
+    void Permanent_Action();
+    void SegmentColor_MouseUp(int x, int y);
+    void btnChr_Open();
+    void GroupName_KeyUp(const QString& key);
+
+    // The segment colour: the text colour of SegmentColor and the fill of ColorMe.
+    QColor ShownColor() const;
+
+    RectangleShape* const Rectangle1;
+    // The parent of every editing control; disabling it disables them all.
+    RectangleShape* const SegmentGroupBox;
+    QLabel* const Label1;
+    CustomPopupMenu* const btnChr;
+    QLabel* const Label10;
+    QComboBox* const GroupName;
+    QLabel* const Label2;
+    CustomTextField* const Generation;
+    QLabel* const Label3;
+    CustomTextField* const StartPoint;
+    QLabel* const Label4;
+    CustomTextField* const EndPoint;
+    CustomRadioButton* const btnM;
+    CustomRadioButton* const btnP;
+    CustomCheckBox* const Permanent;
+    CustomCheckBox* const Confirmed;
+    CustomLabelAction* const SegmentColor;
+    RectangleShape* const ColorMe;
+    CustomButton* const btnMark;
+    CustomButton* const btnUnMark;
+    QLabel* const Label7;
+    QPlainTextEdit* const ResearchNotes;
+    // The segment's Segments Id as text; "-1" for one that is not stored.
+    QLabel* const Id;
+    // The segment's MRCA names; while empty its place, group and side may change.
+    QLabel* const MRCAs;
+    CustomButton* const btnDelete;
+    CustomButton* const btnSave;
+    CustomButton* const btnClose;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildControls();
+    void ConnectHandlers();
+    void Event_Open(float mainRatio);
+    void SetShownColor(const QColor& color);
+    // The fault message of the first check that fails, in Save's order; the
+    // place, group and generation checked go into the edit.
+    std::optional<QString> CheckForm(MapSegmentEdit& edit);
+    // A position: the loaded value while its text is the one loaded, else the typed number.
+    double Position(const CustomTextField& field, const QString& loadedText,
+                    double loadedValue) const;
+    void ShowPositions(double start, double end);
+    QString ChosenSide() const;
+    void Repaint();
+
+    SegmentContainer& m_page;
+    // The segment as it was loaded: exact positions and its MRCA names.
+    MapSegment m_loaded;
+    QString m_loadedStartText;
+    QString m_loadedEndText;
+    ProportionalResizer ResizeMyControls1;
+    ProportionalResizer m_groupBoxResizer;
+};
