@@ -83,7 +83,7 @@ void DeleteMatch(qint64 matchId) {
 }
 
 void DeleteSegment(qint64 segmentId) {
-    if (segmentId == -1 || !DatabaseReady()) return;
+    if (segmentId < 1 || !DatabaseReady()) return;
     if (App::dbExecute("DELETE FROM Segments WHERE Id = ?", {segmentId}))
         ShowMsg("Segment deleted but may be replaced with a temporary one.");
 }

@@ -137,6 +137,7 @@ TEST_F(CascadingDeletesTest, ASegmentWhoseTriangulationsCannotGoStays) {
 TEST_F(CascadingDeletesTest, AMapSegmentIsDeletedAndTheUserTold) {
     const qint64 segment = Add("Segments", {{"SegmentName", "Smith-Jones"}});
     Globals::DeleteSegment(-1);
+    Globals::DeleteSegment(0);  // a form whose segment has gone shows no Id
     EXPECT_TRUE(platform.messages.isEmpty());
     Globals::DeleteSegment(segment);
     Globals::DeleteSegment(segment + 5);

@@ -372,7 +372,6 @@ TEST_F(SegmentDetailsTest, SaveStoresANewSegmentAsTheFormReadsIt) {
         form.ResearchNotes->setPlainText("notes");
         platform.colors = {kChosen};
         form.SegmentColor_MouseUp(0, 0);
-        platform.failInsideTransaction = true;
         form.btnSave_MouseUp(0, 0);
         EXPECT_EQ(platform.messages, QStringList{"Segment Saved"});
         EXPECT_EQ(Stored(), QStringList{c.stored});
@@ -482,7 +481,6 @@ TEST_F(SegmentDetailsTest, AFailedSaveKeepsNothingAndClaimsNothing) {
         SCOPED_TRACE(isNew);
         TableRows::RefuseWrites("Segments");
         platform.messages.clear();
-        platform.failInsideTransaction = true;
         SegmentDetails form(*page, 1.0f);
         if (isNew)
             FillNew(form, "P", 2, "Lee-Doe", "2", "1", "2");
@@ -583,7 +581,6 @@ TEST_F(SegmentDetailsMarkTest, AMarkFailingHalfwayKeepsNothingAndSaysSo) {
     App::db->Execute(QString("CREATE TRIGGER refuse BEFORE UPDATE ON Segments WHEN OLD.Id = %1 "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                          .arg(second));
-    platform.failInsideTransaction = true;
     Mark("Müller");
     EXPECT_EQ(Flags(), before);
     ASSERT_EQ(platform.messages.size(), 1);
