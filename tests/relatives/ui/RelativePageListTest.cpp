@@ -417,6 +417,24 @@ TEST_F(RelativePageListTest, AFoundListIsSortedAndTheSearchLeavesTheStoredTables
     }
 }
 
+TEST_F(RelativePageListTest, ASearchRunsAsManyStatementsWhateverItFinds) {
+    for (const int page3 : {1, 0}) {
+        ShowPage(page3 ? Main::kRelativeDetailPage : Main::kRelativeListPage);
+        StatementCounter few(*App::db);
+        SearchFor("Search Names", "bert");
+        const int statements = few.Count();
+        for (int more = 0; more < 40; ++more) Relative("Bert More", 1, 0, {}, {profile});
+        StatementCounter many(*App::db);
+        SearchFor("Search Names", "bert");
+        EXPECT_EQ(many.Count(), statements) << (page3 ? "this page" : "the relative list page");
+        const ListBox* list = page3 ? page->RelativeList : window->DetailedList()->RelativeListBox;
+        EXPECT_EQ(list->RowCount(), 42);
+        App::db->Execute("DELETE FROM RelativeToProfile WHERE RelativeId IN "
+                         "(SELECT Id FROM Relatives WHERE Relative_Name = 'Bert More')");
+        App::db->Execute("DELETE FROM Relatives WHERE Relative_Name = 'Bert More'");
+    }
+}
+
 TEST_F(RelativePageListTest, OddSearchTextsFollowTheRulesWithoutHarm) {
     page->Search->setText("An\"na");
     page->Search_KeyUp("\"");
