@@ -31,7 +31,9 @@ Selection SelectionFor(int row, const QString& text, qint64 status) {
     return {"Status = ?", {status}, {}};
 }
 
-bool IsProfileCriterion(const QString& text) { return !text.contains("Identical", Qt::CaseInsensitive); }
+bool IsProfileCriterion(const QString& text) {
+    return !text.contains("Identical", Qt::CaseInsensitive);
+}
 
 bool NeedsNewTest(const QString& text) {
     return Is(text, kNewRelatives) || Is(text, kNewWithSurnames);

@@ -25,8 +25,8 @@ TEST(RelativeCriteriaTest, ARelativeIsNewWhileItsNewStatusIsAtMostTheDaysAway) {
 }
 
 TEST(RelativeCriteriaTest, OnlyNeighboursWithTheSameTextInAnyCaseAreKept) {
-    const QVector<QString> texts{"", "", "Anna", "ANNA", "Bert", "Carl", "carl", "Dora", "Åsa",
-                                 "ÅSA"};
+    const QVector<QString> texts{"",     "",     "Anna", "ANNA", "Bert",
+                                 "Carl", "carl", "Dora", "Åsa",  "ÅSA"};
     EXPECT_EQ(HasEqualNeighbour(texts, true),
               QVector<bool>({true, true, true, true, false, true, true, false, true, true}));
     EXPECT_EQ(HasEqualNeighbour(texts, false),

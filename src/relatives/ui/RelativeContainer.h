@@ -295,10 +295,13 @@ class RelativeContainer : public PageContainer {
     // the relative list page takes them otherwise.
     static bool ListsHere();
     static void ListOnListPage(const QVector<qint64>& relativeIds);
-    void ShowListed(const QVector<ListedRelative>& relatives);
+    // inListOrder: the relatives come sorted by name already.
+    void ShowListed(const QVector<ListedRelative>& relatives, bool inListOrder);
     void ShowFound(const QVector<qint64>& relativeIds);
-    QVector<ListedRelative> CriterionRows(qint64 profileId) const;
-    void SortList();
+    // The rows of the chosen criterion; inListOrder tells whether they come sorted by name.
+    QVector<ListedRelative> CriterionRows(qint64 profileId, bool& inListOrder) const;
+    // The stored text behind column 0 of the row.
+    QString StoredText(int row) const;
     void MarkFirstSelected();
     // The search of LoadSearchResults for the text; the search bar's selector says what is searched.
     void RunSearch(const QString& text);

@@ -3,18 +3,19 @@
 
 #include <QPainter>
 #include <QScopedValueRollback>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <algorithm>
+#include <numeric>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/ListBackground.h"
 #include "app/MainLink.h"
 #include "common/Dates.h"
+#include "common/FieldAccess.h"
 #include "common/GroupNames.h"
 #include "common/Names.h"
-#include "common/ProfileLookups.h"
 #include "common/RelativeKeys.h"
 #include "common/RelativeStatus.h"
 #include "common/TextHelpers.h"
@@ -40,18 +41,19 @@ using namespace RelativeCriteria;
 namespace {
 
 constexpr qint64 kStatusCount = 16;
-// The cell tags of a row: the stored name behind column 0, and the folded
-// stored text of column 0 that sorting and the repeat marks compare.
-constexpr int kStoredNameTag = 0;
-constexpr int kCompareKeyTag = 1;
+// Under the privacy option column 0's cell tag holds the stored text that
+// the column shows disguised.
+constexpr int kStoredTextTag = 0;
 
 const QString kRemoveSelected = QStringLiteral("Remove Selected from List");
 const QString kSearchName = QStringLiteral("Search for Relative Name");
 const QString kCopyNames = QStringLiteral("Copy Relative Names to Clipboard");
 
-const QString kListColumns =
-    QStringLiteral("SELECT Id, Relative_Name, Contact_Email, Data_Source, Status, Status_Date "
-                   "FROM Relatives");
+const QString kListColumns = QStringLiteral(
+    "SELECT Id, Relative_Name, Contact_Email, Data_Source, Status, Status_Date "
+    "FROM Relatives");
+// The order of the list: by name, letter case ignored.
+const QString kListOrder = QStringLiteral("CaseFold(Relative_Name)");
 
 bool IsSeparator(const QComboBox* popup, int row) {
     return popup->itemData(row, Qt::AccessibleDescriptionRole).toString() == "separator";
@@ -63,8 +65,7 @@ void RelativeContainer::ConnectListControls() {
     LoadRelativeListOptions();
     connect(ShowRelativeList, &QComboBox::currentIndexChanged, this,
             &RelativeContainer::ShowRelativeList_Change);
-    RelativeList->CellBackgroundPaint = [this](QPainter& painter, const QRect& area, int row,
-                                               int) {
+    RelativeList->CellBackgroundPaint = [this](QPainter& painter, const QRect& area, int row, int) {
         return RelativeList_CellBackgroundPaint(painter, area, row);
     };
     RelativeList->RowTextColor = [this](int row) {
@@ -72,17 +73,16 @@ void RelativeContainer::ConnectListControls() {
     };
     RelativeList->CompareRows = [this](int first, int second, int column) -> std::optional<int> {
         if (column != 0) return std::nullopt;
-        const int order = RelativeList->CellTag(first, kCompareKeyTag)
-                              .toString()
-                              .compare(RelativeList->CellTag(second, kCompareKeyTag).toString());
+        const int order =
+            Globals::CaseFold(StoredText(first)).compare(Globals::CaseFold(StoredText(second)));
         return (order > 0) - (order < 0);
     };
     connect(RelativeList, &ListBox::Change, this, &RelativeContainer::RelativeList_Change);
     RelativeList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RelativeList, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        const QString chosen = ContextMenus::Choose(
-            RelativeList, RelativeList_ConstructContextualMenu(at),
-            RelativeList->viewport()->mapToGlobal(at));
+        const QString chosen =
+            ContextMenus::Choose(RelativeList, RelativeList_ConstructContextualMenu(at),
+                                 RelativeList->viewport()->mapToGlobal(at));
         if (!chosen.isEmpty()) RelativeList_ContextualMenuAction(chosen);
     });
     connect(btnGoBack, &CustomButton::MouseUp, this, &RelativeContainer::btnGoBack_MouseUp);
@@ -157,31 +157,37 @@ void RelativeContainer::LoadRelativesList() {
     MergeRelatives->ResetMergeForm();
     Globals::SetWaitCursor();
     try {
-        ShowListed(CriterionRows(*profileId));
+        bool inListOrder = true;
+        const QVector<ListedRelative> rows = CriterionRows(*profileId, inListOrder);
+        ShowListed(rows, inListOrder);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("RelativeContainer/LoadRelativesList", error, false);
     }
-    SortList();
     ScrollRelatives();
     Globals::SetPointerCursor();
 }
 
 QVector<RelativeContainer::ListedRelative> RelativeContainer::CriterionRows(
-    qint64 profileId) const {
+    qint64 profileId, bool& inListOrder) const {
     const int row = ShowRelativeList->currentIndex();
     const QString text = ShowRelativeList->currentText();
     if (row == kHideRow || row < 0) return {};
-    const Selection selection = SelectionFor(row, text, RelativeStatus);
-    const QVector<qint64> linked = Globals::GetProfileRelatives(profileId, false);
-    const QSet<qint64> profileRelatives(linked.begin(), linked.end());
-    QString sql = kListColumns + " WHERE " + selection.where;
-    if (!selection.orderBy.isEmpty()) sql += " ORDER BY " + selection.orderBy;
+    Selection selection = SelectionFor(row, text, RelativeStatus);
+    if (IsProfileCriterion(text)) {
+        selection.where +=
+            " AND Id IN (SELECT RelativeId FROM RelativeToProfile WHERE ProfileId = ?)";
+        selection.values.append(profileId);
+    }
+    // The list's own order, unless the neighbour tests need the engine's.
+    inListOrder = selection.orderBy.isEmpty();
+    const QString orderBy = inListOrder ? kListOrder : selection.orderBy;
+    const QString sql = kListColumns + " WHERE " + selection.where + " ORDER BY " + orderBy;
     Statement rows(*App::db, sql);
     rows.Bind(selection.values);
     QVector<ListedRelative> found;
     while (rows.Step())
-        found.append({rows.Integer(0), rows.Text(1), rows.Text(2), rows.Integer(3),
-                      rows.Integer(4), rows.Text(5)});
+        found.append({rows.Integer(0), rows.Text(1), rows.Text(2), rows.Integer(3), rows.Integer(4),
+                      rows.Text(5)});
 
     QVector<bool> kept(found.size(), true);
     if (text.compare(kIdenticalNames, Qt::CaseInsensitive) == 0 ||
@@ -198,17 +204,15 @@ QVector<RelativeContainer::ListedRelative> RelativeContainer::CriterionRows(
             kept[at] = isNewRelative(found.at(at).status, found.at(at).statusDate, today,
                                      App::Options.ShowNewDays);
     }
-    const bool profileOnly = IsProfileCriterion(text);
     QVector<ListedRelative> listed;
     listed.reserve(found.size());
     for (qsizetype at = 0; at < found.size(); ++at) {
-        if (kept.at(at) && (!profileOnly || profileRelatives.contains(found.at(at).id)))
-            listed.append(std::move(found[at]));
+        if (kept.at(at)) listed.append(std::move(found[at]));
     }
     return listed;
 }
 
-void RelativeContainer::ShowListed(const QVector<ListedRelative>& relatives) {
+void RelativeContainer::ShowListed(const QVector<ListedRelative>& relatives, bool inListOrder) {
     if (!ListsHere()) {
         QVector<qint64> ids;
         ids.reserve(relatives.size());
@@ -217,7 +221,22 @@ void RelativeContainer::ShowListed(const QVector<ListedRelative>& relatives) {
         return;
     }
     const ListRowSettings settings = CurrentListRowSettings();
-    for (const ListedRelative& relative : relatives) AddListRow(relative, settings);
+    if (inListOrder) {
+        for (const ListedRelative& relative : relatives) AddListRow(relative, settings);
+    } else {
+        // Sorted here, once, by the stored text that column 0 shows, letter case ignored.
+        QVector<QString> keys;
+        keys.reserve(relatives.size());
+        for (const ListedRelative& relative : relatives)
+            keys.append(Globals::CaseFold(settings.showsEmails ? relative.email : relative.name));
+        QVector<int> order(relatives.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&keys](int first, int second) {
+            return keys.at(first) < keys.at(second);
+        });
+        for (const int at : order) AddListRow(relatives.at(at), settings);
+    }
+    RelativeList->SetSortedColumn(0, Qt::AscendingOrder);
 }
 
 bool RelativeContainer::ListsHere() {
@@ -230,9 +249,9 @@ void RelativeContainer::ListOnListPage(const QVector<qint64>& relativeIds) {
     listPage->RelativeListBox->Sort();
 }
 
-void RelativeContainer::SortList() {
-    RelativeList->SetSortedColumn(0, Qt::AscendingOrder);
-    RelativeList->Sort();
+QString RelativeContainer::StoredText(int row) const {
+    return App::Options.Privatize ? RelativeList->CellTag(row, kStoredTextTag).toString()
+                                  : RelativeList->Cell(row, 0);
 }
 
 void RelativeContainer::ScrollRelatives() {
@@ -256,8 +275,12 @@ void RelativeContainer::AddRelativeListRow(const RowSet& relative) {
         Main::Instance().DetailedList()->AddRelativeListRow(relative);
         return;
     }
-    AddListRow({relative.Integer("Id"), relative.Text("Relative_Name"),
-                relative.Text("Contact_Email"), relative.Integer("Data_Source"), 0, {}},
+    AddListRow({relative.Integer("Id"),
+                relative.Text("Relative_Name"),
+                relative.Text("Contact_Email"),
+                relative.Integer("Data_Source"),
+                0,
+                {}},
                CurrentListRowSettings());
 }
 
@@ -270,8 +293,7 @@ void RelativeContainer::AddListRow(const ListedRelative& relative,
     const int row = RelativeList->AddRow(
         {Globals::ToPrivitizedName(stored), QString::number(relative.dataSource)});
     RelativeList->SetRowTag(row, relative.id);
-    RelativeList->SetCellTag(row, kStoredNameTag, relative.name);
-    RelativeList->SetCellTag(row, kCompareKeyTag, Globals::CaseFold(stored));
+    if (App::Options.Privatize) RelativeList->SetCellTag(row, kStoredTextTag, stored);
     if (!settings.offersCandidates) return;
     if (settings.showsEmails && !Globals::ContainsCommonEmail(relative.email, settings.shownEmail))
         return;
@@ -283,8 +305,8 @@ bool RelativeContainer::RelativeList_CellBackgroundPaint(QPainter& painter, cons
     const int rows = RelativeList->RowCount();
     if (row < 0 || row >= rows) return false;
     const bool selected = RelativeList->Selected(row);
-    const bool repeats = row > 0 && RelativeList->CellTag(row, kCompareKeyTag) ==
-                                        RelativeList->CellTag(row - 1, kCompareKeyTag);
+    const bool repeats =
+        row > 0 && Globals::CaseFold(StoredText(row)) == Globals::CaseFold(StoredText(row - 1));
     if (repeats && !selected)
         painter.fillRect(area, App::ColorYellow);
     else
@@ -337,7 +359,8 @@ void RelativeContainer::SearchForRelativeName() {
     const int row = RelativeList->ListIndex();
     if (row < 0) return;
     // The stored name is searched; the field shows it as the list does.
-    const QString name = RelativeList->CellTag(row, kStoredNameTag).toString();
+    const QString name =
+        Globals::ToRelativeField(RelativeList->RowTag(row).toLongLong(), "Relative_Name");
     Search->setText(Globals::ToPrivitizedName(name));
     {
         const QSignalBlocker quiet(btnSearchSelection);

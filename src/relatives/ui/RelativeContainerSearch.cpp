@@ -77,7 +77,6 @@ void RelativeContainer::LoadSearchResults(const QString& selection) {
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("RelativeContainer/LoadSearchResults", error, false);
     }
-    SortList();
     MergeRelatives->MergeFromList->SetSortedColumn(0, Qt::AscendingOrder);
     MergeRelatives->MergeFromList->Sort();
     ScrollRelatives();
@@ -95,7 +94,6 @@ void RelativeContainer::SearchSelection(const QString& fieldKey, const QString& 
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("RelativeContainer/SearchSelection", error, false);
     }
-    SortList();
     Globals::SetPointerCursor();
 }
 
@@ -109,13 +107,14 @@ void RelativeContainer::ShowFound(const QVector<qint64>& relativeIds) {
     QVector<ListedRelative> found;
     {
         const ListedIds listed(*App::db, relativeIds);
-        Statement rows(*App::db,
-                       "SELECT Id, Relative_Name, Contact_Email, Data_Source FROM Relatives WHERE " +
-                           ListedIds::InList("Id"));
+        Statement rows(
+            *App::db, "SELECT Id, Relative_Name, Contact_Email, Data_Source FROM Relatives WHERE " +
+                          ListedIds::InList("Id") + " ORDER BY CaseFold(Relative_Name)");
         while (rows.Step())
             found.append({rows.Integer(0), rows.Text(1), rows.Text(2), rows.Integer(3), 0, {}});
     }
-    ShowListed(found);
+    // Under the e-mail criterion column 0 shows the address, which the rows are sorted by.
+    ShowListed(found, !CurrentListRowSettings().showsEmails);
 }
 
 void RelativeContainer::ResetSearchSelection() {

@@ -108,11 +108,20 @@ TEST_F(RelativePageListTest, ThePopupOffersTheFixedRowsTheStatusesAndTheSourcesA
         rows.append(page->ShowRelativeList->itemText(row));
     QStringList expected{"Hide Relative List", "Show All Relatives", ""};
     for (qint64 status = 0; status < 16; ++status) expected.append(Globals::ToStatusName(status));
-    expected += QStringList{"",         "23andMe",      "FTDNA",
-                            "GedMatch", "CoA",          "Archived",
-                            "MyHeritage", kMergedList,  "",
-                            kNewRelatives, kNewWithSurnames, "",
-                            kIdenticalNames, kIdenticalEmails};
+    expected += QStringList{"",
+                            "23andMe",
+                            "FTDNA",
+                            "GedMatch",
+                            "CoA",
+                            "Archived",
+                            "MyHeritage",
+                            kMergedList,
+                            "",
+                            kNewRelatives,
+                            kNewWithSurnames,
+                            "",
+                            kIdenticalNames,
+                            kIdenticalEmails};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(page->ShowRelativeList->currentIndex(), kHideRow);
 }
@@ -149,8 +158,8 @@ TEST_F(RelativePageListTest, EachCriterionListsItsRelativesAndWritesNothing) {
 
 TEST_F(RelativePageListTest, TheListIsSortedByTheStoredTextIgnoringCase) {
     Choose("Show All Relatives");
-    EXPECT_EQ(Column(page->RelativeList),
-              QStringList({"Anna Berg", "Bert Cole", "Carl Moe", "CARL MOE", "Dora Private", "Zed"}));
+    EXPECT_EQ(Column(page->RelativeList), QStringList({"Anna Berg", "Bert Cole", "Carl Moe",
+                                                       "CARL MOE", "Dora Private", "Zed"}));
     Choose(kIdenticalEmails);
     EXPECT_EQ(Column(page->RelativeList), QStringList({"ANNA@x.org", "anna@x.org"}))
         << "the raw addresses";
@@ -252,7 +261,8 @@ TEST_F(RelativePageListTest, CandidatesMirrorTheListOnlyWhileARelativeIsShown) {
     EXPECT_EQ(Candidates().size(), 3) << "those sharing an address with the shown relative";
 }
 
-TEST_F(RelativePageListTest, RepeatedNamesAreMarkedYellowUnlessSelectedAndTextsTakeTheSourceColour) {
+TEST_F(RelativePageListTest,
+       RepeatedNamesAreMarkedYellowUnlessSelectedAndTextsTakeTheSourceColour) {
     const struct {
         QString name;
         qint64 source;
@@ -354,10 +364,13 @@ TEST_F(RelativePageListTest, EveryKindSearchesItsOwnPlace) {
     const qint64 decoy = Relative("Bergman Decoy", 1, 0, {}, {profile},
                                   {{"Surname_List", "Bergman"}, {"Research_Notes", "alpha"}});
     Add("MatchKeys", {{"RelativeId", target}, {"MatchSource", 1}, {"MatchKey", "KEY42"}});
-    Add("Matches", {{"ProfileId", profile}, {"RelativeId", target}, {"Chr", 1}, {"Grp", "Smith-Jones"}});
-    Add("Ahnentafel", {{"RelativeId", target}, {"Sequence", 2}, {"Name", "Gustav Ahn"}, {"GrpName", "Ahn-Grp"}});
+    Add("Matches",
+        {{"ProfileId", profile}, {"RelativeId", target}, {"Chr", 1}, {"Grp", "Smith-Jones"}});
+    Add("Ahnentafel",
+        {{"RelativeId", target}, {"Sequence", 2}, {"Name", "Gustav Ahn"}, {"GrpName", "Ahn-Grp"}});
     Add("RelativeNotes", {{"RelativeId", decoy}, {"Research_Notes", "a page on gamma"}});
-    Add("RelativeLinks", {{"RelativeId", decoy}, {"ProfileId", -1}, {"The_URL", "http://tree.example/d1"}});
+    Add("RelativeLinks",
+        {{"RelativeId", decoy}, {"ProfileId", -1}, {"The_URL", "http://tree.example/d1"}});
     const struct {
         const char* kind;
         const char* text;
@@ -429,8 +442,9 @@ TEST_F(RelativePageListTest, ASearchRunsAsManyStatementsWhateverItFinds) {
         EXPECT_EQ(many.Count(), statements) << (page3 ? "this page" : "the relative list page");
         const ListBox* list = page3 ? page->RelativeList : window->DetailedList()->RelativeListBox;
         EXPECT_EQ(list->RowCount(), 42);
-        App::db->Execute("DELETE FROM RelativeToProfile WHERE RelativeId IN "
-                         "(SELECT Id FROM Relatives WHERE Relative_Name = 'Bert More')");
+        App::db->Execute(
+            "DELETE FROM RelativeToProfile WHERE RelativeId IN "
+            "(SELECT Id FROM Relatives WHERE Relative_Name = 'Bert More')");
         App::db->Execute("DELETE FROM Relatives WHERE Relative_Name = 'Bert More'");
     }
 }
@@ -510,11 +524,8 @@ TEST_F(RelativePageListTest, TheHistoryWalksAsARing) {
         qint64 shown;
         QVector<qint64> history;
     } steps[] = {
-        {true, d, {f, a, c, d}},
-        {true, c, {d, f, a, c}},
-        {false, d, {f, a, c, d}},
-        {false, f, {a, c, d, f}},
-        {false, a, {c, d, f, a}},
+        {true, d, {f, a, c, d}},  {true, c, {d, f, a, c}},  {false, d, {f, a, c, d}},
+        {false, f, {a, c, d, f}}, {false, a, {c, d, f, a}},
     };
     for (const auto& step : steps) {
         page->Search->setText("left over");
