@@ -33,7 +33,19 @@ void ListedIds::Add(qint64 id, const QVariantList& values) {
 }
 
 void ListedIds::Add(const QVector<qint64>& ids) {
-    for (const qint64 id : ids) m_insert->Execute({id, QVariant(), QVariant(), QVariant()});
+    if (ids.isEmpty()) return;
+    // One statement for the whole set, however large: the Ids travel as one
+    // bound blob of fixed-width decimal fields that the statement cuts apart.
+    constexpr int kWidth = 20;
+    QByteArray fields;
+    fields.reserve(ids.size() * kWidth);
+    for (const qint64 id : ids) fields += QByteArray::number(id).rightJustified(kWidth, ' ');
+    Statement insert(m_db,
+                     QString("INSERT OR REPLACE INTO temp.ListedIds (Id) WITH RECURSIVE "
+                             "k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?) "
+                             "SELECT CAST(substr(?, i * %1 + 1, %1) AS INTEGER) FROM k")
+                         .arg(kWidth));
+    insert.Execute({qint64(ids.size()), fields});
 }
 
 void ListedIds::Clear() { m_db.Execute("DELETE FROM temp.ListedIds"); }

@@ -266,6 +266,7 @@ void Main::ResetRelativeListIfAsked() {
     m_detailedList->ProfileRelatives.clear();
     m_detailedList->ClearList();
     m_relativePage->ResetRelativeList = false;
+    m_relativePage->LoadRelatives();
 }
 
 void Main::ShowImportEnd() {

@@ -149,6 +149,8 @@ void Main::SwitchDatabases(const QString& file) {
     // Pending edits belong to the database that was open; none may reach the next one.
     m_relativePage->RelativeId = -1;
     m_relativePage->isDataChanged = false;
+    // The relatives visited are those of the database that was open.
+    m_relativePage->LastRelative.clear();
     App::isConnected = App::OpenDatabase();
     if (!App::isConnected) {
         if (App::QuitRequested) return;

@@ -41,7 +41,7 @@ void Main::ResetVisiblePage() {
         m_relativePage->ResetSearchSelection();
         m_relativePage->Search->clear();
         m_relativePage->RelativeStatus = -1;
-        m_relativePage->ShowRelativeList->setCurrentIndex(0);
+        m_relativePage->ChooseListCriterion(0);
         m_relativePage->LoadRelatives();
     }
     if (m_pagePanel->SelectedPanelIndex() == kAncestorsPage) m_ancestorPage->LoadAncestors();

@@ -99,12 +99,14 @@ TEST_F(MainDatabaseCommandsTest, TheSwitchLeavesNothingOfThePreviousDatabaseOnTh
     window->MatchPage()->MatchListBox->AddRow({"segment"});
     window->RelativePage()->RelativeId = 5;
     window->RelativePage()->isDataChanged = true;
+    window->RelativePage()->LastRelative = {5, 7};
     window->myPagePanel()->SetSelectedPanelIndex(Main::kChromosomesPage);
     platform.fileNames = {other};
     ASSERT_TRUE(window->OpenMenu_Action());
     EXPECT_EQ(window->MatchPage()->MatchListBox->RowCount(), 0);
     EXPECT_EQ(window->RelativePage()->RelativeId, -1);
     EXPECT_FALSE(window->RelativePage()->isDataChanged);
+    EXPECT_TRUE(window->RelativePage()->LastRelative.isEmpty()) << "the visits of the other file";
     EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kHelpPage);
     EXPECT_EQ(window->myProfile()->count(), 0);
     EXPECT_EQ(window->CurrentProfile()->Id, -1);

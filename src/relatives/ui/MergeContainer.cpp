@@ -4,6 +4,7 @@
 #include "common/FieldAccess.h"
 #include "common/Names.h"
 #include "common/RecordLookups.h"
+#include "relatives/RelativeCriteria.h"
 #include "relatives/RelativeListSets.h"
 #include "ui/ListBox.h"
 
@@ -20,7 +21,7 @@ MergeContainer::MergeContainer(const ListBox* relativePageList, QWidget* parent)
 void MergeContainer::LoadToRelative(qint64 relativeId, const QString& criterion, qint64 selected) {
     ResetMergeForm();
     MergeTo = relativeId;
-    if (criterion == "Relatives with Identical Names") {
+    if (criterion == RelativeCriteria::kIdenticalNames) {
         const QString name = Globals::ToRelativeField(relativeId, "Relative_Name");
         QVector<qint64> ids;
         if (std::optional<RowSet> rows = App::GetData(
@@ -30,7 +31,7 @@ void MergeContainer::LoadToRelative(qint64 relativeId, const QString& criterion,
         }
         AddCandidates(ids);
         MergeFromList->SetListIndex(0);
-    } else if (criterion == "Relatives with Identical Emails") {
+    } else if (criterion == RelativeCriteria::kIdenticalEmails) {
         AddCandidates(RelativeList::RelativesWithEmails(
             RelativeList::EmailAddresses(Globals::ToRelativeField(relativeId, "Contact_Email"))));
         MergeFromList->SetListIndex(0);
@@ -51,9 +52,15 @@ void MergeContainer::AddMergeListRow(qint64 candidateId, qint64 targetId) {
     if (candidateId == targetId) return;
     const std::optional<RowSet> candidate = Globals::ToRelative(candidateId);
     if (!candidate) return;
+    AddMergeListRow(candidateId, candidate->Text("Relative_Name"),
+                    candidate->Integer("Data_Source"), targetId);
+}
+
+void MergeContainer::AddMergeListRow(qint64 candidateId, const QString& name, qint64 dataSource,
+                                     qint64 targetId) {
+    if (candidateId == targetId) return;
     const int row =
-        MergeFromList->AddRow({Globals::ToPrivitizedName(candidate->Text("Relative_Name")),
-                               candidate->Text("Data_Source")});
+        MergeFromList->AddRow({Globals::ToPrivitizedName(name), QString::number(dataSource)});
     MergeFromList->SetRowTag(row, candidateId);
 }
 

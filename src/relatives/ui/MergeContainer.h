@@ -20,6 +20,9 @@ class MergeContainer : public QWidget {
     void LoadToRelative(qint64 relativeId, const QString& criterion, qint64 selected);
     // Lists the candidate unless it is the target.
     void AddMergeListRow(qint64 candidateId, qint64 targetId);
+    // The same for a candidate whose stored name and source are at hand.
+    void AddMergeListRow(qint64 candidateId, const QString& name, qint64 dataSource,
+                         qint64 targetId);
     // Forgets both relatives; no database access.
     void ResetMergeForm();
 

@@ -21,6 +21,7 @@
 #include "common/SourceLookups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "relatives/RelativeCriteria.h"
 #include "relatives/RelativeTexts.h"
 #include "relatives/ui/LinkControl.h"
 #include "relatives/ui/MergeContainer.h"
@@ -80,6 +81,8 @@ void RelativeContainer::ConnectControls() {
         return Globals::ColorMe(SourceList->Cell(row, 1).toLongLong());
     };
     ConnectMenus();
+    ConnectListControls();
+    ConnectSearchControls();
 }
 
 void RelativeContainer::ConnectMenus() {
@@ -363,7 +366,7 @@ void RelativeContainer::ClearRelativeForm() {
     Search->clear();
     RelativeList->DeleteAllRows();
     ClearRelativeFields();
-    ShowRelativeList->setCurrentIndex(0);
+    ChooseListCriterion(RelativeCriteria::kHideRow);
     isDataChanged = false;
 }
 
@@ -427,23 +430,3 @@ void RelativeContainer::btnAhnentafel_MouseUp(int, int) {
         MainLink::Current().SetStatus(
             "Ahnentafel is locked to prevent changes of data by Imports.");
 }
-
-// The page's relative list
-
-void RelativeContainer::LoadRelativeListOptions() {
-    const QSignalBlocker quiet(ShowRelativeList);
-    ShowRelativeList->clear();
-    ShowRelativeList->addItems({"Hide Relative List", "Show All Relatives"});
-    ShowRelativeList->insertSeparator(ShowRelativeList->count());
-    for (qint64 status = 0; status < kStatusCount; ++status)
-        ShowRelativeList->addItem(Globals::ToStatusName(status));
-    ShowRelativeList->insertSeparator(ShowRelativeList->count());
-    for (const Sources& source : App::SourceList) ShowRelativeList->addItem(source.Name);
-    ShowRelativeList->addItems({"Merged List", "New Relatives", "New Relatives with Surnames",
-                                "Relatives with Identical Names",
-                                "Relatives with Identical Emails"});
-}
-
-void RelativeContainer::ResetSearchSelection() {}
-
-void RelativeContainer::LoadRelatives() {}

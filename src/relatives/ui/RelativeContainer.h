@@ -21,6 +21,7 @@ class MRCAContainer;
 class MergeContainer;
 class NotesContainer;
 class QLabel;
+class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -72,12 +73,21 @@ class RelativeContainer : public PageContainer {
     void UpdateFamilyGroup(const QString& groupName);
     // The group names of the MRCA panel.
     void LoadMRCAGroupNames();
-    // Refills the list criteria: the fixed lists, the status names and the sources.
+    // Refills the list criteria: the fixed lists, the status names and the
+    // sources. The criterion chosen stays chosen while it is still offered.
     void LoadRelativeListOptions();
+    // Chooses the criterion's row; its change handler runs once, also when
+    // the row was chosen already.
+    void ChooseListCriterion(int row);
+    void ShowRelativeList_Change();
     // Puts the search-field selectors of this page and the relative list back to their first row.
     virtual void ResetSearchSelection();
     // Reloads the page's relative list: the search results or the chosen criterion's list.
     virtual void LoadRelatives();
+    // Fills the list with the Relatives rows of the chosen criterion, in one query.
+    void LoadRelativesList();
+    // Selects the list row being opened again after a reload.
+    void ScrollRelatives();
 
     // Saving. SaveRelative writes what was edited of the shown relative in one
     // transaction; false when nothing could be stored (reported), with the edits
@@ -89,10 +99,36 @@ class RelativeContainer : public PageContainer {
     // The relative list page shows the stored row of the page's relative anew.
     void UpdateRelativeList(const RowSet& row);
     // While this page is hidden the relative list page lists the Relatives row;
-    // otherwise this page's list does, and the merge panel offers it.
+    // otherwise this page's list does, and while a relative is shown the
+    // merge panel offers it.
     void AddRelativeListRow(const RowSet& relative);
-    // Lists in RelativeList the relatives whose column fieldKey holds the text.
+    // The same for a relative that a search found.
+    void AddSearchRow(const RowSet& relative);
+    // Lists in RelativeList the relatives whose column fieldKey holds any term of the text.
     void SearchSelection(const QString& fieldKey, const QString& text);
+
+    // The search bar
+    void btnSearchSelection_Open();
+    void btnSearchSelection_Change();
+    void btnSearch_Action();
+    void Search_KeyUp(const QString& key);
+    // Lists the relatives whose field chosen in btnSearchSelection holds every term of Search.
+    void SearchForIt();
+    // Fills the list with the relatives that the search kind finds; called by LoadRelatives.
+    void LoadSearchResults(const QString& selection);
+
+    // The list's events
+    void RelativeList_Change();
+    bool RelativeList_CellBackgroundPaint(QPainter& painter, const QRect& area, int row);
+    // The menu's items; none when no row is selected or the point is below the rows.
+    QStringList RelativeList_ConstructContextualMenu(const QPoint& at) const;
+    bool RelativeList_ContextualMenuAction(const QString& item);
+
+    // The visited-relative history: back steps to the relative visited
+    // before the shown one, forward to the oldest; the walk wraps as a ring.
+    void UpDown(bool back);
+    void btnGoBack_MouseUp(int x, int y);
+    void btnGoForward_MouseUp(int x, int y);
 
     // Source keys
     QStringList SourceList_ConstructContextualMenu(const QPoint& at) const;
@@ -200,6 +236,22 @@ class RelativeContainer : public PageContainer {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // What a row of RelativeList is built from.
+    struct ListedRelative {
+        qint64 id = -1;
+        QString name;
+        QString email;
+        qint64 dataSource = 0;
+        qint64 status = 0;
+        QString statusDate;
+    };
+    // How the rows of one fill are built: what column 0 shows and who is offered for merging.
+    struct ListRowSettings {
+        bool showsEmails = false;
+        bool offersCandidates = false;
+        QString shownEmail;
+    };
+
     void BuildHeader();
     void BuildTabBar();
     void BuildSideColumn();
@@ -234,6 +286,32 @@ class RelativeContainer : public PageContainer {
     bool WriteMRCANote(qint64 profileId);
     // Deletes or toggles the key of the menu, when it is still stored.
     void KeysChanged(const QString& item, qint64 keyId);
+
+    void ConnectListControls();
+    void ConnectSearchControls();
+    ListRowSettings CurrentListRowSettings() const;
+    void AddListRow(const ListedRelative& relative, const ListRowSettings& settings);
+    // Whether this page's list takes the rows: only while the page is shown;
+    // the relative list page takes them otherwise.
+    static bool ListsHere();
+    static void ListOnListPage(const QVector<qint64>& relativeIds);
+    // inListOrder: the relatives come sorted by name already.
+    void ShowListed(const QVector<ListedRelative>& relatives, bool inListOrder);
+    void ShowFound(const QVector<qint64>& relativeIds);
+    // The rows of the chosen criterion; inListOrder tells whether they come sorted by name.
+    QVector<ListedRelative> CriterionRows(qint64 profileId, bool& inListOrder) const;
+    // The stored text behind column 0 of the row.
+    QString StoredText(int row) const;
+    void MarkFirstSelected();
+    // The search of LoadSearchResults for the text; the search bar's selector says what is searched.
+    void RunSearch(const QString& text);
+    void SearchForRelativeName();
+    void CopyRelativeNames();
+
+    // The text the running search looks for.
+    QString m_searchText;
+    // True while the list is filled: a fill started meanwhile does nothing.
+    bool m_isListing = false;
 
     // The form as loaded or saved last: the base against which edits are found.
     QHash<QString, QVariant> m_loaded;

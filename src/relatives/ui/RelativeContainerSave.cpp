@@ -256,44 +256,6 @@ void RelativeContainer::UpdateRelativeList(const RowSet& row) {
     list->Sort();
 }
 
-void RelativeContainer::AddRelativeListRow(const RowSet& relative) {
-    if (Main::Instance().myPagePanel()->SelectedPanelIndex() != Main::kRelativeDetailPage) {
-        Main::Instance().DetailedList()->AddRelativeListRow(relative);
-        return;
-    }
-    const qint64 id = relative.Integer("Id");
-    const int row =
-        RelativeList->AddRow({Globals::ToPrivitizedName(relative.Text("Relative_Name")), {}});
-    RelativeList->SetRowTag(row, id);
-    if (ShowRelativeList->currentText() != "Relatives with Identical Emails")
-        MergeRelatives->AddMergeListRow(id, RelativeId);
-}
-
-void RelativeContainer::SearchSelection(const QString& fieldKey, const QString& text) {
-    if (!App::AppLoaded) return;
-    RelativeList->DeleteAllRows();
-    MergeRelatives->ResetMergeForm();
-    const QVector<qint64> ids = Globals::SearchResults(fieldKey, text, false, QVector<qint64>());
-    // The engine takes at most 999 bound values in one statement.
-    constexpr qsizetype kChunk = 500;
-    for (qsizetype start = 0; start < ids.size(); start += kChunk) {
-        const QVector<qint64> chunk = ids.mid(start, kChunk);
-        QVariantList values;
-        for (const qint64 id : chunk) values.append(id);
-        std::optional<RowSet> rows =
-            App::GetData("SELECT Id, Relative_Name FROM Relatives WHERE Id IN (" +
-                             QStringList(chunk.size(), "?").join(", ") + ")",
-                         values);
-        for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
-            const int row =
-                RelativeList->AddRow({Globals::ToPrivitizedName(rows->Text("Relative_Name")), {}});
-            RelativeList->SetRowTag(row, rows->Integer("Id"));
-        }
-    }
-    RelativeList->SetSortedColumn(0);
-    RelativeList->Sort();
-}
-
 // Adding and deleting
 
 void RelativeContainer::btnAdd_MouseUp(int, int) {

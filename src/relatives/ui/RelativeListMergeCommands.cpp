@@ -3,6 +3,7 @@
 // the other selected relatives or those of the same name or e-mail address.
 
 #include "common/RecordLookups.h"
+#include "relatives/RelativeCriteria.h"
 #include "relatives/ui/MergeContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
@@ -21,8 +22,8 @@ void ShowMergeTab(RelativeContainer& relativePage) {
 
 bool MergeByCriterion(RelativeListContainer& page, const QString& text) {
     page.ShowRelativeRecord(text.contains("Emails", Qt::CaseInsensitive)
-                                ? "Relatives with Identical Emails"
-                                : "Relatives with Identical Names");
+                                ? RelativeCriteria::kIdenticalEmails
+                                : RelativeCriteria::kIdenticalNames);
     ShowMergeTab(*Main::Instance().RelativePage());
     return true;
 }
@@ -36,9 +37,8 @@ bool MergeSelected(RelativeListContainer& page, const QString&) {
     // The relative page is shown first: only then does it list what it is handed.
     page.ShowRelativeRecord({});
     RelativeContainer* relativePage = Main::Instance().RelativePage();
-    relativePage->ShowRelativeList->setCurrentIndex(0);
-    // "Hide Relative List" empties the page's list, and with it the candidates it gave.
-    relativePage->RelativeList->DeleteAllRows();
+    // "Hide Relative List" empties the page's list; the candidates it gave go with it.
+    relativePage->ChooseListCriterion(0);
     relativePage->MergeRelatives->MergeFromList->DeleteAllRows();
     for (const qint64 id : selected) {
         if (const std::optional<RowSet> relative = Globals::ToRelative(id))

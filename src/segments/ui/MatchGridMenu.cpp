@@ -13,6 +13,7 @@
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "import/CsvExport.h"
+#include "relatives/RelativeCriteria.h"
 #include "relatives/ui/MergeContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
@@ -173,9 +174,9 @@ MatchGridContainer::CommandEnd MatchGridContainer::RunListTool(SegmentMenu::Comm
         case Command::MergeSelected:
             return MergeRelatives({});
         case Command::MergeIdenticalNames:
-            return MergeRelatives("Relatives with Identical Names");
+            return MergeRelatives(RelativeCriteria::kIdenticalNames);
         case Command::MergeIdenticalEmails:
-            return MergeRelatives("Relatives with Identical Emails");
+            return MergeRelatives(RelativeCriteria::kIdenticalEmails);
         case Command::ExportCSV:
             Globals::ExportCSV(ListBoxExport(*MatchListBox), "DNASegments");
             return CommandEnd::RanToEnd;
@@ -207,7 +208,7 @@ MatchGridContainer::CommandEnd MatchGridContainer::MergeRelatives(const QString&
     ShowRelativeRecord(choice);
     RelativeContainer* relativePage = Main::Instance().RelativePage();
     if (choice.isEmpty()) {
-        relativePage->ShowRelativeList->setCurrentIndex(0);
+        relativePage->ChooseListCriterion(0);
         for (int row = 0; row < MatchListBox->RowCount(); ++row) {
             if (!MatchListBox->Selected(row)) continue;
             const std::optional<RowSet> relative = Globals::ToRelative(

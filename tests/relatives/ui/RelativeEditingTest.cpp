@@ -79,6 +79,7 @@ TEST_F(RelativeEditingTest, FieldMenusSearchCopyAppendAndTitleCase) {
     EXPECT_EQ(page->Contact->text(), "Mary Ann O'brien");
 
     const qint64 twin = Add("Relatives", {{"Relative_Name", "Ann Smith"}});
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
     page->Field_ContextualMenuAction(page->Relative_Name, "Search");
     QVector<qint64> listed;
     for (int row = 0; row < page->RelativeList->RowCount(); ++row)

@@ -220,8 +220,15 @@ TEST_F(RelativeListCommandsTest, TopRelationshipsRankTheBandsOfTriangulatedPartn
 }
 
 TEST_F(RelativeListCommandsTest, MergeSelectedOffersTheOtherSelectedRelatives) {
+    // The relative page's criterion goes back to "Hide Relative List", which
+    // empties its search field; what the Merge tab is handed stays.
+    page->ShowRelativeList->setCurrentIndex(1);
+    page->Search->setText("left over");
     Select({bob, dee, eve});
     EXPECT_TRUE(Run("Merge Selected Relatives"));
+    EXPECT_EQ(page->ShowRelativeList->currentIndex(), 0);
+    EXPECT_EQ(page->Search->text(), "");
+    EXPECT_EQ(page->RelativeList->RowCount(), 3);
     EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeDetailPage);
     EXPECT_EQ(page->RelativeId, bob);
     EXPECT_EQ(page->aPagePanel->currentIndex(), RelativeContainer::kMergeTab);

@@ -89,7 +89,10 @@ TEST_F(RelativeListSearchTest, NamesOfEveryAlphabetAreFoundInEitherCase) {
         const QStringList found{QString::fromUtf8(c.name)};
         EXPECT_EQ(Search(c.type, text), found) << c.type << ": " << c.text;
         if (QString(c.type) != "Search Names") continue;
+        // The relative page lists what it finds only while it is shown.
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
         page->SearchSelection("Relative_Name", text);
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeListPage);
         EXPECT_EQ(Column(page->RelativeList), found) << "relative page: " << c.text;
     }
 }

@@ -200,6 +200,7 @@ TEST_F(RelativeLoadTest, ARelativeThatNoLongerExistsClearsTheFormButKeepsItsPlac
     EXPECT_FALSE(page->RelativeRecord.has_value());
     EXPECT_EQ(page->Relative_Name->text(), "");
     EXPECT_EQ(page->RelativeName->text(), "");
+    EXPECT_EQ(page->Links->Email->text(), "") << "nor in the links panel";
     EXPECT_EQ(page->SourceList->RowCount(), 0);
     EXPECT_EQ(page->RelativeResearch->MyNotes->toPlainText(), "");
     EXPECT_FALSE(page->RelativeResearch->hasDataChanged);

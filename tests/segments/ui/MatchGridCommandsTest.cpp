@@ -453,18 +453,26 @@ TEST_F(MatchGridExportTest, TheComparesHandEveryRowsRelativeOnInRowOrder) {
 }
 
 TEST_F(MatchGridExportTest, MergingSelectedOffersTheOtherSelectedRelativesOnTheMergeTab) {
+    // A criterion chosen before: the hand-off's change back to "Hide Relative
+    // List" empties the search field but keeps what the Merge tab was handed.
+    RelativeContainer* relativePage = window->RelativePage();
+    relativePage->ShowRelativeList->setCurrentIndex(1);
     page->MatchListBox->SetListIndex(0);
     for (int row = 1; row < 3; ++row)
         page->MatchListBox->selectionModel()->select(
             page->MatchListBox->Model().index(row, 0),
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Choose(0, "Merge Selected Relatives");
-    RelativeContainer* relativePage = window->RelativePage();
     EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeDetailPage);
     EXPECT_EQ(relativePage->aPagePanel->currentIndex(), 3) << "the Merge tab";
     ListBox* candidates = relativePage->MergeRelatives->MergeFromList;
     ASSERT_EQ(candidates->RowCount(), 1) << "the relative merged into is not offered";
     EXPECT_EQ(candidates->ListIndex(), 0);
+    EXPECT_EQ(relativePage->MergeRelatives->MergeTo, relativePage->RelativeId);
+    EXPECT_NE(relativePage->RelativeId, -1);
+    EXPECT_EQ(relativePage->ShowRelativeList->currentIndex(), 0);
+    EXPECT_EQ(relativePage->Search->text(), "");
+    EXPECT_EQ(relativePage->RelativeList->RowCount(), 3) << "one row per selected segment";
 }
 
 // Marking

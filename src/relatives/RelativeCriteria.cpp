@@ -1,0 +1,61 @@
+#include "relatives/RelativeCriteria.h"
+
+#include "app/App.h"
+#include "common/Dates.h"
+#include "common/TextHelpers.h"
+
+namespace RelativeCriteria {
+
+namespace {
+
+bool Is(const QString& text, const QString& criterion) {
+    return text.compare(criterion, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+Selection SelectionFor(int row, const QString& text, qint64 status) {
+    if (row == kHideRow) return {"0", {}, {}};
+    if (row == kShowAllRow) return {"1", {}, {}};
+    for (qsizetype index = 1; index < App::SourceList.size(); ++index) {
+        if (Is(text, App::SourceList.at(index).Name))
+            return {"Data_Source = ?", {App::SourceList.at(index).SourceCode}, {}};
+    }
+    if (Is(text, kMergedList)) return {"Data_Source = 0", {}, {}};
+    if (Is(text, kNewRelatives)) return {"Status = 0", {}, {}};
+    if (Is(text, kNewWithSurnames)) return {"Status = 0 AND length(Surname_List) > 0", {}, {}};
+    // The engine's own text order: byte by byte, so case variants apart are never neighbours.
+    if (Is(text, kIdenticalNames))
+        return {"CaseFold(Relative_Name) NOT LIKE '%private%'", {}, "Relative_Name"};
+    if (Is(text, kIdenticalEmails)) return {"1", {}, "Contact_Email"};
+    return {"Status = ?", {status}, {}};
+}
+
+bool IsProfileCriterion(const QString& text) {
+    return !text.contains("Identical", Qt::CaseInsensitive);
+}
+
+bool NeedsNewTest(const QString& text) {
+    return Is(text, kNewRelatives) || Is(text, kNewWithSurnames);
+}
+
+bool isNewRelative(qint64 status, const QString& statusDate, const QDate& today, qint64 days) {
+    if (status != 0) return false;
+    return Globals::DaysApart(statusDate, today) <= days;
+}
+
+QVector<bool> HasEqualNeighbour(const QVector<QString>& texts, bool emptyMatches) {
+    QVector<QString> folded;
+    folded.reserve(texts.size());
+    for (const QString& text : texts) folded.append(Globals::CaseFold(text));
+    auto same = [&](qsizetype a, qsizetype b) {
+        if (folded.at(a).isEmpty() && !emptyMatches) return false;
+        return folded.at(a) == folded.at(b);
+    };
+    QVector<bool> kept(texts.size(), false);
+    for (qsizetype at = 0; at < texts.size(); ++at)
+        kept[at] = (at > 0 && same(at, at - 1)) || (at + 1 < texts.size() && same(at, at + 1));
+    return kept;
+}
+
+}  // namespace RelativeCriteria
