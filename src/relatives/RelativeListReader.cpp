@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <mutex>
 #include <optional>
 
 #include "app/App.h"
@@ -10,6 +11,7 @@
 #include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
 #include "common/Relationships.h"
+#include "db/Database.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -199,22 +201,19 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
 
 QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds) {
     if (!Globals::DatabaseReady() || relativeIds.isEmpty()) return {};
-    const QSet<qint64> distinct(relativeIds.begin(), relativeIds.end());
-    const QVector<qint64> asked(distinct.begin(), distinct.end());
     QVector<Entry> entries;
     QHash<qint64, int> positions;
-    // The engine takes at most 999 bound values in one statement.
-    constexpr qsizetype kChunk = 500;
-    for (qsizetype start = 0; start < asked.size(); start += kChunk) {
-        QVariantList ids;
-        for (const qint64 id : asked.mid(start, kChunk)) ids.append(id);
-        const QString among = QString("?, ").repeated(ids.size()).chopped(2);
+    {
+        // The listed Ids stay this read's until every statement over them is done.
+        const std::lock_guard lock(App::db->Mutex());
+        const ListedIds listed(*App::db, relativeIds);
+        const QString among = "SELECT Id FROM temp.ListedIds";
         const QString sql = kListColumns + "1, " + kNeedsRecount +
                             " FROM Relatives r LEFT JOIN RelativeToProfile p ON p.RelativeId = "
                             "r.Id AND p.ProfileId = ? WHERE r.Id IN (" +
                             among + ")";
-        AppendEntries(ReadListMaps(profileId, among, ids), profileId, sql,
-                      QVariantList{profileId} + ids, entries, positions);
+        AppendEntries(ReadListMaps(profileId, among), profileId, sql, {profileId}, entries,
+                      positions);
     }
     QVector<Entry> ordered;
     ordered.reserve(entries.size());
