@@ -379,6 +379,22 @@ TEST_F(ResearchProfileBuilderTest, AFailedLinkInsertUndoesTheSegment) {
               QStringList{"Relative/AddProfileToRelative Database Error: refused"});
 }
 
+TEST_F(ResearchProfileBuilderTest, AFailureAmongSeveralRelativesKeepsTheOnesBeforeAndEndsTheRun) {
+    for (const qint64 relative : {1, 2, 3}) AddSegment(1, relative, relative, 10, 30);
+    App::db->Execute(
+        "CREATE TRIGGER refuse_second BEFORE INSERT ON Matches WHEN NEW.ProfileId = 3 AND "
+        "NEW.RelativeId = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_FALSE(ResearchProfileBuilder(kResearchProfile).AddSegments(QVector<qint64>{1, 2, 3}, {}));
+    EXPECT_EQ(ResearchSegments(), QStringList{"1:1:10-30:G"});
+    EXPECT_EQ(Links(1), 1);
+    EXPECT_EQ(Links(2) + Links(3), 0);
+    EXPECT_EQ(platform.messages, QStringList{"ResearchProfile Database Error: refused"});
+
+    App::db->Execute("DROP TRIGGER refuse_second");
+    EXPECT_TRUE(ResearchProfileBuilder(kResearchProfile).AddSegments(QVector<qint64>{1, 2, 3}, {}));
+    EXPECT_EQ(ResearchSegments(), (QStringList{"1:1:10-30:G", "2:2:10-30:G", "3:3:10-30:G"}));
+}
+
 TEST_F(ResearchProfileBuilderTest, AProcessDeathInsideTheAddStoresAllOfItOrNone) {
     AddRelatives({5, 6, 7, 8});
     for (qint64 relative = 2; relative <= 8; ++relative) AddICW(1, relative);
