@@ -169,6 +169,8 @@ void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
             double start = ThreadSeconds();
             BareWork(listings, stored);
             const double bare = ThreadSeconds() - start;
+            // The scratch copies would be more segments of the relatives to copy.
+            ClearProfile(kScratchProfile);
             start = ThreadSeconds();
             Build();
             const double build = ThreadSeconds() - start;

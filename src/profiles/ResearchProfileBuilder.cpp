@@ -3,6 +3,7 @@
 #include <QMap>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "app/App.h"
 #include "common/Overlap.h"
@@ -95,18 +96,23 @@ bool ResearchProfileBuilder::AddSegments(const QVector<qint64>& relativeIds,
 
 // One transaction for the batch and a savepoint for each relative: a failure
 // undoes that relative's work only, keeps the relatives before it and ends
-// the batch; it is reported once the transaction has ended.
+// the batch; it is reported once the transaction has ended. The totals of the
+// relatives whose rows changed are recounted once, at the batch's end; a
+// failed recount undoes the whole batch.
 bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
                                       const QString& groupName) {
     std::optional<StepFailure> failed;
     bool reported = false;
     try {
         Transaction batch(*App::db);
+        QVector<qint64> recount;
         for (const qint64 relativeId : relativeIds) {
             try {
                 Transaction relative(*App::db);
                 Build(relativeId, groupName);
                 relative.Commit();
+                for (const qint64 id : std::as_const(m_recount))
+                    if (!recount.contains(id)) recount.append(id);
             } catch (const StepFailure& failure) {
                 failed = failure;
             } catch (const DatabaseError& error) {
@@ -116,6 +122,8 @@ bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
             }
             if (failed || reported) break;
         }
+        for (const qint64 id : std::as_const(recount))
+            if (!Globals::SummarizeSharedCMS(id, false)) return false;
         batch.Commit();
     } catch (const DatabaseError& error) {
         if (!failed) failed = StepFailure{"ResearchProfile", error};
@@ -137,7 +145,6 @@ void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) 
         AddMatch(segments.at(index));
         for (const Segment& segment : overlapping.at(index)) AddMatch(segment);
     }
-    for (const qint64 id : m_recount) Require(Globals::SummarizeSharedCMS(id, false));
 }
 
 // The research profile's rows, links and names of the relatives that can be

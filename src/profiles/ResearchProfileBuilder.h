@@ -45,7 +45,9 @@ class ResearchProfileBuilder {
     // relative's work stays, and the answer is false.
     bool AddSegments(qint64 relativeId, const QString& groupName);
     // The same for each relative in turn, the relatives' work committed in
-    // batches; the first failure ends the run, keeping the relatives before it.
+    // batches with the totals recounted once per batch; the first failure
+    // ends the run, keeping the relatives before it (a failed recount keeps
+    // none of its batch).
     bool AddSegments(const QVector<qint64>& relativeIds, const QString& groupName);
 
   private:

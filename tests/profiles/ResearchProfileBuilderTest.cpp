@@ -306,6 +306,19 @@ TEST_F(ResearchProfileBuilderTest, TheLinkTakesTheTotalsOutsideTheXChromosome) {
     }
 }
 
+TEST_F(ResearchProfileBuilderTest, TotalsCountTheCopiesOfEveryRelativeOfTheRun) {
+    AddICW(1, 2);
+    AddSegment(1, 1, 1, 10, 30, 20);
+    AddSegment(1, 2, 1, 5, 35, 15);  // copied with relative 1's segment
+    AddSegment(1, 2, 2, 50, 70, 30);  // copied as relative 2's own
+    ASSERT_TRUE(ResearchProfileBuilder(kResearchProfile).AddSegments(QVector<qint64>{1, 2}, {}));
+    const RowSet link = App::db->Query(
+        "SELECT * FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = 2", {kResearchProfile});
+    ASSERT_EQ(link.RowCount(), 1);
+    EXPECT_EQ(link.Integer("Segments"), 2);
+    EXPECT_EQ(link.Double("DNA_Shared"), 45);
+}
+
 TEST_F(ResearchProfileBuilderTest, AnExistingLinkIsKept) {
     Add("RelativeToProfile", {{"ProfileId", kResearchProfile},
                               {"RelativeId", 1},
