@@ -155,16 +155,22 @@ void ResearchProfileBuilder::LoadResearchProfile() {
     m_relativeNames.clear();
     m_recount.clear();
     m_profileName = Globals::ToProfileName(m_profileId);
+    // Without an order the listed relatives' index serves the query, where an
+    // order by Id would walk the whole research profile; each relative's and
+    // chromosome's rows are put in Id order here.
     Statement rows(*App::db,
                    "SELECT Id, RelativeId, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source "
                    "FROM Matches WHERE ProfileId = ? AND " +
-                       ListedIds::InList("RelativeId") + " ORDER BY Id");
+                       ListedIds::InList("RelativeId"));
     rows.Bind({m_profileId});
     while (rows.Step()) {
         m_stored[{rows.Integer(1), rows.Integer(2)}].append({rows.Integer(0), rows.Double(3),
                                                              rows.Double(4), rows.Double(5),
                                                              rows.Integer(6), rows.Integer(7)});
     }
+    for (QVector<StoredRow>& stored : m_stored)
+        std::sort(stored.begin(), stored.end(),
+                  [](const StoredRow& a, const StoredRow& b) { return a.id < b.id; });
     AsStep("Relative/AddProfileToRelative", [this] {
         Statement links(*App::db,
                         "SELECT RelativeId FROM RelativeToProfile WHERE ProfileId = ? AND " +
