@@ -7,7 +7,7 @@
 // an encrypted database. In the same run the floor of the same work is timed
 // on a database seeded the same way: for the conversion and the summaries the
 // read, the numbering or look-ups and the writes by plain prepared statements;
-// for the derived data one read of the rows and one set update of them.
+// for the derived data the same with the dictionary's look-ups.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <bit>
 #include <functional>
+#include <utility>
 
 #include "BenchDatabase.h"
 #include "ProfileTreeSeed.h"
@@ -203,16 +204,42 @@ void BM_ProfileTree(benchmark::State& state) {
     App::isConnected = false;
 }
 
-// One read of the profile's rows and one set update of the same rows.
+// The derived data's honest floor, by plain prepared statements in one
+// transaction: the rows' numbers and surnames read in number order, each
+// surname's standard looked up in the dictionary (a father's taken from his
+// child) and written by Id; then the numbers and standard surnames read again
+// and each couple's group name (father's standard, mother's standard) written
+// by Id.
 void BareDerivedPass() {
     Transaction work(*App::db);
-    Statement read(*App::db,
-                   "SELECT Id, Seq, Surname, Name, StandardSurname, GrpName FROM "
-                   "ProfileAhnentafel WHERE ProfileId = 1 ORDER BY Seq");
-    qint64 rows = 0;
-    while (read.Step()) ++rows;
-    benchmark::DoNotOptimize(rows);
-    App::db->Execute("UPDATE ProfileAhnentafel SET GrpName = Surname WHERE ProfileId = 1");
+    Statement people(*App::db,
+                     "SELECT Id, Seq, Surname FROM ProfileAhnentafel WHERE ProfileId = 1 ORDER BY "
+                     "Seq");
+    Statement standard(*App::db, "UPDATE ProfileAhnentafel SET StandardSurname = ? WHERE Id = ?");
+    QHash<qint64, QString> standardOf;
+    while (people.Step()) {
+        const qint64 seq = people.Integer(1);
+        const QString surname = people.Text(2);
+        const auto child = standardOf.constFind(seq / 2);
+        const QString value = seq % 2 == 0 && child != standardOf.cend()
+                                  ? *child
+                                  : App::MySurnames.value(surname);
+        standardOf.insert(seq, value);
+        standard.Run(value.isEmpty() ? surname : value, people.Integer(0));
+    }
+    Statement couples(*App::db,
+                      "SELECT Id, Seq, StandardSurname FROM ProfileAhnentafel WHERE ProfileId = 1");
+    QVector<std::pair<qint64, qint64>> ids;  // Id, Seq
+    standardOf.clear();
+    while (couples.Step()) {
+        ids.append({couples.Integer(0), couples.Integer(1)});
+        standardOf.insert(couples.Integer(1), couples.Text(2));
+    }
+    Statement group(*App::db, "UPDATE ProfileAhnentafel SET GrpName = ? WHERE Id = ?");
+    for (const auto& [id, seq] : ids)
+        group.Run(standardOf.value(2 * seq, "Unknown") + '-' +
+                      standardOf.value(2 * seq + 1, "Unknown"),
+                  id);
     work.Commit();
 }
 

@@ -1,6 +1,5 @@
 #include "ancestors/AncestorListing.h"
 
-#include <algorithm>
 #include <bit>
 
 #include "ancestors/TreeReports.h"
@@ -122,11 +121,7 @@ QVector<ProfileTreeRow> ReadListedRows(qint64 profileId, Filter filter) {
         ProfileTree::ReportDatabaseError(error);
         return {};
     }
-    // The index gives the rows by Id; trees are mostly stored by number
-    // already, and sorting here is cheaper than the engine's sorter.
-    const auto bySeq = [](const ProfileTreeRow& a, const ProfileTreeRow& b) { return a.Seq < b.Seq; };
-    if (!std::is_sorted(rows.cbegin(), rows.cend(), bySeq))
-        std::stable_sort(rows.begin(), rows.end(), bySeq);
+    SortBySeq(rows);
     return rows;
 }
 
