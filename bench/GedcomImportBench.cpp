@@ -124,7 +124,7 @@ QVector<QVariantList> Rows(const QString& table, QStringList& columns) {
 }
 
 // The honest limit: the rows the save wrote, inserted again through one
-// prepared statement per table in one transaction, then rolled back.
+// prepared statement per table in one transaction, committed as the save is.
 double PlainInsertSeconds() {
     QStringList ancestorColumns, treeColumns;
     const QVector<QVariantList> ancestors = Rows("Ancestors", ancestorColumns);
@@ -145,6 +145,7 @@ double PlainInsertSeconds() {
                 insert.Reset();
             }
         }
+        transaction.Commit();
     }
     return clock.nsecsElapsed() / 1e9;
 }
@@ -168,12 +169,12 @@ void BM_GedcomSave(benchmark::State& state) {
         if (!GedcomSave::Save(*staging, 1, root, {})) state.SkipWithError("not saved");
         const double saveSeconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(saveSeconds);
-        const double limitSeconds = PlainInsertSeconds();
         state.counters["people"] = people;
         state.counters["copied"] =
             double(App::db->Query("SELECT count(*) FROM Ancestors").Value(0).toLongLong());
         state.counters["tree rows"] =
             double(App::db->Query("SELECT count(*) FROM ProfileAhnentafel").Value(0).toLongLong());
+        const double limitSeconds = PlainInsertSeconds();
         state.counters["inserts s"] = limitSeconds;
         state.counters["save/inserts"] = saveSeconds / limitSeconds;
         CloseBenchDatabase();

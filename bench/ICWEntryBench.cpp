@@ -1,6 +1,6 @@
 // Measures the ICW entry window's two heavy steps on generated data: reading a
-// shared-matches page of 1,000 matches (a few MB of markup) against the bare
-// cut of the same text, and saving 1,000 ICWs of which half are new relatives
+// shared-matches page of 1,000 matches (a few MB of markup) against one pass
+// over the text that cuts it at its quotes by views, and saving 1,000 ICWs of which half are new relatives
 // on an encrypted database against plain inserts of the same rows.
 
 #include <benchmark/benchmark.h>
@@ -28,6 +28,19 @@ QString Key(qint64 i) { return QString("KEY-%1").arg(i, 6, 10, QChar('0')); }
 double Median(QVector<double> values) {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+// The plainest walk of the page's pieces: views between quotes, each one's
+// first letter looked at, nothing copied.
+qsizetype ScanPieces(const QString& html) {
+    qsizetype opening = 0;
+    for (qsizetype start = 0;;) {
+        const qsizetype end = html.indexOf(u'"', start);
+        const QStringView piece = QStringView(html).mid(start, (end < 0 ? html.size() : end) - start);
+        if (!piece.isEmpty() && piece.front() == u'S') ++opening;
+        if (end < 0) return opening;
+        start = end + 1;
+    }
 }
 
 // A page as the browser copies it: each match card carries a few kB of styling
@@ -65,14 +78,13 @@ void BM_ReadSharedMatchesPage(benchmark::State& state) {
             reads.append(clock.nsecsElapsed() / 1e9);
             rows = page ? page->matches.size() : 0;
             clock.restart();
-            const QStringList pieces = QString(html).remove('>').split('"');
-            benchmark::DoNotOptimize(pieces.size());
+            benchmark::DoNotOptimize(ScanPieces(html));
             bares.append(clock.nsecsElapsed() / 1e9);
         }
         const double read = Median(reads);
         state.SetIterationTime(read);
         state.counters["read ms"] = read * 1000;
-        state.counters["bare split ms"] = Median(bares) * 1000;
+        state.counters["bare scan ms"] = Median(bares) * 1000;
         state.counters["read/bare"] = read / Median(bares);
         state.counters["rows"] = double(rows);
         state.counters["MB"] = html.size() * 2 / 1e6;

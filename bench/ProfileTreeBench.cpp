@@ -4,16 +4,19 @@
 // rewrite of the event summaries of a 65,535-row tree, and the derived data of
 // a 65,535-row tree with 1,500 families in four spellings and two letter cases:
 // standard surnames with group names, then the profile's surname list. All on
-// an encrypted database. In the same run the bare set statements of the same
-// writes (one read of the rows and one set update of them for the derived
-// data) are timed on a database seeded the same way: the floor each is
-// measured against.
+// an encrypted database. In the same run the floor of the same work is timed
+// on a database seeded the same way: for the conversion and the summaries the
+// read, the numbering or look-ups and the writes by plain prepared statements;
+// for the derived data the same with the dictionary's look-ups.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
+#include <bit>
 #include <functional>
+#include <utility>
 
 #include "BenchDatabase.h"
 #include "ProfileTreeSeed.h"
@@ -74,28 +77,94 @@ double Seconds(const std::function<void()>& work) {
     return clock.nsecsElapsed() / 1e9;
 }
 
-// The conversion's writes without its numbering: the staged rows copied into
-// the tree and the staging emptied, in one transaction.
+// The conversion's honest floor: the staged rows read by a plain prepared
+// statement, numbered from the profile person through a hash of GedcomIds
+// (father 2n, mother 2n + 1), the profile's old tree deleted, the numbered rows
+// inserted through one prepared statement and the staging emptied, in one
+// transaction.
 void BareConversion() {
+    struct Staged {
+        qint64 gedcomId, fatherId, motherId, generation;
+        QVariantList values;  // the tree row's columns after Seq and Generation
+    };
     Transaction work(*App::db);
-    App::db->Execute(
-        "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Generation, Surname, Name, Sex, "
-        "Birth_Date, Birth_Location, Death_Date, Death_Location, isMaternal, isPaternal, isXM, "
-        "isXP, Event_Summary) SELECT ProfileId, GedcomId, Generation, Surname, Surname || ', ' "
-        "|| Given_Name, Sex, Birth_Date, Birth_Location, Death_Date, Death_Location, "
-        "isMaternal, isPaternal, isXM, isXP, Event_Summary FROM Ancestors");
+    Statement read(*App::db,
+                   "SELECT GedcomId, FatherId, MotherId, Generation, Surname, Given_Name, Sex, "
+                   "Birth_Date, Birth_Location, Marriage_Date, Marriage_Location, Death_Date, "
+                   "Death_Location, isMaternal, isPaternal, isXM, isXP, Event_Summary FROM "
+                   "Ancestors WHERE ProfileId = 1 ORDER BY Generation, Id");
+    QVector<Staged> staged;
+    QHash<qint64, int> byGedcomId;
+    while (read.Step()) {
+        Staged person{read.Integer(0), read.Integer(1), read.Integer(2), read.Integer(3), {}};
+        const QString surname = read.Text(4);
+        person.values = {surname, surname + ", " + read.Text(5)};
+        for (int column = 6; column < 18; ++column) person.values.append(read.Value(column));
+        byGedcomId.insert(person.gedcomId, int(staged.size()));
+        staged.append(std::move(person));
+    }
+    App::db->Execute("DELETE FROM ProfileAhnentafel WHERE ProfileId = 1");
+    Statement insert(*App::db,
+                     "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Generation, Surname, Name, "
+                     "Sex, Birth_Date, Birth_Location, Marriage_Date, Marriage_Location, "
+                     "Death_Date, Death_Location, isMaternal, isPaternal, isXM, isXP, "
+                     "Event_Summary) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QVector<qint64> seq(staged.size(), 0);
+    const auto store = [&](int index, qint64 number) {
+        seq[index] = number;
+        insert.Reset();
+        insert.Bind(QVariantList{number, qint64(std::bit_width(quint64(number))) - 1} +
+                    staged.at(index).values);
+        insert.Step();
+    };
+    for (int i = 0; i < staged.size(); ++i) {
+        if (staged.at(i).generation == 0) store(i, 1);
+        if (seq.at(i) == 0 || seq.at(i) >= (qint64(1) << 15)) continue;
+        if (const auto mother = byGedcomId.constFind(staged.at(i).motherId);
+            mother != byGedcomId.cend())
+            store(*mother, 2 * seq.at(i) + 1);
+        if (const auto father = byGedcomId.constFind(staged.at(i).fatherId);
+            father != byGedcomId.cend())
+            store(*father, 2 * seq.at(i));
+    }
     App::db->Execute("DELETE FROM Ancestors");
     work.Commit();
 }
 
-// The summaries' write without the parent names: every row's own lines.
+// The summaries' honest floor: the rows' dates, places and names read by a
+// plain prepared statement, the parents' and spouse's names looked up by
+// number in a hash, and each row's text written by Id through one prepared
+// update, in one transaction.
 void BareSummaries() {
+    struct Person {
+        qint64 id, seq;
+        QString lines;
+    };
+    Statement read(*App::db,
+                   "SELECT Id, Seq, Name, Birth_Date, Birth_Location, Death_Date, Death_Location "
+                   "FROM ProfileAhnentafel WHERE ProfileId = 1");
+    QVector<Person> persons;
+    QHash<qint64, QString> nameOf;
+    while (read.Step()) {
+        const qint64 seq = read.Integer(1);
+        nameOf.insert(seq, read.Text(2));
+        persons.append({read.Integer(0), seq,
+                        "Birth: " + read.Text(3) + " in " + read.Text(4) + "\nDeath: " +
+                            read.Text(5) + " in " + read.Text(6) + "\n\n"});
+    }
     Transaction work(*App::db);
-    App::db->Execute(
-        "UPDATE ProfileAhnentafel SET Event_Summary = 'Birth: ' || Birth_Date || ' in ' || "
-        "Birth_Location || char(10) || 'Death: ' || Death_Date || ' in ' || Death_Location || "
-        "char(10) || char(10) || 'Father:  ' || Name || char(10) || 'Mother:  ' || Name || "
-        "char(10) || 'Spouse:  ' || Name WHERE ProfileId = 1");
+    Statement save(*App::db, "UPDATE ProfileAhnentafel SET Event_Summary = ? WHERE Id = ?");
+    for (const Person& person : persons) {
+        QString text = person.lines;
+        if (const auto father = nameOf.constFind(2 * person.seq); father != nameOf.cend())
+            text += "Father:  " + *father + "\n";
+        if (const auto mother = nameOf.constFind(2 * person.seq + 1); mother != nameOf.cend())
+            text += "Mother:  " + *mother + "\n";
+        const qint64 spouse = person.seq % 2 == 0 ? person.seq + 1 : person.seq - 1;
+        if (const auto name = nameOf.constFind(spouse); person.seq > 1 && name != nameOf.cend())
+            text += "Spouse:  " + *name;
+        save.Run(text, person.id);
+    }
     work.Commit();
 }
 
@@ -135,16 +204,42 @@ void BM_ProfileTree(benchmark::State& state) {
     App::isConnected = false;
 }
 
-// One read of the profile's rows and one set update of the same rows.
+// The derived data's honest floor, by plain prepared statements in one
+// transaction: the rows' numbers and surnames read in number order, each
+// surname's standard looked up in the dictionary (a father's taken from his
+// child) and written by Id; then the numbers and standard surnames read again
+// and each couple's group name (father's standard, mother's standard) written
+// by Id.
 void BareDerivedPass() {
     Transaction work(*App::db);
-    Statement read(*App::db,
-                   "SELECT Id, Seq, Surname, Name, StandardSurname, GrpName FROM "
-                   "ProfileAhnentafel WHERE ProfileId = 1 ORDER BY Seq");
-    qint64 rows = 0;
-    while (read.Step()) ++rows;
-    benchmark::DoNotOptimize(rows);
-    App::db->Execute("UPDATE ProfileAhnentafel SET GrpName = Surname WHERE ProfileId = 1");
+    Statement people(*App::db,
+                     "SELECT Id, Seq, Surname FROM ProfileAhnentafel WHERE ProfileId = 1 ORDER BY "
+                     "Seq");
+    Statement standard(*App::db, "UPDATE ProfileAhnentafel SET StandardSurname = ? WHERE Id = ?");
+    QHash<qint64, QString> standardOf;
+    while (people.Step()) {
+        const qint64 seq = people.Integer(1);
+        const QString surname = people.Text(2);
+        const auto child = standardOf.constFind(seq / 2);
+        const QString value = seq % 2 == 0 && child != standardOf.cend()
+                                  ? *child
+                                  : App::MySurnames.value(surname);
+        standardOf.insert(seq, value);
+        standard.Run(value.isEmpty() ? surname : value, people.Integer(0));
+    }
+    Statement couples(*App::db,
+                      "SELECT Id, Seq, StandardSurname FROM ProfileAhnentafel WHERE ProfileId = 1");
+    QVector<std::pair<qint64, qint64>> ids;  // Id, Seq
+    standardOf.clear();
+    while (couples.Step()) {
+        ids.append({couples.Integer(0), couples.Integer(1)});
+        standardOf.insert(couples.Integer(1), couples.Text(2));
+    }
+    Statement group(*App::db, "UPDATE ProfileAhnentafel SET GrpName = ? WHERE Id = ?");
+    for (const auto& [id, seq] : ids)
+        group.Run(standardOf.value(2 * seq, "Unknown") + '-' +
+                      standardOf.value(2 * seq + 1, "Unknown"),
+                  id);
     work.Commit();
 }
 

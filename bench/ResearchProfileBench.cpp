@@ -1,15 +1,17 @@
 // Times building a research profile from a group of 500 relatives holding
 // 100,000 segments, each relative ICW with eight others of the group, in an
-// encrypted database: per relative one transaction, one ordered sweep and one
-// recount. In the same run the honest limit of the same work is measured: per
-// relative, in one transaction, the bare ordered listing of the ICW relatives'
-// rows on the chromosomes the sweep reads, and plain inserts of the rows the
-// builder stored.
+// encrypted database: per relative one savepoint, one ordered sweep and one
+// recount, a transaction per batch of relatives. In the same run the honest
+// limit of the same work is measured: per relative the ordered listing of the
+// ICW relatives' rows on the chromosomes the sweep reads, with the columns a
+// copy takes read, and plain inserts of the rows the builder stored, in
+// transactions of the same batches.
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
@@ -61,10 +63,12 @@ void ClearProfile(qint64 profileId) {
     work.Commit();
 }
 
+constexpr qint64 kRelativesPerCommit = 50;
+
 void Build() {
-    ResearchProfileBuilder builder(kResearchProfile);
-    for (qint64 relative = 1; relative <= kRelatives; ++relative)
-        builder.AddSegments(relative, "Smith-Brown");
+    QVector<qint64> relatives;
+    for (qint64 relative = 1; relative <= kRelatives; ++relative) relatives.append(relative);
+    ResearchProfileBuilder(kResearchProfile).AddSegments(relatives, "Smith-Brown");
 }
 
 // The rows that the builder stored, by relative, to be inserted plainly again.
@@ -109,20 +113,28 @@ QVector<Listing> ListingOfEachRelative() {
 
 void BareWork(const QVector<Listing>& listings, const StoredRows& stored) {
     Statement listing(*App::db,
-                      "SELECT Id, RelativeId, Start_Point, End_Point, cMs FROM Matches WHERE "
-                      "ProfileId = ? AND Chr = ? AND " +
+                      "SELECT Id, ProfileId, RelativeId, Match_Source, Grp, Chr, Start_Point, "
+                      "End_Point, cMs, SNPs, Notes, Maternal_MRCA, Paternal_MRCA FROM Matches "
+                      "WHERE ProfileId = ? AND Chr = ? AND " +
                           ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
     Statement insert(*App::db,
                      "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, "
                      "Match_Source, Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, isHidden, "
                      "Date_Added) VALUES (?, 'Scratch', ?, ?, ?, '?', ?, ?, ?, ?, ?, ?, 0, ?)");
+    qint64 read = 0;
+    std::optional<Transaction> work;
     for (qint64 relative = 0; relative < kRelatives; ++relative) {
-        Transaction work(*App::db);
+        if (relative % kRelativesPerCommit == 0) work.emplace(*App::db);
         const ListedIds listed(*App::db, listings.at(relative).icw);
         for (const qint64 chr : listings.at(relative).chromosomes) {
             listing.Reset();
             listing.Bind({kTestedProfile, chr});
             while (listing.Step()) {
+                read += listing.Integer(0) + listing.Integer(1) + listing.Integer(2) +
+                        listing.Integer(3) + listing.Text(4).size() + listing.Integer(5) +
+                        qint64(listing.Double(6) + listing.Double(7) + listing.Double(8)) +
+                        listing.Integer(9) + listing.Text(10).size() + listing.Text(11).size() +
+                        listing.Text(12).size();
             }
         }
         for (const QVariantList& row : stored.byRelative.at(relative)) {
@@ -130,8 +142,12 @@ void BareWork(const QVector<Listing>& listings, const StoredRows& stored) {
             insert.Bind(QVariantList{kScratchProfile} + row);
             insert.Step();
         }
-        work.Commit();
+        if ((relative + 1) % kRelativesPerCommit == 0 || relative + 1 == kRelatives) {
+            work->Commit();
+            work.reset();
+        }
     }
+    benchmark::DoNotOptimize(read);
 }
 
 void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
@@ -153,6 +169,8 @@ void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
             double start = ThreadSeconds();
             BareWork(listings, stored);
             const double bare = ThreadSeconds() - start;
+            // The scratch copies would be more segments of the relatives to copy.
+            ClearProfile(kScratchProfile);
             start = ThreadSeconds();
             Build();
             const double build = ThreadSeconds() - start;

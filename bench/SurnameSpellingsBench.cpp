@@ -1,17 +1,19 @@
 // Times the alternate surname spellings window over a surname table of 20,000
 // standard surnames holding 100,000 spellings: the load of the list from the
 // stored table (the dictionary rebuilt, the list filled from it and shown),
-// and one commit of a row's spellings. In the same run the bare query of the
-// table's rows is stepped through, reading both texts: the floor the load is
-// measured against, in rounds that alternate the two.
+// and one commit of a row's spellings. In the same run the honest floor of the
+// dictionary is measured (the rows read, the spellings split and title-cased,
+// a hash from spelling to standard surname), in rounds that alternate the two.
 
 #include <benchmark/benchmark.h>
 
+#include <QHash>
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "app/App.h"
+#include "common/TextHelpers.h"
 #include "db/Statement.h"
 #include "import/gedcom/ui/UpdateSurnames.h"
 #include "support/ScriptedPlatform.h"
@@ -30,14 +32,20 @@ void Seed() {
                      "|| i || 'es, Surname' || i || 'x' FROM n");
 }
 
-void StepBareQuery() {
-    qint64 characters = 0;
+// The honest floor of the dictionary's load: the table's rows read, each
+// row's spellings split at their commas and trimmed, title-cased, and a hash
+// from each spelling to its standard surname.
+void BareDictionary() {
+    QHash<QString, QString> standardOf;
     Statement rows(*App::db, "SELECT Surname, Alternate_List FROM Surnames ORDER BY Id");
     while (rows.Step()) {
-        const Statement& row = rows;
-        characters += row.Text(0).size() + row.Text(1).size();
+        const QString standard = rows.Text(0);
+        const QString spellings = rows.Text(1);
+        standardOf.insert(Globals::TitleCase(standard), standard);
+        for (const QStringView spelling : QStringView(spellings).split(u','))
+            standardOf.insert(Globals::TitleCase(spelling.trimmed().toString()), standard);
     }
-    benchmark::DoNotOptimize(characters);
+    benchmark::DoNotOptimize(standardOf.size());
 }
 
 void BM_LoadSurnameList(benchmark::State& state) {
@@ -53,7 +61,7 @@ void BM_LoadSurnameList(benchmark::State& state) {
     ListBox& list = *window.SurnameList;
     for (auto _ : state) {
         const Timing load = Measure(
-            StepBareQuery,
+            BareDictionary,
             [&] {
                 App::LoadMySurnames();
                 window.LoadMySurnames();
@@ -61,9 +69,9 @@ void BM_LoadSurnameList(benchmark::State& state) {
             },
             kRounds);
         const Timing dictionary = Measure(
-            StepBareQuery, [] { App::LoadMySurnames(); }, kRounds);
+            BareDictionary, [] { App::LoadMySurnames(); }, kRounds);
         const Timing listing = Measure(
-            StepBareQuery,
+            BareDictionary,
             [&] {
                 window.LoadMySurnames();
                 list.Model().Publish();
@@ -72,7 +80,7 @@ void BM_LoadSurnameList(benchmark::State& state) {
         const int row = list.RowCount() / 2;
         int commits = 0;
         const Timing commit = Measure(
-            StepBareQuery,
+            BareDictionary,
             [&] {
                 window.SurnameList_CellClick(row, 1);
                 list.Model().setData(list.Model().index(row, 1),

@@ -4,6 +4,7 @@
 
 #include "ancestors/TreeReports.h"
 #include "app/App.h"
+#include "common/Conversions.h"
 #include "common/Dates.h"
 #include "common/Names.h"
 #include "common/RecordAccess.h"
@@ -14,7 +15,10 @@ namespace AncestorListing {
 
 namespace {
 
-QString Flag(bool on) { return on ? "True" : "False"; }
+QString Flag(bool on) {
+    static const QString yes = "True", no = "False";
+    return on ? yes : no;
+}
 
 int BitLength(qint64 n) { return int(std::bit_width(quint64(n))); }
 
@@ -35,8 +39,9 @@ bool IsShown(const ProfileTreeRow& row, Filter filter) {
 }
 
 QString SideCode(const ProfileTreeRow& row) {
-    if (row.isMaternal && row.isPaternal) return "0";
-    return row.isMaternal ? "1" : "2";
+    static const QString both = "0", maternal = "1", other = "2";
+    if (row.isMaternal && row.isPaternal) return both;
+    return row.isMaternal ? maternal : other;
 }
 
 QString CleanedSurname(const QString& surname) {
@@ -72,16 +77,51 @@ QStringList Cells(const ProfileTreeRow& row, const Markers& markers) {
     return cells;
 }
 
+namespace {
+
+const QString kListedColumns =
+    "SELECT Id, Seq, Generation, Surname, Name, Birth_Date, Birth_Location, Death_Date, "
+    "Death_Location, isMaternal, isPaternal, isXM, isXP, StandardSurname, GrpName "
+    "FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id";
+
+ProfileTreeRow ListedRow(const Statement& query) {
+    ProfileTreeRow row;
+    row.Id = query.Integer(0);
+    row.Seq = query.Integer(1);
+    row.Generation = query.Integer(2);
+    row.Surname = query.Text(3);
+    row.Name = query.Text(4);
+    row.Birth_Date = query.Text(5);
+    row.Birth_Location = query.Text(6);
+    row.Death_Date = query.Text(7);
+    row.Death_Location = query.Text(8);
+    row.isMaternal = Globals::FlagValue(query.Value(9));
+    row.isPaternal = Globals::FlagValue(query.Value(10));
+    row.isXM = Globals::FlagValue(query.Value(11));
+    row.isXP = Globals::FlagValue(query.Value(12));
+    row.StandardSurname = query.Text(13);
+    row.GrpName = query.Text(14);
+    return row;
+}
+
+}  // namespace
+
 QVector<ProfileTreeRow> ReadListedRows(qint64 profileId, Filter filter) {
     QVector<ProfileTreeRow> rows;
     if (!Globals::DatabaseReady()) return rows;
     try {
-        rows = ProfileTreeRow::ReadTree(*App::db, profileId);
+        Statement query(*App::db, kListedColumns);
+        query.Bind({profileId});
+        while (query.Step()) {
+            ProfileTreeRow row = ListedRow(query);
+            row.ProfileId = profileId;
+            if (IsShown(row, filter)) rows.append(std::move(row));
+        }
     } catch (const DatabaseError& error) {
         ProfileTree::ReportDatabaseError(error);
         return {};
     }
-    rows.removeIf([filter](const ProfileTreeRow& row) { return !IsShown(row, filter); });
+    SortBySeq(rows);
     return rows;
 }
 

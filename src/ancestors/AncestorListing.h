@@ -34,8 +34,9 @@ Markers ReadMarkers(qint64 profileId);
 // The 13 cells of a listed row.
 QStringList Cells(const ProfileTreeRow& row, const Markers& markers);
 
-// The listed rows of the profile's tree under the filter, in the order read;
-// a failed read is reported and lists nothing.
+// The listed rows of the profile's tree under the filter, by Seq, then Id,
+// with only the columns the list shows read; a failed read is reported and
+// lists nothing.
 QVector<ProfileTreeRow> ReadListedRows(qint64 profileId, Filter filter);
 
 // True when n is an ancestor's number of s: n is s·2^k to s·2^k + 2^k - 1 for

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "common/Conversions.h"
 #include "db/Database.h"
 #include "db/Statement.h"
@@ -49,12 +51,21 @@ std::optional<ProfileTreeRow> ProfileTreeRow::Read(Database& db, qint64 id) {
 }
 
 QVector<ProfileTreeRow> ProfileTreeRow::ReadTree(Database& db, qint64 profileId) {
+    // The profile's index gives the rows by Id; a stable sort by number here is
+    // cheaper than the engine's sorter over every column.
     Statement query(db, "SELECT Id, " + kColumns +
-                            " FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Seq, Id");
+                            " FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id");
     query.Bind({profileId});
     QVector<ProfileTreeRow> rows;
     while (query.Step()) rows.append(CurrentRow(query));
+    SortBySeq(rows);
     return rows;
+}
+
+void SortBySeq(QVector<ProfileTreeRow>& rows) {
+    const auto bySeq = [](const ProfileTreeRow& a, const ProfileTreeRow& b) { return a.Seq < b.Seq; };
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), bySeq))
+        std::stable_sort(rows.begin(), rows.end(), bySeq);
 }
 
 QHash<qint64, const ProfileTreeRow*> FirstRowOfEachSeq(const QVector<ProfileTreeRow>& rows) {

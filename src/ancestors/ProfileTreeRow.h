@@ -40,6 +40,9 @@ struct ProfileTreeRow {
     static QVector<ProfileTreeRow> ReadTree(Database& db, qint64 profileId);
 };
 
+// Puts rows read by Id in order of Seq, then Id.
+void SortBySeq(QVector<ProfileTreeRow>& rows);
+
 // The first row of each number among rows read by Seq, then Id, as a lookup
 // by number finds it.
 QHash<qint64, const ProfileTreeRow*> FirstRowOfEachSeq(const QVector<ProfileTreeRow>& rows);

@@ -180,6 +180,12 @@ public:
     static void ShowSettingsFailure();
     static inline std::optional<DatabaseError> SettingsFailure;
     static void LoadMySurnames();
+    // Follows a stored row's change in the dictionary: the rows of the
+    // replaced standard surnames became the row of the standard surname with
+    // those spellings (none: the rows were deleted). Where the rows' order
+    // decides, the dictionary is read again; a failed read reaches the caller.
+    static void UpdateMySurnameRow(const QStringList& replaced, const QString& standard,
+                                   const QString& spellings);
     static void SaveMySurnames();
     static void LoadFalsePositives();
 

@@ -34,13 +34,22 @@ void App::LoadMySurnames() {
         return;
     }
     SurnameDictionary loaded;
-    RowSet rows = db->Query("SELECT Surname, Alternate_List FROM Surnames ORDER BY Id");
-    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-        const QString standard = rows.Text("Surname");
-        for (const QString& name : RowNames(standard, rows.Text("Alternate_List")))
-            loaded.tryInsert(Globals::TitleCase(name), standard);
+    Statement rows(*db, "SELECT Surname, Alternate_List FROM Surnames ORDER BY Id");
+    while (rows.Step()) {
+        const QString standard = rows.Text(0);
+        for (const QString& name : RowNames(standard, rows.Text(1)))
+            loaded.insertRowName(Globals::TitleCase(name), standard);
     }
     MySurnames = std::move(loaded);
+}
+
+void App::UpdateMySurnameRow(const QStringList& replaced, const QString& standard,
+                             const QString& spellings) {
+    QStringList names;
+    if (!standard.isEmpty())
+        for (const QString& name : RowNames(standard, spellings))
+            names.append(Globals::TitleCase(name));
+    if (!MySurnames.replaceRow(replaced, standard, names)) LoadMySurnames();
 }
 
 // Rewrites the table in one transaction: a failure leaves the stored rows as

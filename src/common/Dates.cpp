@@ -37,9 +37,13 @@ QString ToShortDate(const QString& date) {
 }
 
 QString ToYear(const QString& date) {
-    const QStringList parts = QString(date).replace('-', '/').replace(' ', '/').split('/');
-    for (const QString& part : parts) {
-        if (part.size() == 4 && toInt(part) > 0) return part;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= date.size(); ++at) {
+        if (at < date.size() && date[at] != u'-' && date[at] != u' ' && date[at] != u'/')
+            continue;
+        const QStringView part = QStringView(date).mid(start, at - start);
+        if (part.size() == 4 && LeadingInteger(part) > 0) return part.toString();
+        start = at + 1;
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -25,7 +26,10 @@ public:
     // case-blind compare does.
     static QString Folded(const QString& name);
 
-    void clear() { m_entries.clear(); }
+    void clear() {
+        m_entries.clear();
+        m_shared.clear();
+    }
     bool isEmpty() const { return m_entries.isEmpty(); }
     qsizetype size() const { return m_entries.size(); }
     bool contains(const QString& key) const { return m_entries.contains(Folded(key)); }
@@ -33,6 +37,15 @@ public:
     QString value(const QString& key) const;
     // Adds the pair unless the key is already there; true when it was added.
     bool tryInsert(const QString& key, const QString& value);
+    // The same for a name of a stored row; a key that another standard
+    // surname holds already is noted as shared between rows.
+    void insertRowName(const QString& key, const QString& value);
+    // Follows a change of one stored row: the keys of the standard surnames
+    // replaced go, the names map to the standard surname. False, changing
+    // nothing, when a key involved is shared between rows or held by another
+    // standard surname, as only the rows' order tells where it goes then.
+    bool replaceRow(const QStringList& replaced, const QString& standard,
+                    const QStringList& names);
     QVector<Entry> entries() const;
     // The standard surnames in order, ignoring case; standard surnames that
     // differ only in case form one group under the first one's spelling. The
@@ -41,4 +54,5 @@ public:
 
 private:
     QHash<QString, Entry> m_entries;  // by case-folded key
+    QSet<QString> m_shared;           // case-folded keys that several rows list
 };

@@ -1,6 +1,9 @@
 #include "profiles/ResearchProfileBuilder.h"
 
+#include <QMap>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "app/App.h"
 #include "common/Overlap.h"
@@ -24,6 +27,8 @@ const QString kSegmentColumns =
     "Id, ProfileId, RelativeId, Match_Source, Grp, Chr, Start_Point, End_Point, cMs, SNPs, "
     "Notes, Maternal_MRCA, Paternal_MRCA FROM Matches ";
 
+constexpr qsizetype kRelativesPerCommit = 50;
+
 // A database error of a step that is reported under its own context.
 struct StepFailure {
     QString context;
@@ -46,10 +51,9 @@ void AsStep(const QString& context, Work&& work) {
     }
 }
 
-QVector<Segment> ReadSegments(const QString& where, const QVariantList& values) {
+// The rows of a bound query of kSegmentColumns.
+QVector<Segment> SegmentRows(Statement& query) {
     QVector<Segment> segments;
-    Statement query(*App::db, "SELECT " + kSegmentColumns + where);
-    query.Bind(values);
     while (query.Step()) {
         segments.append({query.Integer(0), query.Integer(1), query.Integer(2), query.Integer(3),
                          query.Text(4), query.Integer(5), query.Double(6), query.Double(7),
@@ -57,6 +61,12 @@ QVector<Segment> ReadSegments(const QString& where, const QVariantList& values) 
                          query.Text(12)});
     }
     return segments;
+}
+
+QVector<Segment> ReadSegments(const QString& where, const QVariantList& values) {
+    Statement query(*App::db, "SELECT " + kSegmentColumns + where);
+    query.Bind(values);
+    return SegmentRows(query);
 }
 
 // The relative's segments of every profile, of the group unless it is empty.
@@ -72,20 +82,54 @@ ResearchProfileBuilder::ResearchProfileBuilder(qint64 profileId) : m_profileId(p
 ResearchProfileBuilder::~ResearchProfileBuilder() = default;
 
 bool ResearchProfileBuilder::AddSegments(qint64 relativeId, const QString& groupName) {
+    return AddSegments(QVector<qint64>{relativeId}, groupName);
+}
+
+bool ResearchProfileBuilder::AddSegments(const QVector<qint64>& relativeIds,
+                                         const QString& groupName) {
     if (!Globals::DatabaseReady()) return false;
-    try {
-        Transaction work(*App::db);
-        Build(relativeId, groupName);
-        work.Commit();
-        return true;
-    } catch (const StepFailure& failure) {
-        Globals::myDatabaseException(failure.context, failure.error, false);
-    } catch (const DatabaseError& error) {
-        Globals::myDatabaseException("ResearchProfile", error, false);
-    } catch (const ReportedFailure&) {
-        // Already reported by the read that failed.
+    for (qsizetype first = 0; first < relativeIds.size(); first += kRelativesPerCommit) {
+        if (!AddBatch(relativeIds.mid(first, kRelativesPerCommit), groupName)) return false;
     }
-    return false;
+    return true;
+}
+
+// One transaction for the batch and a savepoint for each relative: a failure
+// undoes that relative's work only, keeps the relatives before it and ends
+// the batch; it is reported once the transaction has ended. The totals of the
+// relatives whose rows changed are recounted once, at the batch's end; a
+// failed recount undoes the whole batch.
+bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
+                                      const QString& groupName) {
+    std::optional<StepFailure> failed;
+    bool reported = false;
+    try {
+        Transaction batch(*App::db);
+        QVector<qint64> recount;
+        for (const qint64 relativeId : relativeIds) {
+            try {
+                Transaction relative(*App::db);
+                Build(relativeId, groupName);
+                relative.Commit();
+                for (const qint64 id : std::as_const(m_recount))
+                    if (!recount.contains(id)) recount.append(id);
+            } catch (const StepFailure& failure) {
+                failed = failure;
+            } catch (const DatabaseError& error) {
+                failed = StepFailure{"ResearchProfile", error};
+            } catch (const ReportedFailure&) {
+                reported = true;
+            }
+            if (failed || reported) break;
+        }
+        for (const qint64 id : std::as_const(recount))
+            if (!Globals::SummarizeSharedCMS(id, false)) return false;
+        batch.Commit();
+    } catch (const DatabaseError& error) {
+        if (!failed) failed = StepFailure{"ResearchProfile", error};
+    }
+    if (failed) Globals::myDatabaseException(failed->context, failed->error, false);
+    return !failed && !reported;
 }
 
 void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) {
@@ -93,36 +137,40 @@ void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) 
     if (segments.isEmpty()) return;
     const std::optional<QVector<qint64>> read = Globals::ReadICW(relativeId);
     Require(read.has_value());
-    const QVector<qint64>& icw = *read;
-    LoadResearchProfile(icw);
+    const ListedIds listed(*App::db, *read);
+    LoadResearchProfile();
     PrepareWrites();
-    const QVector<QVector<Segment>> overlapping = Triangulations(segments, icw);
+    const QVector<QVector<Segment>> overlapping = Triangulations(segments);
     for (int index = 0; index < segments.size(); ++index) {
         AddMatch(segments.at(index));
         for (const Segment& segment : overlapping.at(index)) AddMatch(segment);
     }
-    for (const qint64 id : m_recount) Require(Globals::SummarizeSharedCMS(id, false));
 }
 
 // The research profile's rows, links and names of the relatives that can be
-// copied: the relative and its ICW relatives.
-void ResearchProfileBuilder::LoadResearchProfile(const QVector<qint64>& icw) {
+// copied: the relative and its ICW relatives, listed in temp.ListedIds.
+void ResearchProfileBuilder::LoadResearchProfile() {
     m_stored.clear();
     m_linked.clear();
     m_relativeNames.clear();
     m_recount.clear();
     m_profileName = Globals::ToProfileName(m_profileId);
-    const ListedIds listed(*App::db, icw);
+    // Without an order the listed relatives' index serves the query, where an
+    // order by Id would walk the whole research profile; each relative's and
+    // chromosome's rows are put in Id order here.
     Statement rows(*App::db,
                    "SELECT Id, RelativeId, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source "
                    "FROM Matches WHERE ProfileId = ? AND " +
-                       ListedIds::InList("RelativeId") + " ORDER BY Id");
+                       ListedIds::InList("RelativeId"));
     rows.Bind({m_profileId});
     while (rows.Step()) {
         m_stored[{rows.Integer(1), rows.Integer(2)}].append({rows.Integer(0), rows.Double(3),
                                                              rows.Double(4), rows.Double(5),
                                                              rows.Integer(6), rows.Integer(7)});
     }
+    for (QVector<StoredRow>& stored : m_stored)
+        std::sort(stored.begin(), stored.end(),
+                  [](const StoredRow& a, const StoredRow& b) { return a.id < b.id; });
     AsStep("Relative/AddProfileToRelative", [this] {
         Statement links(*App::db,
                         "SELECT RelativeId FROM RelativeToProfile WHERE ProfileId = ? AND " +
@@ -151,47 +199,50 @@ void ResearchProfileBuilder::PrepareWrites() {
 }
 
 // For each segment outside the research profile, the segments of its ICW
-// relatives (the relative itself included) in the same profile that qualify,
-// found by one ordered sweep.
-QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(const QVector<Segment>& segments,
-                                                                 const QVector<qint64>& icw) const {
+// relatives (the relative itself included, all listed in temp.ListedIds) in
+// the same profile that qualify, found by one ordered sweep per profile and
+// chromosome whose listing reads every column a copy takes.
+QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(
+    const QVector<Segment>& segments) const {
     QVector<OverlapSweep::Segment> swept;
     QVector<int> sweptIndex;
+    QMap<QPair<qint64, qint64>, QVector<int>> chromosomes;  // profile, chromosome
     for (int index = 0; index < segments.size(); ++index) {
         const Segment& segment = segments.at(index);
         if (segment.profileId == m_profileId) continue;
+        chromosomes[{segment.profileId, segment.chr}].append(swept.size());
         swept.append({segment.profileId, segment.chr, segment.start, segment.end});
         sweptIndex.append(index);
     }
     const double tolerance = double(App::Options.OverlappingLength);
-    QVector<QVector<qint64>> found(segments.size());
-    QVector<qint64> ids;
-    bool read = true;
-    {
-        const ListedIds listed(*App::db, icw);
-        read = OverlapSweep::ForEachOverlapOfListed(
-            swept, [&](int at, const OverlapSweep::Stored& row) {
-                const Segment& segment = segments.at(sweptIndex.at(at));
-                // The row reaches the tolerance into the segment at both ends, or contains it.
-                if (!Globals::TriangulationCovers(row.start, row.end, segment.start, segment.end,
-                                                  tolerance))
-                    return;
-                found[sweptIndex.at(at)].append(row.id);
-                ids.append(row.id);
-            });
-    }
-    Require(read);
     QVector<QVector<Segment>> overlapping(segments.size());
-    if (ids.isEmpty()) return overlapping;
-    QHash<qint64, Segment> rows;
-    const ListedIds listed(*App::db, ids);
-    for (const Segment& row : ReadSegments("WHERE " + ListedIds::InList("Id"), {}))
-        rows.insert(row.id, row);
-    for (int index = 0; index < segments.size(); ++index) {
-        for (const qint64 id : found.at(index)) {
-            if (rows.contains(id)) overlapping[index].append(rows.value(id));
+    AsStep("OverlapSweep", [&] {
+        Statement listing(*App::db, "SELECT " + kSegmentColumns +
+                                        "WHERE ProfileId = ? AND Chr = ? AND " +
+                                        ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
+        for (auto it = chromosomes.cbegin(); it != chromosomes.cend(); ++it) {
+            listing.Reset();
+            listing.Bind({it.key().first, it.key().second});
+            const QVector<Segment> rows = SegmentRows(listing);
+            QVector<OverlapSweep::Stored> stored;
+            stored.reserve(rows.size());
+            for (const Segment& row : rows)
+                stored.append({row.id, row.relativeId, row.start, row.end, row.cMs});
+            OverlapSweep::Sweep(stored, swept, it.value(),
+                                [&](int at, const OverlapSweep::Stored& row) {
+                                    const Segment& segment = segments.at(sweptIndex.at(at));
+                                    // The row reaches the tolerance into the segment at both
+                                    // ends, or contains it.
+                                    if (!Globals::TriangulationCovers(row.start, row.end,
+                                                                      segment.start, segment.end,
+                                                                      tolerance))
+                                        return;
+                                    // The sweep hands out the listed rows themselves.
+                                    overlapping[sweptIndex.at(at)].append(
+                                        rows.at(&row - stored.constData()));
+                                });
         }
-    }
+    });
     return overlapping;
 }
 

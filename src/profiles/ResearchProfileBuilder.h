@@ -44,6 +44,11 @@ class ResearchProfileBuilder {
     // transaction. After a database error (reported) nothing of this
     // relative's work stays, and the answer is false.
     bool AddSegments(qint64 relativeId, const QString& groupName);
+    // The same for each relative in turn, the relatives' work committed in
+    // batches with the totals recounted once per batch; the first failure
+    // ends the run, keeping the relatives before it (a failed recount keeps
+    // none of its batch).
+    bool AddSegments(const QVector<qint64>& relativeIds, const QString& groupName);
 
   private:
     // A research-profile row as far as merging into it goes.
@@ -57,11 +62,11 @@ class ResearchProfileBuilder {
     };
     using RelativeChromosome = QPair<qint64, qint64>;
 
+    bool AddBatch(const QVector<qint64>& relativeIds, const QString& groupName);
     void Build(qint64 relativeId, const QString& groupName);
-    void LoadResearchProfile(const QVector<qint64>& icw);
+    void LoadResearchProfile();
     void PrepareWrites();
-    QVector<QVector<Segment>> Triangulations(const QVector<Segment>& segments,
-                                             const QVector<qint64>& icw) const;
+    QVector<QVector<Segment>> Triangulations(const QVector<Segment>& segments) const;
     void AddMatch(const Segment& source);
     bool isDuplicate(const Segment& source);
     void Widen(StoredRow& row, const Segment& source);

@@ -6,7 +6,11 @@
 
 namespace {
 
-using Globals::StartsWith;
+using namespace Qt::Literals::StringLiterals;
+
+// The pieces are the stretches between double quotes with every '>' left out;
+// the walk keeps them as views of the page and tests them without copying.
+using Piece = QStringView;
 
 // The lists that the walk fills, in page order.
 struct Columns {
@@ -15,6 +19,46 @@ struct Columns {
 
 bool isSame(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+
+bool isSameLetter(QChar a, QChar b) {
+    if (a.unicode() < 128 && b.unicode() < 128) return AsciiLower(a.unicode()) == AsciiLower(b.unicode());
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
+// True when the piece, read without its '>', begins with the prefix, ignoring case.
+template <typename Prefix>
+bool BeginsWith(Piece piece, const Prefix& prefix) {
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        while (at < piece.size() && piece[at] == u'>') ++at;
+        if (at == piece.size() || !isSameLetter(piece[at], QChar(prefix[i]))) return false;
+        ++at;
+    }
+    return true;
+}
+
+// The first letter that the piece shows, folded; 0 for none.
+char16_t FirstLetter(Piece piece) {
+    for (const QChar c : piece) {
+        if (c == u'>') continue;
+        return c.unicode() < 128 ? AsciiLower(c.unicode()) : c.toCaseFolded().unicode();
+    }
+    return 0;
+}
+
+// Whether the piece may begin with one of the texts that are read: most of a
+// page is markup that begins otherwise.
+bool MayBeRead(Piece piece, char16_t linkLetter) {
+    const char16_t first = FirstLetter(piece);
+    return first == linkLetter || first == u'r' || first == u'u' || first == u's' || first == u'a';
+}
+
+QString Text(Piece piece) {
+    QString text = piece.toString();
+    return text.remove(u'>');
+}
+
 QString OwnerName(const QString& piece) {
     QString name = Globals::RemoveFirst(piece, "Search for ");
     const int in = name.indexOf(" in ", 0, Qt::CaseInsensitive);
@@ -22,50 +66,67 @@ QString OwnerName(const QString& piece) {
     return name;
 }
 
-void ReadPiece(const QString& piece, const QString& previous, const QString& matchLink,
-               Columns& columns, SharedMatchesPage& page) {
-    if (StartsWith(piece, matchLink)) {
-        const QString key = piece.mid(piece.lastIndexOf('/') + 1);
+void ReadSharedDNA(const QString& piece, Columns& columns) {
+    const QList<QStringView> words = QStringView(piece).split(u' ');
+    if (words.size() < 6) return;
+    columns.cMs.append(words.at(2).toString());
+    columns.segments.append(words.at(5).toString());
+}
+
+void ReadPiece(Piece piece, Piece previous, const QString& matchLink, Columns& columns,
+               SharedMatchesPage& page) {
+    if (!MayBeRead(piece, FirstLetter(matchLink))) return;
+    if (BeginsWith(piece, matchLink)) {
+        const QString link = Text(piece);
+        const QString key = link.mid(link.lastIndexOf('/') + 1);
         if (!isSame(key, "discoveryui-matches")) columns.keys.append(key);
-    } else if (StartsWith(piece, "relationshipCol") ||
-               StartsWith(piece, "userCardSubTitle managedText")) {
-        if (!StartsWith(previous, "Managed")) columns.names.append(previous.section('<', 0, 0));
-    } else if (StartsWith(piece, "Shared DNA:")) {
-        const QStringList words = piece.split(' ');
-        if (words.size() < 6) return;
-        columns.cMs.append(words.at(2));
-        columns.segments.append(words.at(5));
-    } else if (StartsWith(piece, "Search for")) {
-        page.ownerName = OwnerName(piece);
-    } else if (StartsWith(piece, "additionalInfoCol")) {
-        if (StartsWith(previous, "Shared DNA:"))
+    } else if (BeginsWith(piece, "relationshipCol"_L1) ||
+               BeginsWith(piece, "userCardSubTitle managedText"_L1)) {
+        if (!BeginsWith(previous, "Managed"_L1))
+            columns.names.append(Text(previous).section('<', 0, 0));
+    } else if (BeginsWith(piece, "Shared DNA:"_L1)) {
+        ReadSharedDNA(Text(piece), columns);
+    } else if (BeginsWith(piece, "Search for"_L1)) {
+        page.ownerName = OwnerName(Text(piece));
+    } else if (BeginsWith(piece, "additionalInfoCol"_L1)) {
+        if (BeginsWith(previous, "Shared DNA:"_L1))
             columns.hints.append("No");
-        else if (StartsWith(previous, "Common ancestor") && !columns.hints.isEmpty())
+        else if (BeginsWith(previous, "Common ancestor"_L1) && !columns.hints.isEmpty())
             columns.hints.last() = "Yes";
     }
 }
 
 // A match linked several times in a row counts once.
 void CollapseRepeatedKeys(QStringList& keys) {
-    for (qsizetype i = keys.size() - 1; i >= 1; --i)
-        if (isSame(keys.at(i), keys.at(i - 1))) keys.removeAt(i);
+    QStringList kept;
+    kept.reserve(keys.size());
+    for (const QString& key : keys)
+        if (kept.isEmpty() || !isSame(key, kept.last())) kept.append(key);
+    keys.swap(kept);
 }
 
 }  // namespace
 
 std::optional<SharedMatchesPage> ReadSharedMatchesPage(const QString& html, const QString& domain) {
-    const QStringList pieces = QString(html).remove('>').split('"');
-    if (pieces.size() < 2) return std::nullopt;
+    const qsizetype firstQuote = html.indexOf(u'"');
+    if (firstQuote < 0) return std::nullopt;
     SharedMatchesPage page;
     // Only the clipboard's own header names the page's address; markup before
     // the first quote is no address.
-    const QStringList header = pieces.first().split('/');
+    const QStringList header = Text(QStringView(html).left(firstQuote)).split('/');
     if (html.startsWith("Version:") && header.size() >= 4)
         page.ownerKey = header.at(header.size() - 2).toUpper();
     const QString matchLink = domain + "/discoveryui-matches";
     Columns columns;
-    for (qsizetype j = 1; j < pieces.size(); ++j)
-        ReadPiece(pieces.at(j), pieces.at(j - 1), matchLink, columns, page);
+    Piece previous = QStringView(html).left(firstQuote);
+    for (qsizetype start = firstQuote + 1;;) {
+        const qsizetype end = html.indexOf(u'"', start);
+        const Piece piece = QStringView(html).mid(start, (end < 0 ? html.size() : end) - start);
+        ReadPiece(piece, previous, matchLink, columns, page);
+        if (end < 0) break;
+        previous = piece;
+        start = end + 1;
+    }
     CollapseRepeatedKeys(columns.keys);
     const qsizetype count = columns.keys.size();
     page.fits = columns.names.size() == count && columns.cMs.size() == count &&

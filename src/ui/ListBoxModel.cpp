@@ -262,6 +262,14 @@ void ListBoxModel::Sort(int column, Qt::SortOrder order, const CellComparer& com
 void ListBoxModel::Sort(Qt::SortOrder order, const RowComparer& compare) {
     if (m_rows.size() < 2) return;
     Publish();
+    const auto inOrder = [&](int a, int b) {
+        return order == Qt::AscendingOrder ? compare(b, a) >= 0 : compare(a, b) >= 0;
+    };
+    // Rows filled in order are left as they are: a stable sort would not move them.
+    bool sortedAlready = true;
+    for (int row = 1; row < m_rows.size() && sortedAlready; ++row)
+        sortedAlready = inOrder(row - 1, row);
+    if (sortedAlready) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QVector<int> sorted(m_rows.size());
     std::iota(sorted.begin(), sorted.end(), 0);

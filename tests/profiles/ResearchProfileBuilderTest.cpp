@@ -306,6 +306,19 @@ TEST_F(ResearchProfileBuilderTest, TheLinkTakesTheTotalsOutsideTheXChromosome) {
     }
 }
 
+TEST_F(ResearchProfileBuilderTest, TotalsCountTheCopiesOfEveryRelativeOfTheRun) {
+    AddICW(1, 2);
+    AddSegment(1, 1, 1, 10, 30, 20);
+    AddSegment(1, 2, 1, 5, 35, 15);  // copied with relative 1's segment
+    AddSegment(1, 2, 2, 50, 70, 30);  // copied as relative 2's own
+    ASSERT_TRUE(ResearchProfileBuilder(kResearchProfile).AddSegments(QVector<qint64>{1, 2}, {}));
+    const RowSet link = App::db->Query(
+        "SELECT * FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = 2", {kResearchProfile});
+    ASSERT_EQ(link.RowCount(), 1);
+    EXPECT_EQ(link.Integer("Segments"), 2);
+    EXPECT_EQ(link.Double("DNA_Shared"), 45);
+}
+
 TEST_F(ResearchProfileBuilderTest, AnExistingLinkIsKept) {
     Add("RelativeToProfile", {{"ProfileId", kResearchProfile},
                               {"RelativeId", 1},
@@ -377,6 +390,22 @@ TEST_F(ResearchProfileBuilderTest, AFailedLinkInsertUndoesTheSegment) {
     EXPECT_EQ(Count("Matches", "ProfileId = ?", {kResearchProfile}), 0);
     EXPECT_EQ(platform.messages,
               QStringList{"Relative/AddProfileToRelative Database Error: refused"});
+}
+
+TEST_F(ResearchProfileBuilderTest, AFailureAmongSeveralRelativesKeepsTheOnesBeforeAndEndsTheRun) {
+    for (const qint64 relative : {1, 2, 3}) AddSegment(1, relative, relative, 10, 30);
+    App::db->Execute(
+        "CREATE TRIGGER refuse_second BEFORE INSERT ON Matches WHEN NEW.ProfileId = 3 AND "
+        "NEW.RelativeId = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_FALSE(ResearchProfileBuilder(kResearchProfile).AddSegments(QVector<qint64>{1, 2, 3}, {}));
+    EXPECT_EQ(ResearchSegments(), QStringList{"1:1:10-30:G"});
+    EXPECT_EQ(Links(1), 1);
+    EXPECT_EQ(Links(2) + Links(3), 0);
+    EXPECT_EQ(platform.messages, QStringList{"ResearchProfile Database Error: refused"});
+
+    App::db->Execute("DROP TRIGGER refuse_second");
+    EXPECT_TRUE(ResearchProfileBuilder(kResearchProfile).AddSegments(QVector<qint64>{1, 2, 3}, {}));
+    EXPECT_EQ(ResearchSegments(), (QStringList{"1:1:10-30:G", "2:2:10-30:G", "3:3:10-30:G"}));
 }
 
 TEST_F(ResearchProfileBuilderTest, AProcessDeathInsideTheAddStoresAllOfItOrNone) {

@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QLabel>
+#include <algorithm>
+#include <utility>
 
 #include "ancestors/EventSummaries.h"
 #include "ancestors/StagedTreeConversion.h"
@@ -194,8 +196,8 @@ void AncestorContainer::LoadAncestors() {
     QVector<ProfileTreeRow> rows = ReadListedRows(*profileId, CurrentFilter());
     if (rows.isEmpty()) return;
     const Markers markers = ReadMarkers(*profileId);
-    m_stored.reserve(rows.size());
-    for (ProfileTreeRow& row : rows) AddListedRow(std::move(row), markers);
+    m_stored = std::move(rows);
+    for (const ProfileTreeRow& row : m_stored) AddListedRow(row, markers);
     AncestorList->SetSortedColumn(Number, AncestorList->SortedColumn() == Number
                                               ? AncestorList->SortDirection()
                                               : Qt::AscendingOrder);
@@ -204,10 +206,9 @@ void AncestorContainer::LoadAncestors() {
     ScrollIt(CurrentSeq - 5);
 }
 
-void AncestorContainer::AddListedRow(ProfileTreeRow&& row, const Markers& markers) {
-    const int index = AncestorList->AddRow(Cells(row, markers));
-    AncestorList->SetRowTag(index, QString::number(row.Id));
-    m_stored.insert(row.Id, std::move(row));
+void AncestorContainer::AddListedRow(const ProfileTreeRow& stored, const Markers& markers) {
+    const int row = AncestorList->AddRow(Cells(stored, markers));
+    AncestorList->SetRowTag(row, stored.Id);
 }
 
 std::optional<int> AncestorContainer::AncestorList_CompareRows(int row1, int row2,
@@ -233,9 +234,22 @@ qint64 AncestorContainer::SeqOf(int row) const {
     return Globals::LeadingInteger(AncestorList->Cell(row, Number));
 }
 
-qint64 AncestorContainer::IdOf(int row) const {
-    return Globals::LeadingInteger(AncestorList->RowTag(row).toString());
+const ProfileTreeRow* AncestorContainer::StoredRow(int row) const {
+    const qint64 seq = SeqOf(row);
+    const qint64 id = IdOf(row);
+    const auto bySeq = [](const ProfileTreeRow& stored, qint64 number) { return stored.Seq < number; };
+    for (auto stored = std::lower_bound(m_stored.cbegin(), m_stored.cend(), seq, bySeq);
+         stored != m_stored.cend() && stored->Seq == seq; ++stored) {
+        if (stored->Id == id) return &*stored;
+    }
+    return nullptr;
 }
+
+ProfileTreeRow* AncestorContainer::StoredRow(int row) {
+    return const_cast<ProfileTreeRow*>(std::as_const(*this).StoredRow(row));
+}
+
+qint64 AncestorContainer::IdOf(int row) const { return AncestorList->RowTag(row).toLongLong(); }
 
 void AncestorContainer::UpgradeAncestors() { StagedTreeConversion::UpgradeAncestors(); }
 

@@ -171,10 +171,14 @@ class AncestorContainer : public PageContainer {
     void ConnectControls();
     // A right-click's menu, run at once.
     void ShowContextMenu(const QPoint& at);
-    void AddListedRow(ProfileTreeRow&& row, const AncestorListing::Markers& markers);
+    void AddListedRow(const ProfileTreeRow& stored, const AncestorListing::Markers& markers);
     // The number in the row's first cell; the Id in its tag.
     qint64 SeqOf(int row) const;
     qint64 IdOf(int row) const;
+    // The stored row behind a listed one, found by its number and Id; nullptr
+    // for a row without one.
+    const ProfileTreeRow* StoredRow(int row) const;
+    ProfileTreeRow* StoredRow(int row);
     // The person an import question names, as the page shows names: the
     // profile for number 1, else the selected row's name when that row is the
     // number; nullopt when the tree has no such person.
@@ -193,6 +197,6 @@ class AncestorContainer : public PageContainer {
     // What follows a pruning of the tree.
     void RefreshAfterRemoval();
 
-    // The stored rows behind the listed ones, by Id.
-    QHash<qint64, ProfileTreeRow> m_stored;
+    // The stored rows behind the listed ones, in the order read (by number).
+    QVector<ProfileTreeRow> m_stored;
 };

@@ -68,23 +68,22 @@ QString ShownText(int column, const QString& stored) {
 }  // namespace
 
 QString AncestorContainer::StoredText(int row, int column) const {
-    const auto stored = m_stored.constFind(IdOf(row));
+    const ProfileTreeRow* const stored = StoredRow(row);
     QString ProfileTreeRow::*const field = StoredField(column);
-    if (stored == m_stored.cend() || !field) return AncestorList->Cell(row, column);
-    return *stored.*field;
+    if (!stored || !field) return AncestorList->Cell(row, column);
+    return stored->*field;
 }
 
 void AncestorContainer::AncestorList_CellAction(int row, int column) {
     if (row < 0 || row >= AncestorList->RowCount() || column >= ColumnCount) return;
     const qint64 id = IdOf(row);
     const QString text = AncestorList->Cell(row, column);
-    const auto stored = m_stored.find(id);
+    ProfileTreeRow* const shown = StoredRow(row);
     // An editor closed without a change writes nothing and shows what it showed.
-    if (stored != m_stored.end() && text == StoredText(row, column)) {
+    if (shown && text == StoredText(row, column)) {
         AncestorList->SetCell(row, column, ShownText(column, text));
         return;
     }
-    ProfileTreeRow* const shown = stored == m_stored.end() ? nullptr : &*stored;
     const auto remember = [shown, column](const QString& value) {
         if (shown) shown->*StoredField(column) = value;
     };
@@ -105,7 +104,7 @@ void AncestorContainer::AncestorList_CellAction(int row, int column) {
 
 void AncestorContainer::StoreName(int row, qint64 id, const QString& name) {
     const QString stored = Globals::SetProfileAhnentafelField(id, "Name", name);
-    if (auto shown = m_stored.find(id); shown != m_stored.end()) shown->Name = stored;
+    if (ProfileTreeRow* const shown = StoredRow(row)) shown->Name = stored;
     AncestorList->SetCell(row, Name, Globals::ToPrivitizedName(stored));
     const QString surname = Globals::FixSurname(name.split(' ').first());
     if (surname.isEmpty()) return;
@@ -113,8 +112,7 @@ void AncestorContainer::StoreName(int row, qint64 id, const QString& name) {
     if (AncestorList->Cell(row, StandardSurname).isEmpty()) {
         const QString standard = Globals::SetProfileAhnentafelField(id, "StandardSurname",
                                                                     Globals::ToStdSurname(surname));
-        if (auto shown = m_stored.find(id); shown != m_stored.end())
-            shown->StandardSurname = standard;
+        if (ProfileTreeRow* const shown = StoredRow(row)) shown->StandardSurname = standard;
         AncestorList->SetCell(row, StandardSurname, standard);
     }
     Globals::SaveMySurname(surname, AncestorList->Cell(row, StandardSurname));

@@ -250,16 +250,13 @@ void ResearchProfile::AddSelectedSegments() {
     for (int row = 0; row < RelativeListBox->RowCount(); ++row) {
         if (RelativeListBox->Selected(row)) ids.append(RelativeListBox->RowTag(row).toLongLong());
     }
-    const QString group = btnSelectGroup->currentText();
-    for (const qint64 id : ids) {
-        if (!AddSegments(id, group)) {
-            Globals::SetPointerCursor();
-            return;
-        }
+    if (!AddSegments(ids, btnSelectGroup->currentText())) {
+        Globals::SetPointerCursor();
+        return;
     }
     Globals::ShowMsg("Data added to research profile");
 }
 
-bool ResearchProfile::AddSegments(qint64 relativeId, const QString& groupName) {
-    return ResearchProfileBuilder(ProfileId).AddSegments(relativeId, groupName);
+bool ResearchProfile::AddSegments(const QVector<qint64>& relativeIds, const QString& groupName) {
+    return ResearchProfileBuilder(ProfileId).AddSegments(relativeIds, groupName);
 }

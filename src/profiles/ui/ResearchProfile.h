@@ -39,9 +39,9 @@ class ResearchProfile : public QDialog {
     void btnCancel_MouseUp(int x, int y);
     QStringList RelativeListBox_ConstructContextualMenu(const QPoint& at) const;
     bool RelativeListBox_ContextualMenuAction(const QString& item);
-    // Copies one relative's segments of the group; false after a database
-    // error, which ends the command.
-    bool AddSegments(qint64 relativeId, const QString& groupName);
+    // Copies the relatives' segments of the group, one relative after the
+    // other; false after a database error, which ends the command.
+    bool AddSegments(const QVector<qint64>& relativeIds, const QString& groupName);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

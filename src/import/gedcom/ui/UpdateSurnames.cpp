@@ -77,6 +77,17 @@ void RebuildDictionary() {
     }
 }
 
+// Brings the dictionary up to the stored table after a row's change; a failed
+// read is reported and keeps the dictionary as it was.
+void FollowStoredRow(const QStringList& replaced, const QString& standard = {},
+                     const QString& spellings = {}) {
+    try {
+        App::UpdateMySurnameRow(replaced, standard, spellings);
+    } catch (const DatabaseError& error) {
+        Globals::ShowDatabaseError(error);
+    }
+}
+
 bool SameStandard(const QString& a, const QString& b) {
     return Globals::CaseFold(a) == Globals::CaseFold(b);
 }
@@ -212,7 +223,7 @@ void UpdateSurnames::SurnameList_CellAction(int row, int column) {
     }
     SurnameList->SetCell(row, 0, standard);
     SurnameList->SetCell(row, 1, spellings);
-    RebuildDictionary();
+    FollowStoredRow({former, standard}, standard, spellings);
 }
 
 void UpdateSurnames::DropEdit(int row) {
@@ -264,14 +275,15 @@ void UpdateSurnames::SurnameList_ContextualMenuAction(const QString& item) {
 }
 
 void UpdateSurnames::DeleteEntry(int row) {
+    const QString standard = SurnameList->Cell(row, 0);
     try {
-        SurnameSpellings::DeleteRows(SurnameList->Cell(row, 0));
+        SurnameSpellings::DeleteRows(standard);
     } catch (const DatabaseError& error) {
         Globals::ShowDatabaseError(error);
         return;
     }
     SurnameList->RemoveRow(row);
-    RebuildDictionary();
+    FollowStoredRow({standard});
 }
 
 // The list and the dictionary follow the table, so that the next saved name

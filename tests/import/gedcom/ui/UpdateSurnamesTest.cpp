@@ -255,6 +255,51 @@ TEST_F(UpdateSurnamesTest, AFailedInsertKeepsTheStoredRowAndShowsIt) {
     EXPECT_EQ(App::MySurnames.value("Smyth"), "Smith");
 }
 
+// The dictionary follows a commit or a delete by the row that changed; it
+// must end as a fresh read of the stored table would build it.
+TEST_F(UpdateSurnamesTest, TheDictionaryAfterAChangeIsTheOneTheStoredTableGives) {
+    const auto entries = [] {
+        QStringList pairs;
+        for (const SurnameDictionary::Entry& entry : App::MySurnames.entries())
+            pairs.append(entry.key + "=" + entry.value);
+        pairs.sort();
+        return pairs;
+    };
+    const struct {
+        const char* what;
+        QString standard;
+        int column;  // -1: the row is deleted
+        QString typed;
+    } cases[] = {
+        {"spellings added", "Smith", 1, "Smith, Smithe, Smyth, Smitt"},
+        {"a spelling dropped", "Smith", 1, "Smith"},
+        {"a rename", "Smith", 0, "Smitt"},
+        {"a rename in another case", "Øster", 0, "ØSTER"},
+        {"a spelling another row holds", "Brown", 1, "Brown, Smyth"},
+        {"a spelling that a later row also lists dropped", "Jones", 1, "Jones"},
+        {"a deleted row", "Øster", -1, {}},
+        {"a deleted row whose spelling another row lists", "Jones", -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        App::db->Execute("DELETE FROM Surnames");
+        Open({{"Smith", "Smithe, Smyth"},
+              {"Jones", "Jonas"},
+              {"Brown", QVariant()},
+              {"Øster", "Oster"},
+              {"Jonas", "Jonas, Joanes"}});
+        const int row = RowOf(c.standard);
+        ASSERT_GE(row, 0);
+        if (c.column < 0)
+            Choose(c.standard, "Delete Entry");
+        else
+            Edit(row, c.column, c.typed);
+        const QStringList followed = entries();
+        App::LoadMySurnames();
+        EXPECT_EQ(followed, entries());
+    }
+}
+
 // Deleting
 
 TEST_F(UpdateSurnamesTest, DeleteEntryDeletesEveryStoredRowOfItsStandardSurname) {
