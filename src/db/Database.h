@@ -13,7 +13,9 @@
 struct sqlite3;
 
 // The one connection to an encrypted database file. Every use of it is
-// serialised by one recursive mutex, because the import runs on its own thread.
+// serialised by one recursive mutex, because the import runs on its own thread;
+// the engine's own mutex of the connection is off. A loop over many rows holds
+// the mutex for the loop, so that the reads of its columns find it owned.
 class Database {
 public:
     explicit Database(const QString& path);
@@ -70,7 +72,7 @@ private:
     QString m_path;
     sqlite3* m_handle = nullptr;
     int m_pageSize = 0;
-    std::recursive_mutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
     qint64 m_rollbacks = 0;
     std::optional<DatabaseError> m_connectFailure;
     qint64 m_transactions = 0;

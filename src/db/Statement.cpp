@@ -151,6 +151,7 @@ int Statement::ColumnCount() const {
 }
 
 QString Statement::ColumnName(int index) const {
+    std::lock_guard lock(m_db.Mutex());
     return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
 }
 
@@ -177,21 +178,26 @@ QVariant Statement::ValueLocked(int index) const {
     }
 }
 
-// The reads take no lock of their own: sqlite3 serialises its calls, and a
-// statement is read by the thread that steps it.
+// The engine keeps no lock of its own on the connection, so every read takes
+// ours; a loop that holds it over its rows makes each of these a recount of
+// the lock it already owns.
 bool Statement::IsNull(int index) const {
+    std::lock_guard lock(m_db.Mutex());
     return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
 }
 
 qint64 Statement::Integer(int index) const {
+    std::lock_guard lock(m_db.Mutex());
     return sqlite3_column_int64(m_stmt, index);
 }
 
 double Statement::Double(int index) const {
+    std::lock_guard lock(m_db.Mutex());
     return sqlite3_column_double(m_stmt, index);
 }
 
 QByteArrayView Statement::Utf8(int index) const {
+    std::lock_guard lock(m_db.Mutex());
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
     return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, index) : 0);
 }
@@ -211,6 +217,7 @@ QString Statement::SharedTexts::Get(const char* utf8, int size) {
 }
 
 QString Statement::Text(int index, SharedTexts& texts) const {
+    std::lock_guard lock(m_db.Mutex());
     if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT) return Text(index);
     const QByteArrayView bytes = Utf8(index);
     return texts.Get(bytes.data(), int(bytes.size()));

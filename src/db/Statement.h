@@ -17,8 +17,9 @@ struct sqlite3_stmt;
 class Database;
 
 // One prepared statement on the connection; finalized when it goes out of scope.
-// Every call takes the connection's lock, so a statement can be reused across
-// steps from any thread. Hot paths prepare once, then Reset and bind again, or
+// Every call takes the connection's lock (column reads too), so a statement can
+// be reused across steps from any thread; a loop over many rows holds the lock
+// around the loop. Hot paths prepare once, then Reset and bind again, or
 // use Run and FirstInteger, which bind typed values without a QVariant.
 class Statement {
 public:
