@@ -51,6 +51,7 @@ double Seconds(const std::function<void()>& work) {
 // 2 and profile 2 the same trees that the bare work replaces.
 void SeedTrees() {
     Transaction work(*App::db);
+    App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (1, 'Relative')");
     for (const qint64 owner : {1, 2}) {
         App::db->Execute(kNumberSeries.arg(PastedAhnentafel::kLargestPastedNumber) +
                              "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname) SELECT "
