@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 ListedIds::ListedIds(Database& db) : m_db(db) {
     m_db.Execute(
@@ -30,8 +31,11 @@ void ListedIds::Add(qint64 id, const QVariantList& values) {
     m_insert->Execute(row);
 }
 
+// One transaction for the whole set: each insert on its own would be a commit.
 void ListedIds::Add(const QVector<qint64>& ids) {
-    for (const qint64 id : ids) m_insert->Execute({id, QVariant(), QVariant(), QVariant()});
+    Transaction fill(m_db);
+    for (const qint64 id : ids) m_insert->Run(id, QVariant(), QVariant(), QVariant());
+    fill.Commit();
 }
 
 void ListedIds::Clear() { m_db.Execute("DELETE FROM temp.ListedIds"); }
