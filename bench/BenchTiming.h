@@ -13,6 +13,7 @@
 
 #include "app/App.h"
 #include "db/DatabaseError.h"
+#include "db/Statement.h"
 
 // The values of every column of the rows read, each kept as its stored type:
 // what a plain loop over the rows builds at the least.
