@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/App.h"
@@ -432,7 +433,7 @@ void SegmentImportLoop::Run(ImportContext& context) {
     ImportFields::RunOrAbort(m_currentLine, [&] {
         ReadProfileKeys();
         const SegmentLineFormat format(m_settings);
-        QStringList lines = context.Snapshot().Lines;
+        QStringList lines = context.TakeLines();
         SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
         ImportLines(context, lines, format);
         StorePairs(context);
@@ -442,9 +443,12 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_pairs.clear();
 }
 
-void SegmentImportLoop::ImportLines(ImportContext& context, const QStringList& lines,
+void SegmentImportLoop::ImportLines(ImportContext& context, QStringList& lines,
                                     const SegmentLineFormat& format) {
-    for (const QString& line : lines) {
+    // Each line goes once it is stored, so the rows that the engine keeps
+    // take the place of the text.
+    for (QString& text : lines) {
+        const QString line = std::exchange(text, {});
         m_currentLine = line;
         Match match = FormatMatch(line, m_settings, format);
         if (!match.ErrorMsg.isEmpty()) {
@@ -520,12 +524,8 @@ void SegmentImportLoop::NoteRepeatedKey(const Match& match) {
     if (match.ProfileId2 == -1) keys.append(match.MatchKey2);
     if (keys.isEmpty()) keys = QStringList({match.MatchKey1, match.MatchKey2});
     keys.removeDuplicates();
-    const QString values = QString("%1 %2 %3 %4")
-                               .arg(match.Start_Point)
-                               .arg(match.End_Point)
-                               .arg(match.cMS)
-                               .arg(match.SNPs);
-    m_repeats.NoteSegment(keys.join('~'), match.Chr, match.Start_Point, match.End_Point, values);
+    m_repeats.NoteSegment(keys.join('~'), match.Chr,
+                          {match.Start_Point, match.End_Point, match.cMS, match.SNPs});
 }
 
 void SegmentImportLoop::StoreForProfiles(Match& match, const QString& line) {

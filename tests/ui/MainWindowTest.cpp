@@ -100,6 +100,7 @@ TEST_F(MainWindowTest, ClosingRunsTheShutDownInOrder) {
     OpenNewDatabase();
     App::db->Execute("INSERT INTO Profiles (Name) VALUES ('Ann')");
     App::db->Execute("CREATE INDEX IF NOT EXISTS probe ON Profiles (Name)");
+    platform.cursors.clear();
     window->close();
     EXPECT_EQ(import.closings, 1);
     EXPECT_TRUE(App::isClosing);
