@@ -276,6 +276,7 @@ class MRCAContainer : public QWidget {
     bool CopyTriangulations();
     void DeleteTriangulations();
     bool ImportSegmentSearch();
+    bool ListSegments(qint64 relativeId);
     qint64 PageRelativeId() const;
     QString PageRelativeName() const;
 
