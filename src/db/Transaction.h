@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "db/ConnectionMutex.h"
+
 class Database;
 
 // A transaction that holds the connection's lock from BEGIN to its end, so no
@@ -18,7 +20,7 @@ public:
 
 private:
     Database& m_db;
-    std::unique_lock<std::recursive_mutex> m_lock;
+    std::unique_lock<ConnectionMutex> m_lock;
     bool m_open = false;
     bool m_nested = false;
 };
