@@ -3,25 +3,72 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QVector>
+#include <sqlite3.h>
 #include <algorithm>
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "app/App.h"
+#include "db/DatabaseError.h"
 #include "db/Statement.h"
 
-// The seconds it takes to step through the statements without reading a
-// column: the floor that work running them is measured against.
+// The values of every column of the rows read, each kept as its stored type:
+// what a plain loop over the rows builds at the least.
+struct BareValues {
+    std::vector<qint64> integers;
+    std::vector<double> doubles;
+    std::vector<QString> texts;
+    qint64 nulls = 0;
+
+    void Read(sqlite3_stmt* row) {
+        const int columns = sqlite3_column_count(row);
+        for (int column = 0; column < columns; ++column) {
+            switch (sqlite3_column_type(row, column)) {
+                case SQLITE_INTEGER:
+                    integers.push_back(sqlite3_column_int64(row, column));
+                    break;
+                case SQLITE_FLOAT:
+                    doubles.push_back(sqlite3_column_double(row, column));
+                    break;
+                case SQLITE_NULL:
+                    ++nulls;
+                    break;
+                default:
+                    texts.push_back(QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                        sqlite3_column_bytes(row, column)));
+            }
+        }
+    }
+};
+
+// Runs the statements (with their values written in) by plain prepared
+// statements on the connection, under its lock, keeping every column of every
+// row; gives the values read.
+inline BareValues ReadEveryColumn(const QStringList& statements) {
+    BareValues values;
+    std::lock_guard lock(App::db->Mutex());
+    for (const QString& sql : statements) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(App::db->Handle(), text.constData(), int(text.size()), &statement,
+                               nullptr) != SQLITE_OK)
+            throw DatabaseError(SQLITE_ERROR, App::db->LastError());
+        while (sqlite3_step(statement) == SQLITE_ROW) values.Read(statement);
+        sqlite3_finalize(statement);
+    }
+    return values;
+}
+
+// The seconds the plain read of every column of the statements' rows takes:
+// the floor that work running them is measured against.
 inline double BareSeconds(const QStringList& statements) {
     QElapsedTimer clock;
     clock.start();
-    for (const QString& sql : statements) {
-        Statement statement(*App::db, sql);
-        while (statement.Step()) {
-        }
-    }
+    const BareValues values = ReadEveryColumn(statements);
     return clock.nsecsElapsed() / 1e9;
 }
 

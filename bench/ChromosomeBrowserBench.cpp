@@ -2,8 +2,9 @@
 // profile with 1,000,000 segments of 20,000 relatives (about 43,000 on each
 // chromosome) in an encrypted database: the rows read, filtered and built into
 // the list box's model. In the same run the very statements that the fill ran,
-// with their values, are stepped through again without reading a column: the
-// floor the fill is measured against.
+// with their values, are run again by plain prepared statements that keep
+// every column of every row as its stored type: the floor the fill is
+// measured against.
 //
 // Hiding and deleting the listed segments of chromosome 1 are timed against
 // the bare statement that changes the same rows by profile and chromosome,

@@ -1,14 +1,17 @@
 // Times listing the overlapping segments of every segment of one relative with
 // 2,000 segments, on a profile with 1,000,000 segments of 20,000 relatives in
 // an encrypted database, by the ordered sweep. In the same run the bare
-// ordered listing of the chromosomes the sweep reads is stepped through
-// without building anything: the floor the sweep is measured against.
+// ordered listing of the chromosomes the sweep reads is read into rows by a
+// plain prepared statement: the floor the sweep is measured against.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <mutex>
+#include <sqlite3.h>
+#include <vector>
 
 #include "BenchDatabase.h"
 #include "db/Statement.h"
@@ -57,18 +60,31 @@ double SweepSeconds(const QVector<OverlapSweep::Segment>& segments, qint64& foun
     return clock.nsecsElapsed() / 1e9;
 }
 
+// The bare listing: the same five columns of every row of each chromosome
+// read by a plain prepared statement into rows in memory.
 double ListingSeconds() {
     QElapsedTimer clock;
     clock.start();
-    Statement listing(*App::db,
-                      "SELECT Id, RelativeId, Start_Point, End_Point, cMs FROM Matches WHERE "
-                      "ProfileId = ? AND Chr = ? ORDER BY Start_Point");
+    std::lock_guard lock(App::db->Mutex());
+    sqlite3_stmt* listing = nullptr;
+    sqlite3_prepare_v2(App::db->Handle(),
+                       "SELECT Id, RelativeId, Start_Point, End_Point, cMs FROM Matches WHERE "
+                       "ProfileId = ? AND Chr = ? ORDER BY Start_Point",
+                       -1, &listing, nullptr);
+    qint64 listed = 0;
     for (qint64 chr = 1; chr <= 23; ++chr) {
-        listing.Reset();
-        listing.Bind({1, chr});
-        while (listing.Step()) {
-        }
+        std::vector<OverlapSweep::Stored> rows;
+        sqlite3_reset(listing);
+        sqlite3_bind_int64(listing, 1, 1);
+        sqlite3_bind_int64(listing, 2, chr);
+        while (sqlite3_step(listing) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(listing, 0), sqlite3_column_int64(listing, 1),
+                            sqlite3_column_double(listing, 2), sqlite3_column_double(listing, 3),
+                            sqlite3_column_double(listing, 4)});
+        listed += qint64(rows.size());
     }
+    sqlite3_finalize(listing);
+    benchmark::DoNotOptimize(listed);
     return clock.nsecsElapsed() / 1e9;
 }
 

@@ -1,14 +1,16 @@
 // Times a pasted ahnentafel of 32,767 lines (about 3 MB, 15 full generations)
 // read into persons and stored over an existing tree of the same size, once as
 // a relative's tree and once as the profile's tree (with its event summaries).
-// In the same run the plain insert of the same rows through one prepared
-// statement in one transaction is timed: the floor each store is measured
-// against.
+// In the same run the bare store of the same persons over a tree of the same
+// size is timed: the old rows deleted, the persons put in the order of their
+// numbers and inserted through one prepared statement in one transaction: the
+// floor each store is measured against.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "BenchDatabase.h"
@@ -45,25 +47,51 @@ double Seconds(const std::function<void()>& work) {
     return clock.nsecsElapsed() / 1e9;
 }
 
+// Relative 1 and profile 1 hold the trees that the program replaces, relative
+// 2 and profile 2 the same trees that the bare work replaces.
 void SeedTrees() {
     Transaction work(*App::db);
     App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (1, 'Relative')");
-    App::db->Execute(kNumberSeries.arg(PastedAhnentafel::kLargestPastedNumber) +
-                     "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname) SELECT 1, i, "
-                     "'Old ' || i, 'Old' FROM n");
-    App::db->Execute(kNumberSeries.arg(PastedAhnentafel::kLargestPastedNumber) +
-                     "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Name, Surname, Sex) SELECT "
-                     "1, i, 'Old, ' || i, 'Old', 'M' FROM n");
+    for (const qint64 owner : {1, 2}) {
+        App::db->Execute(kNumberSeries.arg(PastedAhnentafel::kLargestPastedNumber) +
+                             "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname) SELECT "
+                             "?, i, 'Old ' || i, 'Old' FROM n",
+                         {owner});
+        App::db->Execute(kNumberSeries.arg(PastedAhnentafel::kLargestPastedNumber) +
+                             "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Name, Surname, Sex) "
+                             "SELECT ?, i, 'Old, ' || i, 'Old', 'M' FROM n",
+                         {owner});
+    }
     work.Commit();
 }
 
-// The same rows, already made, inserted plainly into the table.
-void PlainInsert(const QVector<Person>& persons, const QString& sql) {
+// The persons in the order of their numbers, the later line of a number kept.
+QVector<const Person*> Numbered(const QVector<Person>& persons) {
+    QVector<const Person*> numbered;
+    numbered.reserve(persons.size());
+    for (const Person& person : persons) numbered.append(&person);
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const Person* a, const Person* b) { return a->number < b->number; });
+    QVector<const Person*> kept;
+    kept.reserve(numbered.size());
+    for (const Person* person : numbered) {
+        if (!kept.isEmpty() && kept.last()->number == person->number)
+            kept.last() = person;
+        else
+            kept.append(person);
+    }
+    return kept;
+}
+
+// The bare store: in one transaction the owner's old rows deleted, the
+// persons numbered and inserted plainly through one prepared statement.
+void PlainReplace(const QVector<Person>& persons, const QString& remove, const QString& insert) {
     Transaction work(*App::db);
-    Statement insert(*App::db, sql);
-    for (const Person& person : persons)
-        insert.Run(qint64(2), person.number, person.name, person.surname, person.born,
-                   person.birthPlace, person.died, person.deathPlace);
+    App::db->Execute(remove, {qint64(2)});
+    Statement insertRow(*App::db, insert);
+    for (const Person* person : Numbered(persons))
+        insertRow.Run(qint64(2), person->number, person->name, person->surname, person->born,
+                      person->birthPlace, person->died, person->deathPlace);
     work.Commit();
 }
 
@@ -84,12 +112,12 @@ void BM_PastedAhnentafel(benchmark::State& state) {
             Seconds([&] { PastedAhnentafel::StoreRelativeTree(1, 1, persons); });
         const double profile = Seconds([&] { PastedAhnentafel::StoreProfileTree(1, 1, persons); });
         const double bareRelative = Seconds([&] {
-            PlainInsert(persons,
+            PlainReplace(persons, "DELETE FROM Ahnentafel WHERE RelativeId = ?",
                         "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, BirthYear, "
                         "BirthPlace, DeathYear, DeathPlace) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         });
         const double bareProfile = Seconds([&] {
-            PlainInsert(persons,
+            PlainReplace(persons, "DELETE FROM ProfileAhnentafel WHERE ProfileId = ?",
                         "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Name, Surname, "
                         "Birth_Date, Birth_Location, Death_Date, Death_Location) VALUES (?, ?, ?, "
                         "?, ?, ?, ?, ?)");
@@ -110,6 +138,8 @@ void BM_PastedAhnentafel(benchmark::State& state) {
         state.counters["bare profile ms"] = bareProfile * 1000;
         state.counters["relative/bare"] = (parse + relative) / bareRelative;
         state.counters["profile/bare"] = (parse + profile) / bareProfile;
+        state.counters["relative store/bare"] = relative / bareRelative;
+        state.counters["profile store/bare"] = profile / bareProfile;
         if (!platform.messages.isEmpty()) state.SkipWithError("a message was shown");
     }
     App::isConnected = false;

@@ -1,17 +1,23 @@
-// Times two bulk commands of the relative list page on 100,000 listed
-// relatives: "Compute Shared cMs" and "Delete Relatives without Chromosome
-// Data", each from the list as shown to the list loaded again. In the same run
-// the bare set statements of the same work are timed on a database seeded the
-// same way: the floor the commands are measured against. The reload that
-// ends both commands is also timed alone.
+// Times two bulk commands of the relative list page on 10,000, 30,000 and
+// 100,000 listed relatives: "Compute Shared cMs" and "Delete Relatives without
+// Chromosome Data", each from the list as shown to the list loaded again. The
+// reload that ends each command is timed alone right after it, on the same
+// rows, so the command's own work is its time less the reload's. In the same
+// run the bare set statements of the same work are timed on a database seeded
+// the same way, and the reload's statements are run again by plain prepared
+// statements that keep every column: the floors the commands and the reload
+// are measured against.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
 #include "BenchDatabase.h"
+#include "BenchTiming.h"
+#include "StatementRecorder.h"
 #include "app/App.h"
 #include "db/Transaction.h"
 #include "relatives/ui/RelativeListCommand.h"
@@ -23,20 +29,18 @@
 
 namespace {
 
-constexpr qint64 kRelatives = 100000;
-
 // Set-based seeding: every relative linked to the profile; nine in ten hold
 // three segments (one on the X), the tenth none.
-void Seed() {
+void Seed(qint64 relatives) {
     Transaction work(*App::db);
     App::db->InsertRow("Sources", {"SourceCode", "SourceName"}, {2, "FTDNA"});
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Data_Source) "
                      "SELECT i, 'Relative ' || i, 2 FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "
                      "Segments, Relationship) SELECT 1, i, 20 + i % 500, 3, '' FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives * 3) +
+    App::db->Execute(kNumberSeries.arg(relatives * 3) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Chr, Start_Point, End_Point, "
                      "cMs) SELECT 1, (i - 1) / 3 + 1, CASE i % 3 WHEN 0 THEN 23 ELSE i % 3 END, "
                      "i, i + 1, 7 + i % 40 FROM n WHERE ((i - 1) / 3 + 1) % 10 <> 0");
@@ -93,14 +97,50 @@ void BareDelete() {
     work.Commit();
 }
 
+// The reload that ends a command, on the page's rows as the command left them:
+// its time, and the time of its statements read plainly.
+struct Reload {
+    double seconds = 0;
+    double bare = 0;
+};
+
+Reload TimeReload(RelativeListContainer& page) {
+    const auto reload = [&page] {
+        page.ProfileRelatives.clear();
+        page.LoadRelatives();
+    };
+    Reload timed;
+    timed.seconds = Seconds(reload);
+    QStringList statements;
+    {
+        StatementRecorder recorder;
+        reload();
+        statements = recorder.statements;
+    }
+    timed.bare = BareSeconds(statements);
+    return timed;
+}
+
+void Count(benchmark::State& state, const std::string& name, double whole, const Reload& reload,
+           double bare) {
+    const double own = whole - reload.seconds;
+    state.counters[name + " ms"] = whole * 1000;
+    state.counters[name + " own ms"] = own * 1000;
+    state.counters["bare " + name + " ms"] = bare * 1000;
+    state.counters[name + " own/bare"] = own / bare;
+    state.counters[name + " reload ms"] = reload.seconds * 1000;
+    state.counters[name + " reload/bare"] = reload.seconds / reload.bare;
+}
+
 void BM_RelativeListBulkCommands(benchmark::State& state) {
+    const qint64 relatives = state.range(0);
     ScriptedPlatform platform;
     Main window;
     MainLink::Install(&window);
     for (auto _ : state) {
         QTemporaryDir folder;
         OpenBenchDatabase(folder);
-        Seed();
+        Seed(relatives);
         window.SetCurrentProfile(1);
         App::AppLoaded = true;
         RelativeListContainer& page = *window.DetailedList();
@@ -112,35 +152,27 @@ void BM_RelativeListBulkCommands(benchmark::State& state) {
         page.RelativeListBox->SetListIndex(0);
         platform.answers = {Platform::Answer::Alternate};
         const double recount = Seconds([&page] { Run(page, "Compute Shared cMs"); });
+        const Reload recountReload = TimeReload(page);
         platform.answers = {Platform::Answer::Action, Platform::Answer::Alternate};
         const double remove =
             Seconds([&page] { Run(page, "Delete Relatives without Chromosome Data"); });
+        const Reload removeReload = TimeReload(page);
         const qint64 left = page.RelativeListBox->RowCount();
-        // What the reload that ends both commands costs by itself.
-        const double reload = Seconds([&page] {
-            page.ProfileRelatives.clear();
-            page.LoadRelatives();
-        });
         App::AppLoaded = false;
         App::db.reset();
 
         QTemporaryDir bareFolder;
         OpenBenchDatabase(bareFolder);
-        Seed();
+        Seed(relatives);
         const double bareRecount = Seconds(BareRecount);
         const double bareDelete = Seconds(BareDelete);
         App::db.reset();
 
         state.SetIterationTime(recount + remove);
         state.counters["listed"] = double(listed);
-        state.counters["reload ms"] = reload * 1000;
         state.counters["left"] = double(left);
-        state.counters["recount ms"] = recount * 1000;
-        state.counters["bare recount ms"] = bareRecount * 1000;
-        state.counters["recount/bare"] = recount / bareRecount;
-        state.counters["delete ms"] = remove * 1000;
-        state.counters["bare delete ms"] = bareDelete * 1000;
-        state.counters["delete/bare"] = remove / bareDelete;
+        Count(state, "recount", recount, recountReload, bareRecount);
+        Count(state, "delete", remove, removeReload, bareDelete);
     }
     MainLink::Install(nullptr);
     App::isConnected = false;
@@ -148,4 +180,8 @@ void BM_RelativeListBulkCommands(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RelativeListBulkCommands)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelativeListBulkCommands)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // names shared with the profile's tree of the same size, the summary lists and
 // the save of the whole list; and the summary lists of 10,000 trees of 30
 // persons. In the same run the bare work is timed: the query reading the same
-// rows, and a plain insert of the same rows in one transaction.
+// rows, and for the replace, in a table with the tree table's indexes, the
+// delete of the same rows and a plain insert of them in one transaction.
 
 #include <benchmark/benchmark.h>
 
@@ -92,16 +93,41 @@ double BareTreeRead() {
     });
 }
 
-// A plain insert of the tree's rows through one prepared statement in one transaction.
-double BareInsert() {
-    App::db->Execute("CREATE TABLE BareTree AS SELECT * FROM Ahnentafel WHERE 0");
-    const double seconds = Seconds([] {
+// A person of the tree as stored.
+struct BarePerson {
+    qint64 sequence;
+    QString name, surname, birthPlace, deathPlace;
+    qint64 born, died;
+};
+
+// The bare replace: a copy of the relative's rows in a table made as the tree
+// table is made, with the same indexes; in one transaction its rows are
+// deleted and the same persons inserted again through one prepared statement.
+double BareReplace(qint64 relativeId) {
+    QVector<BarePerson> persons;
+    Statement stored(*App::db,
+                     "SELECT Sequence, Name, Surname, BirthPlace, DeathPlace, BirthYear, DeathYear "
+                     "FROM Ahnentafel WHERE RelativeId = ? ORDER BY Sequence");
+    stored.Bind({relativeId});
+    while (stored.Step())
+        persons.append({stored.Integer(0), stored.Text(1), stored.Text(2), stored.Text(3),
+                        stored.Text(4), stored.Integer(5), stored.Integer(6)});
+    Statement schema(*App::db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'Ahnentafel' AND "
+                               "sql IS NOT NULL ORDER BY type = 'index'");
+    QStringList creates;
+    while (schema.Step()) creates.append(schema.Text(0).replace("Ahnentafel", "BareTree"));
+    App::db->Execute(creates.takeFirst());
+    App::db->Execute("INSERT INTO BareTree SELECT * FROM Ahnentafel WHERE RelativeId = ?",
+                     {relativeId});
+    for (const QString& index : creates) App::db->Execute(index);
+    const double seconds = Seconds([&] {
         Transaction work(*App::db);
+        App::db->Execute("DELETE FROM BareTree WHERE RelativeId = ?", {relativeId});
         Statement insert(*App::db, "INSERT INTO BareTree (" + kTreeColumns +
                                        ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        for (qint64 i = 1; i <= kPersons; ++i)
-            insert.Run(qint64(2), i, QString("Given %1 Surname").arg(i), QString("Surname"),
-                       qint64(1800), QString("Town"), qint64(1860), QString("City"));
+        for (const BarePerson& person : persons)
+            insert.Run(relativeId, person.sequence, person.name, person.surname, person.born,
+                       person.birthPlace, person.died, person.deathPlace);
         work.Commit();
     });
     App::db->Execute("DROP TABLE BareTree");
@@ -156,7 +182,7 @@ void BM_RelativeTreeTab(benchmark::State& state) {
                 "ProfileId = ? ORDER BY Id",
                 {1});
         });
-        const double bareInsert = BareInsert();
+        const double bareReplace = BareReplace(1);
         App::db.reset();
 
         state.SetIterationTime(load + xList + ancestors + directLine + names + lists + update);
@@ -176,8 +202,8 @@ void BM_RelativeTreeTab(benchmark::State& state) {
         state.counters["lists/bare"] = lists / bareRead;
         state.counters["save update ms"] = update * 1000;
         state.counters["save replace ms"] = replace * 1000;
-        state.counters["bare insert ms"] = bareInsert * 1000;
-        state.counters["replace/bare"] = replace / bareInsert;
+        state.counters["bare replace ms"] = bareReplace * 1000;
+        state.counters["replace/bare"] = replace / bareReplace;
     }
     MainLink::Install(nullptr);
     App::isConnected = false;

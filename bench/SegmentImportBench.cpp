@@ -76,15 +76,18 @@ void ResetPeakMemory() {
 }
 
 // A new encrypted database through the program's own open path, in the
-// temporary home's data folder; one of the old page size is made first as
-// earlier versions made it.
+// temporary home's data folder, made first as the program makes it, or one
+// of the old page size as earlier versions made it.
 void OpenNewDatabase(const QString& name, int pageSize) {
     App::db.reset();
     App::isConnected = false;
     App::Options.CurrentDatabase = name;
     App::Options.dbFolder = QDir(App::DataFolderPath()).filePath(name);
+    // A remembered database opens only when its file is there.
     if (pageSize == CipherPages::kOldFiles)
         OldPageFiles::Make(App::Options.dbFolder, Globals::DatabaseKey());
+    else
+        App::CreateTSKDatabase(App::Options.dbFolder);
     App::isConnected = App::OpenDatabase();
     if (!App::isConnected || App::db->CipherPageSize() != pageSize)
         throw std::runtime_error("the database did not open with its page size");

@@ -3,8 +3,9 @@
 // relatives in an encrypted database, of which about 70,000 are tied to an
 // ancestor (an MRCA name or a relative with the status "MRCA"), and 2,000
 // stored map segments. In the same run the very statements that the load ran,
-// with their values, are stepped through again without reading a column: the
-// floor the load is measured against. A resize of every strip, which lays the
+// with their values, are run again by plain prepared statements that keep
+// every column of every row as its stored type: the floor the load is
+// measured against. A resize of every strip, which lays the
 // kept tiles out again, is timed too.
 
 #include <benchmark/benchmark.h>

@@ -54,7 +54,9 @@ void Database::OpenHandle(int flags, const QByteArray& key, int pageSize) {
     if (m_path.contains(QChar(0)))
         throw DatabaseError(SQLITE_CANTOPEN, "the file name holds a NUL character");
     const QByteArray path = m_path.toUtf8();
-    int rc = sqlite3_open_v2(path.constData(), &m_handle, flags, nullptr);
+    // Our mutex serialises every use of the connection, so the engine's own
+    // would only be taken again at every call.
+    int rc = sqlite3_open_v2(path.constData(), &m_handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     // An empty key opens a file without encryption.
     if (rc == SQLITE_OK && !key.isEmpty())
         rc = sqlite3_key(m_handle, key.constData(), int(key.size()));
@@ -119,6 +121,7 @@ bool Database::InTransaction() const {
 }
 
 QString Database::LastError() const {
+    std::lock_guard lock(m_mutex);
     return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString("database not open");
 }
 

@@ -7,13 +7,16 @@
 #include <mutex>
 #include <optional>
 
+#include "db/ConnectionMutex.h"
 #include "db/DatabaseError.h"
 #include "db/RowSet.h"
 
 struct sqlite3;
 
 // The one connection to an encrypted database file. Every use of it is
-// serialised by one recursive mutex, because the import runs on its own thread.
+// serialised by one recursive mutex, because the import runs on its own thread;
+// the engine's own mutex of the connection is off. A loop over many rows holds
+// the mutex for the loop, so that the reads of its columns find it held.
 class Database {
 public:
     explicit Database(const QString& path);
@@ -59,7 +62,7 @@ public:
     // each connection opened: a cache of such rows is outdated once it moves.
     static quint64 WatchedWrites();
 
-    std::recursive_mutex& Mutex() { return m_mutex; }
+    ConnectionMutex& Mutex() { return m_mutex; }
     // How many transactions or savepoints were rolled back on this connection,
     // so that what was read inside one can be known to be outdated.
     qint64 RollbackCount() const { return m_rollbacks; }
@@ -76,7 +79,7 @@ private:
     QString m_path;
     sqlite3* m_handle = nullptr;
     int m_pageSize = 0;
-    std::recursive_mutex m_mutex;
+    mutable ConnectionMutex m_mutex;
     qint64 m_rollbacks = 0;
     std::optional<DatabaseError> m_connectFailure;
     qint64 m_transactions = 0;

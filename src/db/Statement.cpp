@@ -79,8 +79,14 @@ void Statement::BindValue(int index, const QVariant& value) {
     if (rc != SQLITE_OK) Fail(rc);
 }
 
-std::recursive_mutex& Statement::ConnectionMutex() const {
+ConnectionMutex& Statement::Mutex() const {
     return m_db.Mutex();
+}
+
+std::unique_lock<ConnectionMutex> Statement::ReadLock() const {
+    ConnectionMutex& mutex = m_db.Mutex();
+    return mutex.HeldByThisThread() ? std::unique_lock(mutex, std::defer_lock)
+                                    : std::unique_lock(mutex);
 }
 
 void Statement::CheckParameterCount(int count) const {
@@ -151,11 +157,12 @@ int Statement::ColumnCount() const {
 }
 
 QString Statement::ColumnName(int index) const {
+    const auto lock = ReadLock();
     return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
 }
 
 QVariant Statement::Value(int index) const {
-    std::lock_guard lock(m_db.Mutex());
+    const auto lock = ReadLock();
     return ValueLocked(index);
 }
 
@@ -177,21 +184,25 @@ QVariant Statement::ValueLocked(int index) const {
     }
 }
 
-// The reads take no lock of their own: sqlite3 serialises its calls, and a
-// statement is read by the thread that steps it.
+// The engine keeps no lock of its own on the connection, so every read takes
+// ours, unless the thread holds it already (a loop over rows holds it).
 bool Statement::IsNull(int index) const {
+    const auto lock = ReadLock();
     return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
 }
 
 qint64 Statement::Integer(int index) const {
+    const auto lock = ReadLock();
     return sqlite3_column_int64(m_stmt, index);
 }
 
 double Statement::Double(int index) const {
+    const auto lock = ReadLock();
     return sqlite3_column_double(m_stmt, index);
 }
 
 QByteArrayView Statement::Utf8(int index) const {
+    const auto lock = ReadLock();
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
     return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, index) : 0);
 }
@@ -211,6 +222,7 @@ QString Statement::SharedTexts::Get(const char* utf8, int size) {
 }
 
 QString Statement::Text(int index, SharedTexts& texts) const {
+    const auto lock = ReadLock();
     if (sqlite3_column_type(m_stmt, index) != SQLITE_TEXT) return Text(index);
     const QByteArrayView bytes = Utf8(index);
     return texts.Get(bytes.data(), int(bytes.size()));

@@ -12,13 +12,16 @@
 #include <type_traits>
 #include <vector>
 
+#include "db/ConnectionMutex.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 class Database;
 
 // One prepared statement on the connection; finalized when it goes out of scope.
 // Every call takes the connection's lock, so a statement can be reused across
-// steps from any thread. Hot paths prepare once, then Reset and bind again, or
+// steps from any thread; a loop over many rows holds the lock around the loop,
+// and column reads then find it held and take nothing. Hot paths prepare once, then Reset and bind again, or
 // use Run and FirstInteger, which bind typed values without a QVariant.
 class Statement {
 public:
@@ -40,7 +43,7 @@ public:
     // is taken once and the statement reset once. The statement must be reset.
     template <typename... Values>
     void Run(const Values&... values) {
-        std::lock_guard lock(ConnectionMutex());
+        std::lock_guard lock(Mutex());
         const ResetOnExit reset(*this);
         BindAll(values...);
         while (StepLocked()) {
@@ -50,7 +53,7 @@ public:
     // none when there is no row or the value is null.
     template <typename... Values>
     std::optional<qint64> FirstInteger(const Values&... values) {
-        std::lock_guard lock(ConnectionMutex());
+        std::lock_guard lock(Mutex());
         const ResetOnExit reset(*this);
         BindAll(values...);
         if (!StepLocked()) return std::nullopt;
@@ -110,7 +113,9 @@ private:
             BindText(index, QStringView(value));
     }
 
-    std::recursive_mutex& ConnectionMutex() const;
+    ConnectionMutex& Mutex() const;
+    // The lock of a column read: none when this thread holds it already.
+    std::unique_lock<ConnectionMutex> ReadLock() const;
     // These expect the lock to be held.
     void CheckParameterCount(int count) const;
     void BindInteger(int index, qint64 value);

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "db/ConnectionMutex.h"
+
 class Database;
 
 // A transaction that holds the connection's lock from BEGIN to its end, so no
@@ -27,7 +29,7 @@ private:
     void RunDeferredWork();
 
     Database& m_db;
-    std::unique_lock<std::recursive_mutex> m_lock;
+    std::unique_lock<ConnectionMutex> m_lock;
     bool m_open = false;
     bool m_nested = false;
     std::vector<std::function<void()>> m_whenDone;  // the outermost one's only

@@ -34,6 +34,9 @@ public:
 class ImportContext {
 public:
     virtual const ImportSnapshot& Snapshot() const = 0;
+    // The snapshot's lines, for a loop that lets each go once it has read it:
+    // a context that can leaves the snapshot without them.
+    virtual QStringList TakeLines() { return Snapshot().Lines; }
     // Once per record processed, with the kind of record ("DNA Segments",
     // "Triangulations", "ICWs", "Relatives", "Ahnentafels"). Throws
     // ImportStopped when the import is aborted.

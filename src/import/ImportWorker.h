@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <mutex>
 #include <optional>
 
@@ -39,6 +40,7 @@ public:
     void SetBatchAge(qint64 leastMs) { m_leastBatchAgeMs = m_batchAgeLimitMs = leastMs; }
 
     const ImportSnapshot& Snapshot() const override { return m_snapshot; }
+    QStringList TakeLines() override { return std::exchange(m_snapshot.Lines, {}); }
     void ProgressUpdate(const QString& updateType) override;
 
   signals:

@@ -14,18 +14,28 @@ void RepeatedKeys::Note(const QString& key, const QString& values) {
         Report(key);
 }
 
-void RepeatedKeys::NoteSegment(const QString& key, qint64 chr, double start, double end,
-                               const QString& values) {
-    const std::pair<QString, qint64> place{key, chr};
-    const auto known = m_reaches.find(place);
+QString RepeatedKeys::SegmentValues::Text() const {
+    return QString("%1 %2 %3 %4").arg(start).arg(end).arg(cMs).arg(snps);
+}
+
+QString RepeatedKeys::Shared(const QString& key) {
+    const auto known = m_keys.constFind(key);
+    return known != m_keys.cend() ? *known : *m_keys.insert(key);
+}
+
+void RepeatedKeys::NoteSegment(const QString& key, qint64 chr, const SegmentValues& values) {
+    const auto known = m_reaches.find({key, chr});
     if (known == m_reaches.end()) {
-        m_reaches.insert(place, {end, values});
+        m_reaches.insert({Shared(key), chr}, {values.end, values});
         return;
     }
     Reach& reach = known.value();
-    if (start < reach.end && values != reach.lastValues) Report(key);
-    reach.end = std::max(reach.end, end);
-    reach.lastValues = values;
+    // Numbers that differ may still write the same text.
+    if (values.start < reach.end && !(values == reach.last) &&
+        values.Text() != reach.last.Text())
+        Report(key);
+    reach.end = std::max(reach.end, values.end);
+    reach.last = values;
 }
 
 void RepeatedKeys::Report(const QString& key) {

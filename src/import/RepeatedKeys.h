@@ -16,21 +16,35 @@ class RepeatedKeys {
     // A record of key with its values: the key is logged the first time that
     // it comes again with other values.
     void Note(const QString& key, const QString& values);
+    // A segment's values: the same values are the same texts of them.
+    struct SegmentValues {
+        double start = 0;
+        double end = 0;
+        double cMs = 0;
+        qint64 snps = 0;
+        bool operator==(const SegmentValues&) const = default;
+        // "start end cMs SNPs", each number as QString::arg writes it.
+        QString Text() const;
+    };
     // A segment of key on chromosome chr, the segments of each key coming in
     // the order of their starts: the key is logged the first time that a
     // segment overlaps an earlier one with other values, which one person's
     // segments in one file never do.
-    void NoteSegment(const QString& key, qint64 chr, double start, double end,
-                     const QString& values);
+    void NoteSegment(const QString& key, qint64 chr, const SegmentValues& values);
 
   private:
     void Report(const QString& key);
+    // The one text of a key, shared by its chromosomes.
+    QString Shared(const QString& key);
 
+    // The last segment's numbers, not its text: a file's every key and
+    // chromosome has one.
     struct Reach {
         double end = 0;
-        QString lastValues;
+        SegmentValues last;
     };
     QHash<QString, QString> m_firstValues;
+    QSet<QString> m_keys;
     QHash<std::pair<QString, qint64>, Reach> m_reaches;  // by key and chromosome
     QSet<QString> m_reported;
 };

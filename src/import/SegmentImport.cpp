@@ -4,10 +4,12 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/App.h"
@@ -373,19 +375,38 @@ QStringView ColumnText(const FieldViews& fields, qint64 column) {
 qint64 PositionKey(QStringView field) { return std::llround(Globals::LeadingNumber(field) * 10); }
 
 // Where a line goes: its key's rank among the key texts (0 for a line
-// without a key), then its chromosome, start and end.
+// without a key), then its chromosome, start and end, then its place in the
+// file. Kept small: the sort holds one for every line.
 struct LinePlace {
-    qint64 rank = 0;
+    qint32 rank = 0;
+    qint32 index = 0;
     qint64 chr = 0;
     qint64 start = 0;
     qint64 end = 0;
-    qsizetype index = 0;
 
     bool operator<(const LinePlace& other) const {
-        return std::tie(rank, chr, start, end) <
-               std::tie(other.rank, other.chr, other.start, other.end);
+        return std::tie(rank, chr, start, end, index) <
+               std::tie(other.rank, other.chr, other.start, other.end, other.index);
     }
 };
+
+// Puts every line where its place says, moving the texts along the cycles of
+// the order instead of making a sorted copy of the list.
+void MoveIntoPlaces(QStringList& lines, std::vector<LinePlace>& places) {
+    for (qint32 first = 0; first < qint32(places.size()); ++first) {
+        if (places[first].index == first) continue;
+        QString held = std::move(lines[first]);
+        for (qint32 at = first;;) {
+            const qint32 from = std::exchange(places[at].index, at);
+            if (from == first) {
+                lines[at] = std::move(held);
+                break;
+            }
+            lines[at] = std::move(lines[from]);
+            at = from;
+        }
+    }
+}
 
 }  // namespace
 
@@ -393,33 +414,37 @@ void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumCol
     if (lines.size() <= 1) return;
     const Columns columns = SortColumns(columnMap);
     // Lines without a key (too few fields) sort first, in their own order. The
-    // key texts are ranked once, so that the lines compare by numbers.
+    // key texts are numbered as they come, then ranked once, so that the
+    // lines compare by numbers.
     std::vector<LinePlace> places(lines.size());
-    std::vector<std::optional<QStringView>> keys(lines.size());
-    QHash<QStringView, qint64> ranks;
+    std::vector<QStringView> keys;
+    QHash<QStringView, qint32> numbers;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const FieldViews fields = ViewsOfFields(lines.at(i));
-        places[i].index = i;
+        LinePlace& place = places[i];
+        place.index = qint32(i);
         if (fields.size() < minimumColumns) continue;
-        keys[i] = ColumnText(fields, columns.key);
-        ranks.insert(*keys[i], 0);
-        places[i].chr = Chromosome(ColumnText(fields, columns.chr).trimmed());
-        places[i].start = PositionKey(ColumnText(fields, columns.start));
-        places[i].end = PositionKey(ColumnText(fields, columns.end));
+        const QStringView key = ColumnText(fields, columns.key);
+        auto number = numbers.constFind(key);
+        if (number == numbers.cend()) {
+            keys.push_back(key);
+            number = numbers.insert(key, qint32(keys.size()));
+        }
+        place.rank = *number;
+        place.chr = Chromosome(ColumnText(fields, columns.chr).trimmed());
+        place.start = PositionKey(ColumnText(fields, columns.start));
+        place.end = PositionKey(ColumnText(fields, columns.end));
     }
-    std::vector<QStringView> distinct(ranks.keyBegin(), ranks.keyEnd());
-    std::sort(distinct.begin(), distinct.end(),
-              [](QStringView a, QStringView b) { return a.compare(b) < 0; });
-    for (qsizetype i = 0; i < qsizetype(distinct.size()); ++i) ranks[distinct[i]] = i + 1;
-    for (LinePlace& place : places) {
-        if (const std::optional<QStringView>& key = keys[place.index])
-            place.rank = ranks.value(*key);
-    }
-    std::stable_sort(places.begin(), places.end());
-    QStringList sorted;
-    sorted.reserve(lines.size());
-    for (const LinePlace& place : places) sorted.append(lines.at(place.index));
-    lines = std::move(sorted);
+    std::vector<qint32> byText(keys.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(),
+              [&](qint32 a, qint32 b) { return keys[a].compare(keys[b]) < 0; });
+    std::vector<qint32> rankOf(keys.size() + 1, 0);
+    for (qsizetype rank = 0; rank < qsizetype(byText.size()); ++rank)
+        rankOf[byText[rank] + 1] = qint32(rank + 1);
+    for (LinePlace& place : places) place.rank = rankOf[place.rank];
+    std::sort(places.begin(), places.end());
+    MoveIntoPlaces(lines, places);
 }
 
 void SegmentImportLoop::Run(ImportContext& context) {
@@ -432,7 +457,7 @@ void SegmentImportLoop::Run(ImportContext& context) {
     ImportFields::RunOrAbort(m_currentLine, [&] {
         ReadProfileKeys();
         const SegmentLineFormat format(m_settings);
-        QStringList lines = context.Snapshot().Lines;
+        QStringList lines = context.TakeLines();
         SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
         ImportLines(context, lines, format);
         StorePairs(context);
@@ -442,9 +467,12 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_pairs.clear();
 }
 
-void SegmentImportLoop::ImportLines(ImportContext& context, const QStringList& lines,
+void SegmentImportLoop::ImportLines(ImportContext& context, QStringList& lines,
                                     const SegmentLineFormat& format) {
-    for (const QString& line : lines) {
+    // Each line goes once it is stored, so the rows that the engine keeps
+    // take the place of the text.
+    for (QString& text : lines) {
+        const QString line = std::exchange(text, {});
         m_currentLine = line;
         Match match = FormatMatch(line, m_settings, format);
         if (!match.ErrorMsg.isEmpty()) {
@@ -520,12 +548,8 @@ void SegmentImportLoop::NoteRepeatedKey(const Match& match) {
     if (match.ProfileId2 == -1) keys.append(match.MatchKey2);
     if (keys.isEmpty()) keys = QStringList({match.MatchKey1, match.MatchKey2});
     keys.removeDuplicates();
-    const QString values = QString("%1 %2 %3 %4")
-                               .arg(match.Start_Point)
-                               .arg(match.End_Point)
-                               .arg(match.cMS)
-                               .arg(match.SNPs);
-    m_repeats.NoteSegment(keys.join('~'), match.Chr, match.Start_Point, match.End_Point, values);
+    m_repeats.NoteSegment(keys.join('~'), match.Chr,
+                          {match.Start_Point, match.End_Point, match.cMS, match.SNPs});
 }
 
 void SegmentImportLoop::StoreForProfiles(Match& match, const QString& line) {

@@ -59,7 +59,7 @@ class SegmentImportLoop : public ImportLoop {
 
   private:
     void ReadProfileKeys();
-    void ImportLines(ImportContext& context, const QStringList& lines,
+    void ImportLines(ImportContext& context, QStringList& lines,
                      const SegmentLineFormat& format);
     void StoreForProfiles(Match& match, const QString& line);
     void NoteRepeatedKey(const Match& match);

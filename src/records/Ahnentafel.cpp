@@ -1,5 +1,7 @@
 #include "records/Ahnentafel.h"
 
+#include <optional>
+
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/Places.h"
@@ -31,23 +33,33 @@ QVariantList Ahnentafel::StoredValues() {
 }
 
 qint64 Ahnentafel::AddtoDatabase(qint64 relativeId) {
+    return Store(relativeId, true);
+}
+
+qint64 Ahnentafel::InsertIntoDatabase(qint64 relativeId) {
+    return Store(relativeId, false);
+}
+
+qint64 Ahnentafel::Store(qint64 relativeId, bool overwrite) {
     if (Seq < 1) return 0;
     const QVariantList values = StoredValues();
     try {
-        const RowSet row = Writer::Query(
-            "SELECT Id FROM Ahnentafel WHERE RelativeId = ? AND Sequence = ? ORDER BY Id LIMIT 1",
-            {relativeId, Seq});
-        if (row.AfterLastRow())
-            return Writer::Insert("Ahnentafel",
-                                  {"RelativeId", "Sequence", "Name", "Surname", "BirthYear",
-                                   "BirthPlace", "DeathYear", "DeathPlace"},
-                                  QVariantList{relativeId, Seq} + values);
-        const qint64 id = row.Integer("Id");
+        const std::optional<qint64> id =
+            overwrite ? Writer::FirstInteger("SELECT Id FROM Ahnentafel WHERE RelativeId = ? AND "
+                                             "Sequence = ? ORDER BY Id LIMIT 1",
+                                             relativeId, Seq)
+                      : std::nullopt;
+        if (!id) {
+            static const Writer::InsertInto insert(
+                "Ahnentafel", {"RelativeId", "Sequence", "Name", "Surname", "BirthYear",
+                               "BirthPlace", "DeathYear", "DeathPlace"});
+            return Writer::Insert(insert, QVariantList{relativeId, Seq} + values);
+        }
         Writer::Execute(
             "UPDATE Ahnentafel SET Name = ?, Surname = ?, BirthYear = ?, BirthPlace = ?, "
             "DeathYear = ?, DeathPlace = ? WHERE Id = ?",
-            values + QVariantList{id});
-        return id;
+            values + QVariantList{*id});
+        return *id;
     } catch (const DatabaseError& error) {
         // During an import the caller logs the word with its line.
         ErrMsg = "Database Error: " + error.Message();

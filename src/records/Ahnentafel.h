@@ -15,6 +15,9 @@ class Ahnentafel {
     // database error, whose word ("Database Error: " and the message) is left
     // in ErrMsg and shown while no import runs.
     qint64 AddtoDatabase(qint64 relativeId);
+    // The same for a number that the relative's tree does not hold: a row is
+    // inserted without looking for one to overwrite.
+    qint64 InsertIntoDatabase(qint64 relativeId);
     // Cleans Surname and forms Name as the writer does, and gives the values it
     // stores: Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace.
     QVariantList StoredValues();
@@ -31,4 +34,7 @@ class Ahnentafel {
     QString ErrMsg;          // the import line's outcome word, kept for the import loop
     QString GivenName;       // forms Name when Name is empty
     QString Name;
+
+  private:
+    qint64 Store(qint64 relativeId, bool overwrite);
 };

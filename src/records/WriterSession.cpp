@@ -176,7 +176,7 @@ Statement& StatementOf(const QString& sql, bool writes, std::unique_ptr<Statemen
     return *own;
 }
 
-std::unique_lock<std::recursive_mutex> LockConnection() {
+std::unique_lock<ConnectionMutex> LockConnection() {
     return std::unique_lock(OpenDatabase().Mutex());
 }
 

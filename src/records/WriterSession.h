@@ -97,7 +97,7 @@ qint64 Insert(const InsertInto& insert, const QVariantList& values);
 // The statement of that text: the session's, prepared once, or else a new one
 // kept in own. The caller holds the connection's lock while it uses it.
 Statement& StatementOf(const QString& sql, bool writes, std::unique_ptr<Statement>& own);
-std::unique_lock<std::recursive_mutex> LockConnection();
+std::unique_lock<ConnectionMutex> LockConnection();
 qint64 LastInsertId();
 
 // Execute, a query for one integer and Insert for the hot paths: the values

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <mutex>
 
 #include "app/App.h"
 #include "common/Overlap.h"
@@ -18,6 +19,7 @@ using Chromosome = std::pair<qint64, qint64>;  // profile, chromosome
 
 QVector<Stored> Listing(Statement& listing, const Chromosome& chromosome) {
     QVector<Stored> rows;
+    std::lock_guard lock(App::db->Mutex());
     listing.Reset();
     listing.Bind({chromosome.first, chromosome.second});
     while (listing.Step())

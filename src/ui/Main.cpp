@@ -346,10 +346,19 @@ void Main::Event_Close() {
     }
     m_importControl->CloseImportWindows();
     if (!App::SaveSettings()) App::ShowSettingsFailure();
-    if (App::isConnected) App::dbExecute("ANALYZE");
+    if (App::isConnected) AnalyzeDatabase();
     App::isClosing = true;
     App::CopyDatabase({}, {}, {}, false);
     App::Quit();
+}
+
+// The whole database's statistics take a while on a large file: the user sees why.
+void Main::AnalyzeDatabase() {
+    SetStatus("Optimizing database.  Please be patient.");
+    repaint();
+    Globals::SetWaitCursor();
+    App::dbExecute("ANALYZE");
+    Globals::SetPointerCursor();
 }
 
 void Main::closeEvent(QCloseEvent* event) {

@@ -203,6 +203,7 @@ private:
     void TellPagesOfProfile();
     void ResetVisiblePage();
     void AddProfileRows();
+    void AnalyzeDatabase();
     QLabel* AddFooterLabel(const QRect& place, Qt::Alignment alignment, const QFont& font);
 
     QWidget* m_central = nullptr;

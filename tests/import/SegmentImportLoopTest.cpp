@@ -200,6 +200,11 @@ TEST(SegmentSort, LinesOfOneRelativeFollowInChromosomeAndPositionOrder) {
     QStringList one = {"only"};
     SegmentImport::SortMatches(one, "8:1", 4);
     EXPECT_EQ(one, QStringList({"only"}));
+    // Lines that sort alike keep the order of the file.
+    QStringList ties = {"x", "B~1~5~6~first", "A~1~5~6", "y", "B~1~5~6~second"};
+    SegmentImport::SortMatches(ties, "8:1;12:2;13:3;14:4", 4);
+    EXPECT_EQ(ties,
+              QStringList({"x", "y", "A~1~5~6", "B~1~5~6~first", "B~1~5~6~second"}));
 }
 
 }  // namespace

@@ -100,10 +100,14 @@ TEST_F(MainWindowTest, ClosingRunsTheShutDownInOrder) {
     OpenNewDatabase();
     App::db->Execute("INSERT INTO Profiles (Name) VALUES ('Ann')");
     App::db->Execute("CREATE INDEX IF NOT EXISTS probe ON Profiles (Name)");
+    platform.cursors.clear();
     window->close();
     EXPECT_EQ(import.closings, 1);
     EXPECT_TRUE(App::isClosing);
     EXPECT_TRUE(App::db->HasTable("sqlite_stat1")) << "ANALYZE ran";
+    EXPECT_EQ(window->Status()->text(), "Optimizing database.  Please be patient.");
+    EXPECT_EQ(platform.cursors,
+              QVector<Platform::Cursor>({Platform::Cursor::Wait, Platform::Cursor::Pointer}));
     EXPECT_FALSE(App::GetData("SELECT Name FROM Profiles").has_value());
     EXPECT_EQ(platform.quitCount, 1);
     window->close();
@@ -136,6 +140,7 @@ TEST_F(MainWindowTest, ClosingWithoutADatabaseWritesNothing) {
     window->close();
     EXPECT_TRUE(App::isClosing);
     EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_TRUE(platform.cursors.isEmpty());
     EXPECT_EQ(platform.quitCount, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QSet>
 
 #include "ancestors/RelativeTree.h"
 #include "app/App.h"
@@ -169,6 +170,9 @@ void AhnentafelContainer::SaveAhnentafel(bool deleteFirst) {
         WriterSession session;
         if (deleteFirst)
             App::dbExecute("DELETE FROM Ahnentafel WHERE RelativeId = ?", {relativeId});
+        // After the delete a number's first row is new; a later row of the
+        // same number overwrites it.
+        QSet<qint64> inserted;
         for (int row = list->RowCount() - 1; row >= 0; --row) {
             if (list->Cell(row, kNumber).size() > 5) {
                 list->RemoveRow(row);
@@ -183,7 +187,10 @@ void AhnentafelContainer::SaveAhnentafel(bool deleteFirst) {
             person.BirthPlace = list->Cell(row, kBirthPlace);
             person.Died = Globals::toInt(list->Cell(row, kDied));
             person.DeathPlace = list->Cell(row, kDeathPlace);
-            const qint64 id = person.AddtoDatabase(relativeId);
+            const bool isNew = deleteFirst && !inserted.contains(person.Seq);
+            const qint64 id =
+                isNew ? person.InsertIntoDatabase(relativeId) : person.AddtoDatabase(relativeId);
+            if (isNew && id > 0) inserted.insert(person.Seq);
             if (id > 0) list->SetRowTag(row, id);
         }
         session.Finish();

@@ -221,7 +221,7 @@ RelativeContainer::RelativeContainer(QWidget* parent)
       RelativeAncestorList(MakeList(
           "RelativeAncestorList",
           {"Relative's Ancestor", "Surname", "Born", "Birth Place", "Died", "Death Place"})),
-      AssignMRCAs(new MRCAContainer),
+      AssignMRCAs(new MRCAContainer(this)),
       MergeRelatives(new MergeContainer(RelativeList)),
       AhnentafelPage(new AhnentafelContainer(*this, nullptr)) {
     setObjectName("RelativePage");

@@ -19,7 +19,6 @@
 #include "ui/CustomTextField.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
-#include "ui/Main.h"
 #include "ui/RectangleShape.h"
 
 namespace {
@@ -71,7 +70,7 @@ CustomPopupMenu* MakePopup(QWidget* parent, const QString& prompt, const QRect& 
 
 }  // namespace
 
-MRCAContainer::MRCAContainer(QWidget* parent)
+MRCAContainer::MRCAContainer(const RelativeContainer* page, QWidget* parent)
     : QWidget(parent),
       BoxMRCA(MakeBox(this, QColor(236, 236, 236), {0, 0, 1020, 513})),
       BoxDNASegments(MakeBox(this, QColor(165, 214, 198), {0, 0, 410, 513})),
@@ -100,7 +99,8 @@ MRCAContainer::MRCAContainer(QWidget* parent)
       SegmentsLabel(MakeLabel(this, kDisplayOption, {418, 144, 440, 20}, Qt::AlignLeft)),
       btnCalc(new CustomCheckBox("Calculate Relationship", this)),
       OverlappingSegmentList(new ListBox(this)),
-      m_sides(new QButtonGroup(this)) {
+      m_sides(new QButtonGroup(this)),
+      m_page(page) {
     setObjectName("AssignMRCAs");
     DNAComparison->setObjectName("DNAComparison");
     BuildSegmentList();
@@ -274,8 +274,8 @@ bool MRCAContainer::eventFilter(QObject* watched, QEvent* event) {
 
 // The relative page's relative
 
-qint64 MRCAContainer::PageRelativeId() { return Main::Instance().RelativePage()->RelativeId; }
+qint64 MRCAContainer::PageRelativeId() const { return m_page ? m_page->RelativeId : -1; }
 
-QString MRCAContainer::PageRelativeName() {
-    return Main::Instance().RelativePage()->RelativeName->text();
+QString MRCAContainer::PageRelativeName() const {
+    return m_page ? m_page->RelativeName->text() : QString();
 }

@@ -23,6 +23,7 @@ class QButtonGroup;
 class QLabel;
 class QPainter;
 class RectangleShape;
+class RelativeContainer;
 class RowSet;
 
 // The DNA Comparison tab of the relative page: the relative's segments on the
@@ -72,7 +73,9 @@ class MRCAContainer : public QWidget {
         kRelativeColumnCount = 15
     };
 
-    explicit MRCAContainer(QWidget* parent = nullptr);
+    // The page is the relative page the tab shows the relative of; a tab
+    // without one shows none.
+    explicit MRCAContainer(const RelativeContainer* page = nullptr, QWidget* parent = nullptr);
 
     // The segment list (MRCAContainerSegments.cpp)
     // Lists the relative's segments and shows the one with that Matches.Id,
@@ -273,10 +276,12 @@ class MRCAContainer : public QWidget {
     bool CopyTriangulations();
     void DeleteTriangulations();
     bool ImportSegmentSearch();
-    static qint64 PageRelativeId();
-    static QString PageRelativeName();
+    bool ListSegments(qint64 relativeId);
+    qint64 PageRelativeId() const;
+    QString PageRelativeName() const;
 
     QButtonGroup* const m_sides;
+    const RelativeContainer* const m_page;
     ShownSegment m_shown;
     int m_boldRow = -1;
 };

@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/Names.h"
 #include "common/Overlap.h"
 #include "common/RecordAccess.h"
@@ -96,7 +97,7 @@ QHash<qint64, RelativeCells> ReadRelativeCells(qint64 profileId, qint64 currentR
 }  // namespace
 
 void MRCAContainer::ShowRelatives(qint64 mode) {
-    if (!Main::Instance().CurrentProfile()) return;
+    if (!MainLink::Current().CurrentProfileId()) return;
     SelectBy = mode;
     SetColumnWidths(NoteOn);
     if (mode == HideList) {

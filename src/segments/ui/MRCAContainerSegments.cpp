@@ -4,11 +4,15 @@
 #include <QLabel>
 #include <QStringList>
 #include <QVector>
+#include <mutex>
 
 #include "app/App.h"
 #include "app/ListSort.h"
 #include "common/FalsePositives.h"
 #include "common/GroupNames.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "db/Statement.h"
 #include "segments/ui/MRCAContainer.h"
 #include "ui/CustomComboBox.h"
 #include "ui/CustomPopupMenu.h"
@@ -22,18 +26,26 @@ const QColor kFalsePositiveColor(255, 117, 26);
 QString OneDecimal(double value) { return QString::number(value, 'f', 1); }
 
 // The columns compared, in order, for each sort column that the list sorts itself.
-QVector<int> SortColumns(int column) {
+const QVector<int>& SortColumns(int column) {
+    static const QVector<int> byProfile{0, 1, 2, 3};
+    static const QVector<int> byChromosome{1, 2, 3};
+    static const QVector<int> byStart{MRCAContainer::kStartColumn};
+    static const QVector<int> byEnd{MRCAContainer::kEndColumn};
+    static const QVector<int> byCMs{MRCAContainer::kCMsColumn};
+    static const QVector<int> none;
     switch (column) {
         case MRCAContainer::kProfileColumn:
-            return {0, 1, 2, 3};
+            return byProfile;
         case MRCAContainer::kChrColumn:
-            return {1, 2, 3};
+            return byChromosome;
         case MRCAContainer::kStartColumn:
+            return byStart;
         case MRCAContainer::kEndColumn:
+            return byEnd;
         case MRCAContainer::kCMsColumn:
-            return {column};
+            return byCMs;
         default:
-            return {};
+            return none;
     }
 }
 
@@ -45,27 +57,9 @@ void MRCAContainer::LoadMatches(qint64 relativeId, qint64 matchId) {
     GroupName->setCurrentIndex(-1);
     PaternalMRCA->setCurrentIndex(-1);
     MaternalMRCA->setCurrentIndex(-1);
-    // The profile's initials and name come with the segments, so the list
-    // costs one query however many segments it holds.
-    std::optional<RowSet> segments = App::GetData(
-        "SELECT m.Id, m.ProfileId, m.Match_Source, m.Side, m.Grp, m.Chr, m.Start_Point, "
-        "m.End_Point, m.cMs, IFNULL(p.Profile_Initials, '') AS Initials, IFNULL(p.Name, '') AS "
-        "ProfileName FROM Matches m LEFT JOIN Profiles p ON p.Id = m.ProfileId WHERE "
-        "m.RelativeId = ?",
-        {relativeId});
-    if (!segments) {
+    if (!ListSegments(relativeId)) {
         if (SelectBy == AllICW || SelectBy == ProfilesICW) ShowRelatives(SelectBy);
         return;
-    }
-    for (; !segments->AfterLastRow(); segments->MoveToNextRow()) {
-        const int row = MatchList->AddRow(
-            {segments->Text("Initials"), QString::number(segments->Integer("Chr")),
-             OneDecimal(segments->Double("Start_Point")), OneDecimal(segments->Double("End_Point")),
-             OneDecimal(segments->Double("cMs")), segments->Text("Side"), segments->Text("Grp"),
-             QString::number(segments->Integer("Match_Source")),
-             QString::number(segments->Integer("ProfileId"))});
-        MatchList->SetRowTag(row, segments->Integer("Id"));
-        MatchList->SetCellToolTip(row, kProfileColumn, segments->Text("ProfileName"));
     }
     MatchList->Sort();
     SelectedMatch = 0;
@@ -77,6 +71,35 @@ void MRCAContainer::LoadMatches(qint64 relativeId, qint64 matchId) {
     MatchList->SetListIndex(int(SelectedMatch));
     MatchList->ScrollToRow(int(SelectedMatch));
     LoadMRCABox();
+}
+
+// The profile's initials and name come with the segments, so the list costs
+// one query however many segments it holds; its rows are read under one hold
+// of the connection. False when there are none or the read failed.
+bool MRCAContainer::ListSegments(qint64 relativeId) {
+    if (!App::isConnected || App::isClosing || !App::db) return false;
+    try {
+        std::lock_guard lock(App::db->Mutex());
+        Statement segments(
+            *App::db,
+            "SELECT m.Id, m.ProfileId, m.Match_Source, m.Side, m.Grp, m.Chr, m.Start_Point, "
+            "m.End_Point, m.cMs, IFNULL(p.Profile_Initials, ''), IFNULL(p.Name, '') FROM Matches m "
+            "LEFT JOIN Profiles p ON p.Id = m.ProfileId WHERE m.RelativeId = ?");
+        segments.Bind({relativeId});
+        while (segments.Step()) {
+            const int row = MatchList->AddRow(
+                {segments.Text(9), QString::number(segments.Integer(5)),
+                 OneDecimal(segments.Double(6)), OneDecimal(segments.Double(7)),
+                 OneDecimal(segments.Double(8)), segments.Text(3), segments.Text(4),
+                 QString::number(segments.Integer(2)), QString::number(segments.Integer(1))});
+            MatchList->SetRowTag(row, segments.Integer(0));
+            MatchList->SetCellToolTip(row, kProfileColumn, segments.Text(10));
+        }
+    } catch (const DatabaseError& error) {
+        MatchList->DeleteAllRows();
+        Globals::myDatabaseException("App.GetData", error, false);
+    }
+    return MatchList->RowCount() > 0;
 }
 
 void MRCAContainer::ClearMatchForm() {
@@ -111,7 +134,7 @@ QColor MRCAContainer::MatchList_TextColor(int row) const {
 
 std::optional<int> MRCAContainer::MatchList_CompareRows(int row1, int row2, int column) const {
     const int rows = MatchList->RowCount();
-    const QVector<int> columns = SortColumns(column);
+    const QVector<int>& columns = SortColumns(column);
     if (row1 < 0 || row2 < 0 || row1 >= rows || row2 >= rows || columns.isEmpty())
         return std::nullopt;
     for (const int compared : columns) {

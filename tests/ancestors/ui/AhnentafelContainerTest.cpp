@@ -260,6 +260,10 @@ TEST_F(AhnentafelTabTest, SavingWritesTheListBackAndDropsNumbersFromOneHundredTh
         EXPECT_EQ(list->RowTag(row),
                   Read("SELECT Id FROM Ahnentafel WHERE Sequence = ?", {Numbers()[row]}))
             << "every row is tagged with its new row";
+    EXPECT_EQ(Read("SELECT group_concat(Name, '|') FROM Ahnentafel WHERE Sequence = 1", {})
+                  .toString(),
+              "Old Name")
+        << "a number listed twice is stored once, the first row winning";
 }
 
 TEST_F(AhnentafelTabTest, TheMenuHasThreeStates) {
