@@ -71,6 +71,8 @@ public:
     // The pasted-ahnentafel import window and the pedigree chart while shown; at most one each.
     static inline QWidget* AhnentafelWindow = nullptr;
     static inline QWidget* PedigreeWindow = nullptr;
+    // The working-document window while it is shown; at most one exists.
+    static inline QWidget* DocumentAncestorWindow = nullptr;
     // The research-profile window while it is shown.
     static inline QWidget* ResearchProfileWindow = nullptr;
 
