@@ -69,8 +69,12 @@ bool Is(const QString& item, const QString& caption) {
     return item.compare(caption, Qt::CaseInsensitive) == 0;
 }
 
-bool IsOneOf(const QString& item, const QStringList& captions) {
-    return captions.contains(item, Qt::CaseInsensitive);
+// The caption that the item names, in its own spelling; empty for none.
+QString CaptionOf(const QString& item, const QStringList& captions) {
+    for (const QString& caption : captions) {
+        if (Is(item, caption)) return caption;
+    }
+    return {};
 }
 
 }  // namespace
@@ -292,16 +296,18 @@ QVector<ContextMenus::Entry> DocumentAncestor::Narrative_ConstructContextualMenu
 }
 
 bool DocumentAncestor::Narrative_ContextualMenuAction(const QString& item) {
+    const QString section = CaptionOf(item, kSections);
+    const QString confidence = CaptionOf(item, kConfidence);
     if (Is(item, "Copy Text"))
         CopyText();
     else if (Is(item, "Reset Font"))
         ResetFont();
-    else if (IsOneOf(item, kSections))
-        AppendSection(item);
+    else if (!section.isEmpty())
+        AppendSection(section);
     else if (Is(item, "Timeline"))
         AppendTimeline();
-    else if (IsOneOf(item, kConfidence))
-        AppendConfidence(item);
+    else if (!confidence.isEmpty())
+        AppendConfidence(confidence);
     else if (Is(item, "Signature"))
         AppendSignature();
     return true;
