@@ -1,5 +1,6 @@
 // The RTF writer. It runs over a whole document at once, so it writes into
-// one growing buffer and works out each format's control words only once.
+// one buffer reserved up front, works out each format's control words only
+// once, and copies plain ASCII text in tight loops.
 
 #include <QHash>
 #include <QTextBlock>
@@ -13,16 +14,24 @@
 
 namespace {
 
+// Room in front of the body for the header, which is known only at the end.
+constexpr qsizetype kHeaderRoom = 4096;
+
 // A byte buffer that is written through a pointer; Room makes sure of the space.
 class Output {
   public:
-    explicit Output(qsizetype capacity) { m_bytes.resize(std::max<qsizetype>(capacity, 256)); }
+    Output(qsizetype capacity, qsizetype start) : m_size(start) {
+        m_bytes.resize(std::max<qsizetype>(capacity, start + 256));
+    }
 
     void Room(qsizetype bytes) {
         if (m_size + bytes <= m_bytes.size()) return;
         m_bytes.resize(std::max(m_bytes.size() * 2, m_size + bytes));
     }
-    void Put(char c) { m_bytes.data()[m_size++] = c; }
+    void Put(char c) {
+        Room(1);
+        m_bytes.data()[m_size++] = c;
+    }
     void Put(const char* text, qsizetype length) {
         Room(length);
         std::memcpy(m_bytes.data() + m_size, text, size_t(length));
@@ -30,15 +39,33 @@ class Output {
     }
     void Put(const char* text) { Put(text, qsizetype(std::strlen(text))); }
     void Put(const QByteArray& text) { Put(text.constData(), text.size()); }
-    // Needs Room for 12 bytes.
     void Number(int value) {
+        Room(12);
         char* start = m_bytes.data() + m_size;
         m_size += std::to_chars(start, start + 12, value).ptr - start;
     }
     void Word(const char* word, int value) {
-        Room(32);
         Put(word);
         Number(value);
+    }
+    // Direct writing: room for that many bytes, written through the pointer
+    // given, which Commit takes back where it ended.
+    char* Begin(qsizetype bytes) {
+        Room(bytes);
+        return m_bytes.data() + m_size;
+    }
+    void Commit(const char* end) { m_size = end - m_bytes.constData(); }
+
+    qsizetype Size() const { return m_size; }
+    // The bytes from the start; the header's bytes go in front when they fit
+    // the room left there, else the body is copied behind them.
+    QByteArray Take(qsizetype start, const QByteArray& header) {
+        m_bytes.resize(m_size);
+        if (header.size() > start) return header + m_bytes.sliced(start);
+        std::memcpy(m_bytes.data() + start - header.size(), header.constData(),
+                    size_t(header.size()));
+        m_bytes.remove(0, start - header.size());
+        return std::move(m_bytes);
     }
     QByteArray Take() {
         m_bytes.resize(m_size);
@@ -50,7 +77,7 @@ class Output {
     qsizetype m_size = 0;
 };
 
-// A run's style as table indexes, cheap to compare.
+// A run's style as table indexes, cheap to compare, with its opening words.
 struct RunKey {
     int font = 0;
     int halfPoints = 24;
@@ -58,38 +85,54 @@ struct RunKey {
     bool bold = false, italic = false, underline = false;
     bool operator==(const RunKey& other) const = default;
 };
+struct RunStart {
+    RunKey key;
+    QByteArray words;  // "{\fN\fsN\cfN\b\i\ul "
+};
 
-// How each ASCII character is written.
-enum class Ascii : char { Plain, Escaped, Tab, Dropped };
+// What each ASCII character is written as: itself, escaped, "\tab " or nothing.
+struct AsciiBytes {
+    char bytes[8];
+    int length;
+};
 
-constexpr auto kAscii = [] {
-    std::array<Ascii, 128> table{};
-    for (int c = 0; c < 0x20; ++c) table[c] = Ascii::Dropped;
-    table['\t'] = Ascii::Tab;
-    table['\\'] = table['{'] = table['}'] = Ascii::Escaped;
-    table[0x7F] = Ascii::Dropped;
+constexpr auto kAsciiBytes = [] {
+    std::array<AsciiBytes, 128> table{};
+    for (int c = 0x20; c < 0x7F; ++c) table[c] = {{char(c)}, 1};
+    for (const char c : {'\\', '{', '}'}) table[c] = {{'\\', c}, 2};
+    table['\t'] = {{'\\', 't', 'a', 'b', ' '}, 5};
     return table;
 }();
+
+void WriteUnicode(Output& out, char16_t c) {
+    out.Put("\\u", 2);
+    out.Number(int(qint16(c)));
+    out.Put('?');
+}
 
 class Writer {
   public:
     explicit Writer(const QTextDocument& document)
         : m_document(document),
           m_defaultFont(document.defaultFont()),
-          m_body(document.characterCount() + document.characterCount() / 4 + 64 * document.blockCount()) {
+          m_body(kHeaderRoom + 3 * qsizetype(document.characterCount()) +
+                     32 * document.blockCount(),
+                 kHeaderRoom) {
         FontIndex(m_defaultFont.family());
     }
 
     QByteArray Run() {
         for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
-            if (block != m_document.begin()) m_body.Put("\\par\n");
+            if (m_started) m_body.Put("\\par\n", 5);
+            m_started = true;
             m_alignment = AlignmentWord(block);
             WriteParagraphStart();
             for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
                 WriteFragment(fragment.fragment());
             CloseRun();
         }
-        return Assemble();
+        m_body.Put("}\n", 2);
+        return m_body.Take(kHeaderRoom, Header());
     }
 
   private:
@@ -101,8 +144,8 @@ class Writer {
     }
 
     void WriteParagraphStart() {
-        m_body.Put("\\pard\\plain");
-        m_body.Put(m_alignment);
+        m_body.Put("\\pard\\plain", 11);
+        m_body.Put(m_alignment, 3);
     }
 
     int FontIndex(const QString& family) {
@@ -125,90 +168,79 @@ class Writer {
         return index;
     }
 
-    const RunKey& KeyOf(const QTextFragment& fragment) {
+    const RunStart& StartOf(const QTextFragment& fragment) {
         const int formatIndex = fragment.charFormatIndex();
-        const auto found = m_keys.constFind(formatIndex);
-        if (found != m_keys.constEnd()) return *found;
+        const auto found = m_starts.constFind(formatIndex);
+        if (found != m_starts.constEnd()) return *found;
         const RtfRunStyle style = RtfRunStyle::Of(fragment.charFormat(), m_defaultFont);
         const RunKey key{FontIndex(style.family), style.halfPoints, ColorIndex(style.color),
                          style.bold,  style.italic, style.underline};
-        return *m_keys.insert(formatIndex, key);
+        Output words(64, 0);
+        words.Word("{\\f", key.font);
+        words.Word("\\fs", key.halfPoints);
+        words.Word("\\cf", key.color);
+        if (key.bold) words.Put("\\b");
+        if (key.italic) words.Put("\\i");
+        if (key.underline) words.Put("\\ul");
+        words.Put(' ');
+        return *m_starts.insert(formatIndex, {key, words.Take()});
     }
 
-    void OpenRun(const RunKey& key) {
-        m_body.Room(64);
-        m_body.Put('{');
-        m_body.Word("\\f", key.font);
-        m_body.Word("\\fs", key.halfPoints);
-        m_body.Word("\\cf", key.color);
-        if (key.bold) m_body.Put("\\b");
-        if (key.italic) m_body.Put("\\i");
-        if (key.underline) m_body.Put("\\ul");
-        m_body.Put(' ');
-        m_run = key;
+    void OpenRun(const RunStart& start) {
+        m_body.Put(start.words);
+        m_run = start.key;
         m_inRun = true;
     }
 
     void CloseRun() {
         if (!m_inRun) return;
-        m_body.Room(1);
         m_body.Put('}');
         m_inRun = false;
     }
 
     void WriteFragment(const QTextFragment& fragment) {
-        const RunKey& key = KeyOf(fragment);
-        if (!m_inRun || !(key == m_run)) {
+        const RunStart& start = StartOf(fragment);
+        if (!m_inRun || !(start.key == m_run)) {
             CloseRun();
-            OpenRun(key);
+            OpenRun(start);
         }
         const QString text = fragment.text();
         const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
-        const char16_t* end = c + text.size();
-        // The widest escape of one character is "\u-12345?".
-        m_body.Room(text.size() * 9 + 16);
+        const char16_t* const end = c + text.size();
+        // The widest escape of one character is "\u-12345?"; an ASCII
+        // character's bytes are copied 8 at a time.
+        char* out = m_body.Begin((end - c) * 9 + 8);
         for (; c != end; ++c) {
-            if (*c < 0x80) {
-                switch (kAscii[*c]) {
-                    case Ascii::Plain:
-                        m_body.Put(char(*c));
-                        break;
-                    case Ascii::Escaped:
-                        m_body.Put('\\');
-                        m_body.Put(char(*c));
-                        break;
-                    case Ascii::Tab:
-                        m_body.Put("\\tab ", 5);
-                        break;
-                    case Ascii::Dropped:
-                        break;
-                }
-            } else {
-                WriteWide(*c, key, text.size() * 9 + 16);
+            const char16_t ch = *c;
+            if (ch < 0x80) {
+                std::memcpy(out, kAsciiBytes[ch].bytes, 8);
+                out += kAsciiBytes[ch].length;
+            } else if (ch == 0x00A0) {
+                *out++ = '\\';
+                *out++ = '~';
+            } else if (ch == 0x2028 || ch == 0x2029) {
+                m_body.Commit(out);
+                LineBreak(start);
+                out = m_body.Begin((end - c) * 9 + 8);
+            } else if (ch >= 0xA0 && ch != 0xFFFC) {
+                *out++ = '\\';
+                *out++ = 'u';
+                out = std::to_chars(out, out + 6, int(qint16(ch))).ptr;
+                *out++ = '?';
             }
         }
+        m_body.Commit(out);
     }
 
-    void WriteWide(char16_t c, const RunKey& key, qsizetype room) {
-        if (c == 0x00A0) {
-            m_body.Put("\\~", 2);
-        } else if (c == 0x2028 || c == 0x2029) {
-            // A line break inside a block: the document's lines are its paragraphs.
-            m_body.Put("}\\par\n", 6);
-            WriteParagraphStart();
-            m_inRun = false;
-            OpenRun(key);
-            m_body.Room(room);
-        } else if (c != 0xFFFC && (c < 0x80 || c >= 0xA0)) {
-            m_body.Put("\\u", 2);
-            m_body.Number(int(qint16(c)));
-            m_body.Put('?');
-        }
+    // A line break inside a block: the document's lines are its paragraphs.
+    void LineBreak(const RunStart& start) {
+        m_body.Put("}\\par\n", 6);
+        WriteParagraphStart();
+        OpenRun(start);
     }
 
-    QByteArray Assemble() {
-        const QByteArray body = m_body.Take();
-        Output out(body.size() + 512);
+    QByteArray Header() const {
+        Output out(512, 0);
         out.Put("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl");
         for (int index = 0; index < m_fontOrder.size(); ++index) {
             out.Word("{\\f", index);
@@ -221,10 +253,8 @@ class Writer {
             out.Word("\\red", qRed(rgb));
             out.Word("\\green", qGreen(rgb));
             out.Word("\\blue", qBlue(rgb));
-            out.Put(";");
+            out.Put(';');
         }
-        out.Put("}\n");
-        out.Put(body);
         out.Put("}\n");
         return out.Take();
     }
@@ -232,15 +262,11 @@ class Writer {
     static void WriteFontName(Output& out, const QString& name) {
         for (const QChar ch : name) {
             const char16_t c = ch.unicode();
-            out.Room(12);
             if (c == ';' || c == '\\' || c == '{' || c == '}' || c < 0x20) continue;
-            if (c < 0x80) {
+            if (c < 0x80)
                 out.Put(char(c));
-            } else {
-                out.Put("\\u", 2);
-                out.Number(int(qint16(c)));
-                out.Put('?');
-            }
+            else
+                WriteUnicode(out, c);
         }
     }
 
@@ -248,11 +274,12 @@ class Writer {
     const QFont m_defaultFont;
     Output m_body;
     const char* m_alignment = "\\ql";
+    bool m_started = false;
     QHash<QString, int> m_fonts;
     QStringList m_fontOrder;
     QHash<QRgb, int> m_colors;
     QVector<QRgb> m_colorOrder;
-    QHash<int, RunKey> m_keys;
+    QHash<int, RunStart> m_starts;
     RunKey m_run;
     bool m_inRun = false;
 };
