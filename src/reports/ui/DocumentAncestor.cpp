@@ -224,38 +224,34 @@ void DocumentAncestor::btnDelete_MouseUp(int, int) {
     UpdateMarker();
 }
 
-void DocumentAncestor::btnBold_MouseUp(int, int) {
+void DocumentAncestor::ToggleSelection(NarrativeDocument::Attribute attribute) {
     QTextCursor cursor = Narrative->textCursor();
-    NarrativeDocument::Toggle(cursor, NarrativeDocument::Attribute::Bold);
+    NarrativeDocument::Toggle(cursor, attribute);
     Narrative->setTextCursor(cursor);
+}
+
+void DocumentAncestor::AlignSelection(Qt::Alignment alignment) {
+    QTextCursor cursor = Narrative->textCursor();
+    NarrativeDocument::AlignSelection(cursor, alignment);
+}
+
+void DocumentAncestor::btnBold_MouseUp(int, int) {
+    ToggleSelection(NarrativeDocument::Attribute::Bold);
 }
 
 void DocumentAncestor::btnItilac_MouseUp(int, int) {
-    QTextCursor cursor = Narrative->textCursor();
-    NarrativeDocument::Toggle(cursor, NarrativeDocument::Attribute::Italic);
-    Narrative->setTextCursor(cursor);
+    ToggleSelection(NarrativeDocument::Attribute::Italic);
 }
 
 void DocumentAncestor::btnUnderline_MouseUp(int, int) {
-    QTextCursor cursor = Narrative->textCursor();
-    NarrativeDocument::Toggle(cursor, NarrativeDocument::Attribute::Underline);
-    Narrative->setTextCursor(cursor);
+    ToggleSelection(NarrativeDocument::Attribute::Underline);
 }
 
-void DocumentAncestor::btnLeft_MouseUp(int, int) {
-    QTextCursor cursor = Narrative->textCursor();
-    NarrativeDocument::AlignSelection(cursor, Qt::AlignLeft);
-}
+void DocumentAncestor::btnLeft_MouseUp(int, int) { AlignSelection(Qt::AlignLeft); }
 
-void DocumentAncestor::btnCenter_MouseUp(int, int) {
-    QTextCursor cursor = Narrative->textCursor();
-    NarrativeDocument::AlignSelection(cursor, Qt::AlignHCenter);
-}
+void DocumentAncestor::btnCenter_MouseUp(int, int) { AlignSelection(Qt::AlignHCenter); }
 
-void DocumentAncestor::btnRight_MouseUp(int, int) {
-    QTextCursor cursor = Narrative->textCursor();
-    NarrativeDocument::AlignSelection(cursor, Qt::AlignRight);
-}
+void DocumentAncestor::btnRight_MouseUp(int, int) { AlignSelection(Qt::AlignRight); }
 
 void DocumentAncestor::btnIndent_MouseUp(int, int) {
     QTextCursor cursor = Narrative->textCursor();

@@ -3,12 +3,12 @@
 #include <QDialog>
 #include <QVector>
 
+#include "reports/NarrativeDocument.h"
 #include "ui/ContextMenus.h"
 #include "ui/ProportionalResizer.h"
 
 class AncestorContainer;
 class CustomButton;
-class NarrativeDocument;
 class NarrativeStore;
 class NarrativeTextArea;
 class QLabel;
@@ -79,6 +79,8 @@ class DocumentAncestor : public QDialog {
     void Event_Open(double ratio);
     void ConnectControls();
     void SetAppend();
+    void ToggleSelection(NarrativeDocument::Attribute attribute);
+    void AlignSelection(Qt::Alignment alignment);
     // The caret at the start of the paragraph, nothing selected.
     void PutCaretAt(qint64 position);
     void SelectLastParagraph();
