@@ -8,6 +8,8 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <deque>
+#include <vector>
 
 #include "reports/Rtf.h"
 #include "reports/RtfRunStyle.h"
@@ -170,8 +172,8 @@ class Writer {
 
     const RunStart& StartOf(const QTextFragment& fragment) {
         const int formatIndex = fragment.charFormatIndex();
-        const auto found = m_starts.constFind(formatIndex);
-        if (found != m_starts.constEnd()) return *found;
+        if (formatIndex >= 0 && formatIndex < int(m_startOf.size()) && m_startOf[formatIndex] >= 0)
+            return m_starts[size_t(m_startOf[formatIndex])];
         const RtfRunStyle style = RtfRunStyle::Of(fragment.charFormat(), m_defaultFont);
         const RunKey key{FontIndex(style.family), style.halfPoints, ColorIndex(style.color),
                          style.bold,  style.italic, style.underline};
@@ -183,7 +185,14 @@ class Writer {
         if (key.italic) words.Put("\\i");
         if (key.underline) words.Put("\\ul");
         words.Put(' ');
-        return *m_starts.insert(formatIndex, {key, words.Take()});
+        if (formatIndex < 0) {
+            m_unindexed = {key, words.Take()};
+            return m_unindexed;
+        }
+        if (formatIndex >= int(m_startOf.size())) m_startOf.resize(size_t(formatIndex) + 1, -1);
+        m_startOf[formatIndex] = int(m_starts.size());
+        m_starts.push_back({key, words.Take()});
+        return m_starts.back();
     }
 
     void OpenRun(const RunStart& start) {
@@ -279,7 +288,10 @@ class Writer {
     QStringList m_fontOrder;
     QHash<QRgb, int> m_colors;
     QVector<QRgb> m_colorOrder;
-    QHash<int, RunStart> m_starts;
+    // The opening of each format of the document's collection, by its index.
+    std::vector<int> m_startOf;
+    std::deque<RunStart> m_starts;
+    RunStart m_unindexed;
     RunKey m_run;
     bool m_inRun = false;
 };
