@@ -42,8 +42,9 @@ struct Paragraph {
 
 QVector<Paragraph> MakeParagraphs() {
     std::mt19937 random(1);
-    const QStringList words = {"the", "ancestor", "was", "born", "in", "York", "{note}", "a\\b",
-                               "caf\u00E9", "\u20AC5", "\U0001F600", "\t", "1850", "married"};
+    const QStringList words = {"the",        "ancestor", "was",  "born",      "in",
+                               "York",       "{note}",   "a\\b", "caf\u00E9", "\u20AC5",
+                               "\U0001F600", "\t",       "1850", "married"};
     const QStringList families = {"Georgia", "Courier New", "Arial"};
     const QColor colors[] = {QColor(), QColor(200, 0, 0), QColor(0, 0, 255)};
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
@@ -53,8 +54,8 @@ QVector<Paragraph> MakeParagraphs() {
         Paragraph paragraph{alignments[random() % 3], {}};
         for (int r = 1 + int(random() % 6); r > 0; --r) {
             RtfRunStyle style{families.at(random() % 3), 20 + int(random() % 3) * 4,
-                              colors[random() % 3], bool(random() % 2), bool(random() % 2),
-                              bool(random() % 2)};
+                              colors[random() % 3],      bool(random() % 2),
+                              bool(random() % 2),        bool(random() % 2)};
             QString text;
             for (int w = 3 + int(random() % 10); w > 0; --w)
                 text += words.at(random() % words.size()) + ' ';
@@ -107,7 +108,8 @@ void BM_RtfCodec(benchmark::State& state) {
     for (auto _ : state) {
         const Timing write = Measure(
             [&] {
-                for (int run = 0; run < kRuns; ++run) benchmark::DoNotOptimize(WalkFragments(source));
+                for (int run = 0; run < kRuns; ++run)
+                    benchmark::DoNotOptimize(WalkFragments(source));
             },
             [&] {
                 for (int run = 0; run < kRuns; ++run) benchmark::DoNotOptimize(Rtf::Write(source));
@@ -168,15 +170,17 @@ void BM_NarrativeStore(benchmark::State& state) {
                               "SELECT Id, WorkingDocument, ColumnAlignments FROM WorkingDocuments "
                               "WHERE ProfileId = ? AND Seq = ? ORDER BY Id LIMIT 1");
                 row.Bind({1, 6});
-                while (row.Step()) benchmark::DoNotOptimize(row.Text(1).size() + row.Text(2).size());
+                while (row.Step())
+                    benchmark::DoNotOptimize(row.Text(1).size() + row.Text(2).size());
             },
             [&] { store.Load(loaded); }, kRounds);
         const Timing save = Measure(
             [&] {
                 Transaction work(*App::db);
-                Statement row(*App::db,
-                              "UPDATE WorkingDocuments SET ColumnAlignments = ?, WorkingDocument = ? "
-                              "WHERE ProfileId = ? AND Seq = ?");
+                Statement row(
+                    *App::db,
+                    "UPDATE WorkingDocuments SET ColumnAlignments = ?, WorkingDocument = ? "
+                    "WHERE ProfileId = ? AND Seq = ?");
                 row.Bind({record, rtf, 1, 6});
                 row.Step();
                 work.Commit();

@@ -72,10 +72,9 @@ bool NarrativeStore::Load(QTextDocument& document) const {
     if (!Globals::DatabaseReady()) return false;
     std::optional<StoredRow> stored;
     try {
-        stored = ReadFirstRow(
-            FirstRowQuery(m_isReport ? "Id, Narrative, ColumnAlignments"
-                                     : "Id, WorkingDocument, ColumnAlignments"),
-            Key());
+        stored = ReadFirstRow(FirstRowQuery(m_isReport ? "Id, Narrative, ColumnAlignments"
+                                                       : "Id, WorkingDocument, ColumnAlignments"),
+                              Key());
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException(Context("LoadNarrative"), error, false);
         return false;
@@ -104,19 +103,20 @@ NarrativeStore::Saved NarrativeStore::Save(QTextDocument& document,
         Transaction work(*App::db);
         const std::optional<qint64> id = FirstId();
         if (id) {
-            App::db->Execute(m_isReport ? "UPDATE Narratives SET ColumnAlignments = ?, Narrative = ? "
-                                        "WHERE Id = ?"
-                                      : "UPDATE WorkingDocuments SET ColumnAlignments = ?, "
-                                        "WorkingDocument = ? WHERE Id = ?",
+            App::db->Execute(m_isReport
+                                 ? "UPDATE Narratives SET ColumnAlignments = ?, Narrative = ? "
+                                   "WHERE Id = ?"
+                                 : "UPDATE WorkingDocuments SET ColumnAlignments = ?, "
+                                   "WorkingDocument = ? WHERE Id = ?",
                              {record, rtf, *id});
         } else if (m_isReport) {
             App::db->InsertRow("Narratives", {"GrpName", "ColumnAlignments", "Narrative"},
                                {m_groupName, record, rtf});
         } else {
-            App::db->InsertRow("WorkingDocuments",
-                               {"ProfileId", "Seq", "ColumnAlignments", "WorkingDocument",
-                                "AncestorName"},
-                               {m_profileId, m_seq, record, rtf, ancestorName});
+            App::db->InsertRow(
+                "WorkingDocuments",
+                {"ProfileId", "Seq", "ColumnAlignments", "WorkingDocument", "AncestorName"},
+                {m_profileId, m_seq, record, rtf, ancestorName});
         }
         work.Commit();
     } catch (const DatabaseError& error) {

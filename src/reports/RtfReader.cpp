@@ -2,11 +2,11 @@
 // states, so that damaged or hostile input costs no more than its length.
 
 #include <QHash>
-#include <algorithm>
-#include <climits>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <climits>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -46,48 +46,131 @@ size_t qHash(const CharKey& key, size_t seed = 0) {
 }
 
 enum class Word {
-    Plain, Bold, Italic, Underline, UnderlineNone, Hidden, Font, FontSize, Color, DefaultFont,
-    ParagraphDefault, Left, Centre, Right, UnicodeSkip, Unicode, Binary, Paragraph, Cell,
-    Tab, EmDash, EnDash, LeftQuote, RightQuote, LeftDoubleQuote, RightDoubleQuote, Bullet,
-    Space, FontTable, ColorTable, Red, Green, Blue, Skipped
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Hidden,
+    Font,
+    FontSize,
+    Color,
+    DefaultFont,
+    ParagraphDefault,
+    Left,
+    Centre,
+    Right,
+    UnicodeSkip,
+    Unicode,
+    Binary,
+    Paragraph,
+    Cell,
+    Tab,
+    EmDash,
+    EnDash,
+    LeftQuote,
+    RightQuote,
+    LeftDoubleQuote,
+    RightDoubleQuote,
+    Bullet,
+    Space,
+    FontTable,
+    ColorTable,
+    Red,
+    Green,
+    Blue,
+    Skipped
 };
 
 const std::unordered_map<std::string_view, Word>& Words() {
     static const std::unordered_map<std::string_view, Word> words = [] {
-        std::unordered_map<std::string_view, Word> map = {
-            {"plain", Word::Plain},       {"b", Word::Bold},
-            {"i", Word::Italic},          {"ul", Word::Underline},
-            {"ulnone", Word::UnderlineNone}, {"v", Word::Hidden},
-            {"f", Word::Font},            {"fs", Word::FontSize},
-            {"cf", Word::Color},          {"deff", Word::DefaultFont},
-            {"pard", Word::ParagraphDefault}, {"ql", Word::Left},
-            {"qj", Word::Left},           {"qd", Word::Left},
-            {"qc", Word::Centre},         {"qr", Word::Right},
-            {"uc", Word::UnicodeSkip},    {"u", Word::Unicode},
-            {"bin", Word::Binary},        {"par", Word::Paragraph},
-            {"line", Word::Paragraph},    {"sect", Word::Paragraph},
-            {"page", Word::Paragraph},    {"row", Word::Paragraph},
-            {"nestrow", Word::Paragraph}, {"cell", Word::Cell},
-            {"nestcell", Word::Cell},     {"tab", Word::Tab},
-            {"emdash", Word::EmDash},     {"endash", Word::EnDash},
-            {"lquote", Word::LeftQuote},  {"rquote", Word::RightQuote},
-            {"ldblquote", Word::LeftDoubleQuote}, {"rdblquote", Word::RightDoubleQuote},
-            {"bullet", Word::Bullet},     {"emspace", Word::Space},
-            {"enspace", Word::Space},     {"qmspace", Word::Space},
-            {"fonttbl", Word::FontTable}, {"colortbl", Word::ColorTable},
-            {"red", Word::Red},           {"green", Word::Green},
-            {"blue", Word::Blue}};
+        std::unordered_map<std::string_view, Word> map = {{"plain", Word::Plain},
+                                                          {"b", Word::Bold},
+                                                          {"i", Word::Italic},
+                                                          {"ul", Word::Underline},
+                                                          {"ulnone", Word::UnderlineNone},
+                                                          {"v", Word::Hidden},
+                                                          {"f", Word::Font},
+                                                          {"fs", Word::FontSize},
+                                                          {"cf", Word::Color},
+                                                          {"deff", Word::DefaultFont},
+                                                          {"pard", Word::ParagraphDefault},
+                                                          {"ql", Word::Left},
+                                                          {"qj", Word::Left},
+                                                          {"qd", Word::Left},
+                                                          {"qc", Word::Centre},
+                                                          {"qr", Word::Right},
+                                                          {"uc", Word::UnicodeSkip},
+                                                          {"u", Word::Unicode},
+                                                          {"bin", Word::Binary},
+                                                          {"par", Word::Paragraph},
+                                                          {"line", Word::Paragraph},
+                                                          {"sect", Word::Paragraph},
+                                                          {"page", Word::Paragraph},
+                                                          {"row", Word::Paragraph},
+                                                          {"nestrow", Word::Paragraph},
+                                                          {"cell", Word::Cell},
+                                                          {"nestcell", Word::Cell},
+                                                          {"tab", Word::Tab},
+                                                          {"emdash", Word::EmDash},
+                                                          {"endash", Word::EnDash},
+                                                          {"lquote", Word::LeftQuote},
+                                                          {"rquote", Word::RightQuote},
+                                                          {"ldblquote", Word::LeftDoubleQuote},
+                                                          {"rdblquote", Word::RightDoubleQuote},
+                                                          {"bullet", Word::Bullet},
+                                                          {"emspace", Word::Space},
+                                                          {"enspace", Word::Space},
+                                                          {"qmspace", Word::Space},
+                                                          {"fonttbl", Word::FontTable},
+                                                          {"colortbl", Word::ColorTable},
+                                                          {"red", Word::Red},
+                                                          {"green", Word::Green},
+                                                          {"blue", Word::Blue}};
         for (const char* word : {"uld", "uldb", "ulw", "uldash", "uldashd", "uldashdd", "ulth",
-                                 "ulwave", "ulhwave", "ululdbwave", "ulhair", "ulthd",
-                                 "ulthdash", "ulthdashd", "ulthdashdd", "ulldash", "ulthldash"})
+                                 "ulwave", "ulhwave", "ululdbwave", "ulhair", "ulthd", "ulthdash",
+                                 "ulthdashd", "ulthdashdd", "ulldash", "ulthldash"})
             map.emplace(word, Word::Underline);
-        for (const char* word :
-             {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf",
-              "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "fldinst",
-              "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator", "themedata",
-              "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "filetbl",
-              "nonshppict", "shp", "pn", "xe", "tc", "txe", "atnid", "atnauthor", "bkmkstart",
-              "bkmkend", "template", "userprops", "docvar", "private"})
+        for (const char* word : {"stylesheet",
+                                 "info",
+                                 "pict",
+                                 "object",
+                                 "header",
+                                 "headerl",
+                                 "headerr",
+                                 "headerf",
+                                 "footer",
+                                 "footerl",
+                                 "footerr",
+                                 "footerf",
+                                 "footnote",
+                                 "annotation",
+                                 "fldinst",
+                                 "listtable",
+                                 "listoverridetable",
+                                 "revtbl",
+                                 "rsidtbl",
+                                 "generator",
+                                 "themedata",
+                                 "colorschememapping",
+                                 "datastore",
+                                 "latentstyles",
+                                 "xmlnstbl",
+                                 "filetbl",
+                                 "nonshppict",
+                                 "shp",
+                                 "pn",
+                                 "xe",
+                                 "tc",
+                                 "txe",
+                                 "atnid",
+                                 "atnauthor",
+                                 "bkmkstart",
+                                 "bkmkend",
+                                 "template",
+                                 "userprops",
+                                 "docvar",
+                                 "private"})
             map.emplace(word, Word::Skipped);
         return map;
     }();
@@ -211,9 +294,7 @@ class Reader {
         }
     }
 
-    void SkipBinary(qint64 count) {
-        m_at += std::clamp<qint64>(count, 0, m_end - m_at);
-    }
+    void SkipBinary(qint64 count) { m_at += std::clamp<qint64>(count, 0, m_end - m_at); }
 
     void Symbol(char16_t c) {
         switch (c) {
@@ -294,7 +375,8 @@ class Reader {
                 break;
             case Word::FontSize:
                 if (parameter > 0)
-                    SetStyle([parameter](GroupState& s) { s.halfPoints = std::min(parameter, 3276); });
+                    SetStyle(
+                        [parameter](GroupState& s) { s.halfPoints = std::min(parameter, 3276); });
                 break;
             case Word::Color:
                 SetStyle([parameter](GroupState& s) { s.color = std::max(parameter, 0); });
@@ -440,7 +522,7 @@ class Reader {
     void TakeStyle() {
         m_styleChanged = false;
         const CharKey key{m_state.font, m_state.halfPoints, m_state.color,
-                          m_state.bold, m_state.italic, m_state.underline};
+                          m_state.bold, m_state.italic,     m_state.underline};
         if (key == m_textKey && m_hasTextKey) return;
         FlushText();
         m_textKey = key;

@@ -8,8 +8,8 @@ RtfRunStyle RtfRunStyle::Of(const QTextCharFormat& format, const QFont& defaultF
     RtfRunStyle style;
     const QStringList families = format.fontFamilies().toStringList();
     style.family = families.isEmpty() ? defaultFont.family() : families.first();
-    const double points =
-        format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : defaultFont.pointSizeF();
+    const double points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
+                                                                         : defaultFont.pointSizeF();
     style.halfPoints = points > 0 ? int(std::lround(points * 2)) : 24;
     if (format.hasProperty(QTextFormat::ForegroundBrush)) {
         const QBrush brush = format.foreground();

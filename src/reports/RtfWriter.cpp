@@ -117,9 +117,9 @@ class Writer {
     explicit Writer(const QTextDocument& document)
         : m_document(document),
           m_defaultFont(document.defaultFont()),
-          m_body(kHeaderRoom + 3 * qsizetype(document.characterCount()) +
-                     32 * document.blockCount(),
-                 kHeaderRoom) {
+          m_body(
+              kHeaderRoom + 3 * qsizetype(document.characterCount()) + 32 * document.blockCount(),
+              kHeaderRoom) {
         FontIndex(m_defaultFont.family());
     }
 
@@ -175,8 +175,12 @@ class Writer {
         if (formatIndex >= 0 && formatIndex < int(m_startOf.size()) && m_startOf[formatIndex] >= 0)
             return m_starts[size_t(m_startOf[formatIndex])];
         const RtfRunStyle style = RtfRunStyle::Of(fragment.charFormat(), m_defaultFont);
-        const RunKey key{FontIndex(style.family), style.halfPoints, ColorIndex(style.color),
-                         style.bold,  style.italic, style.underline};
+        const RunKey key{FontIndex(style.family),
+                         style.halfPoints,
+                         ColorIndex(style.color),
+                         style.bold,
+                         style.italic,
+                         style.underline};
         Output words(64, 0);
         words.Word("{\\f", key.font);
         words.Word("\\fs", key.halfPoints);

@@ -57,8 +57,8 @@ TEST_F(NarrativeDocumentTest, TheRecordHoldsPositionsOneToNAndIsReappliedOneLate
         QString record;
         QString letters;
     };
-    for (const Case& c : {Case{"c~r", "RCLLR"}, Case{"C~~R~x~C~C~C~C", "RCLRC"},
-                          Case{"", "RLLLR"}}) {
+    for (const Case& c :
+         {Case{"c~r", "RCLLR"}, Case{"C~~R~x~C~C~C~C", "RCLRC"}, Case{"", "RLLLR"}}) {
         QTextDocument target;
         NarrativeDocument applied(target);
         applied.Append("a\nb\nc\nd\ne");

@@ -20,7 +20,8 @@ class NarrativeStoreTest : public RecordFixture {
         Prepare(document);
         platform.failInsideTransaction = true;
     }
-    static QString Column(const QString& column, qint64 id, const QString& table = "WorkingDocuments") {
+    static QString Column(const QString& column, qint64 id,
+                          const QString& table = "WorkingDocuments") {
         return Read("SELECT " + column + " FROM " + table + " WHERE Id = ?", {id}).toString();
     }
 
@@ -61,8 +62,10 @@ TEST_F(NarrativeStoreTest, AWorkingDocumentIsSavedReloadedAndDeletedUnderItsProf
 }
 
 TEST_F(NarrativeStoreTest, OnlyTheFirstRowOfAKeyIsUsedAndADocumentWithoutParagraphsIsSaved) {
-    const qint64 first = Add("WorkingDocuments", {{"ProfileId", 1}, {"Seq", 6}, {"WorkingDocument", "{\\rtf1 first}"}});
-    const qint64 second = Add("WorkingDocuments", {{"ProfileId", 1}, {"Seq", 6}, {"WorkingDocument", "{\\rtf1 second}"}});
+    const qint64 first = Add("WorkingDocuments",
+                             {{"ProfileId", 1}, {"Seq", 6}, {"WorkingDocument", "{\\rtf1 first}"}});
+    const qint64 second = Add(
+        "WorkingDocuments", {{"ProfileId", 1}, {"Seq", 6}, {"WorkingDocument", "{\\rtf1 second}"}});
     ASSERT_TRUE(ann.Load(document));
     EXPECT_EQ(Text(document), "first");
     document.clear();
@@ -89,8 +92,9 @@ TEST_F(NarrativeStoreTest, AReportIsFoundInAnyCaseAndRefusedWithoutParagraphs) {
 }
 
 TEST_F(NarrativeStoreTest, AnOlderPlainReportIsRebuiltAndAnRtfReportWithoutARecordIsNot) {
-    Add("Narratives", {{"GrpName", "Doe-Roe"},
-                       {"Narrative", "Doe-Roe\rJohn Doe and Ann Roe\rDNA Confirmation\r\rComments"}});
+    Add("Narratives",
+        {{"GrpName", "Doe-Roe"},
+         {"Narrative", "Doe-Roe\rJohn Doe and Ann Roe\rDNA Confirmation\r\rComments"}});
     const NarrativeStore report = NarrativeStore::Report("doe-roe");
     ASSERT_TRUE(report.Load(document));
     EXPECT_EQ(Text(document), "Doe-Roe\nJohn Doe and Ann Roe\nDNA Confirmation\n\nComments\n");
@@ -108,14 +112,16 @@ TEST_F(NarrativeStoreTest, AnOlderPlainReportIsRebuiltAndAnRtfReportWithoutAReco
 }
 
 TEST_F(NarrativeStoreTest, AFailedSaveOrDeleteIsReportedAfterItsTransactionAndChangesNothing) {
-    const qint64 id = Add("WorkingDocuments", {{"ProfileId", 1}, {"Seq", 6}, {"WorkingDocument", "{\\rtf1 kept}"}});
+    const qint64 id = Add("WorkingDocuments",
+                          {{"ProfileId", 1}, {"Seq", 6}, {"WorkingDocument", "{\\rtf1 kept}"}});
     RefuseWrites("WorkingDocuments");
     narrative.Append("new text");
     EXPECT_EQ(ann.Save(document), Saved::Failed);
     EXPECT_FALSE(ann.Delete());
     EXPECT_EQ(Column("WorkingDocument", id), "{\\rtf1 kept}");
     ASSERT_EQ(platform.messages.size(), 2);
-    EXPECT_TRUE(platform.messages.at(0).startsWith("DocumentAncestor.btnSave_MouseUp Database Error: "));
+    EXPECT_TRUE(
+        platform.messages.at(0).startsWith("DocumentAncestor.btnSave_MouseUp Database Error: "));
     EXPECT_EQ(Text(document), "new text");
 }
 

@@ -4,8 +4,8 @@
 #include <QTextDocument>
 #include <random>
 
-#include "reports/RtfDocuments.h"
 #include "reports/Rtf.h"
+#include "reports/RtfDocuments.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -47,8 +47,9 @@ TEST(RtfWriterTest, ADocumentWithEveryFormatIsWrittenAsTheGoldenFile) {
 
 TEST(RtfWriterTest, LineSeparatorsInsideABlockAndObjectsAreWrittenAsParagraphsOrDropped) {
     QTextDocument document;
-    Build(document, {{Qt::AlignRight,
-                      {{QString("one") + QChar(0x2028) + "two" + QChar(0xFFFC) + "\x01", kPlain}}}});
+    Build(document,
+          {{Qt::AlignRight,
+            {{QString("one") + QChar(0x2028) + "two" + QChar(0xFFFC) + "\x01", kPlain}}}});
     QTextDocument read;
     EXPECT_EQ(ReadBack(QString::fromLatin1(Rtf::Write(document)), read), "one\ntwo");
     EXPECT_EQ(Letters(read), "RR");
@@ -56,8 +57,9 @@ TEST(RtfWriterTest, LineSeparatorsInsideABlockAndObjectsAreWrittenAsParagraphsOr
 
 TEST(RtfRoundTripTest, RandomDocumentsComeBackWithTheirTextsFormatsAndAlignments) {
     std::mt19937 random(20261217);
-    const QStringList pieces = {"a", "Z", "0", " ", ";", "{", "}", "\\", "\t", "\u00E9",
-                                "\u20AC", "\U0001F600", "\u00A0", "word", "\\par", "'"};
+    const QStringList pieces = {"a",      "Z",    "0",     " ",      ";",      "{",
+                                "}",      "\\",   "\t",    "\u00E9", "\u20AC", "\U0001F600",
+                                "\u00A0", "word", "\\par", "'"};
     const QStringList families = {"Georgia", "Courier New", "Arial"};
     const QColor colors[] = {QColor(), QColor(255, 0, 0), QColor(0, 0, 255), QColor(1, 2, 3)};
     const Qt::Alignment alignments[] = {{}, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
@@ -101,7 +103,8 @@ const ReaderCase kOtherWriters[] = {
      "Roman;}{\\f1\\fswiss\\fprq2\\fcharset0 Arial{\\*\\falt Helvetica};}}\r\n{\\colortbl "
      ";\\red255\\green0\\blue0;}\r\n{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
      "\\pard\\sa200\\sl276\\slmult1\\cf1\\f0\\fs22\\lang9 Caf\\'e9 \\'80\\'96\\f1 5\\par\r\n}",
-     "Caf\u00E9 \u20AC\u2013" "5\n"},
+     "Caf\u00E9 \u20AC\u2013"
+     "5\n"},
     {"an expanded colour table and line breaks escaped",
      "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n\\cocoatextscaling0\\cocoaplatform0{\\fonttbl"
      "\\f0\\fswiss\\fcharset0 Helvetica;}\n{\\colortbl;\\red255\\green255\\blue255;}\n"
@@ -171,7 +174,8 @@ TEST(RtfReaderTest, DamagedInputIsReadUpToTheDamage) {
 TEST(RtfReaderTest, OtherWritersFontsColoursAndAlignmentsAreKept) {
     QTextDocument document;
     ReadBack(kOtherWriters[0].rtf, document);
-    EXPECT_EQ(StyleAt(document, 0), Style("Times New Roman", 22, QColor(255, 0, 0), false, false, false));
+    EXPECT_EQ(StyleAt(document, 0),
+              Style("Times New Roman", 22, QColor(255, 0, 0), false, false, false));
     EXPECT_EQ(StyleAt(document, 7).family, "Arial");
     ReadBack(kOtherWriters[1].rtf, document);
     EXPECT_EQ(StyleAt(document, 0), Style("Helvetica", 24, {}, false, false, false));
@@ -183,8 +187,8 @@ TEST(RtfReaderTest, DeepNestingIsPassedOverAndTextThatIsNotRtfGivesAnEmptyDocume
     const QString deep = "{\\rtf1 " + QString(100000, '{') + "x" + QString(100000, '}') + " y}";
     QTextDocument document;
     EXPECT_EQ(ReadBack(deep, document), " y");
-    for (const QString& text : {QString(), QString("Hello"), QString(" {\\rtf1 x}"),
-                                QString("{\\rt")}) {
+    for (const QString& text :
+         {QString(), QString("Hello"), QString(" {\\rtf1 x}"), QString("{\\rt")}) {
         Prepare(document);
         document.setPlainText("old text");
         EXPECT_FALSE(Rtf::Read(text, document)) << text.toStdString();

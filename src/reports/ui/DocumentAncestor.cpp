@@ -25,9 +25,8 @@ namespace {
 
 constexpr int kDesignWidth = 555;
 constexpr int kDesignHeight = 720;
-const QStringList kSections = {"Birth",     "Marriage",    "Death",      "Biography",
-                               "Family Story", "Eulogy",   "Obituary",   "References",
-                               "Research Notes"};
+const QStringList kSections = {"Birth",  "Marriage", "Death",      "Biography",     "Family Story",
+                               "Eulogy", "Obituary", "References", "Research Notes"};
 const QStringList kConfidence = {"Confident", "Circumstantial", "Speculative"};
 
 CustomButton* Button(QWidget* parent, int x, int width, const QString& caption,

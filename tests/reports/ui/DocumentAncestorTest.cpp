@@ -88,12 +88,11 @@ TEST_F(DocumentAncestorTest, ANewDocumentOpensWithItsTitleBlockAndTheButtonsOfTh
     EXPECT_FALSE(window.hasChanged);
     EXPECT_EQ(window.Narrative->textCursor().position(), 0);
     EXPECT_FALSE(window.Narrative->textCursor().hasSelection());
-    const QStringList captions = {window.btnDelete->Caption(), window.btnBold->Caption(),
-                                  window.btnItilac->Caption(), window.btnUnderline->Caption(),
-                                  window.btnUnindent->Caption(), window.btnIndent->Caption(),
-                                  window.btnLeft->Caption(), window.btnCenter->Caption(),
-                                  window.btnRight->Caption(), window.btnSave->Caption(),
-                                  window.btnCancel->Caption()};
+    const QStringList captions = {
+        window.btnDelete->Caption(),    window.btnBold->Caption(),     window.btnItilac->Caption(),
+        window.btnUnderline->Caption(), window.btnUnindent->Caption(), window.btnIndent->Caption(),
+        window.btnLeft->Caption(),      window.btnCenter->Caption(),   window.btnRight->Caption(),
+        window.btnSave->Caption(),      window.btnCancel->Caption()};
     EXPECT_EQ(captions, QStringList({"Delete", "B", "I", "U", "<", ">", "Left", "Center", "Right",
                                      "Save", "Close"}));
     EXPECT_EQ(window.btnSave->toolTip(), "Save Working Document");
@@ -104,10 +103,9 @@ TEST_F(DocumentAncestorTest, TheMenuEndsWithCopyTextUnlessDeltaAddsTheSignature)
     QVector<ContextMenus::Entry> menu = window.Narrative_ConstructContextualMenu();
     ASSERT_EQ(menu.size(), 6);
     EXPECT_EQ(menu.last().text, "Copy Text");
-    EXPECT_EQ(menu.at(2).items,
-              QStringList({"Birth", "Marriage", "Death", "-", "Timeline", "-", "Biography",
-                           "Family Story", "-", "Eulogy", "Obituary", "-", "References",
-                           "Research Notes"}));
+    EXPECT_EQ(menu.at(2).items, QStringList({"Birth", "Marriage", "Death", "-", "Timeline", "-",
+                                             "Biography", "Family Story", "-", "Eulogy", "Obituary",
+                                             "-", "References", "Research Notes"}));
     EXPECT_EQ(menu.at(3).items, QStringList({"Confident", "Circumstantial", "Speculative"}));
     App::Delta = true;
     menu = window.Narrative_ConstructContextualMenu();
@@ -168,7 +166,8 @@ TEST_F(DocumentAncestorTest, TheSignatureIsRightAlignedWithTheDateInTheUsersLoca
     const QString after = Globals::ToMediumDateTime(QDateTime::currentDateTime());
     const QString date = narrative().Paragraph(2).text();
     EXPECT_TRUE(date == before || date == after) << date.toStdString();
-    EXPECT_TRUE(date.contains(QLocale().monthName(QDate::currentDate().month(), QLocale::ShortFormat)));
+    EXPECT_TRUE(
+        date.contains(QLocale().monthName(QDate::currentDate().month(), QLocale::ShortFormat)));
     EXPECT_EQ(narrative().Paragraph(1).text(), "J. Doe");
     EXPECT_EQ(Letters(document()), "LRRL");
 }
@@ -194,9 +193,10 @@ TEST_F(DocumentAncestorTest, PastedHtmlKeepsOnlyTheFormatsThatAreStored) {
         EXPECT_TRUE(document().rootFrame()->childFrames().isEmpty()) << how;
         for (QTextBlock block = document().begin(); block.isValid(); block = block.next())
             EXPECT_EQ(block.textList(), nullptr) << how;
-        EXPECT_EQ(At(int(narrative().Paragraph(1).position())), RtfRunStyle({window.Narrative->font().family(),
-                                      int(window.Narrative->font().pointSizeF() * 2),
-                                      QColor(255, 0, 0), true, false, false}))
+        EXPECT_EQ(At(int(narrative().Paragraph(1).position())),
+                  RtfRunStyle({window.Narrative->font().family(),
+                               int(window.Narrative->font().pointSizeF() * 2), QColor(255, 0, 0),
+                               true, false, false}))
             << how;
         QTextCursor struck(&document());
         struck.setPosition(int(narrative().Paragraph(2).position()) + 1);
