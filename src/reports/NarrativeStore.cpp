@@ -21,6 +21,15 @@ struct StoredRow {
     QString alignments;
 };
 
+// The first row's Id and columns; throws on a failure.
+std::optional<StoredRow> ReadFirstRow(const QString& sql, const QVariantList& key) {
+    Statement row(*App::db, sql);
+    row.Bind(key);
+    if (!row.Step()) return std::nullopt;
+    return StoredRow{row.Integer(0), row.ColumnCount() > 1 ? row.Text(1) : QString(),
+                     row.ColumnCount() > 2 ? row.Text(2) : QString()};
+}
+
 }  // namespace
 
 NarrativeStore NarrativeStore::WorkingDocument(qint64 profileId, qint64 seq) {
@@ -50,15 +59,6 @@ QString NarrativeStore::FirstRowQuery(const QString& columns) const {
 
 QVariantList NarrativeStore::Key() const {
     return m_isReport ? QVariantList{m_groupName} : QVariantList{m_profileId, m_seq};
-}
-
-// The first row's Id and columns; throws on a failure.
-static std::optional<StoredRow> ReadFirstRow(const QString& sql, const QVariantList& key) {
-    Statement row(*App::db, sql);
-    row.Bind(key);
-    if (!row.Step()) return std::nullopt;
-    return StoredRow{row.Integer(0), row.ColumnCount() > 1 ? row.Text(1) : QString(),
-                     row.ColumnCount() > 2 ? row.Text(2) : QString()};
 }
 
 std::optional<qint64> NarrativeStore::FirstId() const {
