@@ -73,6 +73,8 @@ public:
     static inline QWidget* PedigreeWindow = nullptr;
     // The Segment Details window while it is shown; at most one exists.
     static inline QWidget* SegmentWindow = nullptr;
+    // The working-document window while it is shown; at most one exists.
+    static inline QWidget* DocumentAncestorWindow = nullptr;
     // The research-profile window while it is shown.
     static inline QWidget* ResearchProfileWindow = nullptr;
 

@@ -75,4 +75,6 @@ public:
     bool UsePrimaryKey = false;
     bool AssumeSingleNameIsSurname = false;
     bool HideWindow = true;
+    // The line that the working document's signature block begins with.
+    QString SignatureText;
 };

@@ -1,6 +1,8 @@
 #include "common/Dates.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cstdlib>
 
@@ -88,6 +90,16 @@ qint64 DaysApart(const QString& date, const QDate& today) {
     const QDate calendarDate{int(year), int(month), int(day)};
     if (!calendarDate.isValid()) return kUnknownDays;
     return std::abs(calendarDate.daysTo(today));
+}
+
+QString ToMediumDateTime(const QDateTime& moment) {
+    static const QRegularExpression weekday("d{4}[^dMy]*");
+    static const QRegularExpression zone("\\s*t+\\s*");
+    const QLocale locale;
+    QString date = locale.dateFormat(QLocale::LongFormat).remove(weekday).trimmed();
+    date.replace("MMMM", "MMM");
+    const QString time = locale.timeFormat(QLocale::LongFormat).replace(zone, " ").trimmed();
+    return locale.toString(moment, date + ' ' + time);
 }
 
 }  // namespace Globals

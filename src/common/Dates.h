@@ -27,4 +27,7 @@ QString ToYYYYMMDD(const QString& date);
 qint64 DaysApart(const QString& date, const QDateTime& moment);
 // The same against a calendar day; kUnknownDays when the day is invalid.
 qint64 DaysApart(const QString& date, const QDate& today);
+// The moment in the default locale's medium styles: its long date without the
+// weekday and with short month names, its long time without the time zone.
+QString ToMediumDateTime(const QDateTime& moment);
 }  // namespace Globals

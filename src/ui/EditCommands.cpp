@@ -5,8 +5,10 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <optional>
+#include <type_traits>
 
 #include "app/Platform.h"
+#include "reports/ui/NarrativeTextArea.h"
 
 namespace EditCommands {
 
@@ -71,6 +73,13 @@ void ApplyToDocument(Command command, Edit* edit) {
             CopyText(cursor.selection().toPlainText());
             break;
         case Command::Paste:
+            if constexpr (std::is_same_v<Edit, QTextEdit>) {
+                // The styled documents filter what is pasted into them.
+                if (auto* narrative = qobject_cast<NarrativeTextArea*>(edit)) {
+                    narrative->PasteFromClipboard();
+                    break;
+                }
+            }
             edit->insertPlainText(ClipboardText());
             break;
         case Command::Clear:

@@ -82,3 +82,22 @@ TEST(Dates, DaysApartDoesNotChangeWithTheTimeOfDay) {
 }
 
 }  // namespace
+
+TEST(Dates, ToMediumDateTimeUsesTheDefaultLocalesShortMonthNamesWithoutWeekdayOrZone) {
+    const QDateTime moment(QDate(2026, 12, 7), QTime(19, 5, 9));
+    struct Case {
+        QLocale locale;
+        QString expected;
+    };
+    const Case cases[] = {{QLocale(QLocale::German, QLocale::Germany), "7. Dez. 2026 19:05:09"},
+                          {QLocale(QLocale::French, QLocale::France), "7 déc. 2026 19:05:09"}};
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(Globals::ToMediumDateTime(moment), c.expected) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString english = Globals::ToMediumDateTime(moment);
+    EXPECT_TRUE(english.startsWith("Dec 7, 2026 7:05:09")) << english.toStdString();
+    EXPECT_FALSE(english.contains("Monday") || english.contains("Mon")) << english.toStdString();
+    QLocale::setDefault(QLocale::system());
+}

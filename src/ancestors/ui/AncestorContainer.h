@@ -101,6 +101,8 @@ class AncestorContainer : public PageContainer {
     void ClearForm() override;
     // Reloads the current profile's tree under the page's side filter.
     virtual void LoadAncestors();
+    // The working-document marker of the row of that number, without a reload.
+    void SetWorkingDocumentMarker(qint64 seq, bool stored);
     // Puts the row of that number at the top of the view; no such row, no move.
     void ScrollIt(qint64 seq);
     // Narrows the list to the selected ancestor and its listed ancestors.
@@ -157,14 +159,12 @@ class AncestorContainer : public PageContainer {
     void resizeEvent(QResizeEvent* event) override;
     // The MRCA tab of the main window's relative page; nullptr without one.
     virtual MRCAContainer* MRCATab() const;
-    // The windows of the pedigree chart, the parental confirmation report and
-    // the working document follow in later changes.
+    // The windows of the pedigree chart and the parental confirmation report
+    // follow in later changes.
     virtual void OpenPedigreeChart(qint64 seq) { (void)seq; }
     virtual void OpenParentalConfirmation(qint64 seq) { (void)seq; }
-    virtual void OpenWorkingDocument(qint64 seq, const QString& ancestorName) {
-        (void)seq;
-        (void)ancestorName;
-    }
+    // The working document of the selected row's ancestor, number seq.
+    virtual void OpenWorkingDocument(qint64 seq, const QString& ancestorName);
 
   private:
     void BuildList();

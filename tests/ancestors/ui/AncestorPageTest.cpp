@@ -158,6 +158,19 @@ TEST_F(AncestorPageTest, MarkersComeFromNarrativesInAnyCaseAndTheProfilesOwnDocu
     EXPECT_FALSE(page.UnderlineCell(1, Column::GroupName));
 }
 
+TEST_F(AncestorPageTest, TheDocumentMarkerOfOneRowFollowsASaveOrDeleteWithoutAReload) {
+    AddRows(1, 3);
+    Load();
+    page.SetWorkingDocumentMarker(2, true);
+    EXPECT_EQ(list().Cell(RowOf(2), Column::WorkingDocument), "True");
+    EXPECT_TRUE(page.UnderlineCell(RowOf(2), Column::Number));
+    EXPECT_EQ(list().Cell(RowOf(3), Column::WorkingDocument), "False");
+    page.SetWorkingDocumentMarker(2, false);
+    page.SetWorkingDocumentMarker(99, true);  // not listed: nothing
+    EXPECT_FALSE(page.UnderlineCell(RowOf(2), Column::Number));
+    EXPECT_EQ(Count("WorkingDocuments"), 0);
+}
+
 TEST_F(AncestorPageTest, AReloadKeepsTheSelectedAncestorCurrentAndScrollsFiveNumbersBelowIt) {
     AddRows(1, 60);
     page.show();

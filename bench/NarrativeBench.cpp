@@ -1,0 +1,211 @@
+// Times the RTF codec over a 1 MB document that holds every format it stores
+// (three fonts, sizes, colours, bold, italic, underline, three alignments,
+// escaped and non-ASCII characters), written and read 20 times per round. In
+// the same run the bare work: for the writer a walk over the same fragments
+// appending their text, for the reader the same texts and formats put into a
+// document through a cursor. Then the store's load and save of that document
+// on a database of 100,000 relatives against the bare statements that read
+// and write its row.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <random>
+
+#include "BenchDatabase.h"
+#include "BenchTiming.h"
+#include "db/Transaction.h"
+#include "reports/NarrativeStore.h"
+#include "reports/Rtf.h"
+#include "reports/RtfRunStyle.h"
+#include "support/ScriptedPlatform.h"
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kRuns = 20;
+constexpr qint64 kCharacters = 1000000;
+constexpr qint64 kRelatives = 100000;
+
+struct Run {
+    QString text;
+    QTextCharFormat format;
+};
+struct Paragraph {
+    Qt::Alignment alignment;
+    QVector<Run> runs;
+};
+
+QVector<Paragraph> MakeParagraphs() {
+    std::mt19937 random(1);
+    const QStringList words = {"the",        "ancestor", "was",  "born",      "in",
+                               "York",       "{note}",   "a\\b", "caf\u00E9", "\u20AC5",
+                               "\U0001F600", "\t",       "1850", "married"};
+    const QStringList families = {"Georgia", "Courier New", "Arial"};
+    const QColor colors[] = {QColor(), QColor(200, 0, 0), QColor(0, 0, 255)};
+    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    QVector<Paragraph> paragraphs;
+    qint64 characters = 0;
+    while (characters < kCharacters) {
+        Paragraph paragraph{alignments[random() % 3], {}};
+        for (int r = 1 + int(random() % 6); r > 0; --r) {
+            RtfRunStyle style{families.at(random() % 3), 20 + int(random() % 3) * 4,
+                              colors[random() % 3],      bool(random() % 2),
+                              bool(random() % 2),        bool(random() % 2)};
+            QString text;
+            for (int w = 3 + int(random() % 10); w > 0; --w)
+                text += words.at(random() % words.size()) + ' ';
+            characters += text.size();
+            paragraph.runs.append({text, style.Format()});
+        }
+        paragraphs.append(paragraph);
+    }
+    return paragraphs;
+}
+
+// Puts the texts and formats into the document through a cursor: the reader's floor.
+void Fill(QTextDocument& document, const QVector<Paragraph>& paragraphs) {
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor cursor(&document);
+    for (qsizetype index = 0; index < paragraphs.size(); ++index) {
+        if (index > 0) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        QTextBlockFormat alignment;
+        alignment.setAlignment(paragraphs.at(index).alignment);
+        cursor.setBlockFormat(alignment);
+        for (const Run& run : paragraphs.at(index).runs) cursor.insertText(run.text, run.format);
+    }
+    document.setUndoRedoEnabled(true);
+}
+
+// The writer's floor: every fragment's text appended, no control words.
+qsizetype WalkFragments(const QTextDocument& document) {
+    QString text;
+    text.reserve(document.characterCount());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) text += it.fragment().text();
+        text += '\n';
+    }
+    return text.size();
+}
+
+void PrepareDocument(QTextDocument& document) {
+    QFont font("Georgia");
+    font.setPointSize(12);
+    document.setDefaultFont(font);
+}
+
+void BM_RtfCodec(benchmark::State& state) {
+    const QVector<Paragraph> paragraphs = MakeParagraphs();
+    QTextDocument source;
+    PrepareDocument(source);
+    Fill(source, paragraphs);
+    const QString rtf = QString::fromLatin1(Rtf::Write(source));
+    for (auto _ : state) {
+        const Timing write = Measure(
+            [&] {
+                for (int run = 0; run < kRuns; ++run)
+                    benchmark::DoNotOptimize(WalkFragments(source));
+            },
+            [&] {
+                for (int run = 0; run < kRuns; ++run) benchmark::DoNotOptimize(Rtf::Write(source));
+            },
+            kRounds);
+        QTextDocument target;
+        PrepareDocument(target);
+        const Timing read = Measure(
+            [&] {
+                for (int run = 0; run < kRuns; ++run) Fill(target, paragraphs);
+            },
+            [&] {
+                for (int run = 0; run < kRuns; ++run) Rtf::Read(rtf, target);
+            },
+            kRounds);
+        state.counters["write ms"] = 1000 * write.seconds / kRuns;
+        state.counters["write/bare"] = write.ratio;
+        state.counters["read ms"] = 1000 * read.seconds / kRuns;
+        state.counters["read/bare"] = read.ratio;
+        state.counters["characters"] = double(source.characterCount());
+        state.counters["rtf bytes"] = double(rtf.size());
+        state.SetIterationTime(write.seconds + read.seconds);
+    }
+}
+
+void Seed() {
+    Transaction work(*App::db);
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
+                     "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Relative ' || i FROM n");
+    App::db->Execute(kNumberSeries.arg(10000) +
+                     "INSERT INTO WorkingDocuments (ProfileId, Seq, AncestorName, "
+                     "WorkingDocument, ColumnAlignments) SELECT 1, i + 100, 'Ancestor ' || i, "
+                     "'{\\rtf1 short}', 'L' FROM n");
+    work.Commit();
+}
+
+void BM_NarrativeStore(benchmark::State& state) {
+    ScriptedPlatform platform;
+    BenchMain main;
+    MainLink::Install(&main);
+    QTemporaryDir folder;
+    OpenBenchDatabase(folder);
+    Seed();
+    QTextDocument document;
+    PrepareDocument(document);
+    Fill(document, MakeParagraphs());
+    const NarrativeStore store = NarrativeStore::WorkingDocument(1, 6);
+    store.Save(document, "Ann Doe");
+    const QString rtf = QString::fromLatin1(Rtf::Write(document));
+    Statement stored(*App::db, "SELECT ColumnAlignments FROM WorkingDocuments WHERE Seq = 6");
+    const QString record = stored.Step() ? stored.Text(0) : QString();
+    QTextDocument loaded;
+    PrepareDocument(loaded);
+    for (auto _ : state) {
+        const Timing load = Measure(
+            [] {
+                Statement row(*App::db,
+                              "SELECT Id, WorkingDocument, ColumnAlignments FROM WorkingDocuments "
+                              "WHERE ProfileId = ? AND Seq = ? ORDER BY Id LIMIT 1");
+                row.Bind({1, 6});
+                while (row.Step())
+                    benchmark::DoNotOptimize(row.Text(1).size() + row.Text(2).size());
+            },
+            [&] { store.Load(loaded); }, kRounds);
+        const Timing save = Measure(
+            [&] {
+                Transaction work(*App::db);
+                Statement row(
+                    *App::db,
+                    "UPDATE WorkingDocuments SET ColumnAlignments = ?, WorkingDocument = ? "
+                    "WHERE ProfileId = ? AND Seq = ?");
+                row.Bind({record, rtf, 1, 6});
+                row.Step();
+                work.Commit();
+            },
+            [&] { store.Save(document); }, kRounds);
+        state.counters["load ms"] = 1000 * load.seconds;
+        state.counters["load/bare"] = load.ratio;
+        state.counters["save ms"] = 1000 * save.seconds;
+        state.counters["save/bare"] = save.ratio;
+        state.SetIterationTime(load.seconds + save.seconds);
+    }
+    CloseBenchDatabase();
+}
+
+}  // namespace
+
+BENCHMARK(BM_RtfCodec)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NarrativeStore)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Documents lay out their fonts as in the program, under a GUI application.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
