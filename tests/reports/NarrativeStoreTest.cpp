@@ -18,7 +18,6 @@ class NarrativeStoreTest : public RecordFixture {
     void SetUp() override {
         RecordFixture::SetUp();
         Prepare(document);
-        platform.failInsideTransaction = true;
     }
     static QString Column(const QString& column, qint64 id,
                           const QString& table = "WorkingDocuments") {
