@@ -1,5 +1,6 @@
 #include "ui/ListBox.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
@@ -146,8 +147,12 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::HeadingClicked);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::Change);
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { emit DoubleClick(index.row(), index.column()); });
+    m_singleClick.setSingleShot(true);
+    connect(&m_singleClick, &QTimer::timeout, this, [this] {
+        if (m_clicked.isValid()) emit SingleClick(m_clicked.row(), m_clicked.column());
+    });
+    connect(this, &QAbstractItemView::clicked, this, &ListBox::Clicked);
+    connect(this, &QAbstractItemView::doubleClicked, this, &ListBox::DoubleClicked);
     connect(&m_model, &ListBoxModel::CellEdited, this, &ListBox::CellAction);
 }
 
@@ -301,9 +306,23 @@ void ListBox::HeadingClicked(int column) {
     Sort();
 }
 
+void ListBox::Clicked(const QModelIndex& index) {
+    if (std::exchange(m_afterDoubleClick, false)) return;
+    m_clicked = index;
+    m_singleClick.start(QApplication::doubleClickInterval());
+}
+
+void ListBox::DoubleClicked(const QModelIndex& index) {
+    m_singleClick.stop();
+    m_clicked = QPersistentModelIndex();
+    m_afterDoubleClick = true;
+    emit DoubleClick(index.row(), index.column());
+}
+
 void ListBox::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressTaken = false;
+    m_afterDoubleClick = false;
     if (event->button() == Qt::RightButton) {
         if (RightClickSelects && index.isValid() && !Selected(index.row()))
             SetListIndex(index.row());

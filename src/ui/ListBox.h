@@ -3,7 +3,9 @@
 #include "app/ListBackground.h"
 #include "app/ListSort.h"
 
+#include <QPersistentModelIndex>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -123,6 +125,9 @@ signals:
     // The selection changed.
     void Change();
     void DoubleClick(int row, int column);
+    // A left click on a cell that no second click followed within the
+    // double-click interval; a double click raises DoubleClick alone.
+    void SingleClick(int row, int column);
     // An edited cell's new text was stored, or the user changed a cell's check box.
     void CellAction(int row, int column);
 
@@ -134,11 +139,18 @@ protected:
 
 private:
     void HeadingClicked(int column);
+    void Clicked(const QModelIndex& index);
+    void DoubleClicked(const QModelIndex& index);
 
     ListBoxModel m_model;
     QSet<int> m_multiLineColumns;
     // The last press went to CellClick, so its release does nothing either.
     bool m_pressTaken = false;
+    // The cell of a click waiting for the double-click interval to pass.
+    QPersistentModelIndex m_clicked;
+    QTimer m_singleClick;
+    // The release that ends a double click is no click of its own.
+    bool m_afterDoubleClick = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
