@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <utility>
 
@@ -166,17 +167,32 @@ void ListBox::SetHeadings(const QStringList& headings) {
 }
 
 void ListBox::SetColumnWidths(const QList<int>& widths) {
+    m_shares.clear();
+    ApplyWidths(widths);
+}
+
+void ListBox::ApplyWidths(const QList<int>& widths) {
     for (int column = 0; column < widths.size(); ++column)
         setColumnWidth(column, widths.at(column));
 }
 
 void ListBox::SetColumnShares(const QList<int>& percents) {
-    const int room = width() - 2 * frameWidth();
-    QList<int> widths;
-    for (const int percent : percents) widths.append(room * percent / 100);
-    SetColumnWidths(widths);
+    m_shares = percents;
+    ApplyShares();
     for (int column = 0; column < percents.size(); ++column)
         setColumnHidden(column, percents.at(column) == 0);
+}
+
+void ListBox::ApplyShares() {
+    const int room = width() - 2 * frameWidth();
+    QList<int> widths;
+    for (const int percent : m_shares) widths.append(room * percent / 100);
+    ApplyWidths(widths);
+}
+
+void ListBox::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (!m_shares.isEmpty() && event->size().width() != event->oldSize().width()) ApplyShares();
 }
 
 void ListBox::SetColumnEditable(int column, bool editable) {

@@ -167,11 +167,6 @@ void AncestorContainer::ConnectControls() {
             &AncestorContainer::ShowContextMenu);
 }
 
-void AncestorContainer::resizeEvent(QResizeEvent* event) {
-    PageContainer::resizeEvent(event);
-    AncestorList->SetColumnShares(kColumnShares);
-}
-
 void AncestorContainer::ClearForm() {
     AncestorList->DeleteAllRows();
     m_stored.clear();

@@ -154,7 +154,6 @@ class AncestorContainer : public PageContainer {
     bool SaveAhnentafel(const QVector<PastedAhnentafel::Person>& persons, qint64 startingSeq);
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
     // The MRCA tab of the main window's relative page; nullptr without one.
     virtual MRCAContainer* MRCATab() const;
     // The windows of the pedigree chart, the parental confirmation report and
