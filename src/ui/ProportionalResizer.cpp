@@ -50,8 +50,7 @@ void ProportionalResizer::SetAnchors(QWidget* child, Qt::Edges edges) {
 
 void ProportionalResizer::SizAll(QWidget* container) {
     if (!IsInitialised()) return;
-    const bool scales =
-        m_alwaysScales ? App::AppLoaded && !App::isClosing : IsActive();
+    const bool scales = m_alwaysScales ? App::AppLoaded && !App::isClosing : IsActive();
     if (scales)
         Scale(container->size());
     else

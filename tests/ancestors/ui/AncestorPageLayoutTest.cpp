@@ -23,8 +23,7 @@ class AncestorPageLayoutTest : public MainFixture {
         EXPECT_NEAR(place.left(), design.left() * x, 1) << control->objectName().toStdString();
         EXPECT_NEAR(place.top(), design.top() * y, 1) << control->objectName().toStdString();
         EXPECT_NEAR(place.width(), design.width() * x, 1) << control->objectName().toStdString();
-        EXPECT_NEAR(place.height(), design.height() * y, 1)
-            << control->objectName().toStdString();
+        EXPECT_NEAR(place.height(), design.height() * y, 1) << control->objectName().toStdString();
     }
 };
 

@@ -10,8 +10,8 @@
 #include "db/RowSet.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "relatives/ui/RelativePageFixture.h"
-#include "ui/PagePanel.h"
 #include "support/TableRows.h"
+#include "ui/PagePanel.h"
 
 namespace {
 

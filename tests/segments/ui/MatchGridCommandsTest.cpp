@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QEventLoop>
 #include <QStackedWidget>
 #include <QTimer>
 

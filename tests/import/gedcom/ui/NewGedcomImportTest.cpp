@@ -75,9 +75,9 @@ TEST_F(NewGedcomImportTest, NoControlCoversAnotherAtAnySize) {
         NewGedcomImport gedcom(nullptr, ratio);
         gedcom.show();
         QApplication::processEvents();
-        const QVector<QWidget*> controls = {gedcom.Label1,           gedcom.AncestorList,
-                                            gedcom.NameSearch,       gedcom.btnSaveAncestors,
-                                            gedcom.btnLoadGedcom,    gedcom.btnOkay,
+        const QVector<QWidget*> controls = {gedcom.Label1,         gedcom.AncestorList,
+                                            gedcom.NameSearch,     gedcom.btnSaveAncestors,
+                                            gedcom.btnLoadGedcom,  gedcom.btnOkay,
                                             gedcom.Profile_Listbox};
         const auto place = [&gedcom](QWidget* control) {
             return QRect(control->mapTo(&gedcom, QPoint(0, 0)), control->size());
