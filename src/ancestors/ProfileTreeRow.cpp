@@ -10,41 +10,29 @@
 
 namespace {
 
-const QString kColumns =
-    "ProfileId, Seq, Generation, Surname, Name, Sex, Birth_Date, Birth_Location, "
-    "Marriage_Date, Marriage_Location, Death_Date, Death_Location, isMaternal, isPaternal, "
-    "isXM, isXP, Event_Summary, StandardSurname, GrpName";
+QString TreeColumns() {
+    return "ProfileId, Seq, Generation, Surname, Name, " + PersonFacts::Columns() +
+           ", StandardSurname, GrpName";
+}
 
 ProfileTreeRow CurrentRow(const Statement& query) {
-    const Statement& cells = query;
     ProfileTreeRow row;
-    row.Id = cells.Integer(0);
-    row.ProfileId = cells.Integer(1);
-    row.Seq = cells.Integer(2);
-    row.Generation = cells.Integer(3);
-    row.Surname = cells.Text(4);
-    row.Name = cells.Text(5);
-    row.Sex = cells.Text(6);
-    row.Birth_Date = cells.Text(7);
-    row.Birth_Location = cells.Text(8);
-    row.Marriage_Date = cells.Text(9);
-    row.Marriage_Location = cells.Text(10);
-    row.Death_Date = cells.Text(11);
-    row.Death_Location = cells.Text(12);
-    row.isMaternal = Globals::FlagValue(query.Value(13));
-    row.isPaternal = Globals::FlagValue(query.Value(14));
-    row.isXM = Globals::FlagValue(query.Value(15));
-    row.isXP = Globals::FlagValue(query.Value(16));
-    row.Event_Summary = cells.Text(17);
-    row.StandardSurname = cells.Text(18);
-    row.GrpName = cells.Text(19);
+    row.Id = query.Integer(0);
+    row.ProfileId = query.Integer(1);
+    row.Seq = query.Integer(2);
+    row.Generation = query.Integer(3);
+    row.Surname = query.Text(4);
+    row.Name = query.Text(5);
+    row.ReadFacts(query, 6);
+    row.StandardSurname = query.Text(18);
+    row.GrpName = query.Text(19);
     return row;
 }
 
 }  // namespace
 
 std::optional<ProfileTreeRow> ProfileTreeRow::Read(Database& db, qint64 id) {
-    Statement query(db, "SELECT Id, " + kColumns + " FROM ProfileAhnentafel WHERE Id = ?");
+    Statement query(db, "SELECT Id, " + TreeColumns() + " FROM ProfileAhnentafel WHERE Id = ?");
     query.Bind({id});
     if (!query.Step()) return std::nullopt;
     return CurrentRow(query);
@@ -53,7 +41,7 @@ std::optional<ProfileTreeRow> ProfileTreeRow::Read(Database& db, qint64 id) {
 QVector<ProfileTreeRow> ProfileTreeRow::ReadTree(Database& db, qint64 profileId) {
     // The profile's index gives the rows by Id; a stable sort by number here is
     // cheaper than the engine's sorter over every column.
-    Statement query(db, "SELECT Id, " + kColumns +
+    Statement query(db, "SELECT Id, " + TreeColumns() +
                             " FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id");
     query.Bind({profileId});
     QVector<ProfileTreeRow> rows;
@@ -80,7 +68,7 @@ QHash<qint64, const ProfileTreeRow*> FirstRowOfEachSeq(const QVector<ProfileTree
 ProfileTreeRowInserter::ProfileTreeRowInserter(Database& db)
     : m_db(db),
       m_insert(std::make_unique<Statement>(
-          db, "INSERT INTO ProfileAhnentafel (" + kColumns +
+          db, "INSERT INTO ProfileAhnentafel (" + TreeColumns() +
                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) {}
 
 ProfileTreeRowInserter::~ProfileTreeRowInserter() = default;

@@ -6,29 +6,19 @@
 #include <memory>
 #include <optional>
 
+#include "ancestors/PersonFacts.h"
+
 class Database;
 class Statement;
 
 // One person of a profile's ahnentafel tree: a ProfileAhnentafel row.
-struct ProfileTreeRow {
+struct ProfileTreeRow : PersonFacts {
     qint64 Id = -1;
     qint64 ProfileId = -1;
     qint64 Seq = 0;
     qint64 Generation = 0;
     QString Surname;
     QString Name;
-    QString Sex;
-    QString Birth_Date;
-    QString Birth_Location;
-    QString Marriage_Date;
-    QString Marriage_Location;
-    QString Death_Date;
-    QString Death_Location;
-    bool isMaternal = false;
-    bool isPaternal = false;
-    bool isXM = false;
-    bool isXP = false;
-    QString Event_Summary;
     QString StandardSurname;
     QString GrpName;
 

@@ -32,10 +32,9 @@ std::optional<QVector<StagedPerson>> ReadStagedReported() {
 QVector<StagedPerson> ReadStaged() {
     Statement query(*App::db,
                     "SELECT Id, ProfileId, GedcomId, FatherId, MotherId, Generation, Surname, "
-                    "Given_Name, Sex, Birth_Date, Birth_Location, Marriage_Date, "
-                    "Marriage_Location, Death_Date, Death_Location, isMaternal, isPaternal, "
-                    "isXM, isXP, Event_Summary FROM Ancestors WHERE Generation <= ? "
-                    "ORDER BY ProfileId, Generation, Id");
+                    "Given_Name, " +
+                        PersonFacts::Columns() +
+                        " FROM Ancestors WHERE Generation <= ? ORDER BY ProfileId, Generation, Id");
     query.Bind({kTopGeneration});
     QVector<StagedPerson> staged;
     while (query.Step()) {
@@ -49,18 +48,7 @@ QVector<StagedPerson> ReadStaged() {
         person.Generation = cells.Integer(5);
         person.Surname = cells.Text(6);
         person.Given_Name = cells.Text(7);
-        person.Sex = cells.Text(8);
-        person.Birth_Date = cells.Text(9);
-        person.Birth_Location = cells.Text(10);
-        person.Marriage_Date = cells.Text(11);
-        person.Marriage_Location = cells.Text(12);
-        person.Death_Date = cells.Text(13);
-        person.Death_Location = cells.Text(14);
-        person.isMaternal = Globals::FlagValue(query.Value(15));
-        person.isPaternal = Globals::FlagValue(query.Value(16));
-        person.isXM = Globals::FlagValue(query.Value(17));
-        person.isXP = Globals::FlagValue(query.Value(18));
-        person.Event_Summary = cells.Text(19);
+        person.ReadFacts(query, 8);
         staged.append(std::move(person));
     }
     return staged;
@@ -85,23 +73,18 @@ const QString& RowBuilder::Tidy(const QString& place) {
 
 ProfileTreeRow RowBuilder::Build(const StagedPerson& person, qint64 seq) {
     ProfileTreeRow row;
+    static_cast<PersonFacts&>(row) = person;
     row.ProfileId = person.ProfileId;
     row.Seq = seq;
     row.Generation = ProfileTree::GenerationOf(seq);
     row.Surname = person.Surname;
     row.Name = person.Surname + ", " + person.Given_Name;
-    row.Sex = person.Sex;
     row.Birth_Date = Globals::ToShortDate(person.Birth_Date);
     row.Birth_Location = Tidy(person.Birth_Location);
     row.Marriage_Date = Globals::ToShortDate(person.Marriage_Date);
     row.Marriage_Location = Tidy(person.Marriage_Location);
     row.Death_Date = Globals::ToShortDate(person.Death_Date);
     row.Death_Location = Tidy(person.Death_Location);
-    row.isMaternal = person.isMaternal;
-    row.isPaternal = person.isPaternal;
-    row.isXM = person.isXM;
-    row.isXP = person.isXP;
-    row.Event_Summary = person.Event_Summary;
     return row;
 }
 

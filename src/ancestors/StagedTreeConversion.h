@@ -8,7 +8,7 @@
 #include "ancestors/ProfileTreeRow.h"
 
 // A person that a GEDCOM import left in the staging table Ancestors.
-struct StagedPerson {
+struct StagedPerson : PersonFacts {
     qint64 Id = -1;
     qint64 ProfileId = -1;
     qint64 GedcomId = -1;
@@ -17,18 +17,6 @@ struct StagedPerson {
     qint64 Generation = 0;  // 0 the profile person, negative for no ancestor
     QString Surname;
     QString Given_Name;
-    QString Sex;
-    QString Birth_Date;
-    QString Birth_Location;
-    QString Marriage_Date;
-    QString Marriage_Location;
-    QString Death_Date;
-    QString Death_Location;
-    bool isMaternal = false;
-    bool isPaternal = false;
-    bool isXM = false;
-    bool isXP = false;
-    QString Event_Summary;
 };
 
 // Turns the staged persons of every profile into the profiles' ahnentafel

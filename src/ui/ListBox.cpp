@@ -1,5 +1,6 @@
 #include "ui/ListBox.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <utility>
 
@@ -146,8 +148,12 @@ ListBox::ListBox(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::HeadingClicked);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::Change);
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { emit DoubleClick(index.row(), index.column()); });
+    m_singleClick.setSingleShot(true);
+    connect(&m_singleClick, &QTimer::timeout, this, [this] {
+        if (m_clicked.isValid()) emit SingleClick(m_clicked.row(), m_clicked.column());
+    });
+    connect(this, &QAbstractItemView::clicked, this, &ListBox::Clicked);
+    connect(this, &QAbstractItemView::doubleClicked, this, &ListBox::DoubleClicked);
     connect(&m_model, &ListBoxModel::CellEdited, this, &ListBox::CellAction);
 }
 
@@ -161,17 +167,32 @@ void ListBox::SetHeadings(const QStringList& headings) {
 }
 
 void ListBox::SetColumnWidths(const QList<int>& widths) {
+    m_shares.clear();
+    ApplyWidths(widths);
+}
+
+void ListBox::ApplyWidths(const QList<int>& widths) {
     for (int column = 0; column < widths.size(); ++column)
         setColumnWidth(column, widths.at(column));
 }
 
 void ListBox::SetColumnShares(const QList<int>& percents) {
-    const int room = width() - 2 * frameWidth();
-    QList<int> widths;
-    for (const int percent : percents) widths.append(room * percent / 100);
-    SetColumnWidths(widths);
+    m_shares = percents;
+    ApplyShares();
     for (int column = 0; column < percents.size(); ++column)
         setColumnHidden(column, percents.at(column) == 0);
+}
+
+void ListBox::ApplyShares() {
+    const int room = width() - 2 * frameWidth();
+    QList<int> widths;
+    for (const int percent : m_shares) widths.append(room * percent / 100);
+    ApplyWidths(widths);
+}
+
+void ListBox::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (!m_shares.isEmpty() && event->size().width() != event->oldSize().width()) ApplyShares();
 }
 
 void ListBox::SetColumnEditable(int column, bool editable) {
@@ -301,9 +322,23 @@ void ListBox::HeadingClicked(int column) {
     Sort();
 }
 
+void ListBox::Clicked(const QModelIndex& index) {
+    if (std::exchange(m_afterDoubleClick, false)) return;
+    m_clicked = index;
+    m_singleClick.start(QApplication::doubleClickInterval());
+}
+
+void ListBox::DoubleClicked(const QModelIndex& index) {
+    m_singleClick.stop();
+    m_clicked = QPersistentModelIndex();
+    m_afterDoubleClick = true;
+    emit DoubleClick(index.row(), index.column());
+}
+
 void ListBox::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     m_pressTaken = false;
+    m_afterDoubleClick = false;
     if (event->button() == Qt::RightButton) {
         if (RightClickSelects && index.isValid() && !Selected(index.row()))
             SetListIndex(index.row());

@@ -3,7 +3,9 @@
 #include "app/ListBackground.h"
 #include "app/ListSort.h"
 
+#include <QPersistentModelIndex>
 #include <QTableView>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -60,8 +62,10 @@ public:
     void SetColumnCount(int count);
     int ColumnCount() const { return m_model.ColumnCount(); }
     void SetHeadings(const QStringList& headings);
+    // Fixed widths in pixels; they replace any shares.
     void SetColumnWidths(const QList<int>& widths);
-    // Column widths as percentages of the list's width; 0 hides a column.
+    // Column widths as percentages of the list's width, taken again whenever
+    // the list's width changes; 0 hides a column.
     void SetColumnShares(const QList<int>& percents);
     void SetColumnEditable(int column, bool editable);
     void SetColumnAlignment(int column, Qt::Alignment alignment);
@@ -123,10 +127,14 @@ signals:
     // The selection changed.
     void Change();
     void DoubleClick(int row, int column);
+    // A left click on a cell that no second click followed within the
+    // double-click interval; a double click raises DoubleClick alone.
+    void SingleClick(int row, int column);
     // An edited cell's new text was stored, or the user changed a cell's check box.
     void CellAction(int row, int column);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
@@ -134,11 +142,21 @@ protected:
 
 private:
     void HeadingClicked(int column);
+    void ApplyWidths(const QList<int>& widths);
+    void ApplyShares();
+    void Clicked(const QModelIndex& index);
+    void DoubleClicked(const QModelIndex& index);
 
     ListBoxModel m_model;
     QSet<int> m_multiLineColumns;
+    QList<int> m_shares;
     // The last press went to CellClick, so its release does nothing either.
     bool m_pressTaken = false;
+    // The cell of a click waiting for the double-click interval to pass.
+    QPersistentModelIndex m_clicked;
+    QTimer m_singleClick;
+    // The release that ends a double click is no click of its own.
+    bool m_afterDoubleClick = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

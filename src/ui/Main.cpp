@@ -212,7 +212,8 @@ void Main::BuildPages(const MainPageFactory& pages) {
     m_relativePage = pages.MakeRelativePage(m_pagePanel);
     m_pagePanel->AddPage(m_relativePage, {5, 10, 1240, 570}, fixed);
     m_ancestorPage = pages.MakeAncestorPage(m_pagePanel);
-    m_pagePanel->AddPage(m_ancestorPage, {5, 5, 1240, 570}, fixed);
+    // The ancestors page scales with the window even while resizing is off.
+    m_pagePanel->AddPage(m_ancestorPage, {5, 5, 1240, 570}, wide);
     m_segmentPage = pages.MakeSegmentPage(m_pagePanel);
     m_pagePanel->AddPage(m_segmentPage, {5, 5, 1240, 570}, fixed);
     m_optionsPage = pages.MakeOptionsPage(m_pagePanel);

@@ -11,6 +11,15 @@ int Scaled(int value, double factor) {
     return qRound(value * factor);
 }
 
+// Edges are scaled rather than sizes, so that controls that touch at the
+// design size still touch, and never overlap, at any other.
+QRect ScaledRect(const QRect& design, double x, double y) {
+    const int left = Scaled(design.x(), x);
+    const int top = Scaled(design.y(), y);
+    return QRect(left, top, Scaled(design.x() + design.width(), x) - left,
+                 Scaled(design.y() + design.height(), y) - top);
+}
+
 }  // namespace
 
 bool ProportionalResizer::IsActive() {
@@ -41,7 +50,8 @@ void ProportionalResizer::SetAnchors(QWidget* child, Qt::Edges edges) {
 
 void ProportionalResizer::SizAll(QWidget* container) {
     if (!IsInitialised()) return;
-    if (IsActive())
+    const bool scales = m_alwaysScales ? App::AppLoaded && !App::isClosing : IsActive();
+    if (scales)
         Scale(container->size());
     else
         FollowAnchors(container->size());
@@ -53,9 +63,7 @@ void ProportionalResizer::Scale(const QSize& size) {
     m_ratio = float(std::min(x, y));
     for (const Child& child : m_children) {
         if (!child.widget) continue;
-        child.widget->setGeometry(Scaled(child.design.x(), x), Scaled(child.design.y(), y),
-                                  Scaled(child.design.width(), x),
-                                  Scaled(child.design.height(), y));
+        child.widget->setGeometry(ScaledRect(child.design, x, y));
         if (!m_scalesFonts) continue;
         QFont font = child.widget->font();
         if (child.pointSize > 0)

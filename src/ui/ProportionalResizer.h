@@ -11,7 +11,8 @@
 // current size. Scaling acts only while a database is loaded, the program is
 // not closing and the window-resizing option is on; otherwise SizAll keeps the
 // children that are anchored to the right or bottom edge at their distance
-// from those edges, as the toolkit's anchoring does.
+// from those edges, as the toolkit's anchoring does. A container that always
+// scales does so whatever the option says.
 class ProportionalResizer {
 public:
     // Records the container's children; a design width or height of 0 takes
@@ -21,6 +22,7 @@ public:
     void SetAnchors(QWidget* child, Qt::Edges edges);
     // Off for composite controls whose children take their parent's font.
     void SetScalesFonts(bool scales) { m_scalesFonts = scales; }
+    void SetAlwaysScales(bool always) { m_alwaysScales = always; }
     void SizAll(QWidget* container);
 
     // The current scale factor of the contents, 1.0 at the design size.
@@ -47,4 +49,5 @@ private:
     QVector<Child> m_children;
     float m_ratio = 1.0f;
     bool m_scalesFonts = true;
+    bool m_alwaysScales = false;
 };

@@ -205,6 +205,23 @@ TEST(ListBoxTest, ARightClickSelectsTheRowUnderThePointerUnlessTheListSaysNot) {
     }
 }
 
+TEST(ListBoxTest, SharesFollowTheListsWidthUntilFixedWidthsReplaceThem) {
+    ListBox list;
+    list.SetColumnCount(3);
+    list.show();
+    list.resize(400 + 2 * list.frameWidth(), 100);
+    list.SetColumnShares({25, 0, 50});
+    EXPECT_EQ(list.columnWidth(0), 100);
+    EXPECT_TRUE(list.isColumnHidden(1));
+    list.resize(1000 + 2 * list.frameWidth(), 100);
+    EXPECT_EQ(list.columnWidth(0), 250) << "a later width, as a page shown after its resize";
+    EXPECT_EQ(list.columnWidth(2), 500);
+    list.SetColumnWidths({30, 40, 50});
+    list.resize(600, 100);
+    EXPECT_EQ(list.columnWidth(0), 30);
+    EXPECT_EQ(list.columnWidth(2), 50);
+}
+
 TEST(ListBoxTest, RemovingAndClearingRowsKeepsTheViewInStep) {
     ListBox list;
     for (const char* name : {"Ann", "Bob", "Cy"}) list.AddRow({name});

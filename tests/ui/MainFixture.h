@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <memory>
 
 #include "support/AppFixture.h"
@@ -17,6 +18,20 @@ protected:
         MainLink::Install(nullptr);
         window.reset();
         AppFixture::TearDown();
+    }
+
+    // Shows the window with contents of that size, its resizes done.
+    void ResizeContents(const QSize& size) {
+        window->show();
+        const int frame = window->height() - window->centralWidget()->height();
+        window->resize(size.width(), size.height() + frame);
+        QApplication::processEvents();
+    }
+    // A maximised window on a common screen, with window resizing on.
+    void ShowMaximisedWithResizing() {
+        App::AppLoaded = true;
+        App::UseResizeMyControls = true;
+        ResizeContents({1600, 1000});
     }
 
     std::unique_ptr<Main> window;

@@ -29,11 +29,6 @@ protected:
     }
 
     QWidget* Contents() { return window->centralWidget(); }
-    void ResizeContents(const QSize& size) {
-        window->show();
-        window->resize(size.width(), size.height() + window->height() - Contents()->height());
-        QApplication::processEvents();
-    }
     QStringList OptionsFileLines() {
         QFile file(DataFolder() + "/TSKOptions.txt");
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};

@@ -90,6 +90,28 @@ TEST_F(ProportionalResizerTest, WhileSwitchedOffChildrenOnlyFollowTheirAnchors) 
     }
 }
 
+TEST_F(ProportionalResizerTest, AContainerThatAlwaysScalesIgnoresTheOptionOnly) {
+    resizer.SetAlwaysScales(true);
+    App::AppLoaded = true;
+    App::UseResizeMyControls = false;
+    Resize(400, 200);
+    EXPECT_EQ(label->geometry(), QRect(20, 40, 80, 20));
+    App::isClosing = true;
+    Resize(200, 100);
+    EXPECT_EQ(label->geometry(), QRect(20, 40, 80, 20)) << "not while closing";
+}
+
+TEST_F(ProportionalResizerTest, ControlsThatTouchAtTheDesignSizeNeverOverlap) {
+    SwitchOn();
+    auto* below = new QWidget(&container);
+    below->setGeometry(10, 30, 40, 10);  // right under the label
+    resizer.Init(&container, 200, 100);
+    for (const int height : {108, 118, 139, 173}) {
+        Resize(200, height);
+        EXPECT_EQ(label->geometry().bottom() + 1, below->geometry().top()) << height;
+    }
+}
+
 TEST_F(ProportionalResizerTest, ADesignSizeOfZeroTakesTheContainersSize) {
     ProportionalResizer fromCurrent;
     fromCurrent.Init(&container, 0, 0);

@@ -16,7 +16,7 @@
 #include "ui/CustomTextField.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
-#include "ui/RectangleShape.h"
+#include "ui/ScalingFrame.h"
 
 namespace {
 
@@ -28,8 +28,9 @@ const QColor kButtonBottomRight{44, 88, 88};
 // Per cent of the list's width; the Standard Surname takes what is left.
 const QList<int> kColumnShares = {6, 15, 5, 21, 5, 21, 0, 13, 14, 0, 0, 0, 0};
 
-RectangleShape* MakePanel(QWidget* parent) {
-    auto* panel = new RectangleShape(parent);
+ScalingFrame* MakePanel(QWidget* parent) {
+    auto* panel = new ScalingFrame(parent);
+    panel->SetAlwaysScales(true);
     panel->setObjectName("Rectangle1");
     panel->setGeometry(0, 0, 1240, 570);
     panel->SetFillColor({236, 236, 236});
@@ -115,6 +116,9 @@ AncestorContainer::AncestorContainer(QWidget* parent)
     setTabOrder(btnMaternal, btnXList);
     setTabOrder(btnXList, NameSearch);
     setTabOrder(NameSearch, AncestorList);
+    // The page scales with the window whatever the window-resizing option says.
+    ResizeMyControls1.SetAlwaysScales(true);
+    Rectangle1->InitResizing();
     InitResizing();
 }
 
@@ -167,11 +171,6 @@ void AncestorContainer::ConnectControls() {
             &AncestorContainer::AncestorList_DoubleClick);
     connect(AncestorList, &QWidget::customContextMenuRequested, this,
             &AncestorContainer::ShowContextMenu);
-}
-
-void AncestorContainer::resizeEvent(QResizeEvent* event) {
-    PageContainer::resizeEvent(event);
-    AncestorList->SetColumnShares(kColumnShares);
 }
 
 void AncestorContainer::ClearForm() {

@@ -19,7 +19,7 @@ class NewGedcomImport;
 class QLabel;
 class QPainter;
 class QRect;
-class RectangleShape;
+class ScalingFrame;
 
 // The ancestors page (page 4): the current profile's tree as a list.
 class AncestorContainer : public PageContainer {
@@ -53,7 +53,7 @@ class AncestorContainer : public PageContainer {
 
     explicit AncestorContainer(QWidget* parent = nullptr);
 
-    RectangleShape* const Rectangle1;
+    ScalingFrame* const Rectangle1;
     QLabel* const AncestorData1;
     // Columns as AncestorListing::Column; row tag: the ProfileAhnentafel Id.
     ListBox* const AncestorList;
@@ -156,7 +156,6 @@ class AncestorContainer : public PageContainer {
     bool SaveAhnentafel(const QVector<PastedAhnentafel::Person>& persons, qint64 startingSeq);
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
     // The MRCA tab of the main window's relative page; nullptr without one.
     virtual MRCAContainer* MRCATab() const;
     // The windows of the pedigree chart and the parental confirmation report

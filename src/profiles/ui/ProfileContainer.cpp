@@ -28,6 +28,7 @@
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
+#include "ui/ScalingFrame.h"
 #include "ui/Windows.h"
 
 namespace {
@@ -38,23 +39,6 @@ const QColor kPanelFill{236, 236, 236};
 const QColor kHelpFill{217, 236, 236};
 const QColor kButtonBottomRight{44, 88, 88};
 constexpr int kRowHeight = 25;
-
-// The frame of the middle column: its controls lie inside it, so that
-// disabling it disables them all, and they scale with it.
-class ScalingFrame : public RectangleShape {
-public:
-    using RectangleShape::RectangleShape;
-    void InitResizing() { m_resizer.Init(this, 0, 0); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        m_resizer.SizAll(this);
-        RectangleShape::resizeEvent(event);
-    }
-
-private:
-    ProportionalResizer m_resizer;
-};
 
 RectangleShape* MakeFrame(RectangleShape* frame, const QRect& place, const QColor& fill) {
     frame->setGeometry(place);
@@ -153,7 +137,7 @@ ProfileContainer::ProfileContainer(QWidget* parent)
     BuildMiddleColumn();
     BuildRightColumn();
     ConnectControls();
-    static_cast<ScalingFrame*>(ProfileGroupBox)->InitResizing();
+    ProfileGroupBox->InitResizing();
     InitResizing();
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "ui/PageContainer.h"
+#include "ui/ScalingFrame.h"
 
 class CustomButton;
 class CustomPopupMenu;
@@ -84,7 +85,8 @@ public:
     CustomButton* const btnDelete;
     CustomButton* const btnAdd;
     // Middle column; disabling it disables the form and the keys.
-    RectangleShape* const ProfileGroupBox;
+    // The middle column's frame: disabling it disables its controls, and they scale with it.
+    ScalingFrame* const ProfileGroupBox;
     QLabel* const lblProfile;
     CustomTextField* const ProfileName;
     CustomTextField* const Initials;

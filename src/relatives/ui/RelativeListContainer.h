@@ -137,9 +137,6 @@ class RelativeListContainer : public PageContainer {
         return QScopedValueRollback<bool>(m_reloadsHeld, true);
     }
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
     void BuildControls();
     void ConnectControls();

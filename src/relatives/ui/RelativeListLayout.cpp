@@ -169,11 +169,6 @@ void RelativeListContainer::RelativeListBox_Open() {
     list->SetSortedColumn(kSharedCM, Qt::DescendingOrder);
 }
 
-void RelativeListContainer::resizeEvent(QResizeEvent* event) {
-    PageContainer::resizeEvent(event);
-    RelativeListBox->SetColumnShares(kColumnShares);
-}
-
 void RelativeListContainer::btnStatusSelect_Open() {
     btnStatusSelect->clear();
     btnStatusSelect->addItem("Select Status");

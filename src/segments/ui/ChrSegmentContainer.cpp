@@ -23,12 +23,10 @@ const QString kFalsePositiveRegion = "False_Positive_Region";
 
 ChrSegmentContainer::ChrSegmentContainer(SegmentContainer& page, qint64 chr, int designWidth,
                                          QWidget* parent)
-    : QWidget(parent),
-      Chr(chr),
+    : ChromosomeStrip(QColor(0xE1, 0xE1, 0xE1), QColor(0xEA, 0xEA, 0xEA), parent),
       ChrLabel(new QLabel(this)),
-      Paternal(new PlainSegment(QColor(0xE1, 0xE1, 0xE1), this)),
-      Maternal(new PlainSegment(QColor(0xEA, 0xEA, 0xEA), this)),
       m_page(page) {
+    Chr = chr;
     resize(designWidth, kStripHeight);
     ChrLabel->setGeometry(4, 0, 18, 21);
     ChrLabel->setFont(Fonts::Georgia());
@@ -43,22 +41,8 @@ void ChrSegmentContainer::Open() {
     const int rowWidth = int(2 * ChromosomeLength() + 1);
     Maternal->resize(rowWidth, Maternal->height());
     Paternal->resize(rowWidth, Paternal->height());
-    StartingWidth = width();
-    ResizeMyControls1.Init(this, width(), kStripHeight);
+    OpenResizing(width(), kStripHeight);
     m_page.ChrSegmentContainers.append(this);
-}
-
-qint64 ChrSegmentContainer::ChromosomeLength() const { return App::ChrSize.value(int(Chr - 1), 0); }
-
-void ChrSegmentContainer::ClearMap() {
-    if (PaternalSegments.isEmpty() && MaternalSegments.isEmpty()) return;
-    for (const auto& tile : MaternalSegments) tile->Close();
-    for (const auto& tile : PaternalSegments) tile->Close();
-    Maternal->RemoveAll();
-    Paternal->RemoveAll();
-    MaternalSegments.clear();
-    PaternalSegments.clear();
-    MapSegments.clear();
 }
 
 bool ChrSegmentContainer::isDrawn(const MapSegment& segment, qint64 generationLimit) const {
@@ -75,55 +59,34 @@ void ChrSegmentContainer::AddMapSegments() {
     if (!profileId) return;
     if (Chr == 1) m_page.SetMapVisible(false);
     ClearMap();
+    // The rows follow the chromosome's length also where nothing is drawn.
+    LayOutTiles();
     const int row = m_page.numGenerations->currentIndex();
     const qint64 generationLimit = row < 1 ? kAllGenerations : row;
     MapSegments = Globals::SelectSegments(*profileId, Chr).value_or(MapSegmentList());
-    const double ratio = MapTiles::Ratio(width(), StartingWidth);
     for (const auto& segment : MapSegments) {
-        if (isDrawn(*segment, generationLimit)) AddSegment(segment, ratio);
+        if (isDrawn(*segment, generationLimit)) AddSegment(segment);
     }
     m_page.SetMapVisible(true);
 }
 
-void ChrSegmentContainer::AddSegment(const std::shared_ptr<MapSegment>& segment, double ratio) {
-    const int rowWidth = MapTiles::RowWidth(ChromosomeLength(), ratio);
-    Paternal->resize(rowWidth, Paternal->height());
-    Maternal->resize(rowWidth, Maternal->height());
+void ChrSegmentContainer::AddSegment(const std::shared_ptr<MapSegment>& segment) {
+    const bool isPaternal = segment->Side.compare("P", Qt::CaseInsensitive) == 0;
+    if (!isPaternal && segment->Side.compare("M", Qt::CaseInsensitive) != 0) return;
     auto tile = std::make_shared<SegmentControl>();
     tile->face.color = m_page.GroupColors.Of(*segment);
-    tile->face.rect =
-        MapTiles::TileRect(*segment, ratio, Paternal->height(), width(), StartingWidth);
     tile->mSegment = segment;
     tile->toolTip = segment->Notes;
-    if (segment->Side.compare("P", Qt::CaseInsensitive) == 0) {
-        Paternal->Embed(tile);
-        PaternalSegments.append(tile);
-    } else if (segment->Side.compare("M", Qt::CaseInsensitive) == 0) {
-        Maternal->Embed(tile);
-        MaternalSegments.append(tile);
-    }
+    Embed(isPaternal, tile);
 }
 
-void ChrSegmentContainer::LayOutTiles() {
-    if (PaternalSegments.isEmpty() && MaternalSegments.isEmpty()) return;
-    const double ratio = MapTiles::Ratio(width(), StartingWidth);
-    const int rowWidth = MapTiles::RowWidth(ChromosomeLength(), ratio);
-    Paternal->resize(rowWidth, Paternal->height());
-    Maternal->resize(rowWidth, Maternal->height());
-    for (const auto* tiles : {&PaternalSegments, &MaternalSegments}) {
-        for (const auto& tile : *tiles) {
-            if (tile->mSegment)
-                tile->face.rect = MapTiles::TileRect(*tile->mSegment, ratio, Paternal->height(),
-                                                     width(), StartingWidth);
-        }
-    }
-    Paternal->update();
-    Maternal->update();
+double ChrSegmentContainer::Ratio() const { return MapTiles::Ratio(width(), StartingWidth); }
+
+int ChrSegmentContainer::RowWidth() const {
+    return MapTiles::RowWidth(ChromosomeLength(), Ratio());
 }
 
-void ChrSegmentContainer::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (!App::AppLoaded || App::isClosing || StartingWidth <= 0) return;
-    ResizeMyControls1.SizAll(this);
-    LayOutTiles();
+QRect ChrSegmentContainer::TileRect(const SegmentControl& tile) const {
+    if (!tile.mSegment) return tile.face.rect;
+    return MapTiles::TileRect(*tile.mSegment, Ratio(), Paternal->height(), width(), StartingWidth);
 }

@@ -263,7 +263,6 @@ void MRCAContainer::SetBoxesEnabled(bool enabled) {
 void MRCAContainer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ResizeMyControls1.SizAll(this);
-    ApplyColumnShares();
 }
 
 bool MRCAContainer::eventFilter(QObject* watched, QEvent* event) {

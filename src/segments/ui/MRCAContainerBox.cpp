@@ -102,6 +102,8 @@ void MRCAContainer::LoadAncestorList(qint64 profileId) {
     for (QWidget* control : std::initializer_list<QWidget*>{MaternalMRCA, PaternalMRCA, GroupName})
         control->setEnabled(true);
     for (const ProfileTreePerson& person : tree) {
+        // The profile person (generation 0) is no common ancestor.
+        if (person.Generation < 1) continue;
         const QString side = !person.isMaternal ? "P" : person.isPaternal ? "B" : "M";
         const AncestorList ancestor(person.Id, person.Name, person.Generation, side, person.GrpName,
                                     person.Sex);

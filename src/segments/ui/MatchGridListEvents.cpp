@@ -38,9 +38,9 @@ void MatchGridContainer::ConnectListEvents() {
         if (const QAction* chosen = menu.exec(MatchListBox->viewport()->mapToGlobal(at)))
             MatchListBox_ContextualMenuAction(chosen->text());
     });
-    connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        MatchListBox_CellClick(index.row(), index.column());
-    });
+    // A double click opens the relative whatever cell it was on, so an edit
+    // waits until no second click can follow.
+    connect(list, &ListBox::SingleClick, this, &MatchGridContainer::MatchListBox_CellClick);
     connect(list, &ListBox::DoubleClick, this, [this] { MatchListBox_DoubleClick(); });
     connect(list, &ListBox::CellAction, this, &MatchGridContainer::MatchListBox_CellAction);
     list->CompareRows = [this](int first, int second, int column) {

@@ -25,22 +25,16 @@ QLabel* RowLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-PlainSegment* Row(const QString& help, QWidget* parent) {
-    auto* row = new PlainSegment(Qt::transparent, parent);
-    row->setToolTip(help);
-    return row;
-}
-
 }  // namespace
 
 SegmentMapContainer::SegmentMapContainer(const QRect& place, QWidget* parent)
-    : QWidget(parent),
+    : ChromosomeStrip(Qt::transparent, Qt::transparent, parent),
       Label2(RowLabel("Paternal", this)),
-      Label1(RowLabel("Maternal", this)),
-      Paternal(Row("Paternal Map Segments", this)),
-      Maternal(Row("Maternal Map Segments", this)) {
+      Label1(RowLabel("Maternal", this)) {
     setObjectName("ChrMap");
     setGeometry(place);
+    Paternal->setToolTip("Paternal Map Segments");
+    Maternal->setToolTip("Maternal Map Segments");
     Label2->setGeometry(0, 0, 64, 20);
     Label1->setGeometry(0, 25, 64, 20);
     Paternal->setGeometry(68, 0, 750, 20);
@@ -49,29 +43,17 @@ SegmentMapContainer::SegmentMapContainer(const QRect& place, QWidget* parent)
 }
 
 void SegmentMapContainer::Open() {
-    StartingWidth = width();
-    ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
+    OpenResizing(kDesignWidth, kDesignHeight);
     for (PlainSegment* row : {Paternal, Maternal})
         ResizeMyControls1.SetAnchors(row,
                                      Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-}
-
-qint64 SegmentMapContainer::ChromosomeLength() const { return App::ChrSize.value(int(Chr - 1), 0); }
-
-void SegmentMapContainer::ClearMap() {
-    for (const auto& tile : MaternalSegments) tile->Close();
-    for (const auto& tile : PaternalSegments) tile->Close();
-    Maternal->RemoveAll();
-    Paternal->RemoveAll();
-    MaternalSegments.clear();
-    PaternalSegments.clear();
-    MapSegments.clear();
 }
 
 void SegmentMapContainer::AddMapSegments() {
     const std::optional<qint64> profileId = MainLink::Current().CurrentProfileId();
     if (!profileId) return;
     ClearMap();
+    MapSegments.clear();
     m_colors.Clear();
     Chr = Main::Instance().MatchPage()->btnChr->currentIndex() + 1;
     if (Chr < 1 || Chr > 23) return;
@@ -82,15 +64,11 @@ void SegmentMapContainer::AddMapSegments() {
 }
 
 void SegmentMapContainer::AddParentSegments() {
-    const auto addBar = [this](PlainSegment& row, auto& tiles) {
+    for (const bool isPaternal : {true, false}) {
         auto bar = std::make_shared<SegmentControl>();
         bar->face.color = App::ColorGreyBackground;
-        bar->face.rect = TileRect(*bar);
-        row.Embed(bar);
-        tiles.append(bar);
-    };
-    addBar(*Paternal, PaternalSegments);
-    addBar(*Maternal, MaternalSegments);
+        Embed(isPaternal, bar);
+    }
 }
 
 void SegmentMapContainer::AddSegment(const std::shared_ptr<MapSegment>& segment) {
@@ -102,27 +80,10 @@ void SegmentMapContainer::AddSegment(const std::shared_ptr<MapSegment>& segment)
     auto tile = std::make_shared<SegmentControl>();
     tile->face.color = m_colors.Of(*segment);
     tile->mSegment = segment;
-    tile->face.rect = TileRect(*tile);
-    (isPaternal ? Paternal : Maternal)->Embed(tile);
-    (isPaternal ? PaternalSegments : MaternalSegments).append(tile);
+    Embed(isPaternal, tile);
 }
 
 QRect SegmentMapContainer::TileRect(const SegmentControl& tile) const {
-    return tile.mSegment ? MapTiles::BrowserTileRect(*tile.mSegment, ratio)
-                         : MapTiles::BrowserBarRect(ChromosomeLength(), ratio);
-}
-
-void SegmentMapContainer::LayOutTiles() {
-    for (const auto* tiles : {&PaternalSegments, &MaternalSegments})
-        for (const auto& tile : *tiles) tile->face.rect = TileRect(*tile);
-    Paternal->update();
-    Maternal->update();
-}
-
-void SegmentMapContainer::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (!App::AppLoaded || App::isClosing || StartingWidth <= 0) return;
-    ResizeMyControls1.SizAll(this);
-    ratio = double(width()) / double(StartingWidth);
-    LayOutTiles();
+    return tile.mSegment ? MapTiles::BrowserTileRect(*tile.mSegment, ratio())
+                         : MapTiles::BrowserBarRect(ChromosomeLength(), ratio());
 }

@@ -583,8 +583,9 @@ TEST_F(AncestorPageTest, TheMRCATabForgetsItsProfileAndReloadsForASelectedMatch)
     tab.MatchProfileId = 1;
     page.UpdateDropDownList();
     EXPECT_EQ(tab.MatchProfileId, -1);
-    EXPECT_EQ(tab.plist.size(), 2);
-    EXPECT_EQ(tab.mlist.size(), 1);
+    ASSERT_EQ(tab.plist.size(), 1) << "the tree was read again; the profile person is no MRCA";
+    EXPECT_EQ(tab.plist.first().Name, "Father, Other");
+    EXPECT_TRUE(tab.mlist.isEmpty());
 }
 
 }  // namespace

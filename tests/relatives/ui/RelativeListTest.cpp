@@ -11,6 +11,7 @@
 #include "relatives/ui/RelativeListContainer.h"
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/TableRows.h"
+#include "ui/PagePanel.h"
 
 namespace {
 
@@ -354,6 +355,22 @@ TEST_F(RelativeListTest, TheOpenRelativesRowIsPaintedRoseAndRemembered) {
     EXPECT_TRUE(list->RelativeListBox_CellBackgroundPaint(painter, image.rect(), RowOf(2)));
     EXPECT_EQ(image.pixelColor(20, 10), App::ColorSelected);
     EXPECT_FALSE(list->RelativeListBox_CellBackgroundPaint(painter, image.rect(), 99));
+}
+
+TEST_F(RelativeListTest, FirstShownInALargeWindowTheColumnsTakeTheirSharesOfItsWidth) {
+    ShowMaximisedWithResizing();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeListPage);
+    QApplication::processEvents();
+    const ListBox* box = list->RelativeListBox;
+    const int room = box->width() - 2 * box->frameWidth();
+    ASSERT_GT(room, 1300) << "the list grew with the window";
+    const struct {
+        int column, percent;
+    } shares[] = {{kName, 17}, {kFamilyGroup, 12}, {kSharedCM, 5}, {kStatusDate, 7}};
+    for (const auto& share : shares)
+        EXPECT_EQ(box->columnWidth(share.column), room * share.percent / 100) << share.column;
+    const QFontMetrics metrics(box->font());
+    EXPECT_GT(box->columnWidth(kSharedCM), metrics.horizontalAdvance("1,901.1") + 8);
 }
 
 TEST_F(RelativeListTest, ADoubleClickOpensTheSelectedRelative) {

@@ -54,6 +54,35 @@ TEST_F(ChrSegmentContainerTest, TilesStandAtTheScaleOfTheStripAndFollowItsWidth)
               QRect(31, 0, 29, int(strip.Paternal->height() * 1.5)));
 }
 
+TEST_F(ChrSegmentContainerTest, EveryStripDrawsItsRowsAtEverySizeWithOrWithoutTiles) {
+    // As at program start: the window is built before the chromosome lengths are set.
+    const QVector<qint64> lengths = App::ChrSize;
+    App::ChrSize.clear();
+    window = std::make_unique<Main>();
+    MainLink::Install(window.get());
+    App::ChrSize = lengths;
+    window->SetCurrentProfile(profile);
+    page = window->SegmentPage();
+    AddStored(1, 10, 20);
+    App::AppLoaded = true;
+    App::UseResizeMyControls = true;
+    for (const QSize contents : {QSize(1600, 1000), QSize(1280, 720), QSize(2000, 1100)}) {
+        ResizeContents(contents);
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kSegmentMapPage);
+        QApplication::processEvents();
+        for (ChrSegmentContainer* strip : page->ChrSegmentContainers) {
+            const double ratio = 2.0 * strip->width() / strip->StartingWidth;
+            const int length = int(lengths.at(int(strip->Chr - 1)) * ratio);
+            EXPECT_EQ(strip->Paternal->width(), length) << strip->Chr;
+            EXPECT_EQ(strip->Maternal->width(), length) << strip->Chr;
+            const QImage paternal = Rendered(*strip->Paternal);
+            const QImage maternal = Rendered(*strip->Maternal);
+            EXPECT_EQ(paternal.pixelColor(length - 2, 2), QColor(0xE1, 0xE1, 0xE1)) << strip->Chr;
+            EXPECT_EQ(maternal.pixelColor(length - 2, 2), QColor(0xEA, 0xEA, 0xEA)) << strip->Chr;
+        }
+    }
+}
+
 TEST_F(ChrSegmentContainerTest, OnlySegmentsPassingTheFiltersGetTiles) {
     AddStored(2, 10, 20, "P", "Lee-Doe", 3);
     AddStored(2, 30, 40, "M", "lee-doe", 4);

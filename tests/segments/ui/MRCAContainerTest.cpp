@@ -125,6 +125,14 @@ TEST_F(MRCAContainerTest, TheListShowsTheSegmentsSortedAndTheAskedOneInTheBox) {
 }
 
 TEST_F(MRCAContainerTest, EachSideOffersItsAncestorsByName) {
+    // The profile person is on both sides, and is no ancestor of her own.
+    Add("ProfileAhnentafel", {{"ProfileId", profile},
+                              {"Seq", 1},
+                              {"Name", "Lee, Anna"},
+                              {"Generation", 0},
+                              {"Sex", "F"},
+                              {"isPaternal", true},
+                              {"isMaternal", true}});
     const struct {
         const char* side;
         QStringList men;

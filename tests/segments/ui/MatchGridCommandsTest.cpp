@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include "analysis/ui/GroupAnalysisContainer.h"
 #include "analysis/ui/SurnameAnalysisContainer.h"
@@ -61,10 +63,30 @@ class MatchGridCommandsTest : public MatchGridFixture {
         platform.answers.push_back(yes ? Platform::Answer::Action : Platform::Answer::Alternate);
     }
     void MousePress(Qt::MouseButton button, const QPoint& at) {
-        QMouseEvent press(QEvent::MouseButtonPress, at,
-                          page->MatchListBox->viewport()->mapToGlobal(at), button, button,
-                          Qt::NoModifier);
-        QApplication::sendEvent(page->MatchListBox->viewport(), &press);
+        Mouse(QEvent::MouseButtonPress, button, at);
+    }
+    // To the widget under the point, as the pointer sends it: an open editor
+    // over a cell takes what lands on it.
+    void Mouse(QEvent::Type type, Qt::MouseButton button, const QPoint& at) {
+        QWidget* viewport = page->MatchListBox->viewport();
+        QWidget* target = viewport->childAt(at) ? viewport->childAt(at) : viewport;
+        const QPoint local = target->mapFrom(viewport, at);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, local, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    // A left click; a double click is a click, then a second press and release.
+    void Click(const QPoint& at, bool twice = false) {
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
+        if (!twice) return;
+        Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, at);
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    }
+    static void Wait(int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     QString StatusText() const { return window->Status()->text(); }
     static qint64 Count(const QString& where = "1", const QVariantList& values = {}) {
@@ -577,6 +599,41 @@ TEST_F(MatchGridCommandsTest, SideAndGroupEditsAreStoredInTheirStoredForm) {
     EXPECT_FALSE(page->MatchListBox_CellClick(0, kCMsColumn));
     EXPECT_FALSE(page->MatchListBox_CellClick(0, kGraphColumn)) << "notes are not shown";
     EXPECT_FALSE(page->MatchListBox_CellClick(5, kSideColumn));
+}
+
+// Clicks as the pointer makes them: a click, and a double click that follows one.
+TEST_F(MatchGridCommandsTest, AClickEditsItsCellOnlyWhenNoSecondClickMakesADoubleClick) {
+    AddSegments(smith, 1);
+    AddSegments(jones, 1, 30.0);
+    App::Options.DisplayNotes = true;
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(40);
+    window->show();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kChromosomesPage);
+    page->AddMatches();
+    ListBox* list = page->MatchListBox;
+    const auto at = [list](int row, int column) {
+        return list->visualRect(list->Model().index(row, column)).center();
+    };
+    const auto editor = [list](int row, int column) {
+        return list->indexWidget(list->Model().index(row, column));
+    };
+    for (const int column : {kSideColumn, kGroupColumn, kGraphColumn}) {
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kChromosomesPage);
+        Click(at(1, column), true);
+        Wait(120);
+        EXPECT_EQ(editor(1, column), nullptr) << column;
+        EXPECT_EQ(window->RelativePage()->RelativeId, jones) << column;
+        EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeDetailPage);
+        window->RelativePage()->RelativeId = -1;
+    }
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kChromosomesPage);
+    Click(at(0, kGroupColumn));
+    EXPECT_EQ(editor(0, kGroupColumn), nullptr) << "not before the interval";
+    Wait(120);
+    EXPECT_NE(editor(0, kGroupColumn), nullptr);
+    EXPECT_EQ(window->RelativePage()->RelativeId, -1);
+    QApplication::setDoubleClickInterval(interval);
 }
 
 TEST_F(MatchGridCommandsTest, ANoteEditStartsFromTheStoredNoteAndWritesOnlyAChange) {

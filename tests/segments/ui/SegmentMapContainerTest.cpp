@@ -115,7 +115,6 @@ TEST_F(SegmentMapContainerTest, AWiderStripScalesTheKeptTilesOnceADatabaseIsLoad
     ASSERT_EQ(strip->StartingWidth, 820);
     App::AppLoaded = false;
     strip->resize(1230, 45);
-    EXPECT_EQ(strip->ratio, 1.0);
     EXPECT_EQ(Tiles(strip->MaternalSegments), (QStringList{"bar 0+750x20", "Lee-Doe 31+29x20"}));
 
     App::AppLoaded = true;
@@ -123,7 +122,7 @@ TEST_F(SegmentMapContainerTest, AWiderStripScalesTheKeptTilesOnceADatabaseIsLoad
     StatementCounter counter(*App::db);
     strip->resize(1230, 45);
     EXPECT_EQ(counter.Count(), 0) << "a resize lays out the kept tiles";
-    EXPECT_EQ(strip->ratio, 1.5);
+    EXPECT_EQ(strip->ratio(), 1.5);
     EXPECT_EQ(Tiles(strip->MaternalSegments), (QStringList{"bar 0+1125x30", "Lee-Doe 47+43x30"}));
 }
 

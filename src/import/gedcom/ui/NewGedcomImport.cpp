@@ -25,7 +25,7 @@
 #include "ui/ListBox.h"
 #include "ui/Main.h"
 #include "ui/PagePanel.h"
-#include "ui/RectangleShape.h"
+#include "ui/ScalingFrame.h"
 #include "ui/Windows.h"
 
 namespace {
@@ -37,8 +37,8 @@ constexpr int kDesignHeight = 446;
 const QColor kFrameColor{0x40, 0x80, 0x80};
 const QColor kMaternalText{0x7E, 0x03, 0x03};
 
-RectangleShape* Frame(QWidget* parent) {
-    auto* frame = new RectangleShape(parent);
+ScalingFrame* Frame(QWidget* parent) {
+    auto* frame = new ScalingFrame(parent);
     frame->setGeometry(0, 0, kDesignWidth, kDesignHeight);
     frame->SetBorderWidth(5);
     frame->SetTopLeftColor(kFrameColor);
@@ -124,6 +124,7 @@ NewGedcomImport::NewGedcomImport(QWidget* parent, double ratio)
             &NewGedcomImport::btnSaveAncestors_MouseUp);
     connect(btnOkay, &CustomButton::MouseUp, this, &NewGedcomImport::btnOkay_MouseUp);
     Profile_Listbox_Open();
+    ContentsBlock->InitResizing();
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
     setFixedSize(Globals::OpeningSize(m_ratio, {kDesignWidth, kDesignHeight}));
     Globals::CentreOnMainScreen(this);

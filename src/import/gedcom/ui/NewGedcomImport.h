@@ -13,7 +13,7 @@ class CustomTextField;
 class GedcomStaging;
 class ListBox;
 class QLabel;
-class RectangleShape;
+class ScalingFrame;
 
 // "Import Gedcom Ancestors": loads a GEDCOM file into a staging database held
 // in memory and lets the user say which of its people is the person of which
@@ -26,7 +26,8 @@ class NewGedcomImport : public QDialog {
     NewGedcomImport(QWidget* parent, double ratio);
     ~NewGedcomImport() override;
 
-    RectangleShape* const ContentsBlock;
+    // Holds every control but the profile list; they scale with it.
+    ScalingFrame* const ContentsBlock;
     QLabel* const Label1;
     CustomTextField* const NameSearch;
     CustomButton* const btnSaveAncestors;

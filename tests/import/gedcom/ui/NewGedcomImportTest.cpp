@@ -15,7 +15,7 @@
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
-#include "ui/RectangleShape.h"
+#include "ui/ScalingFrame.h"
 #include "ui/UiEvents.h"
 
 namespace {
@@ -67,6 +67,29 @@ TEST_F(NewGedcomImportTest, OpeningSizeFollowsTheMainWindowsRatio) {
         NewGedcomImport window(nullptr, ratio);
         EXPECT_EQ(window.size(), size) << ratio;
     }
+}
+
+TEST_F(NewGedcomImportTest, NoControlCoversAnotherAtAnySize) {
+    ShowMaximisedWithResizing();
+    for (const double ratio : {1.0, Main::CurrentResizeRatio(), 2.0}) {
+        NewGedcomImport gedcom(nullptr, ratio);
+        gedcom.show();
+        QApplication::processEvents();
+        const QVector<QWidget*> controls = {gedcom.Label1,         gedcom.AncestorList,
+                                            gedcom.NameSearch,     gedcom.btnSaveAncestors,
+                                            gedcom.btnLoadGedcom,  gedcom.btnOkay,
+                                            gedcom.Profile_Listbox};
+        const auto place = [&gedcom](QWidget* control) {
+            return QRect(control->mapTo(&gedcom, QPoint(0, 0)), control->size());
+        };
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            EXPECT_TRUE(gedcom.rect().contains(place(controls[i]))) << ratio << " " << i;
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(place(controls[i]).intersects(place(controls[j])))
+                    << "ratio " << ratio << ": " << i << " and " << j;
+        }
+    }
+    EXPECT_GT(Main::CurrentResizeRatio(), 1.3);
 }
 
 TEST_F(NewGedcomImportTest, AFileIsListedByShownNameWithTheBirthYear) {
