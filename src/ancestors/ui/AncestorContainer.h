@@ -157,9 +157,10 @@ class AncestorContainer : public PageContainer {
     void resizeEvent(QResizeEvent* event) override;
     // The MRCA tab of the main window's relative page; nullptr without one.
     virtual MRCAContainer* MRCATab() const;
-    // The windows of the pedigree chart, the parental confirmation report and
-    // the working document follow in later changes.
-    virtual void OpenPedigreeChart(qint64 seq) { (void)seq; }
+    // Shows the pedigree chart of the tree rooted at person seq.
+    void OpenPedigreeChart(qint64 seq);
+    // The windows of the parental confirmation report and the working
+    // document follow in later changes.
     virtual void OpenParentalConfirmation(qint64 seq) { (void)seq; }
     virtual void OpenWorkingDocument(qint64 seq, const QString& ancestorName) {
         (void)seq;
