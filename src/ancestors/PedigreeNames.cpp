@@ -13,6 +13,12 @@ QStringList Words(const QString& text) { return text.split(' ', Qt::SkipEmptyPar
 }  // namespace
 
 QString GivenName(const QString& name, const QString& surname) {
+    // Most names end with their surname as stored, after one blank.
+    const QString trimmed = name.trimmed();
+    if (!surname.isEmpty() && surname == surname.trimmed() && trimmed.endsWith(surname) &&
+        trimmed.size() > surname.size() && trimmed.at(trimmed.size() - surname.size() - 1) == ' ' &&
+        !surname.contains(' ') && !trimmed.contains(QLatin1String("  ")))
+        return trimmed.left(trimmed.size() - surname.size()).trimmed();
     QStringList words = Words(name);
     const QStringList surnameWords = Words(surname);
     if (surnameWords.isEmpty() || surnameWords.size() > words.size()) return words.join(' ');

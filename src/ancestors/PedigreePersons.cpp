@@ -1,6 +1,7 @@
 #include "ancestors/PedigreePersons.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "common/Conversions.h"
 #include "common/Surnames.h"
@@ -28,10 +29,10 @@ QString PedigreePersons::Query(bool relativeTree) {
     if (relativeTree)
         return "SELECT Id, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace "
                "FROM Ahnentafel WHERE RelativeId = ? AND Sequence IN (" +
-               NumberParameters() + ") ORDER BY Id";
+               NumberParameters() + ")";
     return "SELECT Id, Seq, Name, '', Birth_Date, Birth_Location, Death_Date, Death_Location "
            "FROM ProfileAhnentafel WHERE ProfileId = ? AND Seq IN (" +
-           NumberParameters() + ") ORDER BY Id";
+           NumberParameters() + ")";
 }
 
 void PedigreePersons::Read(qint64 ownerId, const Numbers& numbers) {
@@ -49,6 +50,9 @@ void PedigreePersons::Read(qint64 ownerId, const Numbers& numbers) {
         m_persons.append(std::move(person));
     }
     m_query->Reset();
+    // The first row of a number is the first stored, whatever order the index gives.
+    std::sort(m_persons.begin(), m_persons.end(),
+              [](const Person& a, const Person& b) { return a.Id < b.Id; });
 }
 
 const PedigreePersons::Person* PedigreePersons::ById(qint64 id) const {

@@ -5,6 +5,7 @@
 
 #include "ancestors/ui/PedigreeContainer.h"
 #include "app/App.h"
+#include "common/Conversions.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "import/ui/TemplateControls.h"
@@ -197,32 +198,68 @@ std::optional<int> Pedigree::ListedRow(bool relativeTree, qint64 seq) {
     ListBox* list = TreeList(relativeTree);
     if (!list) return std::nullopt;
     ListIndex& index = relativeTree ? m_relativeIndex : m_ancestorIndex;
-    if (index.stale || index.rowCount != list->RowCount()) IndexList(relativeTree);
+    if (index.ordered) return FindInOrder(*list, seq);
+    if (index.stale || index.rowCount != list->RowCount()) IndexList(*list, index);
     const auto found = index.rows.constFind(QString::number(seq));
     if (found == index.rows.constEnd()) return std::nullopt;
     return *found;
 }
 
-// The boxes of one rooting look up 31 numbers; a list of a whole tree is
-// walked once, until it changes.
-void Pedigree::IndexList(bool relativeTree) {
-    ListBox* list = TreeList(relativeTree);
-    ListIndex& index = relativeTree ? m_relativeIndex : m_ancestorIndex;
+// A list sorted by number is searched by halves: the first row, in list
+// order, whose number cell reads as the number.
+std::optional<int> Pedigree::FindInOrder(const ListBox& list, qint64 seq) {
+    const bool descending = list.SortDirection() == Qt::DescendingOrder;
+    if (list.RowCount() == 0) return std::nullopt;
+    const double target = double(seq);
+    auto numberAt = [&list](int row) { return Globals::LeadingNumber(list.Cell(row, 0)); };
+    const QString text = QString::number(seq);
+    // A tree listed without gaps has the number at its distance from the first.
+    const qint64 guess = descending ? qint64(numberAt(0)) - seq : seq - qint64(numberAt(0));
+    if (guess >= 0 && guess < list.RowCount() && list.Cell(int(guess), 0) == text &&
+        (guess == 0 || numberAt(int(guess) - 1) != target))
+        return int(guess);
+    int low = 0;
+    int high = list.RowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const double number = numberAt(middle);
+        if (descending ? number > target : number < target)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (int row = low; row < list.RowCount() && numberAt(row) == target; ++row)
+        if (list.Cell(row, 0) == text) return row;
+    return std::nullopt;
+}
+
+// Any other list is walked once, until it changes.
+void Pedigree::IndexList(const ListBox& list, ListIndex& index) {
     index.rows.clear();
-    index.rows.reserve(list->RowCount());
-    for (int row = list->RowCount() - 1; row >= 0; --row) index.rows.insert(list->Cell(row, 0), row);
-    index.rowCount = list->RowCount();
+    index.rows.reserve(list.RowCount());
+    for (int row = list.RowCount() - 1; row >= 0; --row) index.rows.insert(list.Cell(row, 0), row);
+    index.rowCount = list.RowCount();
     index.stale = false;
 }
 
-// Sorting, editing or reloading a list moves or changes its rows.
+// Sorting, editing or reloading a list moves or changes its rows; only a
+// sort by number leaves them in the order that FindInOrder needs.
 void Pedigree::FollowChanges(ListBox* list, ListIndex& index) {
     if (!list) return;
+    index.ordered = IsSortedByNumber(*list);
     const QAbstractItemModel* model = &list->Model();
-    const auto markStale = [&index] { index.stale = true; };
-    connect(model, &QAbstractItemModel::layoutChanged, this, markStale);
-    connect(model, &QAbstractItemModel::modelReset, this, markStale);
-    connect(model, &QAbstractItemModel::rowsInserted, this, markStale);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, markStale);
-    connect(model, &QAbstractItemModel::dataChanged, this, markStale);
+    const auto changed = [&index] {
+        index.stale = true;
+        index.ordered = false;
+    };
+    connect(model, &QAbstractItemModel::layoutChanged, this, [&index, list] {
+        index.stale = true;
+        index.ordered = IsSortedByNumber(*list);
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [&index] { index.stale = true; });
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
 }
+
+bool Pedigree::IsSortedByNumber(const ListBox& list) { return list.SortedColumn() == 0; }

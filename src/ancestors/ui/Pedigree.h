@@ -100,6 +100,8 @@ class Pedigree : public QWidget {
         QHash<QString, int> rows;
         int rowCount = -1;
         bool stale = true;
+        // Sorted by number since it was last loaded: searched without the index.
+        bool ordered = false;
     };
 
     bool Root(qint64 seq, bool relativeTree);
@@ -109,7 +111,9 @@ class Pedigree : public QWidget {
     const PedigreePersons::Person* StoredPerson(const PedigreeContainer& box) const;
     void SetPanelEditable(bool editable);
     PedigreePersons::Details TypedDetails() const;
-    void IndexList(bool relativeTree);
+    static std::optional<int> FindInOrder(const ListBox& list, qint64 seq);
+    static void IndexList(const ListBox& list, ListIndex& index);
+    static bool IsSortedByNumber(const ListBox& list);
     void FollowChanges(ListBox* list, ListIndex& index);
     // Stores the panel; false when the lookup or the write failed or the user said No.
     bool SaveDetails();

@@ -73,6 +73,8 @@ void Pedigree::FillPanel(const PedigreeContainer& box, const Person* stored) {
 }
 
 void Pedigree::ClearPanel() {
+    // Only a click fills the panel.
+    if (!m_choice) return;
     TheContainer = nullptr;
     m_choice.reset();
     for (CustomTextField* field : {Name, Surname, Birth, BirthPlace, Death, DeathPlace})

@@ -152,6 +152,19 @@ TEST_F(PedigreeChartTest, BoxesShowTheListedRowsAndSplitTheirNames) {
     EXPECT_EQ(Box(2)->Born, "") << "a year of 0 is listed empty";
     EXPECT_EQ(Box(5)->Id, first) << "of two rows of one number the first listed wins";
     EXPECT_EQ(Box(6)->Id, -1);
+    // Rows sorted any other way are found alike.
+    ListBox& list = *tab->RelativeListBox;
+    for (const auto& [column, order] : {std::pair{Tab::kNumber, Qt::DescendingOrder},
+                                        std::pair{Tab::kName, Qt::AscendingOrder},
+                                        std::pair{Tab::kName, Qt::DescendingOrder}}) {
+        list.SetSortedColumn(column, order);
+        list.Sort();
+        chart->AddSeqNums(1);
+        const int firstFive = int(Column(&list).indexOf("5"));
+        EXPECT_EQ(Box(5)->Id, list.RowTag(firstFive).toLongLong()) << column << order;
+        EXPECT_EQ(Box(3)->pname(), "ÉMILE MÜLLER") << column << order;
+        EXPECT_EQ(Box(6)->pname(), "") << column << order;
+    }
 
     Ancestor(1, "Smith, John, Jr.");
     Ancestor(2, "Smith, John");
