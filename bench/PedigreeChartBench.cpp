@@ -98,21 +98,23 @@ void BM_PedigreeChart(benchmark::State& state) {
     const QStringList relativeQueries = BareQueries(true);
     const QStringList profileQueries = BareQueries(false);
     for (auto _ : state) {
-        const Timing relative = Measure(
-            [&] { benchmark::DoNotOptimize(BareSeconds(relativeQueries)); },
-            [&] {
-                OpenAndReRoot(
-                    [&](Pedigree& chart) {
-                        chart.SetRelativeTree(tab.RelativeListBox, 1, [&tab] { tab.LoadListBox(); });
+        const Timing relative =
+            Measure([&] { benchmark::DoNotOptimize(BareSeconds(relativeQueries)); },
+                    [&] {
+                        OpenAndReRoot(
+                            [&](Pedigree& chart) {
+                                chart.SetRelativeTree(tab.RelativeListBox, 1,
+                                                      [&tab] { tab.LoadListBox(); });
+                            },
+                            true);
                     },
-                    true);
-            },
-            kRounds);
+                    kRounds);
         const Timing profile = Measure(
             [&] { benchmark::DoNotOptimize(BareSeconds(profileQueries)); },
             [&] {
-                OpenAndReRoot([&](Pedigree& chart) { chart.SetProfileTree(ancestors.AncestorList, 1); },
-                              false);
+                OpenAndReRoot(
+                    [&](Pedigree& chart) { chart.SetProfileTree(ancestors.AncestorList, 1); },
+                    false);
             },
             kRounds);
         state.SetIterationTime(relative.seconds + profile.seconds);

@@ -42,9 +42,14 @@ void PedigreePersons::Read(qint64 ownerId, const Numbers& numbers) {
     m_query->BindValue(1, ownerId);
     for (int i = 0; i < kBoxes; ++i) m_query->BindValue(i + 2, numbers[i]);
     while (m_query->Step()) {
-        Person person{m_query->Integer(0), m_query->Integer(1), m_query->Text(2),
-                      m_query->Text(3),    {},                 m_query->Text(5),
-                      {},                  m_query->Text(7)};
+        Person person{m_query->Integer(0),
+                      m_query->Integer(1),
+                      m_query->Text(2),
+                      m_query->Text(3),
+                      {},
+                      m_query->Text(5),
+                      {},
+                      m_query->Text(7)};
         person.Born = m_relativeTree ? YearText(m_query->Integer(4)) : m_query->Text(4);
         person.Died = m_relativeTree ? YearText(m_query->Integer(6)) : m_query->Text(6);
         m_persons.append(std::move(person));
@@ -67,17 +72,21 @@ const PedigreePersons::Person* PedigreePersons::BySequence(qint64 seq) const {
     return nullptr;
 }
 
-std::optional<PedigreePersons::Person> PedigreePersons::FirstStored(Database& db,
-                                                                    qint64 relativeId, qint64 seq) {
+std::optional<PedigreePersons::Person> PedigreePersons::FirstStored(Database& db, qint64 relativeId,
+                                                                    qint64 seq) {
     RowSet rows = db.Query(
         "SELECT Id, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace FROM "
         "Ahnentafel WHERE RelativeId = ? AND Sequence = ? ORDER BY Id LIMIT 1",
         {relativeId, seq});
     if (rows.AfterLastRow()) return std::nullopt;
-    return Person{rows.Integer("Id"),         rows.Integer("Sequence"),
-                  rows.Text("Name"),          rows.Text("Surname"),
-                  YearText(rows.Integer("BirthYear")), rows.Text("BirthPlace"),
-                  YearText(rows.Integer("DeathYear")), rows.Text("DeathPlace")};
+    return Person{rows.Integer("Id"),
+                  rows.Integer("Sequence"),
+                  rows.Text("Name"),
+                  rows.Text("Surname"),
+                  YearText(rows.Integer("BirthYear")),
+                  rows.Text("BirthPlace"),
+                  YearText(rows.Integer("DeathYear")),
+                  rows.Text("DeathPlace")};
 }
 
 QString PedigreePersons::FullName(const Details& details) {
@@ -90,22 +99,24 @@ void PedigreePersons::Update(Database& db, qint64 id, const std::optional<QStrin
                                  details.BirthPlace, Globals::toInt(details.Death),
                                  details.DeathPlace, id};
     if (!name) {
-        db.Execute("UPDATE Ahnentafel SET Surname = ?, BirthYear = ?, BirthPlace = ?, "
-                   "DeathYear = ?, DeathPlace = ? WHERE Id = ?",
-                   values);
+        db.Execute(
+            "UPDATE Ahnentafel SET Surname = ?, BirthYear = ?, BirthPlace = ?, "
+            "DeathYear = ?, DeathPlace = ? WHERE Id = ?",
+            values);
         return;
     }
-    db.Execute("UPDATE Ahnentafel SET Name = ?, Surname = ?, BirthYear = ?, BirthPlace = ?, "
-               "DeathYear = ?, DeathPlace = ? WHERE Id = ?",
-               QVariantList{*name} + values);
+    db.Execute(
+        "UPDATE Ahnentafel SET Name = ?, Surname = ?, BirthYear = ?, BirthPlace = ?, "
+        "DeathYear = ?, DeathPlace = ? WHERE Id = ?",
+        QVariantList{*name} + values);
 }
 
 qint64 PedigreePersons::Add(Database& db, qint64 relativeId, qint64 seq, const Details& details) {
-    return db.InsertRow("Ahnentafel",
-                        {"RelativeId", "Sequence", "Name", "Surname", "BirthYear", "BirthPlace",
-                         "DeathYear", "DeathPlace", "StdSurname"},
-                        {relativeId, seq, FullName(details), details.Surname,
-                         Globals::toInt(details.Birth), details.BirthPlace,
-                         Globals::toInt(details.Death), details.DeathPlace,
-                         Globals::ToStdSurname(details.Surname)});
+    return db.InsertRow(
+        "Ahnentafel",
+        {"RelativeId", "Sequence", "Name", "Surname", "BirthYear", "BirthPlace", "DeathYear",
+         "DeathPlace", "StdSurname"},
+        {relativeId, seq, FullName(details), details.Surname, Globals::toInt(details.Birth),
+         details.BirthPlace, Globals::toInt(details.Death), details.DeathPlace,
+         Globals::ToStdSurname(details.Surname)});
 }

@@ -23,11 +23,10 @@ constexpr int kDesignHeight = 513;
 // The places of the boxes p1 to p31: the root at the left, one column per
 // generation, the father's side above the mother's.
 constexpr QPoint kBoxPlaces[PedigreePersons::kBoxes] = {
-    {190, 244}, {320, 117}, {320, 370}, {414, 55},  {414, 179}, {414, 308}, {414, 432},
-    {616, 24},  {616, 86},  {616, 148}, {616, 210}, {616, 277}, {616, 339}, {616, 401},
-    {616, 463}, {818, 9},   {818, 40},  {818, 71},  {818, 102}, {818, 133}, {818, 164},
-    {818, 195}, {818, 226}, {818, 262}, {818, 293}, {818, 324}, {818, 355}, {818, 386},
-    {818, 417}, {818, 448}, {818, 479}};
+    {190, 244}, {320, 117}, {320, 370}, {414, 55},  {414, 179}, {414, 308}, {414, 432}, {616, 24},
+    {616, 86},  {616, 148}, {616, 210}, {616, 277}, {616, 339}, {616, 401}, {616, 463}, {818, 9},
+    {818, 40},  {818, 71},  {818, 102}, {818, 133}, {818, 164}, {818, 195}, {818, 226}, {818, 262},
+    {818, 293}, {818, 324}, {818, 355}, {818, 386}, {818, 417}, {818, 448}, {818, 479}};
 
 RectangleShape* Background(QWidget* parent) {
     auto* shape = new RectangleShape(parent);
@@ -66,8 +65,8 @@ QLabel* Heading(QWidget* parent) {
 }
 
 QLabel* Hint(QWidget* parent) {
-    QLabel* label = Label(parent, {9, 485, 285, 20}, "Click on Ancestor to view details",
-                          Qt::AlignHCenter);
+    QLabel* label =
+        Label(parent, {9, 485, 285, 20}, "Click on Ancestor to view details", Qt::AlignHCenter);
     QFont font = label->font();
     font.setItalic(true);
     label->setFont(font);

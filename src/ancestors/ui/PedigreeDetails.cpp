@@ -84,15 +84,15 @@ void Pedigree::ClearPanel() {
 
 void Pedigree::SetPanelEditable(bool editable) {
     UpdateBox->setEnabled(editable);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             BoxTitle, SeqSelected, Name, Surname, Label2, Birth, BirthPlace, Label3, Death,
-             DeathPlace, btnSave})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{BoxTitle, SeqSelected, Name, Surname, Label2, Birth,
+                                         BirthPlace, Label3, Death, DeathPlace, btnSave})
         control->setEnabled(editable);
 }
 
 PedigreePersons::Details Pedigree::TypedDetails() const {
-    return {Name->text(),  Surname->text(), Birth->text(),
-            BirthPlace->text(), Death->text(), DeathPlace->text()};
+    return {Name->text(),       Surname->text(), Birth->text(),
+            BirthPlace->text(), Death->text(),   DeathPlace->text()};
 }
 
 void Pedigree::btnSave_MouseUp() {

@@ -38,8 +38,7 @@ class PedigreeChartTest : public RelativePageFixture {
         RelativePageFixture::TearDown();
     }
 
-    qint64 Person(qint64 seq, const QString& name, const QString& surname = {},
-                  qint64 born = 0) {
+    qint64 Person(qint64 seq, const QString& name, const QString& surname = {}, qint64 born = 0) {
         return Add("Ahnentafel", {{"RelativeId", relative},
                                   {"Sequence", seq},
                                   {"Name", name},
@@ -105,8 +104,8 @@ TEST_F(PedigreeChartTest, EachBoxCarriesItsPositionAboveTheRootOnBothTrees) {
             for (qint64 k = power; k < 2 * power; ++k) numbers.append(root * power + k - power);
         return numbers;
     };
-    EXPECT_EQ(expected(5).mid(15), QVector<qint64>({80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90,
-                                                     91, 92, 93, 94, 95}));
+    EXPECT_EQ(expected(5).mid(15),
+              QVector<qint64>({80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95}));
     for (const bool relativeTree : {true, false}) {
         relativeTree ? RelativeChart() : ProfileChart();
         for (const qint64 root : {1, 5, 6}) {
@@ -136,12 +135,10 @@ TEST_F(PedigreeChartTest, BoxesShowTheListedRowsAndSplitTheirNames) {
         qint64 seq;
         QString pname, givenName, surname;
     };
-    const Case relativeCases[] = {{1, "John Smith", "John", "Smith"},
-                                  {2, "JOHN SMITH", "JOHN", "smith"},
-                                  {3, "ÉMILE MÜLLER", "ÉMILE", "Müller"},
-                                  {4, "Smithson Smith", "Smithson", "Smith"},
-                                  {5, "First Jones", "First", "Jones"},
-                                  {6, "", "", ""}};
+    const Case relativeCases[] = {
+        {1, "John Smith", "John", "Smith"},     {2, "JOHN SMITH", "JOHN", "smith"},
+        {3, "ÉMILE MÜLLER", "ÉMILE", "Müller"}, {4, "Smithson Smith", "Smithson", "Smith"},
+        {5, "First Jones", "First", "Jones"},   {6, "", "", ""}};
     for (const Case& c : relativeCases) {
         const PedigreeContainer& box = *Box(c.seq);
         EXPECT_EQ(box.pname(), c.pname) << c.seq;
@@ -154,9 +151,9 @@ TEST_F(PedigreeChartTest, BoxesShowTheListedRowsAndSplitTheirNames) {
     EXPECT_EQ(Box(6)->Id, -1);
     // Rows sorted any other way are found alike.
     ListBox& list = *tab->RelativeListBox;
-    for (const auto& [column, order] : {std::pair{Tab::kNumber, Qt::DescendingOrder},
-                                        std::pair{Tab::kName, Qt::AscendingOrder},
-                                        std::pair{Tab::kName, Qt::DescendingOrder}}) {
+    for (const auto& [column, order] :
+         {std::pair{Tab::kNumber, Qt::DescendingOrder}, std::pair{Tab::kName, Qt::AscendingOrder},
+          std::pair{Tab::kName, Qt::DescendingOrder}}) {
         list.SetSortedColumn(column, order);
         list.Sort();
         chart->AddSeqNums(1);
@@ -243,9 +240,10 @@ TEST_F(PedigreeChartTest, SaveAddsAMissingAncestorUnderTheClickedNumber) {
 TEST_F(PedigreeChartTest, SaveChangesTheStoredRowAndKeepsWhatThePanelDoesNotEdit) {
     Person(1, "Ann Smith", "Smith");
     const qint64 id = Person(2, "Bob Smithson Smith", "Smith", 1820);
-    App::db->Execute("UPDATE Ahnentafel SET StdSurname = 'SMITH', GrpName = 'Smith-Lee', "
-                     "isBold = 'True' WHERE Id = ?",
-                     {id});
+    App::db->Execute(
+        "UPDATE Ahnentafel SET StdSurname = 'SMITH', GrpName = 'Smith-Lee', "
+        "isBold = 'True' WHERE Id = ?",
+        {id});
     const qint64 other = Person(3, "Cy Lee", "Lee");
     RelativeChart();
     Click(2);
@@ -342,8 +340,9 @@ TEST_F(PedigreeChartTest, AFailedReadOrWriteIsReportedAndAddsNothing) {
     EXPECT_TRUE(platform.messages.first().contains("Database Error"));
     EXPECT_EQ(StoredCount(3), 0);
 
-    App::db->Execute("CREATE TRIGGER NoAdds BEFORE INSERT ON Ahnentafel BEGIN SELECT "
-                     "RAISE(ABORT, 'refused'); END");
+    App::db->Execute(
+        "CREATE TRIGGER NoAdds BEFORE INSERT ON Ahnentafel BEGIN SELECT "
+        "RAISE(ABORT, 'refused'); END");
     chart->btnSave_MouseUp();
     EXPECT_EQ(platform.messages.size(), 2);
     EXPECT_EQ(StoredCount(3), 0);
@@ -410,6 +409,33 @@ TEST_F(PedigreeChartTest, ABoxIsPaintedWithItsBorderFaceAndName) {
     EXPECT_GT(darkPixels(render("John Smith")), 20);
 }
 
+TEST_F(PedigreeChartTest, TheTreeTabOpensTheChartOnTheRelativesTreeAndReloadsAfterIt) {
+    Person(1, "Ann Smith", "Smith");
+    tab->LoadListBox();
+    tab->RelativeListBox->SetListIndex(0);
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<PedigreeChart*>(App::PedigreeWindow);
+        ASSERT_NE(shown, nullptr);
+        Pedigree& pedigree = *shown->ThePedigree;
+        EXPECT_TRUE(pedigree.p(1)->isRelative);
+        pedigree.BoxClicked(pedigree.p(2));
+        pedigree.Name->setText("Bob");
+        pedigree.Surname->setText("Smith");
+        pedigree.btnSave_MouseUp();
+        tab->RelativeListBox->DeleteAllRows();
+        shown->close();
+    });
+    EXPECT_TRUE(tab->RelativeListBox_ContextualMenuAction("Pedigree Chart"));
+    EXPECT_EQ(Column(tab->RelativeListBox), QStringList({"1", "2"})) << "reloaded after the close";
+    EXPECT_EQ(App::PedigreeWindow, nullptr);
+
+    tab->RelativeListBox->SetCell(0, Tab::kNumber, "x");
+    tab->RelativeListBox->SetListIndex(0);
+    EXPECT_TRUE(tab->RelativeListBox_ContextualMenuAction("Pedigree Chart"));
+    EXPECT_EQ(platform.messages, QStringList({"The selected row has no ahnentafel number."}));
+    EXPECT_EQ(App::PedigreeWindow, nullptr);
+}
+
 TEST_F(PedigreeChartTest, TheAncestorsListOpensTheChartOnTheProfilesTree) {
     Ancestor(1, "Smith, Ann");
     Ancestor(2, "Smith, John");
@@ -426,15 +452,15 @@ TEST_F(PedigreeChartTest, TheAncestorsListOpensTheChartOnTheProfilesTree) {
         EXPECT_FALSE(shown->ThePedigree->p(1)->isRelative);
         shown->ThePedigree->btnClose->MouseUp(0, 0);
     });
-    EXPECT_TRUE(ancestors.AncestorList_ContextualMenuAction(
-        AncestorContainer::MenuAction::PedigreeChart));
+    EXPECT_TRUE(
+        ancestors.AncestorList_ContextualMenuAction(AncestorContainer::MenuAction::PedigreeChart));
     EXPECT_EQ(seen, QVector<qint64>({2, 4}));
     EXPECT_EQ(name, "Smith, John");
     EXPECT_EQ(App::PedigreeWindow, nullptr);
 
     ancestors.AncestorList->SetCell(1, 0, "x");
-    EXPECT_TRUE(ancestors.AncestorList_ContextualMenuAction(
-        AncestorContainer::MenuAction::PedigreeChart));
+    EXPECT_TRUE(
+        ancestors.AncestorList_ContextualMenuAction(AncestorContainer::MenuAction::PedigreeChart));
     EXPECT_EQ(platform.messages, QStringList({"The selected row has no ahnentafel number."}));
     EXPECT_EQ(App::PedigreeWindow, nullptr);
 }
