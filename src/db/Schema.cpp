@@ -85,7 +85,7 @@ QVector<Table> BuildTables() {
           {"isXP", I}, {"Event_Summary", T}, {"StandardSurname", T}, {"GrpName", T}},
          {},
          {{"GrpName", "TEXT"}, {"StandardSurname", "TEXT"}},
-         {"PAIndex"}},
+         {"PAIndex", "PASeqIndex"}},
         {"ProfileKeys",
          {{"Id", I}, {"ProfileId", I}, {"ProfileKey", T}, {"SourceName", T}},
          {"FOREIGN KEY(ProfileId) REFERENCES Profiles(Id)"},
@@ -209,6 +209,8 @@ const QVector<Index>& Indexes() {
         {"assignedIndex",
          "Matches (ProfileId, Chr, Start_Point) WHERE (Maternal_MRCA > '' OR Paternal_MRCA > '')"},
         {"PAIndex", "ProfileAhnentafel (ProfileId)"},
+        // A profile's person by number, for the pedigree chart's rootings.
+        {"PASeqIndex", "ProfileAhnentafel (ProfileId, Seq)"},
         {"NotesIndex", "RelativeNotes (RelativeId, DateCreated)"},
         {"emailIndex", "Relatives (Contact_Email)"},
         {"LinkIndex", "RelativeLinks (RelativeId, ProfileId)"},

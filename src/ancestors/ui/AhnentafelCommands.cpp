@@ -2,6 +2,7 @@
 
 #include "ancestors/RelativeTree.h"
 #include "ancestors/ui/AhnentafelContainer.h"
+#include "ancestors/ui/Pedigree.h"
 #include "ancestors/ui/PedigreeChart.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -206,13 +207,12 @@ bool AhnentafelContainer::Run(Action action, int row) {
 }
 
 void AhnentafelContainer::OpenPedigreeChart(qint64 seq) {
-    Globals::ShutDown(App::PedigreeWindow);
-    PedigreeChart chart(window());
-    App::PedigreeWindow = &chart;
-    chart.AddSeqNums(seq);
-    Globals::ShowWindow(&chart);
-    App::PedigreeWindow = nullptr;
-    LoadListBox();
+    const bool shown = PedigreeChart::Open(window(), [this, seq](Pedigree& chart) {
+        chart.SetRelativeTree(RelativeListBox, m_page.RelativeId, [this] { LoadListBox(); });
+        return chart.AddSeqNums(seq);
+    });
+    // Persons saved in the chart's panel appear.
+    if (shown) LoadListBox();
 }
 
 void AhnentafelContainer::MarkBold(int row, bool bold) {

@@ -158,9 +158,9 @@ class AncestorContainer : public PageContainer {
   protected:
     // The MRCA tab of the main window's relative page; nullptr without one.
     virtual MRCAContainer* MRCATab() const;
-    // The windows of the pedigree chart and the parental confirmation report
-    // follow in later changes.
-    virtual void OpenPedigreeChart(qint64 seq) { (void)seq; }
+    // Shows the pedigree chart of the tree rooted at person seq.
+    void OpenPedigreeChart(qint64 seq);
+    // The parental confirmation report's window follows in a later change.
     virtual void OpenParentalConfirmation(qint64 seq) { (void)seq; }
     // The working document of the selected row's ancestor, number seq.
     virtual void OpenWorkingDocument(qint64 seq, const QString& ancestorName);

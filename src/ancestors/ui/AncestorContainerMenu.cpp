@@ -3,6 +3,8 @@
 #include <QMenu>
 
 #include "ancestors/ui/AncestorContainer.h"
+#include "ancestors/ui/Pedigree.h"
+#include "ancestors/ui/PedigreeChart.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/RecordAccess.h"
@@ -151,6 +153,16 @@ bool AncestorContainer::AncestorList_ContextualMenuAction(MenuAction action) {
         default:
             return false;
     }
+}
+
+// Nothing is reloaded afterwards: the chart writes nothing to a profile's tree.
+void AncestorContainer::OpenPedigreeChart(qint64 seq) {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return;
+    PedigreeChart::Open(window(), [this, seq, profileId](Pedigree& chart) {
+        chart.SetProfileTree(AncestorList, *profileId);
+        return chart.AddAncestorSeqNums(seq);
+    });
 }
 
 void AncestorContainer::UpdateSelectedMRCAs() {

@@ -1,17 +1,35 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
-// The pedigree chart window of a relative's tree. For now it only records the
-// number of the person it is rooted at.
+#include "ui/ProportionalResizer.h"
+
+class Pedigree;
+
+// "Pedigree Chart": the modal window of five generations of a tree.
 class PedigreeChart : public QDialog {
     Q_OBJECT
 
   public:
-    explicit PedigreeChart(QWidget* parent = nullptr);
+    // ratio: the main window's resizing ratio, which scales the opening size.
+    PedigreeChart(QWidget* parent, double ratio);
 
-    // Roots the chart at the person of that number.
-    void AddSeqNums(qint64 seq) { RootSeq = seq; }
+    // Closes a chart still held in App::PedigreeWindow, makes a new one held
+    // there, lets setUp give it its tree and root, shows it modally and
+    // forgets it when it closes. A setUp that refuses its root shows nothing
+    // and says so; then false.
+    static bool Open(QWidget* parent, const std::function<bool(Pedigree&)>& setUp);
 
-    qint64 RootSeq = -1;
+    Pedigree* const ThePedigree;
+
+    void Event_Resized();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void Event_Open(double ratio);
+
+    ProportionalResizer ResizeMyControls1;
 };

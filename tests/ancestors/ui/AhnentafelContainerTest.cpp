@@ -9,7 +9,9 @@
 
 #include "ancestors/ui/AhnentafelContainer.h"
 #include "ancestors/ui/ImportAhnentafel.h"
+#include "ancestors/ui/Pedigree.h"
 #include "ancestors/ui/PedigreeChart.h"
+#include "ancestors/ui/PedigreeContainer.h"
 #include "relatives/ui/RelativePageFixture.h"
 
 namespace {
@@ -508,7 +510,7 @@ TEST_F(AhnentafelTabTest, ThePedigreeChartOpensAtThePersonAndTheExportWritesTheL
     QTimer::singleShot(0, [&] {
         auto* chart = qobject_cast<PedigreeChart*>(App::PedigreeWindow);
         ASSERT_NE(chart, nullptr);
-        root = chart->RootSeq;
+        root = chart->ThePedigree->p(1)->Sequence;
         chart->close();
     });
     EXPECT_TRUE(Run("Pedigree Chart"));
