@@ -34,6 +34,11 @@ QString SpreadsheetCell(const QString& text);
 // the shown columns), then per row its tag and its shown cells, each a
 // SpreadsheetCell.
 QString ExportText(const ExportList& list);
+// The CSV file the user chooses in a save dialog that suggests the name:
+// ".csv" is appended unless the chosen name ends in it (any letter case), and
+// when that completed name is an existing file the user is asked before it is
+// replaced. Empty when the user cancels or declines.
+QString ChooseCSVFile(const QString& suggestedName);
 // Asks for a file name (base name "xxx": the list's own name) and writes the
 // list there as CSV.
 void ExportCSV(const ExportList& list, const QString& baseName);
