@@ -10,7 +10,6 @@
 #include "app/MainLink.h"
 #include "app/Platform.h"
 #include "common/Files.h"
-#include "common/TextHelpers.h"
 #include "import/FileDialogs.h"
 
 namespace Globals {
@@ -24,12 +23,32 @@ QString EndOfLine() {
 }
 
 QString toCSV(const QString& text, bool isLast) {
-    QString field = text;
-    field.replace(EndOfLine(), ";").replace('\n', ';').replace('\r', ';');
-    field.replace('"', "\"\"");
-    field = DoubleQuote(field);
-    if (!isLast) field += ',';
+    QString field;
+    AppendCSV(field, text, isLast);
     return field;
+}
+
+void AppendCSV(QString& line, QStringView text, bool isLast) {
+    // Where the line end is CR LF, that pair is one line break.
+    static const bool crLfIsOneBreak = EndOfLine().size() == 2;
+    line.reserve(line.size() + text.size() + 3);
+    line += '"';
+    qsizetype plain = 0;  // the start of the characters not yet appended
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != '"' && c != '\n' && c != '\r') continue;
+        line += text.sliced(plain, i - plain);
+        if (c == '"') {
+            line += QLatin1String("\"\"");
+        } else {
+            line += ';';
+            if (crLfIsOneBreak && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        }
+        plain = i + 1;
+    }
+    line += text.sliced(plain);
+    line += '"';
+    if (!isLast) line += ',';
 }
 
 QString SpreadsheetCell(const QString& text) {

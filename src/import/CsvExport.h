@@ -25,6 +25,8 @@ QString EndOfLine();
 // are doubled, the whole is wrapped in double quotes and, unless it is the
 // last field of its line, followed by ",".
 QString toCSV(const QString& text, bool isLast);
+// toCSV of the text appended to the line, for writers that build long files.
+void AppendCSV(QString& line, QStringView text, bool isLast);
 // A text cell as a spreadsheet may safely take it, for every export and
 // tabular copy: one that begins with "=", "+", "-", "@", a tab or a carriage
 // return gets a leading "'", so that it never runs as a formula; a negative

@@ -1,5 +1,7 @@
 #include "options/TableExport.h"
 
+#include <charconv>
+
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/SourceLookups.h"
@@ -15,26 +17,35 @@ constexpr Field T = Field::Text;
 constexpr Field I = Field::Integer;
 constexpr Field R = Field::Real;
 
-QString Cell(const Statement& row, int column, Field field) {
-    switch (field) {
-        case Field::Text:
-            return Globals::SpreadsheetCell(row.Text(column));
-        case Field::Integer:
-            return QString::number(row.Integer(column));
-        case Field::Real:
-            return QString::number(row.Double(column), 'f', 1);
-        case Field::SourceName:
-            return Globals::SpreadsheetCell(Globals::ToMatchSource(row.Integer(column), false));
-    }
-    return {};
+// A number needs no quoting inside: its digits go straight into the line.
+template <typename Number, typename... Format>
+void AppendNumber(QString& line, Number value, bool isLast, Format... format) {
+    char digits[40];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, format...).ptr;
+    line += '"';
+    line += QLatin1StringView(digits, end - digits);
+    line += isLast ? QLatin1StringView("\"") : QLatin1StringView("\",");
 }
 
-QString Line(const Statement& row, const QVector<Field>& fields) {
-    QString line;
+void AppendField(QString& line, const Statement& row, int column, Field field, bool isLast) {
+    switch (field) {
+        case Field::Text:
+            return Globals::AppendCSV(line, Globals::SpreadsheetCell(row.Text(column)), isLast);
+        case Field::Integer:
+            return AppendNumber(line, row.Integer(column), isLast);
+        case Field::Real:
+            return AppendNumber(line, row.Double(column), isLast, std::chars_format::fixed, 1);
+        case Field::SourceName: {
+            const QString name = Globals::ToMatchSource(row.Integer(column), false);
+            return Globals::AppendCSV(line, Globals::SpreadsheetCell(name), isLast);
+        }
+    }
+}
+
+void AppendLine(QString& line, const Statement& row, const QVector<Field>& fields) {
     const int last = int(fields.size()) - 1;
     for (int column = 0; column <= last; ++column)
-        line += Globals::toCSV(Cell(row, column, fields.at(column)), column == last);
-    return line;
+        AppendField(line, row, column, fields.at(column), column == last);
 }
 
 }  // namespace
@@ -129,7 +140,8 @@ TableExport::Outcome TableExport::WriteTo(const QString& path) const {
                 ++rows;
                 if (requiredColumn >= 0 && statement.Text(requiredColumn).trimmed().isEmpty())
                     continue;
-                if (!file.WriteLine(Line(statement, fields))) return Outcome::FileFailed;
+                AppendLine(file.NextLine(), statement, fields);
+                if (!file.EndLine()) return Outcome::FileFailed;
             }
         } catch (const DatabaseError& error) {
             Globals::myDatabaseException("App.GetData", error, false);

@@ -1,16 +1,15 @@
 #include "options/TableExport.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 
 #include "app/App.h"
 #include "import/CsvExport.h"
 #include "support/AppFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/StatementCounter.h"
 
 namespace {
@@ -214,26 +213,6 @@ TEST_F(TableExportTest, AnExistingFileUnderTheAddedNameIsReplacedOnlyAfterAsking
     TableExport::RelativeKeys().Run();
     EXPECT_EQ(platform.questions.size(), 2);
 }
-
-// Writes past the limit fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 TEST_F(TableExportTest, AFailedWriteKeepsTheOldFileLeavesNoPartAndSaysSo) {
     App::db->Execute(
