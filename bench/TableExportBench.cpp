@@ -3,8 +3,8 @@
 // 200,000 keys, 500,000 ancestors, 100,000 map segments). Each export is one
 // joined query streamed to a file; it is measured against the same query
 // stepped with every column read (texts as strings, numbers as numbers), and
-// against BareSeconds (stepped, no column read), in the same rounds. The peak resident memory while an
-// export runs is printed too: it must not grow with the rows.
+// against BareSeconds (stepped, no column read), in the same rounds. The peak resident memory while
+// an export runs is printed too: it must not grow with the rows.
 
 #include <benchmark/benchmark.h>
 
@@ -47,14 +47,17 @@ void SeedTables() {
          "i % 200, i % 200 + 5.5, 'P', 'from ' || i FROM n");
     Seed(kSegments,
          "INSERT INTO Triangulations (RelativeId1, RelativeId2, MatchSource, Chr, Start_Point, "
-         "End_Point) SELECT 1 + i % " + relatives + ", 1 + (i * 7) % " + relatives +
+         "End_Point) SELECT 1 + i % " +
+             relatives + ", 1 + (i * 7) % " + relatives +
              ", 1 + i % 3, i % 24, (i % 2400) / 10.0, (i % 2400) / 10.0 + 3 FROM n");
     Seed(2 * kRelatives,
          "INSERT INTO MatchKeys (MatchSource, MatchKey, RelativeId) SELECT 1 + i % 3, 'kit' || i, "
-         "1 + i % " + relatives + " FROM n");
+         "1 + i % " +
+             relatives + " FROM n");
     Seed(5 * kRelatives,
          "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, BirthYear, BirthPlace, "
-         "DeathYear, GrpName, StdSurname) SELECT 1 + i % " + relatives +
+         "DeathYear, GrpName, StdSurname) SELECT 1 + i % " +
+             relatives +
              ", i % 64, 'Ancestor ' || i, 'Smith', 1800 + i % 100, 'York, England', 1880, "
              "CASE WHEN i % 3 = 0 THEN 'Smiths' END, 'SMITH' FROM n");
     work.Commit();
@@ -95,7 +98,7 @@ void ResetPeak() {
 }
 
 class ExportFixture {
-public:
+  public:
     ExportFixture() {
         OpenBenchDatabase(folder);
         SeedTables();
@@ -116,8 +119,8 @@ void BM_Export(benchmark::State& state, TableExport (*spec)()) {
     const TableExport exporter = spec();
     const QString path = Fixture().folder.filePath(exporter.fileName);
     for (auto _ : state) {
-        const Timing read = Measure([&] { ReadEveryColumn(exporter); },
-                                    [&] { exporter.WriteTo(path); }, kRounds);
+        const Timing read =
+            Measure([&] { ReadEveryColumn(exporter); }, [&] { exporter.WriteTo(path); }, kRounds);
         const Timing bare = Measure([&] { BareSeconds({exporter.query}); },
                                     [&] { exporter.WriteTo(path); }, kRounds);
         const qint64 before = StatusKilobytes("VmRSS:");
@@ -140,15 +143,27 @@ TableExport Ahnentafels() { return TableExport::Ahnentafels(false); }
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Export, ChromosomeBrowser, TableExport::ChromosomeBrowser)
-    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, Relatives, TableExport::Relatives)
-    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, MapSegments, TableExport::MapSegments)
-    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, Triangulations, TableExport::Triangulations)
-    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, RelativeKeys, TableExport::RelativeKeys)
-    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, Ahnentafels, Ahnentafels)
-    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -7,7 +7,7 @@
 // target, owner-only; the target is replaced only by Commit, once every line
 // is in, so a failure or an abandoned writer leaves an existing file as it was.
 class CsvFileWriter {
-public:
+  public:
     explicit CsvFileWriter(const QString& path);
 
     // False when the folder cannot take the file.
@@ -21,7 +21,7 @@ public:
     // True when every line was written and the file now stands at the path.
     bool Commit();
 
-private:
+  private:
     bool Flush();
 
     QSaveFile m_file;

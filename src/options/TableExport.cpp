@@ -161,10 +161,9 @@ void TableExport::Run() const {
 void TableExport::RunAhnentafels() {
     const QString path = Globals::ChooseCSVFile(Ahnentafels(false).fileName);
     if (path.isEmpty()) return;
-    const bool groupedOnly =
-        Globals::YesNo("All Ahnentafels?",
-                       "Do you want to export just Ahnentafel data with group names?",
-                       "If yes, then Ahnentafel data having no group name will be skipped");
+    const bool groupedOnly = Globals::YesNo(
+        "All Ahnentafels?", "Do you want to export just Ahnentafel data with group names?",
+        "If yes, then Ahnentafel data having no group name will be skipped");
     Ahnentafels(groupedOnly).Finish(path);
 }
 

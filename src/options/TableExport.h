@@ -44,6 +44,6 @@ struct TableExport {
     // The ahnentafel export, which asks which ancestors to take once the file is chosen.
     static void RunAhnentafels();
 
-private:
+  private:
     void Finish(const QString& path) const;
 };

@@ -1,23 +1,23 @@
-#include "options/DatabaseStatistics.h"
-
 #include <gtest/gtest.h>
 
 #include "app/App.h"
+#include "options/DatabaseStatistics.h"
 #include "support/AppFixture.h"
 
 namespace {
 
 // Inserts rows numbered 1 to %2 (as i) with the given insert and select; the
 // triangulations count their ICW rows (chromosome 0) too.
-const QString kCountRows = "INSERT INTO %1 FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                           "SELECT i + 1 FROM n WHERE i < %2) SELECT i FROM n)";
+const QString kCountRows =
+    "INSERT INTO %1 FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+    "SELECT i + 1 FROM n WHERE i < %2) SELECT i FROM n)";
 
 TEST(CountText, GroupsTheDigitsInThrees) {
     const struct {
         qint64 count;
         const char* text;
-    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234, "1,234"},
-                 {1234567, "1,234,567"}, {10000000000, "10,000,000,000"}};
+    } cases[] = {{0, "0"},        {999, "999"},           {1000, "1,000"},
+                 {1234, "1,234"}, {1234567, "1,234,567"}, {10000000000, "10,000,000,000"}};
     for (const auto& c : cases) EXPECT_EQ(Globals::CountText(c.count), c.text) << c.count;
 }
 

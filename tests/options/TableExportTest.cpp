@@ -1,5 +1,3 @@
-#include "options/TableExport.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 
 #include "app/App.h"
 #include "import/CsvExport.h"
+#include "options/TableExport.h"
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/StatementCounter.h"
@@ -34,7 +33,7 @@ QByteArray Golden(const QString& name) {
 }
 
 class TableExportTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         OpenNewDatabase();
@@ -63,20 +62,19 @@ protected:
                                   "MatchKeys", "Ahnentafel"})
             App::db->Execute(QString("DELETE FROM ") + table);
         Insert("Profiles", {"Id", "Name"}, {{1, "Ann Profile"}, {3, "-Third"}});
-        Insert("Relatives",
-               {"Id", "Relative_Name", "Sex", "Maternal_Haplogroup", "Contact_Name",
-                "Contact_Email", "Status", "Status_Date", "Surname_List", "Short_Note",
-                "Research_Notes"},
-               {{1, "=HYPERLINK(\"http://x\")", kNull, "H1a", "Lee, Bo", "bo@x.org", 5,
-                 "2024-01-02", "Lee;Ross", "-x", "line one\r\nline two\nthree"},
-                {2, "Bo \"the\" Lee", "M", kNull, kNull, kNull, kNull, kNull, kNull, kNull,
-                 kNull}});
+        Insert(
+            "Relatives",
+            {"Id", "Relative_Name", "Sex", "Maternal_Haplogroup", "Contact_Name", "Contact_Email",
+             "Status", "Status_Date", "Surname_List", "Short_Note", "Research_Notes"},
+            {{1, "=HYPERLINK(\"http://x\")", kNull, "H1a", "Lee, Bo", "bo@x.org", 5, "2024-01-02",
+              "Lee;Ross", "-x", "line one\r\nline two\nthree"},
+             {2, "Bo \"the\" Lee", "M", kNull, kNull, kNull, kNull, kNull, kNull, kNull, kNull}});
         Insert("Matches",
-               {"ProfileId", "RelativeId", "Profile_Name", "Relative_Name", "Match_Source",
-                "Side", "Grp", "Chr", "Start_Point", "End_Point", "cMs", "SNPs", "Notes",
-                "Maternal_MRCA", "Paternal_MRCA"},
-               {{1, 1, "Ann Profile", "=HYPERLINK(\"http://x\")", 1, "M", "Smiths", 23, 12.34,
-                 0.5, kNull, kNull, kNull, "a,b", kNull},
+               {"ProfileId", "RelativeId", "Profile_Name", "Relative_Name", "Match_Source", "Side",
+                "Grp", "Chr", "Start_Point", "End_Point", "cMs", "SNPs", "Notes", "Maternal_MRCA",
+                "Paternal_MRCA"},
+               {{1, 1, "Ann Profile", "=HYPERLINK(\"http://x\")", 1, "M", "Smiths", 23, 12.34, 0.5,
+                 kNull, kNull, kNull, "a,b", kNull},
                 {1, 2, "Ann Profile", "Bo \"the\" Lee", 99, kNull, kNull, 7, -1.5, 20.06, 7.26,
                  1200, "-x", kNull, "@home"}});
         Insert("Segments",
@@ -85,20 +83,20 @@ protected:
                {{1, "Smiths", 4, 1, 2, 10.0, 25.56, "P", "John Smith", kNull, "two\nlines"},
                 {42, "Gone", 1, 1, 3, 1.0, 2.0, "M", kNull, kNull, kNull},
                 {3, "Ancestry", kNull, -1, 23, kNull, 155.7, "M", kNull, "+Mary", kNull}});
-        Insert("Triangulations",
-               {"RelativeId1", "RelativeId2", "MatchSource", "Chr", "Start_Point", "End_Point",
-                "cMs"},
-               {{1, 2, 2, 23, 5.04, 17.96, 12.0}, {2, 77, 99, 0, 0, 0, kNull}});
+        Insert(
+            "Triangulations",
+            {"RelativeId1", "RelativeId2", "MatchSource", "Chr", "Start_Point", "End_Point", "cMs"},
+            {{1, 2, 2, 23, 5.04, 17.96, 12.0}, {2, 77, 99, 0, 0, 0, kNull}});
         Insert("MatchKeys", {"RelativeId", "MatchKey", "MatchSource", "IsNew", "isPrimaryKey"},
                {{1, "ab12", 2, 0, 1}, {77, "=cmd|' /C calc'!A0", 1, 0, 0}});
-        Insert("Ahnentafel",
-               {"RelativeId", "Sequence", "Name", "Surname", "BirthYear", "BirthPlace",
-                "DeathYear", "DeathPlace", "GrpName", "StdSurname"},
-               {{1, 1, "John Smith", "Smith", kNull, "York, England", 1901, kNull, "Smiths",
-                 "SMITH"},
-                {1, 2, "Mary \"Polly\" Ross", "Ross", 1850, kNull, kNull, kNull, "   ", kNull},
-                {2, 3, "Ed Lee", "Lee", 1820, kNull, 1890, kNull, kNull, kNull},
-                {99, 4, "Ann Lee", "Lee", kNull, kNull, kNull, "Ohio", " Lees ", "LEE"}});
+        Insert(
+            "Ahnentafel",
+            {"RelativeId", "Sequence", "Name", "Surname", "BirthYear", "BirthPlace", "DeathYear",
+             "DeathPlace", "GrpName", "StdSurname"},
+            {{1, 1, "John Smith", "Smith", kNull, "York, England", 1901, kNull, "Smiths", "SMITH"},
+             {1, 2, "Mary \"Polly\" Ross", "Ross", 1850, kNull, kNull, kNull, "   ", kNull},
+             {2, 3, "Ed Lee", "Lee", 1820, kNull, 1890, kNull, kNull, kNull},
+             {99, 4, "Ann Lee", "Lee", kNull, kNull, kNull, "Ohio", " Lees ", "LEE"}});
     }
 };
 
@@ -113,16 +111,18 @@ TableExport GroupedAhnentafels() { return TableExport::Ahnentafels(true); }
 TableExport AllAhnentafels() { return TableExport::Ahnentafels(false); }
 
 const ExportCase kExports[] = {
-    {"ChromosomeBrowser.csv", TableExport::ChromosomeBrowser,
-     [] { TableExport::ChromosomeBrowser().Run(); }, {}},
+    {"ChromosomeBrowser.csv",
+     TableExport::ChromosomeBrowser,
+     [] { TableExport::ChromosomeBrowser().Run(); },
+     {}},
     {"Relatives.csv", TableExport::Relatives, [] { TableExport::Relatives().Run(); }, {}},
     {"Segments.csv", TableExport::MapSegments, [] { TableExport::MapSegments().Run(); }, {}},
-    {"Triangulations.csv", TableExport::Triangulations,
-     [] { TableExport::Triangulations().Run(); }, {}},
-    {"RelativeKeys.csv", TableExport::RelativeKeys, [] { TableExport::RelativeKeys().Run(); },
+    {"Triangulations.csv",
+     TableExport::Triangulations,
+     [] { TableExport::Triangulations().Run(); },
      {}},
-    {"Ahnentafels.csv", AllAhnentafels, TableExport::RunAhnentafels,
-     Platform::Answer::Alternate},
+    {"RelativeKeys.csv", TableExport::RelativeKeys, [] { TableExport::RelativeKeys().Run(); }, {}},
+    {"Ahnentafels.csv", AllAhnentafels, TableExport::RunAhnentafels, Platform::Answer::Alternate},
     {"AhnentafelsGrouped.csv", GroupedAhnentafels, TableExport::RunAhnentafels,
      Platform::Answer::Action},
 };
@@ -179,8 +179,8 @@ TEST_F(TableExportTest, ChosenNamesGetCsvUnlessTheyEndInIt) {
     const struct {
         const char* chosen;
         const char* written;
-    } cases[] = {{"x.CSV", "x.CSV"}, {"x.txt", "x.txt.csv"}, {"plain", "plain.csv"},
-                 {"y.csv", "y.csv"}};
+    } cases[] = {
+        {"x.CSV", "x.CSV"}, {"x.txt", "x.txt.csv"}, {"plain", "plain.csv"}, {"y.csv", "y.csv"}};
     for (const auto& c : cases) {
         platform.fileNames = {FilePath(c.chosen)};
         TableExport::RelativeKeys().Run();
@@ -304,8 +304,7 @@ TEST_F(TableExportTest, AFileLargerThanTheWriteBufferIsTheSameRowForRow) {
     StatementCounter counter(*App::db);
     TableExport::RelativeKeys().Run();
     EXPECT_EQ(counter.Count(), 1);
-    EXPECT_EQ(Contents(FilePath("Big.csv")),
-              expected.replace("\n", Globals::EndOfLine().toUtf8()));
+    EXPECT_EQ(Contents(FilePath("Big.csv")), expected.replace("\n", Globals::EndOfLine().toUtf8()));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ void OptionsContainer::ConnectSidebarButtons() {
         {btnExportKeys, &OptionsContainer::btnExportKeys_MouseUp},
         {btnExportAhnentafel, &OptionsContainer::btnExportAhnentafel_MouseUp},
     };
-    for (const auto& entry : handlers) connect(entry.button, &CustomButton::MouseUp, this, entry.handler);
+    for (const auto& entry : handlers)
+        connect(entry.button, &CustomButton::MouseUp, this, entry.handler);
 }
 
 void OptionsContainer::btnStats_MouseUp(int, int) {
@@ -27,7 +28,9 @@ void OptionsContainer::btnStats_MouseUp(int, int) {
     DBStats->setText(Globals::DatabaseStatistics());
 }
 
-void OptionsContainer::btnExportMatches_MouseUp(int, int) { TableExport::ChromosomeBrowser().Run(); }
+void OptionsContainer::btnExportMatches_MouseUp(int, int) {
+    TableExport::ChromosomeBrowser().Run();
+}
 
 void OptionsContainer::btnExportRelatives_MouseUp(int, int) { TableExport::Relatives().Run(); }
 

@@ -15,7 +15,7 @@ namespace {
 using UiEvents::Click;
 
 class OptionsSidebarTest : public MainFixture {
-protected:
+  protected:
     void SetUp() override {
         MainFixture::SetUp();
         OpenNewDatabase("Family.sqlite");
