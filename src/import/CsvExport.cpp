@@ -1,5 +1,6 @@
 #include "import/CsvExport.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <stdexcept>
@@ -9,7 +10,6 @@
 #include "app/MainLink.h"
 #include "app/Platform.h"
 #include "common/Files.h"
-#include "common/TextHelpers.h"
 #include "import/FileDialogs.h"
 
 namespace Globals {
@@ -23,12 +23,32 @@ QString EndOfLine() {
 }
 
 QString toCSV(const QString& text, bool isLast) {
-    QString field = text;
-    field.replace(EndOfLine(), ";").replace('\n', ';').replace('\r', ';');
-    field.replace('"', "\"\"");
-    field = DoubleQuote(field);
-    if (!isLast) field += ',';
+    QString field;
+    AppendCSV(field, text, isLast);
     return field;
+}
+
+void AppendCSV(QString& line, QStringView text, bool isLast) {
+    // Where the line end is CR LF, that pair is one line break.
+    static const bool crLfIsOneBreak = EndOfLine().size() == 2;
+    line.reserve(line.size() + text.size() + 3);
+    line += '"';
+    qsizetype plain = 0;  // the start of the characters not yet appended
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != '"' && c != '\n' && c != '\r') continue;
+        line += text.sliced(plain, i - plain);
+        if (c == '"') {
+            line += QLatin1String("\"\"");
+        } else {
+            line += ';';
+            if (crLfIsOneBreak && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        }
+        plain = i + 1;
+    }
+    line += text.sliced(plain);
+    line += '"';
+    if (!isLast) line += ',';
 }
 
 QString SpreadsheetCell(const QString& text) {
@@ -59,16 +79,27 @@ QString ExportText(const ExportList& list) {
     return text;
 }
 
+QString ChooseCSVFile(const QString& suggestedName) {
+    Platform::FileDialog dialog;
+    dialog.suggestedName = suggestedName;
+    dialog.filter = App::csvType.Filter();
+    const QString chosen = Platform::Current().SaveFileName(dialog);
+    if (chosen.isEmpty() || chosen.endsWith(".csv", Qt::CaseInsensitive)) return chosen;
+    // The dialog asked about the chosen name only, not about this one.
+    const QString path = chosen + ".csv";
+    if (QFileInfo::exists(path) &&
+        !YesNo("Replace File?", QFileInfo(path).fileName() + " already exists.",
+               "Do you want to replace it?"))
+        return {};
+    return path;
+}
+
 void ExportCSV(const ExportList& list, const QString& baseName) {
     try {
         const QString base =
             baseName.compare("xxx", Qt::CaseInsensitive) == 0 ? list.Name() : baseName;
-        Platform::FileDialog dialog;
-        dialog.suggestedName = base + ".csv";
-        dialog.filter = App::csvType.Filter();
-        QString path = Platform::Current().SaveFileName(dialog);
+        const QString path = ChooseCSVFile(base + ".csv");
         if (path.isEmpty()) return;
-        if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
         SetWaitCursor();
         if (!WriteFileAtomically(path, ExportText(list).toUtf8()))
             throw std::runtime_error("write failed");

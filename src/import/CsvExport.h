@@ -25,6 +25,8 @@ QString EndOfLine();
 // are doubled, the whole is wrapped in double quotes and, unless it is the
 // last field of its line, followed by ",".
 QString toCSV(const QString& text, bool isLast);
+// toCSV of the text appended to the line, for writers that build long files.
+void AppendCSV(QString& line, QStringView text, bool isLast);
 // A text cell as a spreadsheet may safely take it, for every export and
 // tabular copy: one that begins with "=", "+", "-", "@", a tab or a carriage
 // return gets a leading "'", so that it never runs as a formula; a negative
@@ -34,6 +36,11 @@ QString SpreadsheetCell(const QString& text);
 // the shown columns), then per row its tag and its shown cells, each a
 // SpreadsheetCell.
 QString ExportText(const ExportList& list);
+// The CSV file the user chooses in a save dialog that suggests the name:
+// ".csv" is appended unless the chosen name ends in it (any letter case), and
+// when that completed name is an existing file the user is asked before it is
+// replaced. Empty when the user cancels or declines.
+QString ChooseCSVFile(const QString& suggestedName);
 // Asks for a file name (base name "xxx": the list's own name) and writes the
 // list there as CSV.
 void ExportCSV(const ExportList& list, const QString& baseName);

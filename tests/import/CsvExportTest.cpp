@@ -137,6 +137,27 @@ TEST_F(ExportCsvTest, CancelWritesNothingAndAFailureKeepsTheOldFile) {
     EXPECT_EQ(Contents(path), "old");
 }
 
+TEST_F(ExportCsvTest, AnExistingFileUnderTheAddedExtensionIsReplacedOnlyAfterAsking) {
+    const QString path = FilePath("list.txt.csv");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    platform.fileNames = {FilePath("list.txt")};
+    platform.answers = {Platform::Answer::Alternate};
+    Globals::ExportCSV(Matches(), "xxx");
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions[0].message, "list.txt.csv already exists.");
+    EXPECT_EQ(Contents(path), "old");
+    EXPECT_TRUE(platform.messages.isEmpty());
+
+    platform.fileNames = {FilePath("list.txt")};
+    platform.answers = {Platform::Answer::Action};
+    Globals::ExportCSV(Matches(), "xxx");
+    EXPECT_EQ(Contents(path), Globals::ExportText(Matches()).toUtf8());
+    EXPECT_EQ(platform.messages, QStringList({"Table data exported"}));
+}
+
 TEST_F(ExportCsvTest, ClipboardTakesThePlainTextAndTheStatusLineSaysSo) {
     ImportRecorders windows;
     Globals::ToClipboard("a\tb\n");

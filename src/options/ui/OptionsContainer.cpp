@@ -114,7 +114,21 @@ OptionsContainer::OptionsContainer(QWidget* parent)
       btnTableTab(MakeTab("btnTableTab", "Tables", "Show the database tables")),
       Rectangle10(MakeBox("Rectangle10", kSidebarFill)),
       Rectangle12(MakeBox("Rectangle12", kSidebarFill)),
+      btnStats(MakeButton("btnStats", "Database Statistics", "Display database counts")),
       DBStats(MakeLabel("DBStats", {}, false)),
+      Label18(MakeLabel("Label18", "Export CSV Files", true)),
+      btnExportMatches(MakeButton("btnExportMatches", "Chromosome Data",
+                                  "Export chromosome browser data to a .csv file")),
+      btnExportRelatives(MakeButton("btnExportRelatives", "Relative Data",
+                                    "Export relative data to a .csv file")),
+      btnExportMapSegments(MakeButton("btnExportMapSegments", "Map Segment Data",
+                                      "Export permanent map segment data to a .csv file")),
+      btnExportICWs(MakeButton("btnExportICWs", "Triangulation Data",
+                               "Export triangulation and icw data to a .csv file")),
+      btnExportKeys(MakeButton("btnExportKeys", "Relative Keys",
+                               "Export relative internal and external keys to .csv file")),
+      btnExportAhnentafel(MakeButton("btnExportAhnentafel", "Ahnentafel Data",
+                                     "Export relative ahnentafel data to .csv file")),
       OptionPages(new QStackedWidget),
       DataTemplates(new DataTemplateContainer),
       Rectangle1(MakeBox("Rectangle1", kSubPageFill)),
@@ -156,8 +170,23 @@ void OptionsContainer::BuildSidebar() {
     for (int i = 0; i < 4; ++i) Place(tabs[i], this, {11, tops[i], 180, 25});
     Place(Rectangle10, this, {0, 129, kSidebarWidth, 166});
     Place(Rectangle12, this, {0, 294, kSidebarWidth, 276});
+    BuildStatisticsBox();
+}
+
+void OptionsContainer::BuildStatisticsBox() {
+    Place(btnStats, this, {11, 303, 180, 22});
+    btnStats->CaptionBackground->SetFillColor({139, 197, 197});
     Place(DBStats, this, {11, 330, 180, 66});
     DBStats->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(Label18, this, {11, 387, 180, 25});
+    QFont underlined = Label18->font();
+    underlined.setUnderline(true);
+    Label18->setFont(underlined);
+    const int exportTops[] = {412, 437, 463, 488, 513, 538};
+    CustomButton* const exports[] = {btnExportMatches, btnExportRelatives,
+                                     btnExportMapSegments, btnExportICWs, btnExportKeys,
+                                     btnExportAhnentafel};
+    for (int i = 0; i < 6; ++i) Place(exports[i], this, {11, exportTops[i], 180, 22});
 }
 
 // Places are the design's, less the sidebar's width.
@@ -197,6 +226,7 @@ void OptionsContainer::ConnectHandlers() {
     connect(btnSaveSettings, &CustomButton::MouseUp, this,
             &OptionsContainer::btnSaveSettings_MouseUp);
     connect(btnReset, &CustomButton::MouseUp, this, &OptionsContainer::btnReset_MouseUp);
+    ConnectSidebarButtons();
 }
 
 // Tabs

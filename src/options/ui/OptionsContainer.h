@@ -31,7 +31,15 @@ public:
     TabContainer* const btnTableTab;
     RectangleShape* const Rectangle10;
     RectangleShape* const Rectangle12;
+    CustomButton* const btnStats;
     QLabel* const DBStats;
+    QLabel* const Label18;
+    CustomButton* const btnExportMatches;
+    CustomButton* const btnExportRelatives;
+    CustomButton* const btnExportMapSegments;
+    CustomButton* const btnExportICWs;
+    CustomButton* const btnExportKeys;
+    CustomButton* const btnExportAhnentafel;
     QStackedWidget* const OptionPages;
 
     // Sub-page 0, the import data templates.
@@ -89,6 +97,13 @@ public:
     void ReplyLetter_TextChange();
     void btnSaveSettings_MouseUp(int x, int y);
     void btnReset_MouseUp(int x, int y);
+    void btnStats_MouseUp(int x, int y);
+    void btnExportMatches_MouseUp(int x, int y);
+    void btnExportRelatives_MouseUp(int x, int y);
+    void btnExportMapSegments_MouseUp(int x, int y);
+    void btnExportICWs_MouseUp(int x, int y);
+    void btnExportKeys_MouseUp(int x, int y);
+    void btnExportAhnentafel_MouseUp(int x, int y);
 
     bool hasDataChanged = false;
     QString DeleteResult = "If yes, these will be permanently removed from the database.";
@@ -98,8 +113,10 @@ public:
 
 private:
     void BuildSidebar();
+    void BuildStatisticsBox();
     void BuildSettingsPage(QWidget* page);
     void ConnectHandlers();
+    void ConnectSidebarButtons();
     void ConnectOptionsList();
     void ShowInitialLetters();
     bool KeepLetterEdits();

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/App.h"
+#include "import/CsvExport.h"
+#include "options/TableExport.h"
+#include "support/AppFixture.h"
+#include "support/FileSizeLimit.h"
+#include "support/StatementCounter.h"
+
+namespace {
+
+const QVariant kNull;
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+// A golden file's text with the platform's line ends.
+QByteArray Golden(const QString& name) {
+    QByteArray text = Contents(QString(TSK_TEST_DATA) + "/exports/" + name);
+    return text.replace("\n", Globals::EndOfLine().toUtf8());
+}
+
+class TableExportTest : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        OpenNewDatabase();
+        // Rows that name a relative or profile that is gone, as older files hold them.
+        App::db->Execute("PRAGMA foreign_keys = OFF");
+        platform.cursors.clear();
+        App::SourceList = {Sources(1, "23andMe", "23", Qt::black, "", "", "", false, true, false),
+                           Sources(2, "FTDNA", "FT", Qt::black, "", "", "", false, true, false)};
+    }
+    void TearDown() override {
+        App::SourceList.clear();
+        AppFixture::TearDown();
+    }
+
+    QString FilePath(const QString& name) const { return QDir(HomeFolder()).filePath(name); }
+
+    static void Insert(const QString& table, const QStringList& columns,
+                       const QVector<QVariantList>& rows) {
+        for (const QVariantList& row : rows) App::db->InsertRow(table, columns, row);
+    }
+
+    // One small database holding NULLs, quotes, commas, line breaks, formula
+    // starts, negative numbers and rows whose relative, profile or source is gone.
+    static void FillTables() {
+        for (const char* table : {"Profiles", "Relatives", "Matches", "Segments", "Triangulations",
+                                  "MatchKeys", "Ahnentafel"})
+            App::db->Execute(QString("DELETE FROM ") + table);
+        Insert("Profiles", {"Id", "Name"}, {{1, "Ann Profile"}, {3, "-Third"}});
+        Insert(
+            "Relatives",
+            {"Id", "Relative_Name", "Sex", "Maternal_Haplogroup", "Contact_Name", "Contact_Email",
+             "Status", "Status_Date", "Surname_List", "Short_Note", "Research_Notes"},
+            {{1, "=HYPERLINK(\"http://x\")", kNull, "H1a", "Lee, Bo", "bo@x.org", 5, "2024-01-02",
+              "Lee;Ross", "-x", "line one\r\nline two\nthree"},
+             {2, "Bo \"the\" Lee", "M", kNull, kNull, kNull, kNull, kNull, kNull, kNull, kNull}});
+        Insert("Matches",
+               {"ProfileId", "RelativeId", "Profile_Name", "Relative_Name", "Match_Source", "Side",
+                "Grp", "Chr", "Start_Point", "End_Point", "cMs", "SNPs", "Notes", "Maternal_MRCA",
+                "Paternal_MRCA"},
+               {{1, 1, "Ann Profile", "=HYPERLINK(\"http://x\")", 1, "M", "Smiths", 23, 12.34, 0.5,
+                 kNull, kNull, kNull, "a,b", kNull},
+                {1, 2, "Ann Profile", "Bo \"the\" Lee", 99, kNull, kNull, 7, -1.5, 20.06, 7.26,
+                 1200, "-x", kNull, "@home"}});
+        Insert("Segments",
+               {"ProfileId", "SegmentName", "Generation", "Layer", "Chr", "Start_Point",
+                "End_Point", "Side", "Paternal_Ancestor", "Maternal_Ancestor", "Description"},
+               {{1, "Smiths", 4, 1, 2, 10.0, 25.56, "P", "John Smith", kNull, "two\nlines"},
+                {42, "Gone", 1, 1, 3, 1.0, 2.0, "M", kNull, kNull, kNull},
+                {3, "Ancestry", kNull, -1, 23, kNull, 155.7, "M", kNull, "+Mary", kNull}});
+        Insert(
+            "Triangulations",
+            {"RelativeId1", "RelativeId2", "MatchSource", "Chr", "Start_Point", "End_Point", "cMs"},
+            {{1, 2, 2, 23, 5.04, 17.96, 12.0}, {2, 77, 99, 0, 0, 0, kNull}});
+        Insert("MatchKeys", {"RelativeId", "MatchKey", "MatchSource", "IsNew", "isPrimaryKey"},
+               {{1, "ab12", 2, 0, 1}, {77, "=cmd|' /C calc'!A0", 1, 0, 0}});
+        Insert(
+            "Ahnentafel",
+            {"RelativeId", "Sequence", "Name", "Surname", "BirthYear", "BirthPlace", "DeathYear",
+             "DeathPlace", "GrpName", "StdSurname"},
+            {{1, 1, "John Smith", "Smith", kNull, "York, England", 1901, kNull, "Smiths", "SMITH"},
+             {1, 2, "Mary \"Polly\" Ross", "Ross", 1850, kNull, kNull, kNull, "   ", kNull},
+             {2, 3, "Ed Lee", "Lee", 1820, kNull, 1890, kNull, kNull, kNull},
+             {99, 4, "Ann Lee", "Lee", kNull, kNull, kNull, "Ohio", " Lees ", "LEE"}});
+    }
+};
+
+struct ExportCase {
+    const char* golden;
+    TableExport (*spec)();
+    void (*run)();
+    Platform::Answer answer;
+};
+
+TableExport GroupedAhnentafels() { return TableExport::Ahnentafels(true); }
+TableExport AllAhnentafels() { return TableExport::Ahnentafels(false); }
+
+const ExportCase kExports[] = {
+    {"ChromosomeBrowser.csv",
+     TableExport::ChromosomeBrowser,
+     [] { TableExport::ChromosomeBrowser().Run(); },
+     {}},
+    {"Relatives.csv", TableExport::Relatives, [] { TableExport::Relatives().Run(); }, {}},
+    {"Segments.csv", TableExport::MapSegments, [] { TableExport::MapSegments().Run(); }, {}},
+    {"Triangulations.csv",
+     TableExport::Triangulations,
+     [] { TableExport::Triangulations().Run(); },
+     {}},
+    {"RelativeKeys.csv", TableExport::RelativeKeys, [] { TableExport::RelativeKeys().Run(); }, {}},
+    {"Ahnentafels.csv", AllAhnentafels, TableExport::RunAhnentafels, Platform::Answer::Alternate},
+    {"AhnentafelsGrouped.csv", GroupedAhnentafels, TableExport::RunAhnentafels,
+     Platform::Answer::Action},
+};
+
+TEST_F(TableExportTest, EachExportWritesItsGoldenFileWithOneQuery) {
+    FillTables();
+    for (const ExportCase& c : kExports) {
+        SCOPED_TRACE(c.golden);
+        const TableExport spec = c.spec();
+        platform.messages.clear();
+        platform.cursors.clear();
+        platform.answers = {c.answer};
+        platform.fileNames = {FilePath(c.golden)};
+        StatementCounter counter(*App::db);
+        c.run();
+        EXPECT_EQ(counter.Count(), 1) << counter.statements.join("\n").toStdString();
+        EXPECT_EQ(platform.fileDialogs.last().suggestedName, spec.fileName);
+        EXPECT_EQ(platform.fileDialogs.last().filter, App::csvType.Filter());
+        EXPECT_EQ(Contents(FilePath(c.golden)), Golden(c.golden));
+        QStringList expected = {spec.completed};
+        if (!spec.notice.isEmpty()) expected.prepend(spec.notice);
+        EXPECT_EQ(platform.messages, expected);
+        EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
+    }
+}
+
+TEST_F(TableExportTest, TheAhnentafelQuestionComesAfterTheFileAndNotAfterACancel) {
+    FillTables();
+    TableExport::RunAhnentafels();
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_TRUE(platform.messages.isEmpty());
+
+    platform.fileNames = {FilePath("Trees")};
+    platform.answers = {Platform::Answer::Action};
+    TableExport::RunAhnentafels();
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions[0].title, "All Ahnentafels?");
+    EXPECT_EQ(platform.questions[0].message,
+              "Do you want to export just Ahnentafel data with group names?");
+    EXPECT_EQ(platform.questions[0].explanation,
+              "If yes, then Ahnentafel data having no group name will be skipped");
+    EXPECT_EQ(Contents(FilePath("Trees.csv")), Golden("AhnentafelsGrouped.csv"));
+}
+
+TEST_F(TableExportTest, HeadersHaveAsManyNamesAsTheLinesHaveFields) {
+    for (const ExportCase& c : kExports) {
+        const TableExport spec = c.spec();
+        EXPECT_EQ(spec.header.split(',').size(), spec.fields.size()) << c.golden;
+    }
+    EXPECT_TRUE(TableExport::RelativeKeys().header.startsWith("Relative Id, Relative Name,"));
+}
+
+TEST_F(TableExportTest, ChosenNamesGetCsvUnlessTheyEndInIt) {
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {"x.CSV", "x.CSV"}, {"x.txt", "x.txt.csv"}, {"plain", "plain.csv"}, {"y.csv", "y.csv"}};
+    for (const auto& c : cases) {
+        platform.fileNames = {FilePath(c.chosen)};
+        TableExport::RelativeKeys().Run();
+        EXPECT_EQ(Contents(FilePath(c.written)), Golden("RelativeKeysHeader.csv")) << c.chosen;
+    }
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_FALSE(QFile::exists(FilePath("x.CSV.csv")));
+}
+
+TEST_F(TableExportTest, AnExistingFileUnderTheAddedNameIsReplacedOnlyAfterAsking) {
+    FillTables();
+    const QString path = FilePath("keys.txt.csv");
+    WriteFile(path, "old");
+    platform.fileNames = {FilePath("keys.txt")};
+    platform.answers = {Platform::Answer::Alternate};
+    TableExport::RelativeKeys().Run();
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions[0].message, "keys.txt.csv already exists.");
+    EXPECT_EQ(Contents(path), "old");
+    EXPECT_TRUE(platform.messages.isEmpty());
+
+    platform.fileNames = {FilePath("keys.txt")};
+    platform.answers = {Platform::Answer::Action};
+    TableExport::RelativeKeys().Run();
+    EXPECT_EQ(Contents(path), Golden("RelativeKeys.csv"));
+    EXPECT_EQ(platform.messages, QStringList({"Relative Keys exported"}));
+
+    // A name chosen with its .csv was confirmed in the dialog itself.
+    platform.fileNames = {path};
+    TableExport::RelativeKeys().Run();
+    EXPECT_EQ(platform.questions.size(), 2);
+}
+
+TEST_F(TableExportTest, AFailedWriteKeepsTheOldFileLeavesNoPartAndSaysSo) {
+    App::db->Execute(
+        "INSERT INTO MatchKeys (RelativeId, MatchKey, MatchSource) SELECT i, "
+        "'kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk', 2 FROM (WITH RECURSIVE n(i) AS (SELECT 1 "
+        "UNION ALL SELECT i + 1 FROM n WHERE i < 2000) SELECT i FROM n)");
+    const QDir folder(FilePath("out"));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QString path = folder.filePath("RelativeKeys.csv");
+    WriteFile(path, "old");
+    {
+        const FileSizeLimit limit(4096);
+        platform.fileNames = {path};
+        TableExport::RelativeKeys().Run();
+    }
+    EXPECT_EQ(platform.messages, QStringList({"Relative Key Export file error"}));
+    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList({"RelativeKeys.csv"}));
+    EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
+
+    platform.messages.clear();
+    platform.fileNames = {FilePath("missing/folder/Keys.csv")};
+    TableExport::RelativeKeys().Run();
+    EXPECT_EQ(platform.messages, QStringList({"Relative Key Export file error"}));
+}
+
+TEST_F(TableExportTest, AReadOnlyFolderKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+    const QDir folder(FilePath("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QString path = folder.filePath("Relatives.csv");
+    WriteFile(path, "old");
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    platform.fileNames = {path};
+    TableExport::Relatives().Run();
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(platform.messages, QStringList({"Relatives export file error"}));
+    EXPECT_EQ(Contents(path), "old");
+}
+
+TEST_F(TableExportTest, AnEmptyTableOrNoDatabaseGivesTheHeaderAloneAndNoMessage) {
+    platform.fileNames = {FilePath("Keys.csv")};
+    TableExport::RelativeKeys().Run();
+    EXPECT_EQ(Contents(FilePath("Keys.csv")), Golden("RelativeKeysHeader.csv"));
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(platform.cursors, QVector({Platform::Cursor::Wait, Platform::Cursor::Pointer}));
+
+    App::db.reset();
+    App::isConnected = false;
+    platform.fileNames = {FilePath("Closed.csv")};
+    TableExport::RelativeKeys().Run();
+    EXPECT_EQ(Contents(FilePath("Closed.csv")), Golden("RelativeKeysHeader.csv"));
+    EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+TEST_F(TableExportTest, AFailedQueryIsReportedAndKeepsTheOldFile) {
+    FillTables();
+    App::db->Execute("DROP TABLE Ahnentafel");
+    const QString path = FilePath("Ahnentafels.csv");
+    WriteFile(path, "old");
+    platform.fileNames = {path};
+    platform.answers = {Platform::Answer::Alternate};
+    TableExport::RunAhnentafels();
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_TRUE(platform.messages[0].startsWith("App.GetData Database Error: "))
+        << platform.messages[0].toStdString();
+    EXPECT_EQ(Contents(path), "old");
+}
+
+TEST_F(TableExportTest, AFileLargerThanTheWriteBufferIsTheSameRowForRow) {
+    QByteArray expected = "Relative Id, Relative Name,Key,Source\n";
+    App::db->Execute("DELETE FROM Relatives");
+    App::db->Execute("DELETE FROM MatchKeys");
+    App::db->Execute("BEGIN");
+    for (int id = 1; id <= 3000; ++id) {
+        const QString name = QString("Relative %1, \"R\"").arg(id);
+        if (id % 2) App::db->InsertRow("Relatives", {"Id", "Relative_Name"}, {id, name});
+        App::db->InsertRow("MatchKeys", {"RelativeId", "MatchKey", "MatchSource"},
+                           {id, QString("key-%1").arg(id), id % 5});
+        expected += QString("\"%1\",\"%2\",\"key-%1\",\"%3\"\n")
+                        .arg(id)
+                        .arg(id % 2 ? QString("Relative %1, \"\"R\"\"").arg(id) : QString())
+                        .arg(id % 5)
+                        .toUtf8();
+    }
+    App::db->Execute("COMMIT");
+    ASSERT_GT(expected.size(), 100000);
+    platform.fileNames = {FilePath("Big.csv")};
+    StatementCounter counter(*App::db);
+    TableExport::RelativeKeys().Run();
+    EXPECT_EQ(counter.Count(), 1);
+    EXPECT_EQ(Contents(FilePath("Big.csv")), expected.replace("\n", Globals::EndOfLine().toUtf8()));
+}
+
+}  // namespace
