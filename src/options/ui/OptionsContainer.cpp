@@ -10,6 +10,7 @@
 #include "app/MainLink.h"
 #include "import/ui/DataTemplateContainer.h"
 #include "import/ui/SourceSetup.h"
+#include "options/ui/DatabaseCleanup.h"
 #include "ui/CustomButton.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
@@ -132,7 +133,8 @@ OptionsContainer::OptionsContainer(QWidget* parent)
                         "{relationship}\n{group}",
                         false)),
       Label33(MakeLabel("Label33", "Response to Inquiry", true)),
-      ReplyLetter(new QTextEdit) {
+      ReplyLetter(new QTextEdit),
+      DatabaseCleanupPage(new DatabaseCleanup) {
     setObjectName("OptionsPage");
     BuildSidebar();
     Place(OptionPages, this, {kSidebarWidth, 0, 1040, 570});
@@ -141,7 +143,7 @@ OptionsContainer::OptionsContainer(QWidget* parent)
     auto* settings = MakeSubPage("AppSettingsPage");
     BuildSettingsPage(settings);
     OptionPages->addWidget(settings);
-    OptionPages->addWidget(MakeSubPage("DatabaseRoutinesPage"));
+    OptionPages->addWidget(DatabaseCleanupPage);
     OptionPages->addWidget(MakeSubPage("TablesPage"));
     OptionPages->setCurrentIndex(int(kTemplatesPage));
     ConnectHandlers();
@@ -212,7 +214,10 @@ void OptionsContainer::btnAppOptionsTab_MouseUp(int, int) {
     LoadOptions();
 }
 
-void OptionsContainer::btnDBCleanupTab_MouseUp(int, int) { SelectSubPage(kRoutinesPage); }
+void OptionsContainer::btnDBCleanupTab_MouseUp(int, int) {
+    SelectSubPage(kRoutinesPage);
+    DatabaseCleanupPage->LoadProfiles();
+}
 
 void OptionsContainer::btnTableTab_MouseUp(int, int) {
     SelectSubPage(kTablesPage);
@@ -265,4 +270,4 @@ void OptionsContainer::LoadAncestrySegments() {}
 
 void OptionsContainer::LoadFalsePositiveList() {}
 
-void OptionsContainer::UpdateRoutineSources() {}
+void OptionsContainer::UpdateRoutineSources() { DatabaseCleanupPage->UpdateSources(); }

@@ -1,0 +1,360 @@
+#include "maintenance/CleanupRoutines.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "app/ListSort.h"
+#include "common/FalsePositives.h"
+#include "common/GroupNames.h"
+#include "common/SourceLookups.h"
+#include "common/TextHelpers.h"
+#include "db/DatabaseReport.h"
+#include "db/ListedIds.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace CleanupRoutines {
+
+namespace {
+
+// The routines' own conditions; their values are bound.
+const char* const kBelowCms = "cMs < ?";
+const char* const kBelowSnps = "SNPs > 0 AND SNPs < ?";
+const char* const kShorterThan = "End_Point - Start_Point < ?";
+const char* const kEveryPlacedSegment = "End_Point > 0";
+
+const char* const kSegmentColumns =
+    "SELECT Id, Profile_Name, Relative_Name, Chr, Start_Point, End_Point, cMs, SNPs, ProfileId "
+    "FROM Matches WHERE ";
+
+// The triangulations inside a listed segment (both ends included) of its relative.
+const char* const kDeleteTriangulationsWithin =
+    "DELETE FROM Triangulations WHERE EXISTS (SELECT 1 FROM temp.ListedIds AS l JOIN Matches AS m "
+    "ON m.Id = l.Id WHERE m.Chr = Triangulations.Chr AND m.RelativeId IN "
+    "(Triangulations.RelativeId1, Triangulations.RelativeId2) AND Triangulations.Start_Point >= "
+    "m.Start_Point AND Triangulations.End_Point <= m.End_Point)";
+
+bool SameWord(const QString& first, const QString& second) {
+    return Globals::CaseFold(first) == Globals::CaseFold(second);
+}
+
+qint64 WholeNumber(const QString& text) { return text.trimmed().toLongLong(); }
+
+// The set statements that apply rows of one type word to the listed Ids; none
+// for a word without an action.
+QStringList ApplyStatements(const QString& type) {
+    const QString matches = "DELETE FROM Matches WHERE " + ListedIds::InList("Id");
+    if (SameWord(type, kSegment)) return {kDeleteTriangulationsWithin, matches};
+    if (SameWord(type, kFalsePositive)) return {matches};
+    if (SameWord(type, kHideFalsePositive))
+        return {"UPDATE Matches SET isHidden = 1 WHERE " + ListedIds::InList("Id")};
+    if (SameWord(type, kRemoveKeys))
+        return {"DELETE FROM MatchKeys WHERE " + ListedIds::InList("Id")};
+    return {};
+}
+
+// The type words in the order of their first row, each once.
+QStringList TypeWords(const QVector<ReviewRow>& rows) {
+    QStringList words;
+    for (const ReviewRow& row : rows) {
+        const bool known = std::any_of(words.begin(), words.end(),
+                                       [&row](const QString& word) { return SameWord(word, row.type); });
+        if (!known) words.append(row.type);
+    }
+    return words;
+}
+
+void ApplyType(const QString& type, const QVector<ReviewRow>& rows) {
+    const QStringList statements = ApplyStatements(type);
+    if (statements.isEmpty()) return;
+    Transaction savepoint(*App::db);
+    ListedIds listed(*App::db);
+    for (const ReviewRow& row : rows)
+        if (SameWord(row.type, type)) listed.Add(row.id);
+    for (const QString& statement : statements) App::db->Execute(statement);
+    savepoint.Commit();
+}
+
+QVector<ReviewRow> RowsOfTypes(const QVector<ReviewRow>& rows, const QStringList& types) {
+    QVector<ReviewRow> kept;
+    for (const ReviewRow& row : rows) {
+        const bool listed = std::any_of(types.begin(), types.end(),
+                                        [&row](const QString& word) { return SameWord(word, row.type); });
+        if (listed) kept.append(row);
+    }
+    return kept;
+}
+
+bool IsFalsePositiveType(const QString& type) {
+    return SameWord(type, kFalsePositive) || SameWord(type, kHideFalsePositive);
+}
+
+struct Condition {
+    QString where;
+    QVariantList values;
+};
+
+// The condition of the source and profile pickers joined to the routine's.
+Condition Narrowed(const QString& condition, const QVariantList& values, const Criteria& criteria) {
+    Condition narrowed{"(" + condition + ")", values};
+    if (!SameWord(criteria.sourceText, "All Sources")) {
+        narrowed.where += " AND Match_Source = ?";
+        narrowed.values.append(Globals::ToMatchSourceCode(criteria.sourceText));
+    }
+    if (criteria.profileId >= 0) {
+        narrowed.where += " AND ProfileId = ?";
+        narrowed.values.append(criteria.profileId);
+    }
+    return narrowed;
+}
+
+bool Ask(const QString& title, const QString& message, const QString& explanation) {
+    return Globals::YesNo(title, message, explanation);
+}
+
+QString ForAndFrom(const Criteria& criteria) {
+    return " for " + criteria.profileText + " from " + criteria.sourceText;
+}
+
+// Routine 3's two questions; none when declined, else the type word.
+std::optional<QString> FalsePositiveType(const Criteria& criteria) {
+    if (!Ask("Delete or Hide False Positive Segments?",
+             "Delete or Hide DNA segments" + ForAndFrom(criteria) +
+                 " that do not overlap a good region by  a base pair length of 5?  ",
+             kReview))
+        return std::nullopt;
+    return Ask("Delete or Hide?", "Yes to HIDE segments", "No to Delete segments")
+               ? kHideFalsePositive
+               : kFalsePositive;
+}
+
+bool AskSegmentDelete(const QString& message) {
+    return Ask("Delete DNA Segments", message, kReview);
+}
+
+// The segments' rows in the end: a message when none are listed.
+std::optional<QVector<ReviewRow>> Reviewed(const QString& condition, const QVariantList& values,
+                                           const QString& type, const Criteria& criteria) {
+    Globals::SetWaitCursor();
+    const std::optional<QVector<ReviewRow>> rows = SelectMatches(condition, values, type, criteria);
+    if (!rows) {
+        Globals::ShowMsg("None found");
+        return QVector<ReviewRow>();
+    }
+    if (rows->isEmpty()) Globals::ShowMsg("None Found");
+    Globals::SetPointerCursor();
+    return rows;
+}
+
+// Runs one statement in a transaction of its own; false after a reported failure.
+bool Run(const QString& context, const QStringList& statements) {
+    std::optional<DatabaseError> failure;
+    try {
+        Transaction transaction(*App::db);
+        for (const QString& statement : statements) App::db->Execute(statement);
+        transaction.Commit();
+    } catch (const DatabaseError& error) {
+        failure = error;
+    }
+    if (failure) Globals::myDatabaseException(context, *failure, false);
+    return !failure;
+}
+
+// Every group name that some column other than GroupNames holds, each in its
+// cleaned and case-folded form.
+QSet<QString> GroupsInUse() {
+    QSet<QString> used;
+    for (const auto& [table, column] : Globals::GroupNameColumns()) {
+        if (table == "GroupNames") continue;
+        Statement read(*App::db, QString("SELECT DISTINCT %1 FROM %2 WHERE %1 > ''").arg(column, table));
+        while (read.Step()) used.insert(Globals::CaseFold(Globals::CleanGroupName(read.Text(0))));
+    }
+    return used;
+}
+
+}  // namespace
+
+QString SegmentText(const QString& profile, const QString& relative, qint64 chr, double start,
+                    double end, double cms, qint64 snps) {
+    const auto decimal = [](double value) { return QString::number(value, 'f', 1); };
+    return profile + " vs " + relative + "  " + QString::number(chr) + ": " + decimal(start) +
+           "-" + decimal(end) + " " + decimal(cms) + " cMs " + QString::number(snps) + " SNPs";
+}
+
+double CmsCriterion(const QString& text) {
+    static const QRegularExpression leading(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch number = leading.match(text);
+    if (!number.hasMatch()) return 0.0;
+    return std::round(number.captured(0).toDouble() * 10.0) / 10.0;
+}
+
+std::optional<QVector<ReviewRow>> SelectMatches(const QString& condition,
+                                                const QVariantList& values, const QString& type,
+                                                const Criteria& criteria) {
+    const Condition narrowed = Narrowed(condition, values, criteria);
+    Statement query(*App::db, kSegmentColumns + narrowed.where);
+    query.Bind(narrowed.values);
+    const bool falsePositives = IsFalsePositiveType(type);
+    bool anyRow = false;
+    QVector<ReviewRow> rows;
+    Statement::SharedTexts names;
+    while (query.Step()) {
+        anyRow = true;
+        const qint64 chr = query.Integer(3);
+        const double start = query.Double(4);
+        const double end = query.Double(5);
+        if (falsePositives && !Globals::isFalsePositive(chr, query.Integer(8), start, end)) continue;
+        rows.append({type,
+                     SegmentText(query.Text(1, names), query.Text(2, names), chr, start, end,
+                                 query.Double(6), query.Integer(7)),
+                     query.Integer(0)});
+    }
+    if (!anyRow) return std::nullopt;
+    std::stable_sort(rows.begin(), rows.end(), [](const ReviewRow& first, const ReviewRow& second) {
+        return Globals::ListboxSort(first.text, second.text) < 0;
+    });
+    return rows;
+}
+
+std::optional<QVector<ReviewRow>> SegmentReview(qint64 routineId, const Criteria& criteria) {
+    switch (routineId) {
+        case 0:
+            if (!AskSegmentDelete("Delete DNA segments" + ForAndFrom(criteria) +
+                                  " where cMs is below " + criteria.cms + "?"))
+                return std::nullopt;
+            return Reviewed(kBelowCms, {CmsCriterion(criteria.cms)}, kSegment, criteria);
+        case 1:
+            if (!AskSegmentDelete("Delete DNA segments" + ForAndFrom(criteria) +
+                                  " where SNPs is below " + criteria.snps + "?"))
+                return std::nullopt;
+            return Reviewed(kBelowSnps, {WholeNumber(criteria.snps)}, kSegment, criteria);
+        case 2:
+            if (!AskSegmentDelete("Delete DNA segments" + ForAndFrom(criteria) +
+                                  " where base pair length is less than " + criteria.length + "?"))
+                return std::nullopt;
+            return Reviewed(kShorterThan, {WholeNumber(criteria.length)}, kSegment, criteria);
+        case 3: {
+            const std::optional<QString> type = FalsePositiveType(criteria);
+            if (!type) return std::nullopt;
+            return Reviewed(kEveryPlacedSegment, {}, *type, criteria);
+        }
+        case 4:
+            if (!AskSegmentDelete("Delete All DNA segments" + ForAndFrom(criteria) + "?"))
+                return std::nullopt;
+            return Reviewed(kEveryPlacedSegment, {}, kSegment, criteria);
+        default:
+            return std::nullopt;
+    }
+}
+
+QString ApplyCaption(const QVector<ReviewRow>& rows) {
+    if (rows.isEmpty()) return "Delete All";
+    if (SameWord(rows.first().type, kHideFalsePositive)) return "Hide All";
+    if (SameWord(rows.first().type, kRemoveKeys)) return "Remove Keys";
+    return "Delete All";
+}
+
+ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
+    const QStringList types = TypeWords(rows);
+    qsizetype applied = 0;
+    ApplyOutcome outcome;
+    try {
+        Transaction transaction(*App::db);
+        try {
+            for (; applied < types.size(); ++applied) ApplyType(types.at(applied), rows);
+        } catch (const DatabaseError& error) {
+            outcome.failure = error;
+        }
+        transaction.Commit();
+    } catch (const DatabaseError& error) {
+        // Nothing was kept, not even what went before.
+        outcome.failure = error;
+        applied = 0;
+    }
+    if (outcome.failure) outcome.notApplied = RowsOfTypes(rows, types.mid(applied));
+    return outcome;
+}
+
+void RemoveTriangulations() {
+    if (!Ask("Remove Triangulation/ICW Data?",
+             "Do you want to permanently remove all triangulation and ICW data from the database?",
+             kNoReview))
+        return;
+    Globals::SetWaitCursor();
+    if (!Run("RemoveTriangulations", {"DELETE FROM Triangulations"})) return;
+    Globals::Vacuum();
+    Globals::ShowMsg(
+        "Triangulation and ICW data removed.  It will be repopulated as DNA segments are loaded.");
+}
+
+void RemoveSegmentData() {
+    if (!Ask("Remove Segment Data?",
+             "Do you want to permanently remove ALL (all profiles, all sources) dna segment, "
+             "triangulation and ICW data from the database?",
+             kNoReview))
+        return;
+    Globals::SetWaitCursor();
+    if (!Run("RemoveSegmentData", {"DELETE FROM Triangulations", "DELETE FROM Matches"})) return;
+    Globals::Vacuum();
+    Globals::ShowMsg("DNA Segments, Triangulation and ICW data removed.");
+}
+
+void DeleteTriangulationsBelow(const QString& cmsText) {
+    if (!Ask("Delete Triangulations?", "Delete Triangulation data where cMs is below " + cmsText + "?",
+             kNoReview))
+        return;
+    const double minimum = CmsCriterion(cmsText);
+    Globals::SetWaitCursor();
+    const QString below = "FROM Triangulations WHERE Chr > 0 AND cMs < ?";
+    qint64 deleted = 0;
+    {
+        Transaction transaction(*App::db);
+        Statement count(*App::db, "SELECT COUNT(*) " + below);
+        deleted = count.FirstInteger(minimum).value_or(0);
+        if (deleted > 0) App::db->Execute("DELETE " + below, {minimum});
+        transaction.Commit();
+    }
+    if (deleted == 0) {
+        Globals::ShowMsg("None found");
+        return;
+    }
+    Globals::ShowMsg("Triangulations deleted: " + QString::number(deleted));
+}
+
+void RemoveUnusedGroupNames(const std::function<void()>& reloadLists) {
+    if (!Ask("Remove Unused Group Names?",
+             "Remove unused group names from Relative tab drop down selection?", kNoReview))
+        return;
+    QVector<qint64> unused;
+    {
+        Transaction transaction(*App::db);
+        Statement groups(*App::db, "SELECT Id, GroupName FROM GroupNames");
+        bool anyGroup = false;
+        QVector<QPair<qint64, QString>> names;
+        while (groups.Step()) {
+            anyGroup = true;
+            names.append({groups.Integer(0), groups.Text(1)});
+        }
+        if (!anyGroup) {
+            transaction.Commit();
+            Globals::ShowMsg("None found");
+            return;
+        }
+        Globals::SetWaitCursor();
+        const QSet<QString> used = GroupsInUse();
+        for (const auto& [id, name] : names)
+            if (!used.contains(Globals::CaseFold(Globals::CleanGroupName(name)))) unused.append(id);
+        ListedIds listed(*App::db, unused);
+        App::db->Execute("DELETE FROM GroupNames WHERE " + ListedIds::InList("Id"));
+        transaction.Commit();
+    }
+    Globals::ClearGroupColors();
+    reloadLists();
+    Globals::ShowMsg("Unused group names removed");
+}
+
+}  // namespace CleanupRoutines
