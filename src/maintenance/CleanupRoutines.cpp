@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/ListSort.h"
+#include "common/CascadingDeletes.h"
 #include "common/FalsePositives.h"
 #include "common/GroupNames.h"
 #include "common/SourceLookups.h"
@@ -68,14 +69,23 @@ QStringList TypeWords(const QVector<ReviewRow>& rows) {
     return words;
 }
 
-void ApplyType(const QString& type, const QVector<ReviewRow>& rows) {
-    const QStringList statements = ApplyStatements(type);
-    if (statements.isEmpty()) return;
-    Transaction savepoint(*App::db);
-    ListedIds listed(*App::db);
+QVector<qint64> IdsOf(const QString& type, const QVector<ReviewRow>& rows) {
+    QVector<qint64> ids;
     for (const ReviewRow& row : rows)
-        if (SameWord(row.type, type)) listed.Add(row.id);
-    for (const QString& statement : statements) App::db->Execute(statement);
+        if (SameWord(row.type, type)) ids.append(row.id);
+    return ids;
+}
+
+void ApplyType(const QString& type, const QVector<ReviewRow>& rows) {
+    Transaction savepoint(*App::db);
+    if (SameWord(type, kDeleteRelatives)) {
+        Globals::DeleteRelativeRows(IdsOf(type, rows));
+    } else {
+        const QStringList statements = ApplyStatements(type);
+        if (statements.isEmpty()) return;
+        ListedIds listed(*App::db, IdsOf(type, rows));
+        for (const QString& statement : statements) App::db->Execute(statement);
+    }
     savepoint.Commit();
 }
 
@@ -176,6 +186,24 @@ QSet<QString> GroupsInUse() {
     return used;
 }
 
+// In the order of the lists' sort by text.
+QVector<ReviewRow> SortedByText(const QVector<ReviewRow>& rows) {
+    QVector<QString> texts;
+    texts.reserve(rows.size());
+    for (const ReviewRow& row : rows) texts.append(row.text);
+    QVector<ReviewRow> sorted;
+    sorted.reserve(rows.size());
+    for (const int index : Globals::SortedRowOrder(texts, true)) sorted.append(rows.at(index));
+    return sorted;
+}
+
+QVector<QPair<qint64, QString>> StoredGroupNames() {
+    QVector<QPair<qint64, QString>> names;
+    Statement groups(*App::db, "SELECT Id, GroupName FROM GroupNames");
+    while (groups.Step()) names.append({groups.Integer(0), groups.Text(1)});
+    return names;
+}
+
 }  // namespace
 
 QString SegmentText(const QString& profile, const QString& relative, qint64 chr, double start,
@@ -214,10 +242,7 @@ std::optional<QVector<ReviewRow>> SelectMatches(const QString& condition,
                      query.Integer(0)});
     }
     if (!anyRow) return std::nullopt;
-    std::stable_sort(rows.begin(), rows.end(), [](const ReviewRow& first, const ReviewRow& second) {
-        return Globals::ListboxSort(first.text, second.text) < 0;
-    });
-    return rows;
+    return SortedByText(rows);
 }
 
 std::optional<QVector<ReviewRow>> SegmentReview(qint64 routineId, const Criteria& criteria) {
@@ -255,6 +280,7 @@ QString ApplyCaption(const QVector<ReviewRow>& rows) {
     if (rows.isEmpty()) return "Delete All";
     if (SameWord(rows.first().type, kHideFalsePositive)) return "Hide All";
     if (SameWord(rows.first().type, kRemoveKeys)) return "Remove Keys";
+    if (SameWord(rows.first().type, kDeleteRelatives)) return "Delete Relatives";
     return "Delete All";
 }
 
@@ -329,23 +355,16 @@ void RemoveUnusedGroupNames(const std::function<void()>& reloadLists) {
     if (!Ask("Remove Unused Group Names?",
              "Remove unused group names from Relative tab drop down selection?", kNoReview))
         return;
-    QVector<qint64> unused;
+    const QVector<QPair<qint64, QString>> names = StoredGroupNames();
+    if (names.isEmpty()) {
+        Globals::ShowMsg("None found");
+        return;
+    }
+    Globals::SetWaitCursor();
     {
         Transaction transaction(*App::db);
-        Statement groups(*App::db, "SELECT Id, GroupName FROM GroupNames");
-        bool anyGroup = false;
-        QVector<QPair<qint64, QString>> names;
-        while (groups.Step()) {
-            anyGroup = true;
-            names.append({groups.Integer(0), groups.Text(1)});
-        }
-        if (!anyGroup) {
-            transaction.Commit();
-            Globals::ShowMsg("None found");
-            return;
-        }
-        Globals::SetWaitCursor();
         const QSet<QString> used = GroupsInUse();
+        QVector<qint64> unused;
         for (const auto& [id, name] : names)
             if (!used.contains(Globals::CaseFold(Globals::CleanGroupName(name)))) unused.append(id);
         ListedIds listed(*App::db, unused);

@@ -27,6 +27,7 @@ inline const QString kSegment = QStringLiteral("Segment");
 inline const QString kFalsePositive = QStringLiteral("False Positive");
 inline const QString kHideFalsePositive = QStringLiteral("Hide False Positive");
 inline const QString kRemoveKeys = QStringLiteral("Remove Keys");
+inline const QString kDeleteRelatives = QStringLiteral("Delete Relatives");
 
 // One row of the review list: the type word, the text shown and the Id of
 // the record that applying the row changes.

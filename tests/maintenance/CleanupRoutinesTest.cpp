@@ -257,6 +257,16 @@ TEST_F(ApplySegmentsTest, FalsePositiveKeepsTriangulationsAndHideOnlyHides) {
     EXPECT_EQ(TableDump("SELECT Id, Chr, cMs FROM Matches ORDER BY Id"), before);
 }
 
+TEST_F(ApplySegmentsTest, RelativeRowsGoWithTheirRowsAndUnknownWordsChangeNothing) {
+    const QVector<ReviewRow> rows{{"Delete Relatives", "Relative 6", 6}, {"Unknown", "x", 5}};
+    EXPECT_FALSE(CleanupRoutines::ApplyReview(rows).failure);
+    EXPECT_EQ(Count("Relatives", "Id = 6"), 0);
+    EXPECT_EQ(Count("Matches", "RelativeId = 6"), 0);
+    EXPECT_EQ(Count("Relatives", "Id = 5"), 1);
+    EXPECT_EQ(Count("Matches"), 2);
+    EXPECT_EQ(CleanupRoutines::ApplyCaption(rows), "Delete Relatives");
+}
+
 TEST_F(ApplySegmentsTest, FailureInTheSecondTypeWordKeepsItsRowsAndTheFirstApplied) {
     const qint64 key = Add("MatchKeys", {{"MatchSource", 1}, {"MatchKey", "Ann Doe"}, {"RelativeId", 5}});
     RefuseWrites("MatchKeys");

@@ -20,6 +20,7 @@
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/Main.h"
+#include "ui/PagePanel.h"
 #include "ui/RectangleShape.h"
 
 namespace {
@@ -262,6 +263,7 @@ void DatabaseCleanup::ConnectHandlers() {
     connect(btnCleanUp, &CustomButton::MouseUp, this, &DatabaseCleanup::btnCleanUp_MouseUp);
     connect(btnCancelCleanUp, &CustomButton::MouseUp, this,
             &DatabaseCleanup::btnCancelCleanUp_MouseUp);
+    connect(ChangeList, &ListBox::DoubleClick, this, &DatabaseCleanup::ChangeList_DoubleClick);
     connect(ChangeList, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         const QString chosen =
             ContextMenus::Choose(ChangeList, ChangeList_ConstructContextualMenu(at),
@@ -446,6 +448,17 @@ void DatabaseCleanup::ChangeList_ContextualMenuAction(const QString& item) {
     if (item == kRemoveItem) RemoveFirstSelected();
     if (item == kRemoveSelected) RemoveSelected();
     if (item == kCopyList) CopyList();
+}
+
+void DatabaseCleanup::ChangeList_DoubleClick() {
+    const int row = ChangeList->ListIndex();
+    if (row < 0 || ChangeList->Cell(row, 0).compare(CleanupRoutines::kDeleteRelatives,
+                                                    Qt::CaseInsensitive) != 0)
+        return;
+    Main& main = Main::Instance();
+    main.RelativePage()->LoadRelativeRecord(ChangeList->RowTag(row).toLongLong(), -1);
+    main.RelativePage()->Search->setText(ChangeList->Cell(row, 1));
+    main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
 }
 
 void DatabaseCleanup::RemoveFirstSelected() { ChangeList->RemoveRow(ChangeList->ListIndex()); }

@@ -76,6 +76,8 @@ public:
     // The items for a right-click at a point of the list's viewport.
     QStringList ChangeList_ConstructContextualMenu(const QPoint& at) const;
     void ChangeList_ContextualMenuAction(const QString& item);
+    // Opens the relative of a "Delete Relatives" row on the relative page.
+    void ChangeList_DoubleClick();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -9,7 +9,9 @@
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
+#include "relatives/ui/RelativeContainer.h"
 #include "ui/MainFixture.h"
+#include "ui/PagePanel.h"
 
 namespace {
 
@@ -200,6 +202,17 @@ TEST_F(DatabaseCleanupTest, ALockedTableKeepsTheRowsListedWithOneMessage) {
     EXPECT_EQ(Page().ChangeList->RowCount(), 0);
     EXPECT_FALSE(Page().btnCleanUp->isEnabled());
     EXPECT_FALSE(Page().btnCancelCleanUp->isEnabled());
+}
+
+TEST_F(DatabaseCleanupTest, DoubleClickOpensOnlyARelativeRow) {
+    Page().ShowReview({{"Segment", "P vs R", AddSegment(1.0)}, {"Delete Relatives", "R", 5}});
+    Page().ChangeList->SetListIndex(0);
+    Page().ChangeList_DoubleClick();
+    EXPECT_NE(window->myPagePanel()->SelectedPanelIndex(), int(Main::kRelativeDetailPage));
+    Page().ChangeList->SetListIndex(1);
+    Page().ChangeList_DoubleClick();
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), int(Main::kRelativeDetailPage));
+    EXPECT_EQ(window->RelativePage()->Search->text(), "R");
 }
 
 }  // namespace
