@@ -74,6 +74,7 @@ void BM_FillReview(benchmark::State& state) {
         state.counters["fill ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["fill/bare"] = timing.ratio;
+
     }
 }
 

@@ -4,10 +4,10 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
-#include "app/ListSort.h"
 #include "common/CascadingDeletes.h"
 #include "common/FalsePositives.h"
 #include "common/GroupNames.h"
@@ -186,15 +186,30 @@ QSet<QString> GroupsInUse() {
     return used;
 }
 
-// In the order of the lists' sort by text.
+// In the order of the lists' sort by text, letter case ignored. A segment
+// text is never a number or blank, so its folded form is the whole key.
 QVector<ReviewRow> SortedByText(const QVector<ReviewRow>& rows) {
-    QVector<QString> texts;
-    texts.reserve(rows.size());
-    for (const ReviewRow& row : rows) texts.append(row.text);
+    QVector<QString> keys;
+    keys.reserve(rows.size());
+    for (const ReviewRow& row : rows) keys.append(Globals::CaseFold(row.text));
+    QVector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](int first, int second) { return keys.at(first) < keys.at(second); });
     QVector<ReviewRow> sorted;
     sorted.reserve(rows.size());
-    for (const int index : Globals::SortedRowOrder(texts, true)) sorted.append(rows.at(index));
+    for (const int index : order) sorted.append(rows.at(index));
     return sorted;
+}
+
+// "#0.0": the nearest value with one decimal, without separators.
+void AppendOneDecimal(QString& text, double value) {
+    const qint64 tenths = qint64(std::llround(value * 10.0));
+    if (tenths < 0) text += u'-';
+    const qint64 magnitude = tenths < 0 ? -tenths : tenths;
+    text += QString::number(magnitude / 10);
+    text += u'.';
+    text += QChar(u'0' + int(magnitude % 10));
 }
 
 QVector<QPair<qint64, QString>> StoredGroupNames() {
@@ -208,9 +223,23 @@ QVector<QPair<qint64, QString>> StoredGroupNames() {
 
 QString SegmentText(const QString& profile, const QString& relative, qint64 chr, double start,
                     double end, double cms, qint64 snps) {
-    const auto decimal = [](double value) { return QString::number(value, 'f', 1); };
-    return profile + " vs " + relative + "  " + QString::number(chr) + ": " + decimal(start) +
-           "-" + decimal(end) + " " + decimal(cms) + " cMs " + QString::number(snps) + " SNPs";
+    QString text;
+    text.reserve(profile.size() + relative.size() + 40);
+    text += profile;
+    text += u" vs ";
+    text += relative;
+    text += u"  ";
+    text += QString::number(chr);
+    text += u": ";
+    AppendOneDecimal(text, start);
+    text += u'-';
+    AppendOneDecimal(text, end);
+    text += u' ';
+    AppendOneDecimal(text, cms);
+    text += u" cMs ";
+    text += QString::number(snps);
+    text += u" SNPs";
+    return text;
 }
 
 double CmsCriterion(const QString& text) {

@@ -11,6 +11,7 @@
 #include "db/DatabaseReport.h"
 #include "import/CsvExport.h"
 #include "maintenance/AhnentafelRoutines.h"
+#include "options/ui/OptionsControls.h"
 #include "segments/ui/MRCAContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
@@ -25,9 +26,10 @@
 
 namespace {
 
-const QColor kBevelTopLeft{64, 128, 128};
-const QColor kPanelBottomRight{170, 213, 213};
-const QColor kButtonBottomRight{44, 88, 88};
+using OptionsControls::MakeBox;
+using OptionsControls::MakeButton;
+using OptionsControls::Place;
+
 constexpr int kDesignWidth = 1040;
 constexpr int kDesignHeight = 560;
 
@@ -79,16 +81,6 @@ bool HasCommonEnd(qint64 id) {
     return !returning.contains(id);
 }
 
-RectangleShape* MakePanel(const QString& name, const QColor& fill, const QColor& bottomRight) {
-    auto* panel = new RectangleShape;
-    panel->setObjectName(name);
-    panel->SetFillColor(fill);
-    panel->SetTopLeftColor(kBevelTopLeft);
-    panel->SetBottomRightColor(bottomRight);
-    panel->SetBorderWidth(5);
-    return panel;
-}
-
 QLabel* MakeLabel(const QString& name, const QString& text, Qt::Alignment alignment,
                   bool italic = false, bool underline = false) {
     auto* label = new QLabel(text);
@@ -126,16 +118,6 @@ CustomTextField* MakeCriterion(const QString& name, const QString& text, const Q
     return field;
 }
 
-CustomButton* MakeButton(const QString& name, const QString& caption, const QString& tooltip) {
-    auto* button = new CustomButton;
-    button->setObjectName(name);
-    button->SetCaption(caption);
-    button->setToolTip(tooltip);
-    button->SetTopLeft(kBevelTopLeft);
-    button->SetBottomRight(kButtonBottomRight);
-    return button;
-}
-
 ListBox* MakeList(const QString& name) {
     auto* list = new ListBox;
     list->setObjectName(name);
@@ -145,13 +127,6 @@ ListBox* MakeList(const QString& name) {
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
-}
-
-template <class Control>
-Control* Place(Control* control, QWidget* parent, const QRect& place) {
-    control->setParent(parent);
-    control->setGeometry(place);
-    return control;
 }
 
 // Hides column 0 and gives the rest of the width to column 1.
@@ -165,8 +140,8 @@ void ShowTextColumnOnly(ListBox& list) {
 
 DatabaseCleanup::DatabaseCleanup(QWidget* parent)
     : QWidget(parent),
-      Rectangle10(MakePanel("Rectangle10", QColor(229, 229, 229), QColor(158, 207, 207))),
-      Rectangle9(MakePanel("Rectangle9", QColor(236, 236, 236), kPanelBottomRight)),
+      Rectangle10(MakeBox("Rectangle10", QColor(229, 229, 229), QColor(158, 207, 207))),
+      Rectangle9(MakeBox("Rectangle9", QColor(236, 236, 236))),
       Label20(MakeLabel("Label20", "Criteria for Database Cleanup", Qt::AlignHCenter, false, true)),
       SelectProfile(MakePicker("SelectProfile", "Select Profile")),
       Label25(MakeLabel("Label25", "SNPs", Qt::AlignRight)),
@@ -183,9 +158,9 @@ DatabaseCleanup::DatabaseCleanup(QWidget* parent)
       Label40(MakeLabel("Label40", "Profile", Qt::AlignRight)),
       Label41(MakeLabel("Label41", "cMs", Qt::AlignRight)),
       Label39(MakeLabel("Label39", "Source", Qt::AlignRight)),
-      Rectangle8(MakePanel("Rectangle8", QColor(236, 236, 236), kPanelBottomRight)),
+      Rectangle8(MakeBox("Rectangle8", QColor(236, 236, 236))),
       DatabaseRoutines(MakeList("DatabaseRoutines")),
-      Rectangle5(MakePanel("Rectangle5", QColor(236, 236, 236), kPanelBottomRight)),
+      Rectangle5(MakeBox("Rectangle5", QColor(236, 236, 236))),
       btnCancelCleanUp(MakeButton("btnCancelCleanUp", "Cancel", "Cancel clean up action")),
       btnCleanUp(MakeButton("btnCleanUp", "Delete All", "Cleanup action to take")),
       ChangeList(MakeList("ChangeList")) {

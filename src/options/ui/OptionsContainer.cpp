@@ -11,6 +11,7 @@
 #include "import/ui/DataTemplateContainer.h"
 #include "import/ui/SourceSetup.h"
 #include "options/ui/DatabaseCleanup.h"
+#include "options/ui/OptionsControls.h"
 #include "ui/CustomButton.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
@@ -19,22 +20,13 @@
 
 namespace {
 
-const QColor kBevelTopLeft{64, 128, 128};
-const QColor kBevelBottomRight{170, 213, 213};
+using OptionsControls::MakeBox;
+using OptionsControls::MakeButton;
+using OptionsControls::Place;
+
 const QColor kSidebarFill{235, 235, 235};
 const QColor kSubPageFill{236, 236, 236};
-const QColor kButtonBottomRight{44, 88, 88};
 constexpr int kSidebarWidth = 202;
-
-RectangleShape* MakeBox(const QString& name, const QColor& fill) {
-    auto* box = new RectangleShape;
-    box->setObjectName(name);
-    box->SetFillColor(fill);
-    box->SetTopLeftColor(kBevelTopLeft);
-    box->SetBottomRightColor(kBevelBottomRight);
-    box->SetBorderWidth(5);
-    return box;
-}
 
 TabContainer* MakeTab(const QString& name, const QString& caption, const QString& help) {
     auto* tab = new TabContainer;
@@ -42,16 +34,6 @@ TabContainer* MakeTab(const QString& name, const QString& caption, const QString
     tab->SetCaption(caption);
     tab->SetHelp(help);
     return tab;
-}
-
-CustomButton* MakeButton(const QString& name, const QString& caption, const QString& tooltip) {
-    auto* button = new CustomButton;
-    button->setObjectName(name);
-    button->SetCaption(caption);
-    button->setToolTip(tooltip);
-    button->SetTopLeft(kBevelTopLeft);
-    button->SetBottomRight(kButtonBottomRight);
-    return button;
 }
 
 QLabel* MakeLabel(const QString& name, const QString& text, bool bold) {
@@ -62,13 +44,6 @@ QLabel* MakeLabel(const QString& name, const QString& text, bool bold) {
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     return label;
-}
-
-template <class Control>
-Control* Place(Control* control, QWidget* parent, const QRect& place) {
-    control->setParent(parent);
-    control->setGeometry(place);
-    return control;
 }
 
 ListBox* MakeOptionsList() {
