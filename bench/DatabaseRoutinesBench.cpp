@@ -18,9 +18,7 @@ constexpr int kRelatives = 100000;  // ten segments per relative
 constexpr int kTriangulations = 200000;
 constexpr int kGroups = 2000;
 // One segment in ten lies below 1 cM.
-const char* const kFillQuery =
-    "SELECT Id, Profile_Name, Relative_Name, Chr, Start_Point, End_Point, cMs, SNPs, ProfileId "
-    "FROM Matches WHERE (cMs < 1.0)";
+const QString kFillQuery = CleanupRoutines::SegmentQuery("cMs < 1.0");
 
 class Seeded {
   public:

@@ -28,9 +28,14 @@ const char* const kBelowSnps = "SNPs > 0 AND SNPs < ?";
 const char* const kShorterThan = "End_Point - Start_Point < ?";
 const char* const kEveryPlacedSegment = "End_Point > 0";
 
-const char* const kSegmentColumns =
-    "SELECT Id, Profile_Name, Relative_Name, Chr, Start_Point, End_Point, cMs, SNPs, ProfileId "
-    "FROM Matches WHERE ";
+// The listed segments with their review text ("P vs R  7: 12.3-45.7 8.3 cMs
+// 1234 SNPs").
+const char* const kSegmentRows =
+    "SELECT Id, IFNULL(Profile_Name, '') || ' vs ' || IFNULL(Relative_Name, '') || '  ' || "
+    "CAST(IFNULL(Chr, 0) AS INTEGER) || ': ' || printf('%.1f', IFNULL(Start_Point, 0)) || '-' || "
+    "printf('%.1f', IFNULL(End_Point, 0)) || ' ' || printf('%.1f', IFNULL(cMs, 0)) || ' cMs ' || "
+    "CAST(IFNULL(SNPs, 0) AS INTEGER) || ' SNPs' AS Segment_Text, Chr, Start_Point, End_Point, "
+    "ProfileId FROM Matches WHERE %1";
 
 // The triangulations inside a listed segment (both ends included) of its relative.
 const char* const kDeleteTriangulationsWithin =
@@ -202,16 +207,6 @@ QVector<ReviewRow> SortedByText(const QVector<ReviewRow>& rows) {
     return sorted;
 }
 
-// "#0.0": the nearest value with one decimal, without separators.
-void AppendOneDecimal(QString& text, double value) {
-    const qint64 tenths = qint64(std::llround(value * 10.0));
-    if (tenths < 0) text += u'-';
-    const qint64 magnitude = tenths < 0 ? -tenths : tenths;
-    text += QString::number(magnitude / 10);
-    text += u'.';
-    text += QChar(u'0' + int(magnitude % 10));
-}
-
 QVector<QPair<qint64, QString>> StoredGroupNames() {
     QVector<QPair<qint64, QString>> names;
     Statement groups(*App::db, "SELECT Id, GroupName FROM GroupNames");
@@ -221,26 +216,7 @@ QVector<QPair<qint64, QString>> StoredGroupNames() {
 
 }  // namespace
 
-QString SegmentText(const QString& profile, const QString& relative, qint64 chr, double start,
-                    double end, double cms, qint64 snps) {
-    QString text;
-    text.reserve(profile.size() + relative.size() + 40);
-    text += profile;
-    text += u" vs ";
-    text += relative;
-    text += u"  ";
-    text += QString::number(chr);
-    text += u": ";
-    AppendOneDecimal(text, start);
-    text += u'-';
-    AppendOneDecimal(text, end);
-    text += u' ';
-    AppendOneDecimal(text, cms);
-    text += u" cMs ";
-    text += QString::number(snps);
-    text += u" SNPs";
-    return text;
-}
+QString SegmentQuery(const QString& condition) { return QString(kSegmentRows).arg(condition); }
 
 double CmsCriterion(const QString& text) {
     static const QRegularExpression leading(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
@@ -253,22 +229,17 @@ std::optional<QVector<ReviewRow>> SelectMatches(const QString& condition,
                                                 const QVariantList& values, const QString& type,
                                                 const Criteria& criteria) {
     const Condition narrowed = Narrowed(condition, values, criteria);
-    Statement query(*App::db, kSegmentColumns + narrowed.where);
+    Statement query(*App::db, SegmentQuery(narrowed.where));
     query.Bind(narrowed.values);
     const bool falsePositives = IsFalsePositiveType(type);
     bool anyRow = false;
     QVector<ReviewRow> rows;
-    Statement::SharedTexts names;
     while (query.Step()) {
         anyRow = true;
-        const qint64 chr = query.Integer(3);
-        const double start = query.Double(4);
-        const double end = query.Double(5);
-        if (falsePositives && !Globals::isFalsePositive(chr, query.Integer(8), start, end)) continue;
-        rows.append({type,
-                     SegmentText(query.Text(1, names), query.Text(2, names), chr, start, end,
-                                 query.Double(6), query.Integer(7)),
-                     query.Integer(0)});
+        if (falsePositives && !Globals::isFalsePositive(query.Integer(2), query.Integer(5),
+                                                        query.Double(3), query.Double(4)))
+            continue;
+        rows.append({type, query.Text(1), query.Integer(0)});
     }
     if (!anyRow) return std::nullopt;
     return SortedByText(rows);

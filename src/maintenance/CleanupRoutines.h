@@ -48,17 +48,17 @@ struct Criteria {
     QString length;
 };
 
-// "P vs R  7: 12.3-45.7 8.3 cMs 1234 SNPs".
-QString SegmentText(const QString& profile, const QString& relative, qint64 chr, double start,
-                    double end, double cms, qint64 snps);
+// The query of the review's segments that pass the condition, with their texts.
+QString SegmentQuery(const QString& condition);
 
 // The cM minimum of a criteria text: its leading number to one decimal, 0 without one.
 double CmsCriterion(const QString& text);
 
 // The segments that pass the routine's condition (a constant text, its values
-// bound), narrowed by source and profile, as review rows of the type word; the
-// false-positive types keep only the segments in a false-positive region.
-// Sorted by their text. None when the query finds no row at all.
+// bound), narrowed by source and profile, as review rows of the type word
+// with texts such as "P vs R  7: 12.3-45.7 8.3 cMs 1234 SNPs", sorted as text;
+// the false-positive types keep only the segments in a false-positive region.
+// None when the query finds no row at all.
 std::optional<QVector<ReviewRow>> SelectMatches(const QString& condition,
                                                 const QVariantList& values, const QString& type,
                                                 const Criteria& criteria);

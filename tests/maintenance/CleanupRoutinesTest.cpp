@@ -84,19 +84,25 @@ protected:
 };
 
 TEST_F(CleanupRoutinesTest, SegmentTextIsTheGoldenLineAndRowsSortAsText) {
-    EXPECT_EQ(CleanupRoutines::SegmentText("P", "R", 7, 12.34, 45.67, 8.26, 1234),
-              "P vs R  7: 12.3-45.7 8.3 cMs 1234 SNPs");
-    EXPECT_EQ(CleanupRoutines::SegmentText("", "R", 23, 0.04, 1.0, 0.0, 0),
-              " vs R  23: 0.0-1.0 0.0 cMs 0 SNPs");
-
     AddSegment({.chr = 2});
     AddSegment({.chr = 10});
+    Add("Matches", {{"ProfileId", 1}, {"Profile_Name", "P"}, {"RelativeId", 6}, {"Relative_Name", "R"},
+                    {"Chr", 7}, {"Start_Point", 12.34}, {"End_Point", 45.67}, {"cMs", 8.26},
+                    {"SNPs", 1234}});
+    Add("Matches", {{"ProfileId", 1}, {"Profile_Name", ""}, {"RelativeId", 7}, {"Relative_Name", "r"},
+                    {"Chr", 23}, {"Start_Point", 0.04}, {"End_Point", 1.0}, {"cMs", 0.0}});
+    Add("Matches", {{"ProfileId", 1}, {"Profile_Name", "p"}, {"RelativeId", 7}, {"Relative_Name", "a"},
+                    {"Chr", 1}, {"Start_Point", 1.0}, {"End_Point", 2.0}, {"cMs", 1.0}, {"SNPs", 5}});
     const auto rows = CleanupRoutines::SelectMatches("End_Point > 0", {}, CleanupRoutines::kSegment,
                                                      AllOf());
     ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->size(), 2);
-    EXPECT_EQ(rows->at(0).text, "P1 vs R5  10: 10.0-20.0 8.0 cMs 900 SNPs");
-    EXPECT_EQ(rows->at(1).text, "P1 vs R5  2: 10.0-20.0 8.0 cMs 900 SNPs");
+    QStringList texts;
+    for (const ReviewRow& row : *rows) texts.append(row.text);
+    EXPECT_EQ(texts, QStringList({" vs r  23: 0.0-1.0 0.0 cMs 0 SNPs",
+                                  "p vs a  1: 1.0-2.0 1.0 cMs 5 SNPs",
+                                  "P vs R  7: 12.3-45.7 8.3 cMs 1234 SNPs",
+                                  "P1 vs R5  10: 10.0-20.0 8.0 cMs 900 SNPs",
+                                  "P1 vs R5  2: 10.0-20.0 8.0 cMs 900 SNPs"}));
     EXPECT_EQ(rows->at(0).type, "Segment");
 }
 
