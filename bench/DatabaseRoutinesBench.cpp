@@ -25,19 +25,24 @@ class Seeded {
     Seeded() {
         OpenBenchDatabase(folder);
         Transaction seed(*App::db);
-        App::db->Execute(kNumberSeries.arg(kRelatives) +
-                         "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Relative ' || i FROM n");
+        App::db->Execute(
+            kNumberSeries.arg(kRelatives) +
+            "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Relative ' || i FROM n");
         App::db->Execute(
             kNumberSeries.arg(kSegments) +
-            "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Match_Source, "
+            "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, "
+            "Match_Source, "
             "Chr, Start_Point, End_Point, cMs, SNPs, Grp) SELECT 1, 'Profile Person', i % " +
-            QString::number(kRelatives) + " + 1, 'Relative ' || (i % " + QString::number(kRelatives) +
+            QString::number(kRelatives) + " + 1, 'Relative ' || (i % " +
+            QString::number(kRelatives) +
             " + 1), 1, i % 22 + 1, i % 100, i % 100 + 5, (i % 10) + 0.5, 700, "
-            "'Group ' || (i % " + QString::number(kGroups / 2) + ") FROM n");
+            "'Group ' || (i % " +
+            QString::number(kGroups / 2) + ") FROM n");
         App::db->Execute(kNumberSeries.arg(kTriangulations) +
                          "INSERT INTO Triangulations (RelativeId1, RelativeId2, Chr, Start_Point, "
-                         "End_Point, cMs) SELECT i % " + QString::number(kRelatives) +
-                         " + 1, (i + 7) % " + QString::number(kRelatives) +
+                         "End_Point, cMs) SELECT i % " +
+                         QString::number(kRelatives) + " + 1, (i + 7) % " +
+                         QString::number(kRelatives) +
                          " + 1, i % 22 + 1, i % 100 + 1, i % 100 + 3, 5 FROM n");
         App::db->Execute(kNumberSeries.arg(kGroups) +
                          "INSERT INTO GroupNames (GroupName) SELECT 'GROUP ' || i FROM n");
@@ -65,14 +70,13 @@ void BM_FillReview(benchmark::State& state) {
     Seeded seeded;
     for (auto _ : state) {
         qsizetype rows = 0;
-        const Timing timing = Measure([] { BareSeconds({kFillQuery}); },
-                                      [&rows] { rows = Fill().size(); }, 5);
+        const Timing timing =
+            Measure([] { BareSeconds({kFillQuery}); }, [&rows] { rows = Fill().size(); }, 5);
         state.SetIterationTime(timing.seconds);
         state.counters["rows"] = double(rows);
         state.counters["fill ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["fill/bare"] = timing.ratio;
-
     }
 }
 
@@ -86,7 +90,8 @@ void BM_ApplyReview(benchmark::State& state) {
             [&ids] {
                 Undone([&ids] {
                     ListedIds listed(*App::db, ids);
-                    App::db->Execute("DELETE FROM Matches WHERE Id IN (SELECT Id FROM temp.ListedIds)");
+                    App::db->Execute(
+                        "DELETE FROM Matches WHERE Id IN (SELECT Id FROM temp.ListedIds)");
                 });
             },
             [&rows] { Undone([&rows] { CleanupRoutines::ApplyReview(rows); }); }, 3);
@@ -109,15 +114,15 @@ void BM_ApplyReview(benchmark::State& state) {
 void BM_RemoveTriangulations(benchmark::State& state) {
     Seeded seeded;
     for (auto _ : state) {
-        const Timing timing = Measure(
-            [] { Undone([] { App::db->Execute("DELETE FROM Triangulations"); }); },
-            [&seeded] {
-                Undone([&seeded] {
-                    seeded.platform.answers.push_back(Platform::Answer::Action);
-                    CleanupRoutines::RemoveTriangulations();
-                });
-            },
-            3);
+        const Timing timing =
+            Measure([] { Undone([] { App::db->Execute("DELETE FROM Triangulations"); }); },
+                    [&seeded] {
+                        Undone([&seeded] {
+                            seeded.platform.answers.push_back(Platform::Answer::Action);
+                            CleanupRoutines::RemoveTriangulations();
+                        });
+                    },
+                    3);
         state.SetIterationTime(timing.seconds);
         state.counters["routine ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;

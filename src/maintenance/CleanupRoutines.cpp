@@ -67,8 +67,9 @@ QStringList ApplyStatements(const QString& type) {
 QStringList TypeWords(const QVector<ReviewRow>& rows) {
     QStringList words;
     for (const ReviewRow& row : rows) {
-        const bool known = std::any_of(words.begin(), words.end(),
-                                       [&row](const QString& word) { return SameWord(word, row.type); });
+        const bool known = std::any_of(words.begin(), words.end(), [&row](const QString& word) {
+            return SameWord(word, row.type);
+        });
         if (!known) words.append(row.type);
     }
     return words;
@@ -97,8 +98,9 @@ void ApplyType(const QString& type, const QVector<ReviewRow>& rows) {
 QVector<ReviewRow> RowsOfTypes(const QVector<ReviewRow>& rows, const QStringList& types) {
     QVector<ReviewRow> kept;
     for (const ReviewRow& row : rows) {
-        const bool listed = std::any_of(types.begin(), types.end(),
-                                        [&row](const QString& word) { return SameWord(word, row.type); });
+        const bool listed = std::any_of(types.begin(), types.end(), [&row](const QString& word) {
+            return SameWord(word, row.type);
+        });
         if (listed) kept.append(row);
     }
     return kept;
@@ -127,28 +129,24 @@ Condition Narrowed(const QString& condition, const QVariantList& values, const C
     return narrowed;
 }
 
-bool Ask(const QString& title, const QString& message, const QString& explanation) {
-    return Globals::YesNo(title, message, explanation);
-}
-
 QString ForAndFrom(const Criteria& criteria) {
     return " for " + criteria.profileText + " from " + criteria.sourceText;
 }
 
 // Routine 3's two questions; none when declined, else the type word.
 std::optional<QString> FalsePositiveType(const Criteria& criteria) {
-    if (!Ask("Delete or Hide False Positive Segments?",
-             "Delete or Hide DNA segments" + ForAndFrom(criteria) +
-                 " that do not overlap a good region by  a base pair length of 5?  ",
-             kReview))
+    if (!Globals::YesNo("Delete or Hide False Positive Segments?",
+                        "Delete or Hide DNA segments" + ForAndFrom(criteria) +
+                            " that do not overlap a good region by  a base pair length of 5?  ",
+                        kReview))
         return std::nullopt;
-    return Ask("Delete or Hide?", "Yes to HIDE segments", "No to Delete segments")
+    return Globals::YesNo("Delete or Hide?", "Yes to HIDE segments", "No to Delete segments")
                ? kHideFalsePositive
                : kFalsePositive;
 }
 
 bool AskSegmentDelete(const QString& message) {
-    return Ask("Delete DNA Segments", message, kReview);
+    return Globals::YesNo("Delete DNA Segments", message, kReview);
 }
 
 // The segments' rows in the end: a message when none are listed.
@@ -185,7 +183,8 @@ QSet<QString> GroupsInUse() {
     QSet<QString> used;
     for (const auto& [table, column] : Globals::GroupNameColumns()) {
         if (table == "GroupNames") continue;
-        Statement read(*App::db, QString("SELECT DISTINCT %1 FROM %2 WHERE %1 > ''").arg(column, table));
+        Statement read(*App::db,
+                       QString("SELECT DISTINCT %1 FROM %2 WHERE %1 > ''").arg(column, table));
         while (read.Step()) used.insert(Globals::CaseFold(Globals::CleanGroupName(read.Text(0))));
     }
     return used;
@@ -306,9 +305,10 @@ ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
 }
 
 void RemoveTriangulations() {
-    if (!Ask("Remove Triangulation/ICW Data?",
-             "Do you want to permanently remove all triangulation and ICW data from the database?",
-             kNoReview))
+    if (!Globals::YesNo(
+            "Remove Triangulation/ICW Data?",
+            "Do you want to permanently remove all triangulation and ICW data from the database?",
+            kNoReview))
         return;
     Globals::SetWaitCursor();
     if (!Run("RemoveTriangulations", {"DELETE FROM Triangulations"})) return;
@@ -318,10 +318,11 @@ void RemoveTriangulations() {
 }
 
 void RemoveSegmentData() {
-    if (!Ask("Remove Segment Data?",
-             "Do you want to permanently remove ALL (all profiles, all sources) dna segment, "
-             "triangulation and ICW data from the database?",
-             kNoReview))
+    if (!Globals::YesNo(
+            "Remove Segment Data?",
+            "Do you want to permanently remove ALL (all profiles, all sources) dna segment, "
+            "triangulation and ICW data from the database?",
+            kNoReview))
         return;
     Globals::SetWaitCursor();
     if (!Run("RemoveSegmentData", {"DELETE FROM Triangulations", "DELETE FROM Matches"})) return;
@@ -330,8 +331,8 @@ void RemoveSegmentData() {
 }
 
 void DeleteTriangulationsBelow(const QString& cmsText) {
-    if (!Ask("Delete Triangulations?", "Delete Triangulation data where cMs is below " + cmsText + "?",
-             kNoReview))
+    if (!Globals::YesNo("Delete Triangulations?",
+                        "Delete Triangulation data where cMs is below " + cmsText + "?", kNoReview))
         return;
     const double minimum = CmsCriterion(cmsText);
     Globals::SetWaitCursor();
@@ -352,8 +353,9 @@ void DeleteTriangulationsBelow(const QString& cmsText) {
 }
 
 void RemoveUnusedGroupNames(const std::function<void()>& reloadLists) {
-    if (!Ask("Remove Unused Group Names?",
-             "Remove unused group names from Relative tab drop down selection?", kNoReview))
+    if (!Globals::YesNo("Remove Unused Group Names?",
+                        "Remove unused group names from Relative tab drop down selection?",
+                        kNoReview))
         return;
     const QVector<QPair<qint64, QString>> names = StoredGroupNames();
     if (names.isEmpty()) {

@@ -1,7 +1,6 @@
-#include "maintenance/CleanupRoutines.h"
-
 #include "common/CascadingDeletes.h"
 #include "db/Transaction.h"
+#include "maintenance/CleanupRoutines.h"
 #include "records/FalsePositive.h"
 #include "records/WriterFixture.h"
 
@@ -10,7 +9,7 @@ namespace {
 using CleanupRoutines::ReviewRow;
 
 class CleanupRoutinesTest : public WriterFixture {
-protected:
+  protected:
     void SetUp() override {
         WriterFixture::SetUp();
         AddRelatives({5, 6, 7});
@@ -86,23 +85,42 @@ protected:
 TEST_F(CleanupRoutinesTest, SegmentTextIsTheGoldenLineAndRowsSortAsText) {
     AddSegment({.chr = 2});
     AddSegment({.chr = 10});
-    Add("Matches", {{"ProfileId", 1}, {"Profile_Name", "P"}, {"RelativeId", 6}, {"Relative_Name", "R"},
-                    {"Chr", 7}, {"Start_Point", 12.34}, {"End_Point", 45.67}, {"cMs", 8.26},
+    Add("Matches", {{"ProfileId", 1},
+                    {"Profile_Name", "P"},
+                    {"RelativeId", 6},
+                    {"Relative_Name", "R"},
+                    {"Chr", 7},
+                    {"Start_Point", 12.34},
+                    {"End_Point", 45.67},
+                    {"cMs", 8.26},
                     {"SNPs", 1234}});
-    Add("Matches", {{"ProfileId", 1}, {"Profile_Name", ""}, {"RelativeId", 7}, {"Relative_Name", "r"},
-                    {"Chr", 23}, {"Start_Point", 0.04}, {"End_Point", 1.0}, {"cMs", 0.0}});
-    Add("Matches", {{"ProfileId", 1}, {"Profile_Name", "p"}, {"RelativeId", 7}, {"Relative_Name", "a"},
-                    {"Chr", 1}, {"Start_Point", 1.0}, {"End_Point", 2.0}, {"cMs", 1.0}, {"SNPs", 5}});
-    const auto rows = CleanupRoutines::SelectMatches("End_Point > 0", {}, CleanupRoutines::kSegment,
-                                                     AllOf());
+    Add("Matches", {{"ProfileId", 1},
+                    {"Profile_Name", ""},
+                    {"RelativeId", 7},
+                    {"Relative_Name", "r"},
+                    {"Chr", 23},
+                    {"Start_Point", 0.04},
+                    {"End_Point", 1.0},
+                    {"cMs", 0.0}});
+    Add("Matches", {{"ProfileId", 1},
+                    {"Profile_Name", "p"},
+                    {"RelativeId", 7},
+                    {"Relative_Name", "a"},
+                    {"Chr", 1},
+                    {"Start_Point", 1.0},
+                    {"End_Point", 2.0},
+                    {"cMs", 1.0},
+                    {"SNPs", 5}});
+    const auto rows =
+        CleanupRoutines::SelectMatches("End_Point > 0", {}, CleanupRoutines::kSegment, AllOf());
     ASSERT_TRUE(rows);
     QStringList texts;
     for (const ReviewRow& row : *rows) texts.append(row.text);
-    EXPECT_EQ(texts, QStringList({" vs r  23: 0.0-1.0 0.0 cMs 0 SNPs",
-                                  "p vs a  1: 1.0-2.0 1.0 cMs 5 SNPs",
-                                  "P vs R  7: 12.3-45.7 8.3 cMs 1234 SNPs",
-                                  "P1 vs R5  10: 10.0-20.0 8.0 cMs 900 SNPs",
-                                  "P1 vs R5  2: 10.0-20.0 8.0 cMs 900 SNPs"}));
+    EXPECT_EQ(texts,
+              QStringList({" vs r  23: 0.0-1.0 0.0 cMs 0 SNPs", "p vs a  1: 1.0-2.0 1.0 cMs 5 SNPs",
+                           "P vs R  7: 12.3-45.7 8.3 cMs 1234 SNPs",
+                           "P1 vs R5  10: 10.0-20.0 8.0 cMs 900 SNPs",
+                           "P1 vs R5  2: 10.0-20.0 8.0 cMs 900 SNPs"}));
     EXPECT_EQ(rows->at(0).type, "Segment");
 }
 
@@ -114,17 +132,16 @@ TEST_F(CleanupRoutinesTest, FalsePositiveRegionsDecideTheFalsePositiveReview) {
         qint64 profileId;
         bool listed;
     } const cases[] = {
-        {10.0, 20.0, 1, true},
-        {6.0, 20.0, 1, false},
-        {7.0, 20.0, 1, false},  // exactly 5 Mb outside counts as outside
-        {18.0, 22.0, 1, true},  // starts at the region's end
+        {10.0, 20.0, 1, true},  {6.0, 20.0, 1, false},
+        {7.0, 20.0, 1, false},   // exactly 5 Mb outside counts as outside
+        {18.0, 22.0, 1, true},   // starts at the region's end
         {10.0, 20.0, 2, false},  // another profile's region
     };
     for (const Case& c : cases) {
         App::db->Execute("DELETE FROM Matches");
         const qint64 id = AddSegment({.profileId = c.profileId, .start = c.start, .end = c.end});
-        const auto rows = CleanupRoutines::SelectMatches(
-            "End_Point > 0", {}, CleanupRoutines::kFalsePositive, AllOf());
+        const auto rows = CleanupRoutines::SelectMatches("End_Point > 0", {},
+                                                         CleanupRoutines::kFalsePositive, AllOf());
         ASSERT_TRUE(rows);
         EXPECT_EQ(Listed(*rows), c.listed ? QVector<qint64>{id} : QVector<qint64>{})
             << c.start << "-" << c.end << " profile " << c.profileId;
@@ -210,7 +227,7 @@ TEST_F(CleanupRoutinesTest, HideAnswerListsHideRowsUnderHideAll) {
 // Triangulations of relative 5 on chromosome 7 at both ends of its segment
 // 10-20, one just outside, one of another chromosome and one of relative 6.
 class ApplySegmentsTest : public CleanupRoutinesTest {
-protected:
+  protected:
     void SetUp() override {
         CleanupRoutinesTest::SetUp();
         segments = {AddSegment({}), AddSegment({.relativeId = 6, .start = 30, .end = 40}),
@@ -274,7 +291,8 @@ TEST_F(ApplySegmentsTest, RelativeRowsGoWithTheirRowsAndUnknownWordsChangeNothin
 }
 
 TEST_F(ApplySegmentsTest, FailureInTheSecondTypeWordKeepsItsRowsAndTheFirstApplied) {
-    const qint64 key = Add("MatchKeys", {{"MatchSource", 1}, {"MatchKey", "Ann Doe"}, {"RelativeId", 5}});
+    const qint64 key =
+        Add("MatchKeys", {{"MatchSource", 1}, {"MatchKey", "Ann Doe"}, {"RelativeId", 5}});
     RefuseWrites("MatchKeys");
     QVector<ReviewRow> rows = RowsOf("Segment");
     const ReviewRow keyRow{"Remove Keys", "Ann Doe", key};
@@ -320,7 +338,8 @@ TEST_F(CleanupRoutinesTest, RemovalsConfirmOnlyWhatSucceeded) {
     AnswerYes();
     CleanupRoutines::RemoveSegmentData();
     ASSERT_EQ(platform.messages.size(), 2);
-    for (const QString& message : platform.messages) EXPECT_TRUE(message.contains("Database Error"));
+    for (const QString& message : platform.messages)
+        EXPECT_TRUE(message.contains("Database Error"));
     EXPECT_EQ(Count("Matches"), 1) << "the segments stay with their triangulations";
     EXPECT_EQ(platform.questions.size(), 2) << "no defrag question after a failure";
 }

@@ -12,9 +12,9 @@
 #include "import/CsvExport.h"
 #include "maintenance/AhnentafelRoutines.h"
 #include "options/ui/OptionsControls.h"
-#include "segments/ui/MRCAContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
+#include "segments/ui/MRCAContainer.h"
 #include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
@@ -77,7 +77,8 @@ const CatalogueRow kCatalogue[] = {
 // The routines that are followed by the common end; every other id returns
 // right after its routine. An id without a routine gives the common end only.
 bool HasCommonEnd(qint64 id) {
-    static const QVector<qint64> returning = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 15, 17, 18, 19, 22};
+    static const QVector<qint64> returning = {0,  1,  2,  3,  4,  5,  6,  7, 8,
+                                              10, 11, 12, 15, 17, 18, 19, 22};
     return !returning.contains(id);
 }
 
@@ -151,9 +152,9 @@ DatabaseCleanup::DatabaseCleanup(QWidget* parent)
       snpsCriteria(MakeCriterion("snpsCriteria", "500",
                                  "On DNA segment cleanup, use this value as the minimum SNPs")),
       Label27(MakeLabel("Label27", "Base Pair Length", Qt::AlignRight)),
-      lengthCriteria(MakeCriterion(
-          "lengthCriteria", "2",
-          "On DNA segment cleanup, use this value as the minimum base pair length")),
+      lengthCriteria(
+          MakeCriterion("lengthCriteria", "2",
+                        "On DNA segment cleanup, use this value as the minimum base pair length")),
       SelectSource(MakePicker("SelectSource", "Select Source")),
       Label40(MakeLabel("Label40", "Profile", Qt::AlignRight)),
       Label41(MakeLabel("Label41", "cMs", Qt::AlignRight)),
@@ -292,7 +293,8 @@ void DatabaseCleanup::UpdateSources() {
 void DatabaseCleanup::SelectSource_Open() { UpdateSources(); }
 
 void DatabaseCleanup::SelectProfile_Change() {
-    if (SelectProfile->currentIndex() == 0 && SelectProfile->currentText() == SelectProfile->itemText(0)) {
+    if (SelectProfile->currentIndex() == 0 &&
+        SelectProfile->currentText() == SelectProfile->itemText(0)) {
         ProfileId = -1;
         return;
     }

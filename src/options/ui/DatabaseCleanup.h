@@ -22,7 +22,7 @@ class RectangleShape;
 class DatabaseCleanup : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit DatabaseCleanup(QWidget* parent = nullptr);
 
     RectangleShape* const Rectangle10;
@@ -79,10 +79,10 @@ public:
     // Opens the relative of a "Delete Relatives" row on the relative page.
     void ChangeList_DoubleClick();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void BuildCriteria();
     void BuildLists();
     void ConnectHandlers();

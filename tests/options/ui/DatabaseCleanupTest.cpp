@@ -5,18 +5,18 @@
 #include "app/App.h"
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
+#include "relatives/ui/RelativeContainer.h"
 #include "support/TableRows.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
-#include "relatives/ui/RelativeContainer.h"
 #include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
 
 namespace {
 
 class DatabaseCleanupTest : public MainFixture {
-protected:
+  protected:
     void SetUp() override {
         MainFixture::SetUp();
         OpenNewDatabase("Routines.sqlite");
@@ -38,11 +38,10 @@ protected:
         Page().DatabaseRoutines_DoubleClick();
     }
     static qint64 AddSegment(double cms) {
-        return App::db->InsertRow(
-            "Matches",
-            {"ProfileId", "Profile_Name", "RelativeId", "Relative_Name", "Chr", "Start_Point",
-             "End_Point", "cMs", "SNPs"},
-            {1, "Ann", 5, "R", 3, 10.0, 20.0, cms, 700});
+        return App::db->InsertRow("Matches",
+                                  {"ProfileId", "Profile_Name", "RelativeId", "Relative_Name",
+                                   "Chr", "Start_Point", "End_Point", "cMs", "SNPs"},
+                                  {1, "Ann", 5, "R", 3, 10.0, 20.0, cms, 700});
     }
     int clearedLists = 0;
 };
@@ -138,15 +137,17 @@ TEST_F(DatabaseCleanupTest, SeveralSelectedRunTheFirstAndADatabaseErrorSkipsTheC
     platform.answers.push_back(Platform::Answer::Action);
     DoubleClick("18");
     ASSERT_FALSE(platform.messages.isEmpty());
-    EXPECT_TRUE(platform.messages.last().startsWith("DatabaseRoutines/DoubleClicked Database Error: "));
+    EXPECT_TRUE(
+        platform.messages.last().startsWith("DatabaseRoutines/DoubleClicked Database Error: "));
     EXPECT_EQ(clearedLists, 0);
 }
 
 TEST_F(DatabaseCleanupTest, ReviewIsTrimmedCopiedAndApplied) {
     const qint64 low = AddSegment(2.0);
     const qint64 lower = AddSegment(1.0);
-    App::db->InsertRow("Matches", {"ProfileId", "Profile_Name", "RelativeId", "Relative_Name",
-                                   "Chr", "Start_Point", "End_Point", "cMs", "SNPs"},
+    App::db->InsertRow("Matches",
+                       {"ProfileId", "Profile_Name", "RelativeId", "Relative_Name", "Chr",
+                        "Start_Point", "End_Point", "cMs", "SNPs"},
                        {1, "=Ann", 5, "R", 3, 10.0, 20.0, 1.5, 700});
     platform.answers.push_back(Platform::Answer::Action);
     DoubleClick("0");
