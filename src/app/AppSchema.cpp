@@ -8,13 +8,6 @@
 
 namespace {
 
-// The group columns that the quote repair cleans, in order.
-const QVector<QPair<QString, QString>> kGroupColumns = {
-    {"GroupNames", "GroupName"},    {"Matches", "Grp"},       {"ProfileAhnentafel", "GrpName"},
-    {"AncestrySegments", "Grp"},    {"Segments", "SegmentName"}, {"Ahnentafel", "GrpName"},
-    {"Relatives", "FamilyGroup"},   {"SegmentColors", "Grp"},
-};
-
 // Names of older files that the upgrade reads.
 const QString kOldBackupFolder = QStringLiteral("BackupFolder");
 const QString kOldImportFolder = QStringLiteral("ImportFolder");
@@ -129,7 +122,7 @@ void App::FixColors() {
 
 void App::FixGrpQuotes() {
     if (!GetData("SELECT Id FROM GroupNames WHERE instr(GroupName, ?) > 0", {Quotes()})) return;
-    for (const auto& [table, column] : kGroupColumns) RemoveQuotes(table, column);
+    for (const auto& [table, column] : Globals::GroupNameColumns()) RemoveQuotes(table, column);
 }
 
 void App::RemoveQuotes(const QString& table, const QString& column) {

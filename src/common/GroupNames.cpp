@@ -243,6 +243,15 @@ void ChangeDBGroupName(GroupColumn column, const QString& oldName, const QString
     }
 }
 
+const QVector<QPair<QString, QString>>& GroupNameColumns() {
+    static const QVector<QPair<QString, QString>> columns = {
+        {"GroupNames", "GroupName"},      {"Matches", "Grp"},          {"ProfileAhnentafel", "GrpName"},
+        {"AncestrySegments", "Grp"},      {"Segments", "SegmentName"}, {"Ahnentafel", "GrpName"},
+        {"Relatives", "FamilyGroup"},     {"SegmentColors", "Grp"},
+    };
+    return columns;
+}
+
 QStringList GroupNameList() {
     QStringList names;
     std::optional<RowSet> rows = App::GetData(

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QPair>
+#include <QVector>
 
 // The GroupNames table: one row per family group with its colour, the surnames
 // of its line and its couple. A group's row is looked up by its exact name; a
@@ -51,6 +53,9 @@ enum class GroupColumn {
     NarrativesGrpName,
     ProfileAhnentafelGrpName,
 };
+// Every table and column that holds group names, GroupNames first.
+const QVector<QPair<QString, QString>>& GroupNameColumns();
+
 // Gives every value of the column that equals the old name, letter case
 // ignored, the new name (the empty text blanks it), in one transaction.
 void ChangeDBGroupName(GroupColumn column, const QString& oldName, const QString& newName);

@@ -10,6 +10,8 @@
 #include "app/MainLink.h"
 #include "import/ui/DataTemplateContainer.h"
 #include "import/ui/SourceSetup.h"
+#include "options/ui/DatabaseCleanup.h"
+#include "options/ui/OptionsControls.h"
 #include "ui/CustomButton.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
@@ -18,22 +20,13 @@
 
 namespace {
 
-const QColor kBevelTopLeft{64, 128, 128};
-const QColor kBevelBottomRight{170, 213, 213};
+using OptionsControls::MakeBox;
+using OptionsControls::MakeButton;
+using OptionsControls::Place;
+
 const QColor kSidebarFill{235, 235, 235};
 const QColor kSubPageFill{236, 236, 236};
-const QColor kButtonBottomRight{44, 88, 88};
 constexpr int kSidebarWidth = 202;
-
-RectangleShape* MakeBox(const QString& name, const QColor& fill) {
-    auto* box = new RectangleShape;
-    box->setObjectName(name);
-    box->SetFillColor(fill);
-    box->SetTopLeftColor(kBevelTopLeft);
-    box->SetBottomRightColor(kBevelBottomRight);
-    box->SetBorderWidth(5);
-    return box;
-}
 
 TabContainer* MakeTab(const QString& name, const QString& caption, const QString& help) {
     auto* tab = new TabContainer;
@@ -41,16 +34,6 @@ TabContainer* MakeTab(const QString& name, const QString& caption, const QString
     tab->SetCaption(caption);
     tab->SetHelp(help);
     return tab;
-}
-
-CustomButton* MakeButton(const QString& name, const QString& caption, const QString& tooltip) {
-    auto* button = new CustomButton;
-    button->setObjectName(name);
-    button->SetCaption(caption);
-    button->setToolTip(tooltip);
-    button->SetTopLeft(kBevelTopLeft);
-    button->SetBottomRight(kButtonBottomRight);
-    return button;
 }
 
 QLabel* MakeLabel(const QString& name, const QString& text, bool bold) {
@@ -61,13 +44,6 @@ QLabel* MakeLabel(const QString& name, const QString& text, bool bold) {
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     return label;
-}
-
-template <class Control>
-Control* Place(Control* control, QWidget* parent, const QRect& place) {
-    control->setParent(parent);
-    control->setGeometry(place);
-    return control;
 }
 
 ListBox* MakeOptionsList() {
@@ -146,7 +122,8 @@ OptionsContainer::OptionsContainer(QWidget* parent)
                         "{relationship}\n{group}",
                         false)),
       Label33(MakeLabel("Label33", "Response to Inquiry", true)),
-      ReplyLetter(new QTextEdit) {
+      ReplyLetter(new QTextEdit),
+      DatabaseCleanupPage(new DatabaseCleanup) {
     setObjectName("OptionsPage");
     BuildSidebar();
     Place(OptionPages, this, {kSidebarWidth, 0, 1040, 570});
@@ -155,7 +132,7 @@ OptionsContainer::OptionsContainer(QWidget* parent)
     auto* settings = MakeSubPage("AppSettingsPage");
     BuildSettingsPage(settings);
     OptionPages->addWidget(settings);
-    OptionPages->addWidget(MakeSubPage("DatabaseRoutinesPage"));
+    OptionPages->addWidget(DatabaseCleanupPage);
     OptionPages->addWidget(MakeSubPage("TablesPage"));
     OptionPages->setCurrentIndex(int(kTemplatesPage));
     ConnectHandlers();
@@ -242,7 +219,10 @@ void OptionsContainer::btnAppOptionsTab_MouseUp(int, int) {
     LoadOptions();
 }
 
-void OptionsContainer::btnDBCleanupTab_MouseUp(int, int) { SelectSubPage(kRoutinesPage); }
+void OptionsContainer::btnDBCleanupTab_MouseUp(int, int) {
+    SelectSubPage(kRoutinesPage);
+    DatabaseCleanupPage->LoadProfiles();
+}
 
 void OptionsContainer::btnTableTab_MouseUp(int, int) {
     SelectSubPage(kTablesPage);
@@ -295,4 +275,4 @@ void OptionsContainer::LoadAncestrySegments() {}
 
 void OptionsContainer::LoadFalsePositiveList() {}
 
-void OptionsContainer::UpdateRoutineSources() {}
+void OptionsContainer::UpdateRoutineSources() { DatabaseCleanupPage->UpdateSources(); }

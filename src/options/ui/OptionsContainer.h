@@ -3,6 +3,7 @@
 #include "ui/PageContainer.h"
 
 class DataTemplateContainer;
+class DatabaseCleanup;
 class ListBox;
 class QLabel;
 class QPlainTextEdit;
@@ -57,6 +58,9 @@ public:
     QLabel* const Label16;
     QLabel* const Label33;
     QTextEdit* const ReplyLetter;
+
+    // Sub-page 2, the database routines.
+    DatabaseCleanup* const DatabaseCleanupPage;
 
     void SetTabs(qint64 index);
     void OnPageChange() override;

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "app/App.h"
+#include "options/ui/DatabaseCleanup.h"
+#include "options/ui/OptionsContainer.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "support/TableRows.h"
+#include "ui/CustomButton.h"
+#include "ui/CustomTextField.h"
+#include "ui/ListBox.h"
+#include "ui/MainFixture.h"
+#include "ui/PagePanel.h"
+
+namespace {
+
+class DatabaseCleanupTest : public MainFixture {
+  protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        OpenNewDatabase("Routines.sqlite");
+        for (const char* name : {"Ann", "Bob", "Bob"})
+            App::db->InsertRow("Profiles", {"Name"}, {QString(name)});
+        App::db->InsertRow("Relatives", {"Id", "Relative_Name"}, {5, "R"});
+        Page().ClearRelativeList = [this] { ++clearedLists; };
+        Page().ReloadGroupLists = [] {};
+        platform.messages.clear();
+    }
+    DatabaseCleanup& Page() { return *window->OptionsPage()->DatabaseCleanupPage; }
+    int RowOf(const QString& id) {
+        for (int row = 0; row < Page().DatabaseRoutines->RowCount(); ++row)
+            if (Page().DatabaseRoutines->Cell(row, 0) == id) return row;
+        return -1;
+    }
+    void DoubleClick(const QString& id) {
+        Page().DatabaseRoutines->SetListIndex(RowOf(id));
+        Page().DatabaseRoutines_DoubleClick();
+    }
+    static qint64 AddSegment(double cms) {
+        return App::db->InsertRow("Matches",
+                                  {"ProfileId", "Profile_Name", "RelativeId", "Relative_Name",
+                                   "Chr", "Start_Point", "End_Point", "cMs", "SNPs"},
+                                  {1, "Ann", 5, "R", 3, 10.0, 20.0, cms, 700});
+    }
+    int clearedLists = 0;
+};
+
+TEST_F(DatabaseCleanupTest, CatalogueHasFourCentredHeadingsOverTwentyFiveRoutines) {
+    ListBox& list = *Page().DatabaseRoutines;
+    ASSERT_EQ(list.RowCount(), 29);
+    QStringList headings;
+    for (int row = 0; row < list.RowCount(); ++row) {
+        if (list.Cell(row, 0) != "-1") continue;
+        headings.append(list.Cell(row, 1));
+        EXPECT_TRUE(list.CellBold(row, 1));
+    }
+    EXPECT_EQ(headings, QStringList({"DNA Segment Routines", "Relative Data Routines",
+                                     "Ahnentafel Routines", "Miscellaneous"}));
+    EXPECT_TRUE(list.isColumnHidden(0));
+    EXPECT_EQ(list.Cell(3, 1), "Delete Chromosome data less than minimum cMs");
+}
+
+TEST_F(DatabaseCleanupTest, PickersAndCriteria) {
+    Page().cmsCriteria->setText("10");
+    Page().snpsCriteria->setText("800");
+    Page().lengthCriteria->setText("3");
+    window->OptionsPage()->btnDBCleanupTab_MouseUp(0, 0);
+    EXPECT_EQ(Page().cmsCriteria->text(), QString::number(App::Options.ImportCMS));
+    EXPECT_EQ(Page().snpsCriteria->text(), QString::number(App::Options.ImportSNPs));
+    EXPECT_EQ(Page().lengthCriteria->text(), "3");
+    EXPECT_EQ(Page().SelectProfile->count(), 4);
+    EXPECT_EQ(Page().ProfileId, -1);
+
+    Page().SelectProfile->setCurrentIndex(2);
+    EXPECT_EQ(Page().ProfileId, 2) << "the first of two profiles named Bob";
+    Page().SelectProfile->setEditText("Nobody");
+    EXPECT_EQ(Page().ProfileId, 2);
+    Page().SelectProfile->setCurrentIndex(0);
+    EXPECT_EQ(Page().ProfileId, -1);
+
+    EXPECT_EQ(Page().SelectSource->itemText(0), "All Sources");
+    EXPECT_EQ(Page().SelectSource->findText("Combined"), -1);
+
+    QString typed = "12345";
+    int at = 0;
+    EXPECT_NE(Page().cmsCriteria->validator()->validate(typed, at), QValidator::Acceptable);
+    typed = "";
+    EXPECT_EQ(Page().cmsCriteria->validator()->validate(typed, at), QValidator::Acceptable);
+}
+
+TEST_F(DatabaseCleanupTest, DispatchTableGivesEachRoutineItsEnd) {
+    struct Case {
+        const char* id;
+        const char* question;  // the first question's title; empty for none
+        bool commonEnd;
+    } const cases[] = {
+        {"-1", "", true},
+        {"0", "Delete DNA Segments", false},
+        {"3", "Delete or Hide False Positive Segments?", false},
+        {"10", "Remove Unused Group Names?", false},
+        {"11", "Remove Triangulation/ICW Data?", false},
+        {"12", "Remove Segment Data?", false},
+        {"18", "Delete Triangulations?", false},
+        {"20", "Assign Group Names?", true},
+        {"26", "Defrag Database", true},
+        {"27", "Assign Group Names?", true},
+    };
+    for (const Case& c : cases) {
+        platform.questions.clear();
+        clearedLists = 0;
+        DoubleClick(c.id);  // every question answered No
+        EXPECT_EQ(platform.questions.isEmpty() ? QString() : platform.questions.at(0).title,
+                  QString(c.question))
+            << c.id;
+        EXPECT_EQ(clearedLists, c.commonEnd ? 1 : 0) << c.id;
+    }
+
+    platform.questions.clear();
+    clearedLists = 0;
+    Page().DatabaseRoutines->SetListIndex(-1);
+    Page().DatabaseRoutines_DoubleClick();
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_EQ(clearedLists, 0);
+}
+
+TEST_F(DatabaseCleanupTest, SeveralSelectedRunTheFirstAndADatabaseErrorSkipsTheCommonEnd) {
+    ListBox& list = *Page().DatabaseRoutines;
+    list.SetListIndex(RowOf("12"));
+    list.selectionModel()->select(list.model()->index(RowOf("0"), 1),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Page().DatabaseRoutines_DoubleClick();
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.at(0).title, "Delete DNA Segments");
+
+    App::db->Execute("ALTER TABLE Triangulations RENAME TO Gone");
+    platform.answers.push_back(Platform::Answer::Action);
+    DoubleClick("18");
+    ASSERT_FALSE(platform.messages.isEmpty());
+    EXPECT_TRUE(
+        platform.messages.last().startsWith("DatabaseRoutines/DoubleClicked Database Error: "));
+    EXPECT_EQ(clearedLists, 0);
+}
+
+TEST_F(DatabaseCleanupTest, ReviewIsTrimmedCopiedAndApplied) {
+    const qint64 low = AddSegment(2.0);
+    const qint64 lower = AddSegment(1.0);
+    App::db->InsertRow("Matches",
+                       {"ProfileId", "Profile_Name", "RelativeId", "Relative_Name", "Chr",
+                        "Start_Point", "End_Point", "cMs", "SNPs"},
+                       {1, "=Ann", 5, "R", 3, 10.0, 20.0, 1.5, 700});
+    platform.answers.push_back(Platform::Answer::Action);
+    DoubleClick("0");
+    ListBox& review = *Page().ChangeList;
+    ASSERT_EQ(review.RowCount(), 3);
+    EXPECT_TRUE(Page().btnCleanUp->isEnabled());
+    EXPECT_EQ(Page().btnCleanUp->Caption(), "Delete All");
+
+    review.SetListIndex(1);
+    Page().ChangeList_ContextualMenuAction("Copy List to Clipboard");
+    EXPECT_TRUE(platform.clipboardText.startsWith("'=Ann vs R  3: 10.0-20.0 1.5 cMs 700 SNPs\n"));
+    EXPECT_TRUE(platform.clipboardText.endsWith("SNPs\n"));
+
+    review.SetListIndex(0);
+    Page().ChangeList_ContextualMenuAction("Remove this Item from List");
+    ASSERT_EQ(review.RowCount(), 2);
+    review.SetListIndex(-1);
+    EXPECT_TRUE(Page().ChangeList_ConstructContextualMenu({5, 5}).isEmpty());
+
+    // A later routine that finds nothing empties the list and turns its buttons off.
+    platform.answers.push_back(Platform::Answer::Action);
+    Page().cmsCriteria->setText("0");
+    DoubleClick("0");
+    EXPECT_EQ(review.RowCount(), 0);
+    EXPECT_FALSE(Page().btnCleanUp->isEnabled());
+
+    Page().cmsCriteria->setText("7");
+    platform.answers.push_back(Platform::Answer::Action);
+    DoubleClick("0");
+    ASSERT_EQ(review.RowCount(), 3);
+    review.SetListIndex(0);
+    Page().ChangeList_ContextualMenuAction("Remove this Item from List");
+    Page().btnCleanUp_MouseUp(0, 0);
+    EXPECT_EQ(review.RowCount(), 0);
+    EXPECT_EQ(TableRows::Count("Matches", "Id IN (?, ?)", {low, lower}), 0);
+    EXPECT_EQ(TableRows::Count("Matches"), 1);
+    EXPECT_EQ(platform.questions.last().title, "Defrag Database");
+    EXPECT_EQ(window->LastPage, -1);
+}
+
+TEST_F(DatabaseCleanupTest, ALockedTableKeepsTheRowsListedWithOneMessage) {
+    AddSegment(2.0);
+    AddSegment(1.0);
+    platform.answers.push_back(Platform::Answer::Action);
+    DoubleClick("0");
+    TableRows::RefuseWrites("Matches");
+    Page().btnCleanUp_MouseUp(0, 0);
+    EXPECT_EQ(Page().ChangeList->RowCount(), 2);
+    EXPECT_EQ(platform.messages.size(), 1);
+    EXPECT_EQ(TableRows::Count("Matches"), 2);
+
+    Page().btnCancelCleanUp_MouseUp(0, 0);
+    EXPECT_EQ(Page().ChangeList->RowCount(), 0);
+    EXPECT_FALSE(Page().btnCleanUp->isEnabled());
+    EXPECT_FALSE(Page().btnCancelCleanUp->isEnabled());
+}
+
+TEST_F(DatabaseCleanupTest, DoubleClickOpensOnlyARelativeRow) {
+    Page().ShowReview({{"Segment", "P vs R", AddSegment(1.0)}, {"Delete Relatives", "R", 5}});
+    Page().ChangeList->SetListIndex(0);
+    Page().ChangeList_DoubleClick();
+    EXPECT_NE(window->myPagePanel()->SelectedPanelIndex(), int(Main::kRelativeDetailPage));
+    Page().ChangeList->SetListIndex(1);
+    Page().ChangeList_DoubleClick();
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), int(Main::kRelativeDetailPage));
+    EXPECT_EQ(window->RelativePage()->Search->text(), "R");
+}
+
+}  // namespace
