@@ -1,5 +1,6 @@
 #include "import/CsvExport.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <stdexcept>
@@ -59,16 +60,26 @@ QString ExportText(const ExportList& list) {
     return text;
 }
 
+QString CsvSavePath(const QString& suggestedName) {
+    Platform::FileDialog dialog;
+    dialog.suggestedName = suggestedName;
+    dialog.filter = App::csvType.Filter();
+    const QString chosen = Platform::Current().SaveFileName(dialog);
+    if (chosen.isEmpty() || chosen.endsWith(".csv", Qt::CaseInsensitive)) return chosen;
+    // The dialog asked about the name without ".csv", not about this file.
+    const QString path = chosen + ".csv";
+    if (QFileInfo::exists(path) &&
+        !YesNo("Replace File?", QFileInfo(path).fileName() + " already exists.  Replace it?"))
+        return {};
+    return path;
+}
+
 void ExportCSV(const ExportList& list, const QString& baseName) {
     try {
         const QString base =
             baseName.compare("xxx", Qt::CaseInsensitive) == 0 ? list.Name() : baseName;
-        Platform::FileDialog dialog;
-        dialog.suggestedName = base + ".csv";
-        dialog.filter = App::csvType.Filter();
-        QString path = Platform::Current().SaveFileName(dialog);
+        const QString path = CsvSavePath(base + ".csv");
         if (path.isEmpty()) return;
-        if (!path.endsWith(".csv", Qt::CaseInsensitive)) path += ".csv";
         SetWaitCursor();
         if (!WriteFileAtomically(path, ExportText(list).toUtf8()))
             throw std::runtime_error("write failed");

@@ -34,6 +34,10 @@ QString SpreadsheetCell(const QString& text);
 // the shown columns), then per row its tag and its shown cells, each a
 // SpreadsheetCell.
 QString ExportText(const ExportList& list);
+// Asks for a CSV file to write, suggesting the name; ".csv" is appended when
+// the chosen name lacks it, and when that file exists the user is asked before
+// it is replaced. Empty when the user cancels or declines.
+QString CsvSavePath(const QString& suggestedName);
 // Asks for a file name (base name "xxx": the list's own name) and writes the
 // list there as CSV.
 void ExportCSV(const ExportList& list, const QString& baseName);
