@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/App.h"
@@ -24,6 +25,9 @@ QString EndOfLine() {
 }
 
 QString toCSV(const QString& text, bool isLast) {
+    const auto plain = [](QChar c) { return c != '\n' && c != '\r' && c != '"'; };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return isLast ? '"' + text + '"' : '"' + text + "\",";
     QString field = text;
     field.replace(EndOfLine(), ";").replace('\n', ';').replace('\r', ';');
     field.replace('"', "\"\"");

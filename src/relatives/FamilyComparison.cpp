@@ -20,25 +20,21 @@ struct Sides {
 
 QSet<QString> ProfileSurnames(qint64 profileId) {
     QSet<QString> held;
-    std::optional<RowSet> rows =
-        App::GetData("SELECT Surname FROM ProfileSurnames WHERE ProfileId = ?", {profileId});
-    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow())
-        held.insert(Globals::CaseFold(rows->Text("Surname")));
+    App::EachRow("SELECT CaseFold(Surname) FROM ProfileSurnames WHERE ProfileId = ?", {profileId},
+                 [&held](const Statement& row) { held.insert(row.Text(0)); });
     return held;
 }
 
-// The sides of each surname's first tree row, by folded surname.
+// The sides of each surname's first tree row (the bare columns come from the
+// row of min(Id)), by folded surname.
 QHash<QString, Sides> FirstRowSides(qint64 profileId) {
     QHash<QString, Sides> sides;
-    std::optional<RowSet> rows = App::GetData(
-        "SELECT Surname, isPaternal, isMaternal FROM ProfileAhnentafel WHERE ProfileId = ? "
-        "ORDER BY Id",
-        {profileId});
-    for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
-        const QString surname = Globals::CaseFold(rows->Text("Surname"));
-        if (!sides.contains(surname))
-            sides.insert(surname, {rows->Boolean("isPaternal"), rows->Boolean("isMaternal")});
-    }
+    App::EachRow(
+        "SELECT CaseFold(Surname), isPaternal, isMaternal, min(Id) FROM ProfileAhnentafel "
+        "WHERE ProfileId = ? GROUP BY CaseFold(Surname)",
+        {profileId}, [&sides](const Statement& row) {
+            sides.insert(row.Text(0), {row.Integer(1) != 0, row.Integer(2) != 0});
+        });
     return sides;
 }
 

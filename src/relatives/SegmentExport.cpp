@@ -1,7 +1,6 @@
 #include "relatives/SegmentExport.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QStringList>
 
 #include "app/App.h"
@@ -23,19 +22,31 @@ struct Line {
     QString snps;
 };
 
-QString BasePairs(double megabases) { return QLocale::c().toString(megabases * 1e6, 'f', 0); }
+QString BasePairs(double megabases) { return QString::number(megabases * 1e6, 'f', 0); }
+
+// Source names by code, looked up once per code.
+class SourceNames {
+  public:
+    const QString& Name(qint64 code) {
+        auto found = m_names.find(code);
+        if (found == m_names.end()) found = m_names.insert(code, Globals::ToMatchSource(code, false));
+        return *found;
+    }
+
+  private:
+    QHash<qint64, QString> m_names;
+};
 
 QString TextField(const QString& text) {
     return Globals::toCSV(Globals::SpreadsheetCell(text), false);
 }
 
-QString CsvLine(const Line& line, const QString& shownKey) {
+QString CsvLine(const Line& line, const QString& shownKey, SourceNames& sources) {
     return TextField(line.profileKey) + TextField(shownKey) +
-           TextField(Globals::ToPrivitizedName(line.name)) +
-           TextField(Globals::ToMatchSource(line.source, false)) +
+           TextField(Globals::ToPrivitizedName(line.name)) + TextField(sources.Name(line.source)) +
            Globals::toCSV(QString::number(line.chr), false) +
            Globals::toCSV(BasePairs(line.start), false) + Globals::toCSV(BasePairs(line.end), false) +
-           Globals::toCSV(QLocale::c().toString(line.cMs, 'f', 1), false) +
+           Globals::toCSV(QString::number(line.cMs, 'f', 1), false) +
            Globals::toCSV(line.snps, true) + '\n';
 }
 
@@ -50,25 +61,28 @@ QHash<qint64, QString> FirstKeys(const QString& sql, const QVariantList& values)
     return keys;
 }
 
-QString SegmentLines(const SegmentExport::Choice& choice, std::optional<RowSet>& segments) {
+// The segment lines; false when the relative has no segment.
+bool SegmentLines(const SegmentExport::Choice& choice, SourceNames& sources, QString& text) {
     const QHash<qint64, QString> profileKeys = FirstKeys(
         "SELECT ProfileId AS Owner, ProfileKey AS Key FROM ProfileKeys "
         "WHERE CaseFold(SourceName) = CaseFold(?) ORDER BY Id",
-        {Globals::ToMatchSource(choice.sourceCode, false)});
-    QString text;
-    for (; !segments->AfterLastRow(); segments->MoveToNextRow()) {
-        const auto key = profileKeys.constFind(segments->Integer("ProfileId"));
-        if (key == profileKeys.constEnd()) continue;
-        text += CsvLine({*key, segments->Text("Relative_Name"), segments->Integer("Match_Source"),
-                         segments->Integer("Chr"), segments->Double("Start_Point"),
-                         segments->Double("End_Point"), segments->Double("cMs"),
-                         QString::number(segments->Integer("SNPs"))},
-                        choice.shownKey);
-    }
-    return text;
+        {sources.Name(choice.sourceCode)});
+    bool hasSegments = false;
+    App::EachRow(
+        "SELECT ProfileId, Relative_Name, Match_Source, Chr, Start_Point, End_Point, cMs, SNPs "
+        "FROM Matches WHERE RelativeId = ? ORDER BY Id",
+        {choice.relativeId}, [&](const Statement& row) {
+            hasSegments = true;
+            const auto key = profileKeys.constFind(row.Integer(0));
+            if (key == profileKeys.constEnd()) return;
+            text += CsvLine({*key, row.Text(1), row.Integer(2), row.Integer(3), row.Double(4),
+                             row.Double(5), row.Double(6), QString::number(row.Integer(7))},
+                            choice.shownKey, sources);
+        });
+    return hasSegments;
 }
 
-QString TriangulationLines(const SegmentExport::Choice& choice) {
+QString TriangulationLines(const SegmentExport::Choice& choice, SourceNames& sources) {
     std::optional<RowSet> pairs = Globals::ToTriangulation(choice.relativeId);
     if (!pairs) return {};
     const QHash<qint64, QString> otherKeys = FirstKeys(
@@ -86,7 +100,7 @@ QString TriangulationLines(const SegmentExport::Choice& choice) {
         text += CsvLine({*key, choice.relativeName, pairs->Integer("MatchSource"),
                          pairs->Integer("Chr"), pairs->Double("Start_Point"),
                          pairs->Double("End_Point"), pairs->Double("cMs"), "500"},
-                        choice.shownKey);
+                        choice.shownKey, sources);
     }
     return text;
 }
@@ -98,13 +112,8 @@ const QString SegmentExport::Header =
 
 SegmentExport::Result SegmentExport::Build(const Choice& choice) {
     Result result{Header + '\n', false};
-    std::optional<RowSet> segments = App::GetData(
-        "SELECT ProfileId, Relative_Name, Match_Source, Chr, Start_Point, End_Point, cMs, SNPs "
-        "FROM Matches WHERE RelativeId = ? ORDER BY Id",
-        {choice.relativeId});
-    if (!segments) return result;
-    result.hasSegments = true;
-    result.text += SegmentLines(choice, segments);
-    result.text += TriangulationLines(choice);
+    SourceNames sources;
+    result.hasSegments = SegmentLines(choice, sources, result.text);
+    if (result.hasSegments) result.text += TriangulationLines(choice, sources);
     return result;
 }
