@@ -1,6 +1,7 @@
 // The relative page's Family Comparison tab: the relative's surnames and
 // ancestors against the current profile's tree, and the family locations.
 
+#include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -11,6 +12,9 @@
 #include "common/Names.h"
 #include "common/Surnames.h"
 #include "common/TextHelpers.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
+#include "db/ListedIds.h"
 #include "import/CsvExport.h"
 #include "relatives/FamilyComparison.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -188,9 +192,24 @@ bool RelativeContainer::ConnectionList_ContextualMenuAction(const QString& item)
     if (ConnectionList->ListIndex() < 0 || item != kCopyConnections) return false;
     const QString end = Globals::EndOfLine();
     QString text = RelativeName->text() + "'s Possible Connections" + end + end;
+    QVector<qint64> ids;
+    for (int row = 0; row < ConnectionList->RowCount(); ++row)
+        ids.append(ConnectionList->RowTag(row).toLongLong());
+    QHash<qint64, QString> summaries;
+    try {
+        const ListedIds listed(*App::db, ids);
+        App::EachRow("SELECT Id, Event_Summary FROM ProfileAhnentafel WHERE " +
+                         ListedIds::InList("Id"),
+                     {}, [&summaries](const Statement& ancestor) {
+                         summaries.insert(ancestor.Integer(0), ancestor.Text(1));
+                     });
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("ConnectionList_ContextualMenuAction", error, false);
+        return false;
+    }
     for (int row = 0; row < ConnectionList->RowCount(); ++row) {
         text += Globals::SpreadsheetCell(ConnectionList->Cell(row, kAncestorNameColumn)) + end;
-        text += Globals::SpreadsheetCell(ConnectionSummary(row).value_or(QString())) + end;
+        text += Globals::SpreadsheetCell(summaries.value(ids.at(row))) + end;
     }
     Globals::ToClipboard(text);
     return true;
