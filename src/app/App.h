@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -16,6 +17,7 @@
 #include "common/SurnameDictionary.h"
 #include "db/Database.h"
 #include "db/RowSet.h"
+#include "db/Statement.h"
 #include "records/ErrorMessage.h"
 #include "records/FalsePositive.h"
 #include "records/ImportItem.h"
@@ -143,6 +145,10 @@ public:
 
     // Queries and statements
     static std::optional<RowSet> GetData(const QString& sql, const QVariantList& values = {});
+    // The same query stepped row by row without holding the rows, for long
+    // lists; a failure is reported as GetData reports it and ends the rows.
+    static void EachRow(const QString& sql, const QVariantList& values,
+                        const std::function<void(const Statement& row)>& take);
     static bool dbExecute(const QString& sql, const QVariantList& values = {});
     static void SetInMemoryJournaling(bool enable, bool quiet);
 

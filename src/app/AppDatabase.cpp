@@ -18,6 +18,18 @@ std::optional<RowSet> App::GetData(const QString& sql, const QVariantList& value
     }
 }
 
+void App::EachRow(const QString& sql, const QVariantList& values,
+                  const std::function<void(const Statement& row)>& take) {
+    if (!isConnected || isClosing || !db) return;
+    try {
+        Statement rows(*db, sql);
+        rows.Bind(values);
+        while (rows.Step()) take(rows);
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("App.GetData", error, false);
+    }
+}
+
 bool App::dbExecute(const QString& sql, const QVariantList& values) {
     try {
         if (!db) throw DatabaseError(SQLITE_MISUSE, "The database is not open");

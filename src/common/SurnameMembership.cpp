@@ -20,12 +20,18 @@ bool isProfileSurname(const QString& surname, qint64 profileId) {
 }
 
 bool isSurnameFound(const QString& surname, qint64 profileId) {
+    return isSurnameFound(surname, [profileId](const QString& name) {
+        return isProfileSurname(name, profileId);
+    });
+}
+
+bool isSurnameFound(const QString& surname, const std::function<bool(const QString&)>& isHeld) {
     const QString standard = ToStdSurname(surname);
     if (standard.isEmpty()) return false;
-    if (isProfileSurname(standard, profileId)) return true;
+    if (isHeld(TitleCase(standard))) return true;
     if (!App::MySurnames.contains(standard)) return false;
     for (const QString& part : DictionaryParts(standard)) {
-        if (isProfileSurname(part, profileId)) return true;
+        if (isHeld(TitleCase(part))) return true;
     }
     return false;
 }

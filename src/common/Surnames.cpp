@@ -8,10 +8,16 @@ namespace Globals {
 
 QString FixSurname(const QString& surname) {
     QString text = surname.toLower();
-    for (const char* removed : {"_", "?", "lnu", "(", ")", "\\", "\"", "'", "/"})
+    for (QLatin1StringView removed : {QLatin1StringView("_"), QLatin1StringView("?"),
+                                      QLatin1StringView("lnu"), QLatin1StringView("("),
+                                      QLatin1StringView(")"), QLatin1StringView("\\"),
+                                      QLatin1StringView("\""), QLatin1StringView("'"),
+                                      QLatin1StringView("/")})
         text.remove(removed);
     text.replace(',', ' ');
-    for (const char* removed : {"unknown", "private", "#"}) text.remove(removed);
+    for (QLatin1StringView removed :
+         {QLatin1StringView("unknown"), QLatin1StringView("private"), QLatin1StringView("#")})
+        text.remove(removed);
     return TitleCase(RemoveDoubleSpaces(text));
 }
 

@@ -83,6 +83,7 @@ void RelativeContainer::ConnectControls() {
     ConnectMenus();
     ConnectListControls();
     ConnectSearchControls();
+    ConnectFamilyControls();
 }
 
 void RelativeContainer::ConnectMenus() {
@@ -320,43 +321,6 @@ void RelativeContainer::LoadRelativeToProfileData() {
         Contact->setText(Globals::ToPrivitizedName(admin));
     AncestryDetails->setText(
         RelativeTexts::DNASummary(relationship, segments, sharedCM, largestCM));
-}
-
-// Family comparison
-
-void RelativeContainer::LoadRelativeAncestors() {
-    RelativeAncestorList->DeleteAllRows();
-    std::optional<RowSet> tree = App::GetData(
-        "SELECT Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace FROM Ahnentafel "
-        "WHERE RelativeId = ? ORDER BY Surname",
-        {RelativeId});
-    for (; tree && !tree->AfterLastRow(); tree->MoveToNextRow()) {
-        RelativeAncestorList->AddRow({Globals::ToPrivitizedName(tree->Text("Name")),
-                                      tree->Text("Surname"), tree->Text("BirthYear"),
-                                      tree->Text("BirthPlace"), tree->Text("DeathYear"),
-                                      tree->Text("DeathPlace")});
-    }
-}
-
-void RelativeContainer::LoadCommonSurnames(const QString& surnames, bool maternal, bool paternal) {
-    CommonSurnameList->DeleteAllRows();
-    QSet<QString> held;
-    std::optional<RowSet> tree = App::GetData(
-        "SELECT Surname, isPaternal, isMaternal FROM ProfileAhnentafel WHERE ProfileId = ?",
-        {CurrentProfileId()});
-    for (; tree && !tree->AfterLastRow(); tree->MoveToNextRow()) {
-        const bool onSide = (maternal && paternal) || (maternal && tree->Boolean("isMaternal")) ||
-                            (paternal && tree->Boolean("isPaternal"));
-        if (onSide) held.insert(tree->Text("Surname").trimmed().toLower());
-    }
-    QSet<QString> listed;
-    for (const QString& entry : surnames.split(',')) {
-        const QString surname = entry.trimmed();
-        const QString key = surname.toLower();
-        if (surname.isEmpty() || !held.contains(key) || listed.contains(key)) continue;
-        listed.insert(key);
-        CommonSurnameList->AddRow({surname});
-    }
 }
 
 // Clearing

@@ -65,8 +65,8 @@ class RelativeContainer : public PageContainer {
     void LoadRelativeKeys(qint64 relativeId);
     void LoadRelativeAncestors();
     // The surnames (separated by ",") that the current profile's tree holds, on
-    // the sides asked for.
-    void LoadCommonSurnames(const QString& surnames, bool maternal, bool paternal);
+    // the sides asked for; nothing changes while no profile is chosen.
+    void LoadCommonSurnames(const QString& surnames, bool paternal, bool maternal);
     // The family-group choices from GroupNames; the text shown stays.
     void LoadGroupNames();
     // Shows a family group that another page has already stored.
@@ -129,6 +129,22 @@ class RelativeContainer : public PageContainer {
     void UpDown(bool back);
     void btnGoBack_MouseUp(int x, int y);
     void btnGoForward_MouseUp(int x, int y);
+
+    // Family Comparison
+    void SurnameList_KeyUp(const QString& key);
+    QStringList CommonSurnameList_ConstructContextualMenu() const;
+    bool CommonSurnameList_ContextualMenuAction(const QString& item);
+    // Lists the profile's ancestors of every spelling of the chosen surname.
+    void CommonSurnameList_Change();
+    void ConnectionList_Change();
+    void ConnectionList_DoubleClick();
+    // The one copy item while a row is selected and the point lies on a row.
+    QStringList ConnectionList_ConstructContextualMenu(const QPoint& at) const;
+    bool ConnectionList_ContextualMenuAction(const QString& item);
+
+    // The e-mail letter from the form template, or the reply template when
+    // reply is true; "~" marks its line ends.
+    QString CreateFormLetter(bool reply) const;
 
     // Source keys
     QStringList SourceList_ConstructContextualMenu(const QPoint& at) const;
@@ -289,6 +305,9 @@ class RelativeContainer : public PageContainer {
 
     void ConnectListControls();
     void ConnectSearchControls();
+    void ConnectFamilyControls();
+    // The Event_Summary of the ConnectionList row's ancestor; nullopt when it is gone.
+    std::optional<QString> ConnectionSummary(int row) const;
     ListRowSettings CurrentListRowSettings() const;
     void AddListRow(const ListedRelative& relative, const ListRowSettings& settings);
     // Whether this page's list takes the rows: only while the page is shown;

@@ -108,10 +108,16 @@ void RelativeContainer::ConnectQuoteRemoval() {
 }
 
 bool RelativeContainer::eventFilter(QObject* watched, QEvent* event) {
+    const bool isReturn = event->type() == QEvent::KeyPress &&
+                          static_cast<QKeyEvent*>(event)->text() == "\r";
+    // Return in the surnames reloads the surnames in common; it inserts no line break.
+    if (watched == SurnameList && isReturn) return true;
     if (event->type() == QEvent::KeyRelease) {
         const QString key = static_cast<QKeyEvent*>(event)->text();
         if (watched == FamilyGroup->lineEdit()) {
             FamilyGroup_KeyUp(key);
+        } else if (watched == SurnameList && key == "\r") {
+            SurnameList_KeyUp(key);
         } else if (auto* area = qobject_cast<QPlainTextEdit*>(watched);
                    area && IsDoubleQuote(key)) {
             RemoveDoubleQuotes(area);

@@ -107,8 +107,3 @@ void RelativeContainer::KeysChanged(const QString& item, qint64 keyId) {
     }
     LoadRelativeKeys(RelativeId);
 }
-
-void RelativeContainer::ExportSegments(qint64 row) {
-    // The segment export comes with the page's search and letters.
-    (void)row;
-}

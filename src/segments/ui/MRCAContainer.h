@@ -85,6 +85,8 @@ class MRCAContainer : public QWidget {
     void ClearMatchForm();
     // Refills the group box's rows from GroupNames, sorted.
     void LoadGroupNames();
+    // Cells 0 to 7 of every row of MatchList, in the order shown.
+    QVector<QStringList> ShownSegmentCells() const;
     QColor MatchList_TextColor(int row) const;
     std::optional<int> MatchList_CompareRows(int row1, int row2, int column) const;
 

@@ -155,3 +155,14 @@ void MRCAContainer::ShowBoldRow() {
     }
     m_boldRow = selected;
 }
+
+QVector<QStringList> MRCAContainer::ShownSegmentCells() const {
+    QVector<QStringList> rows;
+    for (int row = 0; row < MatchList->RowCount(); ++row) {
+        QStringList cells;
+        for (int column = kProfileColumn; column <= kSourceColumn; ++column)
+            cells.append(MatchList->Cell(row, column));
+        rows.append(cells);
+    }
+    return rows;
+}

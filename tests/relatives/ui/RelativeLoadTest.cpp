@@ -40,6 +40,7 @@ class RelativeLoadTest : public RelativePageFixture {
                            {"BirthYear", 1850},
                            {"GrpName", "Smith-Jones"}});
         Add("ProfileAhnentafel", {{"ProfileId", profile}, {"Surname", "Jones"}, {"isMaternal", 1}});
+        Add("ProfileSurnames", {{"ProfileId", profile}, {"Surname", "Jones"}});
         Add("MatchKeys", {{"RelativeId", id}, {"MatchSource", 2}, {"MatchKey", "B777"}});
         segment = AddSegment(id, profile, 3, 30.26);
         return id;
