@@ -115,8 +115,8 @@ ExportFixture& Fixture() {
     return fixture;
 }
 
-void BM_Export(benchmark::State& state, TableExport (*spec)()) {
-    const TableExport exporter = spec();
+void BM_Export(benchmark::State& state, TableExport (*describe)()) {
+    const TableExport exporter = describe();
     const QString path = Fixture().folder.filePath(exporter.fileName);
     for (auto _ : state) {
         const Timing read =

@@ -26,7 +26,7 @@ Selection SelectionFor(int row, const QString& text, qint64 status) {
     if (Is(text, kNewWithSurnames)) return {"Status = 0 AND length(Surname_List) > 0", {}, {}};
     // The engine's own text order: byte by byte, so case variants apart are never neighbours.
     if (Is(text, kIdenticalNames))
-        return {"CaseFold(Relative_Name) NOT LIKE '%private%'", {}, "Relative_Name"};
+        return {"instr(CaseFold(Relative_Name), 'private') = 0", {}, "Relative_Name"};
     if (Is(text, kIdenticalEmails)) return {"1", {}, "Contact_Email"};
     return {"Status = ?", {status}, {}};
 }

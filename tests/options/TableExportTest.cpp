@@ -102,7 +102,7 @@ class TableExportTest : public AppFixture {
 
 struct ExportCase {
     const char* golden;
-    TableExport (*spec)();
+    TableExport (*describe)();
     void (*run)();
     Platform::Answer answer;
 };
@@ -131,7 +131,7 @@ TEST_F(TableExportTest, EachExportWritesItsGoldenFileWithOneQuery) {
     FillTables();
     for (const ExportCase& c : kExports) {
         SCOPED_TRACE(c.golden);
-        const TableExport spec = c.spec();
+        const TableExport exporter = c.describe();
         platform.messages.clear();
         platform.cursors.clear();
         platform.answers = {c.answer};
@@ -139,11 +139,11 @@ TEST_F(TableExportTest, EachExportWritesItsGoldenFileWithOneQuery) {
         StatementCounter counter(*App::db);
         c.run();
         EXPECT_EQ(counter.Count(), 1) << counter.statements.join("\n").toStdString();
-        EXPECT_EQ(platform.fileDialogs.last().suggestedName, spec.fileName);
+        EXPECT_EQ(platform.fileDialogs.last().suggestedName, exporter.fileName);
         EXPECT_EQ(platform.fileDialogs.last().filter, App::csvType.Filter());
         EXPECT_EQ(Contents(FilePath(c.golden)), Golden(c.golden));
-        QStringList expected = {spec.completed};
-        if (!spec.notice.isEmpty()) expected.prepend(spec.notice);
+        QStringList expected = {exporter.completed};
+        if (!exporter.notice.isEmpty()) expected.prepend(exporter.notice);
         EXPECT_EQ(platform.messages, expected);
         EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
     }
@@ -169,8 +169,8 @@ TEST_F(TableExportTest, TheAhnentafelQuestionComesAfterTheFileAndNotAfterACancel
 
 TEST_F(TableExportTest, HeadersHaveAsManyNamesAsTheLinesHaveFields) {
     for (const ExportCase& c : kExports) {
-        const TableExport spec = c.spec();
-        EXPECT_EQ(spec.header.split(',').size(), spec.fields.size()) << c.golden;
+        const TableExport exporter = c.describe();
+        EXPECT_EQ(exporter.header.split(',').size(), exporter.fields.size()) << c.golden;
     }
     EXPECT_TRUE(TableExport::RelativeKeys().header.startsWith("Relative Id, Relative Name,"));
 }

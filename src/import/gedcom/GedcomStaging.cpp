@@ -17,7 +17,6 @@ const QString kNoName = QStringLiteral("_____");
 const char* const kSetUp[] = {
     "PRAGMA page_size = 4096",
     "PRAGMA cache_size = 20000",
-    "PRAGMA journal_mode = MEMORY",
     "create table if not exists Marriages ( Id INTEGER, ProfileId INTEGER, FatherId INTEGER, "
     "MotherId INTEGER, Marriage_Date TEXT, Marriage_Location TEXT, PRIMARY KEY (Id) );",
     "create table if not exists Residences ( Id INTEGER, ProfileId INTEGER, AncestorId INTEGER, "
