@@ -29,7 +29,7 @@ constexpr int kRounds = 3;
 constexpr int kSegments = 1000000;
 constexpr int kKnown = 10000;
 constexpr int kRelatives = 50000;
-const QString kRelativeOf = "(1 + (%1 * 7919) % 50000)";
+const QString kRelativeOf = "(1 + ((%1) * 7919) % 49999)";
 
 QString RelativeOf(const QString& segment) { return kRelativeOf.arg(segment); }
 
