@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QSet>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 
@@ -32,9 +33,6 @@ const char* const kUndetermined =
     "SELECT Id, RelativeId, Start_Point, End_Point FROM Matches WHERE ProfileId = ? AND Chr = ? "
     "AND Side = '?' AND IFNULL(Maternal_MRCA, '') = '' AND IFNULL(Paternal_MRCA, '') = '' "
     "ORDER BY Start_Point";
-const char* const kSaveAssignments =
-    "UPDATE Matches SET Grp = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = Matches.Id), "
-    "Side = (SELECT l.Value2 FROM temp.ListedIds l WHERE l.Id = Matches.Id) WHERE ";
 
 struct Choices {
     bool icw = false;
@@ -50,23 +48,23 @@ struct KnownSegment {
     QSet<qint64> generations;
 };
 
-// The undetermined segments of one profile and chromosome.
-struct Chromosome {
-    struct Segment {
-        qint64 id = -1;
-        double start = 0;
-        double end = 0;
-        bool assigned = false;
-    };
-    QVector<Segment> segments;
-    QHash<qint64, QVector<int>> ofRelative;  // indices into segments
-};
-
-struct Assignment {
+// An undetermined segment of the profile and chromosome being worked on.
+struct Undetermined {
+    qint64 relativeId = -1;
     qint64 id = -1;
-    QString group;
-    QString side;
+    double start = 0;
+    double end = 0;
+    bool assigned = false;
 };
+// The undetermined segments of one profile and chromosome, by relative.
+using Chromosome = QVector<Undetermined>;
+
+bool ByRelative(const Undetermined& first, const Undetermined& second) {
+    return first.relativeId < second.relativeId;
+}
+
+// The segments given each side and group.
+using Assignments = QMap<std::pair<QString, QString>, QVector<qint64>>;
 
 // The relatives other than its own whose segments a known segment (by index)
 // gives its side and group to in a pass.
@@ -144,30 +142,31 @@ QMap<std::pair<qint64, qint64>, QVector<int>> ByChromosome(const QVector<KnownSe
 
 Chromosome ReadChromosome(Statement& listing, qint64 profileId, qint64 chr) {
     Chromosome chromosome;
-    std::lock_guard lock(App::db->Mutex());
-    listing.Reset();
-    listing.Bind({profileId, chr});
-    while (listing.Step()) {
-        chromosome.ofRelative[listing.Integer(1)].append(chromosome.segments.size());
-        chromosome.segments.append({listing.Integer(0), listing.Double(2), listing.Double(3)});
+    {
+        std::lock_guard lock(App::db->Mutex());
+        listing.Reset();
+        listing.Bind({profileId, chr});
+        while (listing.Step())
+            chromosome.append(
+                {listing.Integer(1), listing.Integer(0), listing.Double(2), listing.Double(3)});
     }
+    std::sort(chromosome.begin(), chromosome.end(), ByRelative);
     return chromosome;
 }
 
 // Gives the known segment's side and group to the relative's segments that
 // reach into its bounds (rounded to a tenth) and have none yet; the number given.
 qint64 GiveTo(const KnownSegment& segment, qint64 relativeId, Chromosome& chromosome,
-              QVector<Assignment>& assignments) {
-    const auto rows = chromosome.ofRelative.constFind(relativeId);
-    if (rows == chromosome.ofRelative.cend()) return 0;
+              Assignments& assignments) {
+    const auto [first, last] = std::equal_range(chromosome.begin(), chromosome.end(),
+                                                Undetermined{relativeId}, ByRelative);
     const double from = Globals::RoundToTenth(segment.stretch.start);
     const double to = Globals::RoundToTenth(segment.stretch.end);
     qint64 given = 0;
-    for (const int row : *rows) {
-        Chromosome::Segment& target = chromosome.segments[row];
-        if (target.assigned || target.start >= to || target.end <= from) continue;
-        target.assigned = true;
-        assignments.append({target.id, segment.group, segment.side});
+    for (auto target = first; target != last; ++target) {
+        if (target->assigned || target->start >= to || target->end <= from) continue;
+        target->assigned = true;
+        assignments[{segment.side, segment.group}].append(target->id);
         ++given;
     }
     return given;
@@ -177,7 +176,7 @@ qint64 GiveTo(const KnownSegment& segment, qint64 relativeId, Chromosome& chromo
 // chromosome in turn gives its side and group to the overlapping segments of
 // its own relative and of its partners; the number given.
 qint64 RunPass(const QVector<KnownSegment>& known, const QVector<int>& onChromosome, qint64 lowest,
-               const Partners& partners, Chromosome& chromosome, QVector<Assignment>& assignments) {
+               const Partners& partners, Chromosome& chromosome, Assignments& assignments) {
     qint64 given = 0;
     for (qint64 generation = kOldestGeneration; generation >= lowest; --generation) {
         for (const int index : onChromosome) {
@@ -191,13 +190,34 @@ qint64 RunPass(const QVector<KnownSegment>& known, const QVector<int>& onChromos
     return given;
 }
 
-void Save(const QVector<Assignment>& assignments) {
+struct PartnerSets {
+    QVector<QSet<qint64>> triangulated;  // of each known segment
+    QHash<qint64, QSet<qint64>> icw;     // of each relative, when asked for
+};
+
+PartnerSets ReadPartners(const QVector<KnownSegment>& known, bool icw) {
+    QVector<Globals::RelativeStretch> stretches;
+    QVector<qint64> relatives;
+    for (const KnownSegment& segment : known) {
+        stretches.append(segment.stretch);
+        relatives.append(segment.stretch.relativeId);
+    }
+    PartnerSets partners{Globals::TriangulatedPartners(stretches), {}};
+    if (icw) partners.icw = Globals::ICWPartners(relatives);
+    return partners;
+}
+
+// One set statement for the segments of each side and group.
+void Save(const Assignments& assignments) {
     if (assignments.isEmpty()) return;
     Transaction transaction(*App::db);
     ListedIds listed(*App::db);
-    for (const Assignment& assignment : assignments)
-        listed.Add(assignment.id, {assignment.group, assignment.side});
-    App::db->Execute(kSaveAssignments + ListedIds::InList("Id"));
+    for (auto each = assignments.cbegin(); each != assignments.cend(); ++each) {
+        listed.Clear();
+        listed.Add(each.value());
+        App::db->Execute("UPDATE Matches SET Side = ?, Grp = ? WHERE " + ListedIds::InList("Id"),
+                         {each.key().first, each.key().second});
+    }
     transaction.Commit();
 }
 
@@ -212,28 +232,20 @@ void AssignSegmentsToMRCAGroups() {
         Globals::ShowMsg("None found");
         return;
     }
-    QVector<Globals::RelativeStretch> stretches;
-    QVector<qint64> relatives;
-    for (const KnownSegment& segment : *known) {
-        stretches.append(segment.stretch);
-        relatives.append(segment.stretch.relativeId);
-    }
-    const QVector<QSet<qint64>> triangulated = Globals::TriangulatedPartners(stretches);
-    const QHash<qint64, QSet<qint64>> icw =
-        choices->icw ? Globals::ICWPartners(relatives) : QHash<qint64, QSet<qint64>>();
+    const PartnerSets partners = ReadPartners(*known, choices->icw);
     const QSet<qint64> none;
     const Partners triangulatedWith = [&](int index) -> const QSet<qint64>& {
-        return triangulated.at(index);
+        return partners.triangulated.at(index);
     };
     const Partners icwWith = [&](int index) -> const QSet<qint64>& {
-        const auto partners = icw.constFind(known->at(index).stretch.relativeId);
-        return partners == icw.cend() ? none : *partners;
+        const auto found = partners.icw.constFind(known->at(index).stretch.relativeId);
+        return found == partners.icw.cend() ? none : *found;
     };
 
     // A segment takes part only on its own profile and chromosome, so each is done on its own.
     qint64 triangulationCount = 0;
     qint64 icwCount = 0;
-    QVector<Assignment> assignments;
+    Assignments assignments;
     Statement listing(*App::db, kUndetermined);
     const auto chromosomes = ByChromosome(*known);
     for (auto each = chromosomes.cbegin(); each != chromosomes.cend(); ++each) {
