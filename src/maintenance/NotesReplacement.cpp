@@ -28,6 +28,13 @@ const NotesTable kLinks{
     "l.Id = RelativeToProfile.Id) WHERE ",
     1};
 
+// The research notes that the relative page writes are its note pages.
+const NotesTable kPages{
+    "SELECT Id, Research_Notes FROM RelativeNotes",
+    "UPDATE RelativeNotes SET Research_Notes = (SELECT l.Value1 FROM temp.ListedIds l WHERE "
+    "l.Id = RelativeNotes.Id) WHERE ",
+    1};
+
 // Lists the rows whose notes the replacement changes, with their new notes,
 // and writes them; the number of rows read and of rows changed.
 std::pair<qint64, qint64> ReplaceIn(const NotesTable& table, const QString& oldText,
@@ -72,8 +79,9 @@ std::optional<qint64> ReplaceInNotes(const QString& oldText, const QString& newT
     const auto [relatives, relativesChanged] = ReplaceIn(kRelatives, oldText, newText);
     if (relatives == 0) return std::nullopt;
     const qint64 linksChanged = ReplaceIn(kLinks, oldText, newText).second;
+    const qint64 pagesChanged = ReplaceIn(kPages, oldText, newText).second;
     transaction.Commit();
-    return relativesChanged + linksChanged;
+    return relativesChanged + linksChanged + pagesChanged;
 }
 
 }  // namespace NotesReplacement

@@ -4,8 +4,8 @@
 #include <optional>
 
 // The replacement of a text in the relatives' notes: the MRCA note and the
-// research notes of every relative and the profile-specific MRCA note of every
-// link between a relative and a profile.
+// research notes of every relative, its note pages, and the profile-specific
+// MRCA note of every link between a relative and a profile.
 namespace NotesReplacement {
 
 // The text with every occurrence of the old text, letter case ignored,

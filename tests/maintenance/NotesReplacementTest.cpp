@@ -30,7 +30,7 @@ TEST(NotesReplacementTextTest, EveryOccurrenceInAnyCaseInOnePass) {
 
 // Relative 5 holds the old text in both notes, 6 only in its research notes,
 // 7 nowhere; relative 5 has two profile links whose MRCA notes hold it and one
-// that does not.
+// that does not, and a note page that holds it.
 class NotesReplacementTest : public WriterFixture {
   protected:
     void SetUp() override {
@@ -60,11 +60,11 @@ class NotesReplacementTest : public WriterFixture {
     }
 };
 
-TEST_F(NotesReplacementTest, TheThreeNoteColumnsAreReplacedAndTheRowsCounted) {
-    EXPECT_EQ(NotesReplacement::ReplaceInNotes("smith", "Smyth"), 4);
+TEST_F(NotesReplacementTest, TheNoteColumnsAndPagesAreReplacedAndTheRowsCounted) {
+    EXPECT_EQ(NotesReplacement::ReplaceInNotes("smith", "Smyth"), 5);
     EXPECT_EQ(AllNotes(),
               QStringList({"Smyth line|Smyth farm, Smyth", "<null>|a Smyth", "Jones|Jones",
-                           "via Smyth", "Smyth", "Jones", "smith page"}));
+                           "via Smyth", "Smyth", "Jones", "Smyth page"}));
 }
 
 TEST_F(NotesReplacementTest, NothingChangesWithoutAMatchOrAnOldText) {
