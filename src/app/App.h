@@ -79,6 +79,8 @@ public:
     static inline QWidget* DocumentAncestorWindow = nullptr;
     // The research-profile window while it is shown.
     static inline QWidget* ResearchProfileWindow = nullptr;
+    // The notes replacement window while it is shown; at most one exists.
+    static inline QWidget* ReplaceWindow = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;

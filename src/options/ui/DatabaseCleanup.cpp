@@ -11,6 +11,8 @@
 #include "db/DatabaseReport.h"
 #include "import/CsvExport.h"
 #include "maintenance/AhnentafelRoutines.h"
+#include "maintenance/MRCAGroupAssignment.h"
+#include "maintenance/ui/NotesReplace.h"
 #include "options/ui/OptionsControls.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
@@ -326,6 +328,9 @@ void DatabaseCleanup::RunRoutine(qint64 id) {
         case 4:
             RunSegmentReview(id);
             break;
+        case 9:
+            AhnentafelRoutines::LockAhnentafels();
+            break;
         case 10:
             CleanupRoutines::RemoveUnusedGroupNames(ReloadGroupLists);
             break;
@@ -335,11 +340,23 @@ void DatabaseCleanup::RunRoutine(qint64 id) {
         case 12:
             CleanupRoutines::RemoveSegmentData();
             break;
+        case 13:
+            NotesReplace::ShowReplaceWindow(window());
+            break;
+        case 15:
+            MRCAGroupAssignment::AssignSegmentsToMRCAGroups();
+            break;
         case 18:
             CleanupRoutines::DeleteTriangulationsBelow(cmsCriteria->text());
             break;
         case 20:
             AhnentafelRoutines::AssignAhnentafelGroupNames(true);
+            break;
+        case 21:
+            AhnentafelRoutines::UnlockAhnentafels();
+            break;
+        case 22:
+            AhnentafelRoutines::RemoveTreesWithoutParents();
             break;
         case 26:
             Globals::Vacuum();
