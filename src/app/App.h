@@ -79,6 +79,8 @@ public:
     static inline QWidget* DocumentAncestorWindow = nullptr;
     // The research-profile window while it is shown.
     static inline QWidget* ResearchProfileWindow = nullptr;
+    // The relative list page's advanced-search window while it is shown.
+    static inline QWidget* AdvancedSearch = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;
