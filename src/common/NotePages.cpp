@@ -17,10 +17,13 @@ void ConvertNotes(Database& db) {
         return;
     const QString now = NotePageNow();
     Transaction transaction(db);
-    db.Execute(
-        "INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, Research_Notes) "
-        "SELECT Id, ?, ?, Research_Notes FROM Relatives WHERE Research_Notes <> ''",
-        {now, now});
+    // The page holds the text without the white space around it; a text of
+    // white space only makes no page.
+    const QString stripped = "trim(Research_Notes, char(32, 9, 10, 11, 12, 13))";
+    db.Execute("INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, Research_Notes) "
+               "SELECT Id, ?, ?, " +
+                   stripped + " FROM Relatives WHERE " + stripped + " <> ''",
+               {now, now});
     db.Execute("UPDATE Relatives SET Research_Notes = '' WHERE Research_Notes <> ''");
     transaction.Commit();
 }

@@ -89,6 +89,15 @@ TEST_F(NotePagesTest, OpeningTheFileTurnsEveryOldTextIntoAPage) {
     EXPECT_EQ(NotesDump(), once) << "a second open changes nothing";
 }
 
+TEST_F(NotePagesTest, ThePageHoldsTheOldTextWithoutTheWhiteSpaceAroundIt) {
+    AddRelative(1, " \r\n\tmet at\nthe reunion \n");
+    AddRelative(2, "  \r\n\t ");
+    Globals::ConvertNotes(*App::db);
+    EXPECT_EQ(Pages(1), QStringList{"met at\nthe reunion"});
+    EXPECT_TRUE(Pages(2).isEmpty()) << "white space only makes no page";
+    EXPECT_EQ(Count("Relatives", "Research_Notes <> ''"), 0);
+}
+
 TEST_F(NotePagesTest, NothingToConvertWritesNothing) {
     AddRelative(1, "");
     AddPage(1, "a page", "2020-01-02 10:00:00", "2020-01-02 10:00:00");

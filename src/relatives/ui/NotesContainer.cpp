@@ -1,6 +1,5 @@
 #include "relatives/ui/NotesContainer.h"
 
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/NotePages.h"
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -87,8 +87,6 @@ QPlainTextEdit* NotesArea(QWidget* parent) {
     return notes;
 }
 
-QString Now() { return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"); }
-
 void ToOldestPage(RowSet& pages) { pages.MoveToLastRow(); }
 void ToNewestPage(RowSet& pages) { pages.MoveToFirstRow(); }
 void ToOlderPage(RowSet& pages) {
@@ -163,7 +161,8 @@ void NotesContainer::LoadNotes(qint64 noteId) {
     if (!Globals::CurrentProfileId() || m_page.RelativeId < 0) return;
     std::optional<RowSet> pages = App::GetData(
         "SELECT Id, DateCreated, DateUpdated, Research_Notes FROM RelativeNotes "
-        "WHERE RelativeId = ? ORDER BY DateCreated DESC, DateUpdated DESC, Id DESC",
+        "WHERE RelativeId = ? ORDER BY " +
+            Globals::kNotePageOrder,
         {m_page.RelativeId});
     theNotes.reset();
     if (!pages) {
@@ -204,7 +203,7 @@ void NotesContainer::SetText(const QString& text) {
 bool NotesContainer::SaveNotes() {
     const qint64 relativeId = m_page.RelativeId;
     if (relativeId < 0) return false;
-    const QString now = Now();
+    const QString now = Globals::NotePageNow();
     const QString text = MyNotes->toPlainText();
     try {
         const bool shownIsOwn =

@@ -83,6 +83,25 @@ TEST_F(NotesContainerTest, ARelativeWithoutPagesShowsAnEmptyPageThatOnlyASaveSto
     EXPECT_FALSE(notes->hasDataChanged);
 }
 
+TEST_F(NotesContainerTest, AnOldNotesTextIsAPageOnceTheDatabaseIsOpened) {
+    App::db->Execute("UPDATE Relatives SET Research_Notes = ? WHERE Id = ?",
+                     {" \n called her in May \n", relative});
+    App::db->Execute("UPDATE Relatives SET Research_Notes = '   ' WHERE Id = ?", {other});
+    App::db.reset();
+    ASSERT_TRUE(App::OpenDatabase());
+    Show(relative);
+    EXPECT_EQ(Shown(), "called her in May");
+    const QString created =
+        Read("SELECT DateCreated FROM RelativeNotes WHERE RelativeId = ?", {relative}).toString();
+    EXPECT_TRUE(kStamp.match(created).hasMatch()) << created.toStdString();
+    EXPECT_EQ(notes->NotesTitle->text(), "Research Notes (" + created + ")");
+    EXPECT_EQ(StoredText(relative, "Research_Notes"), "");
+    Show(other);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(notes->NotesTitle->text(), "New Research Note");
+    EXPECT_TRUE(StoredPages(other).isEmpty());
+}
+
 TEST_F(NotesContainerTest, PagesComeNewestFirstAndTheButtonsWrapAtBothEnds) {
     const qint64 oldest = AddPage(relative, "oldest", "2020-01-01 10:00:00", "2020-01-01 10:00:00");
     const qint64 tiedLater = AddPage(relative, "tied, later save", "2020-01-01 10:00:00",
