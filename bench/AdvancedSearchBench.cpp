@@ -41,8 +41,8 @@ void Seed() {
                      "Data_Source) SELECT i, 'Relative ' || i || ' ' || " +
                      tag + ", 'r' || i || '.' || " + tag + " || '@mail.example', 'Smith;' || " +
                      tag + " || ';Lee', 'Ancestor ' || " + tag + ", 'Contact ' || " + tag +
-                     ", 'note ' || " + tag + ", 'old notes ' || " + tag + ", 'Dover:' || " +
-                     tag + ", 'H1a ' || " + tag + ", 'R1b ' || " + tag +
+                     ", 'note ' || " + tag + ", 'old notes ' || " + tag + ", 'Dover:' || " + tag +
+                     ", 'H1a ' || " + tag + ", 'R1b ' || " + tag +
                      ", i % 16, '2024-01-01', 2 FROM n");
     App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "

@@ -29,10 +29,10 @@ void Seed() {
     App::db->Execute(kNumberSeries.arg(10) +
                      "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Relative ' || i FROM n");
     App::db->Execute(kNumberSeries.arg(kPages) +
-                     "INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, "
-                     "Research_Notes) SELECT ?, '2020-01-01 10:00:' || printf('%02d', i % 60), "
-                     "'2021-01-01 10:00:00', 'page ' || i || ' ' || "
-                     "replace(printf('%.600c', 'x'), 'x', 'note text ') FROM n",
+                         "INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, "
+                         "Research_Notes) SELECT ?, '2020-01-01 10:00:' || printf('%02d', i % 60), "
+                         "'2021-01-01 10:00:00', 'page ' || i || ' ' || "
+                         "replace(printf('%.600c', 'x'), 'x', 'note text ') FROM n",
                      {kShown});
 }
 

@@ -20,10 +20,11 @@ void ConvertNotes(Database& db) {
     // The page holds the text without the white space around it; a text of
     // white space only makes no page.
     const QString stripped = "trim(Research_Notes, char(32, 9, 10, 11, 12, 13))";
-    db.Execute("INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, Research_Notes) "
-               "SELECT Id, ?, ?, " +
-                   stripped + " FROM Relatives WHERE " + stripped + " <> ''",
-               {now, now});
+    db.Execute(
+        "INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, Research_Notes) "
+        "SELECT Id, ?, ?, " +
+            stripped + " FROM Relatives WHERE " + stripped + " <> ''",
+        {now, now});
     db.Execute("UPDATE Relatives SET Research_Notes = '' WHERE Research_Notes <> ''");
     transaction.Commit();
 }

@@ -16,8 +16,8 @@ QString NotePageNow();
 // Every relative's non-empty old single notes text (Relatives.Research_Notes)
 // becomes a new page dated now, stripped of the white space around it, also
 // beside the pages it has, and the old text is emptied: one insert and one
-// update in one transaction. A text of white space only is emptied too. A relative without
-// old text gets no page. A database error passes to the caller with nothing
-// of the conversion kept.
+// update in one transaction. A text of white space only is emptied and makes
+// no page, as a relative without old text gets none. A database error passes
+// to the caller with nothing of the conversion kept.
 void ConvertNotes(Database& db);
 }  // namespace Globals

@@ -69,8 +69,8 @@ QString Hint(const QString& what) {
     return "Enter values in " + what + " to search separated by a semicolon";
 }
 
-CustomButton* Button(QWidget* parent, const char* name, const QString& caption,
-                     const QString& help, int left) {
+CustomButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& help,
+                     int left) {
     auto* button = new CustomButton(parent);
     button->setObjectName(name);
     button->setGeometry(left, 470, 80, 22);
@@ -94,16 +94,15 @@ AdvanceSearch::AdvanceSearch(RelativeListContainer& list, float mainRatio, QWidg
       EmailList(Criterion(this, 1, "EmailList", "Emails", Hint("Email"))),
       SurnameList(Criterion(this, 2, "SurnameList", "Surnames",
                             "Enter Surnames to search separated by a semicolon")),
-      AncestorList(
-          Criterion(this, 3, "AncestorList", "Ancestor Names", Hint("Ancestor Names"))),
+      AncestorList(Criterion(this, 3, "AncestorList", "Ancestor Names", Hint("Ancestor Names"))),
       MatchKeyList(Criterion(this, 4, "MatchKeyList", "Match Keys",
                              "Enter Match Keys to search separated by a semicolon")),
       ContactList(Criterion(this, 5, "ContactList", "Contacts", Hint("Contact"))),
       MRCANotesList(Criterion(this, 6, "MRCANotesList", "MRCA Notes", Hint("MRCA Notes"))),
       ResearchNotesList(
           Criterion(this, 7, "ResearchNotesList", "Research Notes", Hint("Research Notes"))),
-      FamilyLocationList(Criterion(this, 8, "FamilyLocationList", "Family Locations",
-                                   Hint("Family Locations"))),
+      FamilyLocationList(
+          Criterion(this, 8, "FamilyLocationList", "Family Locations", Hint("Family Locations"))),
       GroupNameList(Criterion(this, 9, "GroupNameList", "Group Names", Hint("Group Names"))),
       MaternalHaploList(Criterion(this, 10, "MaternalHaploList", "Maternal Haplogroup",
                                   Hint("Maternal Haplogroup"))),
@@ -135,8 +134,8 @@ void AdvanceSearch::BuildControls() {
     panel->SetBottomRightColor(kPanelBorder);
     panel->lower();
     TextLine(this, "Search By Multiple Criteria", 12, true, false);
-    TextLine(this, "Use semicolons to separate values and % to indicate partial match", 34,
-             false, true);
+    TextLine(this, "Use semicolons to separate values and % to indicate partial match", 34, false,
+             true);
     btnAny->setChecked(true);
 }
 

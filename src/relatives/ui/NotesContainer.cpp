@@ -32,8 +32,8 @@ const QColor kNotesFill{0xEC, 0xEC, 0xEC};
 
 const QString kNewPageTitle = QStringLiteral("New Research Note");
 
-CustomButton* Button(QWidget* parent, const char* name, const QString& caption,
-                     const QString& help, const QRect& place) {
+CustomButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& help,
+                     const QRect& place) {
     auto* button = new CustomButton(parent);
     button->setObjectName(name);
     button->setGeometry(place);
@@ -45,8 +45,8 @@ CustomButton* Button(QWidget* parent, const char* name, const QString& caption,
 }
 
 // The four navigation buttons stand side by side at the top right.
-CustomButton* NavigationButton(QWidget* parent, int index, const char* name,
-                               const QString& caption, const QString& help) {
+CustomButton* NavigationButton(QWidget* parent, int index, const char* name, const QString& caption,
+                               const QString& help) {
     return Button(parent, name, caption, help, {382 + index * 27, kTopRow, 25, 22});
 }
 
@@ -109,11 +109,11 @@ NotesContainer::NotesContainer(RelativeContainer& page, QWidget* parent)
       btnGoForward(NavigationButton(this, 2, "btnGoForward", ">", "Go to next note")),
       btnGoForward1(NavigationButton(this, 3, "btnGoForward1", ">>", "Go to last note")),
       MyNotes(NotesArea(this)),
-      btnDelete(Button(this, "btnDelete", "Delete Page", "Delete Current Page",
-                       {9, kBottomRow, 87, 22})),
+      btnDelete(
+          Button(this, "btnDelete", "Delete Page", "Delete Current Page", {9, kBottomRow, 87, 22})),
       LastUpdate(Label(this, "LastUpdate", {100, kBottomRow, 290, 22}, false)),
-      btnNewPage(Button(this, "btnNewPage", "Add New Page", "Add new Page",
-                        {394, kBottomRow, 94, 22})),
+      btnNewPage(
+          Button(this, "btnNewPage", "Add New Page", "Add new Page", {394, kBottomRow, 94, 22})),
       m_page(page) {
     setObjectName("RelativeResearch");
     resize(kDesignWidth, kDesignHeight);

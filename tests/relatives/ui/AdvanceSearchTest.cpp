@@ -63,7 +63,8 @@ class AdvanceSearchTest : public RelativeListFixture {
     // The names listed after a search with the criteria typed into their fields.
     QStringList Found(const Criteria& criteria, bool all) {
         AdvanceSearch search(*list, 1.0f);
-        for (const auto& [field, text] : criteria) (search.*field)->setText(QString::fromUtf8(text));
+        for (const auto& [field, text] : criteria)
+            (search.*field)->setText(QString::fromUtf8(text));
         (all ? search.btnAll : search.btnAny)->setChecked(true);
         search.btnSearch_MouseUp(0, 0);
         return SortedNames();
@@ -74,8 +75,7 @@ class AdvanceSearchTest : public RelativeListFixture {
         QCoreApplication::sendEvent(field, &release);
     }
 
-    qint64 ann = -1, bob = -1, cat = -1, dan = -1, eve = -1, fay = -1, gus = -1, ray = -1,
-           max = -1;
+    qint64 ann = -1, bob = -1, cat = -1, dan = -1, eve = -1, fay = -1, gus = -1, ray = -1, max = -1;
 };
 
 TEST_F(AdvanceSearchTest, TheWorkedExamples) {
@@ -109,9 +109,8 @@ TEST_F(AdvanceSearchTest, TheWorkedExamples) {
 }
 
 TEST_F(AdvanceSearchTest, TermsFollowTheStepRules) {
-    const QStringList everyone = {"Ann Smith",  "Bob Smith", "Cat Jones", "Dan Smithers",
-                                  "Eve Lee",    "Fay Smith", "Gus Smith", "Jones Ray",
-                                  "Max MÜLLER"};
+    const QStringList everyone = {"Ann Smith", "Bob Smith", "Cat Jones", "Dan Smithers", "Eve Lee",
+                                  "Fay Smith", "Gus Smith", "Jones Ray", "Max MÜLLER"};
     const struct {
         const char* what;
         Criteria criteria;
@@ -125,10 +124,7 @@ TEST_F(AdvanceSearchTest, TermsFollowTheStepRules) {
          false,
          everyone},
         {"terms joined by ';'", {{&AdvanceSearch::NameList, "ray;jones"}}, true, {"Jones Ray"}},
-        {"terms joined by '; '",
-         {{&AdvanceSearch::NameList, "ray; jones"}},
-         true,
-         {"Jones Ray"}},
+        {"terms joined by '; '", {{&AdvanceSearch::NameList, "ray; jones"}}, true, {"Jones Ray"}},
         {"a second blank belongs to the term",
          {{&AdvanceSearch::NameList, "ray;  jones"}},
          true,
@@ -197,9 +193,9 @@ TEST_F(AdvanceSearchTest, TheSideFilterAndTheProfileOptionNarrowWhatIsListed) {
               QStringList({"Ann Smith", "Bob Smith", "Cat Jones"}));
     App::Options.ProfileSpecificSearchResults = true;
     EXPECT_EQ(Found({{&AdvanceSearch::EmailList, "mail"}}, false), QStringList({"Ann Smith"}));
-    EXPECT_EQ(Found({{&AdvanceSearch::NameList, "smith"}, {&AdvanceSearch::EmailList, "mail"}},
-                    true),
-              QStringList({"Ann Smith"}));
+    EXPECT_EQ(
+        Found({{&AdvanceSearch::NameList, "smith"}, {&AdvanceSearch::EmailList, "mail"}}, true),
+        QStringList({"Ann Smith"}));
     App::Options.ProfileSpecificSearchResults = false;
 }
 
@@ -242,7 +238,8 @@ TEST_F(AdvanceSearchTest, OpensAtTheMainWindowsScaleOfItsDesignSize) {
     const struct {
         float ratio;
         QSize size;
-    } cases[] = {{1.0f, {700, 508}}, {1.5f, {1050, 762}}, {0.25f, {175, 127}}, {0.125f, {700, 508}}};
+    } cases[] = {
+        {1.0f, {700, 508}}, {1.5f, {1050, 762}}, {0.25f, {175, 127}}, {0.125f, {700, 508}}};
     for (const auto& c : cases) {
         AdvanceSearch search(*list, c.ratio);
         EXPECT_EQ(search.size(), c.size) << c.ratio;

@@ -62,8 +62,8 @@ TEST_F(NotesContainerTest, ARelativeWithoutPagesShowsAnEmptyPageThatOnlyASaveSto
     EXPECT_EQ(notes->LastUpdate->text(), "");
     EXPECT_EQ(notes->NotesId, -1);
     EXPECT_FALSE(notes->hasDataChanged);
-    for (CustomButton* button : {notes->btnGoBack1, notes->btnGoBack, notes->btnGoForward,
-                                 notes->btnGoForward1})
+    for (CustomButton* button :
+         {notes->btnGoBack1, notes->btnGoBack, notes->btnGoForward, notes->btnGoForward1})
         emit button->MouseUp(0, 0);
     EXPECT_EQ(WrittenRows(), written) << "loading and moving write nothing";
 
@@ -104,10 +104,10 @@ TEST_F(NotesContainerTest, AnOldNotesTextIsAPageOnceTheDatabaseIsOpened) {
 
 TEST_F(NotesContainerTest, PagesComeNewestFirstAndTheButtonsWrapAtBothEnds) {
     const qint64 oldest = AddPage(relative, "oldest", "2020-01-01 10:00:00", "2020-01-01 10:00:00");
-    const qint64 tiedLater = AddPage(relative, "tied, later save", "2020-01-01 10:00:00",
-                                     "2020-03-01 08:00:00");
-    const qint64 tiedEarlier = AddPage(relative, "tied, earlier save", "2020-01-01 10:00:00",
-                                       "2020-02-01 08:00:00");
+    const qint64 tiedLater =
+        AddPage(relative, "tied, later save", "2020-01-01 10:00:00", "2020-03-01 08:00:00");
+    const qint64 tiedEarlier =
+        AddPage(relative, "tied, earlier save", "2020-01-01 10:00:00", "2020-02-01 08:00:00");
     const qint64 newest = AddPage(relative, "newest", "2021-05-01 14:03:09", "2021-06-01 09:00:00");
     AddPage(other, "another relative's", "2030-01-01 00:00:00", "2030-01-01 00:00:00");
     Show(relative);
@@ -119,31 +119,32 @@ TEST_F(NotesContainerTest, PagesComeNewestFirstAndTheButtonsWrapAtBothEnds) {
         CustomButton* button;
         qint64 shown;
     } steps[] = {
-        {notes->btnGoBack, tiedLater},    {notes->btnGoBack, tiedEarlier},
-        {notes->btnGoBack, oldest},       {notes->btnGoBack, newest},
-        {notes->btnGoForward, oldest},    {notes->btnGoForward, tiedEarlier},
-        {notes->btnGoForward1, newest},   {notes->btnGoBack1, oldest},
-        {notes->btnGoForward1, newest},   {notes->btnGoForward, oldest},
+        {notes->btnGoBack, tiedLater},  {notes->btnGoBack, tiedEarlier},
+        {notes->btnGoBack, oldest},     {notes->btnGoBack, newest},
+        {notes->btnGoForward, oldest},  {notes->btnGoForward, tiedEarlier},
+        {notes->btnGoForward1, newest}, {notes->btnGoBack1, oldest},
+        {notes->btnGoForward1, newest}, {notes->btnGoForward, oldest},
     };
     for (const auto& step : steps) {
         emit step.button->MouseUp(0, 0);
         EXPECT_EQ(notes->NotesId, step.shown) << step.button->Caption().toStdString();
-        EXPECT_EQ(Shown(), Read("SELECT Research_Notes FROM RelativeNotes WHERE Id = ?",
-                                {step.shown})
-                               .toString());
+        EXPECT_EQ(
+            Shown(),
+            Read("SELECT Research_Notes FROM RelativeNotes WHERE Id = ?", {step.shown}).toString());
     }
 
     notes->LoadNotes(tiedEarlier);
     EXPECT_EQ(notes->NotesId, tiedEarlier);
-    notes->LoadNotes(Read("SELECT Id FROM RelativeNotes WHERE RelativeId = ?", {other}).toLongLong());
+    notes->LoadNotes(
+        Read("SELECT Id FROM RelativeNotes WHERE RelativeId = ?", {other}).toLongLong());
     EXPECT_EQ(notes->NotesId, newest) << "another relative's page is never shown";
 }
 
 TEST_F(NotesContainerTest, EveryButtonShowsTheOnlyPageAgain) {
     const qint64 only = AddPage(relative, "only", "2020-01-01 10:00:00", "2020-01-01 10:00:00");
     Show(relative);
-    for (CustomButton* button : {notes->btnGoBack1, notes->btnGoBack, notes->btnGoForward,
-                                 notes->btnGoForward1}) {
+    for (CustomButton* button :
+         {notes->btnGoBack1, notes->btnGoBack, notes->btnGoForward, notes->btnGoForward1}) {
         notes->MyNotes->clear();
         notes->hasDataChanged = false;
         emit button->MouseUp(0, 0);
@@ -168,8 +169,8 @@ TEST_F(NotesContainerTest, ASaveWritesThePageShownOrElseANewPageWithTheEdits) {
         const char* what;
         // Changes the shown page's row before the save.
         const char* change;
-        QStringList pages;      // the relative's pages afterwards
-        QStringList otherPages; // the other relative's
+        QStringList pages;       // the relative's pages afterwards
+        QStringList otherPages;  // the other relative's
     } cases[] = {
         {"its own page is updated", "", {"edited"}, {"Bea's"}},
         {"a page that is gone", "DELETE FROM RelativeNotes WHERE Id = ?", {"edited"}, {"Bea's"}},
@@ -182,7 +183,8 @@ TEST_F(NotesContainerTest, ASaveWritesThePageShownOrElseANewPageWithTheEdits) {
         SCOPED_TRACE(c.what);
         App::db->Execute("DELETE FROM RelativeNotes");
         AddPage(other, "Bea's", "2020-01-01 10:00:00", "2020-01-01 10:00:00");
-        const qint64 shown = AddPage(relative, "page", "2020-01-01 10:00:00", "2020-01-01 10:00:00");
+        const qint64 shown =
+            AddPage(relative, "page", "2020-01-01 10:00:00", "2020-01-01 10:00:00");
         Show(relative);
         notes->MyNotes->setPlainText("edited");
         const QString change = c.change;
@@ -192,8 +194,9 @@ TEST_F(NotesContainerTest, ASaveWritesThePageShownOrElseANewPageWithTheEdits) {
         EXPECT_EQ(StoredPages(relative), c.pages);
         EXPECT_EQ(StoredPages(other), c.otherPages);
         EXPECT_EQ(Shown(), "edited");
-        EXPECT_EQ(notes->NotesId,
-                  Read("SELECT Id FROM RelativeNotes WHERE RelativeId = ?", {relative}).toLongLong());
+        EXPECT_EQ(
+            notes->NotesId,
+            Read("SELECT Id FROM RelativeNotes WHERE RelativeId = ?", {relative}).toLongLong());
     }
     EXPECT_TRUE(platform.messages.isEmpty());
 }
@@ -216,8 +219,9 @@ TEST_F(NotesContainerTest, NewPageStoresPendingEditsThenAnEmptyNewestPage) {
     EXPECT_EQ(Shown(), "");
     EXPECT_EQ(notes->NotesTitle->text(), "New Research Note");
     EXPECT_EQ(notes->LastUpdate->text(), "");
-    EXPECT_EQ(notes->NotesId,
-              Read("SELECT max(Id) FROM RelativeNotes WHERE RelativeId = ?", {relative}).toLongLong());
+    EXPECT_EQ(
+        notes->NotesId,
+        Read("SELECT max(Id) FROM RelativeNotes WHERE RelativeId = ?", {relative}).toLongLong());
     Type("typed on the new page");
     ASSERT_TRUE(notes->SaveNotes());
     EXPECT_EQ(StoredPages(relative), QStringList({"old edited", "typed on the new page"}));
