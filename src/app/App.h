@@ -81,6 +81,8 @@ public:
     static inline QWidget* ResearchProfileWindow = nullptr;
     // The notes replacement window while it is shown; at most one exists.
     static inline QWidget* ReplaceWindow = nullptr;
+    // The relative list page's advanced-search window while it is shown.
+    static inline QWidget* AdvancedSearch = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;

@@ -101,6 +101,8 @@ class RelativeListContainer : public PageContainer {
     void btnSearchSelection_Change();
     void btnSearch_Action();
     void Search_KeyUp(const QString& key);
+    // Opens the advanced-search window, one at a time, modally.
+    void btnAdvancedSearch_MouseUp(int x, int y);
     // Lists the relatives that the box's text finds in the field chosen.
     void SearchForIt();
     void LoadSearchResults(const QString& searchType);

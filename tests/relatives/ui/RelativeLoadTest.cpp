@@ -78,6 +78,7 @@ TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStay
     EXPECT_EQ(Column(page->CommonSurnameList), QStringList({"Jones"}));
     EXPECT_EQ(Column(page->RelativeAncestorList), QStringList({"John Smith"}));
     EXPECT_EQ(page->RelativeResearch->MyNotes->toPlainText(), "wrote to Bob");
+    EXPECT_EQ(page->RelativeResearch->NotesTitle->text(), "Research Notes (2024-01-01)");
     EXPECT_EQ(Column(page->SourceList), QStringList({"FT"}));
     EXPECT_EQ(Column(page->SourceList, 2), QStringList({"B777"}));
     EXPECT_EQ(page->AncestryDetails->text(),
@@ -105,6 +106,8 @@ TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStay
     EXPECT_EQ(page->StatusDate->text(), "");
     EXPECT_EQ(page->AncestryDetails->text(), "");
     EXPECT_EQ(page->RelativeResearch->NotesId, -1);
+    EXPECT_EQ(page->RelativeResearch->NotesTitle->text(), "New Research Note");
+    EXPECT_EQ(page->RelativeResearch->LastUpdate->text(), "");
     for (const ListBox* list :
          {page->SourceList, page->CommonSurnameList, page->RelativeAncestorList,
           page->AssignMRCAs->MatchList, page->AhnentafelPage->RelativeListBox})
