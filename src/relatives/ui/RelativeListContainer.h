@@ -14,6 +14,7 @@
 
 class CustomButton;
 class GroupAnalysisContainer;
+class GroupCompareContainer;
 class CustomPopupMenu;
 class CustomTextField;
 class ListBox;
@@ -75,7 +76,7 @@ class RelativeListContainer : public PageContainer {
     SurnameAnalysisContainer* const SurnameAnalysis;
     CustomPopupMenu* const btnSearchSelection;
     GroupAnalysisContainer* const GroupAnalysis;
-    QWidget* const GroupCompare;
+    GroupCompareContainer* const GroupCompare;
 
     // Page state
     qint64 ScrollIndex = -1;
