@@ -13,6 +13,8 @@ class GroupAnalysis {
     // One couple in one relative's tree.
     struct Entry {
         QString group;
+        // The group folded, which every comparison of groups reads.
+        QString groupKey;
         qint64 relativeId = -1;
         QString husband;
         QString wife;
@@ -30,12 +32,13 @@ class GroupAnalysis {
     // The entries of the relatives' trees, read in one query, in the order of
     // the Ids and then of the stored rows; with profileGroups only their
     // groups count, and never the empty one, "* End of Line *" or one naming
-    // "private". Sorted by group; an entry equal to an earlier one (a relative
-    // passed twice) is dropped.
+    // "private". Sorted by group, stably; an entry equal to an earlier one (a
+    // relative passed twice) is dropped.
     static QVector<Entry> CollectEntries(const QVector<qint64>& relativeIds,
                                          const QStringList* profileGroups);
     // Keeps one entry per group, relative, husband and wife: the one whose
-    // text (generation as text) sorts first; then sorted by group again.
+    // generation as text sorts first. Within a group the entries then follow
+    // their relative's Id as text, then the husband's and the wife's names.
     static QVector<Entry> RemoveRepeatedCouples(QVector<Entry> entries);
     // The groups of the sorted entries with their counts, in entry order;
     // withOthers keeps only the groups that two relatives or more carry.

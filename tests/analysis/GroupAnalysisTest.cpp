@@ -111,7 +111,8 @@ TEST_F(GroupAnalysisTest, TheNormalModeKeepsOneEntryPerCoupleAndGroup) {
         "Smith-Jones");
     ASSERT_EQ(kept.size(), 2);
     for (const Entry& entry : kept) {
-        if (entry.relativeId == a) EXPECT_EQ(entry.generation, 10) << "\"10\" sorts before \"9\"";
+        if (entry.relativeId != a) continue;
+        EXPECT_EQ(entry.generation, 10) << "\"10\" sorts before \"9\"";
     }
 }
 
