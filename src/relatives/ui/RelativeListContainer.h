@@ -91,6 +91,8 @@ class RelativeListContainer : public PageContainer {
     bool MutuallyICW = false;
     QVector<qint64> MutuallyICWs;
     QVector<qint64> MutualrIds;
+    // The sub-page of rlistPanel that the group comparison's Close shows: the
+    // analysis panel that opened it.
     qint64 LastListPage = 0;
 
     // Context menu and its commands
