@@ -128,8 +128,8 @@ void BM_GroupAnalysis(benchmark::State& state) {
             },
             [&] {
                 QVector<qint64> ids;
-                for (const auto& carrier : GroupComparison::Carriers(kGroup, 1).value())
-                    ids.append(carrier.relativeId);
+                const auto carried = GroupComparison::Carriers(kGroup, 1);
+                for (const auto& carrier : carried.value()) ids.append(carrier.relativeId);
                 AnalysisRelatives::Read(ids, 1);
                 segments = GroupComparison::Segments(ids, 1).size();
                 lines = GroupComparison::LinesOfDescent(ids, kGroup).size();

@@ -200,14 +200,16 @@ bool CoupleBefore(const Entry& a, const Entry& b) {
     return QString::number(a.generation) < QString::number(b.generation);
 }
 
-// Appends one group's entries in the order of their texts, one per couple.
-void KeepCouples(Entry* first, Entry* last, QVector<Entry>& kept) {
+// One group's entries in the order of their texts, one per couple.
+QVector<Entry> KeepCouples(Entry* first, Entry* last) {
+    QVector<Entry> kept;
     QVector<std::pair<std::array<char, 21>, Entry*>> order;
     order.reserve(last - first);
     for (Entry* entry = first; entry != last; ++entry)
         order.append({IdText(entry->relativeId), entry});
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return std::memcmp(a.first.data(), b.first.data(), a.first.size()) < 0;
+    });
     for (auto run = order.begin(); run != order.end();) {
         const auto end = std::find_if(run, order.end(), [&](const auto& item) {
             return item.second->relativeId != run->second->relativeId;
@@ -223,6 +225,7 @@ void KeepCouples(Entry* first, Entry* last, QVector<Entry>& kept) {
         }
         run = end;
     }
+    return kept;
 }
 
 }  // namespace
@@ -257,17 +260,18 @@ QVector<GroupAnalysis::Entry> GroupAnalysis::CollectEntries(const QVector<qint64
 }
 
 QVector<GroupAnalysis::Entry> GroupAnalysis::RemoveRepeatedCouples(QVector<Entry> entries) {
-    QVector<Entry> kept;
-    kept.reserve(entries.size());
+    // Each group's kept entries move back in place, behind those before them.
+    qsizetype written = 0;
     Entry* const last = entries.data() + entries.size();
     for (Entry* group = entries.data(); group != last;) {
         Entry* const end = std::find_if(group, last, [&](const Entry& entry) {
             return entry.groupKey != group->groupKey;
         });
-        KeepCouples(group, end, kept);
+        for (Entry& entry : KeepCouples(group, end)) entries[written++] = std::move(entry);
         group = end;
     }
-    return kept;
+    entries.resize(written);
+    return entries;
 }
 
 QVector<GroupAnalysis::Group> GroupAnalysis::CountGroups(const QVector<Entry>& entries,
