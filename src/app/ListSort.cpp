@@ -65,6 +65,11 @@ int ListboxSort(const QString& first, const QString& second) {
     return SortKey(first).Compare(SortKey(second));
 }
 
+int TextSort(const QString& first, const QString& second) {
+    const int order = first.compare(second, Qt::CaseInsensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
 QVector<int> SortedRowOrder(const QVector<QString>& cells, bool ascending) {
     QVector<SortKey> keys;
     keys.reserve(cells.size());

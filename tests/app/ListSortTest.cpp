@@ -80,4 +80,11 @@ TEST(ListSortTest, SortsALargeMixedColumn) {
     EXPECT_EQ(seen.count(false), 0);
 }
 
+TEST(ListSortTest, TextSortComparesNumbersAsTextsIgnoringCase) {
+    EXPECT_EQ(Globals::TextSort("10", "9"), -1);
+    EXPECT_EQ(Globals::TextSort("Smith", "SMITH"), 0);
+    EXPECT_EQ(Globals::TextSort("b", "A"), 1);
+    EXPECT_EQ(Globals::TextSort("", "a"), -1);
+}
+
 }  // namespace

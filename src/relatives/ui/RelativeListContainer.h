@@ -14,6 +14,7 @@
 
 class CustomButton;
 class GroupAnalysisContainer;
+class GroupCompareContainer;
 class CustomPopupMenu;
 class CustomTextField;
 class ListBox;
@@ -75,7 +76,7 @@ class RelativeListContainer : public PageContainer {
     SurnameAnalysisContainer* const SurnameAnalysis;
     CustomPopupMenu* const btnSearchSelection;
     GroupAnalysisContainer* const GroupAnalysis;
-    QWidget* const GroupCompare;
+    GroupCompareContainer* const GroupCompare;
 
     // Page state
     qint64 ScrollIndex = -1;
@@ -90,6 +91,8 @@ class RelativeListContainer : public PageContainer {
     bool MutuallyICW = false;
     QVector<qint64> MutuallyICWs;
     QVector<qint64> MutualrIds;
+    // The sub-page of rlistPanel that the group comparison's Close shows: the
+    // analysis panel that opened it.
     qint64 LastListPage = 0;
 
     // Context menu and its commands
