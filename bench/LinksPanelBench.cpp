@@ -3,7 +3,7 @@
 // and the links panel's address search on the relative page. In the same run
 // the conversion is measured against plain statements that read and write the
 // same rows and columns (an INSERT ... SELECT of the addresses into a scratch
-// table of the links' layout, and the same emptying of the old columns), and
+// copy of the links table, and the same emptying of the old columns), and
 // the search against its queries stepped bare, in rounds that alternate the two.
 
 #include <benchmark/benchmark.h>
@@ -47,6 +47,8 @@ void Seed() {
         "CREATE TABLE ScratchLinks (Id INTEGER PRIMARY KEY, ProfileId INTEGER, RelativeId "
         "INTEGER, Data_Source INTEGER, The_URL TEXT, Type_URL TEXT)");
     App::db->Execute("CREATE INDEX ScratchLinksKey ON ScratchLinks (RelativeId, ProfileId)");
+    // The scratch table holds what the links held before, so that both take rows alike.
+    App::db->Execute("INSERT INTO ScratchLinks SELECT * FROM RelativeLinks");
     work.Commit();
     App::db->Execute("ANALYZE");
 }
@@ -64,7 +66,7 @@ void ResetOldColumns() {
         "RelativeId, Compare_Ancestry_URL = CASE WHEN RelativeId % 3 = 0 THEN "
         "'https://www.ancestry.com/c/' || RelativeId ELSE '' END WHERE RelativeId % 2 = 0");
     App::db->Execute("DELETE FROM RelativeLinks WHERE RelativeId % 2 = 0");
-    App::db->Execute("DELETE FROM ScratchLinks");
+    App::db->Execute("DELETE FROM ScratchLinks WHERE RelativeId % 2 = 0");
     work.Commit();
 }
 
@@ -108,7 +110,7 @@ Timing MeasureConversion(qint64& links) {
         timing.bare = std::min(timing.bare, bare);
         ratios.push_back(run / bare);
     }
-    links = App::db->Query("SELECT count(*) FROM RelativeLinks").Integer(0);
+    links = App::db->Query("SELECT count(*) AS Links FROM RelativeLinks").Integer("Links");
     timing.ratio = Median(QVector<double>(ratios.begin(), ratios.end()));
     return timing;
 }

@@ -1,7 +1,5 @@
 #include "common/OldLinkConversion.h"
 
-#include <QVector>
-
 #include "app/App.h"
 #include "common/Conversions.h"
 #include "common/RecordAccess.h"
@@ -25,94 +23,147 @@ QString WhiteSpace() {
 
 qint64 Code(const char* sourceName) { return Globals::ToMatchSourceCode(sourceName); }
 
-// The relatives to convert: not converted yet, and waiting for a current
-// profile while they hold an other address.
-QVector<qint64> Unconverted(std::optional<qint64> relativeId, bool hasProfile) {
-    QString sql =
-        "SELECT Id, ConvertedLinks, coalesce(Other_Link_URL, '') <> '' FROM Relatives WHERE NOT "
-        "(typeof(ConvertedLinks) IN ('integer', 'real') AND ConvertedLinks <> 0)";
+// The relatives to convert, as a condition on Relatives and its values: not
+// converted yet, and not waiting for a current profile while they hold an
+// other address. A flag stored as text is read as every flag is (FlagValue);
+// the unconverted ones of those stand in the id list.
+struct Selection {
+    QString condition;
     QVariantList values;
+
+    // The relatives' ids, for a column that holds them.
+    QString Ids() const { return "(SELECT Id FROM Relatives WHERE " + condition + ")"; }
+};
+
+Selection Unconverted(std::optional<qint64> relativeId, bool hasProfile, ListedIds& textFlags) {
+    Selection selection{
+        "(ConvertedLinks IS NULL OR (typeof(ConvertedLinks) IN ('integer', "
+        "'real') AND ConvertedLinks = 0) OR " +
+            ListedIds::InList("Id") + ") AND (? OR coalesce(Other_Link_URL, '') = '')",
+        {hasProfile}};
+    QString sql =
+        "SELECT Id, ConvertedLinks FROM Relatives WHERE typeof(ConvertedLinks) IN "
+        "('text', 'blob')";
     if (relativeId) {
+        selection.condition += " AND Id = ?";
+        selection.values.append(*relativeId);
         sql += " AND Id = ?";
-        values.append(*relativeId);
     }
-    QVector<qint64> ids;
     Statement rows(*App::db, sql);
-    rows.Bind(values);
+    if (relativeId) rows.Bind({*relativeId});
     while (rows.Step()) {
-        if (Globals::FlagValue(rows.Value(1))) continue;
-        if (rows.Integer(2) != 0 && !hasProfile) continue;
-        ids.append(rows.Integer(0));
+        if (!Globals::FlagValue(rows.Value(1))) textFlags.Add(rows.Integer(0));
     }
-    return ids;
+    return selection;
 }
 
-void CollectOldLinks(std::optional<qint64> profileId) {
-    Database& db = *App::db;
-    db.Execute(
-        "CREATE TEMP TABLE IF NOT EXISTS OldLinks (Seq INTEGER PRIMARY KEY, ProfileId, "
-        "RelativeId, Data_Source, The_URL, Type_URL)");
-    db.Execute(
-        "CREATE INDEX IF NOT EXISTS temp.OldLinksKey ON OldLinks (RelativeId, ProfileId, "
-        "Data_Source)");
-    db.Execute("DELETE FROM temp.OldLinks");
-    const QString insert =
-        "INSERT INTO temp.OldLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) ";
-    db.Execute(insert +
-                   "SELECT -1, Id, CASE WHEN instr(CaseFold(Family_Tree_URL), 'myheritage') "
-                   "THEN ? WHEN instr(CaseFold(Family_Tree_URL), 'ancestry') THEN ? "
-                   "WHEN instr(CaseFold(Family_Tree_URL), 'familytreedna') THEN ? ELSE ? END, "
-                   "Family_Tree_URL, 'Tree' FROM Relatives WHERE " +
-                   ListedIds::InList("Id") + " AND trim(Family_Tree_URL, ?) <> '' ORDER BY Id",
-               {Code("MyHeritage"), Code("Archived"), Code("FTDNA"), Code("Combined"),
-                WhiteSpace()});
-    if (profileId)
-        db.Execute(insert +
-                       "SELECT ?, Id, CASE WHEN instr(CaseFold(Other_Link_URL), 'myheritage') "
-                       "THEN ? ELSE ? END, Other_Link_URL, 'Profile' FROM Relatives WHERE " +
-                       ListedIds::InList("Id") + " AND coalesce(Other_Link_URL, '') <> '' "
-                       "ORDER BY Id",
-                   {*profileId, Code("MyHeritage"), Code("Combined")});
-    for (const auto& [column, source] : {std::pair{"Compare_23andMe_URL", "23andMe"},
-                                         std::pair{"Compare_Ancestry_URL", "Archived"}})
-        db.Execute(insert + "SELECT ProfileId, RelativeId, ?, " + column +
-                       ", 'Profile' FROM RelativeToProfile WHERE " +
-                       ListedIds::InList("RelativeId") + " AND coalesce(" + column +
-                       ", '') <> '' ORDER BY Id",
-                   {Code(source)});
-    // A later address of one profile and source replaces an earlier one.
-    db.Execute(
-        "DELETE FROM temp.OldLinks WHERE Type_URL = 'Profile' AND Seq NOT IN (SELECT max(Seq) "
-        "FROM temp.OldLinks WHERE Type_URL = 'Profile' GROUP BY RelativeId, ProfileId, "
-        "Data_Source)");
+bool AnyOf(const Selection& relatives) {
+    return !App::db
+                ->Query("SELECT 1 FROM Relatives WHERE " + relatives.condition + " LIMIT 1",
+                        relatives.values)
+                .AfterLastRow();
 }
 
-void StoreOldLinks() {
-    Database& db = *App::db;
-    // A stored profile link takes the address; its first row, as one at a time would.
-    db.Execute(
-        "UPDATE RelativeLinks SET The_URL = (SELECT o.The_URL FROM temp.OldLinks o WHERE "
-        "o.RelativeId = RelativeLinks.RelativeId AND o.ProfileId = RelativeLinks.ProfileId AND "
-        "o.Data_Source = RelativeLinks.Data_Source AND o.Type_URL = 'Profile') WHERE Id IN "
-        "(SELECT min(k.Id) FROM RelativeLinks k JOIN temp.OldLinks o ON k.RelativeId = "
-        "o.RelativeId AND k.ProfileId = o.ProfileId AND k.Data_Source = o.Data_Source AND "
-        "k.Type_URL = o.Type_URL WHERE o.Type_URL = 'Profile' GROUP BY k.RelativeId, "
-        "k.ProfileId, k.Data_Source)");
-    // A tree link is kept whatever profile its row names.
-    db.Execute(
-        "INSERT INTO RelativeLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) "
-        "SELECT o.ProfileId, o.RelativeId, o.Data_Source, o.The_URL, o.Type_URL FROM "
-        "temp.OldLinks o WHERE NOT EXISTS (SELECT 1 FROM RelativeLinks k WHERE k.RelativeId = "
-        "o.RelativeId AND k.Data_Source = o.Data_Source AND k.Type_URL = o.Type_URL AND "
-        "(o.Type_URL = 'Tree' OR k.ProfileId = o.ProfileId)) ORDER BY o.Seq");
-    db.Execute("DELETE FROM temp.OldLinks");
-    db.Execute("UPDATE RelativeToProfile SET Compare_23andMe_URL = '', Compare_Ancestry_URL = '' "
-               "WHERE " +
-               ListedIds::InList("RelativeId"));
-    db.Execute(
+const QString kInsertLinks =
+    "INSERT INTO RelativeLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) ";
+// Added only where the relative has no link of that kind and source (and, for
+// a profile link, profile); a tree link counts whatever profile its row names.
+// Relatives without any link need no such test.
+QString WithoutLink(bool hasLinks) {
+    if (!hasLinks) return {};
+    return " WHERE NOT EXISTS (SELECT 1 FROM RelativeLinks k WHERE k.RelativeId = a.RelativeId "
+           "AND k.Data_Source = a.Data_Source AND k.Type_URL = a.Type_URL AND (a.Type_URL = "
+           "'Tree' OR k.ProfileId = a.ProfileId))";
+}
+
+// The address is folded once: LIMIT keeps the innermost query from being merged
+// into the ones that read its folded text.
+void StoreTreeAddresses(const Selection& relatives, bool hasLinks) {
+    App::db->Execute(
+        kInsertLinks +
+            "SELECT * FROM (SELECT -1 AS ProfileId, RelativeId, CASE WHEN instr(Folded, "
+            "'myheritage') THEN ? WHEN instr(Folded, 'ancestry') THEN ? WHEN instr(Folded, "
+            "'familytreedna') THEN ? ELSE ? END AS Data_Source, The_URL, 'Tree' AS Type_URL FROM "
+            "(SELECT Id AS RelativeId, Family_Tree_URL AS The_URL, CaseFold(Family_Tree_URL) AS "
+            "Folded FROM Relatives WHERE " +
+            relatives.condition + " AND trim(Family_Tree_URL, ?) <> '' LIMIT -1)) a" +
+            WithoutLink(hasLinks),
+        QVariantList{Code("MyHeritage"), Code("Archived"), Code("FTDNA"), Code("Combined")} +
+            relatives.values + QVariantList{WhiteSpace()});
+}
+
+// The addresses (a query of the links' five columns, one row per relative,
+// profile and source) replace the first stored profile link of their relative,
+// profile and source, or are added.
+void StoreProfileAddresses(const QString& addresses, const QVariantList& values, bool hasLinks) {
+    const QString given = "(" + addresses + ") a";
+    if (hasLinks)
+        App::db->Execute(
+            "UPDATE RelativeLinks SET The_URL = (SELECT a.The_URL FROM " + given +
+                " WHERE a.RelativeId = RelativeLinks.RelativeId AND a.ProfileId = "
+                "RelativeLinks.ProfileId AND a.Data_Source = RelativeLinks.Data_Source) WHERE Id "
+                "IN "
+                "(SELECT min(k.Id) FROM RelativeLinks k JOIN " +
+                given +
+                " ON k.RelativeId = a.RelativeId AND k.ProfileId = a.ProfileId AND k.Data_Source = "
+                "a.Data_Source WHERE k.Type_URL = 'Profile' GROUP BY k.RelativeId, k.ProfileId, "
+                "k.Data_Source)",
+            values + values);
+    App::db->Execute(kInsertLinks + "SELECT * FROM " + given + WithoutLink(hasLinks), values);
+}
+
+void StoreOtherAddresses(const Selection& relatives, qint64 profileId, bool hasLinks) {
+    StoreProfileAddresses(
+        "SELECT ? AS ProfileId, Id AS RelativeId, CASE WHEN instr(CaseFold(Other_Link_URL), "
+        "'myheritage') THEN ? ELSE ? END AS Data_Source, Other_Link_URL AS The_URL, 'Profile' AS "
+        "Type_URL FROM Relatives WHERE " +
+            relatives.condition + " AND coalesce(Other_Link_URL, '') <> ''",
+        QVariantList{profileId, Code("MyHeritage"), Code("Combined")} + relatives.values, hasLinks);
+}
+
+// The compare addresses of the relatives' pairs; of several pairs of one
+// relative and profile the last one's address counts.
+QString CompareAddresses(const Selection& relatives, const QString& column) {
+    // "+" keeps the pairs read in table order rather than relative by relative.
+    return "SELECT p.ProfileId AS ProfileId, p.RelativeId AS RelativeId, ? AS Data_Source, p." +
+           column +
+           " AS The_URL, 'Profile' AS Type_URL FROM RelativeToProfile p WHERE "
+           "+p.RelativeId IN " +
+           relatives.Ids() + " AND coalesce(p." + column +
+           ", '') <> '' AND NOT EXISTS (SELECT 1 FROM RelativeToProfile q WHERE q.RelativeId = "
+           "p.RelativeId AND q.ProfileId = p.ProfileId AND q.Id > p.Id AND coalesce(q." +
+           column + ", '') <> '')";
+}
+
+void StoreCompareAddresses(const Selection& relatives, bool hasLinks) {
+    StoreProfileAddresses(CompareAddresses(relatives, "Compare_23andMe_URL") + " UNION ALL " +
+                              CompareAddresses(relatives, "Compare_Ancestry_URL"),
+                          QVariantList{Code("23andMe")} + relatives.values +
+                              QVariantList{Code("Archived")} + relatives.values,
+                          hasLinks);
+}
+
+// Whether any of the relatives has a link that an address could meet.
+bool HasLinks(const Selection& relatives) {
+    return !App::db
+                ->Query("SELECT 1 FROM RelativeLinks WHERE RelativeId IN " + relatives.Ids() +
+                            " LIMIT 1",
+                        relatives.values)
+                .AfterLastRow();
+}
+
+// Last: the relatives are no longer selected once they are marked.
+void EmptyOldColumns(const Selection& relatives) {
+    App::db->Execute(
+        "UPDATE RelativeToProfile SET Compare_23andMe_URL = '', Compare_Ancestry_URL = '' WHERE "
+        "RelativeId IN " +
+            relatives.Ids(),
+        relatives.values);
+    App::db->Execute(
         "UPDATE Relatives SET Family_Tree_URL = '', Other_Link_URL = '', ConvertedLinks = 1 "
         "WHERE " +
-        ListedIds::InList("Id"));
+            relatives.condition,
+        relatives.values);
 }
 
 }  // namespace
@@ -122,11 +173,14 @@ void Run(std::optional<qint64> relativeId) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     try {
         Transaction transaction(*App::db);
-        const QVector<qint64> ids = Unconverted(relativeId, profileId.has_value());
-        if (ids.isEmpty()) return;
-        const ListedIds listed(*App::db, ids);
-        CollectOldLinks(profileId);
-        StoreOldLinks();
+        ListedIds textFlags(*App::db);
+        const Selection relatives = Unconverted(relativeId, profileId.has_value(), textFlags);
+        if (!AnyOf(relatives)) return;
+        const bool hasLinks = HasLinks(relatives);
+        StoreTreeAddresses(relatives, hasLinks);
+        if (profileId) StoreOtherAddresses(relatives, *profileId, hasLinks);
+        StoreCompareAddresses(relatives, hasLinks);
+        EmptyOldColumns(relatives);
         transaction.Commit();
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("ConvertURLs", error, false);

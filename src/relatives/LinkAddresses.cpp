@@ -64,8 +64,7 @@ Opening TreeLinkOpening(const QString& source, const QString& link) {
     return Checked(link);
 }
 
-MailMessage MailtoAddress(const QString& addresses, const QString& subject,
-                          const QString& letter) {
+MailMessage MailtoAddress(const QString& addresses, const QString& subject, const QString& letter) {
     MailMessage message;
     QStringList recipients;
     for (const QString& typed : addresses.split(';')) {

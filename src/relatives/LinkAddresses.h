@@ -35,8 +35,8 @@ Opening TreeLinkOpening(const QString& source, const QString& link);
 // A message to the mail program: the addresses (separated by ";") that may
 // carry one, with subject and letter ("~" at its line ends) percent-encoded.
 struct MailMessage {
-    QString address;  // empty when no address could carry the message
-    QStringList refused;  // typed addresses that are not plain mail addresses
+    QString address;             // empty when no address could carry the message
+    QStringList refused;         // typed addresses that are not plain mail addresses
     bool letterLeftOut = false;  // too long for a mail address: subject only
 };
 MailMessage MailtoAddress(const QString& addresses, const QString& subject, const QString& letter);

@@ -208,7 +208,7 @@ TEST_F(LinkConversionTest, OldColumnsBecomeLinksOnceAndAreEmptied) {
     Globals::ConvertURLs(5);  // a converted relative is left alone
     EXPECT_EQ(Links(), converted);
     EXPECT_EQ(RelativeColumns(), "http://new||kept|1");
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join("|").toStdString();
 }
 
 TEST_F(LinkConversionTest, TreeAddressesChooseTheirSourceByTheSiteTheyName) {

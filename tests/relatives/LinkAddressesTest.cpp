@@ -35,7 +35,8 @@ TEST(LinkAddressesTest, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
 }
 
 TEST(LinkAddressesTest, ProfileLinksOpenAsTypedOrAreBuiltFromABareId) {
-    const QVector<ProfileKey> keys = Keys({{"FTDNA", "F1"}, {"archived", "K 7"}, {"Archived", "K8"}});
+    const QVector<ProfileKey> keys =
+        Keys({{"FTDNA", "F1"}, {"archived", "K 7"}, {"Archived", "K8"}});
     const struct {
         QString source;
         QString link;
@@ -56,8 +57,10 @@ TEST(LinkAddressesTest, ProfileLinksOpenAsTypedOrAreBuiltFromABareId) {
     for (const auto& c : cases) {
         const LinkAddresses::Opening opening =
             LinkAddresses::ProfileLinkOpening(c.source, c.link, keys, kDomain);
-        EXPECT_EQ(opening.address, c.address) << c.source.toStdString() << " " << c.link.toStdString();
-        EXPECT_EQ(opening.message, c.message) << c.source.toStdString() << " " << c.link.toStdString();
+        EXPECT_EQ(opening.address, c.address)
+            << c.source.toStdString() << " " << c.link.toStdString();
+        EXPECT_EQ(opening.message, c.message)
+            << c.source.toStdString() << " " << c.link.toStdString();
     }
     const LinkAddresses::Opening noKey =
         LinkAddresses::ProfileLinkOpening("Archived", "m1", Keys({{"FTDNA", "F1"}}), kDomain);
@@ -82,8 +85,10 @@ TEST(LinkAddressesTest, TreeLinksOpenAsTypedOrAs23andMeProfilePages) {
     };
     for (const auto& c : cases) {
         const LinkAddresses::Opening opening = LinkAddresses::TreeLinkOpening(c.source, c.link);
-        EXPECT_EQ(opening.address, c.address) << c.source.toStdString() << " " << c.link.toStdString();
-        EXPECT_EQ(opening.message, c.message) << c.source.toStdString() << " " << c.link.toStdString();
+        EXPECT_EQ(opening.address, c.address)
+            << c.source.toStdString() << " " << c.link.toStdString();
+        EXPECT_EQ(opening.message, c.message)
+            << c.source.toStdString() << " " << c.link.toStdString();
     }
 }
 
@@ -94,7 +99,9 @@ TEST(LinkAddressesTest, MailAddressesCarryOnlyTheirRecipientsSubjectAndLetter) {
         QStringList refused;
     } cases[] = {
         {"ann@example.org", "mailto:ann@example.org?subject=S&body=L", {}},
-        {" ann@example.org ; bob+x@example.org;", "mailto:ann@example.org,bob+x@example.org?subject=S&body=L", {}},
+        {" ann@example.org ; bob+x@example.org;",
+         "mailto:ann@example.org,bob+x@example.org?subject=S&body=L",
+         {}},
         {"a@b.c?bcc=x@y.z", "", {"a@b.c?bcc=x@y.z"}},
         {"a@b.c&cc=x@y.z; ok@y.z", "mailto:ok@y.z?subject=S&body=L", {"a@b.c&cc=x@y.z"}},
         {"a@b.c\nBcc: x@y.z", "", {"a@b.c\nBcc: x@y.z"}},

@@ -96,31 +96,31 @@ ScalingFrame* Frame() {
 LinkControl::LinkControl(QWidget* parent)
     : QWidget(parent),
       Rectangle13(Placed(Frame(), this, "Rectangle13", {0, 0, kWidth, kHeight})),
-      RelativeName7(Caption(Rectangle13, "RelativeName7", "Associated Email Addresses",
-                            {10, 9, 350, 20})),
+      RelativeName7(
+          Caption(Rectangle13, "RelativeName7", "Associated Email Addresses", {10, 9, 350, 20})),
       Email(Field(Rectangle13, "Email", "Contact's Email Addresses", {9, 30, 320, 22})),
       btnSearch2(Placed(new QPushButton, Rectangle13, "btnSearch2", {330, 25, 27, 27})),
       btnEmail(Button(Rectangle13, "btnEmail", "Send Email",
                       "Copy form letter to clipboard and send if email addresses present.",
                       {364, 30, 120, 22})),
-      RelativeName6(Caption(Rectangle13, "RelativeName6", "Family Tree Links by Source",
-                            {9, 56, 351, 20})),
+      RelativeName6(
+          Caption(Rectangle13, "RelativeName6", "Family Tree Links by Source", {9, 56, 351, 20})),
       RelativeName8(Caption(Rectangle13, "RelativeName8", "Source", {364, 56, 83, 20})),
-      FamilyTree(Field(Rectangle13, "FamilyTree", "URL Link to Relative's Family Tree",
-                       {9, 77, 350, 22})),
+      FamilyTree(
+          Field(Rectangle13, "FamilyTree", "URL Link to Relative's Family Tree", {9, 77, 350, 22})),
       FTSourceList(Popup(Rectangle13, "FTSourceList", "Tree",
                          "Select the source of the family tree", {364, 77, 83, 22})),
       btnFamilyTree(Button(Rectangle13, "btnFamilyTree", "Go", "Open family tree in browser",
                            {451, 77, 33, 22})),
-      RelativeName5(Caption(Rectangle13, "RelativeName5", "DNA Profile Links by Source",
-                            {9, 103, 350, 20})),
+      RelativeName5(
+          Caption(Rectangle13, "RelativeName5", "DNA Profile Links by Source", {9, 103, 350, 20})),
       RelativeName9(Caption(Rectangle13, "RelativeName9", "Source", {364, 103, 83, 20})),
-      TestingProfile(Field(Rectangle13, "TestingProfile",
-                           "URL Link to Relative's DNA Profile Page", {10, 124, 350, 22})),
+      TestingProfile(Field(Rectangle13, "TestingProfile", "URL Link to Relative's DNA Profile Page",
+                           {10, 124, 350, 22})),
       ProfileSourceList(Popup(Rectangle13, "ProfileSourceList", "Profile",
                               "Select the source of the DNA Profile page", {364, 124, 83, 22})),
-      btnProfile(Button(Rectangle13, "btnProfile", "Go", "Open Source Profile Page",
-                        {451, 124, 33, 22})) {
+      btnProfile(
+          Button(Rectangle13, "btnProfile", "Go", "Open Source Profile Page", {451, 124, 33, 22})) {
     setObjectName("Links");
     resize(kWidth, kHeight);
     Email->SetHelp("Enter email addresses separated by a semicolon");
@@ -144,8 +144,7 @@ void LinkControl::ConnectControls() {
             &LinkControl::TestingProfile_TextChange);
     connect(TestingProfile, &CustomTextField::KeyUp, this, &LinkControl::TestingProfile_KeyUp);
     connect(FamilyTree, &CustomTextField::KeyUp, this, &LinkControl::FamilyTree_KeyUp);
-    connect(FTSourceList, &QComboBox::currentIndexChanged, this,
-            &LinkControl::FTSourceList_Change);
+    connect(FTSourceList, &QComboBox::currentIndexChanged, this, &LinkControl::FTSourceList_Change);
     connect(ProfileSourceList, &QComboBox::currentIndexChanged, this,
             &LinkControl::ProfileSourceList_Change);
     connect(btnProfile, &CustomButton::MouseUp, this, &LinkControl::btnProfile_MouseUp);

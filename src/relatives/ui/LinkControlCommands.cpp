@@ -38,8 +38,8 @@ void LinkControl::ConnectMenus() {
     auto offer = [this](CustomTextField* field, auto entries, auto action) {
         field->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(field, &QWidget::customContextMenuRequested, this, [=, this](QPoint at) {
-            const QString chosen = ContextMenus::Choose(field, (this->*entries)(),
-                                                        field->mapToGlobal(at));
+            const QString chosen =
+                ContextMenus::Choose(field, (this->*entries)(), field->mapToGlobal(at));
             if (!chosen.isEmpty()) (this->*action)(chosen);
         });
     };
@@ -244,8 +244,8 @@ void LinkControl::btnEmail_MouseUp() {
     Globals::ToClipboard(WithLineEnds(letter));
     LinkAddresses::MailMessage mail;
     if (!Email->text().isEmpty()) {
-        mail = LinkAddresses::MailtoAddress(Addresses(), "DNA Match with " + page.RelativeName->text(),
-                                            letter);
+        mail = LinkAddresses::MailtoAddress(Addresses(),
+                                            "DNA Match with " + page.RelativeName->text(), letter);
         if (!mail.address.isEmpty()) Platform::Current().OpenUrl(mail.address);
     }
     page.btnStatusSelect->setCurrentIndex(kEmailedStatus);
@@ -255,12 +255,14 @@ void LinkControl::btnEmail_MouseUp() {
         // Under the privacy option no address is named.
         const QString named = App::Options.Privatize ? QString("An address of the relative")
                                                      : mail.refused.join("; ");
-        Globals::ShowMsg(named + " is not a plain e-mail address and was not handed to the mail "
+        Globals::ShowMsg(named +
+                         " is not a plain e-mail address and was not handed to the mail "
                          "program.  The letter is on the clipboard.");
     }
     if (mail.letterLeftOut)
-        Globals::ShowMsg("The letter is too long to hand to the mail program.  It is on the "
-                         "clipboard: paste it into the message.");
+        Globals::ShowMsg(
+            "The letter is too long to hand to the mail program.  It is on the "
+            "clipboard: paste it into the message.");
 }
 
 void LinkControl::btnSearch2_Action() {

@@ -29,12 +29,13 @@ class LinkControlTest : public RelativePageFixture {
     // The relative's links as "profile:source:url", in table order; "P" is the first profile.
     QStringList Stored() const {
         QStringList stored;
-        RowSet rows = App::db->Query(
-            "SELECT * FROM RelativeLinks WHERE RelativeId = ? ORDER BY Id", {relative});
+        RowSet rows = App::db->Query("SELECT * FROM RelativeLinks WHERE RelativeId = ? ORDER BY Id",
+                                     {relative});
         for (; !rows.AfterLastRow(); rows.MoveToNextRow())
-            stored.append(QString("%1:%2:%3")
-                              .arg(rows.Integer("ProfileId") == profile ? "P" : rows.Text("ProfileId"),
-                                   rows.Text("Data_Source"), rows.Text("The_URL")));
+            stored.append(
+                QString("%1:%2:%3")
+                    .arg(rows.Integer("ProfileId") == profile ? "P" : rows.Text("ProfileId"),
+                         rows.Text("Data_Source"), rows.Text("The_URL")));
         return stored;
     }
     void Show() { page->LoadRelativeRecord(relative, -1); }
@@ -109,21 +110,41 @@ TEST_F(LinkControlTest, LinkEditsFollowTheFlagsThroughSourceSwitchesAndSaves) {
         bool bySwitch;  // else by the page's save
         QStringList stored;
     } cases[] = {
-        {"typed tree link, switch", Step::TypeTree, false, true,
+        {"typed tree link, switch",
+         Step::TypeTree,
+         false,
+         true,
          {"-1:2:http://new", "P:2:http://p"}},
-        {"typed tree link, save", Step::TypeTree, true, false,
-         {"-1:2:http://new", "P:2:http://p"}},
-        {"pasted tree link sets no flag", Step::PasteTree, false, true,
+        {"typed tree link, save", Step::TypeTree, true, false, {"-1:2:http://new", "P:2:http://p"}},
+        {"pasted tree link sets no flag",
+         Step::PasteTree,
+         false,
+         true,
          {"-1:2:http://old", "P:2:http://p"}},
-        {"emptied tree field removes nothing", Step::EmptyTree, false, true,
+        {"emptied tree field removes nothing",
+         Step::EmptyTree,
+         false,
+         true,
          {"-1:2:http://old", "P:2:http://p"}},
-        {"typed profile link, switch", Step::TypeProfile, false, true,
+        {"typed profile link, switch",
+         Step::TypeProfile,
+         false,
+         true,
          {"-1:2:http://old", "P:2:http://new"}},
-        {"pasted profile link, switch", Step::PasteProfile, false, true,
+        {"pasted profile link, switch",
+         Step::PasteProfile,
+         false,
+         true,
          {"-1:2:http://old", "P:2:http://new"}},
-        {"emptied profile field deletes, switch", Step::EmptyProfile, false, true,
+        {"emptied profile field deletes, switch",
+         Step::EmptyProfile,
+         false,
+         true,
          {"-1:2:http://old"}},
-        {"emptied profile field deletes, save", Step::EmptyProfile, false, false,
+        {"emptied profile field deletes, save",
+         Step::EmptyProfile,
+         false,
+         false,
          {"-1:2:http://old"}},
     };
     for (const auto& c : cases) {
@@ -137,12 +158,24 @@ TEST_F(LinkControlTest, LinkEditsFollowTheFlagsThroughSourceSwitchesAndSaves) {
         ASSERT_EQ(links->ProfileSourceList->currentText(), "FTDNA") << c.name;
         platform.clipboardText = "http://new";
         switch (c.step) {
-            case Step::TypeTree: Type(links->FamilyTree, "http://new"); break;
-            case Step::PasteTree: links->FamilyTree_ContextualMenuAction("Paste"); break;
-            case Step::EmptyTree: Type(links->FamilyTree, ""); break;
-            case Step::TypeProfile: Type(links->TestingProfile, "http://new"); break;
-            case Step::PasteProfile: links->TestingProfile_ContextualMenuAction("paste"); break;
-            case Step::EmptyProfile: Type(links->TestingProfile, ""); break;
+            case Step::TypeTree:
+                Type(links->FamilyTree, "http://new");
+                break;
+            case Step::PasteTree:
+                links->FamilyTree_ContextualMenuAction("Paste");
+                break;
+            case Step::EmptyTree:
+                Type(links->FamilyTree, "");
+                break;
+            case Step::TypeProfile:
+                Type(links->TestingProfile, "http://new");
+                break;
+            case Step::PasteProfile:
+                links->TestingProfile_ContextualMenuAction("paste");
+                break;
+            case Step::EmptyProfile:
+                Type(links->TestingProfile, "");
+                break;
         }
         if (c.bySwitch) {
             Choose(links->FTSourceList, "MyHeritage");
@@ -150,8 +183,7 @@ TEST_F(LinkControlTest, LinkEditsFollowTheFlagsThroughSourceSwitchesAndSaves) {
         } else {
             EXPECT_TRUE(page->CheckForChange(true)) << c.name;
         }
-        EXPECT_EQ(Stored(), c.stored)
-            << c.name;
+        EXPECT_EQ(Stored(), c.stored) << c.name;
         EXPECT_FALSE(links->FTChanged) << c.name;
         EXPECT_FALSE(links->ProfileLinkChanged) << c.name;
         EXPECT_TRUE(platform.messages.isEmpty()) << c.name;
@@ -192,8 +224,7 @@ TEST_F(LinkControlTest, TheMenusAndReturnSaveWithAMessageAndDeleteTheShownLink) 
     EXPECT_EQ(platform.messages, QStringList({"FamilyTree for FTDNA saved"}));
     links->TestingProfile_ContextualMenuAction("Save DNA Profile Link");
     EXPECT_EQ(platform.messages.last(), "DNA Profile link for FTDNA saved");
-    EXPECT_EQ(Stored(),
-              QStringList({"-1:2:http://new", "P:2:http://p"}));
+    EXPECT_EQ(Stored(), QStringList({"-1:2:http://new", "P:2:http://p"}));
 
     links->TestingProfile_ContextualMenuAction("Delete DNA Profile Link");
     EXPECT_EQ(links->TestingProfile->text(), "");
@@ -266,15 +297,17 @@ TEST_F(LinkControlTest, TheOldLinkColumnsMoveOnceWhenTheDatabaseOpens) {
     };
     reopen();
     auto dump = [&] {
-        return TableRows::Read("SELECT group_concat(ProfileId || ':' || Data_Source || ':' || "
-                               "The_URL || ':' || Type_URL, ' | ') FROM RelativeLinks WHERE "
-                               "RelativeId = ?",
-                               {old})
+        return TableRows::Read(
+                   "SELECT group_concat(ProfileId || ':' || Data_Source || ':' || "
+                   "The_URL || ':' || Type_URL, ' | ') FROM RelativeLinks WHERE "
+                   "RelativeId = ?",
+                   {old})
                    .toString() +
                " # " +
-               TableRows::Read("SELECT Family_Tree_URL || Other_Link_URL || ConvertedLinks FROM "
-                               "Relatives WHERE Id = ?",
-                               {old})
+               TableRows::Read(
+                   "SELECT Family_Tree_URL || Other_Link_URL || ConvertedLinks FROM "
+                   "Relatives WHERE Id = ?",
+                   {old})
                    .toString();
     };
     const QString current = QString::number(*MainLink::Current().CurrentProfileId());
