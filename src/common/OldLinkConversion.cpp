@@ -30,17 +30,38 @@ qint64 Code(const char* sourceName) { return Globals::ToMatchSourceCode(sourceNa
 struct Selection {
     QString condition;
     QVariantList values;
+    // The old address columns the file has: an older file lacks some.
+    QStringList relativeColumns;
+    QStringList pairColumns;
+
+    bool Has(const char* column) const {
+        return relativeColumns.contains(column) || pairColumns.contains(column);
+    }
 
     // The relatives' ids, for a column that holds them.
     QString Ids() const { return "(SELECT Id FROM Relatives WHERE " + condition + ")"; }
 };
 
+QStringList ColumnsOf(const QString& table, const QStringList& columns) {
+    QStringList found;
+    for (const QString& column : columns) {
+        if (App::db->HasColumn(table, column)) found.append(column);
+    }
+    return found;
+}
+
 Selection Unconverted(std::optional<qint64> relativeId, bool hasProfile, ListedIds& textFlags) {
     Selection selection{
         "(ConvertedLinks IS NULL OR (typeof(ConvertedLinks) IN ('integer', "
         "'real') AND ConvertedLinks = 0) OR " +
-            ListedIds::InList("Id") + ") AND (? OR coalesce(Other_Link_URL, '') = '')",
-        {hasProfile}};
+            ListedIds::InList("Id") + ")",
+        {},
+        ColumnsOf("Relatives", {"Family_Tree_URL", "Other_Link_URL"}),
+        ColumnsOf("RelativeToProfile", {"Compare_23andMe_URL", "Compare_Ancestry_URL"})};
+    if (selection.Has("Other_Link_URL")) {
+        selection.condition += " AND (? OR coalesce(Other_Link_URL, '') = '')";
+        selection.values.append(hasProfile);
+    }
     QString sql =
         "SELECT Id, ConvertedLinks FROM Relatives WHERE typeof(ConvertedLinks) IN "
         "('text', 'blob')";
@@ -136,11 +157,19 @@ QString CompareAddresses(const Selection& relatives, const QString& column) {
 }
 
 void StoreCompareAddresses(const Selection& relatives, bool hasLinks) {
-    StoreProfileAddresses(CompareAddresses(relatives, "Compare_23andMe_URL") + " UNION ALL " +
-                              CompareAddresses(relatives, "Compare_Ancestry_URL"),
-                          QVariantList{Code("23andMe")} + relatives.values +
-                              QVariantList{Code("Archived")} + relatives.values,
-                          hasLinks);
+    const struct {
+        const char* column;
+        const char* source;
+    } kinds[] = {{"Compare_23andMe_URL", "23andMe"}, {"Compare_Ancestry_URL", "Archived"}};
+    QStringList addresses;
+    QVariantList values;
+    for (const auto& kind : kinds) {
+        if (!relatives.Has(kind.column)) continue;
+        addresses.append(CompareAddresses(relatives, kind.column));
+        values += QVariantList{Code(kind.source)} + relatives.values;
+    }
+    if (!addresses.isEmpty())
+        StoreProfileAddresses(addresses.join(" UNION ALL "), values, hasLinks);
 }
 
 // Whether any of the relatives has a link that an address could meet.
@@ -152,18 +181,23 @@ bool HasLinks(const Selection& relatives) {
                 .AfterLastRow();
 }
 
+QStringList Emptied(const QStringList& columns) {
+    QStringList assignments;
+    for (const QString& column : columns) assignments.append(column + " = ''");
+    return assignments;
+}
+
 // Last: the relatives are no longer selected once they are marked.
 void EmptyOldColumns(const Selection& relatives) {
-    App::db->Execute(
-        "UPDATE RelativeToProfile SET Compare_23andMe_URL = '', Compare_Ancestry_URL = '' WHERE "
-        "RelativeId IN " +
-            relatives.Ids(),
-        relatives.values);
-    App::db->Execute(
-        "UPDATE Relatives SET Family_Tree_URL = '', Other_Link_URL = '', ConvertedLinks = 1 "
-        "WHERE " +
-            relatives.condition,
-        relatives.values);
+    if (!relatives.pairColumns.isEmpty())
+        App::db->Execute("UPDATE RelativeToProfile SET " +
+                             Emptied(relatives.pairColumns).join(", ") + " WHERE RelativeId IN " +
+                             relatives.Ids(),
+                         relatives.values);
+    App::db->Execute("UPDATE Relatives SET " +
+                         (Emptied(relatives.relativeColumns) << "ConvertedLinks = 1").join(", ") +
+                         " WHERE " + relatives.condition,
+                     relatives.values);
 }
 
 }  // namespace
@@ -177,8 +211,9 @@ void Run(std::optional<qint64> relativeId) {
         const Selection relatives = Unconverted(relativeId, profileId.has_value(), textFlags);
         if (!AnyOf(relatives)) return;
         const bool hasLinks = HasLinks(relatives);
-        StoreTreeAddresses(relatives, hasLinks);
-        if (profileId) StoreOtherAddresses(relatives, *profileId, hasLinks);
+        if (relatives.Has("Family_Tree_URL")) StoreTreeAddresses(relatives, hasLinks);
+        if (profileId && relatives.Has("Other_Link_URL"))
+            StoreOtherAddresses(relatives, *profileId, hasLinks);
         StoreCompareAddresses(relatives, hasLinks);
         EmptyOldColumns(relatives);
         transaction.Commit();
