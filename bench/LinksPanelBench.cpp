@@ -15,6 +15,7 @@
 #include "StatementRecorder.h"
 #include "app/App.h"
 #include "common/Links.h"
+#include "common/RelativeSearch.h"
 #include "db/Transaction.h"
 #include "relatives/ui/LinkControl.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -116,13 +117,20 @@ Timing MeasureConversion(qint64& links) {
 }
 
 const QString kAddresses = "r12@mail.example; r345@mail.example";
-const QStringList kBareSearch = {
-    "SELECT Id FROM Relatives WHERE CaseFold(Contact_Email) LIKE '%r12@mail.example%' ORDER BY Id",
-    "SELECT Id FROM Relatives WHERE CaseFold(Contact_Email) LIKE '%r345@mail.example%' ORDER BY "
-    "Id",
-    "SELECT Id, Relative_Name, Contact_Email, Data_Source FROM Relatives WHERE "
-    "CaseFold(Contact_Email) LIKE '%r12@mail.example%' OR CaseFold(Contact_Email) LIKE "
-    "'%r345@mail.example%' ORDER BY CaseFold(Relative_Name)"};
+// The search's queries: one per address, then the found relatives' rows.
+QStringList BareSearch() {
+    QStringList found;
+    for (const qint64 id :
+         Globals::SearchResults("Contact_Email", "r12@mail.example;r345@mail.example", false, {}))
+        found.append(QString::number(id));
+    return {
+        "SELECT Id FROM Relatives WHERE CaseFold(Contact_Email) LIKE '%r12@mail.example%' "
+        "ORDER BY Id",
+        "SELECT Id FROM Relatives WHERE CaseFold(Contact_Email) LIKE '%r345@mail.example%' "
+        "ORDER BY Id",
+        "SELECT Id, Relative_Name, Contact_Email, Data_Source FROM Relatives WHERE Id IN (" +
+            found.join(", ") + ") ORDER BY CaseFold(Relative_Name)"};
+}
 
 void Report(benchmark::State& state, const std::string& name, const Timing& timing) {
     state.counters[name + " ms"] = 1000 * timing.seconds;
@@ -147,7 +155,8 @@ void BM_LinksPanel(benchmark::State& state) {
     for (auto _ : state) {
         qint64 links = 0;
         const Timing conversion = MeasureConversion(links);
-        const Timing search = Measure([] { BareSeconds(kBareSearch); },
+        const QStringList bareSearch = BareSearch();
+        const Timing search = Measure([&] { BareSeconds(bareSearch); },
                                       [page] { page->Links->btnSearch2_Action(); }, kRounds);
         StatementRecorder recorder;
         page->Links->btnSearch2_Action();
