@@ -7,6 +7,7 @@
 #include "common/Files.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
+#include "common/Links.h"
 #include "common/NotePages.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseFiles.h"
@@ -75,6 +76,7 @@ bool App::OpenDatabase() {
         FixColors();
         FixGrpQuotes();
         Globals::ConvertNotes(*db);
+        Globals::ConvertAllURLs();
         Globals::ClearGroupColors();
     } catch (const DatabaseError& error) {
         Globals::SetPointerCursor();

@@ -178,7 +178,8 @@ void Relative::CompleteRelative(const RowSet& stored) {
 }
 
 void Relative::SaveLinks() {
-    if (!Family_Tree.isEmpty()) Globals::StoreTreeLink(Id, DataSource, Family_Tree, false);
+    if (!Family_Tree.isEmpty())
+        Globals::StoreTreeLink(Id, DataSource, Family_Tree, Globals::TreeLinkMode::AddOnly);
     if (!OtherLink.isEmpty())
         Globals::StoreProfileLink(Id, ProfileId, DataSource, OtherLink, false);
 }

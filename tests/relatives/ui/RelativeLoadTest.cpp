@@ -52,6 +52,11 @@ class RelativeLoadTest : public RelativePageFixture {
 TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStaysForAnEmptyOne) {
     const qint64 full = AddFullRelative();
     const qint64 empty = Add("Relatives", {{"Relative_Name", QVariant()}});
+    App::SaveSources();
+    Add("RelativeLinks", {{"RelativeId", full}, {"ProfileId", -1}, {"Data_Source", 2},
+                          {"The_URL", "https://ftdna.example/t"}, {"Type_URL", "Tree"}});
+    Add("RelativeLinks", {{"RelativeId", full}, {"ProfileId", profile}, {"Data_Source", 6},
+                          {"The_URL", "https://mh.example/p"}, {"Type_URL", "Profile"}});
     const int written = WrittenRows();
 
     page->LoadRelativeRecord(full, -1);
@@ -87,6 +92,10 @@ TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStay
     EXPECT_EQ(Column(page->AhnentafelPage->RelativeListBox, 1), QStringList({"John Smith"}));
     EXPECT_EQ(page->MergeRelatives->MergeTo, full);
     EXPECT_EQ(page->Links->RelativeId, full);
+    EXPECT_EQ(page->Links->FamilyTree->text(), "https://ftdna.example/t");
+    EXPECT_EQ(page->Links->TestingProfile->text(), "https://mh.example/p");
+    EXPECT_FALSE(page->Links->FTChanged);
+    EXPECT_FALSE(page->Links->ProfileLinkChanged);
     EXPECT_TRUE(page->aPagePanel->isEnabled());
     EXPECT_TRUE(page->btnDeleteRelative->isEnabled());
     EXPECT_FALSE(page->isDataChanged);
@@ -94,7 +103,8 @@ TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStay
     page->LoadRelativeRecord(empty, -1);
     for (const CustomTextField* field :
          {page->Relative_Name, page->Contact, page->Phone, page->Sex, page->Paternal_Haplogroup,
-          page->Maternal_Haplogroup, page->UserDefined, page->Links->Email})
+          page->Maternal_Haplogroup, page->UserDefined, page->Links->Email,
+          page->Links->FamilyTree, page->Links->TestingProfile})
         EXPECT_EQ(field->text(), "") << field->objectName().toStdString();
     for (const QPlainTextEdit* area : {page->Ethnicity, page->Note, page->FamilyLocations,
                                        page->SurnameList, page->RelativeResearch->MyNotes})
@@ -307,7 +317,8 @@ TEST_F(RelativeLoadTest, TheNumberOfQueriesDoesNotGrowWithSegmentsOrKeys) {
     const int forSmall = queriesOf(small);
     const int forLarge = queriesOf(large);
     EXPECT_EQ(forLarge, forSmall);
-    EXPECT_LE(forLarge, 12);
+    // The links panel adds the sources and the relative's tree and profile links.
+    EXPECT_LE(forLarge, 15);
     EXPECT_EQ(page->AssignMRCAs->MatchList->RowCount(), 2000);
     EXPECT_EQ(page->SourceList->RowCount(), 50);
 }
