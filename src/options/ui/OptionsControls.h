@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include "app/Dialogs.h"
+#include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
+#include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
 
 // The framed panels and buttons of the options page's sub-pages.
@@ -42,5 +46,26 @@ Control* Place(Control* control, QWidget* parent, const QRect& place) {
     control->setGeometry(place);
     return control;
 }
+
+// The list's context menu: built from the items its page gives for the
+// point, and the chosen item handed back to the page.
+template <class Page, class Build, class Act>
+void ConnectMenu(Page* page, ListBox* list, Build build, Act act) {
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, page,
+                     [page, list, build, act](QPoint at) {
+                         const QString chosen = ContextMenus::Choose(
+                             list, build(at), list->viewport()->mapToGlobal(at));
+                         if (!chosen.isEmpty()) (page->*act)(chosen);
+                     });
+}
+
+// The wait cursor for a command's run; the pointing hand again at its end.
+struct BusyCursor {
+    BusyCursor() { Globals::SetWaitCursor(); }
+    ~BusyCursor() { Globals::SetPointerCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 }  // namespace OptionsControls
