@@ -118,7 +118,7 @@ void BM_RenameGroup(benchmark::State& state) {
         Report(state, Measure([&] { LiteralRename(id, name, renamed); },
                               [&] { GroupChanges::RenameGroup(id, renamed, name); }, kRounds));
         state.counters["rows renamed"] = double(
-            App::db->Query("SELECT count(*) FROM Matches WHERE Grp = ?", {name}).Integer(0));
+            App::db->Query("SELECT count(*) FROM Matches WHERE Grp = ?", {name}).Value(0).toLongLong());
     }
     CloseBenchDatabase();
 }

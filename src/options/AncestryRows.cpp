@@ -60,7 +60,7 @@ void Add(qint64 profileId, QVector<AncestryRow>& rows, bool replace) {
 qint64 Count(qint64 profileId) {
     const RowSet rows =
         App::db->Query("SELECT count(*) FROM AncestrySegments WHERE ProfileId = ?", {profileId});
-    return rows.AfterLastRow() ? 0 : rows.Integer(0);
+    return rows.AfterLastRow() ? 0 : rows.Value(0).toLongLong();
 }
 
 void Delete(const QVector<qint64>& ids) {

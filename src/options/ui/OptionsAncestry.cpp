@@ -175,7 +175,7 @@ bool OptionsContainer::AncestryList_ContextualMenuAction(const QString& item) {
     else if (item.compare(kExport, Qt::CaseInsensitive) == 0)
         Globals::ExportCSV(ListBoxExport(*AncestryList), "xxx");
     else if (item.compare(kAddToMap, Qt::CaseInsensitive) == 0)
-        AddAncestryToMap();
+        handled = AddAncestryToMap();
     else if (item.compare(kRemoveFromMap, Qt::CaseInsensitive) == 0)
         handled = RemoveAncestryFromMap();
     Globals::SetPointerCursor();
@@ -208,8 +208,10 @@ void OptionsContainer::DeleteSelectedAncestry() {
     AncestryList->RemoveRowsWhere([this](int row) { return AncestryList->Selected(row); });
 }
 
-void OptionsContainer::AddAncestryToMap() {
-    if (AddAncestrySegmentsToMap()) Globals::ShowMsg("Ancestry Segments Added");
+bool OptionsContainer::AddAncestryToMap() {
+    if (!AddAncestrySegmentsToMap()) return false;
+    Globals::ShowMsg("Ancestry Segments Added");
+    return true;
 }
 
 // Asked before anything is deleted; the profile's rows and its map layer are

@@ -223,7 +223,7 @@ private:
     void StoreAncestrySide(int row);
     void DeleteSelectedAncestry();
     void SwapAncestrySides();
-    void AddAncestryToMap();
+    bool AddAncestryToMap();
     bool RemoveAncestryFromMap();
     std::optional<int> CompareAncestryRows(int first, int second, int column) const;
 };

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "common/Colors.h"
+#include "common/FalsePositives.h"
 #include "import/ui/DataTemplateContainer.h"
 #include "import/ui/SourceSetup.h"
 #include "options/ui/OptionsContainer.h"
@@ -17,6 +18,7 @@
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
+#include "ui/PagePanel.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ protected:
     }
     // Types into a cell and ends the edit, as the in-place editor does.
     void Type(ListBox& list, int row, int column, const QString& text) {
+        list.ScrollToRow(row);  // the rows added reach the view
+        ASSERT_TRUE(list.Model().index(row, column).isValid());
         list.Model().setData(list.Model().index(row, column), text, Qt::EditRole);
         QApplication::processEvents();
     }
@@ -143,6 +147,7 @@ TEST_F(FalsePositiveListTest, DeletesAndTheMapRemovalTakeWhatTheySay) {
     App::db->InsertRow("Segments", {"ProfileId", "SegmentName"}, {profile, "Lee-Doe"});
     List().SetListIndex(4);
     const qint64 chosen = List().RowTag(4).toLongLong();
+    platform.questions.clear();
     Menu("Delete a False Positive Region from Table");
     EXPECT_TRUE(platform.questions.isEmpty());
     EXPECT_EQ(List().RowCount(), 32);
@@ -302,6 +307,7 @@ TEST_F(GroupListTest, RenamingToAnotherGroupLeavesOneRowWithTheEditedGroupsColou
     Page().LoadGroupTable();
     platform.answers.push_back(Answer::Action);
     Type(List(), RowNamed(List(), "Lee"), 1, "moe");
+    EXPECT_EQ(platform.questions.size(), 1);
     EXPECT_EQ(Count("GroupNames"), 1);
     EXPECT_EQ(Count("GroupNames", "GroupName = 'moe' AND Id = ?", {lee}), 1);
     EXPECT_EQ(Globals::TextToColor(StoredColor(lee)), QColor(Qt::red));
@@ -493,20 +499,25 @@ TEST_F(AncestryListTest, AnEmptyListWrittenToTheMapEmptiesTheProfilesRows) {
     EXPECT_EQ(Layer(), 0);
 }
 
-TEST_F(AncestryListTest, SortingBySideOrdersChromosomesAsNumbersAndStartAsText) {
+TEST_F(AncestryListTest, SortingBySideOrdersChromosomesStartsAndEndsAsNumbers) {
     WriteFile({"A,1,chr10,1000000,2000000", "B,1,chr2,100000000,101000000",
                "C,1,chr2,20000000,21000000", "D,2,chr1,1000000,2000000"});
     Load();
     EXPECT_EQ(Column(List(), 0), QStringList({"C", "B", "A", "D"}));
     List().SetSortedColumn(3);
     List().Sort();
-    EXPECT_EQ(Column(List(), 3), QStringList({"1.0", "1.0", "100.0", "20.0"}));
+    EXPECT_EQ(Column(List(), 3), QStringList({"1.0", "1.0", "20.0", "100.0"}));
 }
 
 // Source colours
 
 class SourceColorsTest : public OptionsTablesTest {
 protected:
+    void SetUp() override {
+        OptionsTablesTest::SetUp();
+        App::SaveSources();
+        window->LoadSources();
+    }
     ListBox& List() { return *Page().SourceListBox; }
     qint64 SourceId(const QString& name) {
         return TableRows::Read("SELECT Id FROM Sources WHERE SourceName = ?", {name}).toLongLong();
