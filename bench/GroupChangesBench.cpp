@@ -45,7 +45,7 @@ void Seed() {
                      "Grp) SELECT 1, 1 + i % " + QString::number(kRelatives) +
                      ", 1 + i % 23, i % 200, i % 200 + 5, " + group + " FROM n");
     App::db->Execute(kNumberSeries.arg(kRelatives * kTreeRows) +
-                     "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, GrpName) SELECT 1 + i / " +
+                     "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, GrpName) SELECT 1 + (i - 1) / " +
                      QString::number(kTreeRows) + ", i % " + QString::number(kTreeRows) +
                      ", 'Person ' || i, " + group + " FROM n");
     App::db->Execute(kNumberSeries.arg(kMapSegments) +
