@@ -5,7 +5,11 @@
 #include <QRect>
 #include <QString>
 
+#include <QPainter>
+
+#include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/Colors.h"
 #include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
 #include "ui/ListBox.h"
@@ -58,6 +62,20 @@ void ConnectMenu(Page* page, ListBox* list, Build build, Act act) {
                              list, build(at), list->viewport()->mapToGlobal(at));
                          if (!chosen.isEmpty()) (page->*act)(chosen);
                      });
+}
+
+// A list whose first column is a swatch in the colour text that a hidden
+// column of its row holds, on rows of light grey and white.
+inline void PaintSwatches(ListBox& list, int colorColumn) {
+    list.PaintRowBackground = [](QPainter& painter, const QRect& area, int row, int, bool) {
+        painter.fillRect(area, row % 2 == 0 ? App::ColorLightGrey : App::ColorWhite);
+    };
+    list.CellBackgroundPaint = [&list, colorColumn](QPainter& painter, const QRect& area, int row,
+                                                    int column) {
+        if (column != 0) return false;
+        painter.fillRect(area, Globals::TextToColor(list.Cell(row, colorColumn)));
+        return true;
+    };
 }
 
 // The wait cursor for a command's run; the pointing hand again at its end.

@@ -1,7 +1,5 @@
 // The group names with their colours: the list, adding, recolouring,
 // renaming with a merge, deleting and removing duplicates.
-#include <QPainter>
-
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/Platform.h"
@@ -33,10 +31,6 @@ const QString kRemoveDuplicates = "Remove Duplicates";
 const QString kExport = "Export Displayed Data to .csv file";
 const char* const kCommitContext = "GroupListBox/Change";
 
-void PaintGroupRow(QPainter& painter, const QRect& area, int row, int, bool) {
-    painter.fillRect(area, row % 2 == 0 ? App::ColorLightGrey : App::ColorWhite);
-}
-
 bool isListed(const ListBox& list, int row) { return row >= 0 && row < list.RowCount(); }
 
 bool SameGroup(const QString& first, const QString& second) {
@@ -48,14 +42,8 @@ bool SameGroup(const QString& first, const QString& second) {
 void OptionsContainer::ConnectGroups() {
     connect(grpAdd, &CustomButton::MouseUp, this, &OptionsContainer::grpAdd_MouseUp);
     connect(grpName, &CustomTextField::KeyUp, this, &OptionsContainer::grpName_KeyUp);
-    GroupListBox->PaintRowBackground = &PaintGroupRow;
     // The swatch shows the colour stored with the row, read when the list loaded.
-    GroupListBox->CellBackgroundPaint = [this](QPainter& painter, const QRect& area, int row,
-                                               int column) {
-        if (column != kSwatch) return false;
-        painter.fillRect(area, Globals::TextToColor(GroupListBox->Cell(row, kStoredColor)));
-        return true;
-    };
+    OptionsControls::PaintSwatches(*GroupListBox, kStoredColor);
     GroupListBox->CellClick = [this](int row, int column) {
         return GroupListBox_CellClick(row, column);
     };

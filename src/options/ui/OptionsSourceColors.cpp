@@ -1,7 +1,5 @@
 // The sidebar's source colours: one row per source with its swatch; a click
 // picks the source's new colour.
-#include <QPainter>
-
 #include "app/App.h"
 #include "app/Platform.h"
 #include "common/Colors.h"
@@ -9,26 +7,17 @@
 #include "import/ui/DataTemplateContainer.h"
 #include "import/ui/SourceSetup.h"
 #include "options/ui/OptionsContainer.h"
+#include "options/ui/OptionsControls.h"
 #include "ui/ListBox.h"
 
 namespace {
 
 enum SourceCell { kSwatch = 0, kName = 1, kStoredColor = 2 };
 
-void PaintSourceRow(QPainter& painter, const QRect& area, int row, int, bool) {
-    painter.fillRect(area, row % 2 == 0 ? App::ColorLightGrey : App::ColorWhite);
-}
-
 }  // namespace
 
 void OptionsContainer::ConnectSourceColors() {
-    SourceListBox->PaintRowBackground = &PaintSourceRow;
-    SourceListBox->CellBackgroundPaint = [this](QPainter& painter, const QRect& area, int row,
-                                                int column) {
-        if (column != kSwatch) return false;
-        painter.fillRect(area, Globals::TextToColor(SourceListBox->Cell(row, kStoredColor)));
-        return true;
-    };
+    OptionsControls::PaintSwatches(*SourceListBox, kStoredColor);
     SourceListBox->CellClick = [this](int row, int column) {
         return SourceListBox_CellClick(row, column);
     };
