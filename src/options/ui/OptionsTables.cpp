@@ -78,9 +78,11 @@ void OptionsContainer::BuildGroupPanel(QWidget* page) {
     Place(Label30, page, {339, 12, 230, 20});
     // The fourth column holds the stored colour of the row's group, hidden.
     SetUpList(*GroupListBox, "GroupListBox", {5, 85, 10, 0}, 25);
+    GroupListBox->setColumnHidden(3, true);
     GroupListBox->horizontalHeader()->hide();
     GroupListBox->setToolTip("Select Group to Display");
     GroupListBox->SetColumnEditable(1, true);
+    GroupListBox->SetColumnAlignment(2, Qt::AlignCenter);
     GroupListBox->BoldSelectedRow = true;
     Place(GroupListBox, page, {328, 36, 250, 498});
     SetUpField(*grpName, "grpName", "Group Name", "Enter Group Name to Add");
@@ -107,6 +109,7 @@ void OptionsContainer::BuildSourceColors() {
     Place(Label19, this, {5, 132, 188, 25});
     // The third column holds the source's stored colour text, hidden.
     SetUpList(*SourceListBox, "SourceListBox", {8, 92, 0}, 22);
+    SourceListBox->setColumnHidden(2, true);
     SourceListBox->horizontalHeader()->hide();
     SourceListBox->setToolTip("Select Source to Change Color");
     SourceListBox->BoldSelectedRow = true;

@@ -355,6 +355,22 @@ TEST_F(GroupListTest, AFailedDeletionReportsItAndLeavesEveryTable) {
     EXPECT_EQ(List().RowCount(), 1);
 }
 
+TEST_F(GroupListTest, TheExportLeavesTheStoredColourOutAndGuardsFormulas) {
+    const qint64 id = AddGroup("=Lee", Qt::red);
+    Page().LoadGroupTable();
+    List().SetListIndex(0);
+    platform.fileNames.push_back(InData("groups.csv"));
+    Page().GroupListBox_ContextualMenuAction("Export Displayed Data to .csv file");
+    ASSERT_EQ(platform.fileDialogs.size(), 1);
+    EXPECT_EQ(platform.fileDialogs.at(0).suggestedName, "GroupListBox.csv");
+    QFile file(InData("groups.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    // Every field of a list export ends with a comma.
+    EXPECT_EQ(lines.at(1).trimmed(), QString("\"%1\",\"\",\"'=Lee\",\"x\",").arg(id));
+}
+
 TEST_F(GroupListTest, TheMenuOpensOnlyOnASelectedRow) {
     AddGroup("Lee", Qt::red);
     Page().LoadGroupTable();
