@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "common/Colors.h"
 #include "common/FalsePositives.h"
+#include "db/DatabaseKey.h"
 #include "import/ui/DataTemplateContainer.h"
 #include "import/ui/SourceSetup.h"
 #include "options/ui/OptionsContainer.h"
@@ -570,6 +571,24 @@ TEST_F(SourceColorsTest, APickedColourReachesTheTableTheSourceListAndTheSetUpBox
     // A cancelled picker keeps the colour.
     EXPECT_TRUE(Page().SourceListBox_CellClick(RowNamed(List(), name), 0));
     EXPECT_EQ(Globals::TextToColor(List().Cell(RowNamed(List(), name), 2)), QColor(10, 20, 30));
+}
+
+TEST_F(SourceColorsTest, ADatabaseSwitchListsTheOtherDatabasesSourcesAndGroups) {
+    App::db->InsertRow("GroupNames", {"GroupName"}, {"Lee"});
+    Page().LoadGroupTable();
+    App::db->Execute("UPDATE Sources SET Id = Id + 100");
+    window->LoadSources();
+    const QString other = QDir(DataFolder()).filePath("Second.sqlite");
+    {
+        Database db(other);
+        db.Create(Globals::DatabaseKey());
+    }
+    window->SwitchDatabases(other);
+    ASSERT_TRUE(App::isConnected);
+    EXPECT_EQ(Page().GroupListBox->RowCount(), 0);
+    ASSERT_GT(List().RowCount(), 0);
+    for (int row = 0; row < List().RowCount(); ++row)
+        EXPECT_EQ(Count("Sources", "Id = ?", {List().RowTag(row)}), 1);
 }
 
 TEST_F(SourceColorsTest, ASourceGoneSinceTheListWasFilledStoresNothing) {
