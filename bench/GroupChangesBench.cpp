@@ -39,29 +39,32 @@ void Seed() {
                      ", '&h00FF0000' FROM n");
     App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, FamilyGroup) SELECT i, "
-                     "'Relative ' || i, " + group + " FROM n");
+                     "'Relative ' || i, " +
+                     group + " FROM n");
     App::db->Execute(kNumberSeries.arg(kSegments) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Chr, Start_Point, End_Point, "
-                     "Grp) SELECT 1, 1 + i % " + QString::number(kRelatives) +
-                     ", 1 + i % 23, i % 200, i % 200 + 5, " + group + " FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives * kTreeRows) +
-                     "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, GrpName) SELECT 1 + (i - 1) / " +
-                     QString::number(kTreeRows) + ", i % " + QString::number(kTreeRows) +
-                     ", 'Person ' || i, " + group + " FROM n");
+                     "Grp) SELECT 1, 1 + i % " +
+                     QString::number(kRelatives) + ", 1 + i % 23, i % 200, i % 200 + 5, " + group +
+                     " FROM n");
+    App::db->Execute(
+        kNumberSeries.arg(kRelatives * kTreeRows) +
+        "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, GrpName) SELECT 1 + (i - 1) / " +
+        QString::number(kTreeRows) + ", i % " + QString::number(kTreeRows) + ", 'Person ' || i, " +
+        group + " FROM n");
     App::db->Execute(kNumberSeries.arg(kMapSegments) +
                      "INSERT INTO Segments (ProfileId, SegmentName, Generation, Layer, Chr, "
-                     "Start_Point, End_Point) SELECT 1, " + group +
-                     ", 1, 1, 1 + i % 23, i % 200, i % 200 + 5 FROM n");
+                     "Start_Point, End_Point) SELECT 1, " +
+                     group + ", 1, 1, 1 + i % 23, i % 200, i % 200 + 5 FROM n");
     for (const char* table : {"ProfileAhnentafel (ProfileId, Seq, GrpName)"})
         App::db->Execute(kNumberSeries.arg(1000) + "INSERT INTO " + QString(table) +
                          " SELECT 1, i, " + group + " FROM n");
-    App::db->Execute(kNumberSeries.arg(kGroups) +
-                     "INSERT INTO Narratives (GrpName) SELECT " + group + " FROM n");
+    App::db->Execute(kNumberSeries.arg(kGroups) + "INSERT INTO Narratives (GrpName) SELECT " +
+                     group + " FROM n");
     App::db->Execute(kNumberSeries.arg(kGroups) +
                      "INSERT INTO SegmentColors (Grp, ColorMe) SELECT " + group + ", '' FROM n");
     App::db->Execute(kNumberSeries.arg(2000) +
-                     "INSERT INTO AncestrySegments (ProfileId, Grp, Side, Chr) SELECT 1, " +
-                     group + ", 'M', 1 + i % 23 FROM n");
+                     "INSERT INTO AncestrySegments (ProfileId, Grp, Side, Chr) SELECT 1, " + group +
+                     ", 'M', 1 + i % 23 FROM n");
     work.Commit();
 }
 
@@ -74,8 +77,8 @@ QString Literal(const QString& text) { return "'" + text + "'"; }
 // The rename's statements with the names written in and exact compares.
 void LiteralRename(qint64 id, const QString& oldName, const QString& newName) {
     static const char* const columns[][2] = {
-        {"Matches", "Grp"},          {"AncestrySegments", "Grp"},  {"Segments", "SegmentName"},
-        {"Narratives", "GrpName"},   {"ProfileAhnentafel", "GrpName"}, {"Ahnentafel", "GrpName"},
+        {"Matches", "Grp"},           {"AncestrySegments", "Grp"},      {"Segments", "SegmentName"},
+        {"Narratives", "GrpName"},    {"ProfileAhnentafel", "GrpName"}, {"Ahnentafel", "GrpName"},
         {"Relatives", "FamilyGroup"}, {"SegmentColors", "Grp"},
     };
     Transaction work(*App::db);
@@ -117,8 +120,10 @@ void BM_RenameGroup(benchmark::State& state) {
         // The bare rename takes the name away, the measured one brings it back.
         Report(state, Measure([&] { LiteralRename(id, name, renamed); },
                               [&] { GroupChanges::RenameGroup(id, renamed, name); }, kRounds));
-        state.counters["rows renamed"] = double(
-            App::db->Query("SELECT count(*) FROM Matches WHERE Grp = ?", {name}).Value(0).toLongLong());
+        state.counters["rows renamed"] =
+            double(App::db->Query("SELECT count(*) FROM Matches WHERE Grp = ?", {name})
+                       .Value(0)
+                       .toLongLong());
     }
     CloseBenchDatabase();
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/App.h"
-#include "db/DatabaseError.h"
 #include "common/RecordAccess.h"
+#include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"

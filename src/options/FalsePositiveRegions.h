@@ -21,8 +21,7 @@ struct Checked {
     std::optional<FalsePositive> region;
     QString refusal;
 };
-Checked CheckRegion(qint64 profileId, const QString& chr, const QString& start,
-                    const QString& end);
+Checked CheckRegion(qint64 profileId, const QString& chr, const QString& start, const QString& end);
 
 // Replaces the profile's regions by the built-in ones, in one transaction;
 // false after a database error (reported), when the regions stay as they were.

@@ -14,10 +14,14 @@ using Globals::GroupColumn;
 
 // Every column outside GroupNames that a rename carries the new name into.
 constexpr GroupColumn kRenamedColumns[] = {
-    GroupColumn::MatchesGrp,         GroupColumn::AncestrySegmentsGrp,
-    GroupColumn::SegmentsSegmentName, GroupColumn::NarrativesGrpName,
-    GroupColumn::ProfileAhnentafelGrpName, GroupColumn::AhnentafelGrpName,
-    GroupColumn::RelativesFamilyGroup, GroupColumn::SegmentColorsGrp,
+    GroupColumn::MatchesGrp,
+    GroupColumn::AncestrySegmentsGrp,
+    GroupColumn::SegmentsSegmentName,
+    GroupColumn::NarrativesGrpName,
+    GroupColumn::ProfileAhnentafelGrpName,
+    GroupColumn::AhnentafelGrpName,
+    GroupColumn::RelativesFamilyGroup,
+    GroupColumn::SegmentColorsGrp,
 };
 
 // The other group of the name, letter case ignored: the first by Id.

@@ -34,7 +34,8 @@ TEST(FalsePositiveRegionsTest, RegionsAreCheckedBeforeTheyAreStored) {
         EXPECT_EQ(checked.refusal, c.refusal) << c.chr << " " << c.start << " " << c.end;
         EXPECT_EQ(checked.region.has_value(), checked.refusal.isEmpty());
     }
-    const FalsePositiveRegions::Checked added = FalsePositiveRegions::CheckRegion(4, "7", "10", "10.5");
+    const FalsePositiveRegions::Checked added =
+        FalsePositiveRegions::CheckRegion(4, "7", "10", "10.5");
     ASSERT_TRUE(added.region);
     EXPECT_EQ(added.region->Chr, 7);
     EXPECT_EQ(added.region->ProfileId, 4);
@@ -49,14 +50,17 @@ TEST(FalsePositiveRegionsTest, LeavingAFieldWarnsOfAValueOutOfRange) {
     EXPECT_EQ(FalsePositiveRegions::ChromosomeWarning("24"), "Chromosome can only be 1-23");
     EXPECT_EQ(FalsePositiveRegions::ChromosomeWarning("0"), "Chromosome can only be 1-23");
     EXPECT_EQ(FalsePositiveRegions::StartWarning("0"), "");
-    EXPECT_EQ(FalsePositiveRegions::StartWarning("249"), "Chromosome start point can only be 0-249");
-    EXPECT_EQ(FalsePositiveRegions::EndWarning("0"), "Chromosome end point can only be less than 249");
-    EXPECT_EQ(FalsePositiveRegions::EndWarning("249"), "Chromosome end point can only be less than 249");
+    EXPECT_EQ(FalsePositiveRegions::StartWarning("249"),
+              "Chromosome start point can only be 0-249");
+    EXPECT_EQ(FalsePositiveRegions::EndWarning("0"),
+              "Chromosome end point can only be less than 249");
+    EXPECT_EQ(FalsePositiveRegions::EndWarning("249"),
+              "Chromosome end point can only be less than 249");
     EXPECT_EQ(FalsePositiveRegions::EndWarning("248.5"), "");
 }
 
 class FalsePositiveResetTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         OpenNewDatabase();
@@ -74,8 +78,9 @@ TEST_F(FalsePositiveResetTest, AResetGivesTheBuiltInRegionsOnceAndLeavesOtherPro
     EXPECT_EQ(Count("FalsePositiveSegments", "ProfileId = 1"), 33);
     EXPECT_EQ(Count("FalsePositiveSegments", "ProfileId = 2"), 1);
     const FalsePositive& first = App::FalsePositiveDefault.first();
-    EXPECT_EQ(Count("FalsePositiveSegments", "ProfileId = 1 AND Chr = ? AND Start_Point = ? AND "
-                                             "End_Point = ?",
+    EXPECT_EQ(Count("FalsePositiveSegments",
+                    "ProfileId = 1 AND Chr = ? AND Start_Point = ? AND "
+                    "End_Point = ?",
                     {first.Chr, first.StartPoint, first.EndPoint}),
               1);
     TableRows::RefuseWrites("FalsePositiveSegments");

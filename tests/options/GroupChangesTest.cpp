@@ -14,13 +14,13 @@ using TableRows::Count;
 
 // Every group-name column outside GroupNames, as "Table.Column".
 const QStringList kGroupColumns = {
-    "Matches.Grp",           "AncestrySegments.Grp",   "Segments.SegmentName",
+    "Matches.Grp",           "AncestrySegments.Grp",      "Segments.SegmentName",
     "Narratives.GrpName",    "ProfileAhnentafel.GrpName", "Ahnentafel.GrpName",
     "Relatives.FamilyGroup", "SegmentColors.Grp",
 };
 
 class GroupChangesTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         AppFixture::SetUp();
         OpenNewDatabase();

@@ -74,8 +74,8 @@ void OptionsContainer::LoadAncestrySegments() {
 void OptionsContainer::ShowAncestryRows(const QVector<AncestryRow>& rows) {
     AncestryList->DeleteAllRows();
     for (const AncestryRow& segment : rows) {
-        const int row =
-            AncestryList->AddRow({segment.Grp, segment.Side, segment.Chr, segment.Start, segment.End});
+        const int row = AncestryList->AddRow(
+            {segment.Grp, segment.Side, segment.Chr, segment.Start, segment.End});
         AncestryList->SetRowTag(row, segment.Id);
     }
     AncestryList->SetSortedColumn(kSide);
@@ -183,8 +183,9 @@ bool OptionsContainer::AncestryList_ContextualMenuAction(const QString& item) {
 }
 
 void OptionsContainer::SwapAncestrySides() {
-    if (!Globals::YesNo("Swap Segments", "Do you want to swap the maternal and paternal segments "
-                                         "for the selected chromosome?"))
+    if (!Globals::YesNo("Swap Segments",
+                        "Do you want to swap the maternal and paternal segments "
+                        "for the selected chromosome?"))
         return;
     const QString chr = AncestryList->Cell(AncestryList->ListIndex(), kChr);
     for (int row = 0; row < AncestryList->RowCount(); ++row) {
@@ -239,8 +240,9 @@ bool OptionsContainer::AddAncestrySegmentsToMap() {
 }
 
 bool OptionsContainer::RemoveAncestryFromMap() {
-    if (!Globals::YesNo("Remove 23andMe Ancestry",
-                        "Do you want to remove the 23andMe Ancestry Segments from the Segment Map?"))
+    if (!Globals::YesNo(
+            "Remove 23andMe Ancestry",
+            "Do you want to remove the 23andMe Ancestry Segments from the Segment Map?"))
         return false;
     try {
         AncestryRows::RemoveLayer(*Globals::CurrentProfileId());

@@ -40,14 +40,15 @@ void OptionsContainer::ConnectFalsePositives() {
     connect(fpStart, &CustomTextField::LostFocus, this, &OptionsContainer::fpStart_LostFocus);
     connect(fpEnd, &CustomTextField::LostFocus, this, &OptionsContainer::fpEnd_LostFocus);
     connect(fpAdd, &CustomButton::MouseUp, this, &OptionsContainer::fpAdd_MouseUp);
-    // The other columns sort as text.
+    // The other columns sort by the list's own cell order.
     FalsePositiveList->CompareRows = [this](int first, int second,
                                             int column) -> std::optional<int> {
         if (column != 0) return std::nullopt;
         return CompareRegionRows(*FalsePositiveList, first, second);
     };
     OptionsControls::ConnectMenu(
-        this, FalsePositiveList, [this](QPoint) { return FalsePositiveList_ConstructContextualMenu(); },
+        this, FalsePositiveList,
+        [this](QPoint) { return FalsePositiveList_ConstructContextualMenu(); },
         &OptionsContainer::FalsePositiveList_ContextualMenuAction);
 }
 
@@ -71,9 +72,13 @@ void OptionsContainer::ReloadFalsePositives() {
     LoadFalsePositiveList();
 }
 
-void OptionsContainer::fpChr_LostFocus() { Warn(FalsePositiveRegions::ChromosomeWarning(fpChr->text())); }
+void OptionsContainer::fpChr_LostFocus() {
+    Warn(FalsePositiveRegions::ChromosomeWarning(fpChr->text()));
+}
 
-void OptionsContainer::fpStart_LostFocus() { Warn(FalsePositiveRegions::StartWarning(fpStart->text())); }
+void OptionsContainer::fpStart_LostFocus() {
+    Warn(FalsePositiveRegions::StartWarning(fpStart->text()));
+}
 
 void OptionsContainer::fpEnd_LostFocus() { Warn(FalsePositiveRegions::EndWarning(fpEnd->text())); }
 
@@ -85,8 +90,8 @@ void OptionsContainer::AddFalsePositive() {
     if (!profileId) return;
     for (const CustomTextField* field : {fpChr, fpStart, fpEnd})
         if (field->text().trimmed().isEmpty()) return;
-    const FalsePositiveRegions::Checked checked =
-        FalsePositiveRegions::CheckRegion(*profileId, fpChr->text(), fpStart->text(), fpEnd->text());
+    const FalsePositiveRegions::Checked checked = FalsePositiveRegions::CheckRegion(
+        *profileId, fpChr->text(), fpStart->text(), fpEnd->text());
     if (!checked.region) {
         Globals::ShowMsg(checked.refusal);
         return;
@@ -148,7 +153,8 @@ void OptionsContainer::DeleteFalsePositive() {
 }
 
 void OptionsContainer::DeleteAllFalsePositives() {
-    if (!Globals::YesNo("Delete All?", "Delete all False Positive Regions for the Current Profile?"))
+    if (!Globals::YesNo("Delete All?",
+                        "Delete all False Positive Regions for the Current Profile?"))
         return;
     FalsePositiveRegions::DeleteProfileRegions(*Globals::CurrentProfileId());
     ReloadFalsePositives();

@@ -60,7 +60,8 @@ void OptionsContainer::LoadGroupTable() {
     GroupListBox->DeleteAllRows();
     GroupListBox->SetListIndex(-1);
     std::optional<RowSet> rows = App::GetData(
-        "SELECT Id, GroupName, ColorMe FROM GroupNames ORDER BY CaseFold(GroupName), GroupName, Id");
+        "SELECT Id, GroupName, ColorMe FROM GroupNames ORDER BY CaseFold(GroupName), GroupName, "
+        "Id");
     for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
         const int row =
             GroupListBox->AddRow({{}, rows->Text("GroupName"), "x", rows->Text("ColorMe")});
@@ -68,7 +69,9 @@ void OptionsContainer::LoadGroupTable() {
     }
 }
 
-void OptionsContainer::RefreshGroupChoosers() { Main::Instance().DetailedList()->LoadGroups(false); }
+void OptionsContainer::RefreshGroupChoosers() {
+    Main::Instance().DetailedList()->LoadGroups(false);
+}
 
 void OptionsContainer::grpAdd_MouseUp(int, int) {
     const QString name = Globals::CleanGroupName(grpName->text());

@@ -27,7 +27,7 @@ using TableRows::Count;
 using Answer = Platform::Answer;
 
 class OptionsTablesTest : public MainFixture {
-protected:
+  protected:
     void SetUp() override {
         MainFixture::SetUp();
         OpenNewDatabase("Family.sqlite");
@@ -59,7 +59,7 @@ protected:
 // False-positive regions
 
 class FalsePositiveListTest : public OptionsTablesTest {
-protected:
+  protected:
     ListBox& List() { return *Page().FalsePositiveList; }
     void Fill(const QString& chr, const QString& start, const QString& end) {
         Page().fpChr->setText(chr);
@@ -109,10 +109,10 @@ TEST_F(FalsePositiveListTest, AddStoresOnlyACheckedRegionAndKeepsTheFields) {
     }
     Fill("7", "10", "10");
     Page().fpAdd_MouseUp(0, 0);
-    EXPECT_EQ(platform.messages, QStringList({"Chromosome can only be 1-23",
-                                              "Chromosome can only be 1-23",
-                                              "Chromosome can only be 1-23",
-                                              "End point may not be less that start point"}));
+    EXPECT_EQ(
+        platform.messages,
+        QStringList({"Chromosome can only be 1-23", "Chromosome can only be 1-23",
+                     "Chromosome can only be 1-23", "End point may not be less that start point"}));
     EXPECT_EQ(Count("FalsePositiveSegments"), 0);
     Fill("10", "100", "100.5");
     Page().fpAdd_MouseUp(0, 0);
@@ -143,7 +143,8 @@ TEST_F(FalsePositiveListTest, LeavingAFieldWarnsAndKeepsTheText) {
 TEST_F(FalsePositiveListTest, DeletesAndTheMapRemovalTakeWhatTheySay) {
     Menu("Set Default False Positives for this Profile", {Answer::Action});
     const qint64 other = App::db->InsertRow("Profiles", {"Name"}, {"Kim"});
-    App::db->InsertRow("Segments", {"ProfileId", "SegmentName"}, {profile, "False_Positive_Region"});
+    App::db->InsertRow("Segments", {"ProfileId", "SegmentName"},
+                       {profile, "False_Positive_Region"});
     App::db->InsertRow("Segments", {"ProfileId", "SegmentName"}, {other, "False_Positive_Region"});
     App::db->InsertRow("Segments", {"ProfileId", "SegmentName"}, {profile, "Lee-Doe"});
     List().SetListIndex(4);
@@ -188,7 +189,7 @@ TEST_F(FalsePositiveListTest, TheExportWritesTheRowsIdsAndCells) {
 // Group names
 
 class GroupListTest : public OptionsTablesTest {
-protected:
+  protected:
     ListBox& List() { return *Page().GroupListBox; }
     qint64 AddGroup(const QString& name, const QColor& color) {
         return App::db->InsertRow("GroupNames", {"GroupName", "ColorMe"},
@@ -222,7 +223,8 @@ TEST_F(GroupListTest, AddCleansTheNameAndRefusesOnlyTheSameSpelling) {
     Add(" , ");
     EXPECT_EQ(Count("GroupNames"), 2);
     const QColor color = Globals::TextToColor(
-        TableRows::Read("SELECT ColorMe FROM GroupNames WHERE GroupName = 'SMITH JONES'").toString());
+        TableRows::Read("SELECT ColorMe FROM GroupNames WHERE GroupName = 'SMITH JONES'")
+            .toString());
     bool fromPalette = false;
     for (int index = 2; index <= 18; ++index) fromPalette |= App::GetColor(index) == color;
     EXPECT_TRUE(fromPalette);
@@ -328,7 +330,8 @@ TEST_F(GroupListTest, DeletingAGroupAsksThenClearsItEverywhereItSays) {
     EXPECT_EQ(platform.questions.at(0).message,
               "Do you want to delete the Lee group and set the associated group names in DNA "
               "segments to blank?");
-    EXPECT_EQ(platform.questions.at(0).explanation, "This will also remove associated Map Segments.");
+    EXPECT_EQ(platform.questions.at(0).explanation,
+              "This will also remove associated Map Segments.");
     EXPECT_EQ(List().RowCount(), 2);
     platform.answers.push_back(Answer::Action);
     Page().GroupListBox_CellClick(row, 2);
@@ -386,7 +389,7 @@ TEST_F(GroupListTest, TheMenuOpensOnlyOnASelectedRow) {
 // Ancestry composition
 
 class AncestryListTest : public OptionsTablesTest {
-protected:
+  protected:
     ListBox& List() { return *Page().AncestryList; }
     void WriteFile(const QStringList& lines) {
         QFile file(InData("ancestry.csv"));
@@ -473,8 +476,9 @@ TEST_F(AncestryListTest, ASwapMapsWithTheSwappedSidesAndTwoRunsLeaveOneSet) {
               1);
     // One group per population, both Finnish segments in its colour.
     EXPECT_EQ(Count("GroupNames"), 2);
-    EXPECT_EQ(Count("Segments", "SegmentName = 'Finnish' AND ColorMe = (SELECT ColorMe FROM "
-                                "GroupNames WHERE GroupName = 'Finnish')"),
+    EXPECT_EQ(Count("Segments",
+                    "SegmentName = 'Finnish' AND ColorMe = (SELECT ColorMe FROM "
+                    "GroupNames WHERE GroupName = 'Finnish')"),
               3);
     EXPECT_EQ(Page().GroupListBox->RowCount(), 2);
     // The rows carry the new Ids, so a deletion finds them.
@@ -529,7 +533,7 @@ TEST_F(AncestryListTest, SortingBySideOrdersChromosomesStartsAndEndsAsNumbers) {
 // Source colours
 
 class SourceColorsTest : public OptionsTablesTest {
-protected:
+  protected:
     void SetUp() override {
         OptionsTablesTest::SetUp();
         App::SaveSources();
