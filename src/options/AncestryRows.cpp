@@ -72,7 +72,8 @@ void Delete(const QVector<qint64>& ids) {
 }
 
 void StoreSide(qint64 id, const QString& side) {
-    App::db->Execute("UPDATE AncestrySegments SET Side = ? WHERE Id = ?", {side, id});
+    App::db->Execute("UPDATE AncestrySegments SET Side = ? WHERE Id = ? AND Side IS NOT ?",
+                     {side, id, side});
 }
 
 void Replace(qint64 profileId, QVector<AncestryRow>& rows, const QStringList& colorTexts) {

@@ -167,6 +167,7 @@ QStringList OptionsContainer::AncestryList_ConstructContextualMenu(const QPoint&
 bool OptionsContainer::AncestryList_ContextualMenuAction(const QString& item) {
     if (!isListed(*AncestryList, AncestryList->ListIndex()) || !Globals::CurrentProfileId())
         return false;
+    Globals::SetWaitCursor();
     bool handled = true;
     if (item.compare(kSwap, Qt::CaseInsensitive) == 0)
         SwapAncestrySides();
