@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "common/GroupNames.h"
+
 namespace AncestryFile {
 
 namespace {
@@ -42,7 +44,8 @@ std::optional<AncestryRow> ParseRecord(const QString& record) {
     const std::optional<double> end = LeadingNumber(fields.at(4));
     if (!start || !end) return std::nullopt;
     AncestryRow row;
-    row.Grp = fields.at(0);
+    // The population becomes a group, so it takes the one form of group names.
+    row.Grp = Globals::CleanGroupName(fields.at(0));
     row.Side = Side(fields.at(1));
     row.Chr = Chromosome(fields.at(2));
     row.Start = Megabases(*start / 1000000.0);

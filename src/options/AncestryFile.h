@@ -17,10 +17,10 @@ struct AncestryRow {
 // reader hands it over: fields joined by "~".
 namespace AncestryFile {
 
-// The row of a data record: population, copy ("1" maternal, "2" paternal),
-// "chrN" or "chrX", start and end in base pairs. nullopt for the header record
-// (first field "Ancestry", any letter case) and for a record of other than
-// five fields, or whose start or end does not begin with a number.
+// The row of a data record: population (cleaned as every group name is), copy ("1" maternal, "2"
+// paternal), "chrN" or "chrX", start and end in base pairs. nullopt for the header record (first
+// field "Ancestry", any letter case) and for a record of other than five fields, or whose start or
+// end does not begin with a number.
 std::optional<AncestryRow> ParseRecord(const QString& record);
 // Megabases as the list writes them: one decimal, a point as the mark.
 QString Megabases(double megabases);

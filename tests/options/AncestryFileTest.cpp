@@ -22,6 +22,8 @@ TEST(AncestryFileTest, RecordsBecomeListRowsAndOthersAreSkipped) {
         {"Finnish~1~CHRx~2000000~3000000", true, "Finnish", "M", "23", "2.0", "3.0"},
         {"Finnish~1~X~2000000~3000000", true, "Finnish", "M", "X", "2.0", "3.0"},
         {"Finnish~1~chr3~1250000bp~3000000", true, "Finnish", "M", "3", "1.3", "3.0"},
+        {"Central, South Asian ~1~chr3~1000000~3000000", true, "Central South Asian", "M", "3",
+         "1.0", "3.0"},
         {"Ancestry~Copy~Chromosome~Start Point~End Point", false, "", "", "", "", ""},
         {"ANCESTRY~Copy~Chromosome~Start Point~End Point", false, "", "", "", "", ""},
         {"Finnish~1~chr3~2000000", false, "", "", "", "", ""},
