@@ -207,7 +207,6 @@ private:
     void ConnectAncestry();
     void ConnectSourceColors();
     void ReloadFalsePositives();
-    void AddFalsePositive();
     void ResetFalsePositives();
     void RemoveFalsePositivesFromMap();
     void DeleteFalsePositive();

@@ -82,10 +82,8 @@ void OptionsContainer::fpStart_LostFocus() {
 
 void OptionsContainer::fpEnd_LostFocus() { Warn(FalsePositiveRegions::EndWarning(fpEnd->text())); }
 
-void OptionsContainer::fpAdd_MouseUp(int, int) { AddFalsePositive(); }
-
 // The region is checked before it is stored; the fields keep their texts.
-void OptionsContainer::AddFalsePositive() {
+void OptionsContainer::fpAdd_MouseUp(int, int) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return;
     for (const CustomTextField* field : {fpChr, fpStart, fpEnd})
