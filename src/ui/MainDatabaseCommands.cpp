@@ -141,6 +141,8 @@ bool Main::DecryptDatabase_Action() {
 }
 
 void Main::SwitchDatabases(const QString& file) {
+    // Asked about while its report can still be saved to the database it came from.
+    CloseConfirmationReport();
     if (App::db) App::db->Close();
     App::isConnected = false;
     App::Options = UserOptions();
