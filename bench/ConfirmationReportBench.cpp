@@ -17,6 +17,7 @@
 #include "app/App.h"
 #include "db/Transaction.h"
 #include "reports/ui/ConfirmAncestors.h"
+#include "support/ScriptedPlatform.h"
 #include "ui/ListBox.h"
 
 namespace {
@@ -109,7 +110,7 @@ QStringList SelectionQueries(qint64 relativeId) {
                 .arg(own->Double("End_Point"), 0, 'f', 1)
                 .arg(own->Double("Start_Point"), 0, 'f', 1);
         queries.append(overlap);
-        overlapping.append(overlap.replace("SELECT *", "SELECT RelativeId"));
+        overlapping.append(QString(overlap).replace("SELECT *", "SELECT RelativeId"));
     }
     queries.append(kCells.arg(IdList(overlapping.join(" UNION "))));
     return queries;
@@ -141,6 +142,7 @@ int OpeningStatements(AncestorContainer& page) {
 }
 
 void BM_ConfirmationReport(benchmark::State& state) {
+    ScriptedPlatform platform;
     BenchMain main;
     MainLink::Install(&main);
     QTemporaryDir folder;
@@ -163,11 +165,13 @@ void BM_ConfirmationReport(benchmark::State& state) {
                     kRounds);
         const qint64 relativeId = window.RelativeListBox->RowTag(0).toLongLong();
         const QStringList selection = SelectionQueries(relativeId);
+        int segmentRows = 0;
         const Timing selecting = Measure(
             [&] { BareSeconds(selection); },
             [&] {
                 window.RelativeListBox->SetListIndex(-1);
                 window.RelativeListBox->SetListIndex(0);
+                segmentRows = window.SegmentListBox->RowCount();
             },
             kRounds);
         const QStringList familyQueries = FamilyGroupQueries();
@@ -178,7 +182,7 @@ void BM_ConfirmationReport(benchmark::State& state) {
         Report(state, "select", selecting);
         Report(state, "family", switching);
         state.counters["groups"] = double(window.GrpNames.size());
-        state.counters["segment rows"] = double(window.SegmentListBox->RowCount());
+        state.counters["segment rows"] = segmentRows;
         state.counters["family rows"] = double(window.RelativeListBox->RowCount());
         state.counters["open statements, tree to 511"] = lowStatements;
         state.counters["open statements, tree to 2^30"] = highStatements;

@@ -131,13 +131,21 @@ QVector<SegmentRow> OverlappingGroupSegments(qint64 profileId, qint64 relativeId
         "ORDER BY Id",
         {profileId, relativeId});
     QVector<SegmentRow> found;
+    // Segment groups repeat: each text is folded once.
+    QHash<QString, bool> associated;
+    const auto isAssociated = [&](const QString& grp) {
+        auto known = associated.constFind(grp);
+        if (known == associated.cend())
+            known = associated.insert(grp, foldedGroups.contains(Globals::CaseFold(grp)));
+        return *known;
+    };
     for (; own && !own->AfterLastRow(); own->MoveToNextRow()) {
         std::optional<RowSet> overlaps =
             Globals::ToOverlappingSegments(profileId, own->Integer("Chr"),
                                            own->Double("Start_Point"), own->Double("End_Point"));
         for (; overlaps && !overlaps->AfterLastRow(); overlaps->MoveToNextRow()) {
             const QString grp = overlaps->Text("Grp");
-            if (!foldedGroups.contains(Globals::CaseFold(grp))) continue;
+            if (!isAssociated(grp)) continue;
             found.append({overlaps->Integer("RelativeId"), grp, overlaps->Text("Side"),
                           overlaps->Integer("Chr"), overlaps->Double("Start_Point"),
                           overlaps->Double("End_Point"), overlaps->Double("cMs")});
