@@ -83,17 +83,18 @@ QString IdList(const QString& sql) {
 }
 
 QStringList OpeningQueries() {
-    return {"SELECT GrpName FROM ProfileAhnentafel WHERE ProfileId = 1 AND Seq = 2 ORDER BY Id "
-            "LIMIT 1",
-            "SELECT Name FROM ProfileAhnentafel WHERE ProfileId = 1 AND Seq = 4",
-            "SELECT Name FROM ProfileAhnentafel WHERE ProfileId = 1 AND Seq = 5",
-            "SELECT Id, Narrative, ColumnAlignments FROM Narratives WHERE CaseFold(GrpName) = "
-            "CaseFold('g2') ORDER BY Id LIMIT 1",
-            "SELECT Seq, GrpName FROM ProfileAhnentafel WHERE ProfileId = 1 ORDER BY Id",
-            "SELECT RelativeId FROM Matches WHERE ProfileId = 1 AND CaseFold(Grp) = CaseFold('g2') "
-            "ORDER BY Id",
-            kCells.arg(IdList("SELECT DISTINCT RelativeId FROM Matches WHERE ProfileId = 1 AND "
-                              "CaseFold(Grp) = CaseFold('g2')"))};
+    return {
+        "SELECT GrpName FROM ProfileAhnentafel WHERE ProfileId = 1 AND Seq = 2 ORDER BY Id "
+        "LIMIT 1",
+        "SELECT Name FROM ProfileAhnentafel WHERE ProfileId = 1 AND Seq = 4",
+        "SELECT Name FROM ProfileAhnentafel WHERE ProfileId = 1 AND Seq = 5",
+        "SELECT Id, Narrative, ColumnAlignments FROM Narratives WHERE CaseFold(GrpName) = "
+        "CaseFold('g2') ORDER BY Id LIMIT 1",
+        "SELECT Seq, GrpName FROM ProfileAhnentafel WHERE ProfileId = 1 ORDER BY Id",
+        "SELECT RelativeId FROM Matches WHERE ProfileId = 1 AND CaseFold(Grp) = CaseFold('g2') "
+        "ORDER BY Id",
+        kCells.arg(IdList("SELECT DISTINCT RelativeId FROM Matches WHERE ProfileId = 1 AND "
+                          "CaseFold(Grp) = CaseFold('g2')"))};
 }
 
 QStringList SelectionQueries(qint64 relativeId) {
@@ -104,8 +105,9 @@ QStringList SelectionQueries(qint64 relativeId) {
     QStringList overlapping;
     for (; own && !own->AfterLastRow(); own->MoveToNextRow()) {
         const QString overlap =
-            QString("SELECT * FROM Matches WHERE ProfileId = 1 AND Chr = %1 AND Start_Point < %2 "
-                    "AND End_Point > %3")
+            QString(
+                "SELECT * FROM Matches WHERE ProfileId = 1 AND Chr = %1 AND Start_Point < %2 "
+                "AND End_Point > %3")
                 .arg(own->Integer("Chr"))
                 .arg(own->Double("End_Point"), 0, 'f', 1)
                 .arg(own->Double("Start_Point"), 0, 'f', 1);
@@ -118,12 +120,14 @@ QStringList SelectionQueries(qint64 relativeId) {
 
 QStringList FamilyGroupQueries() {
     return {
-    "SELECT RelativeId FROM RelativeToProfile WHERE ProfileId = 1 ORDER BY DNA_Shared IS NULL, "
-    "DNA_Shared DESC",
-    "SELECT Id FROM Relatives WHERE CaseFold(FamilyGroup) = CaseFold('G2') AND Status = 5 ORDER "
-    "BY Id",
-    kCells.arg(IdList("SELECT Id FROM Relatives WHERE CaseFold(FamilyGroup) = CaseFold('G2') AND "
-                      "Status = 5"))};
+        "SELECT RelativeId FROM RelativeToProfile WHERE ProfileId = 1 ORDER BY DNA_Shared IS NULL, "
+        "DNA_Shared DESC",
+        "SELECT Id FROM Relatives WHERE CaseFold(FamilyGroup) = CaseFold('G2') AND Status = 5 "
+        "ORDER "
+        "BY Id",
+        kCells.arg(
+            IdList("SELECT Id FROM Relatives WHERE CaseFold(FamilyGroup) = CaseFold('G2') AND "
+                   "Status = 5"))};
 }
 
 void Report(benchmark::State& state, const QString& name, const Timing& timing) {
@@ -161,19 +165,17 @@ void BM_ConfirmationReport(benchmark::State& state) {
         window.AncestorPage = &page;
         const QStringList openingQueries = OpeningQueries();
         const Timing opening =
-            Measure([&] { BareSeconds(openingQueries); }, [&] { window.AddGroups(kSeq); },
-                    kRounds);
+            Measure([&] { BareSeconds(openingQueries); }, [&] { window.AddGroups(kSeq); }, kRounds);
         const qint64 relativeId = window.RelativeListBox->RowTag(0).toLongLong();
         const QStringList selection = SelectionQueries(relativeId);
         int segmentRows = 0;
-        const Timing selecting = Measure(
-            [&] { BareSeconds(selection); },
-            [&] {
-                window.RelativeListBox->SetListIndex(-1);
-                window.RelativeListBox->SetListIndex(0);
-                segmentRows = window.SegmentListBox->RowCount();
-            },
-            kRounds);
+        const Timing selecting = Measure([&] { BareSeconds(selection); },
+                                         [&] {
+                                             window.RelativeListBox->SetListIndex(-1);
+                                             window.RelativeListBox->SetListIndex(0);
+                                             segmentRows = window.SegmentListBox->RowCount();
+                                         },
+                                         kRounds);
         const QStringList familyQueries = FamilyGroupQueries();
         const Timing switching = Measure([&] { BareSeconds(familyQueries); },
                                          [&] { window.btnFamilyGroup_Action(); }, kRounds);

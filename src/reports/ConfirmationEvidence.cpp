@@ -108,12 +108,11 @@ QString NoteCell(const QString& note) {
     return QString(note).replace('\n', '/').replace('\r', '/');
 }
 
-QVector<qint64> GroupSegmentRelatives(qint64 profileId, const QString& groupName,
-                                      Cells& cells) {
-    const std::optional<QVector<qint64>> ids =
-        ReadIds("SELECT RelativeId FROM Matches WHERE ProfileId = ? AND CaseFold(Grp) = "
-                "CaseFold(?) ORDER BY Id",
-                {profileId, groupName});
+QVector<qint64> GroupSegmentRelatives(qint64 profileId, const QString& groupName, Cells& cells) {
+    const std::optional<QVector<qint64>> ids = ReadIds(
+        "SELECT RelativeId FROM Matches WHERE ProfileId = ? AND CaseFold(Grp) = "
+        "CaseFold(?) ORDER BY Id",
+        {profileId, groupName});
     if (!ids) return {};
     const QVector<qint64> relatives = Distinct(*ids);
     if (!ReadMissing(profileId, relatives, cells)) return {};
@@ -140,9 +139,8 @@ QVector<SegmentRow> OverlappingGroupSegments(qint64 profileId, qint64 relativeId
         return *known;
     };
     for (; own && !own->AfterLastRow(); own->MoveToNextRow()) {
-        std::optional<RowSet> overlaps =
-            Globals::ToOverlappingSegments(profileId, own->Integer("Chr"),
-                                           own->Double("Start_Point"), own->Double("End_Point"));
+        std::optional<RowSet> overlaps = Globals::ToOverlappingSegments(
+            profileId, own->Integer("Chr"), own->Double("Start_Point"), own->Double("End_Point"));
         for (; overlaps && !overlaps->AfterLastRow(); overlaps->MoveToNextRow()) {
             const QString grp = overlaps->Text("Grp");
             if (!isAssociated(grp)) continue;
@@ -154,11 +152,10 @@ QVector<SegmentRow> OverlappingGroupSegments(qint64 profileId, qint64 relativeId
     QVector<qint64> relatives;
     for (const SegmentRow& row : found) relatives.append(row.relativeId);
     if (!ReadMissing(profileId, Distinct(relatives), cells)) return {};
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [&cells](const SegmentRow& row) {
-                                   return !IsMRCA(cells, row.relativeId);
-                               }),
-                found.end());
+    found.erase(
+        std::remove_if(found.begin(), found.end(),
+                       [&cells](const SegmentRow& row) { return !IsMRCA(cells, row.relativeId); }),
+        found.end());
     return found;
 }
 
@@ -195,11 +192,10 @@ QVector<qint64> CommonICWRelatives(const QVector<qint64>& selected,
         working = kept;
     }
     working.erase(std::unique(working.begin(), working.end()), working.end());
-    working.erase(std::remove_if(working.begin(), working.end(),
-                                 [&profileRelatives](qint64 id) {
-                                     return !profileRelatives.contains(id);
-                                 }),
-                  working.end());
+    working.erase(
+        std::remove_if(working.begin(), working.end(),
+                       [&profileRelatives](qint64 id) { return !profileRelatives.contains(id); }),
+        working.end());
     return working;
 }
 

@@ -39,8 +39,7 @@ QString NoteCell(const QString& note);
 
 // The relatives with status MRCA among those of the profile's segments in the
 // group (case ignored), once each, in the order of their first segment.
-QVector<qint64> GroupSegmentRelatives(qint64 profileId, const QString& groupName,
-                                      Cells& cells);
+QVector<qint64> GroupSegmentRelatives(qint64 profileId, const QString& groupName, Cells& cells);
 
 struct SegmentRow {
     qint64 relativeId = -1;

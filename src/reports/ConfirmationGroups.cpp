@@ -60,8 +60,8 @@ std::optional<TreeGroups> ReadTreeGroups(qint64 profileId) {
     TreeGroups tree;
     if (!App::isConnected || App::isClosing || !App::db) return tree;
     try {
-        Statement rows(*App::db,
-                       "SELECT Seq, GrpName FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id");
+        Statement rows(
+            *App::db, "SELECT Seq, GrpName FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id");
         rows.Bind({profileId});
         while (rows.Step()) {
             const qint64 seq = rows.Integer(0);

@@ -38,10 +38,10 @@ Descent RelativeDescent(qint64 relativeId, const QString& groupName) {
         {relativeId});
     const QString folded = Globals::CaseFold(groupName);
     for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
-        FindChild(descent, rows->Integer("Sequence"),
-                  FormatLine(rows->Text("Name"), rows->Integer("BirthYear"),
-                             rows->Integer("DeathYear")),
-                  rows->Text("GrpName"), folded);
+        FindChild(
+            descent, rows->Integer("Sequence"),
+            FormatLine(rows->Text("Name"), rows->Integer("BirthYear"), rows->Integer("DeathYear")),
+            rows->Text("GrpName"), folded);
     }
     return descent;
 }
@@ -54,10 +54,10 @@ Descent ProfileDescent(qint64 profileId, const QString& groupName) {
         {profileId});
     const QString folded = Globals::CaseFold(groupName);
     for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
-        FindChild(descent, rows->Integer("Seq"),
-                  FormatLine1(rows->Text("Name"), rows->Text("Birth_Date"),
-                              rows->Text("Death_Date")),
-                  rows->Text("GrpName"), folded);
+        FindChild(
+            descent, rows->Integer("Seq"),
+            FormatLine1(rows->Text("Name"), rows->Text("Birth_Date"), rows->Text("Death_Date")),
+            rows->Text("GrpName"), folded);
     }
     return descent;
 }

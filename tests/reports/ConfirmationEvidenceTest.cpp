@@ -46,13 +46,12 @@ TEST_F(ConfirmationEvidenceTest, OverlapsOfAssociatedGroupsAndMRCARelativesAreLi
     AddSegment(1, "Doe-Roe", 1, 10, 20);
     AddSegment(1, "Doe-Roe", 1, 30, 40);
     AddSegment(1, "Doe-Roe", 2, 10, 20, 10, 2);  // another profile's
-    AddSegment(2, "POE-MOE", 1, 15, 35);  // overlaps both of 1's
-    AddSegment(3, "Doe-Roe", 1, 12, 18);  // not MRCA
-    AddSegment(4, "Far-Away", 1, 12, 18);  // not associated
-    AddSegment(5, "Doe-Roe", 1, 20.04, 25);  // touches 20 once rounded
+    AddSegment(2, "POE-MOE", 1, 15, 35);         // overlaps both of 1's
+    AddSegment(3, "Doe-Roe", 1, 12, 18);         // not MRCA
+    AddSegment(4, "Far-Away", 1, 12, 18);        // not associated
+    AddSegment(5, "Doe-Roe", 1, 20.04, 25);      // touches 20 once rounded
     Cells cells;
-    const QVector<SegmentRow> rows =
-        OverlappingGroupSegments(1, 1, {"doe-roe", "poe-moe"}, cells);
+    const QVector<SegmentRow> rows = OverlappingGroupSegments(1, 1, {"doe-roe", "poe-moe"}, cells);
     QVector<qint64> relatives = Relatives(rows);
     std::sort(relatives.begin(), relatives.end());
     EXPECT_EQ(relatives, QVector<qint64>({1, 1, 2, 2}));

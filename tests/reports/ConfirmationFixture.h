@@ -14,11 +14,12 @@ class ConfirmationFixture : public TreeFixture {
 
     static void AddRelative(qint64 id, qint64 status, const QString& familyGroup = {},
                             qint64 profileId = 1, const QString& name = {}) {
-        Add("Relatives", {{"Id", id},
-                          {"Relative_Name", name.isEmpty() ? QString("Ann Lee Doe%1").arg(id) : name},
-                          {"Status", status},
-                          {"FamilyGroup", familyGroup},
-                          {"Short_Note", QString("Note %1").arg(id)}});
+        Add("Relatives",
+            {{"Id", id},
+             {"Relative_Name", name.isEmpty() ? QString("Ann Lee Doe%1").arg(id) : name},
+             {"Status", status},
+             {"FamilyGroup", familyGroup},
+             {"Short_Note", QString("Note %1").arg(id)}});
         if (profileId > 0) Add("RelativeToProfile", {{"ProfileId", profileId}, {"RelativeId", id}});
     }
     static qint64 AddSegment(qint64 relativeId, const QString& grp, qint64 chr, double start,

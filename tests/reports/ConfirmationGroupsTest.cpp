@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "reports/ConfirmationGroups.h"
 #include "reports/ConfirmationFixture.h"
+#include "reports/ConfirmationGroups.h"
 
 namespace {
 
@@ -50,16 +50,15 @@ TEST(ConfirmationGroupsTest, GapsAndEmptyNamesAreSkippedAndRepeatsKept) {
 
 TEST(ConfirmationGroupsTest, NumbersFarAboveTheSixteenthGenerationAreWalkedWithoutProbing) {
     TreeGroups tree = NumberedTree(5);
-    tree.insert(70000, "high");  // in the tree of 4
-    tree.insert(140003, "higher");  // in the tree of 4, beyond the limit below
+    tree.insert(70000, "high");                  // in the tree of 4
+    tree.insert(140003, "higher");               // in the tree of 4, beyond the limit below
     tree.insert(Q_INT64_C(1) << 61, "highest");  // fathers only, before 70000
     EXPECT_EQ(AssociatedGroups(tree, 1, 140000), QStringList({"g2", "g4", "high", "g5", "g3"}));
     EXPECT_EQ(AssociatedGroups(tree, 1, std::numeric_limits<qint64>::max()),
               QStringList({"g2", "g4", "highest", "high", "higher", "g5", "g3"}));
     // A number too large to have parent numbers keeps its line of descent
     // only: 2^63 - 1 goes down through mothers to 3.
-    EXPECT_EQ(AssociatedGroups(tree, std::numeric_limits<qint64>::max(), 100),
-              QStringList({"g3"}));
+    EXPECT_EQ(AssociatedGroups(tree, std::numeric_limits<qint64>::max(), 100), QStringList({"g3"}));
 }
 
 class ConfirmationTreeTest : public ConfirmationFixture {};

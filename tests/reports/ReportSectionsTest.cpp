@@ -47,9 +47,9 @@ TEST_F(ReportSectionsTest, TheRelativesSectionOfTheWorkedExample) {
     AddOwnTreeRow(1, 5, "Bob Roe", "DOE-ROE", 1840, 1900);
     AddOwnTreeRow(1, 2, "Sue Roe", "Roe-Poe");
     AddOwnTreeRow(1, 1, "Ann Doe1", "Doe-Roe2");
-    ReportSections::AddRelatives(narrative, false, "doe-roe", profile,
-                                 {SelectedRow{1, {"Ann Lee Doe1", "Doe-Roe"}},
-                                  SelectedRow{2, {"Ann Lee Doe2", "Doe-Roe"}}});
+    ReportSections::AddRelatives(
+        narrative, false, "doe-roe", profile,
+        {SelectedRow{1, {"Ann Lee Doe1", "Doe-Roe"}}, SelectedRow{2, {"Ann Lee Doe2", "Doe-Roe"}}});
     EXPECT_EQ(Golden(), GoldenFile("confirmation_relatives_section.txt"));
     const RtfRunStyle heading = StyleOfLine(0);
     EXPECT_TRUE(heading.bold);
@@ -61,9 +61,9 @@ TEST_F(ReportSectionsTest, TheFamilyGroupHeadingAndTheRowsGroupWhenTheCoupleIsMi
     AddRelative(1, kMRCA);
     AddOwnTreeRow(1, 6, "Ida Poe", "Poe-Moe");
     AddOwnTreeRow(1, 3, "Al Poe", "");
-    ReportSections::AddRelatives(narrative, true, "doe-roe", profile,
-                                 {SelectedRow{1, {"Ann Lee Doe1", "POE-MOE", "", "", "", "", "",
-                                                  "note"}}});
+    ReportSections::AddRelatives(
+        narrative, true, "doe-roe", profile,
+        {SelectedRow{1, {"Ann Lee Doe1", "POE-MOE", "", "", "", "", "", "note"}}});
     EXPECT_EQ(document.toPlainText(),
               "Family Group Relatives Mutually ICW Each Other\n\nM A Smith\tTSK Profile Person\n"
               "A L Doe1\tNote 1\n\t\tIda Poe (0-0) \n\t\tAl Poe (0-0) \n\n\n");
@@ -79,8 +79,9 @@ TEST_F(ReportSectionsTest, TheDescentEndsAtTheFirstGapAndAtTheTreesOwnPerson) {
 
 TEST_F(ReportSectionsTest, TheSegmentsTableAndTheCommentsHeading) {
     ReportSections::AddSegments(
-        narrative, {SelectedRow{1, {"Ann Lee Doe1", "Doe-Roe", "P", "7", "12.3", "20.0", "46.0", ""}},
-                    SelectedRow{2, {"Bo Roe", "Poe-Moe", "M", "23", "1.0", "2.0", "0.4", ""}}});
+        narrative,
+        {SelectedRow{1, {"Ann Lee Doe1", "Doe-Roe", "P", "7", "12.3", "20.0", "46.0", ""}},
+         SelectedRow{2, {"Bo Roe", "Poe-Moe", "M", "23", "1.0", "2.0", "0.4", ""}}});
     ReportSections::AddComments(narrative);
     EXPECT_EQ(document.toPlainText(),
               "Triangulated DNA Segments\n\nName\t\tGroup\t\tSide\tChr\tStart\tEnd\tcMs\tComments\n"

@@ -13,10 +13,10 @@
 #include "common/RecordAccess.h"
 #include "common/TextHelpers.h"
 #include "import/ui/TemplateControls.h"
+#include "relatives/ui/RelativeContainer.h"
 #include "reports/ConfirmationGroups.h"
 #include "reports/NarrativeStore.h"
 #include "reports/ui/NarrativeTextArea.h"
-#include "relatives/ui/RelativeContainer.h"
 #include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
@@ -45,8 +45,8 @@ Control* Place(Control* control, QWidget* parent, const QRect& place, const QStr
     return control;
 }
 
-CustomButton* Button(QWidget* parent, int x, int width, const QString& name,
-                     const QString& caption, const QString& help = {}) {
+CustomButton* Button(QWidget* parent, int x, int width, const QString& name, const QString& caption,
+                     const QString& help = {}) {
     CustomButton* button =
         TemplateControls::Button(parent, {x, kBottomRow, width, 22}, caption, help);
     button->setObjectName(name);
@@ -54,12 +54,9 @@ CustomButton* Button(QWidget* parent, int x, int width, const QString& name,
 }
 
 RectangleShape* Background(QWidget* parent) {
-    auto* frame =
-        Place(new RectangleShape, parent, {0, 0, kDesignWidth, kDesignHeight}, "Rectangle1");
-    frame->SetFillColor({193, 227, 217});
-    frame->SetBorderWidth(5);
-    frame->SetTopLeftColor({64, 128, 128});
-    frame->SetBottomRightColor({170, 213, 213});
+    RectangleShape* frame =
+        TemplateControls::Panel(parent, {0, 0, kDesignWidth, kDesignHeight}, {193, 227, 217});
+    frame->setObjectName("Rectangle1");
     return frame;
 }
 
@@ -84,8 +81,8 @@ QLabel* Label(QWidget* parent, const QRect& place, const QString& name, const QS
     return label;
 }
 
-ListBox* List(QWidget* parent, const QRect& place, const QString& name,
-              const QStringList& headings, const QList<int>& shares) {
+ListBox* List(QWidget* parent, const QRect& place, const QString& name, const QStringList& headings,
+              const QList<int>& shares) {
     auto* list = Place(new ListBox, parent, place, name);
     list->setFont(Fonts::Georgia());
     list->SetColumnCount(int(headings.size()));
@@ -135,8 +132,8 @@ ConfirmAncestors::ConfirmAncestors(QWidget* parent, double ratio)
       btnFamilyGroup(Option<CustomRadioButton>(this, {900, 55, 200, 20}, "btnFamilyGroup",
                                                "Family Group Relatives",
                                                "Display Relatives with Associated Family Group")),
-      MRCAOnly(Option<CustomCheckBox>(this, {1110, 55, 160, 20}, "MRCAOnly", "MRCA Status Only",
-                                      {})),
+      MRCAOnly(
+          Option<CustomCheckBox>(this, {1110, 55, 160, 20}, "MRCAOnly", "MRCA Status Only", {})),
       RelativeListBox(List(this, {kRightHalf, 80, 585, 241}, "RelativeListBox",
                            {"Relative", "MRCA Note"}, {20, 80})),
       SegTitle(Label(this, {kRightHalf, 326, 585, 20}, "SegTitle",
@@ -185,8 +182,7 @@ void ConfirmAncestors::ConnectControls() {
         if (!chosen.isEmpty()) SegmentListBox_ContextualMenuAction(chosen);
     });
     connect(btnDNASegment, &QRadioButton::clicked, this, &ConfirmAncestors::btnDNASegment_Action);
-    connect(btnFamilyGroup, &QRadioButton::clicked, this,
-            &ConfirmAncestors::btnFamilyGroup_Action);
+    connect(btnFamilyGroup, &QRadioButton::clicked, this, &ConfirmAncestors::btnFamilyGroup_Action);
     connect(MRCAOnly, &QCheckBox::clicked, this, &ConfirmAncestors::MRCAOnly_Action);
     const std::pair<CustomButton*, void (ConfirmAncestors::*)(int, int)> handlers[] = {
         {btnDelete, &ConfirmAncestors::btnDelete_MouseUp},
@@ -290,24 +286,16 @@ void ConfirmAncestors::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void ConfirmAncestors::PutCaretAt(qint64 position) {
-    const QTextBlock block = Document().Paragraph(position);
-    QTextCursor cursor = Narrative->textCursor();
-    cursor.setPosition(block.isValid() ? block.position() : 0);
-    Narrative->setTextCursor(cursor);
-}
-
 void ConfirmAncestors::AddNarrativeTitle() {
-    Document().AddNarrativeTitle(
-        {GrpTitle->text(),
-         Globals::ReformatName(PaternalAncestorName->text()) + " and " +
-             Globals::ReformatName(MaternalAncestorName->text()),
-         "DNA Confirmation"});
+    Document().AddNarrativeTitle({GrpTitle->text(),
+                                  Globals::ReformatName(PaternalAncestorName->text()) + " and " +
+                                      Globals::ReformatName(MaternalAncestorName->text()),
+                                  "DNA Confirmation"});
 }
 
 void ConfirmAncestors::LoadNarrative() {
     if (!Store().Load(*Narrative->document())) AddNarrativeTitle();
-    PutCaretAt(0);
+    Narrative->PutCaretAt(0);
     hasChanged = false;
 }
 
@@ -326,7 +314,7 @@ void ConfirmAncestors::btnSave_MouseUp(int, int) {
         return;
     }
     Msg->setText("Narrative Saved");
-    PutCaretAt(count);
+    Narrative->PutCaretAt(count);
     hasChanged = false;
 }
 
@@ -337,31 +325,20 @@ void ConfirmAncestors::btnDelete_MouseUp(int, int) {
     AddNarrativeTitle();
 }
 
-void ConfirmAncestors::ToggleSelection(NarrativeDocument::Attribute attribute) {
-    QTextCursor cursor = Narrative->textCursor();
-    NarrativeDocument::Toggle(cursor, attribute);
-    Narrative->setTextCursor(cursor);
-}
-
-void ConfirmAncestors::AlignSelection(Qt::Alignment alignment) {
-    QTextCursor cursor = Narrative->textCursor();
-    NarrativeDocument::AlignSelection(cursor, alignment);
-}
-
 void ConfirmAncestors::btnBold_MouseUp(int, int) {
-    ToggleSelection(NarrativeDocument::Attribute::Bold);
+    Narrative->ToggleSelection(NarrativeDocument::Attribute::Bold);
 }
 
 void ConfirmAncestors::btnItilac_MouseUp(int, int) {
-    ToggleSelection(NarrativeDocument::Attribute::Italic);
+    Narrative->ToggleSelection(NarrativeDocument::Attribute::Italic);
 }
 
 void ConfirmAncestors::btnUnderline_MouseUp(int, int) {
-    ToggleSelection(NarrativeDocument::Attribute::Underline);
+    Narrative->ToggleSelection(NarrativeDocument::Attribute::Underline);
 }
 
-void ConfirmAncestors::btnLeft_MouseUp(int, int) { AlignSelection(Qt::AlignLeft); }
+void ConfirmAncestors::btnLeft_MouseUp(int, int) { Narrative->AlignSelection(Qt::AlignLeft); }
 
-void ConfirmAncestors::btnCenter_MouseUp(int, int) { AlignSelection(Qt::AlignHCenter); }
+void ConfirmAncestors::btnCenter_MouseUp(int, int) { Narrative->AlignSelection(Qt::AlignHCenter); }
 
-void ConfirmAncestors::btnRight_MouseUp(int, int) { AlignSelection(Qt::AlignRight); }
+void ConfirmAncestors::btnRight_MouseUp(int, int) { Narrative->AlignSelection(Qt::AlignRight); }

@@ -125,9 +125,6 @@ class ConfirmAncestors : public QWidget {
     void ConnectControls();
     NarrativeDocument Document() const;
     NarrativeStore Store() const;
-    void PutCaretAt(qint64 position);
-    void ToggleSelection(NarrativeDocument::Attribute attribute);
-    void AlignSelection(Qt::Alignment alignment);
     // False when a report with changes is kept open by a No.
     bool MayClose();
     void ShowSelectedRelative(const ListBox& list);

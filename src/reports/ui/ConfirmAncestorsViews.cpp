@@ -51,10 +51,10 @@ void ConfirmAncestors::AddRelativeRow(qint64 id, const RelativeCells& cells) {
 }
 
 void ConfirmAncestors::AddSegmentRow(const SegmentRow& segment, const RelativeCells& cells) {
-    const int row = SegmentListBox->AddRow(
-        {Globals::ToInitialsLastName(cells.name), segment.grp, segment.side,
-         QString::number(segment.chr), Tenths(segment.start), Tenths(segment.end),
-         Tenths(segment.cMs), QString()});
+    const int row =
+        SegmentListBox->AddRow({Globals::ToInitialsLastName(cells.name), segment.grp, segment.side,
+                                QString::number(segment.chr), Tenths(segment.start),
+                                Tenths(segment.end), Tenths(segment.cMs), QString()});
     SegmentListBox->SetRowTag(row, segment.relativeId);
 }
 
@@ -153,7 +153,12 @@ void ConfirmAncestors::DisplayICWRelatives() {
             const RelativeCells& relative = cells->value(id);
             const QString note = NoteCell(relative.note);
             const int row = SegmentListBox->AddRow({Globals::ToInitialsLastName(relative.name),
-                                                    relative.familyGroup, {}, {}, {}, {}, {},
+                                                    relative.familyGroup,
+                                                    {},
+                                                    {},
+                                                    {},
+                                                    {},
+                                                    {},
                                                     note});
             SegmentListBox->SetRowTag(row, id);
         }

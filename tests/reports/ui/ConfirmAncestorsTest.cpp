@@ -50,15 +50,6 @@ void Type(ConfirmAncestors& window, const QString& text) {
     cursor.insertText(text);
 }
 
-class CountingPage : public AncestorContainer {
-  public:
-    void LoadAncestors() override {
-        ++loads;
-        AncestorContainer::LoadAncestors();
-    }
-    int loads = 0;
-};
-
 // The couple 6 and 7 (group jones-smith) above the profile's mother 3, with
 // relatives whose segments and family groups are in its groups.
 class ConfirmAncestorsTest : public ConfirmationFixture {
@@ -72,7 +63,6 @@ class ConfirmAncestorsTest : public ConfirmationFixture {
         AddProfileRow(12, "Jones, Old", "", "", "");
         AddProfileRow(15, "Poe, Ida", "", "", "Poe-Moe");
         page.LoadAncestors();
-        page.loads = 0;
     }
     void TearDown() override {
         delete window.data();
@@ -94,7 +84,7 @@ class ConfirmAncestorsTest : public ConfirmationFixture {
     }
     QString Text() { return window->Narrative->document()->toPlainText(); }
 
-    CountingPage page;
+    AncestorContainer page;
     QPointer<ConfirmAncestors> window;
 };
 
@@ -106,7 +96,8 @@ TEST_F(ConfirmAncestorsTest, OpeningSetsTheCoupleUpWithANewReportAndItsGroups) {
     EXPECT_EQ(window->GrpTitle->text(), "Jones-Smith");
     EXPECT_EQ(window->PaternalAncestorName->text(), "Jones, Tom");
     EXPECT_EQ(window->MaternalAncestorName->text(), "Smith, Eve");
-    EXPECT_EQ(window->GrpNames, QStringList({"jones-smith", "jones-brown", "smith-poe", "poe-moe"}));
+    EXPECT_EQ(window->GrpNames,
+              QStringList({"jones-smith", "jones-brown", "smith-poe", "poe-moe"}));
     EXPECT_EQ(Text(), "Jones-Smith\nTom Jones and Eve Smith\nDNA Confirmation\n\n");
     EXPECT_FALSE(window->hasChanged);
     EXPECT_TRUE(window->btnDNASegment->isChecked());
@@ -129,7 +120,8 @@ TEST_F(ConfirmAncestorsTest, TheWalksLimitIsTheLargestListedNumberUnderAnySort) 
     EXPECT_EQ(window->GrpNames.last(), "poe-moe");
     Open(1);
     EXPECT_EQ(window->GrpName, "doe-jones");
-    EXPECT_EQ(window->GrpNames, QStringList({"jones-smith", "jones-brown", "smith-poe", "poe-moe"}));
+    EXPECT_EQ(window->GrpNames,
+              QStringList({"jones-smith", "jones-brown", "smith-poe", "poe-moe"}));
 }
 
 TEST_F(ConfirmAncestorsTest, ASecondOpeningAsksAboutTheFirstReportsChanges) {
@@ -137,7 +129,8 @@ TEST_F(ConfirmAncestorsTest, ASecondOpeningAsksAboutTheFirstReportsChanges) {
     page.LoadAncestors();
     Select(3);
     page.AncestorList_ContextualMenuAction(Action::ParentalConfirmation);
-    QPointer<ConfirmAncestors> first = qobject_cast<ConfirmAncestors*>(App::ConfirmAncestorsWindow.data());
+    QPointer<ConfirmAncestors> first =
+        qobject_cast<ConfirmAncestors*>(App::ConfirmAncestorsWindow.data());
     Type(*first, "typed");
     Select(2);
     platform.answers = {Answer::Alternate};
@@ -202,7 +195,8 @@ TEST_F(ConfirmAncestorsTest, TheFamilyGroupViewAndItsICWList) {
     EXPECT_FALSE(window->MRCAOnly->isHidden());
     EXPECT_EQ(Tags(*window->RelativeListBox), QVector<qint64>({11, 12, 14, 15, 16}));
     EXPECT_EQ(window->SegmentListBox->RowCount(), 0);
-    for (const int column : {2, 3, 4, 5, 6}) EXPECT_TRUE(window->SegmentListBox->isColumnHidden(column));
+    for (const int column : {2, 3, 4, 5, 6})
+        EXPECT_TRUE(window->SegmentListBox->isColumnHidden(column));
 
     SelectRows(*window->RelativeListBox, {0});
     EXPECT_EQ(window->SegTitle->text(), "Family Group ICW Relatives");
@@ -236,9 +230,10 @@ TEST_F(ConfirmAncestorsTest, TheMenuAppendsSectionsAndTheSaveKeepsTheReport) {
     EXPECT_TRUE(window->SegmentListBox_ConstructContextualMenu(onRow).isEmpty());
     window->SegmentListBox->SetListIndex(0);
     EXPECT_TRUE(window->SegmentListBox_ConstructContextualMenu(outside).isEmpty());
-    EXPECT_EQ(window->SegmentListBox_ConstructContextualMenu(onRow),
-              QStringList({"Add Selected Relatives to Report", "Add Selected DNA Segments to Report",
-                           "-", "Add Comments Section to Report"}));
+    EXPECT_EQ(
+        window->SegmentListBox_ConstructContextualMenu(onRow),
+        QStringList({"Add Selected Relatives to Report", "Add Selected DNA Segments to Report", "-",
+                     "Add Comments Section to Report"}));
     EXPECT_TRUE(window->SegmentListBox_ContextualMenuAction("Add Selected DNA Segments to Report"));
     EXPECT_TRUE(window->hasChanged);
     EXPECT_TRUE(Text().endsWith("\nA L Doe1\tJones-Smith\tP\t1\t5.0\t9.0\t10.0\t\t\n"));
@@ -280,7 +275,8 @@ class ConfirmAncestorsLifecycleTest : public RecordedMainFixture {
     void SetUp() override {
         RecordedMainFixture::SetUp();
         OpenNewDatabase();
-        for (const char* name : {"Ann", "Bea"}) App::db->InsertRow("Profiles", {"Name"}, {QString(name)});
+        for (const char* name : {"Ann", "Bea"})
+            App::db->InsertRow("Profiles", {"Name"}, {QString(name)});
         Window().LoadProfileNames();
         App::db->InsertRow("ProfileAhnentafel", {"ProfileId", "Seq", "Name", "GrpName"},
                            {1, 3, "Jones, Ann", "Jones-Smith"});
@@ -345,7 +341,8 @@ INSTANTIATE_TEST_SUITE_P(Closes, ConfirmAncestorsCloseTest,
                                            CloseCase{true, true, Answer::Alternate, false},
                                            CloseCase{true, true, Answer::Action, true}));
 
-TEST_F(ConfirmAncestorsLifecycleTest, GoingToARelativeHidesTheWindowAndTheAncestorsTabBringsItBack) {
+TEST_F(ConfirmAncestorsLifecycleTest,
+       GoingToARelativeHidesTheWindowAndTheAncestorsTabBringsItBack) {
     window->RelativeListBox->SetListIndex(0);
     ASSERT_EQ(window->SegmentListBox->RowCount(), 1);
     window->SegmentListBox->SetListIndex(0);
@@ -368,9 +365,9 @@ struct ProfileChangeCase {
     qint64 saved;
 };
 
-class ConfirmAncestorsProfileChangeTest
-    : public ConfirmAncestorsLifecycleTest,
-      public ::testing::WithParamInterface<ProfileChangeCase> {};
+class ConfirmAncestorsProfileChangeTest : public ConfirmAncestorsLifecycleTest,
+                                          public ::testing::WithParamInterface<ProfileChangeCase> {
+};
 
 // A No to closing without saving saves the report, which its group keys in
 // every profile, before the window closes.
