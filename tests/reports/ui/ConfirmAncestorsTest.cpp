@@ -359,6 +359,15 @@ TEST_F(ConfirmAncestorsLifecycleTest,
     EXPECT_TRUE(window->Narrative->toPlainText().endsWith("typed"));
 }
 
+TEST_F(ConfirmAncestorsLifecycleTest, QuittingAsksAboutUnsavedTextAndANoKeepsTheProgram) {
+    Type(*window, "typed");
+    platform.answers = {Answer::Alternate};
+    EXPECT_FALSE(Window().close());
+    EXPECT_EQ(platform.questions.size(), 1);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(platform.quitCount, 0);
+}
+
 struct ProfileChangeCase {
     bool typed;
     Answer answer;
