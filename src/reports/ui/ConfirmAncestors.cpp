@@ -232,7 +232,8 @@ void ConfirmAncestors::AddGroups(qint64 seq) {
 
 void ConfirmAncestors::ShowRelativeRecord(qint64 relativeId) {
     Main& main = Main::Instance();
-    main.RelativePage()->LoadRelativeRecord(relativeId, -1);
+    // A relative page that could not store its own edits keeps them, and its relative.
+    if (!main.RelativePage()->LoadRelativeRecord(relativeId, -1)) return;
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
     hide();
 }

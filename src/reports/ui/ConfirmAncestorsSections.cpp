@@ -12,13 +12,15 @@ const QString kAddRelatives = "Add Selected Relatives to Report";
 const QString kAddSegments = "Add Selected DNA Segments to Report";
 const QString kAddComments = "Add Comments Section to Report";
 
-// The selected rows from the top, with their shown cells.
+// The selected rows from the top, with their shown cells but the stored name
+// in place of the shown one.
 QVector<ReportSections::SelectedRow> SelectedRows(const ListBox& list) {
     QVector<ReportSections::SelectedRow> rows;
     for (int row = 0; row < list.RowCount(); ++row) {
         if (!list.Selected(row)) continue;
         QStringList cells;
-        for (int column = 0; column < list.ColumnCount(); ++column)
+        cells.append(list.CellTag(row, 0).toString());
+        for (int column = 1; column < list.ColumnCount(); ++column)
             cells.append(list.Cell(row, column));
         rows.append({list.RowTag(row).toLongLong(), cells});
     }

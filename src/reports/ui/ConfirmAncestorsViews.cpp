@@ -24,6 +24,17 @@ constexpr int kChrColumn = 3;
 
 QString Tenths(double value) { return QString::number(value, 'f', 1); }
 
+// A row whose first cell shows the relative's shortened name as the privacy
+// option has it; the cell's tag keeps the stored name for the report.
+void AddNamedRow(ListBox& list, qint64 relativeId, const QString& storedName,
+                 const QStringList& otherCells) {
+    const int row = list.AddRow(
+        QStringList{Globals::ToPrivitizedName(Globals::ToInitialsLastName(storedName))} +
+        otherCells);
+    list.SetCellTag(row, 0, storedName);
+    list.SetRowTag(row, relativeId);
+}
+
 // The relative's partners in Triangulations, without itself.
 QVector<qint64> Partners(qint64 relativeId) {
     QVector<qint64> partners = Globals::ToICW(relativeId).mid(1);
@@ -45,17 +56,13 @@ QSet<qint64> ConfirmAncestors::ProfileRelatives() const {
 }
 
 void ConfirmAncestors::AddRelativeRow(qint64 id, const RelativeCells& cells) {
-    const int row =
-        RelativeListBox->AddRow({Globals::ToInitialsLastName(cells.name), NoteCell(cells.note)});
-    RelativeListBox->SetRowTag(row, id);
+    AddNamedRow(*RelativeListBox, id, cells.name, {NoteCell(cells.note)});
 }
 
 void ConfirmAncestors::AddSegmentRow(const SegmentRow& segment, const RelativeCells& cells) {
-    const int row =
-        SegmentListBox->AddRow({Globals::ToInitialsLastName(cells.name), segment.grp, segment.side,
-                                QString::number(segment.chr), Tenths(segment.start),
-                                Tenths(segment.end), Tenths(segment.cMs), QString()});
-    SegmentListBox->SetRowTag(row, segment.relativeId);
+    AddNamedRow(*SegmentListBox, segment.relativeId, cells.name,
+                {segment.grp, segment.side, QString::number(segment.chr), Tenths(segment.start),
+                 Tenths(segment.end), Tenths(segment.cMs), QString()});
 }
 
 void ConfirmAncestors::AddRelatives() {
@@ -151,16 +158,8 @@ void ConfirmAncestors::DisplayICWRelatives() {
         for (const qint64 id :
              ArchivedFamilyRelatives(common, FoldedGroups(), MRCAOnly->isChecked(), *cells)) {
             const RelativeCells& relative = cells->value(id);
-            const QString note = NoteCell(relative.note);
-            const int row = SegmentListBox->AddRow({Globals::ToInitialsLastName(relative.name),
-                                                    relative.familyGroup,
-                                                    {},
-                                                    {},
-                                                    {},
-                                                    {},
-                                                    {},
-                                                    note});
-            SegmentListBox->SetRowTag(row, id);
+            AddNamedRow(*SegmentListBox, id, relative.name,
+                        {relative.familyGroup, {}, {}, {}, {}, {}, NoteCell(relative.note)});
         }
     }
     SegmentListBox->SetSortedColumn(2);

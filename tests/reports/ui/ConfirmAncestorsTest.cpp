@@ -67,6 +67,7 @@ class ConfirmAncestorsTest : public ConfirmationFixture {
     void TearDown() override {
         delete window.data();
         App::ConfirmAncestorsWindow = nullptr;
+        App::Options.Privatize = false;
         ConfirmationFixture::TearDown();
     }
 
@@ -257,6 +258,21 @@ TEST_F(ConfirmAncestorsTest, TheMenuAppendsSectionsAndTheSaveKeepsTheReport) {
     EXPECT_EQ(Text(), "kept");
     EXPECT_TRUE(window->hasChanged);
     EXPECT_FALSE(platform.messages.isEmpty());
+}
+
+TEST_F(ConfirmAncestorsTest, UnderPrivacyTheListsScrambleNamesAndTheReportTakesTheStoredOnes) {
+    AddRelative(1, kMRCA, {}, 1, "Ann Lee Smith");
+    AddSegment(1, "Jones-Smith", 1, 5, 9);
+    App::Options.Privatize = true;
+    Open();
+    window->RelativeListBox->SetListIndex(0);
+    window->SegmentListBox->SetListIndex(0);
+    EXPECT_NE(window->RelativeListBox->Cell(0, 0), "A L Smith");
+    EXPECT_NE(window->SegmentListBox->Cell(0, 0), "A L Smith");
+    window->SegmentListBox_ContextualMenuAction("Add Selected Relatives to Report");
+    EXPECT_TRUE(Text().contains("\nA L Smith\tNote 1\n"));
+    window->SegmentListBox_ContextualMenuAction("Add Selected DNA Segments to Report");
+    EXPECT_TRUE(Text().contains("\nA L Smith\tJones-Smith\t"));
 }
 
 TEST_F(ConfirmAncestorsTest, AReportOfTheOlderPlainTextFormIsRebuiltUnchanged) {
