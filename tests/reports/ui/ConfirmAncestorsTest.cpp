@@ -275,6 +275,16 @@ TEST_F(ConfirmAncestorsTest, UnderPrivacyTheListsScrambleNamesAndTheReportTakesT
     EXPECT_TRUE(Text().contains("\nA L Smith\tJones-Smith\t"));
 }
 
+TEST_F(ConfirmAncestorsTest, AStoredReportOfNoParagraphsOpensEmptyAndIsNotSavedAgain) {
+    Add("Narratives",
+        {{"GrpName", "jones-smith"}, {"Narrative", "{\\rtf1}"}, {"ColumnAlignments", "C~L"}});
+    Open();
+    EXPECT_TRUE(Text().isEmpty());
+    EXPECT_FALSE(window->hasChanged);
+    window->btnSave_MouseUp(0, 0);
+    EXPECT_EQ(window->Msg->text(), "Add narrative before saving");
+}
+
 TEST_F(ConfirmAncestorsTest, AReportOfTheOlderPlainTextFormIsRebuiltUnchanged) {
     Add("Narratives", {{"GrpName", "JONES-SMITH"},
                        {"Narrative", "Jones-Smith\rTom and Eve\rDNA Confirmation\r\rComments\rok"},
