@@ -106,15 +106,16 @@ QStringList SelectionQueries(qint64 relativeId) {
     for (; own && !own->AfterLastRow(); own->MoveToNextRow()) {
         const QString overlap =
             QString(
-                "SELECT * FROM Matches WHERE ProfileId = 1 AND Chr = %1 AND Start_Point < %2 "
-                "AND End_Point > %3")
+                "SELECT RelativeId, Grp, Side, Chr, Start_Point, End_Point, cMs FROM Matches "
+                "WHERE ProfileId = 1 AND Chr = %1 AND Start_Point < %2 AND End_Point > %3")
                 .arg(own->Integer("Chr"))
                 .arg(own->Double("End_Point"), 0, 'f', 1)
                 .arg(own->Double("Start_Point"), 0, 'f', 1);
         queries.append(overlap);
-        overlapping.append(QString(overlap).replace("SELECT *", "SELECT RelativeId"));
+        overlapping.append(
+            QString(overlap).replace(", Grp, Side, Chr, Start_Point, End_Point, cMs", ""));
     }
-    queries.append(kCells.arg(IdList(overlapping.join(" UNION "))));
+    queries.append(kCells.arg(IdList(overlapping.join(" UNION "))) + " AND r.Status = 5");
     return queries;
 }
 

@@ -18,22 +18,29 @@ namespace {
 
 const char* const kContext = "ConfirmAncestors";
 
-bool IsMRCA(const Cells& cells, qint64 relativeId) {
-    const auto found = cells.constFind(relativeId);
-    return found != cells.cend() && found->status == kMRCAStatus;
+QVector<qint64> Distinct(const QVector<qint64>& ids) {
+    QVector<qint64> distinct;
+    QSet<qint64> seen;
+    for (const qint64 id : ids) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            distinct.append(id);
+        }
+    }
+    return distinct;
 }
 
-// Reads the cells of the relatives not read yet; false after a failed read.
-bool ReadMissing(qint64 profileId, const QVector<qint64>& relativeIds, Cells& cells) {
-    QVector<qint64> missing;
-    for (const qint64 id : relativeIds) {
-        if (!cells.contains(id)) missing.append(id);
+// The distinct relatives, in order, of which cells holds MRCA rows once read.
+QVector<qint64> ReadMRCACells(qint64 profileId, const QVector<qint64>& relativeIds, Cells& cells) {
+    const QVector<qint64> distinct = Distinct(relativeIds);
+    const std::optional<Cells> read = ReadCells(profileId, distinct, kMRCAStatus);
+    if (!read) return {};
+    cells = *read;
+    QVector<qint64> listed;
+    for (const qint64 id : distinct) {
+        if (cells.contains(id)) listed.append(id);
     }
-    if (missing.isEmpty()) return true;
-    const std::optional<Cells> read = ReadCells(profileId, missing);
-    if (!read) return false;
-    cells.insert(*read);
-    return true;
+    return listed;
 }
 
 // The first column of every row, as Ids; nothing after a failed read (reported).
@@ -51,18 +58,6 @@ std::optional<QVector<qint64>> ReadIds(const QString& sql, const QVariantList& v
     return ids;
 }
 
-QVector<qint64> Distinct(const QVector<qint64>& ids) {
-    QVector<qint64> distinct;
-    QSet<qint64> seen;
-    for (const qint64 id : ids) {
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            distinct.append(id);
-        }
-    }
-    return distinct;
-}
-
 QVector<qint64> SortedCandidates(qint64 relativeId,
                                  const std::function<QVector<qint64>(qint64)>& icw) {
     QVector<qint64> candidates = icw(relativeId);
@@ -73,7 +68,8 @@ QVector<qint64> SortedCandidates(qint64 relativeId,
 
 }  // namespace
 
-std::optional<Cells> ReadCells(qint64 profileId, const QVector<qint64>& relativeIds) {
+std::optional<Cells> ReadCells(qint64 profileId, const QVector<qint64>& relativeIds,
+                               std::optional<qint64> status) {
     Cells cells;
     if (relativeIds.isEmpty() || !Globals::DatabaseReady()) return cells;
     try {
@@ -84,8 +80,10 @@ std::optional<Cells> ReadCells(qint64 profileId, const QVector<qint64>& relative
             "HasKey, EXISTS (SELECT 1 FROM MatchKeys k WHERE k.RelativeId = r.Id AND "
             "k.MatchSource = ?) AS HasArchivedKey FROM temp.ListedIds l JOIN Relatives r ON r.Id = "
             "l.Id LEFT JOIN RelativeToProfile p ON p.Id = (SELECT q.Id FROM RelativeToProfile q "
-            "WHERE q.ProfileId = ? AND q.RelativeId = r.Id ORDER BY q.Id LIMIT 1)",
-            {kArchivedSource, profileId});
+            "WHERE q.ProfileId = ? AND q.RelativeId = r.Id ORDER BY q.Id LIMIT 1)" +
+                QString(status ? " WHERE r.Status = ?" : ""),
+            status ? QVariantList{kArchivedSource, profileId, *status}
+                   : QVariantList{kArchivedSource, profileId});
         for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
             RelativeCells& relative = cells[rows.Integer("Id")];
             relative.name = rows.Text("Relative_Name");
@@ -114,22 +112,13 @@ QVector<qint64> GroupSegmentRelatives(qint64 profileId, const QString& groupName
         "CaseFold(?) ORDER BY Id",
         {profileId, groupName});
     if (!ids) return {};
-    const QVector<qint64> relatives = Distinct(*ids);
-    if (!ReadMissing(profileId, relatives, cells)) return {};
-    QVector<qint64> listed;
-    for (const qint64 id : relatives) {
-        if (IsMRCA(cells, id)) listed.append(id);
-    }
-    return listed;
+    return ReadMRCACells(profileId, *ids, cells);
 }
 
 QVector<SegmentRow> OverlappingGroupSegments(qint64 profileId, qint64 relativeId,
                                              const QSet<QString>& foldedGroups, Cells& cells) {
-    std::optional<RowSet> own = App::GetData(
-        "SELECT Chr, Start_Point, End_Point FROM Matches WHERE ProfileId = ? AND RelativeId = ? "
-        "ORDER BY Id",
-        {profileId, relativeId});
     QVector<SegmentRow> found;
+    if (!Globals::DatabaseReady()) return found;
     // Segment groups repeat: each text is folded once.
     QHash<QString, bool> associated;
     const auto isAssociated = [&](const QString& grp) {
@@ -138,23 +127,37 @@ QVector<SegmentRow> OverlappingGroupSegments(qint64 profileId, qint64 relativeId
             known = associated.insert(grp, foldedGroups.contains(Globals::CaseFold(grp)));
         return *known;
     };
-    for (; own && !own->AfterLastRow(); own->MoveToNextRow()) {
-        std::optional<RowSet> overlaps = Globals::ToOverlappingSegments(
-            profileId, own->Integer("Chr"), own->Double("Start_Point"), own->Double("End_Point"));
-        for (; overlaps && !overlaps->AfterLastRow(); overlaps->MoveToNextRow()) {
-            const QString grp = overlaps->Text("Grp");
-            if (!isAssociated(grp)) continue;
-            found.append({overlaps->Integer("RelativeId"), grp, overlaps->Text("Side"),
-                          overlaps->Integer("Chr"), overlaps->Double("Start_Point"),
-                          overlaps->Double("End_Point"), overlaps->Double("cMs")});
+    try {
+        Statement own(*App::db,
+                      "SELECT Chr, Start_Point, End_Point FROM Matches WHERE ProfileId = ? AND "
+                      "RelativeId = ? ORDER BY Id");
+        own.Bind({profileId, relativeId});
+        Statement overlaps(*App::db, QString("SELECT RelativeId, Grp, Side, Chr, Start_Point, "
+                                             "End_Point, cMs FROM Matches WHERE ") +
+                                         Globals::kOverlappingSegments);
+        Statement::SharedTexts texts;
+        while (own.Step()) {
+            overlaps.Reset();
+            overlaps.Bind(Globals::OverlappingSegmentsValues(profileId, own.Integer(0),
+                                                             own.Double(1), own.Double(2)));
+            while (overlaps.Step()) {
+                const QString grp = overlaps.Text(1, texts);
+                if (!isAssociated(grp)) continue;
+                found.append({overlaps.Integer(0), grp, overlaps.Text(2, texts),
+                              overlaps.Integer(3), overlaps.Double(4), overlaps.Double(5),
+                              overlaps.Double(6)});
+            }
         }
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException(kContext, error, false);
+        return {};
     }
     QVector<qint64> relatives;
     for (const SegmentRow& row : found) relatives.append(row.relativeId);
-    if (!ReadMissing(profileId, Distinct(relatives), cells)) return {};
+    if (ReadMRCACells(profileId, relatives, cells).isEmpty()) return {};
     found.erase(
         std::remove_if(found.begin(), found.end(),
-                       [&cells](const SegmentRow& row) { return !IsMRCA(cells, row.relativeId); }),
+                       [&cells](const SegmentRow& row) { return !cells.contains(row.relativeId); }),
         found.end());
     return found;
 }
@@ -170,7 +173,9 @@ QVector<qint64> FamilyGroupRelatives(qint64 profileId, const QString& groupName,
     for (const qint64 id : *ids) {
         if (profileRelatives.contains(id)) ofProfile.append(id);
     }
-    if (!ReadMissing(profileId, ofProfile, cells)) return {};
+    const std::optional<Cells> read = ReadCells(profileId, ofProfile);
+    if (!read) return {};
+    cells = *read;
     QVector<qint64> listed;
     for (const qint64 id : ofProfile) {
         if (cells.value(id).hasKey) listed.append(id);

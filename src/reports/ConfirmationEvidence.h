@@ -30,9 +30,10 @@ struct RelativeCells {
 };
 using Cells = QHash<qint64, RelativeCells>;
 
-// The cells of those relatives that have a row; nothing after a failed read
-// (reported).
-std::optional<Cells> ReadCells(qint64 profileId, const QVector<qint64>& relativeIds);
+// The cells of those relatives that have a row, of that status only when one
+// is given; nothing after a failed read (reported).
+std::optional<Cells> ReadCells(qint64 profileId, const QVector<qint64>& relativeIds,
+                               std::optional<qint64> status = std::nullopt);
 
 // The note as one line: every line feed, then every carriage return, a "/".
 QString NoteCell(const QString& note);
@@ -52,7 +53,8 @@ struct SegmentRow {
 };
 // For each of the relative's segments, every segment of the profile that
 // overlaps it, belongs to one of the groups (case-folded) and to a relative
-// with status MRCA: a segment overlapping several of them once for each.
+// with status MRCA: a segment overlapping several of them once for each; cells
+// gets those relatives'.
 QVector<SegmentRow> OverlappingGroupSegments(qint64 profileId, qint64 relativeId,
                                              const QSet<QString>& foldedGroups, Cells& cells);
 
