@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -62,8 +63,8 @@ public:
     // Privacy form of names: initials and surname instead of a scramble; not stored.
     static inline bool UseInitialsLastName = false;
     static inline std::atomic<ImportThreadState> ImportState{ImportThreadState::NotRunning};
-    // The ancestors confirmation window while it is open.
-    static inline QWidget* ConfirmAncestorsWindow = nullptr;
+    // The ancestors confirmation window while it exists, shown or hidden.
+    static inline QPointer<QWidget> ConfirmAncestorsWindow;
     // The template editor while it is shown; at most one exists.
     static inline QWidget* EditTemplateWindow = nullptr;
     // The relative page's ICW entry window while it is shown; at most one exists.
