@@ -17,6 +17,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
+#include "RelativeListBare.h"
 #include "app/App.h"
 #include "app/MainLink.h"
 #include "db/Statement.h"
@@ -93,29 +94,11 @@ qint64 StepBareProfileRelatives() {
 // The list query with the columns the load reads; sourceTest is its column
 // of whether the relative holds a key at the chosen source.
 qint64 StepBareList(const QString& sourceTest) {
-    qint64 cells = 0;
-    Statement rows(*App::db,
-                   "SELECT r.Id, r.Relative_Name, r.FamilyGroup, r.Maternal_Haplogroup, "
-                   "r.Status, r.Status_Date, r.Data_Source, r.hasAncestryHint, "
-                   "r.Short_Note, p.Id, p.DNA_Shared, p.Largest_Segment, p.Segments, "
-                   "p.Side, p.Relationship, p.MRCA_Note, p.Specific_Note, " +
-                       sourceTest +
-                       ", CASE WHEN IFNULL(p.DNA_Shared, 0) = 0 THEN EXISTS (SELECT 1 FROM "
-                       "Matches m WHERE m.RelativeId = r.Id AND m.Chr <> 23) ELSE 0 END FROM "
-                       "RelativeToProfile p JOIN Relatives r ON r.Id = p.RelativeId WHERE "
-                       "p.ProfileId = ?");
+    Statement rows(*App::db, kListBareColumns + sourceTest + kListBareRecount +
+                                 " FROM RelativeToProfile p JOIN Relatives r ON r.Id = "
+                                 "p.RelativeId WHERE p.ProfileId = ?");
     rows.Bind({1});
-    Statement::SharedTexts groups, haplogroups, dates, sides, relationships;
-    while (rows.Step()) {
-        const Statement& row = rows;
-        cells += row.Integer(0) + row.Text(1).size() + row.Text(2, groups).size() +
-                 row.Text(3, haplogroups).size() + row.Integer(4) + row.Text(5, dates).size() +
-                 row.Integer(6) + row.Integer(7) + row.Text(8).size() + row.IsNull(9) +
-                 qint64(row.Double(10)) + qint64(row.Double(11)) + row.Integer(12) +
-                 row.Text(13, sides).size() + row.Text(14, relationships).size() +
-                 row.Text(15).size() + row.Integer(16) + row.Integer(17) + row.Integer(18);
-    }
-    return cells;
+    return StepListRows(rows);
 }
 
 const QString kEverySource = "1";
