@@ -91,6 +91,8 @@ TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStay
     EXPECT_EQ(page->AssignMRCAs->MatchList->RowCount(), 1);
     EXPECT_EQ(Column(page->AhnentafelPage->RelativeListBox, 1), QStringList({"John Smith"}));
     EXPECT_EQ(page->MergeRelatives->MergeTo, full);
+    ASSERT_EQ(page->MergeRelatives->FieldListBox->RowCount(), 15);
+    EXPECT_EQ(page->MergeRelatives->FieldListBox->Cell(0, MergeContainer::kToColumn), "Ann Smith");
     EXPECT_EQ(page->Links->RelativeId, full);
     EXPECT_EQ(page->Links->FamilyTree->text(), "https://ftdna.example/t");
     EXPECT_EQ(page->Links->TestingProfile->text(), "https://mh.example/p");
@@ -317,7 +319,9 @@ TEST_F(RelativeLoadTest, TheNumberOfQueriesDoesNotGrowWithSegmentsOrKeys) {
     const int forSmall = queriesOf(small);
     const int forLarge = queriesOf(large);
     EXPECT_EQ(forLarge, forSmall);
-    // The links panel adds the sources and the relative's tree and profile links.
+    // 12 for the page; the links panel adds the sources and the relative's tree
+    // and profile links, the Merge tab the To row, its newest note page and its
+    // segment summary.
     EXPECT_LE(forLarge, 15);
     EXPECT_EQ(page->AssignMRCAs->MatchList->RowCount(), 2000);
     EXPECT_EQ(page->SourceList->RowCount(), 50);
