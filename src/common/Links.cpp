@@ -147,29 +147,34 @@ void UpdateProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, c
     }
 }
 
-void ConvertURLs(qint64 relativeId) {
-    const std::optional<RowSet> relative = App::GetData(
+void StoreConvertedURLs(qint64 relativeId) {
+    const RowSet relative = App::db->Query(
         "SELECT Family_Tree_URL, Other_Link_URL, ConvertedLinks FROM Relatives WHERE Id = ?",
         {relativeId});
-    if (!relative || relative->Boolean("ConvertedLinks")) return;
-    const QString treeUrl = relative->Text("Family_Tree_URL");
-    const QString otherUrl = relative->Text("Other_Link_URL");
+    if (relative.AfterLastRow() || relative.Boolean("ConvertedLinks")) return;
+    const QString treeUrl = relative.Text("Family_Tree_URL");
+    const QString otherUrl = relative.Text("Other_Link_URL");
     const std::optional<qint64> profileId = CurrentProfileId();
     // The other address becomes a link of the current profile, so it waits for one.
     if (!otherUrl.isEmpty() && !profileId) return;
+    if (!treeUrl.isEmpty())
+        StoreTreeLink(relativeId, ToMatchSourceCode(TreeSiteSource(treeUrl)), treeUrl, false);
+    if (!otherUrl.isEmpty()) {
+        const QString source = Contains(otherUrl, "myheritage") ? "MyHeritage" : "Combined";
+        StoreProfileLink(relativeId, *profileId, ToMatchSourceCode(source), otherUrl, false);
+    }
+    App::db->Execute(
+        "UPDATE Relatives SET Family_Tree_URL = '', Other_Link_URL = '', ConvertedLinks = 1 "
+        "WHERE Id = ?",
+        {relativeId});
+    ConvertPairLinks(relativeId);
+}
+
+void ConvertURLs(qint64 relativeId) {
+    if (!DatabaseReady()) return;
     try {
         Transaction transaction(*App::db);
-        if (!treeUrl.isEmpty())
-            StoreTreeLink(relativeId, ToMatchSourceCode(TreeSiteSource(treeUrl)), treeUrl, false);
-        if (!otherUrl.isEmpty()) {
-            const QString source = Contains(otherUrl, "myheritage") ? "MyHeritage" : "Combined";
-            StoreProfileLink(relativeId, *profileId, ToMatchSourceCode(source), otherUrl, false);
-        }
-        App::db->Execute(
-            "UPDATE Relatives SET Family_Tree_URL = '', Other_Link_URL = '', ConvertedLinks = 1 "
-            "WHERE Id = ?",
-            {relativeId});
-        ConvertPairLinks(relativeId);
+        StoreConvertedURLs(relativeId);
         transaction.Commit();
     } catch (const DatabaseError& error) {
         myDatabaseException("ConvertURLs", error, false);

@@ -33,5 +33,7 @@ void StoreProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, co
 // the relative is then marked with ConvertedLinks and the columns are emptied,
 // all in one transaction. An Other_Link_URL waits until a profile is current.
 void ConvertURLs(qint64 relativeId);
+// The same within the caller's transaction; a database error passes to it.
+void StoreConvertedURLs(qint64 relativeId);
 
 }  // namespace Globals
