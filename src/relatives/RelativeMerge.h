@@ -56,8 +56,7 @@ class RelativeMerge {
     void MergeTriangulations() const;
     void MergeAhnentafel() const;
     void MergeLinks() const;
-    void MergeTreeLinks() const;
-    void MergeProfileLinks() const;
+    void MergeLinksByKey() const;
 
     bool SamePerson() const { return m_mode == Mode::SamePerson; }
 

@@ -202,38 +202,29 @@ void RelativeMerge::MergeLinks() const {
     if (!SamePerson()) return;
     Globals::StoreConvertedURLs(m_from);
     Globals::StoreConvertedURLs(m_to);
-    MergeTreeLinks();
-    MergeProfileLinks();
+    MergeLinksByKey();
 }
 
-void RelativeMerge::MergeTreeLinks() const {
+// A From link is copied when To has none of its kind and key: the source for a
+// tree link, the profile and source for a profile link. A link of a profile
+// that no longer exists goes with From.
+void RelativeMerge::MergeLinksByKey() const {
     Statement held(*App::db,
                    "SELECT 1 FROM RelativeLinks WHERE RelativeId = ? AND Type_URL = ? AND "
-                   "Data_Source = ? LIMIT 1");
+                   "Data_Source = ? AND (Type_URL = ? OR ProfileId = ?) LIMIT 1");
     RowSet links = App::db->Query(
-        "SELECT Data_Source, The_URL FROM RelativeLinks WHERE RelativeId = ? AND Type_URL = ? "
-        "ORDER BY Id",
-        {m_from, kTree});
+        "SELECT ProfileId, Data_Source, The_URL, Type_URL FROM RelativeLinks WHERE RelativeId = ? "
+        "AND (Type_URL = ? OR (Type_URL = ? AND ProfileId IN (SELECT Id FROM Profiles))) "
+        "ORDER BY Type_URL = ? DESC, Id",
+        {m_from, kTree, kProfile, kTree});
     for (; !links.AfterLastRow(); links.MoveToNextRow()) {
-        const qint64 source = links.Integer("Data_Source");
-        if (!held.FirstInteger(m_to, kTree, source))
-            Globals::StoreTreeLink(m_to, source, links.Text("The_URL"), false);
-    }
-}
-
-// A link of a profile that no longer exists goes with From.
-void RelativeMerge::MergeProfileLinks() const {
-    Statement held(*App::db,
-                   "SELECT 1 FROM RelativeLinks WHERE RelativeId = ? AND ProfileId = ? AND "
-                   "Type_URL = ? AND Data_Source = ? LIMIT 1");
-    RowSet links = App::db->Query(
-        "SELECT ProfileId, Data_Source, The_URL FROM RelativeLinks WHERE RelativeId = ? AND "
-        "Type_URL = ? AND ProfileId IN (SELECT Id FROM Profiles) ORDER BY Id",
-        {m_from, kProfile});
-    for (; !links.AfterLastRow(); links.MoveToNextRow()) {
+        const bool isTree = links.Text("Type_URL") == kTree;
         const qint64 profile = links.Integer("ProfileId");
         const qint64 source = links.Integer("Data_Source");
-        if (!held.FirstInteger(m_to, profile, kProfile, source))
+        if (held.FirstInteger(m_to, links.Text("Type_URL"), source, kTree, profile)) continue;
+        if (isTree)
+            Globals::StoreTreeLink(m_to, source, links.Text("The_URL"), false);
+        else
             Globals::StoreProfileLink(m_to, profile, source, links.Text("The_URL"), false);
     }
 }

@@ -54,20 +54,25 @@ class RelativeMergeTest : public RecordFixture {
                                {"Relative_Name", QString("Relative %1").arg(relative)}});
     }
 
-    // The relative's segments as "profile:chr:start-end", sorted.
+    // Each row of the query as its columns joined with ":".
+    static QStringList Joined(const QString& sql, const QVariantList& values) {
+        QStringList lines;
+        RowSet rows = App::db->Query(sql, values);
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+            QStringList cells;
+            for (int column = 0; column < rows.ColumnCount(); ++column)
+                cells.append(rows.Value(column).toString());
+            lines.append(cells.join(':'));
+        }
+        return lines;
+    }
+
+    // The relative's segments as "profile:chr:start:end", sorted.
     static QStringList Segments(qint64 relative) {
-        QStringList segments;
-        RowSet rows = App::db->Query(
+        return Joined(
             "SELECT ProfileId, Chr, Start_Point, End_Point FROM Matches WHERE RelativeId = ? "
             "ORDER BY ProfileId, Chr, Start_Point, End_Point",
             {relative});
-        for (; !rows.AfterLastRow(); rows.MoveToNextRow())
-            segments.append(QString("%1:%2:%3-%4")
-                                .arg(rows.Integer("ProfileId"))
-                                .arg(rows.Integer("Chr"))
-                                .arg(rows.Double("Start_Point"))
-                                .arg(rows.Double("End_Point")));
-        return segments;
     }
 
     // Every row of the merged tables, table by table.
@@ -128,38 +133,38 @@ TEST_F(RelativeMergeTest, SegmentsWidenOrMoveAsTheyOverlap) {
         {"touching ends",
          {{1, 1, 20, 30}},
          {{1, 1, 10, 20}},
-         {"1:1:10-20", "1:1:20-30"},
-         {"1:1:20-30"}},
+         {"1:1:10:20", "1:1:20:30"},
+         {"1:1:20:30"}},
         {"end rounds down to the To start",
          {{1, 1, 20, 30}},
          {{1, 1, 10, 20.04}},
-         {"1:1:10-20.04", "1:1:20-30"},
-         {"1:1:20-30"}},
+         {"1:1:10:20.04", "1:1:20:30"},
+         {"1:1:20:30"}},
         {"end rounds up past the To start",
          {{1, 1, 20.08, 30}},
          {{1, 1, 10, 20.06}},
-         {"1:1:10-30"},
-         {"1:1:10-30"}},
+         {"1:1:10:30"},
+         {"1:1:10:30"}},
         {"only the first overlap widens",
          {{1, 1, 5, 12}, {1, 1, 11, 25}},
          {{1, 1, 10, 20}},
-         {"1:1:5-20", "1:1:11-25"},
-         {"1:1:5-20", "1:1:11-25"}},
+         {"1:1:5:20", "1:1:11:25"},
+         {"1:1:5:20", "1:1:11:25"}},
         {"another profile or chromosome never overlaps",
          {{1, 1, 10, 20}},
          {{2, 1, 10, 20}, {1, 2, 10, 20}},
-         {"1:1:10-20", "1:2:10-20", "2:1:10-20"},
-         {"1:1:10-20"}},
+         {"1:1:10:20", "1:2:10:20", "2:1:10:20"},
+         {"1:1:10:20"}},
         {"a chain of three moved segments",
          {},
          {{1, 3, 40, 50}, {1, 3, 45, 60}, {1, 3, 58, 70}},
-         {"1:3:40-70"},
+         {"1:3:40:70"},
          {}},
         {"a widened segment overlapped only in its widened part",
          {{1, 4, 10, 20}},
          {{1, 4, 15, 30}, {1, 4, 25, 35}},
-         {"1:4:10-35"},
-         {"1:4:10-35"}},
+         {"1:4:10:35"},
+         {"1:4:10:35"}},
     };
     qint64 pair = 10;
     for (const auto& c : cases) {
@@ -273,7 +278,7 @@ TEST_F(RelativeMergeTest, OtherModeLeavesTriangulationsLinksAndProfileRowsToGoWi
     // The widened segment is counted, but no From value fills To's row.
     EXPECT_DOUBLE_EQ(
         Read("SELECT DNA_Shared FROM RelativeToProfile WHERE Id = ?", {toRow}).toDouble(), 12);
-    EXPECT_EQ(Segments(kTo), QStringList({"1:1:10-25"}));
+    EXPECT_EQ(Segments(kTo), QStringList({"1:1:10:25"}));
     EXPECT_EQ(Count("Ahnentafel", "RelativeId = ?", {kTo}), 1);  // a tree moves in both modes
 }
 
@@ -372,15 +377,10 @@ TEST_F(RelativeMergeTest, LinksThatToLacksAreCopied) {
     SetRelative(kFrom, {{"Family_Tree_URL", "https://www.myheritage.com/t"}});
     SetRelative(kTo, {{"ConvertedLinks", 1}});
     ASSERT_TRUE(Merge(Mode::SamePerson));
-    QStringList links;
-    RowSet rows = App::db->Query(
-        "SELECT * FROM RelativeLinks WHERE RelativeId = ? ORDER BY Type_URL, ProfileId, "
-        "Data_Source",
+    const QStringList links = Joined(
+        "SELECT Type_URL, ProfileId, Data_Source, The_URL FROM RelativeLinks WHERE RelativeId = ? "
+        "ORDER BY Type_URL, ProfileId, Data_Source",
         {kTo});
-    for (; !rows.AfterLastRow(); rows.MoveToNextRow())
-        links.append(QString("%1:%2:%3:%4")
-                         .arg(rows.Text("Type_URL"), rows.Text("ProfileId"),
-                              rows.Text("Data_Source"), rows.Text("The_URL")));
     EXPECT_EQ(links, QStringList({"Profile:1:1:http://to-23", "Profile:1:3:http://p1-gm",
                                   "Tree:-1:2:http://ftdna", "Tree:-1:3:http://to",
                                   "Tree:-1:6:https://www.myheritage.com/t"}));
@@ -560,7 +560,7 @@ TEST_F(RelativeMergeTest, AutoMergeMergesAsSamePersonWithItsOwnTicks) {
     EXPECT_EQ(Field(kTo, "Contact_Phone"), "555");
     EXPECT_EQ(Field(kTo, "Surname_List"), "Brown;Smith");
     EXPECT_EQ(Count("RelativeNotes", "RelativeId = ?", {kTo}), 2);
-    EXPECT_EQ(Segments(kTo), QStringList({"1:1:10.3-20.7"}));
+    EXPECT_EQ(Segments(kTo), QStringList({"1:1:10.3:20.7"}));
     EXPECT_EQ(Count("Triangulations", "RelativeId1 = ?", {kTo}), 1);
     EXPECT_EQ(Count("Relatives", "Id = ?", {kFrom}), 0);
     EXPECT_TRUE(platform.messages.isEmpty());
