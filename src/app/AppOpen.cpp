@@ -7,6 +7,7 @@
 #include "common/Files.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
+#include "common/NotePages.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseFiles.h"
 #include "db/DatabaseKey.h"
@@ -73,6 +74,7 @@ bool App::OpenDatabase() {
         LoadFalsePositives();
         FixColors();
         FixGrpQuotes();
+        Globals::ConvertNotes(*db);
         Globals::ClearGroupColors();
     } catch (const DatabaseError& error) {
         Globals::SetPointerCursor();

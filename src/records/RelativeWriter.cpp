@@ -148,6 +148,7 @@ void Relative::InsertRelative() {
          NoDoubleQuote(Email), NoDoubleQuote(Phone), DataSource, NoDoubleQuote(Short_Note),
          NoDoubleQuote(Research_Notes), Status, Globals::toMMDDYYYY(), Side, false, true, hasHint,
          UserDefined});
+    if (!Research_Notes.isEmpty()) Writer::ConvertOldNotes();
 }
 
 void Relative::CompleteRelative(const RowSet& stored) {

@@ -85,6 +85,8 @@ TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStay
     EXPECT_EQ(page->AssignMRCAs->MatchList->RowCount(), 1);
     EXPECT_EQ(Column(page->AhnentafelPage->RelativeListBox, 1), QStringList({"John Smith"}));
     EXPECT_EQ(page->MergeRelatives->MergeTo, full);
+    ASSERT_EQ(page->MergeRelatives->FieldListBox->RowCount(), 15);
+    EXPECT_EQ(page->MergeRelatives->FieldListBox->Cell(0, MergeContainer::kToColumn), "Ann Smith");
     EXPECT_EQ(page->Links->RelativeId, full);
     EXPECT_TRUE(page->aPagePanel->isEnabled());
     EXPECT_TRUE(page->btnDeleteRelative->isEnabled());
@@ -304,7 +306,9 @@ TEST_F(RelativeLoadTest, TheNumberOfQueriesDoesNotGrowWithSegmentsOrKeys) {
     const int forSmall = queriesOf(small);
     const int forLarge = queriesOf(large);
     EXPECT_EQ(forLarge, forSmall);
-    EXPECT_LE(forLarge, 12);
+    // 12 for the page, 3 for the Merge tab: the To row, its newest note page
+    // and its segment summary.
+    EXPECT_LE(forLarge, 15);
     EXPECT_EQ(page->AssignMRCAs->MatchList->RowCount(), 2000);
     EXPECT_EQ(page->SourceList->RowCount(), 50);
 }
