@@ -161,8 +161,8 @@ void MergeContainer::BuildFieldGrid() {
     FieldListBox->SetColumnCheckBox(kCheckColumn, true);
     FieldListBox->SetMultipleSelection(true);
     FieldListBox->verticalHeader()->setDefaultSectionSize(20);
-    FieldListBox->setStyleSheet("QTableView { gridline-color: #c0c0c0; }");
     FieldListBox->setGridStyle(Qt::DotLine);
+    FieldListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void MergeContainer::BuildLowerControls() {
