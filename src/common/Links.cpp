@@ -124,4 +124,6 @@ void ConvertURLs(qint64 relativeId) { OldLinkConversion::Run(relativeId); }
 
 void ConvertAllURLs() { OldLinkConversion::Run(std::nullopt); }
 
+void StoreConvertedURLs(qint64 relativeId) { OldLinkConversion::Store(relativeId); }
+
 }  // namespace Globals

@@ -42,5 +42,8 @@ void ConvertURLs(qint64 relativeId);
 // The same for every relative not yet converted, as set statements in one
 // transaction; run when a database opens.
 void ConvertAllURLs();
+// The same as ConvertURLs within the caller's transaction; a database error
+// passes to it.
+void StoreConvertedURLs(qint64 relativeId);
 
 }  // namespace Globals

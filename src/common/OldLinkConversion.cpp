@@ -202,21 +202,26 @@ void EmptyOldColumns(const Selection& relatives) {
 
 }  // namespace
 
-void Run(std::optional<qint64> relativeId) {
-    if (!Globals::DatabaseReady()) return;
+void Store(std::optional<qint64> relativeId) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
-    try {
-        Transaction transaction(*App::db);
-        ListedIds textFlags(*App::db);
-        const Selection relatives = Unconverted(relativeId, profileId.has_value(), textFlags);
-        if (!AnyOf(relatives)) return;
+    Transaction transaction(*App::db);
+    ListedIds textFlags(*App::db);
+    const Selection relatives = Unconverted(relativeId, profileId.has_value(), textFlags);
+    if (AnyOf(relatives)) {
         const bool hasLinks = HasLinks(relatives);
         if (relatives.Has("Family_Tree_URL")) StoreTreeAddresses(relatives, hasLinks);
         if (profileId && relatives.Has("Other_Link_URL"))
             StoreOtherAddresses(relatives, *profileId, hasLinks);
         StoreCompareAddresses(relatives, hasLinks);
         EmptyOldColumns(relatives);
-        transaction.Commit();
+    }
+    transaction.Commit();
+}
+
+void Run(std::optional<qint64> relativeId) {
+    if (!Globals::DatabaseReady()) return;
+    try {
+        Store(relativeId);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("ConvertURLs", error, false);
     }

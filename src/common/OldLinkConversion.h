@@ -22,5 +22,7 @@ namespace OldLinkConversion {
 
 // One relative, or with nullopt every relative not yet converted.
 void Run(std::optional<qint64> relativeId);
+// The same within the caller's transaction; a database error passes to it.
+void Store(std::optional<qint64> relativeId);
 
 }  // namespace OldLinkConversion
