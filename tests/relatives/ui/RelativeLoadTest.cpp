@@ -322,7 +322,7 @@ TEST_F(RelativeLoadTest, TheNumberOfQueriesDoesNotGrowWithSegmentsOrKeys) {
     // 12 for the page; the links panel adds the sources and the relative's tree
     // and profile links, the Merge tab the To row, its newest note page and its
     // segment summary.
-    EXPECT_LE(forLarge, 15);
+    EXPECT_LE(forLarge, 18);
     EXPECT_EQ(page->AssignMRCAs->MatchList->RowCount(), 2000);
     EXPECT_EQ(page->SourceList->RowCount(), 50);
 }
