@@ -63,9 +63,9 @@ const QString kTrees =
     "FROM temp.ListedIds) ORDER BY RelativeId, Id";
 const QString kRelativesRead =
     "SELECT r.Id, r.Relative_Name, r.Status, r.Data_Source, r.Short_Note, p.Specific_Note, "
-    "p.MRCA_Note FROM Relatives r LEFT JOIN RelativeToProfile p ON p.Id = (SELECT min(q.Id) FROM "
-    "RelativeToProfile q WHERE q.RelativeId = r.Id AND q.ProfileId = 1) WHERE r.Id IN (SELECT Id "
-    "FROM temp.ListedIds)";
+    "p.MRCA_Note, r.FamilyGroup FROM Relatives r LEFT JOIN RelativeToProfile p ON p.Id = (SELECT "
+    "min(q.Id) FROM RelativeToProfile q WHERE q.RelativeId = r.Id AND q.ProfileId = 1) WHERE r.Id "
+    "IN (SELECT Id FROM temp.ListedIds)";
 const QString kCarriers =
     "SELECT a.RelativeId, EXISTS (SELECT 1 FROM RelativeToProfile p WHERE p.RelativeId = "
     "a.RelativeId AND p.ProfileId = 1), EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = "
