@@ -29,17 +29,23 @@ const QString kStore =
     "Ahnentafel.Id) WHERE " +
     ListedIds::InList("Id");
 
-// The key of each distinct text met, folded once.
+// The key of each distinct text met, folded once; sorted entries repeat a
+// text many times in a row, so the last one is kept at hand.
 class SurnameKeys {
   public:
     QString KeyOf(const QString& surname) {
+        if (surname == m_lastText) return m_lastKey;
         auto known = m_keys.find(surname);
         if (known == m_keys.end()) known = m_keys.insert(surname, SurnameAnalysis::Key(surname));
-        return *known;
+        m_lastText = surname;
+        m_lastKey = *known;
+        return m_lastKey;
     }
 
   private:
     QHash<QString, QString> m_keys;
+    QString m_lastText;
+    QString m_lastKey;
 };
 
 // The named rows of the trees read: their surnames by relative, and the
@@ -92,19 +98,25 @@ void StoreStandardSurnames(const QVector<QPair<qint64, QString>>& filled) {
 // The entries of the relatives in their order, sorted by key: each distinct
 // key's entries stand together in the order met.
 SurnameAnalysis::Collected SortedEntries(const Trees& trees, const QVector<qint64>& relativeIds) {
-    SurnameKeys keys;
-    QHash<QString, int> numbers;
+    // The number of each distinct text, and of each distinct key.
+    QHash<QString, int> textNumbers;
+    QHash<QString, int> keyNumbers;
     QStringList sortedKeys;
     QVector<QVector<qsizetype>> buckets;
     for (const qint64 id : relativeIds) {
         const QPair<qsizetype, qsizetype> range = trees.ranges.value(id);
         for (qsizetype index = range.first; index < range.second; ++index) {
-            const QString key = keys.KeyOf(trees.surnames.at(index));
-            auto number = numbers.find(key);
-            if (number == numbers.end()) {
-                number = numbers.insert(key, int(sortedKeys.size()));
-                sortedKeys.append(key);
-                buckets.append(QVector<qsizetype>());
+            const QString& text = trees.surnames.at(index);
+            auto number = textNumbers.find(text);
+            if (number == textNumbers.end()) {
+                const QString key = SurnameAnalysis::Key(text);
+                auto keyNumber = keyNumbers.find(key);
+                if (keyNumber == keyNumbers.end()) {
+                    keyNumber = keyNumbers.insert(key, int(sortedKeys.size()));
+                    sortedKeys.append(key);
+                    buckets.append(QVector<qsizetype>());
+                }
+                number = textNumbers.insert(text, *keyNumber);
             }
             buckets[*number].append(index);
         }
@@ -126,27 +138,43 @@ SurnameAnalysis::Collected SortedEntries(const Trees& trees, const QVector<qint6
     return collected;
 }
 
-// The first spelling of each key, in the order met; with the entries'
-// relatives only the keys that two different relatives carry.
+// The first spelling of each run of entries with one key; with the entries'
+// relatives only of the runs that two different relatives carry.
 QStringList FirstSpellings(const QStringList& surnames, const QVector<qint64>* relativeIds) {
     SurnameKeys keys;
-    QHash<QString, qsizetype> firsts;
-    QSet<QString> shared;
+    QStringList spellings;
+    QString runKey;
+    qsizetype runStart = -1;
+    bool shared = false;
+    const auto endRun = [&] {
+        if (runStart >= 0 && (!relativeIds || shared)) spellings.append(surnames.at(runStart));
+    };
     for (qsizetype index = 0; index < surnames.size(); ++index) {
         const QString key = keys.KeyOf(surnames.at(index));
-        const auto first = firsts.constFind(key);
-        if (first == firsts.cend())
-            firsts.insert(key, index);
-        else if (relativeIds && relativeIds->at(*first) != relativeIds->at(index))
-            shared.insert(key);
+        if (runStart < 0 || key != runKey) {
+            endRun();
+            runKey = key;
+            runStart = index;
+            shared = false;
+        } else if (relativeIds && relativeIds->at(index) != relativeIds->at(runStart)) {
+            shared = true;
+        }
     }
-    QVector<qsizetype> kept;
-    for (auto first = firsts.cbegin(); first != firsts.cend(); ++first)
-        if (!relativeIds || shared.contains(first.key())) kept.append(*first);
-    std::sort(kept.begin(), kept.end());
-    QStringList spellings;
-    for (const qsizetype index : kept) spellings.append(surnames.at(index));
+    endRun();
     return spellings;
+}
+
+// The range of the sorted entries whose key is the key.
+QPair<qsizetype, qsizetype> EntriesOfKey(const QStringList& surnames, const QString& key) {
+    const auto first = std::lower_bound(surnames.cbegin(), surnames.cend(), key,
+                                        [](const QString& entry, const QString& wanted) {
+                                            return SurnameAnalysis::Key(entry) < wanted;
+                                        });
+    const auto last = std::upper_bound(first, surnames.cend(), key,
+                                       [](const QString& wanted, const QString& entry) {
+                                           return wanted < SurnameAnalysis::Key(entry);
+                                       });
+    return {first - surnames.cbegin(), last - surnames.cbegin()};
 }
 
 }  // namespace
@@ -194,9 +222,9 @@ std::optional<QVector<SurnameAnalysis::Ancestor>> SurnameAnalysis::AncestorsOf(
     const QString& surname, const QStringList& surnames, const QVector<qint64>& relativeIds) {
     SurnameKeys keys;
     const QString key = Key(surname);
-    QSet<qint64> carriers;
-    for (qsizetype index = 0; index < surnames.size(); ++index)
-        if (keys.KeyOf(surnames.at(index)) == key) carriers.insert(relativeIds.at(index));
+    const QPair<qsizetype, qsizetype> range = EntriesOfKey(surnames, key);
+    const QSet<qint64> carriers(relativeIds.cbegin() + range.first,
+                                relativeIds.cbegin() + range.second);
     QVector<Ancestor> ancestors;
     if (!App::db || carriers.isEmpty()) return ancestors;
     try {

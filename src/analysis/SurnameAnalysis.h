@@ -40,6 +40,8 @@ class SurnameAnalysis {
     // and every row is as it was.
     static std::optional<Collected> Collect(const QVector<qint64>& relativeIds);
 
+    // The functions below take the entries sorted as Collect sorts them.
+
     // The distinct surnames, trimmed and sorted ignoring case, each once
     // (Globals::ToSortedList).
     static QStringList AllSurnames(const QStringList& surnames);
