@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include "AnalysisBenchKit.h"
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "analysis/AnalysisRelatives.h"
@@ -42,12 +43,6 @@ void Seed() {
                      "cMs, Side, Grp) SELECT 1, (i - 1) / 2 + 1, i % 22 + 1, i % 100, i % 100 + "
                      "10, 12.5, 'P', 'Group' FROM n");
     work.Commit();
-}
-
-QVector<qint64> AllRelatives() {
-    QVector<qint64> ids;
-    for (qint64 id = 1; id <= kRelatives; ++id) ids.append(id);
-    return ids;
 }
 
 // The carriers of the group as the seed places them: every relative whose
@@ -84,12 +79,6 @@ void BareListed(const QVector<qint64>& ids, const QStringList& queries) {
     BareSeconds(queries);
 }
 
-void Report(benchmark::State& state, const QString& name, const Timing& timing) {
-    state.counters[(name + " ms").toStdString()] = 1000 * timing.seconds;
-    state.counters[(name + " bare ms").toStdString()] = 1000 * timing.bare;
-    state.counters[(name + "/bare").toStdString()] = timing.ratio;
-}
-
 void BM_GroupAnalysis(benchmark::State& state) {
     BenchMain main;
     MainLink::Install(&main);
@@ -97,7 +86,7 @@ void BM_GroupAnalysis(benchmark::State& state) {
     OpenBenchDatabase(folder);
     App::db->Execute("PRAGMA cache_size = -262144");
     Seed();
-    const QVector<qint64> all = AllRelatives();
+    const QVector<qint64> all = AllRelatives(kRelatives);
     const QVector<qint64> carriers = GroupCarriers();
     for (auto _ : state) {
         qsizetype groups = 0;

@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include "AnalysisBenchKit.h"
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "analysis/SurnameAnalysis.h"
@@ -34,12 +35,6 @@ void Seed() {
                      "10 + 1, (i - 1) % 10 + 1, 'Person ' || i, 'Surname' || (i % 5000), 1800, "
                      "'Place', 1870, 'Place', 'Group', 'Surname' || (i % 5000) FROM n");
     work.Commit();
-}
-
-QVector<qint64> AllRelatives() {
-    QVector<qint64> ids;
-    for (qint64 id = 1; id <= kRelatives; ++id) ids.append(id);
-    return ids;
 }
 
 // The relatives whose trees hold the surname, as the seed places it.
@@ -100,12 +95,6 @@ Timing MeasureFill(const QVector<qint64>& ids) {
     return timing;
 }
 
-void Report(benchmark::State& state, const QString& name, const Timing& timing) {
-    state.counters[(name + " ms").toStdString()] = 1000 * timing.seconds;
-    state.counters[(name + " bare ms").toStdString()] = 1000 * timing.bare;
-    state.counters[(name + "/bare").toStdString()] = timing.ratio;
-}
-
 void BM_SurnameAnalysis(benchmark::State& state) {
     BenchMain main;
     MainLink::Install(&main);
@@ -113,7 +102,7 @@ void BM_SurnameAnalysis(benchmark::State& state) {
     OpenBenchDatabase(folder);
     App::db->Execute("PRAGMA cache_size = -262144");
     Seed();
-    const QVector<qint64> all = AllRelatives();
+    const QVector<qint64> all = AllRelatives(kRelatives);
     const QVector<qint64> carriers = Carriers();
     for (auto _ : state) {
         qsizetype common = 0;

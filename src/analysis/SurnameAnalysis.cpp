@@ -64,10 +64,15 @@ Trees ReadTrees(const QVector<qint64>& relativeIds) {
     Statement rows(*App::db, kTrees);
     Statement::SharedTexts texts;
     qint64 relativeId = -1;
+    qsizetype first = 0;
+    const auto endTree = [&] {
+        if (relativeId >= 0) trees.ranges.insert(relativeId, {first, trees.surnames.size()});
+    };
     while (rows.Step()) {
         if (rows.Integer(0) != relativeId) {
+            endTree();
             relativeId = rows.Integer(0);
-            trees.ranges.insert(relativeId, {trees.surnames.size(), trees.surnames.size()});
+            first = trees.surnames.size();
         }
         QString surname = rows.Text(2, texts);
         if (surname.isEmpty()) {
@@ -78,10 +83,9 @@ Trees ReadTrees(const QVector<qint64>& relativeIds) {
             surname = *known;
             if (!surname.isEmpty()) trees.filled.append({rows.Integer(1), surname});
         }
-        if (surname.trimmed().isEmpty()) continue;
-        trees.surnames.append(surname);
-        trees.ranges[relativeId].second = trees.surnames.size();
+        if (!surname.trimmed().isEmpty()) trees.surnames.append(surname);
     }
+    endTree();
     return trees;
 }
 
