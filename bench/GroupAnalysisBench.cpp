@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include "AnalysisBenchKit.h"
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "analysis/AnalysisRelatives.h"
@@ -44,12 +45,6 @@ void Seed() {
     work.Commit();
 }
 
-QVector<qint64> AllRelatives() {
-    QVector<qint64> ids;
-    for (qint64 id = 1; id <= kRelatives; ++id) ids.append(id);
-    return ids;
-}
-
 // The carriers of the group as the seed places them: every relative whose
 // rows number 1 to 10 meet the group's remainder.
 QVector<qint64> GroupCarriers() {
@@ -63,9 +58,9 @@ const QString kTrees =
     "FROM temp.ListedIds) ORDER BY RelativeId, Id";
 const QString kRelativesRead =
     "SELECT r.Id, r.Relative_Name, r.Status, r.Data_Source, r.Short_Note, p.Specific_Note, "
-    "p.MRCA_Note FROM Relatives r LEFT JOIN RelativeToProfile p ON p.Id = (SELECT min(q.Id) FROM "
-    "RelativeToProfile q WHERE q.RelativeId = r.Id AND q.ProfileId = 1) WHERE r.Id IN (SELECT Id "
-    "FROM temp.ListedIds)";
+    "p.MRCA_Note, r.FamilyGroup FROM Relatives r LEFT JOIN RelativeToProfile p ON p.Id = (SELECT "
+    "min(q.Id) FROM RelativeToProfile q WHERE q.RelativeId = r.Id AND q.ProfileId = 1) WHERE r.Id "
+    "IN (SELECT Id FROM temp.ListedIds)";
 const QString kCarriers =
     "SELECT a.RelativeId, EXISTS (SELECT 1 FROM RelativeToProfile p WHERE p.RelativeId = "
     "a.RelativeId AND p.ProfileId = 1), EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = "
@@ -84,12 +79,6 @@ void BareListed(const QVector<qint64>& ids, const QStringList& queries) {
     BareSeconds(queries);
 }
 
-void Report(benchmark::State& state, const QString& name, const Timing& timing) {
-    state.counters[(name + " ms").toStdString()] = 1000 * timing.seconds;
-    state.counters[(name + " bare ms").toStdString()] = 1000 * timing.bare;
-    state.counters[(name + "/bare").toStdString()] = timing.ratio;
-}
-
 void BM_GroupAnalysis(benchmark::State& state) {
     BenchMain main;
     MainLink::Install(&main);
@@ -97,7 +86,7 @@ void BM_GroupAnalysis(benchmark::State& state) {
     OpenBenchDatabase(folder);
     App::db->Execute("PRAGMA cache_size = -262144");
     Seed();
-    const QVector<qint64> all = AllRelatives();
+    const QVector<qint64> all = AllRelatives(kRelatives);
     const QVector<qint64> carriers = GroupCarriers();
     for (auto _ : state) {
         qsizetype groups = 0;

@@ -14,8 +14,9 @@ namespace {
 // The profile's first link row of each relative decides whether its own note shows.
 const QString kRead =
     "SELECT r.Id, r.Relative_Name, r.Status, r.Data_Source, r.Short_Note, p.Specific_Note, "
-    "p.MRCA_Note FROM Relatives r LEFT JOIN RelativeToProfile p ON p.Id = (SELECT min(q.Id) "
-    "FROM RelativeToProfile q WHERE q.RelativeId = r.Id AND q.ProfileId = ?) WHERE " +
+    "p.MRCA_Note, r.FamilyGroup FROM Relatives r LEFT JOIN RelativeToProfile p ON p.Id = "
+    "(SELECT min(q.Id) FROM RelativeToProfile q WHERE q.RelativeId = r.Id AND q.ProfileId = ?) "
+    "WHERE " +
     ListedIds::InList("r.Id");
 
 }  // namespace
@@ -38,8 +39,8 @@ QHash<qint64, AnalysisRelatives::Relative> AnalysisRelatives::Read(
             QString note;
             if (profileId)
                 note = Globals::FlagValue(rows.Value(5)) ? "~" + rows.Text(6) : rows.Text(4);
-            relatives.insert(rows.Integer(0),
-                             {rows.Text(1), rows.Integer(2), rows.Integer(3), OneLine(note)});
+            relatives.insert(rows.Integer(0), {rows.Text(1), rows.Integer(2), rows.Integer(3),
+                                               OneLine(note), rows.Text(7)});
         }
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("App.GetData", error, false);

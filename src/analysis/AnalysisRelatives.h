@@ -14,6 +14,7 @@ class AnalysisRelatives {
         qint64 dataSource = 0;
         // The note shown under the profile (Globals::GetProfileMRCANote), on one line.
         QString note;
+        QString familyGroup;
     };
 
     // The stored relatives among the Ids; the notes are empty without a profile.

@@ -2,9 +2,14 @@
 
 #include <QHeaderView>
 
+#include "relatives/ui/MergeContainer.h"
+#include "relatives/ui/RelativeContainer.h"
 #include "ui/ContextMenus.h"
+#include "ui/CustomTextField.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
+#include "ui/Main.h"
+#include "ui/PagePanel.h"
 
 namespace AnalysisLists {
 
@@ -42,6 +47,19 @@ QVector<qint64> SelectedTags(const ListBox& list) {
 int FirstSelectedRow(const ListBox& list) {
     const int row = list.ListIndex();
     return row >= 0 && row < list.RowCount() ? row : -1;
+}
+
+void OpenRelative(const ListBox& list, int nameColumn, const QString& criterion) {
+    const int row = FirstSelectedRow(list);
+    if (row < 0) return;
+    const qint64 relativeId = list.RowTag(row).toLongLong();
+    Main& main = Main::Instance();
+    RelativeContainer* page = main.RelativePage();
+    page->LoadRelativeRecord(relativeId, -1);
+    page->Search->setText(list.Cell(row, nameColumn));
+    page->RelativeList->DeleteAllRows();
+    page->MergeRelatives->LoadToRelative(relativeId, criterion, -1);
+    main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
 }
 
 void ConnectMenu(ListBox* list, const std::function<QStringList(const QPoint&)>& entries,

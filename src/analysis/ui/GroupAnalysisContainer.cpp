@@ -142,16 +142,7 @@ void GroupAnalysisContainer::GetGrpRelatives(const QString& groupName) {
 }
 
 void GroupAnalysisContainer::ShowRelativeRecord(const QString& criterion) {
-    const int row = AnalysisLists::FirstSelectedRow(*RelativeListBox);
-    if (row < 0) return;
-    const qint64 relativeId = RelativeListBox->RowTag(row).toLongLong();
-    Main& main = Main::Instance();
-    RelativeContainer* page = main.RelativePage();
-    page->LoadRelativeRecord(relativeId, -1);
-    page->Search->setText(RelativeListBox->Cell(row, kRelative));
-    page->RelativeList->DeleteAllRows();
-    page->MergeRelatives->LoadToRelative(relativeId, criterion, -1);
-    main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    AnalysisLists::OpenRelative(*RelativeListBox, kRelative, criterion);
 }
 
 // Handlers
