@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Lists.h"
+#include "common/ProfileLookups.h"
 #include "common/RelativeTotals.h"
 #include "common/Sides.h"
 #include "common/TextHelpers.h"
@@ -189,11 +190,15 @@ QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanU
         "UPDATE Relatives SET Relative_Name = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
         "Relatives.Id) WHERE " +
         ListedIds::InList("Id"));
+    StoreListedSegmentNames();
+    return names;
+}
+
+void StoreListedSegmentNames() {
     App::db->Execute(
         "UPDATE Matches SET Relative_Name = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
         "Matches.RelativeId) WHERE " +
         kListed);
-    return names;
 }
 
 TreeLists ListsFromTree(const QVector<TreePerson>& tree) {
@@ -261,6 +266,16 @@ QSet<qint64> ProfilePersons(const QVector<qint64>& relativeIds) {
     return QSet<qint64>(persons.cbegin(), persons.cend());
 }
 
+QVector<qint64> Deletable(const QVector<qint64>& relativeIds) {
+    const QSet<qint64> persons = ProfilePersons(relativeIds);
+    if (persons.isEmpty()) return relativeIds;
+    Globals::TellProfileRelative();
+    QVector<qint64> deletable;
+    for (const qint64 id : relativeIds)
+        if (!persons.contains(id)) deletable.append(id);
+    return deletable;
+}
+
 BelowThreshold ReadBelowThreshold(const QVector<qint64>& relativeIds, qint64 profileId,
                                   double threshold) {
     const ListedIds listed(*App::db, relativeIds);
@@ -293,6 +308,13 @@ WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 p
         group.append(rows.Value(0).toLongLong());
     }
     return without;
+}
+
+QVector<qint64> ReadWithoutAnySegments(const QVector<qint64>& relativeIds) {
+    const ListedIds listed(*App::db, relativeIds);
+    return ReadIds("SELECT l.Id FROM temp.ListedIds l WHERE NOT EXISTS (SELECT 1 FROM Matches m "
+                   "WHERE m.RelativeId = l.Id)",
+                   {});
 }
 
 void DetachRelatives(const QVector<qint64>& relativeIds, qint64 profileId) {
