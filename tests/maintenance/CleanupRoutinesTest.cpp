@@ -2,22 +2,22 @@
 #include "db/Transaction.h"
 #include "maintenance/CleanupRoutines.h"
 #include "records/FalsePositive.h"
-#include "records/WriterFixture.h"
+#include "maintenance/RoutineFixture.h"
 
 namespace {
 
 using CleanupRoutines::ReviewRow;
 
-class CleanupRoutinesTest : public WriterFixture {
+class CleanupRoutinesTest : public RoutineFixture {
   protected:
     void SetUp() override {
-        WriterFixture::SetUp();
+        RoutineFixture::SetUp();
         AddRelatives({5, 6, 7});
         App::FalsePositives.clear();
     }
     void TearDown() override {
         App::FalsePositives.clear();
-        WriterFixture::TearDown();
+        RoutineFixture::TearDown();
     }
 
     struct Segment {
@@ -53,11 +53,6 @@ class CleanupRoutinesTest : public WriterFixture {
                                       {"End_Point", end},
                                       {"cMs", cms}});
     }
-
-    void AnswerYes(int times = 1) {
-        for (int i = 0; i < times; ++i) platform.answers.push_back(Platform::Answer::Action);
-    }
-    void AnswerNo() { platform.answers.push_back(Platform::Answer::Alternate); }
 
     static CleanupRoutines::Criteria AllOf(const QString& cms = "7", const QString& snps = "500",
                                            const QString& length = "2") {
