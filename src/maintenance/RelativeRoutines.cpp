@@ -4,8 +4,6 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/CascadingDeletes.h"
-#include "common/RelativeTotals.h"
-#include "common/Relationships.h"
 #include "db/DatabaseReport.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -33,44 +31,6 @@ QVector<qint64> ReadIds(const QString& sql, const QVariantList& values = {}) {
     rows.Bind(values);
     while (rows.Step()) ids.append(rows.Integer(0));
     return ids;
-}
-
-// One relative-profile pair of the totals scan.
-struct PairTotals {
-    qint64 profileId = -1;
-    qint64 relativeId = 0;
-    qint64 count = 0;
-    double total = 0;
-    double largest = 0;
-};
-
-void StorePair(const PairTotals& pair, bool replace) {
-    if (pair.profileId < 0) return;
-    Globals::UpdateProfileToRelative(pair.relativeId, pair.profileId, pair.count, pair.total,
-                                     pair.largest,
-                                     replace ? Globals::CalcRelationship(pair.total) : QString());
-}
-
-// The scan of every segment in pair order, each pair written once.
-void StoreEveryPair(bool replace) {
-    Statement rows(*App::db,
-                   "SELECT ProfileId, RelativeId, IFNULL(cMs, 0) FROM Matches "
-                   "ORDER BY ProfileId, RelativeId");
-    PairTotals pair;
-    while (rows.Step()) {
-        const qint64 profileId = rows.Integer(0);
-        const qint64 relativeId = rows.Integer(1);
-        const double cms = rows.Double(2);
-        if (profileId == pair.profileId && relativeId == pair.relativeId) {
-            pair.total += cms;
-            if (cms > pair.largest) pair.largest = cms;
-            ++pair.count;
-            continue;
-        }
-        StorePair(pair, replace);
-        pair = {profileId, relativeId, 1, cms, cms};
-    }
-    StorePair(pair, replace);
 }
 
 }  // namespace
@@ -148,18 +108,13 @@ void AddProfileToRelativeForAll() {
         "Replace Relationship",
         "Do you want to reset the Relative's relationship to the calculated value?");
     Globals::SetWaitCursor();
-    std::optional<DatabaseError> failure;
     {
         Transaction transaction(*App::db);
-        try {
-            StoreEveryPair(replace);
-        } catch (const DatabaseError& error) {
-            failure = error;
-        }
+        RelativeList::RecountSharedCM(
+            ReadIds("SELECT DISTINCT RelativeId FROM Matches WHERE ProfileId >= 0"), true, replace);
         transaction.Commit();
     }
     Globals::SetPointerCursor();
-    if (failure) throw *failure;
 }
 
 }  // namespace RelativeRoutines

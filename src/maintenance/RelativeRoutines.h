@@ -39,8 +39,8 @@ void CreateProfileRelativeRecords(const FixProfile& fixProfile);
 
 // Stores every relative's segment count, total and largest segment with each
 // profile it has segments with, and with the user's consent the band of the
-// total as its relationship: one ordered scan written in one transaction. What
-// was written before a failure stays; the failure is thrown.
+// total as its relationship: one aggregate scan written in one transaction,
+// all or nothing.
 void AddProfileToRelativeForAll();
 
 }  // namespace RelativeRoutines

@@ -140,7 +140,8 @@ QString StoreGroupAndSide(const QVector<qint64>& relativeIds, const QString& fam
     return code;
 }
 
-void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX) {
+void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX,
+                     bool replaceRelationship) {
     Globals::RegisterFollowedRelationship(*App::db);
     const ListedIds listed(*App::db, relativeIds);
     App::db->Execute(
@@ -165,11 +166,13 @@ void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX) {
         "(SELECT t.%1 FROM temp.SharedTotals t WHERE t.RelativeId = RelativeToProfile.RelativeId "
         "AND t.ProfileId = RelativeToProfile.ProfileId)";
     App::db->Execute(
-        QString("UPDATE RelativeToProfile SET Relationship = FollowedRelationship(Relationship, "
-                "IFNULL(DNA_Shared, 0), %1), Segments = %2, DNA_Shared = CASE WHEN %1 > 0 THEN "
-                "%1 ELSE DNA_Shared END, Largest_Segment = CASE WHEN %3 > 0 THEN %3 ELSE "
+        QString("UPDATE RelativeToProfile SET Relationship = CASE WHEN ? AND %1 > 0 THEN "
+                "FollowedRelationship('', 0, %1) ELSE FollowedRelationship(Relationship, "
+                "IFNULL(DNA_Shared, 0), %1) END, Segments = %2, DNA_Shared = CASE WHEN %1 > 0 "
+                "THEN %1 ELSE DNA_Shared END, Largest_Segment = CASE WHEN %3 > 0 THEN %3 ELSE "
                 "Largest_Segment END WHERE EXISTS %2")
-            .arg(total.arg("Total"), total.arg("Segments"), total.arg("Largest")));
+            .arg(total.arg("Total"), total.arg("Segments"), total.arg("Largest")),
+        {replaceRelationship});
     App::db->Execute("DELETE FROM temp.SharedTotals");
 }
 

@@ -50,9 +50,10 @@ QString StoreGroupAndSide(const QVector<qint64>& relativeIds, const QString& fam
 
 // Recounts the segments, shared cM and largest segment of each relative with
 // every profile it has counted segments with (chromosome 23 only with
-// includeX), with the relationship following the new total; a missing link row
-// is added.
-void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX);
+// includeX), with the relationship following the new total, or with
+// replaceRelationship the band of a total above 0; a missing link row is added.
+void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX,
+                     bool replaceRelationship = false);
 
 // Cleans the names of the relatives that have a row, in their rows and in
 // every segment's copy; gives the names stored.

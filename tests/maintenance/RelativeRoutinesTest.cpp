@@ -189,7 +189,7 @@ TEST_F(ProfileTotalsTest, GivesTheFiguresOfTheListRecount) {
     EXPECT_EQ(routine, QStringList({Totals(5, 1), Totals(5, 2), Totals(6, 3)}));
 }
 
-TEST_F(ProfileTotalsTest, AFailedWriteKeepsTheEarlierPairs) {
+TEST_F(ProfileTotalsTest, AFailedWriteLeavesEveryPairAsItWas) {
     AddRelatives({5, 6});
     AddSegment({.relativeId = 5, .cms = 30.0});
     AddSegment({.relativeId = 6, .profileId = 2, .cms = 30.0});
@@ -198,7 +198,7 @@ TEST_F(ProfileTotalsTest, AFailedWriteKeepsTheEarlierPairs) {
         "NEW.ProfileId = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END");
     AnswerYes(2);
     EXPECT_THROW(RelativeRoutines::AddProfileToRelativeForAll(), DatabaseError);
-    EXPECT_EQ(Totals(5, 1), "1|30|30|4th Cousin");
+    EXPECT_EQ(Totals(5, 1), "none");
     EXPECT_EQ(Totals(6, 2), "none");
 }
 
