@@ -14,39 +14,15 @@
 #include "db/DatabaseReport.h"
 #include "db/Transaction.h"
 #include "import/CsvExport.h"
+#include "relatives/MergeFields.h"
 
 const QString RelativeMerge::kTitle = QStringLiteral("Relative Merge");
 
 namespace {
 
-// How a merge field takes From's value.
-enum class Kind { Single, List, Surnames, Notes };
-
-struct MergeField {
-    const char* column;
-    Kind kind;
-};
-
-// The merge fields in the merge page's order.
-const MergeField kFields[] = {
-    {"Relative_Name", Kind::Single},
-    {"Contact_Name", Kind::Single},
-    {"Contact_Phone", Kind::Single},
-    {"Contact_Email", Kind::List},
-    {"Sex", Kind::Single},
-    {"Maternal_Haplogroup", Kind::Single},
-    {"Paternal_Haplogroup", Kind::Single},
-    {"Ethnicity", Kind::Single},
-    {"FamilyGroup", Kind::Single},
-    {"UserDefined", Kind::Single},
-    {"Surname_List", Kind::Surnames},
-    {"Ancestor_List", Kind::List},
-    {"Family_Locations", Kind::List},
-    {"Short_Note", Kind::Single},
-    {"Research_Notes", Kind::Notes},
-};
-
 const QString kEmail = QStringLiteral("Contact_Email");
+const QString kSurnames = QStringLiteral("Surname_List");
+const QString kNotes = QStringLiteral("Research_Notes");
 
 RowSet ReadRelative(qint64 relativeId) {
     return App::db->Query("SELECT * FROM Relatives WHERE Id = ?", {relativeId});
@@ -87,9 +63,10 @@ bool RelativeMerge::AutoMerge(const std::optional<RowSet>& fromRow,
 
 QSet<QString> RelativeMerge::AutoTicks(const RowSet& from, const RowSet& to) {
     QSet<QString> ticks;
-    for (const MergeField& field : kFields) {
-        const bool lacking = to.Text(field.column).isEmpty() && !from.Text(field.column).isEmpty();
-        if (field.kind != Kind::Single || lacking) ticks.insert(field.column);
+    for (const FieldData& field : MergeFields::Fields()) {
+        const QString& column = field.FieldName;
+        const bool lacking = to.Text(column).isEmpty() && !from.Text(column).isEmpty();
+        if (MergeFields::IsCombined(field.DisplayName) || lacking) ticks.insert(column);
     }
     return ticks;
 }
@@ -102,8 +79,8 @@ RelativeMerge::RelativeMerge(qint64 fromId, qint64 toId, Mode mode, RowSet from,
       m_toRow(std::move(to)) {}
 
 void RelativeMerge::Run(const QSet<QString>& ticks) {
-    QVector<Assignment> fields = MergeFields(ticks);
-    if (ticks.contains("Research_Notes")) MoveNotes();
+    QVector<Assignment> fields = TakenFields(ticks);
+    if (ticks.contains(kNotes)) MoveNotes();
     if (SamePerson()) fields += SamePersonFields();
     StoreFields(fields);
     MergeRTP();
@@ -112,26 +89,21 @@ void RelativeMerge::Run(const QSet<QString>& ticks) {
     MergeLinks();
 }
 
-QVector<RelativeMerge::Assignment> RelativeMerge::MergeFields(const QSet<QString>& ticks) const {
+// A single value is taken as it is; two lists become one, sorted, each entry
+// once; the notes are pages, moved on their own.
+QVector<RelativeMerge::Assignment> RelativeMerge::TakenFields(const QSet<QString>& ticks) const {
     QVector<Assignment> fields;
-    for (const MergeField& field : kFields) {
-        const QString column = field.column;
-        if (!ticks.contains(column) && column != kEmail) continue;
+    for (const FieldData& field : MergeFields::Fields()) {
+        const QString& column = field.FieldName;
+        if ((!ticks.contains(column) && column != kEmail) || column == kNotes) continue;
+        if (!MergeFields::IsCombined(field.DisplayName)) {
+            fields.append({column, m_fromRow.Text(column)});
+            continue;
+        }
         const QString combined =
             Globals::SortedAncestorList(m_toRow.Text(column) + ";" + m_fromRow.Text(column));
-        switch (field.kind) {
-            case Kind::Single:
-                fields.append({column, m_fromRow.Text(column)});
-                break;
-            case Kind::List:
-                fields.append({column, combined});
-                break;
-            case Kind::Surnames:
-                fields.append({column, Globals::ToFormatedSurnameList(combined, ";")});
-                break;
-            case Kind::Notes:
-                break;
-        }
+        fields.append({column, column == kSurnames ? Globals::ToFormatedSurnameList(combined, ";")
+                                                   : combined});
     }
     return fields;
 }

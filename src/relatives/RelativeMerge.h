@@ -45,7 +45,7 @@ class RelativeMerge {
     // Everything but the delete of From; database errors are thrown.
     void Run(const QSet<QString>& ticks);
 
-    QVector<Assignment> MergeFields(const QSet<QString>& ticks) const;
+    QVector<Assignment> TakenFields(const QSet<QString>& ticks) const;
     QVector<Assignment> SamePersonFields() const;
     void StoreFields(const QVector<Assignment>& fields) const;
     void MoveNotes() const;

@@ -111,9 +111,20 @@ class RelativeMergeTest : public RecordFixture {
                               {"Type_URL", "Profile"}});
     }
 
+    // A new To and From relative, for one case of a table.
+    std::pair<qint64, qint64> NewPair() {
+        const qint64 to = m_nextId++;
+        const qint64 from = m_nextId++;
+        AddRelatives({to, from});
+        return {to, from};
+    }
+
     static bool Merge(Mode mode = Mode::SamePerson, const QSet<QString>& ticks = {}) {
         return RelativeMerge::Merge(kFrom, kTo, mode, ticks);
     }
+
+  private:
+    qint64 m_nextId = 10;
 };
 
 TEST_F(RelativeMergeTest, SegmentsWidenOrMoveAsTheyOverlap) {
@@ -166,12 +177,9 @@ TEST_F(RelativeMergeTest, SegmentsWidenOrMoveAsTheyOverlap) {
          {"1:4:10:35"},
          {"1:4:10:35"}},
     };
-    qint64 pair = 10;
     for (const auto& c : cases) {
         for (const Mode mode : {Mode::SamePerson, Mode::Other}) {
-            const qint64 to = pair++;
-            const qint64 from = pair++;
-            AddRelatives({to, from});
+            const auto [to, from] = NewPair();
             for (const Segment& s : c.to) AddSegment(to, s.profile, s.chr, s.start, s.end);
             for (const Segment& s : c.from) AddSegment(from, s.profile, s.chr, s.start, s.end);
             EXPECT_TRUE(RelativeMerge::Merge(from, to, mode, {})) << c.name;
@@ -193,11 +201,8 @@ TEST_F(RelativeMergeTest, AWidenedSegmentTakesTheLargerValuesAndCombinedSource) 
         {10, 12.4, 900, 1100, 1, 2, 12.4, 1100, 0},
         {10, 8.2, 900, 700, 3, 3, 10, 900, 3},
     };
-    qint64 pair = 10;
     for (const auto& c : cases) {
-        const qint64 to = pair++;
-        const qint64 from = pair++;
-        AddRelatives({to, from});
+        const auto [to, from] = NewPair();
         const qint64 kept = AddSegment(to, 1, 1, 10, 20, c.toCM, c.toSNPs, c.toSource);
         AddSegment(from, 1, 1, 12, 22, c.fromCM, c.fromSNPs, c.fromSource);
         ASSERT_TRUE(RelativeMerge::Merge(from, to, Mode::SamePerson, {}));
@@ -227,11 +232,8 @@ TEST_F(RelativeMergeTest, KeysMoveOnceWithOnePrimaryKeyPerSource) {
         QStringList keys;
     } cases[] = {{Mode::Other, {"1a*", "1b", "2A", "2c", "2d"}},
                  {Mode::SamePerson, {"1a*", "1b", "2A*", "2c", "2d"}}};
-    qint64 pair = 10;
     for (const auto& c : cases) {
-        const qint64 to = pair++;
-        const qint64 from = pair++;
-        AddRelatives({to, from});
+        const auto [to, from] = NewPair();
         Add("MatchKeys",
             {{"RelativeId", to}, {"MatchSource", 1}, {"MatchKey", "a"}, {"isPrimaryKey", 1}});
         for (const auto& [source, key] :
@@ -340,9 +342,7 @@ TEST_F(RelativeMergeTest, TotalsAreRecountedFromTheMergedSegments) {
 TEST_F(RelativeMergeTest, TheTreeMovesOnlyToARelativeWithout) {
     for (const Mode mode : {Mode::SamePerson, Mode::Other}) {
         for (const int toRows : {0, 3}) {
-            const qint64 to = 10 + 2 * toRows + int(mode);
-            const qint64 from = to + 100;
-            AddRelatives({to, from});
+            const auto [to, from] = NewPair();
             for (int n = 1; n <= toRows; ++n)
                 Add("Ahnentafel", {{"RelativeId", to}, {"Sequence", n}});
             for (int n = 1; n <= 7; ++n)
@@ -427,13 +427,13 @@ TEST_F(RelativeMergeTest, NotePagesWithTextMoveUnderAHeaderWhenTicked) {
     ASSERT_TRUE(Merge(Mode::SamePerson, {"Relative_Name"}));
     EXPECT_EQ(Count("RelativeNotes"), 1);  // From's pages went with it
 
-    AddRelatives({10, 11});
-    const qint64 moved = addPages(10, 11);
-    ASSERT_TRUE(RelativeMerge::Merge(11, 10, Mode::Other, {"Research_Notes"}));
-    EXPECT_EQ(Count("RelativeNotes", "RelativeId = 10"), 2);
-    EXPECT_EQ(Count("RelativeNotes", "RelativeId = 10 AND Research_Notes = 'mine'"), 1);
+    const auto [to, from] = NewPair();
+    const qint64 moved = addPages(to, from);
+    ASSERT_TRUE(RelativeMerge::Merge(from, to, Mode::Other, {"Research_Notes"}));
+    EXPECT_EQ(Count("RelativeNotes", "RelativeId = ?", {to}), 2);
+    EXPECT_EQ(Count("RelativeNotes", "RelativeId = ? AND Research_Notes = 'mine'", {to}), 1);
     const RowSet page = App::db->Query("SELECT * FROM RelativeNotes WHERE Id = ?", {moved});
-    EXPECT_EQ(page.Integer("RelativeId"), 10);
+    EXPECT_EQ(page.Integer("RelativeId"), to);
     EXPECT_EQ(page.Text("Research_Notes"),
               "*** Merged from Bea Jones ***" + Globals::EndOfLine() + "line 1");
     EXPECT_EQ(page.Text("DateCreated"), "2021-03-04 05:06:07");
@@ -483,12 +483,9 @@ TEST_F(RelativeMergeTest, SamePersonTakesTheEarlierStatusAndMissingAncestryField
           {"Ancestry_Admin", "Lee"},
           {"hasAncestryHint", 0}}},
     };
-    qint64 pair = 10;
     for (const auto& c : cases) {
         for (const Mode mode : {Mode::SamePerson, Mode::Other}) {
-            const qint64 to = pair++;
-            const qint64 from = pair++;
-            AddRelatives({to, from});
+            const auto [to, from] = NewPair();
             SetRelative(to, c.to);
             SetRelative(from, c.from);
             ASSERT_TRUE(RelativeMerge::Merge(from, to, mode, {})) << c.name;

@@ -161,8 +161,8 @@ void MergeContainer::BuildFieldGrid() {
     FieldListBox->SetColumnCheckBox(kCheckColumn, true);
     FieldListBox->SetMultipleSelection(true);
     FieldListBox->verticalHeader()->setDefaultSectionSize(20);
-    FieldListBox->setStyleSheet("QTableView { gridline-color: #c0c0c0; }");
     FieldListBox->setGridStyle(Qt::DotLine);
+    FieldListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void MergeContainer::BuildLowerControls() {
@@ -191,6 +191,8 @@ void MergeContainer::ConnectControls() {
     connect(FieldListBox, &ListBox::CellAction, this, &MergeContainer::FieldListBox_CellAction);
     connect(btnClearChecks, &CustomButton::MouseUp, this, [this] { ClearCheckMarks(); });
     connect(btnOther, &QAbstractButton::clicked, this, &MergeContainer::btnOther_Action);
+    connect(btnMergeRelatives, &CustomButton::MouseUp, this,
+            &MergeContainer::btnMergeRelatives_MouseUp);
     MergeKeys->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(MergeKeys, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QString chosen =

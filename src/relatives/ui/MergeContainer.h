@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -19,6 +20,7 @@ class QButtonGroup;
 class QLabel;
 class QPlainTextEdit;
 class RectangleShape;
+class RelativeContainer;
 
 // The Merge tab of the relative page: the shown relative is the To relative,
 // a duplicate picked from the candidates is the From relative; the field grid
@@ -78,6 +80,9 @@ class MergeContainer : public QWidget {
     void DisplayChoice_Change();
     // A chosen candidate becomes the From relative, on a grid without ticks.
     void MergeFromList_Change();
+    // Asks, then merges the From relative into the To relative and shows the
+    // To relative again (MergeContainerMerge.cpp).
+    void btnMergeRelatives_MouseUp();
     QStringList MergeKeys_ConstructContextualMenu(const QPoint& at) const;
     void MergeKeys_ContextualMenuAction(const QString& item);
 
@@ -121,6 +126,11 @@ class MergeContainer : public QWidget {
     // The To cell shows the value, bold when a tick changed it.
     void ShowToValue(int row, const QString& value, bool changed);
     void AddSearchResults();
+
+    // Merging
+    void MergeTheseTwo();
+    QSet<QString> TickedFields();
+    void RemoveMergedRows(RelativeContainer& relativePage, qint64 from, qint64 to);
 
     const ListBox* const m_relativePageList;
     QButtonGroup* const m_modes;
