@@ -20,30 +20,6 @@ class CleanupRoutinesTest : public RoutineFixture {
         RoutineFixture::TearDown();
     }
 
-    struct Segment {
-        qint64 relativeId = 5;
-        qint64 profileId = 1;
-        qint64 chr = 7;
-        double start = 10.0;
-        double end = 20.0;
-        double cms = 8.0;
-        qint64 snps = 900;
-    };
-
-    static qint64 AddSegment(const Segment& segment) {
-        return Add("Matches", {{"ProfileId", segment.profileId},
-                               {"Profile_Name", QString("P%1").arg(segment.profileId)},
-                               {"RelativeId", segment.relativeId},
-                               {"Relative_Name", QString("R%1").arg(segment.relativeId)},
-                               {"Match_Source", 1},
-                               {"Chr", segment.chr},
-                               {"Start_Point", segment.start},
-                               {"End_Point", segment.end},
-                               {"cMs", segment.cms},
-                               {"SNPs", segment.snps},
-                               {"isHidden", false}});
-    }
-
     static qint64 AddTriangulation(qint64 relative1, qint64 relative2, qint64 chr, double start,
                                    double end, double cms = 9.0) {
         return Add("Triangulations", {{"RelativeId1", relative1},

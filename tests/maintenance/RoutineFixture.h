@@ -18,16 +18,20 @@ class RoutineFixture : public WriterFixture {
         double start = 10.0;
         double end = 20.0;
         double cms = 8.0;
+        qint64 snps = 900;
         bool hidden = false;
     };
     static qint64 AddSegment(const Segment& segment) {
         return Add("Matches", {{"ProfileId", segment.profileId},
+                               {"Profile_Name", QString("P%1").arg(segment.profileId)},
                                {"RelativeId", segment.relativeId},
                                {"Relative_Name", QString("R%1").arg(segment.relativeId)},
+                               {"Match_Source", 1},
                                {"Chr", segment.chr},
                                {"Start_Point", segment.start},
                                {"End_Point", segment.end},
                                {"cMs", segment.cms},
+                               {"SNPs", segment.snps},
                                {"isHidden", segment.hidden}});
     }
     static void MakeProfilePerson(qint64 profileId, qint64 relativeId) {
