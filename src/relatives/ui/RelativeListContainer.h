@@ -40,6 +40,8 @@ class RelativeListContainer : public PageContainer {
     void AddRelativeListRow(const RowSet& relative);
     // Back to no source chosen: the list emptied, the popups on their first rows.
     void ClearList();
+    // Puts the source popup on its first row and clears the page, also when it was there.
+    void ResetToNoSource();
     void LoadGroups(bool alreadyLoaded);
     // Opens the relative of the first selected row on the relative page; a
     // criterion also chooses the merge panel's candidates.
@@ -145,8 +147,6 @@ class RelativeListContainer : public PageContainer {
   private:
     void BuildControls();
     void ConnectControls();
-    // Puts the source popup on its first row and clears the page, also when it was there.
-    void ResetToNoSource();
     void AddProfileRows(qint64 profileId, qint64 sourceCode);
     void ListGroup(qint64 profileId, const QString& groupName);
     // Appends the rows of the entries that pass the side popup, in order.
