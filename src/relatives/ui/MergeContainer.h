@@ -29,9 +29,6 @@ class MergeContainer : public QWidget {
     Q_OBJECT
 
   public:
-    // The page's name in database error reports.
-    static inline const QString kTitle = QStringLiteral("Relative Merge");
-
     // The columns of FieldListBox.
     enum FieldColumn { kItemColumn = 0, kCheckColumn = 1, kFromColumn = 2, kToColumn = 3 };
     // The rows of DisplayChoice.

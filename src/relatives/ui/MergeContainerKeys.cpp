@@ -3,6 +3,7 @@
 
 #include "common/Names.h"
 #include "import/CsvExport.h"
+#include "relatives/RelativeMerge.h"
 #include "relatives/ui/KeyList.h"
 #include "relatives/ui/MergeContainer.h"
 #include "ui/ListBox.h"
@@ -39,6 +40,7 @@ void MergeContainer::MergeKeys_ContextualMenuAction(const QString& item) {
                     Globals::EndOfLine();
         Globals::ToClipboard(text);
     } else if (item == kDeleteKey) {
-        if (KeyList::DeleteSourceKey(*MergeKeys, row, kTitle)) LoadMergeKeys(MergeFrom);
+        if (KeyList::DeleteSourceKey(*MergeKeys, row, RelativeMerge::kTitle))
+            LoadMergeKeys(MergeFrom);
     }
 }
