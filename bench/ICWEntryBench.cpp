@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 
 #include "BenchDatabase.h"
 #include "db/Statement.h"
@@ -117,7 +118,8 @@ ICWForm Form(qint64 icws) {
 }
 
 // The rows the save writes (relative, key, profile link, DNA-profile link, pair),
-// inserted plainly with prepared statements in one transaction.
+// inserted plainly with prepared statements in one transaction, after the one
+// read that each row needs: whether its key is known.
 void BareInserts(qint64 known, qint64 added) {
     Transaction work(*App::db);
     Statement relative(*App::db,
@@ -135,8 +137,15 @@ void BareInserts(qint64 known, qint64 added) {
     Statement pair(*App::db,
                    "INSERT INTO Triangulations (RelativeId1, RelativeId2, "
                    "MatchSource, Chr) VALUES (1, ?, ?, 0)");
-    for (qint64 i = 0; i < known; ++i) pair.Run(i + 2, kSource);
+    Statement lookup(*App::db,
+                     "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? "
+                     "ORDER BY Id LIMIT 1");
+    for (qint64 i = 0; i < known; ++i) {
+        const std::optional<qint64> id = lookup.FirstInteger(Key(i + 1), kSource);
+        pair.Run(id.value_or(-1), kSource);
+    }
     for (qint64 i = 0; i < added; ++i) {
+        if (lookup.FirstInteger(Key(known + 1 + i), kSource)) std::abort();
         relative.Run(QString("ICW %1").arg(i));
         const qint64 id = sqlite3_last_insert_rowid(App::db->Handle());
         key.Run(kSource, Key(known + 1 + i), id, QString("ICW %1").arg(i));

@@ -8,6 +8,7 @@
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "records/WriterSession.h"
 
 namespace Globals {
 
@@ -26,19 +27,21 @@ qint64 TreeLinkSource(qint64 sourceCode, const QString& url) {
     return sourceCode;
 }
 
+// Through the writers, so that a writer session (an import, an ICW save)
+// prepares each statement once.
 RowSet FirstLink(const QString& sql, const QVariantList& values) {
-    return App::db->Query(sql + " ORDER BY Id LIMIT 1", values);
+    return Writer::Query(sql + " ORDER BY Id LIMIT 1", values);
 }
 
 void InsertLink(qint64 profileId, qint64 relativeId, qint64 sourceCode, const QString& url,
                 const QString& type) {
-    App::db->InsertRow("RelativeLinks",
-                       {"ProfileId", "RelativeId", "Data_Source", "The_URL", "Type_URL"},
-                       {profileId, relativeId, sourceCode, url, type});
+    static const Writer::InsertInto insert(
+        "RelativeLinks", {"ProfileId", "RelativeId", "Data_Source", "The_URL", "Type_URL"});
+    Writer::Insert(insert, {profileId, relativeId, sourceCode, url, type});
 }
 
 void DeleteLink(const RowSet& link) {
-    App::db->Execute("DELETE FROM RelativeLinks WHERE Id = ?", {link.Integer("Id")});
+    Writer::Execute("DELETE FROM RelativeLinks WHERE Id = ?", {link.Integer("Id")});
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ bool Triangulation::AddToDatabase() {
         } else if (Widen(PairRows(r1, r2)) || Widen(PairRows(r2, r1))) {
             return true;
         }
-        Writer::Insert(
+        static const Writer::InsertInto insert(
             "Triangulations",
-            {"RelativeId1", "RelativeId2", "MatchSource", "Chr", "Start_Point", "End_Point", "cMs"},
-            {r1, r2, MatchSource, Chr, StartPoint, EndPoint, cMs});
+            {"RelativeId1", "RelativeId2", "MatchSource", "Chr", "Start_Point", "End_Point", "cMs"});
+        Writer::Insert(insert, {r1, r2, MatchSource, Chr, StartPoint, EndPoint, cMs});
     } catch (const DatabaseError& error) {
         // A failed lookup is never taken for a missing row, which would store a repeat.
         ErrorMsg = Writer::FailureWord("Triangulation/AddToDatabase", error);
