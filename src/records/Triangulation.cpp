@@ -8,14 +8,6 @@
 #include "import/CsvExport.h"
 #include "records/WriterSession.h"
 
-namespace {
-
-bool isICWRow(const QString& sql, qint64 first, qint64 second) {
-    return !Writer::Query(sql, {first, second}).AfterLastRow();
-}
-
-}  // namespace
-
 bool Triangulation::AddToDatabase() {
     try {
         if (r1 == -1) r1 = Writer::ToRelativeId(r1MatchKey, MatchSource);
@@ -41,10 +33,13 @@ bool Triangulation::AddToDatabase() {
 }
 
 bool Triangulation::isICWStored() const {
-    const QString sql =
-        "SELECT Id FROM Triangulations WHERE RelativeId1 = ? AND RelativeId2 = ? AND Chr = 0 "
-        "LIMIT 1";
-    return isICWRow(sql, r1, r2) || isICWRow(sql, r2, r1);
+    // Either way round, in one statement.
+    return Writer::FirstInteger(
+               "SELECT EXISTS (SELECT 1 FROM Triangulations WHERE RelativeId1 = ?1 AND "
+               "RelativeId2 = ?2 AND Chr = 0) OR EXISTS (SELECT 1 FROM Triangulations WHERE "
+               "RelativeId1 = ?2 AND RelativeId2 = ?1 AND Chr = 0)",
+               r1, r2)
+               .value_or(0) != 0;
 }
 
 RowSet Triangulation::PairRows(qint64 first, qint64 second) const {
