@@ -2,8 +2,8 @@
 // side and X-path flags, group names, 6,554 narratives and 9,363 working
 // documents, under each of the four filters: the tree read, the two marker
 // reads, the filter, the cells, the sort by number and the scroll. In the same
-// run the bare query of the tree's listed columns is stepped through, reading
-// every text: the floor each reload is measured against.
+// run the bare reads of the tree's listed columns and of the two markers, every
+// column into its typed value: the floor each reload is measured against.
 
 #include <benchmark/benchmark.h>
 
@@ -38,18 +38,15 @@ void SeedMarkers() {
     work.Commit();
 }
 
-void StepBareQuery() {
-    qint64 characters = 0;
-    Statement rows(*App::db,
-                   "SELECT Id, Seq, Name, Birth_Date, Birth_Location, Death_Date, Death_Location, "
-                   "isMaternal, isPaternal, isXM, isXP, GrpName, StandardSurname, Surname, "
-                   "Generation FROM ProfileAhnentafel WHERE ProfileId = ?");
-    rows.Bind({1});
-    while (rows.Step()) {
-        for (const int column : {2, 3, 4, 5, 6, 11, 12, 13}) characters += rows.Text(column).size();
-        characters += rows.Integer(0) + rows.Integer(1) + rows.Integer(7) + rows.Integer(14);
-    }
-    benchmark::DoNotOptimize(characters);
+// The tree's listed columns and the two marker reads, every column into its
+// typed value.
+void ReadBareColumns() {
+    ReadEveryColumn({"SELECT Id, Seq, Generation, Surname, Name, Birth_Date, Birth_Location, "
+                     "Death_Date, Death_Location, isMaternal, isPaternal, isXM, isXP, "
+                     "StandardSurname, GrpName FROM ProfileAhnentafel WHERE ProfileId = 1 "
+                     "ORDER BY Id",
+                     "SELECT GrpName FROM Narratives WHERE GrpName IS NOT NULL",
+                     "SELECT Seq FROM WorkingDocuments WHERE ProfileId = 1"});
 }
 
 void BM_LoadAncestors(benchmark::State& state) {
@@ -74,7 +71,7 @@ void BM_LoadAncestors(benchmark::State& state) {
             filter->setChecked(true);
             list.SetListIndex(-1);
             const Timing load = Measure(
-                StepBareQuery,
+                ReadBareColumns,
                 [&] {
                     page.LoadAncestors();
                     list.Model().Publish();
