@@ -2,8 +2,9 @@
 // side and X-path flags, group names, 6,554 narratives and 9,363 working
 // documents, under each of the four filters: the tree read, the two marker
 // reads, the filter, the cells, the sort by number and the scroll. In the same
-// run the bare reads of the tree's listed columns and of the two markers, every
-// column into its typed value: the floor each reload is measured against.
+// run the bare reads of the listed columns of the rows shown and of the two
+// markers, every column into its typed value: the floor each reload is
+// measured against.
 
 #include <benchmark/benchmark.h>
 
@@ -38,13 +39,21 @@ void SeedMarkers() {
     work.Commit();
 }
 
-// The tree's listed columns and the two marker reads, every column into its
-// typed value.
-void ReadBareColumns() {
-    ReadEveryColumn({"SELECT Id, Seq, Generation, Surname, Name, Birth_Date, Birth_Location, "
-                     "Death_Date, Death_Location, isMaternal, isPaternal, isXM, isXP, "
-                     "StandardSurname, GrpName FROM ProfileAhnentafel WHERE ProfileId = 1 "
-                     "ORDER BY Id",
+struct View {
+    const char* name;
+    CustomRadioButton* filter;
+    // The rows the filter shows, as a condition of the bare query.
+    const char* shown;
+};
+
+// The listed columns of the rows the view shows and the two marker reads,
+// every column into its typed value.
+void ReadBareColumns(const View& view) {
+    ReadEveryColumn({QString("SELECT Id, Seq, Generation, Surname, Name, Birth_Date, "
+                             "Birth_Location, Death_Date, Death_Location, isMaternal, isPaternal, "
+                             "isXM, isXP, StandardSurname, GrpName FROM ProfileAhnentafel WHERE "
+                             "ProfileId = 1 AND (%1) ORDER BY Id")
+                         .arg(view.shown),
                      "SELECT GrpName FROM Narratives WHERE GrpName IS NOT NULL",
                      "SELECT Seq FROM WorkingDocuments WHERE ProfileId = 1"});
 }
@@ -61,27 +70,27 @@ void BM_LoadAncestors(benchmark::State& state) {
     page.resize(1240, 570);
     page.show();
     ListBox& list = *page.AncestorList;
-    const std::pair<const char*, CustomRadioButton*> filters[] = {{"both", page.btnBoth},
-                                                                  {"paternal", page.btnPaternal},
-                                                                  {"maternal", page.btnMaternal},
-                                                                  {"x list", page.btnXList}};
+    const View views[] = {{"both", page.btnBoth, "1"},
+                          {"paternal", page.btnPaternal, "isPaternal"},
+                          {"maternal", page.btnMaternal, "isMaternal"},
+                          {"x list", page.btnXList, "isXM OR isXP"}};
     for (auto _ : state) {
         double slowest = 0;
-        for (const auto& [name, filter] : filters) {
-            filter->setChecked(true);
+        for (const View& view : views) {
+            view.filter->setChecked(true);
             list.SetListIndex(-1);
-            const Timing load = Measure(
-                ReadBareColumns,
-                [&] {
-                    page.LoadAncestors();
-                    list.Model().Publish();
-                },
-                kRounds);
+            const std::string name = view.name;
+            const Timing load = Measure([&] { ReadBareColumns(view); },
+                                        [&] {
+                                            page.LoadAncestors();
+                                            list.Model().Publish();
+                                        },
+                                        kRounds);
             slowest = std::max(slowest, load.seconds);
-            state.counters[std::string(name) + " ms"] = 1000 * load.seconds;
-            state.counters[std::string(name) + "/bare"] = load.ratio;
-            state.counters[std::string(name) + " rows"] = double(list.RowCount());
-            state.counters["bare ms"] = 1000 * load.bare;
+            state.counters[name + " ms"] = 1000 * load.seconds;
+            state.counters[name + "/bare"] = load.ratio;
+            state.counters[name + " rows"] = double(list.RowCount());
+            state.counters[name + " bare ms"] = 1000 * load.bare;
         }
         state.SetIterationTime(slowest);
     }
