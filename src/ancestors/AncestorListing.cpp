@@ -54,6 +54,7 @@ QString CleanedSurname(const QString& surname) {
 Markers ReadMarkers(qint64 profileId) {
     Markers markers;
     try {
+        std::lock_guard lock(App::db->Mutex());
         Statement narratives(*App::db, "SELECT GrpName FROM Narratives WHERE GrpName IS NOT NULL");
         while (narratives.Step()) markers.narrativeGroups.insert(narratives.Text(0).toLower());
         Statement documents(*App::db, "SELECT Seq FROM WorkingDocuments WHERE ProfileId = ?");
@@ -85,19 +86,16 @@ const QString kListedColumns =
     "Death_Location, isMaternal, isPaternal, isXM, isXP, StandardSurname, GrpName "
     "FROM ProfileAhnentafel WHERE ProfileId = ?";
 
-// A flag the engine finds true, or one stored as text, which IsShown reads.
-QString MaybeSet(const QString& flag) { return "(" + flag + " OR typeof(" + flag + ") = 'text')"; }
-
-// What the engine tests so that it passes on every row the filter shows and
-// none of the others but those with a flag stored as text.
+// What the engine tests so that it passes on every row the filter shows. A
+// flag stored as text is never equal to the number 0, so that IsShown reads it.
 QString ShownCondition(Filter filter) {
     switch (filter) {
         case Filter::XList:
-            return " AND (" + MaybeSet("isXM") + " OR " + MaybeSet("isXP") + ")";
+            return " AND (isXM <> 0 OR isXP <> 0)";
         case Filter::Maternal:
-            return " AND " + MaybeSet("isMaternal");
+            return " AND isMaternal <> 0";
         case Filter::Paternal:
-            return " AND " + MaybeSet("isPaternal");
+            return " AND isPaternal <> 0";
         case Filter::Both:
             break;
     }
