@@ -1,7 +1,7 @@
 // Times the reload of the Ancestors page's list over a 65,535-row tree with
 // side and X-path flags, group names, 6,554 narratives and 9,363 working
 // documents, under each of the four filters: the tree read, the two marker
-// reads, the filter, the cells, the sort by number and the scroll. In the same
+// reads, the filter, the list's rows, the sort by number and the scroll. In the same
 // run the bare reads of the listed columns of the rows shown and of the two
 // markers, every column into its typed value: the floor each reload is
 // measured against.
