@@ -1,9 +1,10 @@
 // Times the reload of the Ancestors page's list over a 65,535-row tree with
 // side and X-path flags, group names, 6,554 narratives and 9,363 working
 // documents, under each of the four filters: the tree read, the two marker
-// reads, the filter, the cells, the sort by number and the scroll. In the same
-// run the bare query of the tree's listed columns is stepped through, reading
-// every text: the floor each reload is measured against.
+// reads, the filter, the list's rows, the sort by number and the scroll. In the same
+// run the bare reads of the listed columns of the rows shown and of the two
+// markers, every column into its typed value: the floor each reload is
+// measured against.
 
 #include <benchmark/benchmark.h>
 
@@ -38,18 +39,23 @@ void SeedMarkers() {
     work.Commit();
 }
 
-void StepBareQuery() {
-    qint64 characters = 0;
-    Statement rows(*App::db,
-                   "SELECT Id, Seq, Name, Birth_Date, Birth_Location, Death_Date, Death_Location, "
-                   "isMaternal, isPaternal, isXM, isXP, GrpName, StandardSurname, Surname, "
-                   "Generation FROM ProfileAhnentafel WHERE ProfileId = ?");
-    rows.Bind({1});
-    while (rows.Step()) {
-        for (const int column : {2, 3, 4, 5, 6, 11, 12, 13}) characters += rows.Text(column).size();
-        characters += rows.Integer(0) + rows.Integer(1) + rows.Integer(7) + rows.Integer(14);
-    }
-    benchmark::DoNotOptimize(characters);
+struct View {
+    const char* name;
+    CustomRadioButton* filter;
+    // The rows the filter shows, as a condition of the bare query.
+    const char* shown;
+};
+
+// The listed columns of the rows the view shows and the two marker reads,
+// every column into its typed value.
+void ReadBareColumns(const View& view) {
+    ReadEveryColumn({QString("SELECT Id, Seq, Generation, Surname, Name, Birth_Date, "
+                             "Birth_Location, Death_Date, Death_Location, isMaternal, isPaternal, "
+                             "isXM, isXP, StandardSurname, GrpName FROM ProfileAhnentafel WHERE "
+                             "ProfileId = 1 AND (%1) ORDER BY Id")
+                         .arg(view.shown),
+                     "SELECT GrpName FROM Narratives WHERE GrpName IS NOT NULL",
+                     "SELECT Seq FROM WorkingDocuments WHERE ProfileId = 1"});
 }
 
 void BM_LoadAncestors(benchmark::State& state) {
@@ -64,27 +70,27 @@ void BM_LoadAncestors(benchmark::State& state) {
     page.resize(1240, 570);
     page.show();
     ListBox& list = *page.AncestorList;
-    const std::pair<const char*, CustomRadioButton*> filters[] = {{"both", page.btnBoth},
-                                                                  {"paternal", page.btnPaternal},
-                                                                  {"maternal", page.btnMaternal},
-                                                                  {"x list", page.btnXList}};
+    const View views[] = {{"both", page.btnBoth, "1"},
+                          {"paternal", page.btnPaternal, "isPaternal"},
+                          {"maternal", page.btnMaternal, "isMaternal"},
+                          {"x list", page.btnXList, "isXM OR isXP"}};
     for (auto _ : state) {
         double slowest = 0;
-        for (const auto& [name, filter] : filters) {
-            filter->setChecked(true);
+        for (const View& view : views) {
+            view.filter->setChecked(true);
             list.SetListIndex(-1);
-            const Timing load = Measure(
-                StepBareQuery,
-                [&] {
-                    page.LoadAncestors();
-                    list.Model().Publish();
-                },
-                kRounds);
+            const std::string name = view.name;
+            const Timing load = Measure([&] { ReadBareColumns(view); },
+                                        [&] {
+                                            page.LoadAncestors();
+                                            list.Model().Publish();
+                                        },
+                                        kRounds);
             slowest = std::max(slowest, load.seconds);
-            state.counters[std::string(name) + " ms"] = 1000 * load.seconds;
-            state.counters[std::string(name) + "/bare"] = load.ratio;
-            state.counters[std::string(name) + " rows"] = double(list.RowCount());
-            state.counters["bare ms"] = 1000 * load.bare;
+            state.counters[name + " ms"] = 1000 * load.seconds;
+            state.counters[name + "/bare"] = load.ratio;
+            state.counters[name + " rows"] = double(list.RowCount());
+            state.counters[name + " bare ms"] = 1000 * load.bare;
         }
         state.SetIterationTime(slowest);
     }

@@ -1,6 +1,7 @@
 #include "ancestors/AncestorListing.h"
 
 #include <bit>
+#include <mutex>
 
 #include "ancestors/TreeReports.h"
 #include "app/App.h"
@@ -53,6 +54,7 @@ QString CleanedSurname(const QString& surname) {
 Markers ReadMarkers(qint64 profileId) {
     Markers markers;
     try {
+        std::lock_guard lock(App::db->Mutex());
         Statement narratives(*App::db, "SELECT GrpName FROM Narratives WHERE GrpName IS NOT NULL");
         while (narratives.Step()) markers.narrativeGroups.insert(narratives.Text(0).toLower());
         Statement documents(*App::db, "SELECT Seq FROM WorkingDocuments WHERE ProfileId = ?");
@@ -82,10 +84,35 @@ namespace {
 const QString kListedColumns =
     "SELECT Id, Seq, Generation, Surname, Name, Birth_Date, Birth_Location, Death_Date, "
     "Death_Location, isMaternal, isPaternal, isXM, isXP, StandardSurname, GrpName "
-    "FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id";
+    "FROM ProfileAhnentafel WHERE ProfileId = ?";
 
-ProfileTreeRow ListedRow(const Statement& query) {
+// What the engine tests so that it passes on every row the filter shows. A
+// flag stored as text is never equal to the number 0, so that IsShown reads it.
+QString ShownCondition(Filter filter) {
+    switch (filter) {
+        case Filter::XList:
+            return " AND (isXM <> 0 OR isXP <> 0)";
+        case Filter::Maternal:
+            return " AND isMaternal <> 0";
+        case Filter::Paternal:
+            return " AND isPaternal <> 0";
+        case Filter::Both:
+            break;
+    }
+    return {};
+}
+
+// The row's side and X-path flags: whether a filter shows it.
+ProfileTreeRow Sides(const Statement& query) {
     ProfileTreeRow row;
+    row.isMaternal = Globals::FlagValue(query.Value(9));
+    row.isPaternal = Globals::FlagValue(query.Value(10));
+    row.isXM = Globals::FlagValue(query.Value(11));
+    row.isXP = Globals::FlagValue(query.Value(12));
+    return row;
+}
+
+void ReadListedColumns(const Statement& query, ProfileTreeRow& row) {
     row.Id = query.Integer(0);
     row.Seq = query.Integer(1);
     row.Generation = query.Integer(2);
@@ -95,13 +122,8 @@ ProfileTreeRow ListedRow(const Statement& query) {
     row.Birth_Location = query.Text(6);
     row.Death_Date = query.Text(7);
     row.Death_Location = query.Text(8);
-    row.isMaternal = Globals::FlagValue(query.Value(9));
-    row.isPaternal = Globals::FlagValue(query.Value(10));
-    row.isXM = Globals::FlagValue(query.Value(11));
-    row.isXP = Globals::FlagValue(query.Value(12));
     row.StandardSurname = query.Text(13);
     row.GrpName = query.Text(14);
-    return row;
 }
 
 }  // namespace
@@ -110,12 +132,17 @@ QVector<ProfileTreeRow> ReadListedRows(qint64 profileId, Filter filter) {
     QVector<ProfileTreeRow> rows;
     if (!Globals::DatabaseReady()) return rows;
     try {
-        Statement query(*App::db, kListedColumns);
+        // One hold of the connection for the whole read, not one per column.
+        std::lock_guard lock(App::db->Mutex());
+        Statement query(*App::db, kListedColumns + ShownCondition(filter) + " ORDER BY Id");
         query.Bind({profileId});
+        // The texts of a row that the filter hides are never read.
         while (query.Step()) {
-            ProfileTreeRow row = ListedRow(query);
+            ProfileTreeRow row = Sides(query);
+            if (!IsShown(row, filter)) continue;
+            ReadListedColumns(query, row);
             row.ProfileId = profileId;
-            if (IsShown(row, filter)) rows.append(std::move(row));
+            rows.append(std::move(row));
         }
     } catch (const DatabaseError& error) {
         ProfileTree::ReportDatabaseError(error);

@@ -30,6 +30,9 @@ struct ProfileTreeRow : PersonFacts {
     static QVector<ProfileTreeRow> ReadTree(Database& db, qint64 profileId);
 };
 
+// Its members move as plain bytes, so a growing vector of rows moves them at once.
+Q_DECLARE_TYPEINFO(ProfileTreeRow, Q_RELOCATABLE_TYPE);
+
 // Puts rows read by Id in order of Seq, then Id.
 void SortBySeq(QVector<ProfileTreeRow>& rows);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ancestors/AncestorListing.h"
+#include "ancestors/TreeFixture.h"
 #include "import/CsvExport.h"
 #include "support/QtPrinters.h"
 
@@ -37,6 +38,41 @@ TEST(AncestorListing, EachFilterLooksOnlyAtItsFlagsAndTheSideCodeFollowsTheSides
         EXPECT_EQ(IsShown(c.row, Filter::Maternal), c.maternal);
         EXPECT_EQ(IsShown(c.row, Filter::XList), c.xList);
         EXPECT_EQ(SideCode(c.row), c.side);
+    }
+}
+
+class ListedRowsTest : public TreeFixture {};
+
+// The engine passes over rows that a filter hides; a flag stored in any form
+// shows or hides its row as the flag's value reads.
+TEST_F(ListedRowsTest, AFilterListsTheRowsItsFlagsShowInWhateverFormTheyAreStored) {
+    struct Case {
+        QVariant flag;
+        bool set;
+    };
+    const Case cases[] = {{1, true},        {0, false},         {0.5, true},    {"True", true},
+                          {" true ", true}, {"False", false},   {"yes", false}, {" 2", true},
+                          {"0", false},     {QVariant(), false}};
+    const std::pair<Filter, QStringList> filters[] = {{Filter::Paternal, {"isPaternal"}},
+                                                      {Filter::Maternal, {"isMaternal"}},
+                                                      {Filter::XList, {"isXM", "isXP"}}};
+    for (const auto& [filter, columns] : filters) {
+        for (const QString& column : columns) {
+            App::db->Execute("DELETE FROM ProfileAhnentafel");
+            QVector<qint64> shown;
+            for (qsizetype at = 0; at < qsizetype(std::size(cases)); ++at) {
+                const qint64 seq = at + 2;
+                const qint64 id = AddTreeRow(seq);
+                App::db->Execute("UPDATE ProfileAhnentafel SET isPaternal = 0, isMaternal = 0, " +
+                                     column + " = ? WHERE Id = ?",
+                                 {cases[at].flag, id});
+                if (cases[at].set) shown.append(seq);
+            }
+            QVector<qint64> listed;
+            for (const ProfileTreeRow& row : ReadListedRows(1, filter)) listed.append(row.Seq);
+            EXPECT_EQ(listed, shown) << column.toStdString();
+            EXPECT_EQ(ReadListedRows(1, Filter::Both).size(), qsizetype(std::size(cases)));
+        }
     }
 }
 

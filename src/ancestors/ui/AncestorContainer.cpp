@@ -152,6 +152,10 @@ void AncestorContainer::BuildList() {
     AncestorList->CompareRows = [this](int row1, int row2, int column) {
         return AncestorList_CompareRows(row1, row2, column);
     };
+    // A row's key is its place in m_stored; its cells are made when first read.
+    AncestorList->Model().SetRowBuilder([this](qint64 key) {
+        return key < m_stored.size() ? Cells(m_stored.at(key), m_markers) : QStringList();
+    });
 }
 
 void AncestorContainer::ConnectControls() {
@@ -176,6 +180,7 @@ void AncestorContainer::ConnectControls() {
 void AncestorContainer::ClearForm() {
     AncestorList->DeleteAllRows();
     m_stored.clear();
+    m_markers = {};
 }
 
 AncestorListing::Filter AncestorContainer::CurrentFilter() const {
@@ -194,9 +199,9 @@ void AncestorContainer::LoadAncestors() {
     ClearForm();
     QVector<ProfileTreeRow> rows = ReadListedRows(*profileId, CurrentFilter());
     if (rows.isEmpty()) return;
-    const Markers markers = ReadMarkers(*profileId);
+    m_markers = ReadMarkers(*profileId);
     m_stored = std::move(rows);
-    for (const ProfileTreeRow& row : m_stored) AddListedRow(row, markers);
+    for (qsizetype key = 0; key < m_stored.size(); ++key) AddListedRow(key);
     AncestorList->SetSortedColumn(Number, AncestorList->SortedColumn() == Number
                                               ? AncestorList->SortDirection()
                                               : Qt::AscendingOrder);
@@ -205,9 +210,9 @@ void AncestorContainer::LoadAncestors() {
     ScrollIt(CurrentSeq - 5);
 }
 
-void AncestorContainer::AddListedRow(const ProfileTreeRow& stored, const Markers& markers) {
-    const int row = AncestorList->AddRow(Cells(stored, markers));
-    AncestorList->SetRowTag(row, stored.Id);
+void AncestorContainer::AddListedRow(qsizetype key) {
+    const int row = AncestorList->Model().AddKeyedRow(key);
+    AncestorList->SetRowTag(row, m_stored.at(key).Id);
 }
 
 std::optional<int> AncestorContainer::AncestorList_CompareRows(int row1, int row2,
@@ -220,20 +225,26 @@ std::optional<int> AncestorContainer::AncestorList_CompareRows(int row1, int row
 }
 
 void AncestorContainer::ScrollIt(qint64 seq) {
-    const QString number = QString::number(seq);
     for (int row = 0; row < AncestorList->RowCount(); ++row) {
-        if (AncestorList->Cell(row, Number) == number) {
+        if (SeqOf(row) == seq) {
             AncestorList->ScrollToRow(row);
             return;
         }
     }
 }
 
+const ProfileTreeRow* AncestorContainer::KeyedRow(int row) const {
+    const qint64 key = AncestorList->Model().RowKey(row);
+    return key >= 0 && key < m_stored.size() ? &m_stored.at(key) : nullptr;
+}
+
 qint64 AncestorContainer::SeqOf(int row) const {
+    if (const ProfileTreeRow* const stored = KeyedRow(row)) return stored->Seq;
     return Globals::LeadingInteger(AncestorList->Cell(row, Number));
 }
 
 const ProfileTreeRow* AncestorContainer::StoredRow(int row) const {
+    if (const ProfileTreeRow* const stored = KeyedRow(row)) return stored;
     const qint64 seq = SeqOf(row);
     const qint64 id = IdOf(row);
     const auto bySeq = [](const ProfileTreeRow& stored, qint64 number) { return stored.Seq < number; };

@@ -173,8 +173,12 @@ class AncestorContainer : public PageContainer {
     void ConnectControls();
     // A right-click's menu, run at once.
     void ShowContextMenu(const QPoint& at);
-    void AddListedRow(const ProfileTreeRow& stored, const AncestorListing::Markers& markers);
-    // The number in the row's first cell; the Id in its tag.
+    // Lists the stored row of that key, its cells made when first read.
+    void AddListedRow(qsizetype key);
+    // The stored row a listed row was added by while its cells are still the
+    // stored row's; nullptr once a cell was set.
+    const ProfileTreeRow* KeyedRow(int row) const;
+    // The row's number; the Id in its tag.
     qint64 SeqOf(int row) const;
     qint64 IdOf(int row) const;
     // The stored row behind a listed one, found by its number and Id; nullptr
@@ -198,6 +202,8 @@ class AncestorContainer : public PageContainer {
     // What follows a pruning of the tree.
     void RefreshAfterRemoval();
 
-    // The stored rows behind the listed ones, in the order read (by number).
+    // The stored rows behind the listed ones, in the order read (by number),
+    // and the markers read with them: what the list's rows are made from.
     QVector<ProfileTreeRow> m_stored;
+    AncestorListing::Markers m_markers;
 };
