@@ -79,9 +79,8 @@ void DeleteRelativesWithoutSegments(const FixProfile& fixProfile) {
         Globals::ShowMsg("No Relatives found");
         return;
     }
-    const QVector<qint64> candidates = RelativeList::ReadWithoutAnySegments(ReadIds(
-        "SELECT Id FROM Relatives WHERE IFNULL(Data_Source, 0) <> ?", {kArchivedSource}));
-    const QVector<qint64> deleted = RelativeList::Deletable(candidates);
+    const QVector<qint64> deleted =
+        RelativeList::Deletable(RelativeList::ReadAllWithoutAnySegments(kArchivedSource));
     {
         Transaction transaction(*App::db);
         Globals::DeleteRelativeRows(deleted);
@@ -110,8 +109,7 @@ void AddProfileToRelativeForAll() {
     Globals::SetWaitCursor();
     {
         Transaction transaction(*App::db);
-        RelativeList::RecountSharedCM(
-            ReadIds("SELECT DISTINCT RelativeId FROM Matches WHERE ProfileId >= 0"), true, replace);
+        RelativeList::RecountEverySharedCM(true, replace);
         transaction.Commit();
     }
     Globals::SetPointerCursor();
