@@ -13,8 +13,6 @@ namespace RelativeRoutines {
 
 namespace {
 
-const qint64 kArchivedSource = 5;
-
 // Emptied in this order; other tables, the profiles' among them, keep their rows.
 const char* const kRelativeTables[] = {"Ahnentafel",        "MatchKeys",      "Matches",
                                        "RelativeNotes",     "RelativeLinks",  "RelativeToProfile",
@@ -80,7 +78,7 @@ void DeleteRelativesWithoutSegments(const FixProfile& fixProfile) {
         return;
     }
     const QVector<qint64> deleted =
-        RelativeList::Deletable(RelativeList::ReadAllWithoutAnySegments(kArchivedSource));
+        RelativeList::Deletable(RelativeList::ReadWithoutAnySegments());
     {
         Transaction transaction(*App::db);
         Globals::DeleteRelativeRows(deleted);

@@ -317,8 +317,9 @@ WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 p
     Statement rows(*App::db,
                    "SELECT l.Id, EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = l.Id) FROM "
                    "temp.ListedIds l WHERE NOT EXISTS (SELECT 1 FROM Matches m WHERE "
-                   "m.RelativeId = l.Id AND m.ProfileId = ?)");
-    rows.Bind({profileId});
+                   "m.RelativeId = l.Id AND m.ProfileId = ?) AND NOT EXISTS (SELECT 1 FROM "
+                   "Relatives r WHERE r.Id = l.Id AND r.Data_Source = ?)");
+    rows.Bind({profileId, kArchivedSource});
     while (rows.Step()) {
         QVector<qint64>& group =
             rows.Value(1).toLongLong() != 0 ? without.otherProfilesOnly : without.noSegments;
@@ -327,17 +328,10 @@ WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 p
     return without;
 }
 
-QVector<qint64> ReadWithoutAnySegments(const QVector<qint64>& relativeIds) {
-    const ListedIds listed(*App::db, relativeIds);
-    return ReadIds("SELECT l.Id FROM temp.ListedIds l WHERE NOT EXISTS (SELECT 1 FROM Matches m "
-                   "WHERE m.RelativeId = l.Id)",
-                   {});
-}
-
-QVector<qint64> ReadAllWithoutAnySegments(qint64 sparedSource) {
+QVector<qint64> ReadWithoutAnySegments() {
     return ReadIds("SELECT r.Id FROM Relatives r WHERE IFNULL(r.Data_Source, 0) <> ? AND NOT "
                    "EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id)",
-                   {sparedSource});
+                   {kArchivedSource});
 }
 
 void DetachRelatives(const QVector<qint64>& relativeIds, qint64 profileId) {

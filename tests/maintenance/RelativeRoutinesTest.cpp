@@ -92,14 +92,18 @@ TEST_F(RelativeRoutinesTest, WithoutSegmentsSparesArchivedHiddenSegmentsAndProfi
 }
 
 TEST_F(RelativeRoutinesTest, WithoutSegmentsAgreesWithTheListRule) {
-    AddRelatives({5, 6, 7});
+    AddRelatives({5, 6, 7, 8, 9});
     AddSegment({.relativeId = 5});
     AddSegment({.relativeId = 6, .profileId = 3});
-    const QVector<qint64> all = {5, 6, 7};
+    AddSegment({.relativeId = 9, .profileId = 3});
+    App::db->Execute("UPDATE Relatives SET Data_Source = 5 WHERE Id IN (8, 9)");
+    const QVector<qint64> all = {5, 6, 7, 8, 9};
     const RelativeList::WithoutSegments perProfile = RelativeList::ReadWithoutSegments(all, 1);
-    // With one profile's view, 6 only has segments elsewhere; over every profile only 7 has none.
+    // With one profile's view, 6 only has segments elsewhere; over every profile only 7 has
+    // none. Archived relatives are in neither group.
+    EXPECT_EQ(perProfile.otherProfilesOnly, QVector<qint64>({6}));
     EXPECT_EQ(perProfile.noSegments, QVector<qint64>({7}));
-    EXPECT_EQ(RelativeList::ReadWithoutAnySegments(all), perProfile.noSegments);
+    EXPECT_EQ(RelativeList::ReadWithoutAnySegments(), perProfile.noSegments);
 }
 
 TEST_F(RelativeRoutinesTest, WithoutSegmentsOnAnEmptyTableOffersNoDefrag) {
