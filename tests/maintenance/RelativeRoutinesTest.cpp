@@ -172,6 +172,22 @@ TEST_F(ProfileTotalsTest, EveryPairGetsItsCountTotalLargestAndBand) {
     EXPECT_EQ(Totals(8, 1), "1|40|40|4th Cousin");
 }
 
+TEST_F(ProfileTotalsTest, EveryLinkRowOfAPairIsRecountedAndSegmentsNeedARelative) {
+    AddRelatives({5});
+    AddSegment({.relativeId = 5, .cms = 30.0});
+    Add("RelativeToProfile",
+        {{"RelativeId", 5}, {"ProfileId", 1}, {"DNA_Shared", 10.0}, {"Relationship", "Typed"}});
+    Add("RelativeToProfile",
+        {{"RelativeId", 5}, {"ProfileId", 1}, {"DNA_Shared", 50.0}, {"Relationship", "Uncle"}});
+    Add("Matches", {{"ProfileId", 1}, {"Chr", 7}, {"cMs", 20.0}});  // no relative
+    RunTotals(false);
+    EXPECT_EQ(Read("SELECT group_concat(Segments || '|' || DNA_Shared || '|' || Largest_Segment || "
+                   "'|' || Relationship, ',') FROM (SELECT * FROM RelativeToProfile ORDER BY Id)")
+                  .toString(),
+              "1|30.0|30.0|Typed,1|30.0|30.0|Uncle");
+    EXPECT_EQ(Count("RelativeToProfile"), 2);
+}
+
 TEST_F(ProfileTotalsTest, WithoutReplaceATypedRelationshipStays) {
     AddRelatives({5});
     AddSegment({.relativeId = 5, .cms = 40.0});
