@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "BareRelativeDelete.h"
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
@@ -79,21 +80,27 @@ void BareRecount() {
     work.Commit();
 }
 
-// The delete's statements: the relatives without segments, gone from every table.
-void BareDelete() {
+// The delete's statements: the listed relatives (all of them) put into a table
+// by plain inserts, those outside the Archived source without a segment with
+// the profile read with whether they have others, and the ones without any
+// that are no profile's person deleted from every table.
+void BareDelete(qint64 relatives) {
     Transaction work(*App::db);
-    App::db->Execute(
-        "CREATE TEMP TABLE BareIds AS SELECT Id FROM Relatives r WHERE NOT EXISTS (SELECT 1 FROM "
-        "Matches m WHERE m.RelativeId = r.Id)");
-    for (const char* place :
-         {"RelativeToProfile.RelativeId", "MatchKeys.RelativeId", "Matches.RelativeId",
-          "Triangulations.RelativeId1", "Triangulations.RelativeId2", "Ahnentafel.RelativeId",
-          "RelativeLinks.RelativeId", "RelativeNotes.RelativeId", "Relatives.Id"}) {
-        const QStringList parts = QString(place).split('.');
-        App::db->Execute(QString("DELETE FROM %1 WHERE %2 IN (SELECT Id FROM temp.BareIds)")
-                             .arg(parts.at(0), parts.at(1)));
+    App::db->Execute("CREATE TEMP TABLE BareListed (Id INTEGER PRIMARY KEY)");
+    {
+        Statement insert(*App::db, "INSERT INTO temp.BareListed (Id) VALUES (?)");
+        for (qint64 id = 1; id <= relatives; ++id) insert.Run(id);
     }
-    App::db->Execute("DROP TABLE temp.BareIds");
+    const BareValues without = ReadEveryColumn(
+        {"SELECT l.Id, EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = l.Id) OR EXISTS "
+         "(SELECT 1 FROM Profiles p WHERE p.RelativeId = l.Id) FROM temp.BareListed l WHERE NOT "
+         "EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = l.Id AND m.ProfileId = 1) AND NOT "
+         "EXISTS (SELECT 1 FROM Relatives r WHERE r.Id = l.Id AND r.Data_Source = 5)"});
+    std::vector<qint64> deleted;
+    for (size_t at = 0; at + 1 < without.integers.size(); at += 2)
+        if (without.integers[at + 1] == 0) deleted.push_back(without.integers[at]);
+    App::db->Execute("DROP TABLE temp.BareListed");
+    BareDeleteRelatives(deleted);
     work.Commit();
 }
 
@@ -165,7 +172,7 @@ void BM_RelativeListBulkCommands(benchmark::State& state) {
         OpenBenchDatabase(bareFolder);
         Seed(relatives);
         const double bareRecount = Seconds(BareRecount);
-        const double bareDelete = Seconds(BareDelete);
+        const double bareDelete = Seconds([relatives] { BareDelete(relatives); });
         App::db.reset();
 
         state.SetIterationTime(recount + remove);

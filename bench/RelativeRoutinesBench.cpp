@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 
+#include "BareRelativeDelete.h"
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "db/Transaction.h"
@@ -138,15 +139,15 @@ void BM_DeleteWithoutSegments(benchmark::State& state) {
                     "INSERT OR IGNORE INTO Relatives (Id, Relative_Name) SELECT " +
                     QString::number(kRelatives) + " + i, 'Empty' FROM n");
     };
-    const QString empty = "Id > " + QString::number(kRelatives);
-    const auto bare = [&empty] {
-        BareSeconds({"SELECT r.Id FROM Relatives r WHERE IFNULL(r.Data_Source, 0) <> 5 AND NOT "
-                     "EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id)"});
+    // The candidates that are no profile's person read, then their rows deleted
+    // from every table that holds a relative.
+    const auto bare = [] {
+        const BareValues candidates = ReadEveryColumn(
+            {"SELECT r.Id FROM Relatives r WHERE IFNULL(r.Data_Source, 0) <> 5 AND NOT EXISTS "
+             "(SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id) AND NOT EXISTS (SELECT 1 FROM "
+             "Profiles p WHERE p.RelativeId = r.Id)"});
         Transaction transaction(*App::db);
-        for (const char* table : {"RelativeToProfile", "MatchKeys", "Matches", "Ahnentafel",
-                                  "RelativeLinks", "RelativeNotes"})
-            App::db->Execute(QString("DELETE FROM %1 WHERE RelativeId > %2").arg(table).arg(kRelatives));
-        App::db->Execute("DELETE FROM Relatives WHERE " + empty);
+        BareDeleteRelatives(candidates.integers);
         transaction.Commit();
     };
     for (auto _ : state) {

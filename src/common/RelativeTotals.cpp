@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <mutex>
-
 #include "app/App.h"
 #include "common/RecordAccess.h"
 #include "common/Relationships.h"
@@ -40,11 +38,11 @@ QString FollowedRelationship(const QString& stored, double storedCM, double shar
 }
 
 void RegisterFollowedRelationship(Database& db) {
-    const std::lock_guard lock(db.Mutex());
-    const int code = sqlite3_create_function_v2(db.Handle(), "FollowedRelationship", 3,
-                                                SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                                &SqlFollowedRelationship, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) throw DatabaseError(code, db.LastError());
+    db.RegisterFunction("FollowedRelationship", [](sqlite3* handle) {
+        return sqlite3_create_function_v2(handle, "FollowedRelationship", 3,
+                                          SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                          &SqlFollowedRelationship, nullptr, nullptr, nullptr);
+    });
 }
 
 void UpdateProfileToRelative(qint64 relativeId, qint64 profileId, qint64 segments, double sharedCM,

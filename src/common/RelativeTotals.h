@@ -12,7 +12,8 @@ namespace Globals {
 // Cousin" follows any total, while a typed relationship stays.
 QString FollowedRelationship(const QString& stored, double storedCM, double sharedCM);
 // Makes FollowedRelationship(stored, storedCM, sharedCM) an SQL function of the
-// connection, so that one statement can recount many rows by the same rule.
+// connection, so that one statement can recount many rows by the same rule;
+// cheap once it is made.
 void RegisterFollowedRelationship(Database& db);
 
 // Creates or updates the pair's RelativeToProfile row with its totals. A new

@@ -114,6 +114,16 @@ void Database::Close() {
     sqlite3_close_v2(m_handle);
     m_handle = nullptr;
     m_pageSize = 0;
+    m_functions.clear();
+}
+
+void Database::RegisterFunction(const QByteArray& name,
+                                const std::function<int(sqlite3*)>& registration) {
+    std::lock_guard lock(m_mutex);
+    if (m_functions.contains(name)) return;
+    const int rc = registration(m_handle);
+    if (rc != SQLITE_OK) throw DatabaseError(rc, LastError());
+    m_functions.insert(name);
 }
 
 bool Database::InTransaction() const {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -73,12 +75,19 @@ public:
     sqlite3* Handle() const { return m_handle; }
     QString LastError() const;
 
+    // Runs the registration of an SQL function (giving the engine's result
+    // code) on the open handle unless it ran since the connection opened: made
+    // again, a function would expire every prepared statement.
+    void RegisterFunction(const QByteArray& name, const std::function<int(sqlite3*)>& registration);
+
 private:
     void OpenHandle(int flags, const QByteArray& key, int pageSize);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
     int m_pageSize = 0;
+    // The functions that RegisterFunction made on the open handle.
+    QSet<QByteArray> m_functions;
     mutable ConnectionMutex m_mutex;
     qint64 m_rollbacks = 0;
     std::optional<DatabaseError> m_connectFailure;

@@ -1,5 +1,6 @@
 #include "db/ListedIds.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "db/Database.h"
@@ -35,11 +36,14 @@ void ListedIds::Add(qint64 id, const QVariantList& values) {
 void ListedIds::Add(const QVector<qint64>& ids) {
     if (ids.isEmpty()) return;
     // One statement for the whole set, however large: the Ids travel as one
-    // bound blob of fixed-width decimal fields that the statement cuts apart.
+    // bound blob of fixed-width decimal fields that the statement cuts apart,
+    // in key order, so that each row goes at the end of the table.
+    QVector<qint64> ordered = ids;
+    std::sort(ordered.begin(), ordered.end());
     constexpr int kWidth = 20;
     QByteArray fields;
-    fields.reserve(ids.size() * kWidth);
-    for (const qint64 id : ids) fields += QByteArray::number(id).rightJustified(kWidth, ' ');
+    fields.reserve(ordered.size() * kWidth);
+    for (const qint64 id : ordered) fields += QByteArray::number(id).rightJustified(kWidth, ' ');
     Statement insert(m_db,
                      QString("INSERT OR REPLACE INTO temp.ListedIds (Id) WITH RECURSIVE "
                              "k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?) "

@@ -13,8 +13,6 @@ namespace RelativeRoutines {
 
 namespace {
 
-const qint64 kArchivedSource = 5;
-
 // Emptied in this order; other tables, the profiles' among them, keep their rows.
 const char* const kRelativeTables[] = {"Ahnentafel",        "MatchKeys",      "Matches",
                                        "RelativeNotes",     "RelativeLinks",  "RelativeToProfile",
@@ -79,9 +77,8 @@ void DeleteRelativesWithoutSegments(const FixProfile& fixProfile) {
         Globals::ShowMsg("No Relatives found");
         return;
     }
-    const QVector<qint64> candidates = RelativeList::ReadWithoutAnySegments(ReadIds(
-        "SELECT Id FROM Relatives WHERE IFNULL(Data_Source, 0) <> ?", {kArchivedSource}));
-    const QVector<qint64> deleted = RelativeList::Deletable(candidates);
+    const QVector<qint64> deleted =
+        RelativeList::Deletable(RelativeList::ReadWithoutAnySegments());
     {
         Transaction transaction(*App::db);
         Globals::DeleteRelativeRows(deleted);
@@ -110,8 +107,7 @@ void AddProfileToRelativeForAll() {
     Globals::SetWaitCursor();
     {
         Transaction transaction(*App::db);
-        RelativeList::RecountSharedCM(
-            ReadIds("SELECT DISTINCT RelativeId FROM Matches WHERE ProfileId >= 0"), true, replace);
+        RelativeList::RecountEverySharedCM(true, replace);
         transaction.Commit();
     }
     Globals::SetPointerCursor();

@@ -1,5 +1,9 @@
 #include "relatives/RelativeBulkChanges.h"
 
+#include <sqlite3.h>
+
+#include <mutex>
+
 #include "app/App.h"
 #include "common/Lists.h"
 #include "common/ProfileLookups.h"
@@ -31,6 +35,42 @@ void StoreListedSides(qint64 profileId) {
         "RelativeToProfile.RelativeId) WHERE ProfileId = ? AND " +
             kListed,
         {profileId});
+}
+
+// Recounts the pairs of the relatives that the condition on Matches picks:
+// one aggregate scan in pair order, each pair's rows written as it comes.
+void RecountPairs(const QString& relatives, bool includeX, bool replaceRelationship) {
+    Globals::RegisterFollowedRelationship(*App::db);
+    Statement totals(*App::db,
+                     "SELECT RelativeId, ProfileId, count(*), sum(IFNULL(cMs, 0)), "
+                     "max(IFNULL(cMs, 0)) FROM Matches WHERE " +
+                         relatives +
+                         " AND ProfileId >= 0 AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY "
+                         "RelativeId, ProfileId");
+    // Every expression reads the row as it was, so the relationship follows
+    // from the old total to the new one.
+    Statement update(*App::db,
+                     "UPDATE RelativeToProfile SET Relationship = CASE WHEN ?1 AND ?2 > 0 THEN "
+                     "FollowedRelationship('', 0, ?2) ELSE FollowedRelationship(Relationship, "
+                     "IFNULL(DNA_Shared, 0), ?2) END, Segments = ?3, DNA_Shared = CASE WHEN ?2 > "
+                     "0 THEN ?2 ELSE DNA_Shared END, Largest_Segment = CASE WHEN ?4 > 0 THEN ?4 "
+                     "ELSE Largest_Segment END WHERE RelativeId = ?5 AND ProfileId = ?6");
+    Statement insert(*App::db,
+                     "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
+                     "Largest_Segment, Relationship) VALUES (?1, ?2, ?3, ?4, ?5, "
+                     "FollowedRelationship('', 0, ?4))");
+    const std::lock_guard lock(App::db->Mutex());
+    totals.Bind({includeX});
+    while (totals.Step()) {
+        const qint64 relativeId = totals.Integer(0);
+        const qint64 profileId = totals.Integer(1);
+        const qint64 segments = totals.Integer(2);
+        const double total = totals.Double(3);
+        const double largest = totals.Double(4);
+        update.Run(replaceRelationship, total, segments, largest, relativeId, profileId);
+        if (sqlite3_changes(App::db->Handle()) == 0)
+            insert.Run(profileId, relativeId, segments, total, largest);
+    }
 }
 
 }  // namespace
@@ -142,38 +182,12 @@ QString StoreGroupAndSide(const QVector<qint64>& relativeIds, const QString& fam
 
 void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX,
                      bool replaceRelationship) {
-    Globals::RegisterFollowedRelationship(*App::db);
     const ListedIds listed(*App::db, relativeIds);
-    App::db->Execute(
-        "CREATE TEMP TABLE IF NOT EXISTS SharedTotals (RelativeId INTEGER, ProfileId INTEGER, "
-        "Segments INTEGER, Total REAL, Largest REAL, PRIMARY KEY (RelativeId, ProfileId))");
-    App::db->Execute("DELETE FROM temp.SharedTotals");
-    App::db->Execute(
-        "INSERT INTO temp.SharedTotals SELECT RelativeId, ProfileId, count(*), "
-        "sum(IFNULL(cMs, 0)), max(IFNULL(cMs, 0)) FROM Matches WHERE " +
-            kListed +
-            " AND ProfileId >= 0 AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY RelativeId, ProfileId",
-        {includeX});
-    App::db->Execute(
-        "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
-        "Largest_Segment, Relationship) SELECT t.ProfileId, t.RelativeId, t.Segments, t.Total, "
-        "t.Largest, FollowedRelationship('', 0, t.Total) FROM temp.SharedTotals t WHERE NOT "
-        "EXISTS (SELECT 1 FROM RelativeToProfile p WHERE p.RelativeId = t.RelativeId AND "
-        "p.ProfileId = t.ProfileId)");
-    // Every expression reads the row as it was, so the relationship follows
-    // from the old total to the new one.
-    const QString total =
-        "(SELECT t.%1 FROM temp.SharedTotals t WHERE t.RelativeId = RelativeToProfile.RelativeId "
-        "AND t.ProfileId = RelativeToProfile.ProfileId)";
-    App::db->Execute(
-        QString("UPDATE RelativeToProfile SET Relationship = CASE WHEN ? AND %1 > 0 THEN "
-                "FollowedRelationship('', 0, %1) ELSE FollowedRelationship(Relationship, "
-                "IFNULL(DNA_Shared, 0), %1) END, Segments = %2, DNA_Shared = CASE WHEN %1 > 0 "
-                "THEN %1 ELSE DNA_Shared END, Largest_Segment = CASE WHEN %3 > 0 THEN %3 ELSE "
-                "Largest_Segment END WHERE EXISTS %2")
-            .arg(total.arg("Total"), total.arg("Segments"), total.arg("Largest")),
-        {replaceRelationship});
-    App::db->Execute("DELETE FROM temp.SharedTotals");
+    RecountPairs(kListed, includeX, replaceRelationship);
+}
+
+void RecountEverySharedCM(bool includeX, bool replaceRelationship) {
+    RecountPairs("RelativeId IS NOT NULL", includeX, replaceRelationship);
 }
 
 QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanUp cleanUp) {
@@ -303,8 +317,9 @@ WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 p
     Statement rows(*App::db,
                    "SELECT l.Id, EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = l.Id) FROM "
                    "temp.ListedIds l WHERE NOT EXISTS (SELECT 1 FROM Matches m WHERE "
-                   "m.RelativeId = l.Id AND m.ProfileId = ?)");
-    rows.Bind({profileId});
+                   "m.RelativeId = l.Id AND m.ProfileId = ?) AND NOT EXISTS (SELECT 1 FROM "
+                   "Relatives r WHERE r.Id = l.Id AND r.Data_Source = ?)");
+    rows.Bind({profileId, kArchivedSource});
     while (rows.Step()) {
         QVector<qint64>& group =
             rows.Value(1).toLongLong() != 0 ? without.otherProfilesOnly : without.noSegments;
@@ -313,11 +328,10 @@ WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 p
     return without;
 }
 
-QVector<qint64> ReadWithoutAnySegments(const QVector<qint64>& relativeIds) {
-    const ListedIds listed(*App::db, relativeIds);
-    return ReadIds("SELECT l.Id FROM temp.ListedIds l WHERE NOT EXISTS (SELECT 1 FROM Matches m "
-                   "WHERE m.RelativeId = l.Id)",
-                   {});
+QVector<qint64> ReadWithoutAnySegments() {
+    return ReadIds("SELECT r.Id FROM Relatives r WHERE IFNULL(r.Data_Source, 0) <> ? AND NOT "
+                   "EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id)",
+                   {kArchivedSource});
 }
 
 void DetachRelatives(const QVector<qint64>& relativeIds, qint64 profileId) {

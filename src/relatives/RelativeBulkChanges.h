@@ -54,6 +54,8 @@ QString StoreGroupAndSide(const QVector<qint64>& relativeIds, const QString& fam
 // replaceRelationship the band of a total above 0; a missing link row is added.
 void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX,
                      bool replaceRelationship = false);
+// The same for every relative with segments.
+void RecountEverySharedCM(bool includeX, bool replaceRelationship);
 
 // Cleans the names of the relatives that have a row, in their rows and in
 // every segment's copy; gives the names stored.
@@ -97,15 +99,18 @@ struct BelowThreshold {
 };
 BelowThreshold ReadBelowThreshold(const QVector<qint64>& relativeIds, qint64 profileId,
                                   double threshold);
-// The relatives without a segment with the profile, split by whether they have
-// segments with other profiles.
+// The source whose relatives the deletes of relatives without segments spare.
+constexpr qint64 kArchivedSource = 5;
+// The relatives outside the Archived source without a segment with the
+// profile, split by whether they have segments with other profiles.
 struct WithoutSegments {
     QVector<qint64> noSegments;
     QVector<qint64> otherProfilesOnly;
 };
 WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 profileId);
-// The relatives without a segment under any profile; hidden segments count.
-QVector<qint64> ReadWithoutAnySegments(const QVector<qint64>& relativeIds);
+// Every relative outside the Archived source without a segment under any
+// profile, in Id order; hidden segments count.
+QVector<qint64> ReadWithoutAnySegments();
 // Deletes the relatives' segments with the profile and their link rows to it.
 void DetachRelatives(const QVector<qint64>& relativeIds, qint64 profileId);
 

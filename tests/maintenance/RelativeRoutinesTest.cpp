@@ -92,14 +92,18 @@ TEST_F(RelativeRoutinesTest, WithoutSegmentsSparesArchivedHiddenSegmentsAndProfi
 }
 
 TEST_F(RelativeRoutinesTest, WithoutSegmentsAgreesWithTheListRule) {
-    AddRelatives({5, 6, 7});
+    AddRelatives({5, 6, 7, 8, 9});
     AddSegment({.relativeId = 5});
     AddSegment({.relativeId = 6, .profileId = 3});
-    const QVector<qint64> all = {5, 6, 7};
+    AddSegment({.relativeId = 9, .profileId = 3});
+    App::db->Execute("UPDATE Relatives SET Data_Source = 5 WHERE Id IN (8, 9)");
+    const QVector<qint64> all = {5, 6, 7, 8, 9};
     const RelativeList::WithoutSegments perProfile = RelativeList::ReadWithoutSegments(all, 1);
-    // With one profile's view, 6 only has segments elsewhere; over every profile only 7 has none.
+    // With one profile's view, 6 only has segments elsewhere; over every profile only 7 has
+    // none. Archived relatives are in neither group.
+    EXPECT_EQ(perProfile.otherProfilesOnly, QVector<qint64>({6}));
     EXPECT_EQ(perProfile.noSegments, QVector<qint64>({7}));
-    EXPECT_EQ(RelativeList::ReadWithoutAnySegments(all), perProfile.noSegments);
+    EXPECT_EQ(RelativeList::ReadWithoutAnySegments(), perProfile.noSegments);
 }
 
 TEST_F(RelativeRoutinesTest, WithoutSegmentsOnAnEmptyTableOffersNoDefrag) {
@@ -166,6 +170,22 @@ TEST_F(ProfileTotalsTest, EveryPairGetsItsCountTotalLargestAndBand) {
     EXPECT_EQ(Totals(6, 1), "2|40|20|Uncle");
     EXPECT_EQ(Totals(7, 1), "2|9|5|Typed");  // no segments: untouched
     EXPECT_EQ(Totals(8, 1), "1|40|40|4th Cousin");
+}
+
+TEST_F(ProfileTotalsTest, EveryLinkRowOfAPairIsRecountedAndSegmentsNeedARelative) {
+    AddRelatives({5});
+    AddSegment({.relativeId = 5, .cms = 30.0});
+    Add("RelativeToProfile",
+        {{"RelativeId", 5}, {"ProfileId", 1}, {"DNA_Shared", 10.0}, {"Relationship", "Typed"}});
+    Add("RelativeToProfile",
+        {{"RelativeId", 5}, {"ProfileId", 1}, {"DNA_Shared", 50.0}, {"Relationship", "Uncle"}});
+    Add("Matches", {{"ProfileId", 1}, {"Chr", 7}, {"cMs", 20.0}});  // no relative
+    RunTotals(false);
+    EXPECT_EQ(Read("SELECT group_concat(Segments || '|' || DNA_Shared || '|' || Largest_Segment || "
+                   "'|' || Relationship, ',') FROM (SELECT * FROM RelativeToProfile ORDER BY Id)")
+                  .toString(),
+              "1|30.0|30.0|Typed,1|30.0|30.0|Uncle");
+    EXPECT_EQ(Count("RelativeToProfile"), 2);
 }
 
 TEST_F(ProfileTotalsTest, WithoutReplaceATypedRelationshipStays) {

@@ -81,11 +81,7 @@ bool RemoveBelowMinimum(RelativeListContainer& page, const QString&) {
 bool DeleteWithoutChromosomeData(RelativeListContainer& page, const QString&) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return false;
-    // Archived relatives keep their records.
-    QVector<qint64> ids;
-    const ListBox* list = page.RelativeListBox;
-    for (int row = 0; row < list->RowCount(); ++row)
-        if (list->Cell(row, kDataSource) != "5") ids.append(list->RowTag(row).toLongLong());
+    const QVector<qint64> ids = ShownRelatives(page);
     QVector<qint64> deleted;
     QVector<qint64> detached;
     {
