@@ -34,6 +34,8 @@ void App::LoadMySurnames() {
         return;
     }
     SurnameDictionary loaded;
+    // A reload mostly finds as many names as the last load.
+    loaded.reserve(MySurnames.size());
     Statement rows(*db, "SELECT Surname, Alternate_List FROM Surnames ORDER BY Id");
     while (rows.Step()) {
         const QString standard = rows.Text(0);

@@ -1,6 +1,9 @@
 #include "common/SurnameDictionary.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "common/TextHelpers.h"
 
@@ -9,19 +12,24 @@ QString SurnameDictionary::value(const QString& key) const {
     return found == m_entries.constEnd() ? QString() : found->value;
 }
 
+// One look-up: the entry is made empty and filled when it is new.
+SurnameDictionary::Entry* SurnameDictionary::addedEntry(const QString& folded) {
+    const qsizetype before = m_entries.size();
+    Entry& entry = m_entries[folded];
+    return m_entries.size() > before ? &entry : nullptr;
+}
+
 bool SurnameDictionary::tryInsert(const QString& key, const QString& value) {
-    const QString folded = Folded(key);
-    if (m_entries.contains(folded)) return false;
-    m_entries.insert(folded, {key, value});
-    return true;
+    Entry* added = addedEntry(Folded(key));
+    if (added) *added = {key, value};
+    return added;
 }
 
 void SurnameDictionary::insertRowName(const QString& key, const QString& value) {
     const QString folded = Folded(key);
-    const auto found = m_entries.constFind(folded);
-    if (found == m_entries.constEnd())
-        m_entries.insert(folded, {key, value});
-    else if (Folded(found->value) != Folded(value))
+    if (Entry* added = addedEntry(folded))
+        *added = {key, value};
+    else if (Folded(m_entries.value(folded).value) != Folded(value))
         m_shared.insert(folded);
 }
 
@@ -57,43 +65,47 @@ QVector<SurnameDictionary::Entry> SurnameDictionary::entries() const {
     return QVector<Entry>(m_entries.cbegin(), m_entries.cend());
 }
 
-// The names are gathered by folded standard surname first, so that only the
-// groups are sorted; the names of one stored row share their standard
-// surname's text, which is folded once for them all.
+// The names are gathered by the text of their standard surname first (the
+// names of one stored row share it), then those texts are sorted by their
+// folding and the texts that fold alike merged: only standard surnames are
+// folded and sorted as a whole.
 QVector<SurnameDictionary::Group> SurnameDictionary::groups() const {
     using FoldedEntry = std::pair<const QString*, const Entry*>;  // folded key, entry
-    struct FoldedGroup {
+    using Entries = QVarLengthArray<FoldedEntry, 8>;
+    struct TextGroup {
         QString folded;
-        QVector<FoldedEntry> entries;
+        Entries entries;
     };
-    QVector<FoldedGroup> gathered;
-    QHash<QString, qsizetype> groupOfFolded;
-    QHash<const QChar*, qsizetype> groupOfText;
+    std::vector<TextGroup> texts;
+    QHash<const QChar*, qsizetype> textOf;
+    textOf.reserve(m_entries.size());
     for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry) {
-        auto known = groupOfText.constFind(entry->value.constData());
-        if (known == groupOfText.constEnd()) {
-            const QString folded = Folded(entry->value);
-            auto group = groupOfFolded.constFind(folded);
-            if (group == groupOfFolded.constEnd()) {
-                group = groupOfFolded.insert(folded, gathered.size());
-                gathered.append({folded, {}});
-            }
-            known = groupOfText.insert(entry->value.constData(), *group);
+        const qsizetype known = textOf.size();
+        qsizetype& text = textOf[entry->value.constData()];
+        if (textOf.size() > known) {
+            text = qsizetype(texts.size());
+            texts.push_back({Folded(entry->value), {}});
         }
-        gathered[*known].entries.append({&entry.key(), &*entry});
+        texts[text].entries.append({&entry.key(), &*entry});
     }
-    std::sort(gathered.begin(), gathered.end(), [](const FoldedGroup& a, const FoldedGroup& b) {
-        return a.folded < b.folded;
-    });
+    std::vector<qsizetype> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&texts](qsizetype a, qsizetype b) { return texts[a].folded < texts[b].folded; });
     QVector<Group> grouped;
-    grouped.reserve(gathered.size());
-    for (FoldedGroup& group : gathered) {
-        std::sort(group.entries.begin(), group.entries.end(),
+    grouped.reserve(qsizetype(texts.size()));
+    for (auto run = order.cbegin(); run != order.cend();) {
+        Entries& entries = texts[*run].entries;
+        auto next = run + 1;
+        for (; next != order.cend() && texts[*next].folded == texts[*run].folded; ++next)
+            entries.append(texts[*next].entries.constData(), texts[*next].entries.size());
+        run = next;
+        std::sort(entries.begin(), entries.end(),
                   [](const FoldedEntry& a, const FoldedEntry& b) { return *a.first < *b.first; });
         // Standard surnames that differ in case go under the first name's.
-        Group names{group.entries.first().second->value, {}};
-        names.names.reserve(group.entries.size());
-        for (const FoldedEntry& entry : group.entries) names.names.append(entry.second->key);
+        Group names{entries.first().second->value, {}};
+        names.names.reserve(entries.size());
+        for (const FoldedEntry& entry : entries) names.names.append(entry.second->key);
         grouped.append(std::move(names));
     }
     return grouped;
