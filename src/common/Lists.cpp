@@ -100,8 +100,13 @@ QStringList ToUniqueSortedList(const QString& list, const QString& separator) {
     const auto before = [](QStringView a, QStringView b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     };
-    if (!std::is_sorted(entries.begin(), entries.end(), before))
+    // A short list is sorted by insertion, stable too, without a buffer.
+    if (entries.size() > 16) {
         std::stable_sort(entries.begin(), entries.end(), before);
+    } else {
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry)
+            std::rotate(std::upper_bound(entries.begin(), entry, *entry, before), entry, entry + 1);
+    }
     QStringList unique;
     unique.reserve(entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i)
