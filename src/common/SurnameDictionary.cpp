@@ -1,9 +1,7 @@
 #include "common/SurnameDictionary.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
 #include <numeric>
-#include <vector>
 
 #include "common/TextHelpers.h"
 
@@ -66,46 +64,54 @@ QVector<SurnameDictionary::Entry> SurnameDictionary::entries() const {
 }
 
 // The names are gathered by the text of their standard surname first (the
-// names of one stored row share it), then those texts are sorted by their
-// folding and the texts that fold alike merged: only standard surnames are
-// folded and sorted as a whole.
+// names of one stored row share it); those texts are sorted by their folding,
+// texts that fold alike make one group, and the names are laid out group by
+// group in one array: only standard surnames are folded and sorted as a whole.
 QVector<SurnameDictionary::Group> SurnameDictionary::groups() const {
+    if (m_entries.isEmpty()) return {};
     using FoldedEntry = std::pair<const QString*, const Entry*>;  // folded key, entry
-    using Entries = QVarLengthArray<FoldedEntry, 8>;
-    struct TextGroup {
-        QString folded;
-        Entries entries;
-    };
-    std::vector<TextGroup> texts;
     QHash<const QChar*, qsizetype> textOf;
     textOf.reserve(m_entries.size());
+    QVector<QString> foldedTexts;
+    QVector<std::pair<qsizetype, FoldedEntry>> gathered;  // text, entry
+    gathered.reserve(m_entries.size());
     for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry) {
         const qsizetype known = textOf.size();
         qsizetype& text = textOf[entry->value.constData()];
         if (textOf.size() > known) {
-            text = qsizetype(texts.size());
-            texts.push_back({Folded(entry->value), {}});
+            text = foldedTexts.size();
+            foldedTexts.append(Folded(entry->value));
         }
-        texts[text].entries.append({&entry.key(), &*entry});
+        gathered.append({text, {&entry.key(), &*entry}});
     }
-    std::vector<qsizetype> order(texts.size());
+    QVector<qsizetype> order(foldedTexts.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
-              [&texts](qsizetype a, qsizetype b) { return texts[a].folded < texts[b].folded; });
+              [&](qsizetype a, qsizetype b) { return foldedTexts[a] < foldedTexts[b]; });
+    QVector<qsizetype> groupOfText(foldedTexts.size());
+    QVector<qsizetype> groupStart{0};
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (i > 0 && foldedTexts[order[i]] != foldedTexts[order[i - 1]]) groupStart.append(0);
+        groupOfText[order[i]] = groupStart.size() - 1;
+    }
+    // Each group's first place in the array, found from the sizes of the groups.
+    for (const auto& [text, entry] : gathered) ++groupStart[groupOfText[text]];
+    std::exclusive_scan(groupStart.begin(), groupStart.end(), groupStart.begin(), qsizetype(0));
+    groupStart.append(gathered.size());
+    QVector<qsizetype> filled = groupStart;
+    QVector<FoldedEntry> byGroup(gathered.size());
+    for (const auto& [text, entry] : gathered) byGroup[filled[groupOfText[text]]++] = entry;
     QVector<Group> grouped;
-    grouped.reserve(qsizetype(texts.size()));
-    for (auto run = order.cbegin(); run != order.cend();) {
-        Entries& entries = texts[*run].entries;
-        auto next = run + 1;
-        for (; next != order.cend() && texts[*next].folded == texts[*run].folded; ++next)
-            entries.append(texts[*next].entries.constData(), texts[*next].entries.size());
-        run = next;
-        std::sort(entries.begin(), entries.end(),
+    grouped.reserve(groupStart.size() - 1);
+    for (qsizetype group = 0; group + 1 < groupStart.size(); ++group) {
+        const auto first = byGroup.begin() + groupStart[group];
+        const auto last = byGroup.begin() + groupStart[group + 1];
+        std::sort(first, last,
                   [](const FoldedEntry& a, const FoldedEntry& b) { return *a.first < *b.first; });
         // Standard surnames that differ in case go under the first name's.
-        Group names{entries.first().second->value, {}};
-        names.names.reserve(entries.size());
-        for (const FoldedEntry& entry : entries) names.names.append(entry.second->key);
+        Group names{first->second->value, {}};
+        names.names.reserve(last - first);
+        for (auto entry = first; entry != last; ++entry) names.names.append(entry->second->key);
         grouped.append(std::move(names));
     }
     return grouped;
