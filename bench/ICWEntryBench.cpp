@@ -1,7 +1,8 @@
 // Measures the ICW entry window's two heavy steps on generated data: reading a
 // shared-matches page of 1,000 matches (a few MB of markup) against one pass
-// over the text that cuts it at its quotes by views, and saving 1,000 ICWs of which half are new relatives
-// on an encrypted database against plain inserts of the same rows.
+// over the text that cuts it at its quotes by views and copies the pieces that
+// are read, and saving 1,000 ICWs of which half are new relatives on an
+// encrypted database against plain inserts of the same rows.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -20,6 +21,8 @@
 
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 constexpr qint64 kSource = 2;
 constexpr int kRounds = 5;
 const QString kDomain = "https://www.example-dna.com";
@@ -31,15 +34,33 @@ double Median(QVector<double> values) {
     return values.at(values.size() / 2);
 }
 
-// The plainest walk of the page's pieces: views between quotes, each one's
-// first letter looked at, nothing copied.
-qsizetype ScanPieces(const QString& html) {
-    qsizetype opening = 0;
+// The plainest walk that finds what the page's read finds: views between
+// quotes, each one's first letter after its '>' looked at, the few that may be
+// read compared with the texts that are read, and those that are copied (a
+// name is the piece in front of its relationship column).
+qsizetype ScanPieces(const QString& html, const QString& link) {
+    static const QLatin1StringView kRead[] = {
+        "relationshipCol"_L1, "userCardSubTitle managedText"_L1, "Shared DNA:"_L1,
+        "Search for"_L1, "additionalInfoCol"_L1};
+    QStringList copied;
+    QStringView previous;
     for (qsizetype start = 0;;) {
         const qsizetype end = html.indexOf(u'"', start);
-        const QStringView piece = QStringView(html).mid(start, (end < 0 ? html.size() : end) - start);
-        if (!piece.isEmpty() && piece.front() == u'S') ++opening;
-        if (end < 0) return opening;
+        QStringView piece = QStringView(html).mid(start, (end < 0 ? html.size() : end) - start);
+        while (piece.startsWith(u'>')) piece = piece.sliced(1);
+        // ASCII letters lower-cased: the texts read begin with them.
+        const char16_t first = piece.isEmpty() ? 0 : piece.front().unicode() | 0x20;
+        if (first == u'h' && piece.startsWith(link, Qt::CaseInsensitive)) {
+            copied.append(piece.toString());
+        } else if (first == u'r' || first == u'u' || first == u's' || first == u'a') {
+            for (const QLatin1StringView text : kRead) {
+                if (!piece.startsWith(text, Qt::CaseInsensitive)) continue;
+                copied.append((text == kRead[0] ? previous : piece).toString());
+                break;
+            }
+        }
+        if (end < 0) return copied.size();
+        previous = piece;
         start = end + 1;
     }
 }
@@ -69,6 +90,7 @@ QString GeneratedPage(qint64 matches) {
 
 void BM_ReadSharedMatchesPage(benchmark::State& state) {
     const QString html = GeneratedPage(state.range(0));
+    const QString link = kDomain + "/discoveryui-matches";
     for (auto _ : state) {
         QVector<double> reads, bares;
         qsizetype rows = 0;
@@ -79,7 +101,7 @@ void BM_ReadSharedMatchesPage(benchmark::State& state) {
             reads.append(clock.nsecsElapsed() / 1e9);
             rows = page ? page->matches.size() : 0;
             clock.restart();
-            benchmark::DoNotOptimize(ScanPieces(html));
+            benchmark::DoNotOptimize(ScanPieces(html, link));
             bares.append(clock.nsecsElapsed() / 1e9);
         }
         const double read = Median(reads);

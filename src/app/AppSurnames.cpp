@@ -12,7 +12,9 @@ namespace {
 // (less than Globals::FixSurname does: pairs of blanks are dropped, not collapsed).
 QStringList RowNames(const QString& surname, const QString& alternates) {
     QString text = surname + ',' + alternates;
-    text.remove('_').remove('?').remove("  ").remove("LNU", Qt::CaseInsensitive);
+    text.remove('_').remove('?').remove("  ");
+    // Only an "l" begins "LNU" in any case: most rows have none to look for.
+    if (text.contains(u'l') || text.contains(u'L')) text.remove("LNU", Qt::CaseInsensitive);
     text.remove('(').remove(')');
     return Globals::ToUniqueSortedList(text.trimmed(), ",");
 }
@@ -34,6 +36,8 @@ void App::LoadMySurnames() {
         return;
     }
     SurnameDictionary loaded;
+    // A reload mostly finds as many names as the last load.
+    loaded.reserve(MySurnames.size());
     Statement rows(*db, "SELECT Surname, Alternate_List FROM Surnames ORDER BY Id");
     while (rows.Step()) {
         const QString standard = rows.Text(0);

@@ -1,5 +1,6 @@
 #include "common/Lists.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "common/TextHelpers.h"
@@ -85,8 +86,33 @@ QString SortedAncestorList(const QString& list) {
     return SortedUnique(TrimmedNonEmpty(list.split(';'))).join(';');
 }
 
+// The entries stay views of the list until the kept ones are copied.
 QStringList ToUniqueSortedList(const QString& list, const QString& separator) {
-    return SortedUnique(TrimmedNonEmpty(SplitAt(list, separator)));
+    QVarLengthArray<QStringView, 16> entries;
+    const auto take = [&entries](QStringView entry) {
+        entry = entry.trimmed();
+        if (!entry.isEmpty()) entries.append(entry);
+    };
+    if (separator.isEmpty())
+        take(list);
+    else
+        for (const QStringView entry : QStringView(list).tokenize(separator)) take(entry);
+    const auto before = [](QStringView a, QStringView b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    };
+    // A short list is sorted by insertion, stable too, without a buffer.
+    if (entries.size() > 16) {
+        std::stable_sort(entries.begin(), entries.end(), before);
+    } else {
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry)
+            std::rotate(std::upper_bound(entries.begin(), entry, *entry, before), entry, entry + 1);
+    }
+    QStringList unique;
+    unique.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (i == 0 || entries[i].compare(unique.last(), Qt::CaseInsensitive) != 0)
+            unique.append(entries[i].toString());
+    return unique;
 }
 
 QStringList ToSortedList(QStringList& list) {

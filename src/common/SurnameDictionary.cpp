@@ -1,6 +1,7 @@
 #include "common/SurnameDictionary.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "common/TextHelpers.h"
 
@@ -9,19 +10,24 @@ QString SurnameDictionary::value(const QString& key) const {
     return found == m_entries.constEnd() ? QString() : found->value;
 }
 
+// One look-up: the entry is made empty and filled when it is new.
+SurnameDictionary::Entry* SurnameDictionary::addedEntry(const QString& folded) {
+    const qsizetype before = m_entries.size();
+    Entry& entry = m_entries[folded];
+    return m_entries.size() > before ? &entry : nullptr;
+}
+
 bool SurnameDictionary::tryInsert(const QString& key, const QString& value) {
-    const QString folded = Folded(key);
-    if (m_entries.contains(folded)) return false;
-    m_entries.insert(folded, {key, value});
-    return true;
+    Entry* added = addedEntry(Folded(key));
+    if (added) *added = {key, value};
+    return added;
 }
 
 void SurnameDictionary::insertRowName(const QString& key, const QString& value) {
     const QString folded = Folded(key);
-    const auto found = m_entries.constFind(folded);
-    if (found == m_entries.constEnd())
-        m_entries.insert(folded, {key, value});
-    else if (Folded(found->value) != Folded(value))
+    if (Entry* added = addedEntry(folded))
+        *added = {key, value};
+    else if (Folded(m_entries.value(folded).value) != Folded(value))
         m_shared.insert(folded);
 }
 
@@ -57,43 +63,55 @@ QVector<SurnameDictionary::Entry> SurnameDictionary::entries() const {
     return QVector<Entry>(m_entries.cbegin(), m_entries.cend());
 }
 
-// The names are gathered by folded standard surname first, so that only the
-// groups are sorted; the names of one stored row share their standard
-// surname's text, which is folded once for them all.
+// The names are gathered by the text of their standard surname first (the
+// names of one stored row share it); those texts are sorted by their folding,
+// texts that fold alike make one group, and the names are laid out group by
+// group in one array: only standard surnames are folded and sorted as a whole.
 QVector<SurnameDictionary::Group> SurnameDictionary::groups() const {
+    if (m_entries.isEmpty()) return {};
     using FoldedEntry = std::pair<const QString*, const Entry*>;  // folded key, entry
-    struct FoldedGroup {
-        QString folded;
-        QVector<FoldedEntry> entries;
-    };
-    QVector<FoldedGroup> gathered;
-    QHash<QString, qsizetype> groupOfFolded;
-    QHash<const QChar*, qsizetype> groupOfText;
+    QHash<const QChar*, qsizetype> textOf;
+    textOf.reserve(m_entries.size());
+    QVector<QString> foldedTexts;
+    QVector<std::pair<qsizetype, FoldedEntry>> gathered;  // text, entry
+    gathered.reserve(m_entries.size());
     for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry) {
-        auto known = groupOfText.constFind(entry->value.constData());
-        if (known == groupOfText.constEnd()) {
-            const QString folded = Folded(entry->value);
-            auto group = groupOfFolded.constFind(folded);
-            if (group == groupOfFolded.constEnd()) {
-                group = groupOfFolded.insert(folded, gathered.size());
-                gathered.append({folded, {}});
-            }
-            known = groupOfText.insert(entry->value.constData(), *group);
+        const qsizetype known = textOf.size();
+        qsizetype& text = textOf[entry->value.constData()];
+        if (textOf.size() > known) {
+            text = foldedTexts.size();
+            foldedTexts.append(Folded(entry->value));
         }
-        gathered[*known].entries.append({&entry.key(), &*entry});
+        gathered.append({text, {&entry.key(), &*entry}});
     }
-    std::sort(gathered.begin(), gathered.end(), [](const FoldedGroup& a, const FoldedGroup& b) {
-        return a.folded < b.folded;
-    });
+    QVector<qsizetype> order(foldedTexts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return foldedTexts[a] < foldedTexts[b]; });
+    QVector<qsizetype> groupOfText(foldedTexts.size());
+    QVector<qsizetype> groupStart{0};
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (i > 0 && foldedTexts[order[i]] != foldedTexts[order[i - 1]]) groupStart.append(0);
+        groupOfText[order[i]] = groupStart.size() - 1;
+    }
+    // Each group's first place in the array, found from the sizes of the groups.
+    for (const auto& [text, entry] : gathered) ++groupStart[groupOfText[text]];
+    std::exclusive_scan(groupStart.begin(), groupStart.end(), groupStart.begin(), qsizetype(0));
+    groupStart.append(gathered.size());
+    QVector<qsizetype> filled = groupStart;
+    QVector<FoldedEntry> byGroup(gathered.size());
+    for (const auto& [text, entry] : gathered) byGroup[filled[groupOfText[text]]++] = entry;
     QVector<Group> grouped;
-    grouped.reserve(gathered.size());
-    for (FoldedGroup& group : gathered) {
-        std::sort(group.entries.begin(), group.entries.end(),
+    grouped.reserve(groupStart.size() - 1);
+    for (qsizetype group = 0; group + 1 < groupStart.size(); ++group) {
+        const auto first = byGroup.begin() + groupStart[group];
+        const auto last = byGroup.begin() + groupStart[group + 1];
+        std::sort(first, last,
                   [](const FoldedEntry& a, const FoldedEntry& b) { return *a.first < *b.first; });
         // Standard surnames that differ in case go under the first name's.
-        Group names{group.entries.first().second->value, {}};
-        names.names.reserve(group.entries.size());
-        for (const FoldedEntry& entry : group.entries) names.names.append(entry.second->key);
+        Group names{first->second->value, {}};
+        names.names.reserve(last - first);
+        for (auto entry = first; entry != last; ++entry) names.names.append(entry->second->key);
         grouped.append(std::move(names));
     }
     return grouped;

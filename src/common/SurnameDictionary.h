@@ -30,6 +30,7 @@ public:
         m_entries.clear();
         m_shared.clear();
     }
+    void reserve(qsizetype size) { m_entries.reserve(size); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     qsizetype size() const { return m_entries.size(); }
     bool contains(const QString& key) const { return m_entries.contains(Folded(key)); }
@@ -53,6 +54,9 @@ public:
     QVector<Group> groups() const;
 
 private:
+    // The entry of the folded key when this adds it; none when it was there.
+    Entry* addedEntry(const QString& folded);
+
     QHash<QString, Entry> m_entries;  // by case-folded key
     QSet<QString> m_shared;           // case-folded keys that several rows list
 };

@@ -1,6 +1,7 @@
 #include "common/TextHelpers.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace Globals {
 
@@ -54,7 +55,20 @@ QString NoDoubleQuote(const QString& text) {
     return result.remove('"');
 }
 
-QString CaseFold(const QString& text) { return text.toCaseFolded(); }
+// An ASCII text, as most are, folds by its capitals alone.
+QString CaseFold(const QString& text) {
+    bool capitals = false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 128) return text.toCaseFolded();
+        capitals = capitals || (c >= u'A' && c <= u'Z');
+    }
+    if (!capitals) return text;
+    QString folded(text.size(), Qt::Uninitialized);
+    std::transform(text.cbegin(), text.cend(), folded.begin(), [](QChar c) {
+        return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    });
+    return folded;
+}
 
 bool Contains(const QString& text, const QString& part) {
     return text.contains(part, Qt::CaseInsensitive);

@@ -1,6 +1,7 @@
 #include "relatives/SharedMatchesPage.h"
 
 #include <QStringList>
+#include <cstring>
 
 #include "common/TextHelpers.h"
 
@@ -47,11 +48,20 @@ char16_t FirstLetter(Piece piece) {
     return 0;
 }
 
-// Whether the piece may begin with one of the texts that are read: most of a
-// page is markup that begins otherwise.
-bool MayBeRead(Piece piece, char16_t linkLetter) {
-    const char16_t first = FirstLetter(piece);
-    return first == linkLetter || first == u'r' || first == u'u' || first == u's' || first == u'a';
+// The next double quote at or after from; -1 for none. memchr finds the
+// quote's byte in whichever half of a UTF-16 unit it lies; the same byte in
+// another character is passed over.
+qsizetype NextQuote(QStringView text, qsizetype from) {
+    const char* const bytes = reinterpret_cast<const char*>(text.utf16());
+    const char* const end = bytes + text.size() * sizeof(char16_t);
+    for (const char* at = bytes + from * sizeof(char16_t); at < end;) {
+        const char* hit = static_cast<const char*>(std::memchr(at, '"', end - at));
+        if (!hit) return -1;
+        const qsizetype index = (hit - bytes) / qsizetype(sizeof(char16_t));
+        if (text[index] == u'"') return index;
+        at = hit + 1;
+    }
+    return -1;
 }
 
 QString Text(Piece piece) {
@@ -73,26 +83,45 @@ void ReadSharedDNA(const QString& piece, Columns& columns) {
     columns.segments.append(words.at(5).toString());
 }
 
-void ReadPiece(Piece piece, Piece previous, const QString& matchLink, Columns& columns,
-               SharedMatchesPage& page) {
-    if (!MayBeRead(piece, FirstLetter(matchLink))) return;
-    if (BeginsWith(piece, matchLink)) {
+void ReadName(Piece previous, Columns& columns) {
+    if (!BeginsWith(previous, "Managed"_L1))
+        columns.names.append(Text(previous).section('<', 0, 0));
+}
+
+// Each text that is read begins with its own letter, so the piece's first
+// letter leaves at most two to compare: most of a page is markup that begins
+// otherwise.
+void ReadPiece(Piece piece, Piece previous, const QString& matchLink, char16_t linkLetter,
+               Columns& columns, SharedMatchesPage& page) {
+    const char16_t first = FirstLetter(piece);
+    if (first == linkLetter && BeginsWith(piece, matchLink)) {
         const QString link = Text(piece);
         const QString key = link.mid(link.lastIndexOf('/') + 1);
         if (!isSame(key, "discoveryui-matches")) columns.keys.append(key);
-    } else if (BeginsWith(piece, "relationshipCol"_L1) ||
-               BeginsWith(piece, "userCardSubTitle managedText"_L1)) {
-        if (!BeginsWith(previous, "Managed"_L1))
-            columns.names.append(Text(previous).section('<', 0, 0));
-    } else if (BeginsWith(piece, "Shared DNA:"_L1)) {
-        ReadSharedDNA(Text(piece), columns);
-    } else if (BeginsWith(piece, "Search for"_L1)) {
-        page.ownerName = OwnerName(Text(piece));
-    } else if (BeginsWith(piece, "additionalInfoCol"_L1)) {
-        if (BeginsWith(previous, "Shared DNA:"_L1))
-            columns.hints.append("No");
-        else if (BeginsWith(previous, "Common ancestor"_L1) && !columns.hints.isEmpty())
-            columns.hints.last() = "Yes";
+        return;
+    }
+    switch (first) {
+        case u'r':
+            if (BeginsWith(piece, "relationshipCol"_L1)) ReadName(previous, columns);
+            break;
+        case u'u':
+            if (BeginsWith(piece, "userCardSubTitle managedText"_L1)) ReadName(previous, columns);
+            break;
+        case u's':
+            if (BeginsWith(piece, "Shared DNA:"_L1))
+                ReadSharedDNA(Text(piece), columns);
+            else if (BeginsWith(piece, "Search for"_L1))
+                page.ownerName = OwnerName(Text(piece));
+            break;
+        case u'a':
+            if (!BeginsWith(piece, "additionalInfoCol"_L1)) break;
+            if (BeginsWith(previous, "Shared DNA:"_L1))
+                columns.hints.append("No");
+            else if (BeginsWith(previous, "Common ancestor"_L1) && !columns.hints.isEmpty())
+                columns.hints.last() = "Yes";
+            break;
+        default:
+            break;
     }
 }
 
@@ -117,12 +146,13 @@ std::optional<SharedMatchesPage> ReadSharedMatchesPage(const QString& html, cons
     if (html.startsWith("Version:") && header.size() >= 4)
         page.ownerKey = header.at(header.size() - 2).toUpper();
     const QString matchLink = domain + "/discoveryui-matches";
+    const char16_t linkLetter = FirstLetter(matchLink);
     Columns columns;
     Piece previous = QStringView(html).left(firstQuote);
     for (qsizetype start = firstQuote + 1;;) {
-        const qsizetype end = html.indexOf(u'"', start);
+        const qsizetype end = NextQuote(html, start);
         const Piece piece = QStringView(html).mid(start, (end < 0 ? html.size() : end) - start);
-        ReadPiece(piece, previous, matchLink, columns, page);
+        ReadPiece(piece, previous, matchLink, linkLetter, columns, page);
         if (end < 0) break;
         previous = piece;
         start = end + 1;

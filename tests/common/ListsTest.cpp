@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TextCases.h"
 #include "common/Lists.h"
 
@@ -46,6 +48,21 @@ TEST(Lists, ToUniqueSortedListSplitsAtTheGivenSeparator) {
     EXPECT_EQ(Globals::ToUniqueSortedList("smith, Jones,,SMITH , adams", ","),
               (QStringList{"adams", "Jones", "smith"}));
     EXPECT_EQ(Globals::ToUniqueSortedList("Ohio::Texas", "::"), (QStringList{"Ohio", "Texas"}));
+    EXPECT_EQ(Globals::ToUniqueSortedList(" Ohio ", ""), QStringList{"Ohio"});
+}
+
+// Of names that differ only in case the first one listed stays, in short and
+// long lists alike.
+TEST(Lists, ToUniqueSortedListKeepsTheFirstOfNamesEqualInAnyCase) {
+    QStringList names{"b", "Å", "B", "a", "å", "A"};
+    EXPECT_EQ(Globals::ToUniqueSortedList(names.join(','), ","), (QStringList{"a", "b", "Å"}));
+    QStringList many;
+    for (int i = 0; i < 40; ++i) many.append(QString("N%1").arg(39 - i % 20) + (i < 20 ? "x" : "X"));
+    const QStringList unique = Globals::ToUniqueSortedList(many.join(", "), ",");
+    ASSERT_EQ(unique.size(), 20);
+    EXPECT_EQ(unique.first(), "N20x");
+    EXPECT_EQ(unique.last(), "N39x");
+    EXPECT_TRUE(std::is_sorted(unique.begin(), unique.end()));
 }
 
 TEST(Lists, ToSortedListSortsTheCallersListAndKeepsOneEmptyEntry) {

@@ -14,6 +14,18 @@ TEST(TextHelpers, QuotingFramesTheTextWithoutEscapingIt) {
     EXPECT_EQ(Globals::NoDoubleQuote("\"O'Brien\""), "O'Brien");
 }
 
+// ASCII texts take a shorter way than the others: both fold as Unicode does.
+TEST(TextHelpers, CaseFoldFoldsEveryTextAsUnicodeDoes) {
+    const char* const texts[] = {"",          "smith",     "SMITH",    "McDonald-O'Neil 1st",
+                                 "@[`{ AZaz", "\x7f~09",   "ÅSA ÖBERG", "Straße STRAUẞ",
+                                 "ſmith ǅ",   "İstanbul",  "Ωmega σς", "Kelvin \u212A"};
+    for (const char* text : texts) {
+        const QString given = QString::fromUtf8(text);
+        EXPECT_EQ(Globals::CaseFold(given), given.toCaseFolded()) << text;
+    }
+    EXPECT_TRUE(Globals::CaseFold(QString()).isEmpty());
+}
+
 TEST(TextHelpers, ContainsAndStartsWithIgnoreCase) {
     EXPECT_TRUE(Globals::Contains("Family Tree", "TREE"));
     EXPECT_TRUE(Globals::Contains("SMITH", "mit"));

@@ -141,6 +141,29 @@ TEST(SharedMatchesPageTest, PiecesAreReadByHowTheyBegin) {
     EXPECT_EQ(Rows(*page), QStringList({"Ann|K1|57|4|No", "Bo|K2|8|1|No"}));
 }
 
+// The pieces are told apart whatever their letter case and the '>' inside
+// them, next to characters that share a byte with the double quote ("\u0122",
+// "\u2222"); a piece that begins with another letter is not read.
+TEST(SharedMatchesPageTest, PiecesAreFoundWhateverTheirCaseMarkupAndNeighbours) {
+    const QString html =
+        kHeader + "<a href=\"" + kDomain.toUpper() +
+        "/DISCOVERYUI-MATCHES/compare/x/with/K1\u0122\">Ann \u2222\u2222</a>" +
+        "<div class=\"RELATIONSHIPcol\u2222\">x</div>" +
+        "<div class=\"s\">>SHARED>> DNA: 57 cM across 4 segments</div>" +
+        "<div class=\">additional>InfoCol\"></div><span class=\"x\">common ANCESTOR</span>" +
+        "<div class=\"additionalInfoCol\"></div>" +
+        "<div class=\"\u2222Shared DNA: 9 cM across 2 segments\"></div>" +
+        "<a href=\"" + kDomain + "/discoveryui-matches/compare/x/with/K2\">Bo</a>" +
+        "<div class=\"relationshipCol\">x</div>" +
+        "<div class=\"s\">\u017Fhared DNA: 8 cM across 1 segments</div>" +
+        "<div class=\"additionalInfoCol\"></div>";
+    const std::optional<SharedMatchesPage> page = ReadSharedMatchesPage(html, kDomain);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->fits);
+    EXPECT_EQ(Rows(*page),
+              QStringList({"Ann \u2222\u2222|K1\u0122|57|4|Yes", "Bo|K2|8|1|No"}));
+}
+
 TEST(SharedMatchesPageTest, OwnerKeyAndNameComeFromTheirPiecesOnly) {
     struct Case {
         QString html;

@@ -131,6 +131,20 @@ void UpdateSurnames::BuildList() {
     SurnameList->SetColumnEditable(0, true);
     SurnameList->SetColumnEditable(1, true);
     SurnameList->setContextMenuPolicy(Qt::CustomContextMenu);
+    SurnameList->Model().SetRowBuilder([this](qint64 key) {
+        const SurnameDictionary::Group& group = m_groups.at(key);
+        return QStringList{group.standard, group.names.join(", ")};
+    });
+    SurnameList->CompareRows = [this](int row1, int row2, int column) {
+        return SurnameList_CompareRows(row1, row2, column);
+    };
+}
+
+std::optional<int> UpdateSurnames::SurnameList_CompareRows(int row1, int row2, int column) const {
+    const qint64 key1 = SurnameList->Model().RowKey(row1);
+    const qint64 key2 = SurnameList->Model().RowKey(row2);
+    if (column != 0 || key1 < 0 || key2 < 0) return std::nullopt;
+    return SurnameList->CompareCells(m_groups.at(key1).standard, m_groups.at(key2).standard);
 }
 
 void UpdateSurnames::ConnectHandlers() {
@@ -163,8 +177,8 @@ void UpdateSurnames::resizeEvent(QResizeEvent* event) {
 void UpdateSurnames::LoadMySurnames() {
     if (!Globals::CurrentProfileId()) return;
     SurnameList->DeleteAllRows();
-    for (const SurnameDictionary::Group& group : App::MySurnames.groups())
-        SurnameList->AddRow({group.standard, group.names.join(", ")});
+    m_groups = App::MySurnames.groups();
+    for (qsizetype key = 0; key < m_groups.size(); ++key) SurnameList->Model().AddKeyedRow(key);
     SurnameList->SetSortedColumn(0);
     SurnameList->Sort();
 }

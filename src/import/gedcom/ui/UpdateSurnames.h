@@ -2,6 +2,10 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QVector>
+#include <optional>
+
+#include "common/SurnameDictionary.h"
 
 #include "ui/ProportionalResizer.h"
 
@@ -56,6 +60,8 @@ class UpdateSurnames : public QDialog {
     };
 
     void BuildList();
+    // Orders rows by their kept standard surnames while their cells are unmade.
+    std::optional<int> SurnameList_CompareRows(int row1, int row2, int column) const;
     void ConnectHandlers();
     void Event_Open(float mainRatio);
     // The first (or last) row whose standard surname is this one, ignoring case; -1 for none.
@@ -67,6 +73,9 @@ class UpdateSurnames : public QDialog {
     void DeleteAllEntries();
 
     EditStart m_editStart;
+    // The groups the list was last filled from; a row's key is its group's
+    // place, its cells are made when first read.
+    QVector<SurnameDictionary::Group> m_groups;
     ProportionalResizer ResizeMyControls1;
 };
 

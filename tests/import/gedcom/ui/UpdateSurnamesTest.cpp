@@ -88,6 +88,14 @@ class UpdateSurnamesTest : public AppFixture {
     std::unique_ptr<UpdateSurnames> window;
 };
 
+// Standard surnames that differ only in case make one row under the spelling
+// of their first name; numbers sort by value before the texts.
+TEST_F(UpdateSurnamesTest, ListsStandardSurnamesOfOneFoldingAsOneRowInTheListsOrder) {
+    Open({{"ØSTER", "Öster"}, {"Øster", "Oster"}, {"Smith", "Smyth"}, {"10", "Ten"}, {"9", "Nine"}});
+    EXPECT_EQ(Listed(), (QStringList{"9 | 9, Nine", "10 | 10, Ten", "Smith | Smith, Smyth",
+                                     "Øster | Oster, Öster, Øster"}));
+}
+
 TEST_F(UpdateSurnamesTest, ListsOneSortedRowPerStandardSurnameWithItsOwnNameAmongItsSpellings) {
     Open({{"Smith", "smyth,Smithe"},
           {"Brown", QVariant()},
