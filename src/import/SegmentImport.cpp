@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <cmath>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
+#include "db/Transaction.h"
 #include "import/PairOutcome.h"
 #include "import/RelativeFields.h"
 #include "import/TemplateTestLine.h"
@@ -408,27 +410,29 @@ void MoveIntoPlaces(QStringList& lines, std::vector<LinePlace>& places) {
     }
 }
 
-}  // namespace
-
-void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns) {
-    if (lines.size() <= 1) return;
+// The places of the lines in their order; lineAt(i) gives line i.
+template <typename LineAt>
+std::vector<LinePlace> SortedPlaces(qsizetype count, const LineAt& lineAt,
+                                    const QString& columnMap, qint64 minimumColumns) {
     const Columns columns = SortColumns(columnMap);
     // Lines without a key (too few fields) sort first, in their own order. The
     // key texts are numbered as they come, then ranked once, so that the
     // lines compare by numbers.
-    std::vector<LinePlace> places(lines.size());
+    std::vector<LinePlace> places(count);
+    std::deque<QString> keyTexts;  // stays in place as it grows
     std::vector<QStringView> keys;
     QHash<QStringView, qint32> numbers;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const FieldViews fields = ViewsOfFields(lines.at(i));
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString line = lineAt(i);
+        const FieldViews fields = ViewsOfFields(line);
         LinePlace& place = places[i];
         place.index = qint32(i);
         if (fields.size() < minimumColumns) continue;
         const QStringView key = ColumnText(fields, columns.key);
         auto number = numbers.constFind(key);
         if (number == numbers.cend()) {
-            keys.push_back(key);
-            number = numbers.insert(key, qint32(keys.size()));
+            keys.push_back(keyTexts.emplace_back(key.toString()));
+            number = numbers.insert(keys.back(), qint32(keys.size()));
         }
         place.rank = *number;
         place.chr = Chromosome(ColumnText(fields, columns.chr).trimmed());
@@ -444,7 +448,55 @@ void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumCol
         rankOf[byText[rank] + 1] = qint32(rank + 1);
     for (LinePlace& place : places) place.rank = rankOf[place.rank];
     std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The connection's page cache at kStoreCacheKiB for the guard's life, then
+// as it was once the open batch has ended: its commit would otherwise fill
+// the large cache while the lines are still held.
+class StoreCache {
+  public:
+    StoreCache() {
+        const RowSet cache = Writer::Query("PRAGMA cache_size", {});
+        if (!cache.AfterLastRow()) m_pages = cache.Value(0).toLongLong();
+        if (m_pages) SetPages(-kStoreCacheKiB);
+    }
+    ~StoreCache() {
+        if (!m_pages) return;
+        Transaction::WhenDone([pages = *m_pages] {
+            try {
+                SetPages(pages);
+            } catch (const DatabaseError&) {
+            }
+        });
+    }
+    StoreCache(const StoreCache&) = delete;
+    StoreCache& operator=(const StoreCache&) = delete;
+
+  private:
+    static void SetPages(qint64 pages) {
+        Writer::Execute("PRAGMA cache_size = " + QString::number(pages), {});
+    }
+    std::optional<qint64> m_pages;
+};
+
+}  // namespace
+
+void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns) {
+    if (lines.size() <= 1) return;
+    std::vector<LinePlace> places = SortedPlaces(
+        lines.size(), [&lines](qsizetype i) { return lines.at(i); }, columnMap, minimumColumns);
     MoveIntoPlaces(lines, places);
+}
+
+void SortMatches(Utf8Lines& lines, const QString& columnMap, qint64 minimumColumns) {
+    if (lines.size() <= 1) return;
+    const std::vector<LinePlace> places = SortedPlaces(
+        lines.size(), [&lines](qsizetype i) { return lines.at(i); }, columnMap, minimumColumns);
+    std::vector<qint32> order;
+    order.reserve(places.size());
+    for (const LinePlace& place : places) order.push_back(place.index);
+    lines.Reorder(order);
 }
 
 void SegmentImportLoop::Run(ImportContext& context) {
@@ -457,7 +509,8 @@ void SegmentImportLoop::Run(ImportContext& context) {
     ImportFields::RunOrAbort(m_currentLine, [&] {
         ReadProfileKeys();
         const SegmentLineFormat format(m_settings);
-        QStringList lines = context.TakeLines();
+        const StoreCache cache;
+        Utf8Lines lines(context.TakeLines());
         SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
         ImportLines(context, lines, format);
         StorePairs(context);
@@ -467,12 +520,10 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_pairs.clear();
 }
 
-void SegmentImportLoop::ImportLines(ImportContext& context, QStringList& lines,
+void SegmentImportLoop::ImportLines(ImportContext& context, const Utf8Lines& lines,
                                     const SegmentLineFormat& format) {
-    // Each line goes once it is stored, so the rows that the engine keeps
-    // take the place of the text.
-    for (QString& text : lines) {
-        const QString line = std::exchange(text, {});
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i);
         m_currentLine = line;
         Match match = FormatMatch(line, m_settings, format);
         if (!match.ErrorMsg.isEmpty()) {

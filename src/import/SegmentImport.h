@@ -12,6 +12,7 @@
 #include "import/ImportLoop.h"
 #include "import/RepeatedKeys.h"
 #include "import/SegmentLineFormat.h"
+#include "import/Utf8Lines.h"
 #include "records/Match.h"
 #include "records/Profile.h"
 #include "records/Triangulation.h"
@@ -30,6 +31,11 @@ Match FormatMatch(const QString& line, const Settings& settings);
 // The same with the settings' format worked out before.
 Match FormatMatch(const QString& line, const Settings& settings, const SegmentLineFormat& format);
 
+// The page cache, in KiB, while a segment import stores its lines: the rows
+// it writes would otherwise fill the connection's large cache beside the
+// lines still held.
+constexpr qint64 kStoreCacheKiB = 32768;
+
 // New segments per chromosome; element c - 1 counts chromosome c.
 using ChromosomeCounts = QVector<qint64>;
 constexpr qint64 kChromosomes = 23;
@@ -46,6 +52,7 @@ Triangulation FormatTriangulation(const Match& match);
 // Orders the lines by relative key, chromosome, start and end (numbers in
 // numeric order); lines with fewer than minimumColumns fields go first.
 void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns);
+void SortMatches(Utf8Lines& lines, const QString& columnMap, qint64 minimumColumns);
 // "1:12  23:1  " for the chromosomes with new segments; empty for none.
 QString ChromosomeSummary(const ChromosomeCounts& counts);
 
@@ -59,7 +66,7 @@ class SegmentImportLoop : public ImportLoop {
 
   private:
     void ReadProfileKeys();
-    void ImportLines(ImportContext& context, QStringList& lines,
+    void ImportLines(ImportContext& context, const Utf8Lines& lines,
                      const SegmentLineFormat& format);
     void StoreForProfiles(Match& match, const QString& line);
     void NoteRepeatedKey(const Match& match);

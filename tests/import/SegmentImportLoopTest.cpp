@@ -80,6 +80,14 @@ TEST_F(SegmentImportLoopTest, FileOfSegmentsIsStoredWithItsRelativesAndSummary) 
         << LogText().toStdString();
 }
 
+TEST_F(SegmentImportLoopTest, ConnectionKeepsItsPageCacheAfterTheImport) {
+    const QVariant before = Read("PRAGMA cache_size");
+    Import(kHeader + "Me,Ann Lee,3,30000000,45000000,12.5,2000\n");
+    EXPECT_EQ(Count("Matches"), 1);
+    EXPECT_EQ(Read("PRAGMA cache_size"), before);
+    EXPECT_NE(before.toLongLong(), -SegmentImport::kStoreCacheKiB);
+}
+
 TEST_F(SegmentImportLoopTest, ImportWithoutNewSegmentsWritesNoSummary) {
     App::Options.ImportAddRelatives = false;
     Import(kHeader + "Me,Ann Lee,3,30000000,45000000,12.5,2000\n");
