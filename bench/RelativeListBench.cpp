@@ -1,11 +1,12 @@
 // Times filling the relative list page with a profile's 100,000 relatives:
 // the first load (the cache of the profile's relatives empty), and changes of
 // the status, side and source popups, each one reload through the popup's own
-// handler, all into the list box's model. In the same run the bare joined
-// query of the relatives and their link rows is stepped through, reading every
-// column with the typed reads the load uses, texts of few distinct values
-// shared as the load shares them: the floor the loads are measured against,
-// in rounds that alternate the two.
+// handler, all into the list box's model. In the same run the bare queries of
+// each load are stepped through (the profile's relatives for the first load,
+// the initials, other profiles' links and trees, and the joined list query),
+// reading every column with the typed reads the load uses, texts of few
+// distinct values shared as the load shares them: the floor the loads are
+// measured against, in rounds that alternate the two.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
+#include "RelativeListBare.h"
 #include "app/App.h"
 #include "app/MainLink.h"
 #include "db/Statement.h"
@@ -62,31 +64,53 @@ void Seed() {
     App::db->Execute("ANALYZE");
 }
 
-void StepBareQuery() {
+// What every load reads besides the list query: the profiles' initials, the
+// links to other profiles and the trees.
+qint64 StepBareMaps() {
     qint64 cells = 0;
-    Statement rows(*App::db,
-                   "SELECT r.Id, r.Relative_Name, r.FamilyGroup, r.Maternal_Haplogroup, "
-                   "r.Status, r.Status_Date, r.Data_Source, r.hasAncestryHint, "
-                   "r.Short_Note, p.Id, p.DNA_Shared, p.Largest_Segment, p.Segments, "
-                   "p.Side, p.Relationship, p.MRCA_Note, p.Specific_Note FROM "
-                   "RelativeToProfile p JOIN Relatives r ON r.Id = p.RelativeId WHERE "
-                   "p.ProfileId = ?");
-    rows.Bind({1});
-    Statement::SharedTexts groups, haplogroups, dates, sides, relationships;
-    while (rows.Step()) {
-        const Statement& row = rows;
-        cells += row.Integer(0) + row.Text(1).size() + row.Text(2, groups).size() +
-                 row.Text(3, haplogroups).size() + row.Integer(4) + row.Text(5, dates).size() +
-                 row.Integer(6) + row.Integer(7) + row.Text(8).size() + row.IsNull(9) +
-                 qint64(row.Double(10)) + qint64(row.Double(11)) + row.Integer(12) +
-                 row.Text(13, sides).size() + row.Text(14, relationships).size() +
-                 row.Text(15).size() + row.Integer(16);
-    }
-    benchmark::DoNotOptimize(cells);
+    Statement profiles(*App::db, "SELECT Id, Profile_Initials FROM Profiles");
+    while (profiles.Step()) cells += profiles.Integer(0) + profiles.Text(1).size();
+    Statement links(*App::db,
+                    "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE ProfileId <> ?");
+    links.Bind({1});
+    while (links.Step()) cells += links.Integer(0) + links.Integer(1);
+    Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1");
+    while (trees.Step()) cells += trees.Integer(0);
+    return cells;
 }
 
-Timing Measure(const std::function<void()>& work, int loadsPerRound) {
-    return ::Measure(StepBareQuery, work, kRounds, loadsPerRound);
+// The first load also reads the profile's relatives in their order.
+qint64 StepBareProfileRelatives() {
+    qint64 cells = 0;
+    Statement rows(*App::db,
+                   "SELECT RelativeId FROM RelativeToProfile WHERE ProfileId = ? AND "
+                   "(IFNULL(DNA_Shared, 0) >= ? OR IFNULL(DNA_Shared, 0) = 0) "
+                   "ORDER BY DNA_Shared IS NULL, DNA_Shared DESC");
+    rows.Bind({1, double(App::Options.MinimumTotalCMS)});
+    while (rows.Step()) cells += rows.Integer(0);
+    return cells;
+}
+
+// The list query with the columns the load reads; sourceTest is its column
+// of whether the relative holds a key at the chosen source.
+qint64 StepBareList(const QString& sourceTest) {
+    Statement rows(*App::db, kListBareColumns + sourceTest + kListBareRecount +
+                                 " FROM RelativeToProfile p JOIN Relatives r ON r.Id = "
+                                 "p.RelativeId WHERE p.ProfileId = ?");
+    rows.Bind({1});
+    return StepListRows(rows);
+}
+
+const QString kEverySource = "1";
+const QString kSourceTwo =
+    "EXISTS (SELECT 1 FROM MatchKeys k WHERE k.RelativeId = r.Id AND k.MatchSource = 2)";
+
+// A reload of every source: the maps and the list query.
+void StepBareReload() { benchmark::DoNotOptimize(StepBareMaps() + StepBareList(kEverySource)); }
+
+Timing Measure(const std::function<void()>& work, int loadsPerRound,
+               const std::function<void()>& bare = StepBareReload) {
+    return ::Measure(bare, work, kRounds, loadsPerRound);
 }
 
 void Report(benchmark::State& state, const std::string& name, const Timing& timing) {
@@ -111,7 +135,11 @@ void BM_LoadRelativeList(benchmark::State& state) {
                 page.ProfileRelatives.clear();
                 page.LoadRelatives();
             },
-            1);
+            1,
+            [] {
+                benchmark::DoNotOptimize(StepBareProfileRelatives() + StepBareMaps() +
+                                         StepBareList(kEverySource));
+            });
         const qint64 listed = page.RelativeListBox->RowCount();
         // Each popup is changed to one row and back: two loads.
         const Timing status = Measure(
@@ -131,14 +159,18 @@ void BM_LoadRelativeList(benchmark::State& state) {
                 page.SourceList->setCurrentIndex(page.SourceList->findText("FTDNA"));
                 page.SourceList->setCurrentIndex(page.SourceList->findText("All Sources"));
             },
-            2);
+            1,
+            [] {
+                benchmark::DoNotOptimize(StepBareMaps() + StepBareList(kSourceTwo) +
+                                         StepBareMaps() + StepBareList(kEverySource));
+            });
         state.SetIterationTime(first.seconds);
-        state.counters["bare ms"] =
-            1000 * std::min({first.bare, status.bare, side.bare, source.bare});
+        state.counters["first load bare ms"] = 1000 * first.bare;
+        state.counters["reload bare ms"] = 1000 * std::min(status.bare, side.bare);
         Report(state, "first load", first);
         Report(state, "status change", status);
         Report(state, "side change", side);
-        Report(state, "source change", source);
+        Report(state, "source change and back", source);
         state.counters["rows"] = double(listed);
     }
     CloseBenchDatabase();

@@ -2,8 +2,8 @@
 // segments and 50 keys, in an encrypted database of 100,000 relatives and
 // 1,000,000 segments, loaded into every tab as another page opens it. In the
 // same run the very statements that the load ran, with their values, are run
-// again on the connection without any control: the floor the load is measured
-// against.
+// again by plain prepared statements reading every column: the floor the load
+// is measured against.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
+#include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "app/App.h"
 #include "app/MainLink.h"
@@ -81,13 +82,11 @@ double LoadSeconds(RelativeContainer& page) {
     return clock.nsecsElapsed() / 1e9 / kLoads;
 }
 
-double BareSeconds(const QStringList& statements) {
-    QElapsedTimer clock;
-    clock.start();
-    for (int load = 0; load < kLoads; ++load) {
-        for (const QString& statement : statements) App::db->Query(statement);
-    }
-    return clock.nsecsElapsed() / 1e9 / kLoads;
+// The plain read of every column of the load's rows, as many times.
+double BareLoadSeconds(const QStringList& statements) {
+    double seconds = 0;
+    for (int load = 0; load < kLoads; ++load) seconds += BareSeconds(statements);
+    return seconds / kLoads;
 }
 
 void BM_LoadRelativeRecord(benchmark::State& state) {
@@ -106,7 +105,7 @@ void BM_LoadRelativeRecord(benchmark::State& state) {
     }
     for (auto _ : state) {
         const double load = LoadSeconds(page);
-        const double bare = BareSeconds(statements);
+        const double bare = BareLoadSeconds(statements);
         state.SetIterationTime(load);
         state.counters["load ms"] = load * 1000;
         state.counters["bare ms"] = bare * 1000;

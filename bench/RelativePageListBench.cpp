@@ -3,7 +3,8 @@
 // a name search, each on the relative page (rows built through the list box's
 // model, sorted once) and redirected to the relative list page while another
 // page is shown. In the same run the fill's own query is stepped bare, reading
-// the same columns: the floor each fill is measured against, in rounds that
+// the same columns, and for a redirected fill also the list page's read of the
+// found relatives: the floor each fill is measured against, in rounds that
 // alternate the two. The statements of one fill are counted too.
 
 #include <benchmark/benchmark.h>
@@ -13,8 +14,10 @@
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
+#include "RelativeListBare.h"
 #include "StatementRecorder.h"
 #include "app/App.h"
+#include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -57,6 +60,46 @@ void StepBare(const QString& sql, const QVariantList& values) {
     benchmark::DoNotOptimize(cells);
 }
 
+// A redirected fill reads the found relatives again as the list page lists
+// them: the Ids into the temporary Id table, then that page's maps and list
+// query over them in plain statements.
+// With neighboursOnly only the relatives whose name equals the one before or
+// after are listed, as under the "Identical" criteria.
+void StepBareRedirected(const QString& sql, const QVariantList& values, bool neighboursOnly) {
+    QVector<qint64> ids;
+    {
+        QVector<std::pair<qint64, QString>> found;
+        Statement rows(*App::db, sql);
+        rows.Bind(values);
+        while (rows.Step()) found.append({rows.Integer(0), rows.Text(1)});
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            const bool listed =
+                !neighboursOnly || (i > 0 && found[i - 1].second == found[i].second) ||
+                (i + 1 < found.size() && found[i + 1].second == found[i].second);
+            if (listed) ids.append(found[i].first);
+        }
+    }
+    const ListedIds listed(*App::db, ids);
+    const QString among = " IN (SELECT Id FROM temp.ListedIds)";
+    qint64 cells = 0;
+    Statement profiles(*App::db, "SELECT Id, Profile_Initials FROM Profiles");
+    while (profiles.Step()) cells += profiles.Integer(0) + profiles.Text(1).size();
+    Statement links(*App::db, "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE "
+                              "ProfileId <> ? AND RelativeId" + among);
+    links.Bind({1});
+    while (links.Step()) cells += links.Integer(0) + links.Integer(1);
+    Statement trees(*App::db,
+                    "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1 AND RelativeId" + among);
+    while (trees.Step()) cells += trees.Integer(0);
+    Statement rows(*App::db, kListBareColumns + "1" + kListBareRecount +
+                                 " FROM temp.ListedIds l CROSS JOIN Relatives r ON r.Id = l.Id "
+                                 "LEFT JOIN RelativeToProfile p ON p.RelativeId = r.Id AND "
+                                 "p.ProfileId = ?");
+    rows.Bind({1});
+    cells += StepListRows(rows);
+    benchmark::DoNotOptimize(cells);
+}
+
 const QString kColumns =
     "SELECT Id, Relative_Name, Contact_Email, Data_Source, Status, Status_Date FROM Relatives ";
 const QString kAll = kColumns +
@@ -69,7 +112,8 @@ const QString kByName =
 
 struct Fill {
     std::string name;
-    std::function<void()> bare;
+    QString sql;
+    QVariantList values;
     std::function<void()> run;
 };
 
@@ -92,10 +136,9 @@ void BM_RelativePageList(benchmark::State& state) {
         page->SearchForIt();
     };
     const QVector<Fill> fills = {
-        {"show all", [] { StepBare(kAll, {1}); }, [&] { choose("Show All Relatives"); }},
-        {"identical names", [] { StepBare(kIdentical, {}); },
-         [&] { choose("Relatives with Identical Names"); }},
-        {"name search", [] { StepBare(kByName, {"relative 9%"}); }, search},
+        {"show all", kAll, {1}, [&] { choose("Show All Relatives"); }},
+        {"identical names", kIdentical, {}, [&] { choose("Relatives with Identical Names"); }},
+        {"name search", kByName, {"relative 9%"}, search},
     };
     for (auto _ : state) {
         double total = 0;
@@ -110,7 +153,13 @@ void BM_RelativePageList(benchmark::State& state) {
                     choose("Hide Relative List");
                     fill.run();
                 };
-                const Timing timing = Measure(fill.bare, run, kRounds);
+                auto bare = [&] {
+                    if (redirected)
+                        StepBareRedirected(fill.sql, fill.values, fill.name == "identical names");
+                    else
+                        StepBare(fill.sql, fill.values);
+                };
+                const Timing timing = Measure(bare, run, kRounds);
                 StatementRecorder recorder;
                 run();
                 total += timing.seconds;

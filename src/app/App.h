@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -62,8 +63,8 @@ public:
     // Privacy form of names: initials and surname instead of a scramble; not stored.
     static inline bool UseInitialsLastName = false;
     static inline std::atomic<ImportThreadState> ImportState{ImportThreadState::NotRunning};
-    // The ancestors confirmation window while it is open.
-    static inline QWidget* ConfirmAncestorsWindow = nullptr;
+    // The ancestors confirmation window while it exists, shown or hidden.
+    static inline QPointer<QWidget> ConfirmAncestorsWindow;
     // The template editor while it is shown; at most one exists.
     static inline QWidget* EditTemplateWindow = nullptr;
     // The relative page's ICW entry window while it is shown; at most one exists.
@@ -79,6 +80,10 @@ public:
     static inline QWidget* DocumentAncestorWindow = nullptr;
     // The research-profile window while it is shown.
     static inline QWidget* ResearchProfileWindow = nullptr;
+    // The notes replacement window while it is shown; at most one exists.
+    static inline QWidget* ReplaceWindow = nullptr;
+    // The relative list page's advanced-search window while it is shown.
+    static inline QWidget* AdvancedSearch = nullptr;
 
     // Vocabulary and run-time data
     static inline QVector<qint64> ChrSize;

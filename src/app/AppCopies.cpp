@@ -10,6 +10,7 @@
 #include "db/DatabaseError.h"
 #include "db/DatabaseFiles.h"
 #include "db/DatabaseKey.h"
+#include "db/Transaction.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ bool Reopen() {
 bool RestoreOver(const QString& backup, const QString& working, QString& error) {
     const QString kept = working + ".pre-restore";
     QFile::remove(kept);
-    if (!Globals::CopyDatabaseFile(working, kept, Globals::DatabaseKey(), error)) return false;
-    if (!Globals::CopyDatabaseFile(backup, working, Globals::DatabaseKey(), error)) {
+    if (!Globals::CopyDatabaseFile(working, kept, error)) return false;
+    if (!Globals::CopyDatabaseFile(backup, working, error)) {
         QFile::remove(kept);
         return false;
     }
@@ -36,6 +37,20 @@ bool RestoreOver(const QString& backup, const QString& working, QString& error) 
     std::rename(QFile::encodeName(kept).constData(), QFile::encodeName(working).constData());
     error = "the restored file does not open";
     return false;
+}
+
+// The open database is copied as it stands: the transaction held meanwhile
+// keeps any other writer out, and nothing is written under it.
+bool CopyOpenDatabase(const QString& destination, QString& error) {
+    try {
+        Transaction hold(*App::db);
+        const bool copied = Globals::CopyDatabaseFile(App::Options.dbFolder, destination, error);
+        hold.Commit();
+        return copied;
+    } catch (const DatabaseError& failure) {
+        error = failure.Message();
+        return false;
+    }
 }
 
 void CopyDecrypted(const QString& destination) {
@@ -135,15 +150,15 @@ void App::CopyDatabase(const QString& message, const QString& source, const QStr
         Globals::ShowMsg(from + " is not a TSK database that can be restored.");
         return;
     }
-    db->Close();
     QString error;
     bool copied = false;
+    if (restore || isClosing) db->Close();
     if (restore) {
         copied = RestoreOver(from, target, error);
+    } else if (db->IsOpen() && Globals::SameFile(from, Options.dbFolder)) {
+        copied = CopyOpenDatabase(target, error);
     } else {
-        copied = Globals::CopyDatabaseFile(from, target, Globals::DatabaseKey(), error);
-        if (copied && isClosing) return;
-        if (!isClosing) Reopen();
+        copied = Globals::CopyDatabaseFile(from, target, error);
     }
     if (!copied) {
         Globals::ShowMsg(message + " failed.  Please restart.");

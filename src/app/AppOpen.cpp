@@ -7,6 +7,8 @@
 #include "common/Files.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
+#include "common/Links.h"
+#include "common/NotePages.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseFiles.h"
 #include "db/DatabaseKey.h"
@@ -73,6 +75,8 @@ bool App::OpenDatabase() {
         LoadFalsePositives();
         FixColors();
         FixGrpQuotes();
+        Globals::ConvertNotes(*db);
+        Globals::ConvertAllURLs();
         Globals::ClearGroupColors();
     } catch (const DatabaseError& error) {
         Globals::SetPointerCursor();

@@ -1,8 +1,10 @@
 #include "app/ListSort.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <numeric>
+#include <utility>
 
 namespace Globals {
 
@@ -11,16 +13,21 @@ namespace {
 // A plain decimal number, once "," and " " are taken out: an optional sign,
 // digits with an optional fraction. Thousands separators and blanks inside a
 // number thus read as one value ("1,250" is 1250).
-bool ReadNumber(const QString& text, double& value) {
-    QByteArray digits = text.toUtf8();
-    digits.removeIf([](char c) { return c == ',' || c == ' '; });
+bool ReadNumber(QStringView text, double& value) {
+    QVarLengthArray<char, 64> digits;
+    bool leading = true;
+    for (const QChar c : text) {
+        if (c == u',' || c == u' ') continue;
+        const char16_t code = c.unicode();
+        const bool sign = code == u'+' && std::exchange(leading, false);
+        leading = false;
+        if (sign) continue;
+        if (!(code >= u'0' && code <= u'9') && code != u'.' && code != u'-') return false;
+        digits.append(char(code));
+    }
     const char* first = digits.constData();
     const char* last = first + digits.size();
-    if (first != last && *first == '+') ++first;
-    if (first == last || !std::all_of(first, last, [](char c) {
-            return (c >= '0' && c <= '9') || c == '.' || c == '-';
-        }))
-        return false;
+    if (first == last) return false;
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
     return error == std::errc() && end == last;
 }
@@ -28,7 +35,7 @@ bool ReadNumber(const QString& text, double& value) {
 }  // namespace
 
 SortKey::SortKey(const QString& text) {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty()) {
         m_kind = Kind::Blank;
     } else if (ReadNumber(trimmed, m_number)) {
@@ -56,6 +63,11 @@ int SortKey::Compare(const SortKey& other) const {
 
 int ListboxSort(const QString& first, const QString& second) {
     return SortKey(first).Compare(SortKey(second));
+}
+
+int TextSort(const QString& first, const QString& second) {
+    const int order = first.compare(second, Qt::CaseInsensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 QVector<int> SortedRowOrder(const QVector<QString>& cells, bool ascending) {

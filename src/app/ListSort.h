@@ -26,6 +26,10 @@ private:
 // the second, 1 when after, 0 when they tie.
 int ListboxSort(const QString& first, const QString& second);
 
+// Compares two cells as texts only, letter case ignored, numbers included
+// ("10" before "9"): the order of a column that sorts by its texts.
+int TextSort(const QString& first, const QString& second);
+
 // The row order that sorts a column's cells, ascending or descending; rows
 // that tie keep their order.
 QVector<int> SortedRowOrder(const QVector<QString>& cells, bool ascending);

@@ -41,4 +41,14 @@ bool WriteFileAtomically(const QString& path, const QByteArray& contents) {
     return file.commit();
 }
 
+QString SafeFileName(const QString& name) {
+    QString safe = name;
+    safe.removeIf([](QChar c) {
+        return c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|").contains(c);
+    });
+    qsizetype start = 0;
+    while (start < safe.size() && (safe.at(start) == '.' || safe.at(start).isSpace())) ++start;
+    return safe.mid(start).trimmed();
+}
+
 }  // namespace Globals

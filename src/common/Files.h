@@ -11,4 +11,7 @@ void SetPermissions(const QString& path);
 bool MakeFolder(const QString& path);
 // Writes a whole file through a temporary file and a rename, owner-only.
 bool WriteFileAtomically(const QString& path, const QByteArray& contents);
+// A name from data made fit to suggest as a file name: without / \ : * ? " < >
+// |, control characters and leading dots or blanks; empty when nothing is left.
+QString SafeFileName(const QString& name);
 }  // namespace Globals

@@ -110,9 +110,15 @@ TableColumn Where(GroupColumn column) {
         case GroupColumn::NarrativesGrpName:
             return {"Narratives", "GrpName"};
         case GroupColumn::ProfileAhnentafelGrpName:
+            return {"ProfileAhnentafel", "GrpName"};
+        case GroupColumn::AhnentafelGrpName:
+            return {"Ahnentafel", "GrpName"};
+        case GroupColumn::RelativesFamilyGroup:
+            return {"Relatives", "FamilyGroup"};
+        case GroupColumn::SegmentColorsGrp:
             break;
     }
-    return {"ProfileAhnentafel", "GrpName"};
+    return {"SegmentColors", "Grp"};
 }
 
 }  // namespace
@@ -233,14 +239,22 @@ QString UpdateGroupName(qint64 profileAhnentafelId, const QString& groupName,
 
 void ChangeDBGroupName(GroupColumn column, const QString& oldName, const QString& newName) {
     if (!DatabaseReady()) return;
-    const auto [table, name] = Where(column);
     try {
-        App::db->Execute(
-            QString("UPDATE %1 SET %2 = ? WHERE CaseFold(%2) = CaseFold(?)").arg(table, name),
-            {newName, oldName});
+        StoreDBGroupName(column, oldName, newName);
     } catch (const DatabaseError& error) {
         myDatabaseException("ChangeDBGroupName", error, false);
     }
+}
+
+void StoreDBGroupName(GroupColumn column, const QString& oldName, const QString& newName) {
+    if (!DatabaseReady()) return;
+    const auto [table, name] = Where(column);
+    // The folding keeps a text's length, so the cheap length test passes every
+    // spelling and spares the fold of most other names.
+    const QString folded = CaseFold(oldName);
+    App::db->Execute(QString("UPDATE %1 SET %2 = ? WHERE length(%2) = ? AND CaseFold(%2) = ?")
+                         .arg(table, name),
+                     {newName, qint64(folded.toUcs4().size()), folded});
 }
 
 const QVector<QPair<QString, QString>>& GroupNameColumns() {

@@ -52,6 +52,9 @@ enum class GroupColumn {
     SegmentsSegmentName,
     NarrativesGrpName,
     ProfileAhnentafelGrpName,
+    AhnentafelGrpName,
+    RelativesFamilyGroup,
+    SegmentColorsGrp,
 };
 // Every table and column that holds group names, GroupNames first.
 const QVector<QPair<QString, QString>>& GroupNameColumns();
@@ -59,6 +62,9 @@ const QVector<QPair<QString, QString>>& GroupNameColumns();
 // Gives every value of the column that equals the old name, letter case
 // ignored, the new name (the empty text blanks it), in one transaction.
 void ChangeDBGroupName(GroupColumn column, const QString& oldName, const QString& newName);
+// The same change for callers that keep it in their own transaction: a
+// database error passes to the caller, unreported.
+void StoreDBGroupName(GroupColumn column, const QString& oldName, const QString& newName);
 
 // Every group name of the GroupNames table, in order with letter case
 // ignored, for the lists that offer them. Empty after a failed read.

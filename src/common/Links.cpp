@@ -2,12 +2,12 @@
 
 #include "app/App.h"
 #include "common/FieldAccess.h"
+#include "common/OldLinkConversion.h"
 #include "common/RecordAccess.h"
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
-#include "db/Transaction.h"
 
 namespace Globals {
 
@@ -43,19 +43,25 @@ void DeleteLink(const RowSet& link) {
 
 }  // namespace
 
-void StoreTreeLink(qint64 relativeId, qint64 sourceCode, const QString& url, bool replace) {
+void StoreTreeLink(qint64 relativeId, qint64 sourceCode, const QString& url, TreeLinkMode mode) {
     if (relativeId < 0) return;
     const bool isAddress = !url.trimmed().isEmpty();
-    if (!url.isEmpty() && !isAddress) return;
+    const bool removes = mode == TreeLinkMode::ByReplaceOption && url.isEmpty();
+    if (!isAddress && !removes) return;
     const qint64 source = TreeLinkSource(sourceCode, url);
     RowSet link = FirstLink(
         "SELECT * FROM RelativeLinks WHERE RelativeId = ? AND Data_Source = ? AND Type_URL = ?",
         {relativeId, source, kTree});
     if (link.AfterLastRow()) {
-        if (isAddress) InsertLink(-1, relativeId, source, url, kTree);
-    } else if (replace && !isAddress) {
+        if (isAddress)
+            InsertLink(-1, relativeId, source,
+                       mode == TreeLinkMode::UserEdit ? NoDoubleQuote(url) : url, kTree);
+    } else if (removes) {
         DeleteLink(link);
-    } else if (replace) {
+    } else if (mode == TreeLinkMode::UserEdit) {
+        link.SetValue("The_URL", NoDoubleQuote(url));
+        link.SaveRow("RelativeLinks");
+    } else if (mode == TreeLinkMode::ByReplaceOption) {
         link.SetValue("The_URL", UpdateValueIfEmpty(link.Text("The_URL"), url, true));
         link.SaveRow("RelativeLinks");
     }
@@ -78,40 +84,6 @@ void StoreProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, co
     }
 }
 
-namespace {
-
-QString TreeSiteSource(const QString& url) {
-    const QString address = url.toLower();
-    if (address.contains("myheritage")) return "MyHeritage";
-    if (address.contains("ancestry")) return "Archived";
-    if (address.contains("familytreedna")) return "FTDNA";
-    return "Combined";
-}
-
-void ConvertPairLinks(qint64 relativeId) {
-    RowSet pairs = App::db->Query(
-        "SELECT ProfileId, Compare_23andMe_URL, Compare_Ancestry_URL FROM RelativeToProfile "
-        "WHERE RelativeId = ? ORDER BY Id",
-        {relativeId});
-    for (; !pairs.AfterLastRow(); pairs.MoveToNextRow()) {
-        const qint64 profileId = pairs.Integer("ProfileId");
-        const QString compare23andMe = pairs.Text("Compare_23andMe_URL");
-        const QString compareAncestry = pairs.Text("Compare_Ancestry_URL");
-        if (!compare23andMe.isEmpty())
-            StoreProfileLink(relativeId, profileId, ToMatchSourceCode("23andMe"), compare23andMe,
-                             false);
-        if (!compareAncestry.isEmpty())
-            StoreProfileLink(relativeId, profileId, ToMatchSourceCode("Archived"), compareAncestry,
-                             false);
-    }
-    App::db->Execute(
-        "UPDATE RelativeToProfile SET Compare_23andMe_URL = '', Compare_Ancestry_URL = '' "
-        "WHERE RelativeId = ?",
-        {relativeId});
-}
-
-}  // namespace
-
 std::optional<RowSet> ToRelativeLinks(qint64 relativeId, qint64 profileId, qint64 sourceCode) {
     QString sql = "SELECT * FROM RelativeLinks WHERE RelativeId = ? AND Type_URL = ?";
     QVariantList values{relativeId};
@@ -131,7 +103,8 @@ std::optional<RowSet> ToRelativeLinks(qint64 relativeId, qint64 profileId, qint6
 void SaveFTLink(qint64 relativeId, qint64 sourceCode, const QString& url, bool replace) {
     if (!DatabaseReady()) return;
     try {
-        StoreTreeLink(relativeId, sourceCode, url, replace);
+        StoreTreeLink(relativeId, sourceCode, url,
+                      replace ? TreeLinkMode::ByReplaceOption : TreeLinkMode::AddOnly);
     } catch (const DatabaseError& error) {
         myDatabaseException("SaveFTLink", error, false);
     }
@@ -147,33 +120,10 @@ void UpdateProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, c
     }
 }
 
-void ConvertURLs(qint64 relativeId) {
-    const std::optional<RowSet> relative = App::GetData(
-        "SELECT Family_Tree_URL, Other_Link_URL, ConvertedLinks FROM Relatives WHERE Id = ?",
-        {relativeId});
-    if (!relative || relative->Boolean("ConvertedLinks")) return;
-    const QString treeUrl = relative->Text("Family_Tree_URL");
-    const QString otherUrl = relative->Text("Other_Link_URL");
-    const std::optional<qint64> profileId = CurrentProfileId();
-    // The other address becomes a link of the current profile, so it waits for one.
-    if (!otherUrl.isEmpty() && !profileId) return;
-    try {
-        Transaction transaction(*App::db);
-        if (!treeUrl.isEmpty())
-            StoreTreeLink(relativeId, ToMatchSourceCode(TreeSiteSource(treeUrl)), treeUrl, false);
-        if (!otherUrl.isEmpty()) {
-            const QString source = Contains(otherUrl, "myheritage") ? "MyHeritage" : "Combined";
-            StoreProfileLink(relativeId, *profileId, ToMatchSourceCode(source), otherUrl, false);
-        }
-        App::db->Execute(
-            "UPDATE Relatives SET Family_Tree_URL = '', Other_Link_URL = '', ConvertedLinks = 1 "
-            "WHERE Id = ?",
-            {relativeId});
-        ConvertPairLinks(relativeId);
-        transaction.Commit();
-    } catch (const DatabaseError& error) {
-        myDatabaseException("ConvertURLs", error, false);
-    }
-}
+void ConvertURLs(qint64 relativeId) { OldLinkConversion::Run(relativeId); }
+
+void ConvertAllURLs() { OldLinkConversion::Run(std::nullopt); }
+
+void StoreConvertedURLs(qint64 relativeId) { OldLinkConversion::Store(relativeId); }
 
 }  // namespace Globals

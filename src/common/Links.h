@@ -24,14 +24,26 @@ void SaveFTLink(qint64 relativeId, qint64 sourceCode, const QString& url, bool r
 // goes; otherwise it takes the text (even empty), or a non-empty text is added.
 void UpdateProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, const QString& url,
                        bool remove);
+// How a tree link meets a stored one of its source: AddOnly keeps the stored
+// link; ByReplaceOption is SaveFTLink's replace (the ReplaceData option
+// decides, the empty text removes); UserEdit stores the user's text over it,
+// and a blank text changes nothing.
+enum class TreeLinkMode { AddOnly, ByReplaceOption, UserEdit };
+
 // SaveFTLink and UpdateProfileLink for a caller that writes more in one
 // transaction: a database error passes to it.
-void StoreTreeLink(qint64 relativeId, qint64 sourceCode, const QString& url, bool replace);
+void StoreTreeLink(qint64 relativeId, qint64 sourceCode, const QString& url, TreeLinkMode mode);
 void StoreProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, const QString& url,
                       bool remove);
 // Moves the addresses of the relative's old address columns into links, once:
 // the relative is then marked with ConvertedLinks and the columns are emptied,
 // all in one transaction. An Other_Link_URL waits until a profile is current.
 void ConvertURLs(qint64 relativeId);
+// The same for every relative not yet converted, as set statements in one
+// transaction; run when a database opens.
+void ConvertAllURLs();
+// The same as ConvertURLs within the caller's transaction; a database error
+// passes to it.
+void StoreConvertedURLs(qint64 relativeId);
 
 }  // namespace Globals

@@ -20,10 +20,12 @@ double RoundToTenth(double value) { return std::round(value * 10.0) / 10.0; }
 
 std::optional<RowSet> ToOverlappingSegments(qint64 profileId, qint64 chr, double start,
                                             double end) {
-    return App::GetData(
-        "SELECT * FROM Matches WHERE ProfileId = ? AND Chr = ? AND Start_Point < ? AND "
-        "End_Point > ?",
-        {profileId, chr, RoundToTenth(end), RoundToTenth(start)});
+    return App::GetData(QString("SELECT * FROM Matches WHERE ") + kOverlappingSegments,
+                        OverlappingSegmentsValues(profileId, chr, start, end));
+}
+
+QVariantList OverlappingSegmentsValues(qint64 profileId, qint64 chr, double start, double end) {
+    return {profileId, chr, RoundToTenth(end), RoundToTenth(start)};
 }
 
 double BasePairValue(const QString& sourceName, double value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 #include "db/RowSet.h"
@@ -21,6 +22,11 @@ double RoundToTenth(double value);
 // into the range with both ends rounded to a tenth: strictly, so a row that only
 // touches the range is not one. Nothing when no row qualifies.
 std::optional<RowSet> ToOverlappingSegments(qint64 profileId, qint64 chr, double start, double end);
+// The same rule as a condition on Matches for a statement of one's own, and
+// the four values it binds in order.
+inline constexpr const char* kOverlappingSegments =
+    "ProfileId = ? AND Chr = ? AND Start_Point < ? AND End_Point > ?";
+QVariantList OverlappingSegmentsValues(qint64 profileId, qint64 chr, double start, double end);
 // The megabases of a position read from an import file of the named source:
 // base pairs cut down to a tenth of a megabase when the source's files give
 // base pairs, otherwise (and for an unknown source) the value unchanged.

@@ -1,10 +1,13 @@
 #include "common/Triangulations.h"
 
+#include <mutex>
+
 #include "app/App.h"
 #include "common/Relationships.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/ListedIds.h"
+#include "db/Statement.h"
 
 namespace Globals {
 
@@ -51,6 +54,42 @@ bool isCoveredOneWay(qint64 relativeId1, qint64 relativeId2, qint64 chr, double 
             return true;
     }
     return false;
+}
+
+// A row of one of the listed relatives: its partner and the row's stretch.
+struct PairRow {
+    qint64 own;
+    qint64 partner;
+    qint64 chr;
+    double start;
+    double end;
+};
+
+// The rows of the relatives, each under each listed relative of it, only the
+// triangulations (Chr above 0) when asked; nothing after a failed read, which
+// is reported.
+std::optional<QVector<PairRow>> RowsOfRelatives(const QVector<qint64>& relativeIds,
+                                                bool triangulationsOnly, const char* context) {
+    QVector<PairRow> rows;
+    if (!App::isConnected || App::isClosing || !App::db || relativeIds.isEmpty()) return rows;
+    const QString onChromosome = triangulationsOnly ? " AND Chr > 0" : "";
+    try {
+        const std::lock_guard lock(App::db->Mutex());
+        const ListedIds listed(*App::db, relativeIds);
+        Statement read(*App::db, QString("SELECT RelativeId1, RelativeId2, Chr, Start_Point, "
+                                         "End_Point FROM Triangulations WHERE %1%3 UNION ALL "
+                                         "SELECT RelativeId2, RelativeId1, Chr, Start_Point, "
+                                         "End_Point FROM Triangulations WHERE %2%3")
+                                     .arg(ListedIds::InList("RelativeId1"),
+                                          ListedIds::InList("RelativeId2"), onChromosome));
+        while (read.Step())
+            rows.append({read.Integer(0), read.Integer(1), read.Integer(2), read.Double(3),
+                         read.Double(4)});
+    } catch (const DatabaseError& error) {
+        myDatabaseException(context, error, false);
+        return std::nullopt;
+    }
+    return rows;
 }
 
 }  // namespace
@@ -133,6 +172,37 @@ QSet<qint64> TriangulatedPartners(qint64 relativeId, qint64 chr, double start, d
                                 minimum))
             partners.insert(partner);
     }
+    return partners;
+}
+
+QVector<QSet<qint64>> TriangulatedPartners(const QVector<RelativeStretch>& stretches) {
+    QVector<QSet<qint64>> partners(stretches.size());
+    QVector<qint64> relatives;
+    for (const RelativeStretch& stretch : stretches) relatives.append(stretch.relativeId);
+    const std::optional<QVector<PairRow>> rows =
+        RowsOfRelatives(relatives, true, "TriangulatedPartners");
+    if (!rows) return partners;
+    QHash<std::pair<qint64, qint64>, QVector<int>> byChromosome;
+    for (int row = 0; row < rows->size(); ++row)
+        byChromosome[{rows->at(row).own, rows->at(row).chr}].append(row);
+    const double minimum = double(App::Options.OverlappingLength);
+    for (int index = 0; index < stretches.size(); ++index) {
+        const RelativeStretch& stretch = stretches.at(index);
+        for (const int row : byChromosome.value({stretch.relativeId, stretch.chr})) {
+            const PairRow& pair = rows->at(row);
+            if (pair.partner != stretch.relativeId &&
+                TriangulationCovers(pair.start, pair.end, stretch.start, stretch.end, minimum))
+                partners[index].insert(pair.partner);
+        }
+    }
+    return partners;
+}
+
+QHash<qint64, QSet<qint64>> ICWPartners(const QVector<qint64>& relativeIds) {
+    QHash<qint64, QSet<qint64>> partners;
+    for (const PairRow& row :
+         RowsOfRelatives(relativeIds, false, "ToICW").value_or(QVector<PairRow>()))
+        if (row.partner != row.own) partners[row.own].insert(row.partner);
     return partners;
 }
 

@@ -42,4 +42,19 @@ bool isTriangulated(qint64 relativeId1, qint64 relativeId2, qint64 chr, double s
 // relative on the segment; the relative itself is not among them.
 QSet<qint64> TriangulatedPartners(qint64 relativeId, qint64 chr, double start, double end);
 
+// A stretch of one relative's chromosome.
+struct RelativeStretch {
+    qint64 relativeId = -1;
+    qint64 chr = 0;
+    double start = 0;
+    double end = 0;
+};
+// TriangulatedPartners of each stretch, in its place, from one read of the rows
+// of all their relatives; every set empty after a failed read, which is reported.
+QVector<QSet<qint64>> TriangulatedPartners(const QVector<RelativeStretch>& stretches);
+// For each of the relatives, the partners that ToICW gives after the relative
+// itself, from one read; a relative without partners is left out, and so is
+// every one after a failed read, which is reported.
+QHash<qint64, QSet<qint64>> ICWPartners(const QVector<qint64>& relativeIds);
+
 }  // namespace Globals

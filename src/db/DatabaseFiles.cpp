@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstring>
 
 #include "db/CipherPages.h"
 #include "db/Database.h"
@@ -37,6 +38,19 @@ bool CopyToPartial(const QString& source, const QString& partial) {
     if (QFile::copy(source, partial)) return true;
     QFile::remove(partial);
     return false;
+}
+
+// Whether the two files hold the same bytes.
+bool SameContents(const QString& one, const QString& other) {
+    QFile a(one);
+    QFile b(other);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = a.size();
+    if (b.size() != size) return false;
+    if (size == 0) return true;
+    const uchar* first = a.map(0, size);
+    const uchar* second = b.map(0, size);
+    return first && second && std::memcmp(first, second, size_t(size)) == 0;
 }
 
 // Replaces the destination in one step.
@@ -87,8 +101,7 @@ bool IsUsableDatabase(const QString& path, const QByteArray& key) {
     }
 }
 
-bool CopyDatabaseFile(const QString& source, const QString& destination, const QByteArray& key,
-                      QString& error) {
+bool CopyDatabaseFile(const QString& source, const QString& destination, QString& error) {
     const QString partial = PartialFile(destination);
     if (!CopyToPartial(source, partial)) {
         error = QString("cannot write %1").arg(partial);
@@ -96,17 +109,8 @@ bool CopyDatabaseFile(const QString& source, const QString& destination, const Q
     }
     QFile::setPermissions(partial, kOwnerFile);
     CipherPages::Carry(source, partial);
-    bool checked = false;
-    {
-        Database copy(partial);
-        try {
-            checked = copy.Connect(key) && copy.QuickCheck() == "ok";
-        } catch (const DatabaseError& failure) {
-            error = failure.Message();
-        }
-    }
-    if (!checked) {
-        if (error.isEmpty()) error = "the copy does not open as a database";
+    if (!SameContents(source, partial)) {
+        error = QString("the copy %1 differs from %2").arg(partial, source);
         QFile::remove(partial);
         return false;
     }

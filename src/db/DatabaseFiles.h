@@ -14,11 +14,10 @@ bool CopyFileOrFolder(const QString& source, const QString& destination);
 // True when the file opens with the key, passes the quick check and holds the
 // tables every database of the program has.
 bool IsUsableDatabase(const QString& path, const QByteArray& key);
-// Copies a database file through a temporary file that is checked (it opens
-// with the key and passes the quick check) before it replaces the destination,
-// so a failed copy leaves the destination as it was.
-bool CopyDatabaseFile(const QString& source, const QString& destination, const QByteArray& key,
-                      QString& error);
+// Copies a database file through a temporary file that is read back and
+// compared with the source before it replaces the destination, so a failed
+// copy leaves the destination as it was. The source must not change meanwhile.
+bool CopyDatabaseFile(const QString& source, const QString& destination, QString& error);
 // Why a database file did not open or could not be brought up to date, in words
 // for the user, from the engine's error.
 QString OpenFailureReason(const QString& path, const DatabaseError& error);

@@ -44,7 +44,7 @@ bool RowSet::HasColumn(const QString& name) const {
 }
 
 QVariant RowSet::Value(int index) const {
-    if (AfterLastRow()) throw DatabaseError(SQLITE_RANGE, "No current row");
+    if (BeforeFirstRow() || AfterLastRow()) throw DatabaseError(SQLITE_RANGE, "No current row");
     const auto staged = m_staged.constFind(index);
     if (staged != m_staged.constEnd()) return staged.value();
     return m_rows.at(m_current).at(index);
@@ -88,7 +88,7 @@ bool RowSet::Boolean(const QString& name) const {
 }
 
 void RowSet::SetValue(const QString& name, const QVariant& value) {
-    if (AfterLastRow()) throw DatabaseError(SQLITE_RANGE, "No current row");
+    if (BeforeFirstRow() || AfterLastRow()) throw DatabaseError(SQLITE_RANGE, "No current row");
     m_staged.insert(IndexOf(name), value);
 }
 

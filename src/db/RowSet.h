@@ -16,8 +16,11 @@ public:
     RowSet(Database& db, Statement& statement);
 
     bool AfterLastRow() const { return m_current >= m_rows.size(); }
+    bool BeforeFirstRow() const { return m_current < 0; }
     void MoveToNextRow() { ++m_current; }
+    void MoveToPreviousRow() { --m_current; }
     void MoveToFirstRow() { m_current = 0; }
+    void MoveToLastRow() { m_current = m_rows.size() - 1; }
     int RowCount() const { return m_rows.size(); }
     int ColumnCount() const { return m_names.size(); }
     QString ColumnName(int index) const { return m_names.at(index); }

@@ -1,6 +1,9 @@
 #include "import/SourceRows.h"
 
+#include <sqlite3.h>
+
 #include "app/App.h"
+#include "common/Colors.h"
 #include "common/CascadingDeletes.h"
 #include "common/RecordAccess.h"
 #include "common/SourceLookups.h"
@@ -97,6 +100,30 @@ std::optional<QVector<qint64>> RemoveSource(const QString& name, qint64 sourceCo
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("RemoveSource", error, false);
         return std::nullopt;
+    }
+}
+
+std::optional<QVector<ColoredSource>> ColoredSources() {
+    std::optional<RowSet> rows = App::GetData("SELECT * FROM Sources ORDER BY Id");
+    if (!rows) return std::nullopt;
+    QVector<ColoredSource> sources;
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        if (rows->Integer("SourceCode") > 0)
+            sources.append({rows->Integer("Id"), rows->Text("SourceName"), rows->Text("ColorMe")});
+    }
+    return sources;
+}
+
+bool StoreColor(qint64 id, const QColor& color) {
+    if (!Globals::DatabaseReady()) return false;
+    try {
+        std::lock_guard lock(App::db->Mutex());
+        App::db->Execute("UPDATE Sources SET ColorMe = ? WHERE Id = ?",
+                         {Globals::ColorToText(color), id});
+        return sqlite3_changes(App::db->Handle()) > 0;
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("SourceListBox/CellClick", error, false);
+        return false;
     }
 }
 

@@ -30,4 +30,17 @@ bool IsShortNameInUse(const QString& shortName);
 // nothing is removed.
 std::optional<QVector<qint64>> RemoveSource(const QString& name, qint64 sourceCode);
 
+// A source as the colour list shows it: its row, name and stored colour text.
+struct ColoredSource {
+    qint64 Id = -1;
+    QString SourceName;
+    QString ColorMe;
+};
+// Every source of code 1 or more, in stored order; nullopt when none could be
+// read (no rows, no database, or a failed read, reported).
+std::optional<QVector<ColoredSource>> ColoredSources();
+// Writes the colour of the source with that Id; false when no such row exists
+// or the write failed (reported).
+bool StoreColor(qint64 id, const QColor& color);
+
 }  // namespace SourceRows

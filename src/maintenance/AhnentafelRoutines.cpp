@@ -1,6 +1,7 @@
 #include "maintenance/AhnentafelRoutines.h"
 
 #include <QVector>
+#include <functional>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -8,6 +9,8 @@
 #include "common/RecordLookups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/ListedIds.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 
 namespace AhnentafelRoutines {
@@ -50,6 +53,27 @@ bool NameTrees(const QVector<qint64>& relatives, bool all) {
     return true;
 }
 
+// Runs the work in one transaction when the query counts any row; false
+// without one.
+bool RunWhenAny(const char* countQuery, const std::function<void()>& work) {
+    Transaction transaction(*App::db);
+    if (Statement(*App::db, countQuery).FirstInteger().value_or(0) == 0) return false;
+    work();
+    transaction.Commit();
+    return true;
+}
+
+// The relatives whose stored tree has neither a father's nor a mother's row.
+QVector<qint64> TreesWithoutParents() {
+    QVector<qint64> relatives;
+    Statement read(*App::db,
+                   "SELECT DISTINCT RelativeId FROM Ahnentafel AS a WHERE NOT EXISTS (SELECT 1 "
+                   "FROM Ahnentafel AS p WHERE p.RelativeId = a.RelativeId AND p.Sequence IN "
+                   "(2, 3))");
+    while (read.Step()) relatives.append(read.Integer(0));
+    return relatives;
+}
+
 }  // namespace
 
 void AssignAhnentafelGroupNames(bool all) {
@@ -72,6 +96,52 @@ void AssignAhnentafelGroupNames(bool all) {
         Globals::myDatabaseException("AssignAhnentafelGroupNames", error, false);
     }
     Globals::SetPointerCursor();
+}
+
+void LockAhnentafels() {
+    if (!Globals::YesNo("Lock Ahnentafels?", "Do you want lock all Relative Ahnentafels?",
+                        "If yes, this will prevent future imports from automatically updating the "
+                        "Ahnentafel.  It does not affect Relatives without Ahnentafels."))
+        return;
+    Globals::SetWaitCursor();
+    const bool found = RunWhenAny("SELECT count(*) FROM Ahnentafel WHERE Sequence = 1", [] {
+        App::db->Execute(
+            "UPDATE Relatives SET Ahnentafel_is_Locked = ? WHERE Id IN (SELECT RelativeId FROM "
+            "Ahnentafel WHERE Sequence = 1)",
+            {true});
+    });
+    Globals::ShowMsg(found ? "Ahnentafels Locked" : "None found");
+}
+
+void UnlockAhnentafels() {
+    if (!Globals::YesNo("Unlock Ahnentafels?", "Do you want unlock all Relative Ahnentafels?",
+                        "If yes, future imports may overwrite currently loaded Ahnentafels."))
+        return;
+    Globals::SetWaitCursor();
+    const bool found = RunWhenAny("SELECT count(*) FROM Relatives", [] {
+        App::db->Execute("UPDATE Relatives SET Ahnentafel_is_Locked = ?", {false});
+    });
+    Globals::ShowMsg(found ? "Ahnentafels Unlocked" : "None found");
+}
+
+void RemoveTreesWithoutParents() {
+    if (!Globals::YesNo("Cleanup Ahnentafels?",
+                        "Do you want remove all Relative Ahnentafels without Parents?",
+                        "If yes, ahnentafels will be deleted where there is not a sequence number "
+                        "of 2 or 3.  Backup first!"))
+        return;
+    Globals::SetWaitCursor();
+    qint64 removed = 0;
+    const bool found = RunWhenAny("SELECT count(*) FROM Ahnentafel", [&removed] {
+        const QVector<qint64> relatives = TreesWithoutParents();
+        const ListedIds listed(*App::db, relatives);
+        App::db->Execute("DELETE FROM Ahnentafel WHERE " + ListedIds::InList("RelativeId"));
+        App::db->Execute(
+            "UPDATE Relatives SET Ahnentafel_is_Locked = ? WHERE " + ListedIds::InList("Id"),
+            {false});
+        removed = relatives.size();
+    });
+    Globals::ShowMsg(found ? "Ahnentafels removed:  " + QString::number(removed) : "None found");
 }
 
 }  // namespace AhnentafelRoutines

@@ -8,4 +8,15 @@ namespace AhnentafelRoutines {
 // are not locked are named. Trees are found by their root rows (number 1).
 void AssignAhnentafelGroupNames(bool all);
 
+// Asks first; on Yes locks the tree of every relative with a root row.
+// Database errors are thrown with nothing changed.
+void LockAhnentafels();
+// Asks first; on Yes unlocks every relative's tree. Database errors are thrown
+// with nothing changed.
+void UnlockAhnentafels();
+// Asks first; on Yes deletes, whole, every tree that has neither person 2 nor
+// person 3, unlocks its relative and says how many trees went. Database errors
+// are thrown with nothing deleted, counted or unlocked.
+void RemoveTreesWithoutParents();
+
 }  // namespace AhnentafelRoutines

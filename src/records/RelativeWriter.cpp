@@ -148,6 +148,7 @@ void Relative::InsertRelative() {
          NoDoubleQuote(Email), NoDoubleQuote(Phone), DataSource, NoDoubleQuote(Short_Note),
          NoDoubleQuote(Research_Notes), Status, Globals::toMMDDYYYY(), Side, false, true, hasHint,
          UserDefined});
+    if (!Research_Notes.isEmpty()) Writer::ConvertOldNotes();
 }
 
 void Relative::CompleteRelative(const RowSet& stored) {
@@ -177,7 +178,8 @@ void Relative::CompleteRelative(const RowSet& stored) {
 }
 
 void Relative::SaveLinks() {
-    if (!Family_Tree.isEmpty()) Globals::StoreTreeLink(Id, DataSource, Family_Tree, false);
+    if (!Family_Tree.isEmpty())
+        Globals::StoreTreeLink(Id, DataSource, Family_Tree, Globals::TreeLinkMode::AddOnly);
     if (!OtherLink.isEmpty())
         Globals::StoreProfileLink(Id, ProfileId, DataSource, OtherLink, false);
 }

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "common/Dates.h"
+#include "common/NotePages.h"
 #include "common/Relationships.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
@@ -67,6 +68,9 @@ void WriterSession::Finish() {
         Globals::SummarizeSharedCMS(m_recount.first(), false);
         m_noted.remove(m_recount.takeFirst());
     }
+    if (!m_oldNotesWritten || !m_db) return;
+    Globals::ConvertNotes(*m_db);
+    m_oldNotesWritten = false;
 }
 
 void WriterSession::NoteRecount(qint64 relativeId) {
@@ -245,6 +249,13 @@ void RecountTotals(qint64 relativeId) {
         session->NoteRecount(relativeId);
     else
         Globals::SummarizeSharedCMS(relativeId, false);
+}
+
+void ConvertOldNotes() {
+    if (WriterSession* session = WriterSession::Current())
+        session->NoteOldNotes();
+    else
+        Globals::ConvertNotes(OpenDatabase());
 }
 
 QString FailureWord(const QString& context, const DatabaseError& error) {

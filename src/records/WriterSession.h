@@ -34,10 +34,13 @@ public:
     // The open session of this thread, or nullptr.
     static WriterSession* Current();
 
-    // Recounts the totals of the relatives noted so far. A database error
-    // passes to the caller; the relatives not yet recounted stay noted.
+    // Recounts the totals of the relatives noted so far and converts the old
+    // notes texts written. A database error passes to the caller; the
+    // relatives not yet recounted stay noted.
     void Finish();
     void NoteRecount(qint64 relativeId);
+    // An old single notes text was written: Finish turns it into a note page.
+    void NoteOldNotes() { m_oldNotesWritten = true; }
     // The statement of that text on the session's connection, prepared at its
     // first use. The caller holds the connection's lock while it uses it.
     Statement& Prepared(const QString& sql);
@@ -71,6 +74,7 @@ private:
     QHash<QString, PreparedStatement> m_statements;
     QVector<qint64> m_recount;  // in the order first noted
     QSet<qint64> m_noted;
+    bool m_oldNotesWritten = false;
     QHash<QPair<QString, qint64>, qint64> m_relativeIds;
     QHash<qint64, QString> m_relativeNames;
     qint64 m_rollbacksSeen = 0;
@@ -137,6 +141,9 @@ QString Today();
 // The relative's segment totals are recounted: by the session when one is
 // open, at once otherwise.
 void RecountTotals(qint64 relativeId);
+// An old single notes text of a relative was written: it becomes a note page
+// when the session finishes, at once without a session.
+void ConvertOldNotes();
 // The outcome word of a write that a database error stopped: "Database Error: "
 // and the message. While no import runs the error is also shown under the
 // context; during an import the caller logs the word with its line.

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "common/Lists.h"
+#include "common/ProfileLookups.h"
 #include "common/RelativeTotals.h"
 #include "common/Sides.h"
 #include "common/TextHelpers.h"
@@ -139,7 +140,8 @@ QString StoreGroupAndSide(const QVector<qint64>& relativeIds, const QString& fam
     return code;
 }
 
-void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX) {
+void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX,
+                     bool replaceRelationship) {
     Globals::RegisterFollowedRelationship(*App::db);
     const ListedIds listed(*App::db, relativeIds);
     App::db->Execute(
@@ -164,11 +166,13 @@ void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX) {
         "(SELECT t.%1 FROM temp.SharedTotals t WHERE t.RelativeId = RelativeToProfile.RelativeId "
         "AND t.ProfileId = RelativeToProfile.ProfileId)";
     App::db->Execute(
-        QString("UPDATE RelativeToProfile SET Relationship = FollowedRelationship(Relationship, "
-                "IFNULL(DNA_Shared, 0), %1), Segments = %2, DNA_Shared = CASE WHEN %1 > 0 THEN "
-                "%1 ELSE DNA_Shared END, Largest_Segment = CASE WHEN %3 > 0 THEN %3 ELSE "
+        QString("UPDATE RelativeToProfile SET Relationship = CASE WHEN ? AND %1 > 0 THEN "
+                "FollowedRelationship('', 0, %1) ELSE FollowedRelationship(Relationship, "
+                "IFNULL(DNA_Shared, 0), %1) END, Segments = %2, DNA_Shared = CASE WHEN %1 > 0 "
+                "THEN %1 ELSE DNA_Shared END, Largest_Segment = CASE WHEN %3 > 0 THEN %3 ELSE "
                 "Largest_Segment END WHERE EXISTS %2")
-            .arg(total.arg("Total"), total.arg("Segments"), total.arg("Largest")));
+            .arg(total.arg("Total"), total.arg("Segments"), total.arg("Largest")),
+        {replaceRelationship});
     App::db->Execute("DELETE FROM temp.SharedTotals");
 }
 
@@ -189,11 +193,15 @@ QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanU
         "UPDATE Relatives SET Relative_Name = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
         "Relatives.Id) WHERE " +
         ListedIds::InList("Id"));
+    StoreListedSegmentNames();
+    return names;
+}
+
+void StoreListedSegmentNames() {
     App::db->Execute(
         "UPDATE Matches SET Relative_Name = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
         "Matches.RelativeId) WHERE " +
         kListed);
-    return names;
 }
 
 TreeLists ListsFromTree(const QVector<TreePerson>& tree) {
@@ -261,6 +269,16 @@ QSet<qint64> ProfilePersons(const QVector<qint64>& relativeIds) {
     return QSet<qint64>(persons.cbegin(), persons.cend());
 }
 
+QVector<qint64> Deletable(const QVector<qint64>& relativeIds) {
+    const QSet<qint64> persons = ProfilePersons(relativeIds);
+    if (persons.isEmpty()) return relativeIds;
+    Globals::TellProfileRelative();
+    QVector<qint64> deletable;
+    for (const qint64 id : relativeIds)
+        if (!persons.contains(id)) deletable.append(id);
+    return deletable;
+}
+
 BelowThreshold ReadBelowThreshold(const QVector<qint64>& relativeIds, qint64 profileId,
                                   double threshold) {
     const ListedIds listed(*App::db, relativeIds);
@@ -293,6 +311,13 @@ WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 p
         group.append(rows.Value(0).toLongLong());
     }
     return without;
+}
+
+QVector<qint64> ReadWithoutAnySegments(const QVector<qint64>& relativeIds) {
+    const ListedIds listed(*App::db, relativeIds);
+    return ReadIds("SELECT l.Id FROM temp.ListedIds l WHERE NOT EXISTS (SELECT 1 FROM Matches m "
+                   "WHERE m.RelativeId = l.Id)",
+                   {});
 }
 
 void DetachRelatives(const QVector<qint64>& relativeIds, qint64 profileId) {

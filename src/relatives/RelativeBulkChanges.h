@@ -50,13 +50,16 @@ QString StoreGroupAndSide(const QVector<qint64>& relativeIds, const QString& fam
 
 // Recounts the segments, shared cM and largest segment of each relative with
 // every profile it has counted segments with (chromosome 23 only with
-// includeX), with the relationship following the new total; a missing link row
-// is added.
-void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX);
+// includeX), with the relationship following the new total, or with
+// replaceRelationship the band of a total above 0; a missing link row is added.
+void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX,
+                     bool replaceRelationship = false);
 
 // Cleans the names of the relatives that have a row, in their rows and in
 // every segment's copy; gives the names stored.
 QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanUp cleanUp);
+// Every segment of a relative in temp.ListedIds gets the name listed as its Value1.
+void StoreListedSegmentNames();
 
 // One person of a relative's tree.
 struct TreePerson {
@@ -82,6 +85,9 @@ void RemoveTrees(const QVector<qint64>& relativeIds);
 
 // Those of the relatives that are a profile's own person.
 QSet<qint64> ProfilePersons(const QVector<qint64>& relativeIds);
+// The relatives that may be deleted: a profile's own person stays, and the
+// user is told so once. Asks nothing, so call it outside a transaction.
+QVector<qint64> Deletable(const QVector<qint64>& relativeIds);
 // The relatives whose total with the profile lies below the threshold, split by
 // whether the profile is their only one; relatives without a link row to the
 // profile are left out.
@@ -98,6 +104,8 @@ struct WithoutSegments {
     QVector<qint64> otherProfilesOnly;
 };
 WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 profileId);
+// The relatives without a segment under any profile; hidden segments count.
+QVector<qint64> ReadWithoutAnySegments(const QVector<qint64>& relativeIds);
 // Deletes the relatives' segments with the profile and their link rows to it.
 void DetachRelatives(const QVector<qint64>& relativeIds, qint64 profileId);
 

@@ -208,10 +208,10 @@ QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeId
         const std::lock_guard lock(App::db->Mutex());
         const ListedIds listed(*App::db, relativeIds);
         const QString among = "SELECT Id FROM temp.ListedIds";
+        // The listed Ids lead, so that a few of many relatives are looked up, not scanned for.
         const QString sql = kListColumns + "1, " + kNeedsRecount +
-                            " FROM Relatives r LEFT JOIN RelativeToProfile p ON p.RelativeId = "
-                            "r.Id AND p.ProfileId = ? WHERE r.Id IN (" +
-                            among + ")";
+                            " FROM temp.ListedIds l CROSS JOIN Relatives r ON r.Id = l.Id LEFT "
+                            "JOIN RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ?";
         AppendEntries(ReadListMaps(profileId, among), profileId, sql, {profileId}, entries,
                       positions);
     }

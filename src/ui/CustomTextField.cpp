@@ -1,5 +1,6 @@
 #include "ui/CustomTextField.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 CustomTextField::CustomTextField(QWidget* parent) : HoverHelpControl<QLineEdit>(parent) {}
@@ -7,4 +8,11 @@ CustomTextField::CustomTextField(QWidget* parent) : HoverHelpControl<QLineEdit>(
 void CustomTextField::keyReleaseEvent(QKeyEvent* event) {
     HoverHelpControl<QLineEdit>::keyReleaseEvent(event);
     emit KeyUp(event->text());
+}
+
+void CustomTextField::focusOutEvent(QFocusEvent* event) {
+    HoverHelpControl<QLineEdit>::focusOutEvent(event);
+    // A message box or menu taking the focus is no move to another control.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit LostFocus();
 }

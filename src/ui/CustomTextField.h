@@ -14,7 +14,10 @@ public:
 signals:
     // A key was released in the field; the key's text ("\r" for Return).
     void KeyUp(const QString& key);
+    // The field lost the focus to another control of its window.
+    void LostFocus();
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };

@@ -116,7 +116,7 @@ int ListBoxModel::AddKeyedRow(qint64 key) {
 }
 
 qint64 ListBoxModel::RowKey(int row) const {
-    if (row < 0 || row >= m_rows.size()) return -1;
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).edited) return -1;
     return m_rows.at(row).key;
 }
 
@@ -180,7 +180,7 @@ QString ListBoxModel::Cell(int row, int column) const {
 void ListBoxModel::SetCell(int row, int column, const QString& text) {
     if (!IsCell(row, column)) return;
     Cells(row);
-    m_rows[row].key = -1;
+    m_rows[row].edited = true;
     QVector<QString>& cells = m_rows[row].cells;
     if (cells.size() <= column) cells.resize(column + 1);
     cells[column] = text;
@@ -229,7 +229,11 @@ void ListBoxModel::SetCellCheck(int row, int column, bool ticked) {
 
 QString ListBoxModel::CellToolTip(int row, int column) const {
     if (!IsCell(row, column)) return {};
-    return m_rows.at(row).toolTips.value(column);
+    const Row& stored = m_rows.at(row);
+    const auto set = stored.toolTips.constFind(column);
+    if (set != stored.toolTips.cend()) return *set;
+    if (stored.key < 0 || !m_buildToolTip) return {};
+    return m_buildToolTip(stored.key, column);
 }
 
 void ListBoxModel::SetCellToolTip(int row, int column, const QString& text) {

@@ -22,6 +22,8 @@ public:
     using RowComparer = std::function<int(int first, int second)>;
     // The cells of a row added by its key.
     using RowBuilder = std::function<QStringList(qint64 key)>;
+    // The tool tip of a cell of a row added by its key, when none was set.
+    using ToolTipBuilder = std::function<QString(qint64 key, int column)>;
 
     explicit ListBoxModel(QObject* parent = nullptr);
 
@@ -49,6 +51,7 @@ public:
     // Appends a row and gives its index.
     int AddRow(const QStringList& cells);
     void SetRowBuilder(RowBuilder build) { m_build = std::move(build); }
+    void SetToolTipBuilder(ToolTipBuilder build) { m_buildToolTip = std::move(build); }
     // Appends a row whose cells the row builder makes from the key when they
     // are first read, and gives its index.
     int AddKeyedRow(qint64 key);
@@ -95,6 +98,8 @@ private:
         mutable QVector<QString> cells;
         qint64 key = -1;
         mutable bool unbuilt = false;
+        // A cell was set, so the cells may no longer be the key's.
+        bool edited = false;
         QVariant tag;
         QHash<int, QVariant> cellTags;
         QHash<int, QString> editTexts;
@@ -110,6 +115,7 @@ private:
 
     QVector<Row> m_rows;
     RowBuilder m_build;
+    ToolTipBuilder m_buildToolTip;
     int m_published = 0;
     bool m_publishPending = false;
     int m_columnCount = 1;

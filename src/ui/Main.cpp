@@ -18,6 +18,7 @@
 #include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
+#include "reports/ui/ConfirmAncestors.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "segments/ui/SegmentContainer.h"
 #include "segments/ui/SegmentMapContainer.h"
@@ -363,6 +364,12 @@ void Main::AnalyzeDatabase() {
 }
 
 void Main::closeEvent(QCloseEvent* event) {
+    // Unsaved report text is asked about as the report's own Close does.
+    auto* report = qobject_cast<ConfirmAncestors*>(App::ConfirmAncestorsWindow.data());
+    if (report && !report->CloseAsked()) {
+        event->ignore();
+        return;
+    }
     Event_Close();
     event->accept();
 }

@@ -201,6 +201,8 @@ private:
     void BuildPages(const MainPageFactory& pages);
     void SelectPage(int page);
     void TellPagesOfProfile();
+    // The confirmation report window closes, asking about unsaved changes first.
+    void CloseConfirmationReport();
     void ResetVisiblePage();
     void AddProfileRows();
     void AnalyzeDatabase();

@@ -44,6 +44,8 @@ void Main::AddMenuHandlers() {
 bool Main::NewMenu_Action() {
     if (RefusedDuringImport()) return false;
     m_optionsPage->AskToSaveLetters();
+    // Asked about while its report can still be saved to the database it came from.
+    CloseConfirmationReport();
     const QString file = App::SelectDatabaseDialog("New", true);
     if (file.isEmpty()) {
         Globals::ShowMsg("New database cancelled");
@@ -62,6 +64,8 @@ bool Main::NewMenu_Action() {
 bool Main::OpenMenu_Action() {
     if (RefusedDuringImport()) return false;
     m_optionsPage->AskToSaveLetters();
+    // Asked about while its report can still be saved to the database it came from.
+    CloseConfirmationReport();
     const QString file = App::SelectDatabaseDialog("Open", true);
     if (file.isEmpty()) {
         Globals::ShowMsg("Open database cancelled");
@@ -99,6 +103,8 @@ bool Main::SaveAs_Action() {
 bool Main::RestoreDatabase_Action() {
     if (RefusedDuringImport()) return false;
     m_optionsPage->AskToSaveLetters();
+    // Asked about while its report can still be saved to the database it came from.
+    CloseConfirmationReport();
     const QString target = App::Options.dbFolder;
     const QString file = App::SelectDatabaseDialog("Restore", false);
     if (file.isEmpty()) {

@@ -33,6 +33,8 @@ void Main::btnRelativeDetail_MouseUp(int, int) {
 
 void Main::btnAncestors_MouseUp(int, int) {
     if (QWidget* confirmation = App::ConfirmAncestorsWindow) {
+        // Going to a relative hid it.
+        confirmation->show();
         confirmation->raise();
         confirmation->activateWindow();
         return;

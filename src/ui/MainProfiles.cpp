@@ -8,6 +8,7 @@
 #include "db/DatabaseError.h"
 #include "options/ui/OptionsContainer.h"
 #include "relatives/ui/RelativeContainer.h"
+#include "reports/ui/ConfirmAncestors.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "segments/ui/SegmentContainer.h"
@@ -96,7 +97,14 @@ void Main::myProfile_Change() {
     TellPagesOfProfile();
 }
 
+void Main::CloseConfirmationReport() {
+    if (auto* report = qobject_cast<ConfirmAncestors*>(App::ConfirmAncestorsWindow.data()))
+        report->CloseForProfileChange();
+}
+
 void Main::TellPagesOfProfile() {
+    // Its lists belong to the profile being left.
+    CloseConfirmationReport();
     m_matchPage->OnProfileChange();
     m_detailedList->OnProfileChange();
     m_optionsPage->OnProfileChange();

@@ -92,6 +92,8 @@ TEST_F(DatabaseCopiesTest, NewRefusesTheOpenDatabaseHoweverItIsTyped) {
 
 TEST_F(DatabaseCopiesTest, BackupWritesACheckedCopyAndKeepsWorking) {
     const QString backup = InData("Backups/Family_Backup_x.sqlite");
+    // The connection stays open through the copy: its temporary table survives.
+    App::db->Execute("CREATE TEMP TABLE Marker (Id INTEGER)");
     platform.fileNames = {backup};
     const QString chosen = App::SelectDatabaseDialog("Backup", false);
     ASSERT_EQ(chosen, backup);
@@ -107,6 +109,7 @@ TEST_F(DatabaseCopiesTest, BackupWritesACheckedCopyAndKeepsWorking) {
     App::CopyDatabase("Family.sqlite backed up", {}, backup, false);
     EXPECT_EQ(NameIn(backup, Globals::DatabaseKey()), "Anne");
     EXPECT_FALSE(QFileInfo::exists(backup + ".partial"));
+    EXPECT_NO_THROW(App::db->Query("SELECT count(*) FROM Marker"));
 }
 
 TEST_F(DatabaseCopiesTest, RestoreRefusesFilesThatAreNotOurDatabases) {

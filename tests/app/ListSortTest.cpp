@@ -16,7 +16,8 @@ TEST(ListSortTest, ComparesNumbersByValueAndTextsIgnoringCase) {
         {"Baker", "adams", 1}, {"", "abc", -1},       {"5", "", 1},
         {"", "", 0},           {"  ", "", 0},         {"5", "abc", -1},
         {"abc", "5", 1},       {"12 cM", "9 cM", -1}, {"+4", "4", 0},
-        {"1-2", "1", 1},
+        {"1-2", "1", 1},       {"++4", "4", 1},       {"1,250,000.5", "1250000.5", 0},
+        {"\u0663", "3", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Globals::ListboxSort(c.first, c.second), c.result)
@@ -77,6 +78,13 @@ TEST(ListSortTest, SortsALargeMixedColumn) {
         }
     }
     EXPECT_EQ(seen.count(false), 0);
+}
+
+TEST(ListSortTest, TextSortComparesNumbersAsTextsIgnoringCase) {
+    EXPECT_EQ(Globals::TextSort("10", "9"), -1);
+    EXPECT_EQ(Globals::TextSort("Smith", "SMITH"), 0);
+    EXPECT_EQ(Globals::TextSort("b", "A"), 1);
+    EXPECT_EQ(Globals::TextSort("", "a"), -1);
 }
 
 }  // namespace

@@ -79,6 +79,34 @@ TEST_F(LinksTest, TreeLinkStoringFollowsTheAddressAndTheReplaceSwitch) {
     }
 }
 
+TEST_F(LinksTest, AUserEditReplacesTheStoredTreeLinkWhateverTheReplaceOption) {
+    const struct {
+        QString stored;  // empty: no stored link
+        QString url;
+        bool replaceData;
+        QStringList links;
+    } cases[] = {
+        {"", "http://\"a\"", false, {"Tree:-1:2:http://a"}},
+        {"old", "http://b", false, {"Tree:-1:2:http://b"}},
+        {"old", "http://b", true, {"Tree:-1:2:http://b"}},
+        {"old", "", false, {"Tree:-1:2:old"}},  // a blank edit removes nothing
+        {"old", " \t", true, {"Tree:-1:2:old"}},
+        {"", "", false, {}},
+    };
+    for (const auto& c : cases) {
+        App::db->Execute("DELETE FROM RelativeLinks");
+        if (!c.stored.isEmpty()) AddLink(5, -1, 2, c.stored, "Tree");
+        App::Options.ReplaceData = c.replaceData;
+        Globals::StoreTreeLink(5, 2, c.url, Globals::TreeLinkMode::UserEdit);
+        EXPECT_EQ(Links(), c.links) << c.stored.toStdString() << " + " << c.url.toStdString();
+    }
+    // What an import gives keeps the stored link, with the option on as well.
+    Globals::SaveFTLink(5, 2, "http://import", false);
+    EXPECT_EQ(Links(), QStringList({"Tree:-1:2:http://import"}));
+    Globals::SaveFTLink(5, 2, "http://later", false);
+    EXPECT_EQ(Links(), QStringList({"Tree:-1:2:http://import"}));
+}
+
 TEST_F(LinksTest, RemovingATreeLinkLeavesTheOtherSources) {
     AddLink(5, -1, 2, "ft", "Tree");
     AddLink(5, -1, 6, "mh", "Tree");
@@ -180,7 +208,7 @@ TEST_F(LinkConversionTest, OldColumnsBecomeLinksOnceAndAreEmptied) {
     Globals::ConvertURLs(5);  // a converted relative is left alone
     EXPECT_EQ(Links(), converted);
     EXPECT_EQ(RelativeColumns(), "http://new||kept|1");
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join("|").toStdString();
 }
 
 TEST_F(LinkConversionTest, TreeAddressesChooseTheirSourceByTheSiteTheyName) {

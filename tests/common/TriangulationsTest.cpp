@@ -109,4 +109,39 @@ TEST_F(TriangulationsTest, APairIsTriangulatedWhenARowOfItCoversTheSegment) {
     EXPECT_FALSE(Globals::isTriangulated(7, 9, 3, 5, 15));
 }
 
+TEST_F(TriangulationsTest, ManyStretchesGetTheirPartnersFromOneRead) {
+    AddRow(7, 7, 3, 10, 30, 10);  // a row pairing the relative with itself
+    AddRow(2, 7, 3, 11, 20, 8);
+    const QVector<Globals::RelativeStretch> stretches = {{7, 3, 12, 18}, {9, 3, 12, 18},
+                                                         {7, 3, 5, 14},  {7, 5, 41, 59},
+                                                         {7, 4, 12, 18}, {12, 3, 12, 18}};
+    const auto statementsFor = [](const QVector<Globals::RelativeStretch>& some) {
+        const StatementCounter counter(*App::db);
+        Globals::TriangulatedPartners(some);
+        return counter.CountBesidesListedIds();
+    };
+    EXPECT_EQ(statementsFor(stretches), statementsFor(stretches.mid(0, 1)));
+    const QVector<QSet<qint64>> partners = Globals::TriangulatedPartners(stretches);
+    ASSERT_EQ(partners.size(), stretches.size());
+    for (int index = 0; index < stretches.size(); ++index) {
+        const Globals::RelativeStretch& s = stretches.at(index);
+        EXPECT_EQ(partners.at(index),
+                  Globals::TriangulatedPartners(s.relativeId, s.chr, s.start, s.end))
+            << index;
+        EXPECT_FALSE(partners.at(index).contains(s.relativeId)) << index;
+    }
+    EXPECT_EQ(partners.at(0), QSet<qint64>({9, 2}));
+}
+
+TEST_F(TriangulationsTest, ICWPartnersAreToICWWithoutTheRelativeItself) {
+    AddRow(7, 7, 0, 0, 0, 0);
+    const QHash<qint64, QSet<qint64>> partners = Globals::ICWPartners({7, 9, 12, 7});
+    for (const qint64 relative : {7, 9, 12}) {
+        const QVector<qint64> icw = Globals::ToICW(relative).mid(1);
+        EXPECT_EQ(partners.value(relative), QSet<qint64>(icw.cbegin(), icw.cend())) << relative;
+    }
+    EXPECT_EQ(partners.value(7), QSet<qint64>({9, 4}));
+    EXPECT_FALSE(partners.contains(12));
+}
+
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(CipherPagesTest, ACheckedCopyIsFirstTriedWithItsSourcesPageSize) {
     const QString old = MakeFile("old.sqlite", true);
     const QString copy = PathOf("copy.sqlite");
     QString error;
-    ASSERT_TRUE(Globals::CopyDatabaseFile(old, copy, kKey, error)) << error.toStdString();
+    ASSERT_TRUE(Globals::CopyDatabaseFile(old, copy, error)) << error.toStdString();
     EXPECT_EQ(CipherPages::SizesToTry(copy),
               std::vector<int>({CipherPages::kOldFiles, CipherPages::kNewFiles}));
     EXPECT_EQ(CipherPages::SizesToTry(PathOf("never.sqlite")),

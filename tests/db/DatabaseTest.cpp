@@ -108,6 +108,15 @@ TEST_F(DatabaseTest, RowSetReadsByNameAndSavesEditsById) {
     rows.MoveToNextRow();
     EXPECT_TRUE(rows.AfterLastRow());
     EXPECT_THROW(rows.Text("Relative_Name"), DatabaseError);
+    // The cursor goes both ways and tells when it stands before the first row.
+    rows.MoveToLastRow();
+    EXPECT_EQ(rows.Text("Relative_Name"), "Renamed");
+    rows.MoveToPreviousRow();
+    EXPECT_FALSE(rows.BeforeFirstRow());
+    rows.MoveToPreviousRow();
+    EXPECT_TRUE(rows.BeforeFirstRow());
+    EXPECT_FALSE(rows.AfterLastRow());
+    EXPECT_THROW(rows.Text("Relative_Name"), DatabaseError);
 
     RowSet again = db.Query("SELECT Relative_Name FROM Relatives WHERE Id = 2");
     EXPECT_EQ(again.Text("Relative_Name"), "Renamed");

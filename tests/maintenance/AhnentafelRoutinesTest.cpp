@@ -1,3 +1,4 @@
+#include "db/DatabaseError.h"
 #include "maintenance/AhnentafelRoutines.h"
 #include "records/WriterFixture.h"
 
@@ -109,6 +110,87 @@ TEST_F(AhnentafelRoutinesTest, AFailedLockIsShownAndNotReportedAsFinished) {
     EXPECT_EQ(platform.messages, QStringList({"dbExecute Database Error: refused"}));
     EXPECT_EQ(RootGroup(5), "Smith-Doe") << "the names written before stay";
     EXPECT_FALSE(IsLocked(5));
+}
+
+TEST_F(AhnentafelRoutinesTest, LockAndUnlockEveryTree) {
+    AddRelatives({7});  // no tree
+    App::db->Execute("DELETE FROM Ahnentafel WHERE RelativeId = 6 AND Sequence = 1");
+    AnswerYes();
+    AhnentafelRoutines::LockAhnentafels();
+    EXPECT_EQ(platform.questions.at(0).title, "Lock Ahnentafels?");
+    EXPECT_EQ(platform.messages, QStringList({"Ahnentafels Locked"}));
+    EXPECT_TRUE(IsLocked(5));
+    EXPECT_TRUE(IsLocked(6)) << "it was locked before";
+    EXPECT_FALSE(IsLocked(7));
+
+    AnswerYes();
+    AhnentafelRoutines::UnlockAhnentafels();
+    EXPECT_EQ(platform.questions.at(1).title, "Unlock Ahnentafels?");
+    EXPECT_EQ(platform.messages.last(), "Ahnentafels Unlocked");
+    EXPECT_EQ(Count("Relatives", "Ahnentafel_is_Locked"), 0);
+
+    AhnentafelRoutines::LockAhnentafels();  // answered No
+    EXPECT_FALSE(IsLocked(5));
+    EXPECT_EQ(platform.messages.size(), 2);
+}
+
+TEST_F(AhnentafelRoutinesTest, LockAndUnlockFindNothingToDo) {
+    App::db->Execute("DELETE FROM Ahnentafel WHERE Sequence = 1");
+    AnswerYes();
+    AhnentafelRoutines::LockAhnentafels();
+    EXPECT_FALSE(IsLocked(5));
+    App::db->Execute("DELETE FROM Ahnentafel");
+    App::db->Execute("DELETE FROM Relatives");
+    AnswerYes();
+    AhnentafelRoutines::UnlockAhnentafels();
+    EXPECT_EQ(platform.messages, QStringList({"None found", "None found"}));
+}
+
+TEST_F(AhnentafelRoutinesTest, TreesWithoutAParentRowAreRemovedWhole) {
+    App::db->Execute("DELETE FROM Ahnentafel");
+    const struct {
+        qint64 relative;
+        QVector<qint64> numbers;
+        bool kept;
+    } trees[] = {
+        {5, {1, 2}, true},        {6, {1, 3, 7}, true}, {7, {1}, false},
+        {8, {1, 4, 5, 9}, false}, {9, {4, 6}, false},
+    };
+    for (const auto& tree : trees) {
+        if (tree.relative > 6) AddRelatives({tree.relative});
+        App::db->Execute("UPDATE Relatives SET Ahnentafel_is_Locked = 1 WHERE Id = ?",
+                         {tree.relative});
+        for (const qint64 number : tree.numbers)
+            Add("Ahnentafel", {{"RelativeId", tree.relative}, {"Sequence", number}});
+    }
+    AnswerYes();
+    AhnentafelRoutines::RemoveTreesWithoutParents();
+    EXPECT_EQ(platform.questions.at(0).title, "Cleanup Ahnentafels?");
+    EXPECT_EQ(platform.messages, QStringList({"Ahnentafels removed:  3"}));
+    for (const auto& tree : trees) {
+        EXPECT_EQ(Count("Ahnentafel", "RelativeId = ?", {tree.relative}),
+                  tree.kept ? tree.numbers.size() : 0)
+            << tree.relative;
+        EXPECT_EQ(IsLocked(tree.relative), tree.kept) << tree.relative;
+    }
+
+    AnswerYes();
+    AhnentafelRoutines::RemoveTreesWithoutParents();
+    EXPECT_EQ(platform.messages.last(), "Ahnentafels removed:  0");
+    App::db->Execute("DELETE FROM Ahnentafel");
+    AnswerYes();
+    AhnentafelRoutines::RemoveTreesWithoutParents();
+    EXPECT_EQ(platform.messages.last(), "None found");
+}
+
+TEST_F(AhnentafelRoutinesTest, AFailedRemovalIsNeitherCountedNorUnlocked) {
+    App::db->Execute("DELETE FROM Ahnentafel WHERE RelativeId = 6 AND Sequence > 1");
+    RefuseWrites("Ahnentafel");
+    AnswerYes();
+    EXPECT_THROW(AhnentafelRoutines::RemoveTreesWithoutParents(), DatabaseError);
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(Count("Ahnentafel", "RelativeId = 6"), 1);
+    EXPECT_TRUE(IsLocked(6));
 }
 
 }  // namespace

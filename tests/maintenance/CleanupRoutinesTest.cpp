@@ -2,46 +2,22 @@
 #include "db/Transaction.h"
 #include "maintenance/CleanupRoutines.h"
 #include "records/FalsePositive.h"
-#include "records/WriterFixture.h"
+#include "maintenance/RoutineFixture.h"
 
 namespace {
 
 using CleanupRoutines::ReviewRow;
 
-class CleanupRoutinesTest : public WriterFixture {
+class CleanupRoutinesTest : public RoutineFixture {
   protected:
     void SetUp() override {
-        WriterFixture::SetUp();
+        RoutineFixture::SetUp();
         AddRelatives({5, 6, 7});
         App::FalsePositives.clear();
     }
     void TearDown() override {
         App::FalsePositives.clear();
-        WriterFixture::TearDown();
-    }
-
-    struct Segment {
-        qint64 relativeId = 5;
-        qint64 profileId = 1;
-        qint64 chr = 7;
-        double start = 10.0;
-        double end = 20.0;
-        double cms = 8.0;
-        qint64 snps = 900;
-    };
-
-    static qint64 AddSegment(const Segment& segment) {
-        return Add("Matches", {{"ProfileId", segment.profileId},
-                               {"Profile_Name", QString("P%1").arg(segment.profileId)},
-                               {"RelativeId", segment.relativeId},
-                               {"Relative_Name", QString("R%1").arg(segment.relativeId)},
-                               {"Match_Source", 1},
-                               {"Chr", segment.chr},
-                               {"Start_Point", segment.start},
-                               {"End_Point", segment.end},
-                               {"cMs", segment.cms},
-                               {"SNPs", segment.snps},
-                               {"isHidden", false}});
+        RoutineFixture::TearDown();
     }
 
     static qint64 AddTriangulation(qint64 relative1, qint64 relative2, qint64 chr, double start,
@@ -53,11 +29,6 @@ class CleanupRoutinesTest : public WriterFixture {
                                       {"End_Point", end},
                                       {"cMs", cms}});
     }
-
-    void AnswerYes(int times = 1) {
-        for (int i = 0; i < times; ++i) platform.answers.push_back(Platform::Answer::Action);
-    }
-    void AnswerNo() { platform.answers.push_back(Platform::Answer::Alternate); }
 
     static CleanupRoutines::Criteria AllOf(const QString& cms = "7", const QString& snps = "500",
                                            const QString& length = "2") {

@@ -43,7 +43,9 @@ TEST_F(RelativeWriterTest, ANewRelativeIsStoredWithItsKeysProfileLinkAndWebLinks
     EXPECT_EQ(stored.Text("Surname_List"), "Jones;Smith");
     EXPECT_EQ(stored.Text("Ethnicity"), "Irish" + Globals::EndOfLine() + "Scottish");
     EXPECT_EQ(stored.Text("Contact_Email"), "b@x.org");
-    EXPECT_EQ(stored.Text("Research_Notes"), "asked");
+    // The old single notes text becomes the relative's note page.
+    EXPECT_EQ(stored.Text("Research_Notes"), "");
+    EXPECT_EQ(Read("SELECT Research_Notes FROM RelativeNotes WHERE RelativeId = ?", {id}), "asked");
     EXPECT_EQ(stored.Integer("Data_Source"), 2);
     EXPECT_EQ(stored.Integer("Status"), 3);
     EXPECT_EQ(stored.Text("Status_Date"), QDate::currentDate().toString("MM/dd/yyyy"));

@@ -3,6 +3,7 @@
 #include "db/Transaction.h"
 #include "import/ImportWorker.h"
 #include "records/Match.h"
+#include "records/Relative.h"
 #include "records/WriterSession.h"
 
 namespace {
@@ -97,6 +98,24 @@ TEST_F(WriterSessionTest, AFailedRecountKeepsTheRelativeNoted) {
     App::db->Execute("DROP TRIGGER refuse_RelativeToProfile_INSERT");
     session.Finish();
     EXPECT_EQ(CountedSegments(), 1);
+}
+
+TEST_F(WriterSessionTest, AnOldNotesTextWrittenInASessionBecomesAPageWhenItFinishes) {
+    WriterSession session;
+    Relative person;
+    person.Relative_Name = "Ann Lee";
+    person.PrimaryKey = "K6";
+    person.DataSource = 2;
+    person.ProfileId = 1;
+    person.Research_Notes = "asked";
+    const qint64 id = person.AddRelativeToDatabase(false);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Count("RelativeNotes"), 0);
+    session.Finish();
+    EXPECT_EQ(Read("SELECT Research_Notes FROM RelativeNotes WHERE RelativeId = ?", {id}), "asked");
+    EXPECT_EQ(Read("SELECT Research_Notes FROM Relatives WHERE Id = ?", {id}), "");
+    session.Finish();
+    EXPECT_EQ(Count("RelativeNotes"), 1);
 }
 
 // Key lookups are answered from what the session found, and never outlive a

@@ -290,6 +290,24 @@ TEST_F(KeyedRowsTest, SettingACellKeepsTheOtherCellsAndEndsTheKey) {
     EXPECT_EQ(built, QVector<qint64>({2}));
 }
 
+TEST_F(KeyedRowsTest, ToolTipsComeFromTheKeyUnlessSetAndOutlastEdits) {
+    list.Model().SetToolTipBuilder([](qint64 key, int column) {
+        return column == 0 ? QString("tip %1").arg(key) : QString();
+    });
+    list.SetCellToolTip(1, 0, "set");
+    list.SetCell(2, 1, "edited");
+    EXPECT_EQ(list.CellToolTip(0, 0), "tip 3");
+    EXPECT_EQ(list.CellToolTip(1, 0), "set");
+    EXPECT_EQ(list.CellToolTip(2, 0), "tip 2") << "an edited row keeps its key's tip";
+    EXPECT_EQ(list.CellToolTip(0, 1), "");
+    QApplication::processEvents();
+    EXPECT_EQ(list.model()->index(0, 0).data(Qt::ToolTipRole), "tip 3");
+    EXPECT_FALSE(list.model()->index(0, 1).data(Qt::ToolTipRole).isValid());
+    list.AddRow({"plain", "5"});
+    EXPECT_EQ(list.CellToolTip(3, 0), "");
+    EXPECT_TRUE(built == QVector<qint64>({2})) << "tips make no cells";
+}
+
 TEST_F(KeyedRowsTest, RemovingClearingAndAddingMixWithPlainRows) {
     list.RemoveRow(0);
     EXPECT_EQ(Names(), QStringList({"name 1", "name 2"}));

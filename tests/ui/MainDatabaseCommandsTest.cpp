@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 #include "app/App.h"
 #include "db/DatabaseKey.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
+#include "reports/ui/ConfirmAncestors.h"
+#include "reports/ui/NarrativeTextArea.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
@@ -110,6 +113,27 @@ TEST_F(MainDatabaseCommandsTest, TheSwitchLeavesNothingOfThePreviousDatabaseOnTh
     EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kHelpPage);
     EXPECT_EQ(window->myProfile()->count(), 0);
     EXPECT_EQ(window->CurrentProfile()->Id, -1);
+}
+
+TEST_F(MainDatabaseCommandsTest, TheSwitchSavesAReportKeptByANoIntoTheFileItCameFrom) {
+    const QString other = InData("Second.sqlite");
+    {
+        Database db(other);
+        db.Create(Globals::DatabaseKey());
+    }
+    QPointer<ConfirmAncestors> report = new ConfirmAncestors(window.get());
+    App::ConfirmAncestorsWindow = report.data();
+    report->GrpName = "doe-roe";
+    report->Narrative->setPlainText("typed");
+    platform.answers = {Platform::Answer::Alternate};
+    platform.fileNames = {other};
+    ASSERT_TRUE(window->OpenMenu_Action());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(report.isNull());
+    EXPECT_EQ(Count("Narratives"), 0);
+    Database family(InData("Family.sqlite"));
+    ASSERT_TRUE(family.Connect(Globals::DatabaseKey()));
+    EXPECT_EQ(family.Query("SELECT GrpName FROM Narratives").Text("GrpName"), "doe-roe");
 }
 
 TEST_F(MainDatabaseCommandsTest, OpeningAFileThatIsNotOursGivesUp) {

@@ -101,6 +101,7 @@ TEST_F(PageChangeTest, AnOpenConfirmationWindowTakesTheAncestorsClick) {
     QWidget confirmation;
     App::ConfirmAncestorsWindow = &confirmation;
     ClickTab(Main::kAncestorsPage);
+    EXPECT_TRUE(confirmation.isVisible());  // also when going to a relative hid it
     EXPECT_EQ(Shown(), Main::kHelpPage);
     EXPECT_TRUE(Calls().isEmpty());
     EXPECT_EQ(MarkedFaces(), QVector<int>({Main::kHelpPage}));

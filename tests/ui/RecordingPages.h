@@ -112,6 +112,9 @@ public:
     }
     void OnProfileChange() override { m_journal.Note(6, "OnProfileChange"); }
     void LoadOptions() override { m_journal.Note(6, "LoadOptions"); }
+    void LoadGroupTable() override { m_journal.Note(6, "LoadGroupTable"); }
+    void LoadAncestrySegments() override { m_journal.Note(6, "LoadAncestrySegments"); }
+    void LoadFalsePositiveList() override { m_journal.Note(6, "LoadFalsePositiveList"); }
 
 private:
     PageJournal& m_journal;

@@ -3,13 +3,9 @@
 #include <QVector>
 #include <QWidget>
 
-class CustomButton;
-class QLabel;
-
 // A panel of the relative list page's sub-pages that analyses the relatives
-// handed to it. The analyses themselves are still to come: the panel keeps the
-// relatives, shows its sub-page and brings the relative list page forward,
-// and its button or Escape leads back to the list.
+// handed to it: it keeps them, shows its sub-page and brings the relative
+// list page forward, and leads back to the page it was started from.
 class AnalysisPanel : public QWidget {
     Q_OBJECT
 
@@ -21,13 +17,9 @@ class AnalysisPanel : public QWidget {
     // The relatives handed over, in the order of the list.
     QVector<qint64> RelativeIds;
 
-    CustomButton* const btnBack;
-    QLabel* const lblNotice;
-
-    // Shows the relative list again.
-    void btnBack_MouseUp(int x, int y);
-
   protected:
     void ShowFor(const QVector<qint64>& relativeIds);
-    void keyPressEvent(QKeyEvent* event) override;
+    // The relative list page shows its list again and the main window the
+    // page the analysis was started from.
+    void ReturnToLastPage();
 };

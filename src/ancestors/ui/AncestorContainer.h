@@ -111,6 +111,8 @@ class AncestorContainer : public PageContainer {
     // profile person and its listed ancestors.
     void ShowDirectLine();
     AncestorListing::Filter CurrentFilter() const;
+    // The largest number listed, whatever the list's order; 0 for an empty list.
+    qint64 HighestListedSeq() const;
     // Turns the persons that a GEDCOM import left staged into the profiles' trees.
     void UpgradeAncestors();
 
@@ -160,8 +162,9 @@ class AncestorContainer : public PageContainer {
     virtual MRCAContainer* MRCATab() const;
     // Shows the pedigree chart of the tree rooted at person seq.
     void OpenPedigreeChart(qint64 seq);
-    // The parental confirmation report's window follows in a later change.
-    virtual void OpenParentalConfirmation(qint64 seq) { (void)seq; }
+    // The confirmation report of the parents of person seq; an open report is
+    // asked about first, and stays when the user keeps it.
+    virtual void OpenParentalConfirmation(qint64 seq);
     // The working document of the selected row's ancestor, number seq.
     virtual void OpenWorkingDocument(qint64 seq, const QString& ancestorName);
 
@@ -182,7 +185,6 @@ class AncestorContainer : public PageContainer {
     // profile for number 1, else the selected row's name when that row is the
     // number; nullopt when the tree has no such person.
     std::optional<QString> QuestionName(qint64 profileId, qint64 seq) const;
-    qint64 HighestListedSeq() const;
     // The selected row as the tree engine takes it; nullopt without a selection.
     std::optional<TreeListRow> SelectedTreeRow() const;
     // The stored text behind an editable cell, which its editor opens on.

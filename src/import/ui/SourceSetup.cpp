@@ -269,6 +269,7 @@ void SourceSetup::RefreshOtherSourceLists() {
     Main& main = Main::Instance();
     main.MatchPage()->LoadSources();
     main.OptionsPage()->UpdateRoutineSources();
+    main.OptionsPage()->LoadSourceListBox();
     main.RelativePage()->LoadRelativeListOptions();
     main.DetailedList()->areSourcesLoaded = false;
 }

@@ -11,9 +11,14 @@
 #include "db/DatabaseReport.h"
 #include "import/CsvExport.h"
 #include "maintenance/AhnentafelRoutines.h"
+#include "maintenance/MRCAGroupAssignment.h"
+#include "maintenance/ui/NotesReplace.h"
 #include "options/ui/OptionsControls.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
+#include "maintenance/AutoMergeRoutine.h"
+#include "maintenance/FieldCleanupRoutines.h"
+#include "maintenance/RelativeRoutines.h"
 #include "segments/ui/MRCAContainer.h"
 #include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
@@ -174,6 +179,8 @@ DatabaseCleanup::DatabaseCleanup(QWidget* parent)
         main.RelativePage()->LoadGroupNames();
         main.DetailedList()->LoadGroups(false);
     };
+    FixProfileRelatives = [](qint64 profileId) { Main::Instance().FixProfileRelatives(profileId); };
+    ResetRelativeSources = [] { Main::Instance().DetailedList()->ResetToNoSource(); };
     BuildCriteria();
     BuildLists();
     ConnectHandlers();
@@ -326,6 +333,9 @@ void DatabaseCleanup::RunRoutine(qint64 id) {
         case 4:
             RunSegmentReview(id);
             break;
+        case 9:
+            AhnentafelRoutines::LockAhnentafels();
+            break;
         case 10:
             CleanupRoutines::RemoveUnusedGroupNames(ReloadGroupLists);
             break;
@@ -335,17 +345,56 @@ void DatabaseCleanup::RunRoutine(qint64 id) {
         case 12:
             CleanupRoutines::RemoveSegmentData();
             break;
+        case 13:
+            NotesReplace::ShowReplaceWindow(window());
+            break;
+        case 15:
+            MRCAGroupAssignment::AssignSegmentsToMRCAGroups();
+            break;
         case 18:
             CleanupRoutines::DeleteTriangulationsBelow(cmsCriteria->text());
             break;
         case 20:
             AhnentafelRoutines::AssignAhnentafelGroupNames(true);
             break;
+        case 21:
+            AhnentafelRoutines::UnlockAhnentafels();
+            break;
+        case 22:
+            AhnentafelRoutines::RemoveTreesWithoutParents();
+            break;
         case 26:
             Globals::Vacuum();
             break;
         case 27:
             AhnentafelRoutines::AssignAhnentafelGroupNames(false);
+            break;
+        case 5:
+            RelativeRoutines::AddProfileToRelativeForAll();
+            Globals::ShowMsg("Finished");
+            break;
+        case 6:
+            FieldCleanupRoutines::RemoveTrueFalse(ResetRelativeSources);
+            break;
+        case 7:
+            RunUnassociatedReview();
+            break;
+        case 8:
+            if (RelativeRoutines::DeleteAllRelativeData(FixProfileRelatives))
+                Main::Instance().LastPage = -1;
+            break;
+        case 16:
+            AutoMergeRoutine::Run(FixProfileRelatives);
+            break;
+        case 17:
+            RelativeRoutines::DeleteRelativesWithoutSegments(FixProfileRelatives);
+            break;
+        case 19:
+            // The common end follows only a run that went through.
+            if (FieldCleanupRoutines::ResetSegmentNames()) CommonEnd();
+            break;
+        case 25:
+            if (const auto rows = FieldCleanupRoutines::RemoveNameFromKeys()) ShowReview(*rows);
             break;
         default:
             break;
@@ -368,14 +417,34 @@ void DatabaseCleanup::RunSegmentReview(qint64 id) {
     if (rows) ShowReview(*rows);
 }
 
+void DatabaseCleanup::RunUnassociatedReview() {
+    const std::optional<RelativeRoutines::Unassociated> found =
+        RelativeRoutines::UnassociatedRelatives();
+    if (!found) return;
+    if (!found->anyRelative) {
+        ChangeList->DeleteAllRows();
+        Globals::ShowMsg("None found");
+        return;
+    }
+    FillReview(found->rows);
+    btnCleanUp->SetCaption(CleanupRoutines::kDeleteRelatives);
+    if (!found->rows.isEmpty()) SetReviewButtons(true);
+    Main::Instance().LastPage = -1;
+    Globals::ShowMsg("Finished");
+}
+
 // Review list
 
-void DatabaseCleanup::ShowReview(const QVector<CleanupRoutines::ReviewRow>& rows) {
+void DatabaseCleanup::FillReview(const QVector<CleanupRoutines::ReviewRow>& rows) {
     ChangeList->DeleteAllRows();
     for (const CleanupRoutines::ReviewRow& row : rows) {
         const int added = ChangeList->AddRow({row.type, row.text});
         ChangeList->SetRowTag(added, row.id);
     }
+}
+
+void DatabaseCleanup::ShowReview(const QVector<CleanupRoutines::ReviewRow>& rows) {
+    FillReview(rows);
     btnCleanUp->SetCaption(CleanupRoutines::ApplyCaption(rows));
     SetReviewButtons(!rows.isEmpty());
 }

@@ -56,6 +56,10 @@ class DatabaseCleanup : public QWidget {
     // tests replace them.
     std::function<void()> ClearRelativeList;
     std::function<void()> ReloadGroupLists;
+    // The main window's rebuild of a profile's own relative, and the reset of
+    // the relative list page's source filter; tests replace them.
+    std::function<void(qint64)> FixProfileRelatives;
+    std::function<void()> ResetRelativeSources;
 
     void Event_Open();
     void Event_Resized();
@@ -91,6 +95,8 @@ class DatabaseCleanup : public QWidget {
     void CommonEnd();
     CleanupRoutines::Criteria TakeCriteria() const;
     void RunSegmentReview(qint64 id);
+    void RunUnassociatedReview();
+    void FillReview(const QVector<CleanupRoutines::ReviewRow>& rows);
     void SetReviewButtons(bool enabled);
     void RemoveFirstSelected();
     void RemoveSelected();

@@ -13,6 +13,7 @@
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsControls.h"
 #include "ui/CustomButton.h"
+#include "ui/CustomTextField.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
@@ -105,6 +106,8 @@ OptionsContainer::OptionsContainer(QWidget* parent)
                                "Export relative internal and external keys to .csv file")),
       btnExportAhnentafel(MakeButton("btnExportAhnentafel", "Ahnentafel Data",
                                      "Export relative ahnentafel data to .csv file")),
+      Label19(MakeLabel("Label19", "Change Source Color", true)),
+      SourceListBox(new ListBox),
       OptionPages(new QStackedWidget),
       DataTemplates(new DataTemplateContainer),
       Rectangle1(MakeBox("Rectangle1", kSubPageFill)),
@@ -123,7 +126,27 @@ OptionsContainer::OptionsContainer(QWidget* parent)
                         false)),
       Label33(MakeLabel("Label33", "Response to Inquiry", true)),
       ReplyLetter(new QTextEdit),
-      DatabaseCleanupPage(new DatabaseCleanup) {
+      DatabaseCleanupPage(new DatabaseCleanup),
+      Rectangle13(MakeBox("Rectangle13", kSubPageFill)),
+      Label29(MakeLabel("Label29", "False Positive Regions", true)),
+      FalsePositiveList(new ListBox),
+      fpChr(new CustomTextField),
+      fpStart(new CustomTextField),
+      fpEnd(new CustomTextField),
+      fpAdd(MakeButton("fpAdd", "Add", "Add False Positive")),
+      Rectangle14(MakeBox("Rectangle14", kSubPageFill)),
+      Label30(MakeLabel("Label30", "Group Names", true)),
+      GroupListBox(new ListBox),
+      grpName(new CustomTextField),
+      grpAdd(MakeButton("grpAdd", "Add", "Add Group")),
+      Rectangle15(MakeBox("Rectangle15", kSubPageFill)),
+      Label31(MakeLabel("Label31", "23andMe Ancestry Results", true)),
+      Label32(MakeLabel("Label32",
+                        "Load 23andMe file, correct side then right click to add to segment map.",
+                        false)),
+      AncestryList(new ListBox),
+      AncestryAdd(MakeButton("AncestryAdd", "Load 23andMe Ancestry File",
+                             "Load 23andMe Ancestry Composition file")) {
     setObjectName("OptionsPage");
     BuildSidebar();
     Place(OptionPages, this, {kSidebarWidth, 0, 1040, 570});
@@ -133,10 +156,17 @@ OptionsContainer::OptionsContainer(QWidget* parent)
     BuildSettingsPage(settings);
     OptionPages->addWidget(settings);
     OptionPages->addWidget(DatabaseCleanupPage);
-    OptionPages->addWidget(MakeSubPage("TablesPage"));
+    auto* tables = MakeSubPage("TablesPage");
+    BuildTablesPage(tables);
+    OptionPages->addWidget(tables);
     OptionPages->setCurrentIndex(int(kTemplatesPage));
     ConnectHandlers();
     InitResizing();
+    if (App::isConnected) {
+        LoadFalsePositiveList();
+        LoadAncestrySegments();
+        LoadSourceListBox();
+    }
 }
 
 void OptionsContainer::BuildSidebar() {
@@ -147,6 +177,7 @@ void OptionsContainer::BuildSidebar() {
     for (int i = 0; i < 4; ++i) Place(tabs[i], this, {11, tops[i], 180, 25});
     Place(Rectangle10, this, {0, 129, kSidebarWidth, 166});
     Place(Rectangle12, this, {0, 294, kSidebarWidth, 276});
+    BuildSourceColors();
     BuildStatisticsBox();
 }
 
@@ -204,6 +235,7 @@ void OptionsContainer::ConnectHandlers() {
             &OptionsContainer::btnSaveSettings_MouseUp);
     connect(btnReset, &CustomButton::MouseUp, this, &OptionsContainer::btnReset_MouseUp);
     ConnectSidebarButtons();
+    ConnectTables();
 }
 
 // Tabs
@@ -268,11 +300,5 @@ void OptionsContainer::OnProfileChange() {
     LoadAncestrySegments();
     LoadFalsePositiveList();
 }
-
-void OptionsContainer::LoadGroupTable() {}
-
-void OptionsContainer::LoadAncestrySegments() {}
-
-void OptionsContainer::LoadFalsePositiveList() {}
 
 void OptionsContainer::UpdateRoutineSources() { DatabaseCleanupPage->UpdateSources(); }

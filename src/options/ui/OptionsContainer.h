@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QPoint>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
 #include "ui/PageContainer.h"
 
 class DataTemplateContainer;
@@ -10,7 +15,9 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTextEdit;
 class CustomButton;
+class CustomTextField;
 class RectangleShape;
+struct AncestryRow;
 class TabContainer;
 
 // The options page (page 6): a sidebar of four tabs over the sub-pages of
@@ -41,6 +48,8 @@ public:
     CustomButton* const btnExportICWs;
     CustomButton* const btnExportKeys;
     CustomButton* const btnExportAhnentafel;
+    QLabel* const Label19;
+    ListBox* const SourceListBox;
     QStackedWidget* const OptionPages;
 
     // Sub-page 0, the import data templates.
@@ -62,6 +71,25 @@ public:
     // Sub-page 2, the database routines.
     DatabaseCleanup* const DatabaseCleanupPage;
 
+    // Sub-page 3, the tables: false-positive regions, group names, ancestry.
+    RectangleShape* const Rectangle13;
+    QLabel* const Label29;
+    ListBox* const FalsePositiveList;
+    CustomTextField* const fpChr;
+    CustomTextField* const fpStart;
+    CustomTextField* const fpEnd;
+    CustomButton* const fpAdd;
+    RectangleShape* const Rectangle14;
+    QLabel* const Label30;
+    ListBox* const GroupListBox;
+    CustomTextField* const grpName;
+    CustomButton* const grpAdd;
+    RectangleShape* const Rectangle15;
+    QLabel* const Label31;
+    QLabel* const Label32;
+    ListBox* const AncestryList;
+    CustomButton* const AncestryAdd;
+
     void SetTabs(qint64 index);
     void OnPageChange() override;
     void OnProfileChange() override;
@@ -70,6 +98,37 @@ public:
     virtual void LoadFalsePositiveList();
     // The source choice of the database routines sub-page.
     void UpdateRoutineSources();
+
+    // False-positive regions of the current profile.
+    void fpChr_LostFocus();
+    void fpStart_LostFocus();
+    void fpEnd_LostFocus();
+    void fpAdd_MouseUp(int x, int y);
+    QStringList FalsePositiveList_ConstructContextualMenu() const;
+    bool FalsePositiveList_ContextualMenuAction(const QString& item);
+
+    // Group names with their colours.
+    void grpAdd_MouseUp(int x, int y);
+    void grpName_KeyUp(const QString& key);
+    bool GroupListBox_CellClick(int row, int column);
+    // Stores an edited name or a picked colour of the selected row.
+    void GroupListBox_Change();
+    QStringList GroupListBox_ConstructContextualMenu(const QPoint& at) const;
+    bool GroupListBox_ContextualMenuAction(const QString& item);
+    void DeleteGroup(const QString& name);
+
+    // The ancestry composition of the current profile.
+    void AncestryAdd_MouseUp(int x, int y);
+    bool AncestryList_CellClick(int row, int column);
+    // Stores the side of the selected row.
+    void AncestryList_Change();
+    QStringList AncestryList_ConstructContextualMenu(const QPoint& at) const;
+    bool AncestryList_ContextualMenuAction(const QString& item);
+    bool AddAncestrySegmentsToMap();
+
+    // The colours of the sources.
+    void LoadSourceListBox();
+    bool SourceListBox_CellClick(int row, int column);
 
     // The options list and the letters from the options of the open database.
     virtual void LoadOptions();
@@ -136,4 +195,34 @@ private:
     void CommitArchivedDomain(int row);
     void AskNameForm();
     void AskPrimaryKeys();
+
+    void BuildTablesPage(QWidget* page);
+    void BuildFalsePositivePanel(QWidget* page);
+    void BuildGroupPanel(QWidget* page);
+    void BuildAncestryPanel(QWidget* page);
+    void BuildSourceColors();
+    void ConnectTables();
+    void ConnectFalsePositives();
+    void ConnectGroups();
+    void ConnectAncestry();
+    void ConnectSourceColors();
+    void ReloadFalsePositives();
+    void ResetFalsePositives();
+    void RemoveFalsePositivesFromMap();
+    void DeleteFalsePositive();
+    void DeleteAllFalsePositives();
+    void CommitGroupRow(int row);
+    void RenameGroup(qint64 id, const QString& oldName, const QString& newName);
+    void PickGroupColor(int row);
+    void RemoveDuplicateGroups();
+    void RefreshGroupChoosers();
+    void ShowAncestryRows(const QVector<AncestryRow>& rows);
+    QVector<AncestryRow> ListedAncestryRows() const;
+    void StoreLoadedAncestry(QVector<AncestryRow>& rows, qint64 profileId);
+    void StoreAncestrySide(int row);
+    void DeleteSelectedAncestry();
+    void SwapAncestrySides();
+    bool AddAncestryToMap();
+    bool RemoveAncestryFromMap();
+    std::optional<int> CompareAncestryRows(int first, int second, int column) const;
 };

@@ -300,8 +300,8 @@ class RelativeContainer : public PageContainer {
     void WriteRelative(const QStringList& columns);
     // False, writing nothing, when the profile's own note has no link row to go into.
     bool WriteMRCANote(qint64 profileId);
-    // Deletes or toggles the key of the menu, when it is still stored.
-    void KeysChanged(const QString& item, qint64 keyId);
+    // Toggles the primary flag of the menu's key, when it is still stored.
+    void TogglePrimaryKey(qint64 keyId);
 
     void ConnectListControls();
     void ConnectSearchControls();

@@ -4,19 +4,17 @@
 #include <QLabel>
 
 #include "app/App.h"
-#include "app/Dialogs.h"
-#include "common/GroupNames.h"
-#include "common/Names.h"
-#include "common/SourceLookups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "import/CsvExport.h"
+#include "relatives/ui/KeyList.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "ui/ListBox.h"
 
 namespace {
 
-enum KeyColumn { kSourceColumn = 0, kCodeColumn = 1, kKeyColumn = 2 };
+using KeyList::kKeyColumn;
+using KeyList::kSourceColumn;
 
 const QString kCopyKey = "Copy Key to Clipboard";
 const QString kCopyMatchName = "Copy Match Name to Clipboard";
@@ -28,24 +26,7 @@ const QString kExtractSegments = "Extract Segment Data for this Relative";
 }  // namespace
 
 void RelativeContainer::LoadRelativeKeys(qint64 relativeId) {
-    SourceList->DeleteAllRows();
-    std::optional<RowSet> keys = App::GetData(
-        "SELECT Id, MatchSource, MatchKey, MatchName, isPrimaryKey FROM MatchKeys "
-        "WHERE RelativeId = ?",
-        {relativeId});
-    if (!keys) return;
-    for (; !keys->AfterLastRow(); keys->MoveToNextRow()) {
-        const qint64 source = keys->Integer("MatchSource");
-        const int row =
-            SourceList->AddRow({Globals::ToMatchSource(source, true), QString::number(source),
-                                Globals::ToPrivitizedName(keys->Text("MatchKey"))});
-        SourceList->SetRowTag(row, keys->Integer("Id"));
-        SourceList->SetCellBold(row, kKeyColumn, keys->Boolean("isPrimaryKey"));
-        SourceList->SetCellToolTip(row, kKeyColumn,
-                                   Globals::ToPrivitizedName(keys->Text("MatchName")));
-    }
-    SourceList->SetSortedColumn(kSourceColumn);
-    SourceList->Sort();
+    KeyList::Load(*SourceList, relativeId);
     // The row a menu command acted on comes back into view; a row already in
     // view, or none, leaves the list where the reload put it.
     if (ScrollToKey >= 0) {
@@ -77,30 +58,22 @@ bool RelativeContainer::SourceList_ContextualMenuAction(const QString& item) {
                     SourceList->Cell(each, kKeyColumn) + "\n";
         Globals::ToClipboard(text);
     } else if (item == kDeleteKey) {
-        if (Globals::YesNo("Delete Source Key?",
-                           "Delete " + SourceList->Cell(row, kKeyColumn) +
-                               " as a source key for this relative?",
-                           "Existing DNA Match Segments will be retained but on import a new "
-                           "relative record will be assigned for this key."))
-            KeysChanged(item, keyId);
+        if (KeyList::DeleteSourceKey(*SourceList, row, {})) LoadRelativeKeys(RelativeId);
     } else if (item == kTogglePrimary) {
-        KeysChanged(item, keyId);
+        TogglePrimaryKey(keyId);
     } else if (item == kExtractSegments) {
         ExportSegments(row);
     }
     return true;
 }
 
-void RelativeContainer::KeysChanged(const QString& item, qint64 keyId) {
+void RelativeContainer::TogglePrimaryKey(qint64 keyId) {
     try {
         if (App::db->Query("SELECT Id FROM MatchKeys WHERE Id = ?", {keyId}).AfterLastRow()) return;
-        if (item == kDeleteKey)
-            App::db->Execute("DELETE FROM MatchKeys WHERE Id = ?", {keyId});
-        else
-            App::db->Execute(
-                "UPDATE MatchKeys SET isPrimaryKey = CASE WHEN isPrimaryKey THEN 0 ELSE 1 END "
-                "WHERE Id = ?",
-                {keyId});
+        App::db->Execute(
+            "UPDATE MatchKeys SET isPrimaryKey = CASE WHEN isPrimaryKey THEN 0 ELSE 1 END "
+            "WHERE Id = ?",
+            {keyId});
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException({}, error, false);
         return;

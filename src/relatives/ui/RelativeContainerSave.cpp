@@ -117,9 +117,10 @@ bool RelativeContainer::SaveRelative() {
         return false;
     }
     if (isDataChanged && !SaveEditedFields(*profileId)) return false;
-    if (Links->FTChanged) Links->SaveTreeLink(false);
-    if (Links->ProfileLinkChanged) Links->SaveProfileLink(false);
-    return true;
+    bool linksSaved = true;
+    if (Links->FTChanged) linksSaved = Links->SaveTreeLink(false);
+    if (Links->ProfileLinkChanged) linksSaved = Links->SaveProfileLink(false) && linksSaved;
+    return linksSaved;
 }
 
 bool RelativeContainer::SaveEditedFields(qint64 profileId) {

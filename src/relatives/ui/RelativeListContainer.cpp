@@ -19,6 +19,7 @@
 #include "relatives/RelativeListReader.h"
 #include "relatives/ui/MergeContainer.h"
 #include "relatives/ui/RelativeContainer.h"
+#include "ui/CustomButton.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
@@ -57,6 +58,8 @@ void RelativeListContainer::ConnectControls() {
             &RelativeListContainer::btnSearchSelection_Change);
     connect(btnSearch, &QPushButton::clicked, this, &RelativeListContainer::btnSearch_Action);
     connect(Search, &CustomTextField::KeyUp, this, &RelativeListContainer::Search_KeyUp);
+    connect(btnAdvancedSearch, &CustomButton::MouseUp, this,
+            &RelativeListContainer::btnAdvancedSearch_MouseUp);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
         const QString chosen = ContextMenus::Choose(

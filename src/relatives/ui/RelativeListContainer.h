@@ -14,6 +14,7 @@
 
 class CustomButton;
 class GroupAnalysisContainer;
+class GroupCompareContainer;
 class CustomPopupMenu;
 class CustomTextField;
 class ListBox;
@@ -39,6 +40,8 @@ class RelativeListContainer : public PageContainer {
     void AddRelativeListRow(const RowSet& relative);
     // Back to no source chosen: the list emptied, the popups on their first rows.
     void ClearList();
+    // Puts the source popup on its first row and clears the page, also when it was there.
+    void ResetToNoSource();
     void LoadGroups(bool alreadyLoaded);
     // Opens the relative of the first selected row on the relative page; a
     // criterion also chooses the merge panel's candidates.
@@ -75,7 +78,7 @@ class RelativeListContainer : public PageContainer {
     SurnameAnalysisContainer* const SurnameAnalysis;
     CustomPopupMenu* const btnSearchSelection;
     GroupAnalysisContainer* const GroupAnalysis;
-    QWidget* const GroupCompare;
+    GroupCompareContainer* const GroupCompare;
 
     // Page state
     qint64 ScrollIndex = -1;
@@ -90,6 +93,8 @@ class RelativeListContainer : public PageContainer {
     bool MutuallyICW = false;
     QVector<qint64> MutuallyICWs;
     QVector<qint64> MutualrIds;
+    // The sub-page of rlistPanel that the group comparison's Close shows: the
+    // analysis panel that opened it.
     qint64 LastListPage = 0;
 
     // Context menu and its commands
@@ -101,6 +106,8 @@ class RelativeListContainer : public PageContainer {
     void btnSearchSelection_Change();
     void btnSearch_Action();
     void Search_KeyUp(const QString& key);
+    // Opens the advanced-search window, one at a time, modally.
+    void btnAdvancedSearch_MouseUp(int x, int y);
     // Lists the relatives that the box's text finds in the field chosen.
     void SearchForIt();
     void LoadSearchResults(const QString& searchType);
@@ -140,8 +147,6 @@ class RelativeListContainer : public PageContainer {
   private:
     void BuildControls();
     void ConnectControls();
-    // Puts the source popup on its first row and clears the page, also when it was there.
-    void ResetToNoSource();
     void AddProfileRows(qint64 profileId, qint64 sourceCode);
     void ListGroup(qint64 profileId, const QString& groupName);
     // Appends the rows of the entries that pass the side popup, in order.

@@ -5,7 +5,6 @@
 
 #include "app/Dialogs.h"
 #include "common/CascadingDeletes.h"
-#include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
 #include "db/DatabaseReport.h"
 #include "relatives/RelativeBulkChanges.h"
@@ -24,17 +23,6 @@ namespace RelativeListBulk {
 namespace {
 
 QSet<qint64> ToSet(const QVector<qint64>& ids) { return QSet<qint64>(ids.cbegin(), ids.cend()); }
-
-// The relatives that may be deleted: a profile's own person stays, with a message.
-QVector<qint64> Deletable(const QVector<qint64>& relativeIds) {
-    const QSet<qint64> persons = ProfilePersons(relativeIds);
-    if (persons.isEmpty()) return relativeIds;
-    Globals::TellProfileRelative();
-    QVector<qint64> deletable;
-    for (const qint64 id : relativeIds)
-        if (!persons.contains(id)) deletable.append(id);
-    return deletable;
-}
 
 // After the commit: the deleted relatives' rows go, and the next load reads
 // the profile's relatives again.

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "analysis/ui/GroupAnalysisContainer.h"
+#include "analysis/ui/GroupCompareContainer.h"
 #include "analysis/ui/SurnameAnalysisContainer.h"
 #include "common/RelativeStatus.h"
 #include "relatives/ui/RelativeListContainer.h"
@@ -46,16 +47,6 @@ CustomPopupMenu* MakePopup(const QString& name, const QString& firstRow) {
     return popup;
 }
 
-QWidget* MakePanel(const QString& name) {
-    auto* panel = new QWidget;
-    panel->setObjectName(name);
-    panel->setAutoFillBackground(true);
-    QPalette fill = panel->palette();
-    fill.setColor(QPalette::Window, kPageFill);
-    panel->setPalette(fill);
-    return panel;
-}
-
 template <class Control>
 Control* Place(Control* control, QWidget* parent, const QRect& place) {
     control->setParent(parent);
@@ -79,7 +70,7 @@ RelativeListContainer::RelativeListContainer(QWidget* parent)
       SurnameAnalysis(new SurnameAnalysisContainer),
       btnSearchSelection(MakePopup("btnSearchSelection", "Search Names")),
       GroupAnalysis(new GroupAnalysisContainer),
-      GroupCompare(MakePanel("GroupCompare")) {
+      GroupCompare(new GroupCompareContainer) {
     setObjectName("DetailedList");
     BuildControls();
     RelativeListBox_Open();

@@ -10,10 +10,13 @@
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "relatives/RelativeSearchKinds.h"
+#include "relatives/ui/AdvanceSearch.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
+#include "ui/Main.h"
+#include "ui/Windows.h"
 
 void RelativeListContainer::btnSearchSelection_Open() {
     const QSignalBlocker quiet(btnSearchSelection);
@@ -58,3 +61,11 @@ void RelativeListContainer::LoadSearchResults(const QString& searchType) {
 }
 
 void RelativeListContainer::AddSearchRow(const RowSet& relative) { AddRelativeListRow(relative); }
+
+void RelativeListContainer::btnAdvancedSearch_MouseUp(int, int) {
+    Globals::ShutDown(App::AdvancedSearch);
+    AdvanceSearch search(*this, float(Main::CurrentResizeRatio()), window());
+    App::AdvancedSearch = &search;
+    Globals::ShowWindow(&search);
+    App::AdvancedSearch = nullptr;
+}

@@ -182,18 +182,11 @@ void DocumentAncestor::AddNarrativeTitle() {
     Document().Append("\n");
 }
 
-void DocumentAncestor::PutCaretAt(qint64 position) {
-    const QTextBlock block = Document().Paragraph(position);
-    QTextCursor cursor = Narrative->textCursor();
-    cursor.setPosition(block.isValid() ? block.position() : 0);
-    Narrative->setTextCursor(cursor);
-}
-
 void DocumentAncestor::LoadNarrative() {
     Globals::SetWaitCursor();
     m_profileId = Globals::CurrentProfileId().value_or(-1);
     if (!Store().Load(*Narrative->document())) AddNarrativeTitle();
-    PutCaretAt(0);
+    Narrative->PutCaretAt(0);
     hasChanged = false;
     Globals::SetPointerCursor();
 }
@@ -210,7 +203,7 @@ void DocumentAncestor::btnSave_MouseUp(int, int) {
     Globals::SetPointerCursor();
     // A failed save is reported by the store; the text and its changes stay.
     if (!stored) return;
-    PutCaretAt(count);
+    Narrative->PutCaretAt(count);
     hasChanged = false;
     UpdateMarker();
 }
@@ -223,34 +216,23 @@ void DocumentAncestor::btnDelete_MouseUp(int, int) {
     UpdateMarker();
 }
 
-void DocumentAncestor::ToggleSelection(NarrativeDocument::Attribute attribute) {
-    QTextCursor cursor = Narrative->textCursor();
-    NarrativeDocument::Toggle(cursor, attribute);
-    Narrative->setTextCursor(cursor);
-}
-
-void DocumentAncestor::AlignSelection(Qt::Alignment alignment) {
-    QTextCursor cursor = Narrative->textCursor();
-    NarrativeDocument::AlignSelection(cursor, alignment);
-}
-
 void DocumentAncestor::btnBold_MouseUp(int, int) {
-    ToggleSelection(NarrativeDocument::Attribute::Bold);
+    Narrative->ToggleSelection(NarrativeDocument::Attribute::Bold);
 }
 
 void DocumentAncestor::btnItilac_MouseUp(int, int) {
-    ToggleSelection(NarrativeDocument::Attribute::Italic);
+    Narrative->ToggleSelection(NarrativeDocument::Attribute::Italic);
 }
 
 void DocumentAncestor::btnUnderline_MouseUp(int, int) {
-    ToggleSelection(NarrativeDocument::Attribute::Underline);
+    Narrative->ToggleSelection(NarrativeDocument::Attribute::Underline);
 }
 
-void DocumentAncestor::btnLeft_MouseUp(int, int) { AlignSelection(Qt::AlignLeft); }
+void DocumentAncestor::btnLeft_MouseUp(int, int) { Narrative->AlignSelection(Qt::AlignLeft); }
 
-void DocumentAncestor::btnCenter_MouseUp(int, int) { AlignSelection(Qt::AlignHCenter); }
+void DocumentAncestor::btnCenter_MouseUp(int, int) { Narrative->AlignSelection(Qt::AlignHCenter); }
 
-void DocumentAncestor::btnRight_MouseUp(int, int) { AlignSelection(Qt::AlignRight); }
+void DocumentAncestor::btnRight_MouseUp(int, int) { Narrative->AlignSelection(Qt::AlignRight); }
 
 void DocumentAncestor::btnIndent_MouseUp(int, int) {
     QTextCursor cursor = Narrative->textCursor();

@@ -79,10 +79,6 @@ class DocumentAncestor : public QDialog {
     void Event_Open(double ratio);
     void ConnectControls();
     void SetAppend();
-    void ToggleSelection(NarrativeDocument::Attribute attribute);
-    void AlignSelection(Qt::Alignment alignment);
-    // The caret at the start of the paragraph, nothing selected.
-    void PutCaretAt(qint64 position);
     void SelectLastParagraph();
     void AppendSection(const QString& heading);
     void AppendTimeline();

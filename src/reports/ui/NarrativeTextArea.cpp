@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 
 #include "app/Platform.h"
@@ -34,6 +35,24 @@ void NarrativeTextArea::CopyToClipboard() {
     const QTextCursor cursor = textCursor();
     if (cursor.hasSelection())
         Platform::Current().SetClipboard(cursor.selection().toPlainText(), {});
+}
+
+void NarrativeTextArea::ToggleSelection(NarrativeDocument::Attribute attribute) {
+    QTextCursor cursor = textCursor();
+    NarrativeDocument::Toggle(cursor, attribute);
+    setTextCursor(cursor);
+}
+
+void NarrativeTextArea::AlignSelection(Qt::Alignment alignment) {
+    QTextCursor cursor = textCursor();
+    NarrativeDocument::AlignSelection(cursor, alignment);
+}
+
+void NarrativeTextArea::PutCaretAt(qint64 position) {
+    const QTextBlock block = NarrativeDocument(*document()).Paragraph(position);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(block.isValid() ? block.position() : 0);
+    setTextCursor(cursor);
 }
 
 bool NarrativeTextArea::canInsertFromMimeData(const QMimeData* source) const {

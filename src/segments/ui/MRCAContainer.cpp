@@ -137,6 +137,9 @@ void MRCAContainer::BuildSegmentList() {
     MatchList->SetColumnEditable(kGroupColumn, true);
     MatchList->verticalHeader()->setDefaultSectionSize(22);
     MatchList->RowTextColor = [this](int row) { return MatchList_TextColor(row); };
+    MatchList->Model().SetRowBuilder([this](qint64 key) { return m_segments.Cells(int(key)); });
+    MatchList->Model().SetToolTipBuilder(
+        [this](qint64 key, int column) { return m_segments.ToolTip(int(key), column); });
     MatchList->CompareRows = [this](int first, int second, int column) {
         return MatchList_CompareRows(first, second, column);
     };

@@ -9,6 +9,7 @@
 
 #include "records/AncestorList.h"
 #include "segments/MRCAMarking.h"
+#include "segments/SegmentListRowStore.h"
 #include "ui/ContextMenus.h"
 #include "ui/ProportionalResizer.h"
 
@@ -42,16 +43,16 @@ class MRCAContainer : public QWidget {
 
     // The columns of MatchList.
     enum Column {
-        kProfileColumn = 0,
-        kChrColumn = 1,
-        kStartColumn = 2,
-        kEndColumn = 3,
-        kCMsColumn = 4,
-        kSideColumn = 5,
-        kGroupColumn = 6,
-        kSourceColumn = 7,
-        kProfileIdColumn = 8,
-        kColumnCount = 9
+        kProfileColumn = SegmentListRowStore::kProfile,
+        kChrColumn = SegmentListRowStore::kChr,
+        kStartColumn = SegmentListRowStore::kStart,
+        kEndColumn = SegmentListRowStore::kEnd,
+        kCMsColumn = SegmentListRowStore::kCMs,
+        kSideColumn = SegmentListRowStore::kSide,
+        kGroupColumn = SegmentListRowStore::kGroup,
+        kSourceColumn = SegmentListRowStore::kSource,
+        kProfileIdColumn = SegmentListRowStore::kProfileId,
+        kColumnCount = SegmentListRowStore::kColumnCount
     };
 
     // The columns of OverlappingSegmentList; 7, 8, 9, 12 and 13 are never shown.
@@ -286,4 +287,6 @@ class MRCAContainer : public QWidget {
     const RelativeContainer* const m_page;
     ShownSegment m_shown;
     int m_boldRow = -1;
+    // The facts of MatchList's rows added by key.
+    SegmentListRowStore m_segments;
 };

@@ -23,8 +23,6 @@ namespace {
 
 const QColor kFalsePositiveColor(255, 117, 26);
 
-QString OneDecimal(double value) { return QString::number(value, 'f', 1); }
-
 // The columns compared, in order, for each sort column that the list sorts itself.
 const QVector<int>& SortColumns(int column) {
     static const QVector<int> byProfile{0, 1, 2, 3};
@@ -75,8 +73,10 @@ void MRCAContainer::LoadMatches(qint64 relativeId, qint64 matchId) {
 
 // The profile's initials and name come with the segments, so the list costs
 // one query however many segments it holds; its rows are read under one hold
-// of the connection. False when there are none or the read failed.
+// of the connection and added by key, their cells made when first shown.
+// False when there are none or the read failed.
 bool MRCAContainer::ListSegments(qint64 relativeId) {
+    m_segments.Reset();
     if (!App::isConnected || App::isClosing || !App::db) return false;
     try {
         std::lock_guard lock(App::db->Mutex());
@@ -86,17 +86,20 @@ bool MRCAContainer::ListSegments(qint64 relativeId) {
             "m.End_Point, m.cMs, IFNULL(p.Profile_Initials, ''), IFNULL(p.Name, '') FROM Matches m "
             "LEFT JOIN Profiles p ON p.Id = m.ProfileId WHERE m.RelativeId = ?");
         segments.Bind({relativeId});
+        Statement::SharedTexts texts;
         while (segments.Step()) {
-            const int row = MatchList->AddRow(
-                {segments.Text(9), QString::number(segments.Integer(5)),
-                 OneDecimal(segments.Double(6)), OneDecimal(segments.Double(7)),
-                 OneDecimal(segments.Double(8)), segments.Text(3), segments.Text(4),
-                 QString::number(segments.Integer(2)), QString::number(segments.Integer(1))});
+            const qint64 profileId = segments.Integer(1);
+            if (!m_segments.HasProfile(profileId))
+                m_segments.AddProfile(profileId, segments.Text(9), segments.Text(10));
+            const int row = MatchList->Model().AddKeyedRow(m_segments.Add(
+                {profileId, segments.Integer(2), segments.Integer(5), segments.Double(6),
+                 segments.Double(7), segments.Double(8), segments.Text(3, texts),
+                 segments.Text(4, texts)}));
             MatchList->SetRowTag(row, segments.Integer(0));
-            MatchList->SetCellToolTip(row, kProfileColumn, segments.Text(10));
         }
     } catch (const DatabaseError& error) {
         MatchList->DeleteAllRows();
+        m_segments.Reset();
         Globals::myDatabaseException("App.GetData", error, false);
     }
     return MatchList->RowCount() > 0;
@@ -111,6 +114,7 @@ void MRCAContainer::ClearMatchForm() {
     OverlappingSegmentList->DeleteAllRows();
     ClearPopups();
     MatchList->DeleteAllRows();
+    m_segments.Reset();
     m_boldRow = -1;
 }
 
@@ -137,6 +141,9 @@ std::optional<int> MRCAContainer::MatchList_CompareRows(int row1, int row2, int 
     const QVector<int>& columns = SortColumns(column);
     if (row1 < 0 || row2 < 0 || row1 >= rows || row2 >= rows || columns.isEmpty())
         return std::nullopt;
+    const qint64 key1 = MatchList->Model().RowKey(row1);
+    const qint64 key2 = MatchList->Model().RowKey(row2);
+    if (key1 >= 0 && key2 >= 0) return m_segments.Compare(int(key1), int(key2), column);
     for (const int compared : columns) {
         const int order =
             Globals::ListboxSort(MatchList->Cell(row1, compared), MatchList->Cell(row2, compared));

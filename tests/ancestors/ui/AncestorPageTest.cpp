@@ -542,6 +542,18 @@ TEST_F(AncestorPageTest, TheConfirmationNeedsAGroupNameAndTheDocumentTakesTheGiv
     EXPECT_EQ(page.calls, QStringList({"Document 12 John Henry Smith", "Confirmation 13"}));
 }
 
+TEST_F(AncestorPageTest, TheHighestListedNumberDoesNotDependOnTheListsOrder) {
+    EXPECT_EQ(page.HighestListedSeq(), 0);
+    AddRow(70001, "Abbot, Ann", {}, "Doe-Roe");
+    AddRow(12, "Smith, John", {}, "Doe-Roe");
+    AddRow(3, "Zane, Mae", {}, "Doe-Roe");
+    Load();
+    list().SetSortedColumn(1);
+    list().Sort();
+    EXPECT_EQ(list().Cell(0, 0), "70001");
+    EXPECT_EQ(page.HighestListedSeq(), 70001);
+}
+
 TEST_F(AncestorPageTest, TheListIsCopiedAndExportedInDisplayOrder) {
     AddRow(2, "Doe, Richard", {}, "Doe-Roe");
     AddRow(1, "Doe, John");

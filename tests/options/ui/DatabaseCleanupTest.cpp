@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include "app/App.h"
+#include "maintenance/ui/NotesReplace.h"
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -98,11 +101,15 @@ TEST_F(DatabaseCleanupTest, DispatchTableGivesEachRoutineItsEnd) {
         {"-1", "", true},
         {"0", "Delete DNA Segments", false},
         {"3", "Delete or Hide False Positive Segments?", false},
+        {"9", "Lock Ahnentafels?", true},
         {"10", "Remove Unused Group Names?", false},
         {"11", "Remove Triangulation/ICW Data?", false},
         {"12", "Remove Segment Data?", false},
+        {"15", "Assign MRCA Triangulation Groups?", false},
         {"18", "Delete Triangulations?", false},
         {"20", "Assign Group Names?", true},
+        {"21", "Unlock Ahnentafels?", true},
+        {"22", "Cleanup Ahnentafels?", false},
         {"26", "Defrag Database", true},
         {"27", "Assign Group Names?", true},
     };
@@ -214,6 +221,66 @@ TEST_F(DatabaseCleanupTest, DoubleClickOpensOnlyARelativeRow) {
     Page().ChangeList_DoubleClick();
     EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), int(Main::kRelativeDetailPage));
     EXPECT_EQ(window->RelativePage()->Search->text(), "R");
+}
+
+TEST_F(DatabaseCleanupTest, TreeRoutinesRunToTheirMessages) {
+    App::db->InsertRow("Ahnentafel", {"RelativeId", "Sequence", "Name", "Surname"},
+                       {5, 1, "Jo Smith", "Smith"});
+    App::db->InsertRow("Ahnentafel", {"RelativeId", "Sequence", "Name", "Surname"},
+                       {5, 3, "Ann Doe", "Doe"});
+    const struct {
+        const char* id;
+        const char* message;
+        bool locked;
+        int clearedLists;
+    } runs[] = {
+        {"27", "Finished", true, 1},
+        {"21", "Ahnentafels Unlocked", false, 1},
+        {"20", "Finished", true, 1},
+        {"22", "Ahnentafels removed:  0", true, 0},
+    };
+    for (const auto& run : runs) {
+        clearedLists = 0;
+        platform.answers.push_back(Platform::Answer::Action);
+        DoubleClick(run.id);
+        EXPECT_EQ(platform.messages.last(), run.message) << run.id;
+        EXPECT_EQ(
+            TableRows::Read("SELECT Ahnentafel_is_Locked FROM Relatives WHERE Id = 5").toBool(),
+            run.locked)
+            << run.id;
+        EXPECT_EQ(clearedLists, run.clearedLists) << run.id;
+    }
+    EXPECT_EQ(TableRows::Read("SELECT GrpName FROM Ahnentafel WHERE Sequence = 1").toString(),
+              "Unknown-Doe");
+}
+
+TEST_F(DatabaseCleanupTest, TheReplacementWindowOpensOnceAndEndsInTheCommonEnd) {
+    App::db->Execute("UPDATE Relatives SET Short_Note = 'smith line' WHERE Id = 5");
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* replace = qobject_cast<NotesReplace*>(App::ReplaceWindow);
+        ASSERT_NE(replace, nullptr);
+        shown = replace;
+        EXPECT_TRUE(replace->isModal());
+        replace->OldValue->setText("SMITH");
+        replace->NewValue->setText("Smyth");
+        replace->btnGo->click();
+    });
+    DoubleClick("13");
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(App::ReplaceWindow, nullptr);
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_EQ(platform.messages, QStringList({"1 note values found and replaced"}));
+    EXPECT_EQ(TableRows::Read("SELECT Short_Note FROM Relatives WHERE Id = 5").toString(),
+              "Smyth line");
+    EXPECT_EQ(clearedLists, 1);
+
+    QTimer::singleShot(0, [] {
+        if (auto* replace = qobject_cast<NotesReplace*>(App::ReplaceWindow)) replace->close();
+    });
+    DoubleClick("13");
+    EXPECT_EQ(clearedLists, 2) << "closed by its close box";
+    EXPECT_EQ(platform.messages.size(), 1);
 }
 
 }  // namespace

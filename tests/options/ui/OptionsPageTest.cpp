@@ -359,4 +359,21 @@ TEST_F(OptionsPageOpenTest, EveryOpenOfADatabaseRefillsTheOptions) {
     EXPECT_EQ(Calls().filter("6.LoadOptions").size(), 1);
 }
 
+TEST_F(OptionsPageOpenTest, ADatabaseSwitchReloadsTheTablesListsInOrder) {
+    OpenNewDatabase();
+    const QString other = QDir(DataFolder()).filePath("Second.sqlite");
+    {
+        Database db(other);
+        db.Create(Globals::DatabaseKey());
+    }
+    Calls().clear();
+    Window().SwitchDatabases(other);
+    ASSERT_TRUE(App::isConnected);
+    QStringList tables;
+    for (const QString& call : Calls())
+        if (call.startsWith("6.Load") && call != "6.LoadOptions") tables.append(call);
+    EXPECT_EQ(tables, QStringList({"6.LoadGroupTable", "6.LoadAncestrySegments",
+                                   "6.LoadFalsePositiveList"}));
+}
+
 }  // namespace

@@ -236,6 +236,10 @@ TEST_F(RelativeListCommandsTest, MergeSelectedOffersTheOtherSelectedRelatives) {
     EXPECT_EQ(Column(candidates), QStringList({"Dee", "Eve"}));
     EXPECT_EQ(page->MergeRelatives->MergeTo, bob);
     EXPECT_EQ(page->MergeRelatives->MergeFrom, dee);
+    const ListBox* grid = page->MergeRelatives->FieldListBox;
+    ASSERT_EQ(grid->RowCount(), 15);
+    EXPECT_EQ(grid->Cell(0, MergeContainer::kFromColumn), "Dee");
+    EXPECT_EQ(grid->Cell(0, MergeContainer::kToColumn), "Bob");
 }
 
 TEST_F(RelativeListCommandsTest, MergeByNameOrEmailOffersDifferentCandidates) {

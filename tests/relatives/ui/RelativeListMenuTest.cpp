@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QStackedWidget>
 
 #include "analysis/ui/GroupAnalysisContainer.h"
@@ -162,20 +159,17 @@ TEST_F(RelativeListMenuTest, TheAnalysesGetEveryListedRelativeAndKeepTheCursor) 
     EXPECT_EQ(list->rlistPanel->currentWidget(), list->SurnameAnalysis);
     EXPECT_FALSE(platform.cursors.contains(Platform::Cursor::Pointer));
 
-    // Every panel leads back to the list: by its button and by Escape.
-    for (AnalysisPanel* panel : {static_cast<AnalysisPanel*>(list->GroupAnalysis),
-                                 static_cast<AnalysisPanel*>(list->SurnameAnalysis)}) {
-        SCOPED_TRACE(panel->objectName().toStdString());
-        list->rlistPanel->setCurrentWidget(panel);
-        EXPECT_EQ(panel->lblNotice->text(),
-                  "3 relatives handed over.  This analysis is not available yet.");
-        panel->btnBack->MouseUp(0, 0);
-        EXPECT_EQ(list->rlistPanel->currentIndex(), 0);
-        list->rlistPanel->setCurrentWidget(panel);
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(panel, &escape);
-        EXPECT_EQ(list->rlistPanel->currentIndex(), 0);
-    }
+    // The surname panel's Close leads back to the list and the page it came from.
+    SurnameAnalysisContainer* panel = list->SurnameAnalysis;
+    panel->btnClose->MouseUp(0, 0);
+    EXPECT_EQ(list->rlistPanel->currentIndex(), 0);
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeListPage);
+
+    // The group panel's Close leads back to the list and the page it came from.
+    list->rlistPanel->setCurrentWidget(list->GroupAnalysis);
+    list->GroupAnalysis->btnClose_MouseUp(0, 0);
+    EXPECT_EQ(list->rlistPanel->currentIndex(), 0);
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeListPage);
 }
 
 }  // namespace

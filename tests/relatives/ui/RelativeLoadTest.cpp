@@ -52,6 +52,11 @@ class RelativeLoadTest : public RelativePageFixture {
 TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStaysForAnEmptyOne) {
     const qint64 full = AddFullRelative();
     const qint64 empty = Add("Relatives", {{"Relative_Name", QVariant()}});
+    App::SaveSources();
+    Add("RelativeLinks", {{"RelativeId", full}, {"ProfileId", -1}, {"Data_Source", 2},
+                          {"The_URL", "https://ftdna.example/t"}, {"Type_URL", "Tree"}});
+    Add("RelativeLinks", {{"RelativeId", full}, {"ProfileId", profile}, {"Data_Source", 6},
+                          {"The_URL", "https://mh.example/p"}, {"Type_URL", "Profile"}});
     const int written = WrittenRows();
 
     page->LoadRelativeRecord(full, -1);
@@ -78,6 +83,7 @@ TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStay
     EXPECT_EQ(Column(page->CommonSurnameList), QStringList({"Jones"}));
     EXPECT_EQ(Column(page->RelativeAncestorList), QStringList({"John Smith"}));
     EXPECT_EQ(page->RelativeResearch->MyNotes->toPlainText(), "wrote to Bob");
+    EXPECT_EQ(page->RelativeResearch->NotesTitle->text(), "Research Notes (2024-01-01)");
     EXPECT_EQ(Column(page->SourceList), QStringList({"FT"}));
     EXPECT_EQ(Column(page->SourceList, 2), QStringList({"B777"}));
     EXPECT_EQ(page->AncestryDetails->text(),
@@ -85,7 +91,13 @@ TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStay
     EXPECT_EQ(page->AssignMRCAs->MatchList->RowCount(), 1);
     EXPECT_EQ(Column(page->AhnentafelPage->RelativeListBox, 1), QStringList({"John Smith"}));
     EXPECT_EQ(page->MergeRelatives->MergeTo, full);
+    ASSERT_EQ(page->MergeRelatives->FieldListBox->RowCount(), 15);
+    EXPECT_EQ(page->MergeRelatives->FieldListBox->Cell(0, MergeContainer::kToColumn), "Ann Smith");
     EXPECT_EQ(page->Links->RelativeId, full);
+    EXPECT_EQ(page->Links->FamilyTree->text(), "https://ftdna.example/t");
+    EXPECT_EQ(page->Links->TestingProfile->text(), "https://mh.example/p");
+    EXPECT_FALSE(page->Links->FTChanged);
+    EXPECT_FALSE(page->Links->ProfileLinkChanged);
     EXPECT_TRUE(page->aPagePanel->isEnabled());
     EXPECT_TRUE(page->btnDeleteRelative->isEnabled());
     EXPECT_FALSE(page->isDataChanged);
@@ -93,7 +105,8 @@ TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStay
     page->LoadRelativeRecord(empty, -1);
     for (const CustomTextField* field :
          {page->Relative_Name, page->Contact, page->Phone, page->Sex, page->Paternal_Haplogroup,
-          page->Maternal_Haplogroup, page->UserDefined, page->Links->Email})
+          page->Maternal_Haplogroup, page->UserDefined, page->Links->Email,
+          page->Links->FamilyTree, page->Links->TestingProfile})
         EXPECT_EQ(field->text(), "") << field->objectName().toStdString();
     for (const QPlainTextEdit* area : {page->Ethnicity, page->Note, page->FamilyLocations,
                                        page->SurnameList, page->RelativeResearch->MyNotes})
@@ -105,6 +118,8 @@ TEST_F(RelativeLoadTest, EveryFieldFamilyComesFromTheStoredRowAndNothingOfItStay
     EXPECT_EQ(page->StatusDate->text(), "");
     EXPECT_EQ(page->AncestryDetails->text(), "");
     EXPECT_EQ(page->RelativeResearch->NotesId, -1);
+    EXPECT_EQ(page->RelativeResearch->NotesTitle->text(), "New Research Note");
+    EXPECT_EQ(page->RelativeResearch->LastUpdate->text(), "");
     for (const ListBox* list :
          {page->SourceList, page->CommonSurnameList, page->RelativeAncestorList,
           page->AssignMRCAs->MatchList, page->AhnentafelPage->RelativeListBox})
@@ -304,7 +319,10 @@ TEST_F(RelativeLoadTest, TheNumberOfQueriesDoesNotGrowWithSegmentsOrKeys) {
     const int forSmall = queriesOf(small);
     const int forLarge = queriesOf(large);
     EXPECT_EQ(forLarge, forSmall);
-    EXPECT_LE(forLarge, 12);
+    // 12 for the page; the links panel adds the sources and the relative's tree
+    // and profile links, the Merge tab the To row, its newest note page and its
+    // segment summary.
+    EXPECT_LE(forLarge, 18);
     EXPECT_EQ(page->AssignMRCAs->MatchList->RowCount(), 2000);
     EXPECT_EQ(page->SourceList->RowCount(), 50);
 }

@@ -492,6 +492,9 @@ TEST_F(MatchGridExportTest, MergingSelectedOffersTheOtherSelectedRelativesOnTheM
     EXPECT_EQ(candidates->ListIndex(), 0);
     EXPECT_EQ(relativePage->MergeRelatives->MergeTo, relativePage->RelativeId);
     EXPECT_NE(relativePage->RelativeId, -1);
+    EXPECT_EQ(relativePage->MergeRelatives->MergeFrom, candidates->RowTag(0).toLongLong());
+    EXPECT_EQ(relativePage->MergeRelatives->FieldListBox->RowCount(), 15);
+    EXPECT_NE(relativePage->MergeRelatives->FieldListBox->Cell(0, MergeContainer::kFromColumn), "");
     EXPECT_EQ(relativePage->ShowRelativeList->currentIndex(), 0);
     EXPECT_EQ(relativePage->Search->text(), "");
     EXPECT_EQ(relativePage->RelativeList->RowCount(), 3) << "one row per selected segment";

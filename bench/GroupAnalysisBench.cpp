@@ -1,0 +1,142 @@
+// Times the group analysis and the group comparison over 100,000 relatives
+// with 10 tree rows each (1,000,000 Ahnentafel rows, 1,000 groups) and two
+// segments each with the profile: the analysis of every relative (its trees,
+// entries, counts and the relatives of one group) and the comparison of one
+// group (its carriers, their notes, segments and lines of descent). In the
+// same run the same queries are stepped bare, the floor each is measured
+// against, in rounds that alternate the two.
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "AnalysisBenchKit.h"
+#include "BenchDatabase.h"
+#include "BenchTiming.h"
+#include "analysis/AnalysisRelatives.h"
+#include "analysis/GroupAnalysis.h"
+#include "analysis/GroupComparison.h"
+#include "app/App.h"
+#include "db/ListedIds.h"
+#include "db/Transaction.h"
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kRelatives = 100000;
+const QString kGroup = "Group3-Wife3";
+
+void Seed() {
+    Transaction work(*App::db);
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
+                     "INSERT INTO Relatives (Id, Relative_Name, Short_Note) SELECT i, 'Relative ' "
+                     "|| i, 'Note ' || i FROM n");
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
+                     "INSERT INTO RelativeToProfile (ProfileId, RelativeId) SELECT 1, i FROM n");
+    App::db->Execute(kNumberSeries.arg(kRelatives * 10) +
+                     "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, BirthYear, BirthPlace, "
+                     "DeathYear, DeathPlace, GrpName) SELECT (i - 1) / 10 + 1, (i - 1) % 10 + 1, "
+                     "'Person ' || i, 1800, 'Place', 1870, 'Place', 'Group' || (i % 1000) || "
+                     "'-Wife' || (i % 1000) FROM n");
+    App::db->Execute(kNumberSeries.arg(kRelatives * 2) +
+                     "INSERT INTO Matches (ProfileId, RelativeId, Chr, Start_Point, End_Point, "
+                     "cMs, Side, Grp) SELECT 1, (i - 1) / 2 + 1, i % 22 + 1, i % 100, i % 100 + "
+                     "10, 12.5, 'P', 'Group' FROM n");
+    work.Commit();
+}
+
+// The carriers of the group as the seed places them: every relative whose
+// rows number 1 to 10 meet the group's remainder.
+QVector<qint64> GroupCarriers() {
+    QVector<qint64> ids;
+    for (qint64 row = 3; row <= kRelatives * 10; row += 1000) ids.append((row - 1) / 10 + 1);
+    return ids;
+}
+
+const QString kTrees =
+    "SELECT RelativeId, Sequence, Name, GrpName FROM Ahnentafel WHERE RelativeId IN (SELECT Id "
+    "FROM temp.ListedIds) ORDER BY RelativeId, Id";
+const QString kRelativesRead =
+    "SELECT r.Id, r.Relative_Name, r.Status, r.Data_Source, r.Short_Note, p.Specific_Note, "
+    "p.MRCA_Note, r.FamilyGroup FROM Relatives r LEFT JOIN RelativeToProfile p ON p.Id = (SELECT "
+    "min(q.Id) FROM RelativeToProfile q WHERE q.RelativeId = r.Id AND q.ProfileId = 1) WHERE r.Id "
+    "IN (SELECT Id FROM temp.ListedIds)";
+const QString kCarriers =
+    "SELECT a.RelativeId, EXISTS (SELECT 1 FROM RelativeToProfile p WHERE p.RelativeId = "
+    "a.RelativeId AND p.ProfileId = 1), EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = "
+    "a.RelativeId), min(a.Id) AS FirstRow FROM Ahnentafel a WHERE CaseFold(a.GrpName) = "
+    "'group3-wife3' GROUP BY a.RelativeId ORDER BY FirstRow";
+const QString kSegments =
+    "SELECT RelativeId, Grp, Side, Chr, Start_Point, End_Point, cMs FROM Matches WHERE ProfileId "
+    "= 1 AND RelativeId IN (SELECT Id FROM temp.ListedIds)";
+const QString kLines =
+    "SELECT RelativeId, Id, Sequence, Name, BirthYear, BirthPlace, DeathYear, DeathPlace, GrpName "
+    "FROM Ahnentafel WHERE RelativeId IN (SELECT Id FROM temp.ListedIds) ORDER BY RelativeId, Id";
+
+// The bare queries over the listed Ids, the list filled as the work fills it.
+void BareListed(const QVector<qint64>& ids, const QStringList& queries) {
+    const ListedIds listed(*App::db, ids);
+    BareSeconds(queries);
+}
+
+void BM_GroupAnalysis(benchmark::State& state) {
+    BenchMain main;
+    MainLink::Install(&main);
+    QTemporaryDir folder;
+    OpenBenchDatabase(folder);
+    App::db->Execute("PRAGMA cache_size = -262144");
+    Seed();
+    const QVector<qint64> all = AllRelatives(kRelatives);
+    const QVector<qint64> carriers = GroupCarriers();
+    for (auto _ : state) {
+        qsizetype groups = 0;
+        qsizetype listed = 0;
+        const Timing analysis = Measure(
+            [&] {
+                BareListed(all, {kTrees});
+                BareListed(carriers, {kRelativesRead});
+            },
+            [&] {
+                QVector<GroupAnalysis::Entry> entries =
+                    GroupAnalysis::RemoveRepeatedCouples(GroupAnalysis::CollectEntries(all, nullptr));
+                groups = GroupAnalysis::CountGroups(entries, true).size();
+                QVector<qint64> ids;
+                for (const auto& entry : GroupAnalysis::EntriesOf(entries, kGroup))
+                    ids.append(entry.relativeId);
+                listed = AnalysisRelatives::Read(ids, 1).size();
+            },
+            kRounds);
+        qsizetype segments = 0;
+        qsizetype lines = 0;
+        const Timing comparison = Measure(
+            [&] {
+                BareSeconds({kCarriers});
+                BareListed(carriers, {kRelativesRead});
+                BareListed(carriers, {kSegments});
+                BareListed(carriers, {kLines});
+            },
+            [&] {
+                QVector<qint64> ids;
+                const auto carried = GroupComparison::Carriers(kGroup, 1);
+                for (const auto& carrier : carried.value()) ids.append(carrier.relativeId);
+                AnalysisRelatives::Read(ids, 1);
+                segments = GroupComparison::Segments(ids, 1).size();
+                lines = GroupComparison::LinesOfDescent(ids, kGroup).size();
+            },
+            kRounds);
+        state.SetIterationTime(analysis.seconds + comparison.seconds);
+        Report(state, "analysis", analysis);
+        Report(state, "comparison", comparison);
+        state.counters["groups"] = double(groups);
+        state.counters["group relatives"] = double(listed);
+        state.counters["segments"] = double(segments);
+        state.counters["descent rows"] = double(lines);
+    }
+    CloseBenchDatabase();
+}
+
+}  // namespace
+
+BENCHMARK(BM_GroupAnalysis)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,204 @@
+// Merging two relatives of 10,000 segments each, half of From's overlapping
+// To's, with keys, triangulations, profile rows, notes, links and a tree, in an
+// encrypted database of 1,000,000 segments. In the same run the bare work: one
+// transaction that reads both relatives' rows of every table the merge touches
+// and rewrites each row once by a prepared statement, with no merge logic.
+// Both run in a transaction that is rolled back, so every round finds the same
+// rows.
+#include <benchmark/benchmark.h>
+
+#include "BenchDatabase.h"
+#include "BenchTiming.h"
+#include "StatementRecorder.h"
+#include "db/Transaction.h"
+#include "relatives/RelativeMerge.h"
+#include "support/ScriptedPlatform.h"
+
+namespace {
+
+constexpr int kSegments = 1000000;
+constexpr int kRelatives = 100000;
+constexpr int kMergedSegments = 10000;  // of each of the two relatives
+constexpr int kTriangulations = 200000;
+constexpr int kPairs = 1000;  // triangulations of each of the two relatives
+constexpr qint64 kTo = 1;
+constexpr qint64 kFrom = 2;
+
+const QString kMerged = QString::number(kMergedSegments);
+
+// Segment i of a merged relative lies in slot i / 46 of its profile and
+// chromosome, 1.1 Mb apart. To's fills the first 0.7 Mb of its slot; From's
+// overlaps it in the even slots (5,013 of the 10,000) and lies in the gap
+// after it in the odd ones.
+void SeedMergedSegments() {
+    const QString slot = "(i / 46) * 1.1";
+    const QString columns =
+        "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, Side, Chr, "
+        "Start_Point, End_Point, cMs, SNPs) ";
+    App::db->Execute(kNumberSeries.arg(kMergedSegments) + columns + "SELECT 1 + i % 2, " +
+                     QString::number(kTo) + ", 'To', 2, 'P', 1 + (i / 2) % 23, " + slot + ", " +
+                     slot + " + 0.7, 7.5, 900 FROM n");
+    App::db->Execute(kNumberSeries.arg(kMergedSegments) + columns + "SELECT 1 + i % 2, " +
+                     QString::number(kFrom) + ", 'From', 3, 'P', 1 + (i / 2) % 23, " + slot +
+                     " + CASE WHEN (i / 46) % 2 = 0 THEN 0.3 ELSE 0.8 END, " + slot +
+                     " + CASE WHEN (i / 46) % 2 = 0 THEN 0.9 ELSE 1.0 END, 8.2, 950 FROM n");
+}
+
+void SeedRelatives() {
+    const QString others = QString::number(kRelatives - 2);
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
+                     "INSERT INTO Relatives (Id, Relative_Name, Contact_Email, Surname_List, "
+                     "Status, Status_Date, Data_Source) SELECT i, 'Relative ' || i, 'r' || i || "
+                     "'@example.org', 'Smith;Jones', i % 16, '2024/01/02', 1 + i % 2 FROM n");
+    App::db->Execute(kNumberSeries.arg(kSegments - 2 * kMergedSegments) +
+                     "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, "
+                     "Side, Chr, Start_Point, End_Point, cMs, SNPs) SELECT 1 + i % 2, 3 + i % " +
+                     others +
+                     ", 'Relative', 2, '?', 1 + i % 23, (i % 200) * 1.1, (i % 200) * 1.1 + 3.5, "
+                     "7.5, 900 FROM n");
+    SeedMergedSegments();
+    App::db->Execute(kNumberSeries.arg(kRelatives) +
+                     "INSERT INTO MatchKeys (RelativeId, MatchSource, MatchKey, isPrimaryKey) "
+                     "SELECT i, 1 + i % 2, 'K' || i, 1 FROM n");
+    App::db->Execute(kNumberSeries.arg(10) +
+                     "INSERT INTO MatchKeys (RelativeId, MatchSource, MatchKey) SELECT 1 + i % 2, "
+                     "3, 'S' || (i / 3) FROM n");
+    App::db->Execute(kNumberSeries.arg(2 * kRelatives) +
+                     "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, Segments, "
+                     "Largest_Segment, Relationship) SELECT 1 + i % 2, 1 + (i - 1) / 2, 50, 5, "
+                     "10, '' FROM n");
+}
+
+// Half of From's partners are To's partners too.
+void SeedPairs() {
+    App::db->Execute(kNumberSeries.arg(kTriangulations) +
+                     "INSERT INTO Triangulations (RelativeId1, RelativeId2, MatchSource, Chr, "
+                     "Start_Point, End_Point, cMs) SELECT 3 + i % 50000, 50003 + i % 50000, 2, "
+                     "1 + i % 22, i % 100, i % 100 + 3, 5 FROM n");
+    for (const auto& [relative, firstPartner] : {std::pair{kTo, 3}, {kFrom, 3 + kPairs / 2}}) {
+        App::db->Execute(
+            kNumberSeries.arg(kPairs) +
+                "INSERT INTO Triangulations (RelativeId1, RelativeId2, MatchSource, Chr, "
+                "Start_Point, End_Point, cMs) SELECT ?, ? + i, 2, 1 + i % 22, i % 100, "
+                "i % 100 + 3, 5 FROM n",
+            {relative, firstPartner});
+    }
+    App::db->Execute("INSERT INTO Triangulations (RelativeId1, RelativeId2, Chr) VALUES (?, ?, 0)",
+                     {kFrom, kTo});
+}
+
+void SeedPages() {
+    App::db->Execute(kNumberSeries.arg(200) +
+                         "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, BirthYear) "
+                         "SELECT ?, i, 'Ancestor ' || i, 'Smith', 1800 + i FROM n",
+                     {kFrom});
+    App::db->Execute(kNumberSeries.arg(3) +
+                         "INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, "
+                         "Research_Notes) SELECT ?, '2024-01-0' || i || ' 10:00:00', "
+                         "'2024-01-0' || i || ' 10:00:00', 'page ' || i FROM n",
+                     {kFrom});
+    for (const auto& [relative, source] : {std::pair{kTo, 2}, {kFrom, 2}, {kFrom, 3}}) {
+        App::db->Execute(
+            "INSERT INTO RelativeLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) "
+            "VALUES (-1, ?, ?, 'https://example.org/tree', 'Tree')",
+            {relative, source});
+    }
+    App::db->Execute("UPDATE Relatives SET ConvertedLinks = 1");
+}
+
+class Seeded {
+  public:
+    Seeded() {
+        OpenBenchDatabase(folder);
+        MainLink::Install(&main);
+        Transaction seed(*App::db);
+        App::db->InsertRow("Profiles", {"Name"}, {"Second Person"});
+        SeedRelatives();
+        SeedPairs();
+        SeedPages();
+        seed.Commit();
+        App::db->Execute("ANALYZE");
+    }
+    ~Seeded() { CloseBenchDatabase(); }
+    QTemporaryDir folder;
+    ScriptedPlatform platform;
+    BenchMain main;
+};
+
+// Runs the work in a transaction that is rolled back.
+void Undone(const std::function<void()>& work) {
+    Transaction undone(*App::db);
+    work();
+}
+
+void Merge() {
+    RelativeMerge::Merge(kFrom, kTo, RelativeMerge::Mode::SamePerson,
+                         {"Contact_Name", "Surname_List", "Research_Notes"});
+}
+
+// Reads the rows of both relatives and writes each back as it is.
+void RewriteRows(const QString& table, const QString& where, const QString& columns) {
+    QStringList assignments;
+    for (const QString& column : columns.split(", ")) assignments.append(column + " = ?");
+    Statement write(*App::db,
+                    "UPDATE " + table + " SET " + assignments.join(", ") + " WHERE Id = ?");
+    RowSet rows = App::db->Query("SELECT " + columns + ", Id FROM " + table + " WHERE " + where,
+                                 {kTo, kFrom});
+    const int count = rows.ColumnCount();
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        QVariantList values;
+        for (int column = 0; column < count; ++column) values.append(rows.Value(column));
+        write.Bind(values);
+        write.Step();
+        write.Reset();
+    }
+}
+
+void BareMerge() {
+    Transaction bare(*App::db);
+    RewriteRows("Relatives", "Id IN (?, ?)",
+                "Relative_Name, Contact_Email, Surname_List, Status, Status_Date, Data_Source");
+    RewriteRows("RelativeNotes", "RelativeId IN (?, ?)", "RelativeId, Research_Notes");
+    RewriteRows("RelativeToProfile", "RelativeId IN (?, ?)",
+                "RelativeId, DNA_Shared, Segments, Largest_Segment, Relationship");
+    RewriteRows("Matches", "RelativeId IN (?, ?)",
+                "RelativeId, Start_Point, End_Point, cMs, SNPs, Match_Source");
+    RewriteRows("MatchKeys", "RelativeId IN (?, ?)", "RelativeId, isPrimaryKey");
+    RewriteRows("Triangulations", "RelativeId1 IN (?1, ?2) OR RelativeId2 IN (?1, ?2)",
+                "RelativeId1, RelativeId2");
+    RewriteRows("Ahnentafel", "RelativeId IN (?, ?)", "RelativeId");
+    RewriteRows("RelativeLinks", "RelativeId IN (?, ?)", "RelativeId, The_URL");
+    bare.Commit();
+}
+
+void BM_MergeRelatives(benchmark::State& state) {
+    Seeded seeded;
+    qsizetype statements = 0;
+    qint64 toSegments = 0;
+    Undone([&] {
+        {
+            StatementRecorder recorder;
+            Merge();
+            statements = recorder.statements.size();
+        }
+        toSegments = App::db->Query("SELECT count(*) FROM Matches WHERE RelativeId = ?", {kTo})
+                         .Integer("count(*)");
+    });
+    for (auto _ : state) {
+        const Timing timing = Measure([] { Undone(BareMerge); }, [] { Undone(Merge); }, 5);
+        state.SetIterationTime(timing.seconds);
+        state.counters["merge ms"] = timing.seconds * 1000;
+        state.counters["bare ms"] = timing.bare * 1000;
+        state.counters["merge/bare"] = timing.ratio;
+        state.counters["statements"] = double(statements);
+        state.counters["segment writes"] = double(kMergedSegments);
+        state.counters["To segments"] = double(toSegments);
+    }
+    if (!seeded.platform.messages.isEmpty())
+        state.SkipWithError(seeded.platform.messages.join(" | ").toStdString().c_str());
+}
+
+}  // namespace
+
+BENCHMARK(BM_MergeRelatives)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,225 @@
+// The relative routines of the database routines page on 1,000,000 segments
+// and 100,000 relatives: the totals per profile, the segment names, the
+// deletion of relatives without segments and the automatic merge of 1,000
+// pairs, each against bare statements doing the same reads and writes.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+#include "BenchDatabase.h"
+#include "BenchTiming.h"
+#include "db/Transaction.h"
+#include "maintenance/AutoMergeRoutine.h"
+#include "maintenance/FieldCleanupRoutines.h"
+#include "maintenance/RelativeRoutines.h"
+#include "support/ScriptedPlatform.h"
+
+namespace {
+
+constexpr int kSegments = 1000000;
+constexpr int kRelatives = 100000;  // ten segments per relative
+constexpr int kEmptyRelatives = 10000;
+constexpr int kPairs = 1000;
+constexpr int kRounds = 3;
+
+class Seeded {
+  public:
+    Seeded() {
+        OpenBenchDatabase(folder);
+        Transaction seed(*App::db);
+        App::db->Execute(kNumberSeries.arg(kRelatives) +
+                         "INSERT INTO Relatives (Id, Relative_Name, Contact_Email) SELECT i, "
+                         "'Relative ' || i, 'r' || i || '@x' FROM n");
+        App::db->Execute(
+            kNumberSeries.arg(kSegments) +
+            "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Chr, "
+            "Start_Point, End_Point, cMs, SNPs) SELECT 1, 'Profile Person', i % " +
+            QString::number(kRelatives) + " + 1, 'Old', i % 22 + 1, i % 100, i % 100 + 5, "
+            "(i % 10) + 0.5, 700 FROM n");
+        App::db->Execute(kNumberSeries.arg(kRelatives) +
+                         "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, "
+                         "DNA_Shared, Largest_Segment, Relationship) SELECT 1, i, 0, 0, 0, '' "
+                         "FROM n");
+        seed.Commit();
+        App::db->Execute("ANALYZE");
+    }
+    ~Seeded() { CloseBenchDatabase(); }
+    void Answer(int yes, int no = 0) {
+        for (int i = 0; i < yes; ++i) platform.answers.push_back(Platform::Answer::Action);
+        for (int i = 0; i < no; ++i) platform.answers.push_back(Platform::Answer::Alternate);
+    }
+    QTemporaryDir folder;
+    ScriptedPlatform platform;
+};
+
+double Seconds(const std::function<void()>& work) {
+    const double start = ThreadSeconds();
+    work();
+    return ThreadSeconds() - start;
+}
+
+// Rounds of untimed preparation, then the bare work and the routine, each after
+// its own preparation; the fastest routine, the fastest bare work and the
+// median ratio.
+Timing Rounds(const std::function<void()>& prepare, const std::function<void()>& bare,
+              const std::function<void()>& routine) {
+    Timing timing{1e9, 0, 1e9};
+    QVector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        prepare();
+        const double bareSeconds = Seconds(bare);
+        prepare();
+        const double routineSeconds = Seconds(routine);
+        timing.seconds = std::min(timing.seconds, routineSeconds);
+        timing.bare = std::min(timing.bare, bareSeconds);
+        ratios.append(routineSeconds / bareSeconds);
+    }
+    timing.ratio = Median(ratios);
+    return timing;
+}
+
+void Report(benchmark::State& state, const Timing& timing, const char* ratioName,
+            const Seeded& seeded) {
+    state.SetIterationTime(timing.seconds);
+    state.counters["routine ms"] = timing.seconds * 1000;
+    state.counters["bare ms"] = timing.bare * 1000;
+    state.counters[ratioName] = timing.ratio;
+    if (seeded.platform.messages.filter("Error").size() > 0)
+        state.SkipWithError(seeded.platform.messages.join(" | ").toStdString().c_str());
+}
+
+void BareExecute(const QString& sql) {
+    Transaction bare(*App::db);
+    App::db->Execute(sql);
+    bare.Commit();
+}
+
+void BM_ProfileTotals(benchmark::State& state) {
+    Seeded seeded;
+    const auto prepare = [] {
+        BareExecute("UPDATE RelativeToProfile SET Segments = 0, DNA_Shared = 0, Largest_Segment = 0");
+    };
+    const auto bare = [] {
+        BareSeconds({"SELECT ProfileId, RelativeId, count(*), sum(cMs), max(cMs) FROM Matches "
+                     "GROUP BY ProfileId, RelativeId ORDER BY ProfileId, RelativeId"});
+        BareExecute("UPDATE RelativeToProfile SET Segments = Segments + 1, DNA_Shared = "
+                    "DNA_Shared + 1, Largest_Segment = Largest_Segment + 1, Relationship = "
+                    "'Distant Cousin'");
+    };
+    for (auto _ : state) {
+        const Timing timing = Rounds(prepare, bare, [&seeded] {
+            seeded.Answer(2);
+            RelativeRoutines::AddProfileToRelativeForAll();
+        });
+        Report(state, timing, "totals/bare", seeded);
+    }
+}
+
+void BM_SegmentNames(benchmark::State& state) {
+    Seeded seeded;
+    const auto prepare = [] { BareExecute("UPDATE Matches SET Relative_Name = 'Old'"); };
+    const auto bare = [] {
+        BareSeconds({"SELECT Id, Relative_Name FROM Relatives"});
+        BareExecute("UPDATE Matches SET Relative_Name = 'Relative ' || RelativeId");
+    };
+    for (auto _ : state) {
+        const Timing timing = Rounds(prepare, bare, [&seeded] {
+            seeded.Answer(1);
+            FieldCleanupRoutines::ResetSegmentNames();
+        });
+        Report(state, timing, "names/bare", seeded);
+    }
+}
+
+void BM_DeleteWithoutSegments(benchmark::State& state) {
+    Seeded seeded;
+    const auto prepare = [] {
+        BareExecute(kNumberSeries.arg(kEmptyRelatives) +
+                    "INSERT OR IGNORE INTO Relatives (Id, Relative_Name) SELECT " +
+                    QString::number(kRelatives) + " + i, 'Empty' FROM n");
+    };
+    const QString empty = "Id > " + QString::number(kRelatives);
+    const auto bare = [&empty] {
+        BareSeconds({"SELECT r.Id FROM Relatives r WHERE IFNULL(r.Data_Source, 0) <> 5 AND NOT "
+                     "EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id)"});
+        Transaction transaction(*App::db);
+        for (const char* table : {"RelativeToProfile", "MatchKeys", "Matches", "Ahnentafel",
+                                  "RelativeLinks", "RelativeNotes"})
+            App::db->Execute(QString("DELETE FROM %1 WHERE RelativeId > %2").arg(table).arg(kRelatives));
+        App::db->Execute("DELETE FROM Relatives WHERE " + empty);
+        transaction.Commit();
+    };
+    for (auto _ : state) {
+        const Timing timing = Rounds(prepare, bare, [&seeded] {
+            seeded.Answer(1, 1);
+            RelativeRoutines::DeleteRelativesWithoutSegments([](qint64) {});
+        });
+        Report(state, timing, "delete/bare", seeded);
+    }
+}
+
+// Pairs of relatives sharing an address, each pair one segment apiece that overlaps.
+void SeedPairs() {
+    Transaction seed(*App::db);
+    const QString first = QString::number(2 * kRelatives);
+    App::db->Execute(kNumberSeries.arg(2 * kPairs) +
+                     "INSERT INTO Relatives (Id, Relative_Name, Contact_Email) SELECT " + first +
+                     " + i, 'Pair ' || ((i + 1) / 2), 'pair' || ((i + 1) / 2) || '@x' FROM n");
+    App::db->Execute(kNumberSeries.arg(2 * kPairs) +
+                     "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Chr, "
+                     "Start_Point, End_Point, cMs) SELECT 1, " + first +
+                     " + i, 'Pair', 3, 10 + i % 2, 20 + i % 2, 9 FROM n");
+    seed.Commit();
+}
+
+void BM_AutoMerge(benchmark::State& state) {
+    Seeded seeded;
+    const QString pairs = "Id > " + QString::number(2 * kRelatives);
+    const QString pairRelatives = "RelativeId > " + QString::number(2 * kRelatives);
+    const auto prepare = [&] {
+        Transaction clear(*App::db);
+        for (const char* table : {"RelativeToProfile", "MatchKeys", "Matches", "Ahnentafel",
+                                  "RelativeLinks", "RelativeNotes"})
+            App::db->Execute(QString("DELETE FROM %1 WHERE ").arg(table) + pairRelatives);
+        App::db->Execute("DELETE FROM Relatives WHERE " + pairs);
+        clear.Commit();
+        SeedPairs();
+    };
+    // The bare copy per pair: read both rows of each table, rewrite each once, in
+    // one transaction per pair.
+    const auto bare = [] {
+        BareSeconds({"SELECT Id, Contact_Email FROM Relatives WHERE length(Contact_Email) > 0"});
+        Statement rows(*App::db, "SELECT * FROM Relatives WHERE Id IN (?, ?)");
+        for (int pair = 0; pair < kPairs; ++pair) {
+            const qint64 from = 2 * kRelatives + 2 * pair + 1;
+            Transaction transaction(*App::db);
+            for (const char* table : {"RelativeToProfile", "MatchKeys", "Matches", "Ahnentafel",
+                                      "RelativeLinks", "RelativeNotes"})
+                App::db->Execute(QString("UPDATE %1 SET RelativeId = ? WHERE RelativeId = ?")
+                                     .arg(table),
+                                 {from + 1, from});
+            App::db->Execute("UPDATE Relatives SET Contact_Email = Contact_Email WHERE Id = ?",
+                             {from + 1});
+            App::db->Execute("DELETE FROM Relatives WHERE Id = ?", {from});
+            transaction.Commit();
+        }
+    };
+    for (auto _ : state) {
+        const Timing timing = Rounds(prepare, bare, [&seeded] {
+            seeded.Answer(2, 1);
+            AutoMergeRoutine::Run([](qint64) {});
+        });
+        Report(state, timing, "merge/bare", seeded);
+        state.counters["pair relatives left"] = double(
+            App::db->Query("SELECT count(*) FROM Relatives WHERE Relative_Name LIKE 'Pair %'")
+                .Integer("count(*)"));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ProfileTotals)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SegmentNames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteWithoutSegments)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoMerge)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,32 @@
+#include "common/NotePages.h"
+
+#include <QDateTime>
+
+#include "db/Database.h"
+#include "db/Transaction.h"
+
+namespace Globals {
+
+QString NotePageNow() { return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"); }
+
+void ConvertNotes(Database& db) {
+    // Files of some older layouts never had the old column. Most opens find
+    // nothing to convert and write nothing.
+    if (!db.HasColumn("Relatives", "Research_Notes")) return;
+    if (db.Query("SELECT 1 FROM Relatives WHERE Research_Notes <> '' LIMIT 1").AfterLastRow())
+        return;
+    const QString now = NotePageNow();
+    Transaction transaction(db);
+    // The page holds the text without the white space around it; a text of
+    // white space only makes no page.
+    const QString stripped = "trim(Research_Notes, char(32, 9, 10, 11, 12, 13))";
+    db.Execute(
+        "INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, Research_Notes) "
+        "SELECT Id, ?, ?, " +
+            stripped + " FROM Relatives WHERE " + stripped + " <> ''",
+        {now, now});
+    db.Execute("UPDATE Relatives SET Research_Notes = '' WHERE Research_Notes <> ''");
+    transaction.Commit();
+}
+
+}  // namespace Globals

@@ -1,0 +1,208 @@
+#include "maintenance/AutoMergeRoutine.h"
+
+#include <QSet>
+#include <algorithm>
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "common/RecordLookups.h"
+#include "common/TextHelpers.h"
+#include "db/ListedIds.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "relatives/RelativeMerge.h"
+
+namespace AutoMergeRoutine {
+
+namespace {
+
+const int kMostSegments = 5;
+
+struct Entry {
+    QString key;
+    qint64 relativeId = 0;
+};
+
+struct PassCounts {
+    qint64 found = 0;
+    qint64 mismatch = 0;
+    qint64 merges = 0;
+    bool failed = false;
+};
+
+struct Segment {
+    qint64 profileId = 0;
+    qint64 chr = 0;
+    double start = 0;
+    double end = 0;
+};
+
+QVector<Segment> ReadSegments(qint64 relativeId) {
+    QVector<Segment> segments;
+    Statement rows(*App::db,
+                   "SELECT ProfileId, Chr, Start_Point, End_Point FROM Matches WHERE RelativeId = "
+                   "? ORDER BY Chr, Start_Point, End_Point");
+    rows.Bind({relativeId});
+    while (rows.Step())
+        segments.append({rows.Integer(0), rows.Integer(1), rows.Double(2), rows.Double(3)});
+    return segments;
+}
+
+bool Overlap(const Segment& a, const Segment& b) {
+    return a.profileId == b.profileId && a.chr == b.chr && a.start < b.end && b.start < a.end;
+}
+
+bool Stored(const std::optional<RowSet>& row) { return row && !row->AfterLastRow(); }
+
+QSet<qint64> ProfilePersons() {
+    QSet<qint64> persons;
+    Statement rows(*App::db, "SELECT RelativeId FROM Profiles");
+    while (rows.Step()) persons.insert(rows.Integer(0));
+    return persons;
+}
+
+// Compares sorted neighbours from the last down; the later entry survives,
+// unless only the earlier one is a profile's own person.
+PassCounts MergeNeighbours(QVector<Entry> entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    const QSet<qint64> persons = ProfilePersons();
+    PassCounts counts;
+    for (qsizetype a = entries.size() - 1; a >= 1; --a) {
+        const Entry& later = entries.at(a);
+        const Entry& earlier = entries.at(a - 1);
+        if (later.key != earlier.key) continue;
+        ++counts.found;
+        // One address listed twice in one record.
+        if (later.relativeId == earlier.relativeId) continue;
+        const std::optional<RowSet> to = Globals::ToRelative(later.relativeId);
+        const std::optional<RowSet> from = Globals::ToRelative(earlier.relativeId);
+        if (!Stored(to) || !Stored(from)) continue;
+        if (!CommonSegments(later.relativeId, earlier.relativeId)) {
+            ++counts.mismatch;
+            continue;
+        }
+        const bool keepEarlier =
+            persons.contains(earlier.relativeId) && !persons.contains(later.relativeId);
+        const bool merged =
+            keepEarlier ? RelativeMerge::AutoMerge(to, from) : RelativeMerge::AutoMerge(from, to);
+        if (!merged) {
+            counts.failed = true;
+            break;
+        }
+        ++counts.merges;
+    }
+    return counts;
+}
+
+void ShowCounts(const QString& what, const PassCounts& counts) {
+    QString text = QString("Common %1 Found: %2~~Segment Mismatch: %3~~Total Merges: %4")
+                       .arg(what)
+                       .arg(counts.found)
+                       .arg(counts.mismatch)
+                       .arg(counts.merges);
+    Globals::ShowMsg(text.replace('~', '\n'));
+}
+
+// Cleans the stored e-mail fields in one statement and gives their addresses.
+QVector<Entry> EmailEntries() {
+    QVector<Entry> entries;
+    Transaction transaction(*App::db);
+    ListedIds changed(*App::db);
+    {
+        Statement rows(*App::db,
+                       "SELECT Id, Contact_Email FROM Relatives WHERE length(Contact_Email) > 0 "
+                       "ORDER BY Id");
+        while (rows.Step()) {
+            const QString stored = rows.Text(1);
+            const QString cleaned = CleanedEmail(stored);
+            if (cleaned != stored) changed.Add(rows.Integer(0), {cleaned});
+            for (const QString& key : EmailKeys(cleaned)) entries.append({key, rows.Integer(0)});
+        }
+    }
+    App::db->Execute(
+        "UPDATE Relatives SET Contact_Email = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id "
+        "= Relatives.Id) WHERE " +
+        ListedIds::InList("Id"));
+    changed.Clear();
+    transaction.Commit();
+    return entries;
+}
+
+QVector<Entry> NameEntries() {
+    QVector<Entry> entries;
+    Statement rows(*App::db, "SELECT Id, Relative_Name FROM Relatives ORDER BY Id");
+    while (rows.Step()) entries.append({Globals::CaseFold(rows.Text(1).trimmed()), rows.Integer(0)});
+    return entries;
+}
+
+bool Continue(const QString& title, const QString& question) {
+    return Globals::YesNo(title, question, CleanupRoutines::kNoReview);
+}
+
+// False when the user declined to begin.
+bool RunPasses() {
+    if (!Continue("Merge Like Relatives?",
+                  "Do you want to merge Relative records where there are overlapping DNA "
+                  "segments and either the name or email are identical?") ||
+        !Continue("Identical Emails?",
+                  "On the first pass, the Relative records with identical emails will be "
+                  "examined.  This can run a very long time so be patient.  Continue?"))
+        return false;
+    Globals::SetWaitCursor();
+    Statement anyEmail(*App::db,
+                       "SELECT EXISTS (SELECT 1 FROM Relatives WHERE length(Contact_Email) > 0)");
+    if (anyEmail.FirstInteger().value_or(0) == 0) {
+        Globals::ShowMsg("No common emails found");
+        return true;
+    }
+    const PassCounts emails = MergeNeighbours(EmailEntries());
+    ShowCounts("Emails", emails);
+    if (emails.failed ||
+        !Continue("Identical Names?",
+                  "On the this pass, the Relative records with identical names will be "
+                  "examined.  This can run a very long time so be patient.  Continue?"))
+        return true;
+    Globals::SetWaitCursor();
+    const QVector<Entry> names = NameEntries();
+    if (names.isEmpty()) {
+        Globals::ShowMsg("No common names found");
+        return true;
+    }
+    ShowCounts("Names", MergeNeighbours(names));
+    return true;
+}
+
+}  // namespace
+
+QString CleanedEmail(const QString& stored) {
+    QString cleaned = stored.trimmed();
+    cleaned.remove('\r').remove('\n');
+    return cleaned.trimmed();
+}
+
+QStringList EmailKeys(const QString& cleaned) {
+    QStringList keys;
+    for (const QString& part : Globals::CaseFold(cleaned).split(';')) {
+        const QString key = part.trimmed();
+        if (!key.isEmpty()) keys.append(key);
+    }
+    return keys;
+}
+
+bool CommonSegments(qint64 firstId, qint64 secondId) {
+    const QVector<Segment> first = ReadSegments(firstId);
+    if (first.isEmpty() || first.size() > kMostSegments) return false;
+    const QVector<Segment> second = ReadSegments(secondId);
+    if (second.size() != first.size()) return false;
+    return std::all_of(first.begin(), first.end(), [&second](const Segment& r) {
+        return std::any_of(second.begin(), second.end(),
+                           [&r](const Segment& s) { return Overlap(r, s); });
+    });
+}
+
+void Run(const RelativeRoutines::FixProfile& fixProfile) {
+    if (RunPasses()) RelativeRoutines::CreateProfileRelativeRecords(fixProfile);
+}
+
+}  // namespace AutoMergeRoutine

@@ -1,0 +1,120 @@
+#include "maintenance/RelativeRoutines.h"
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "app/MainLink.h"
+#include "common/CascadingDeletes.h"
+#include "db/DatabaseReport.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "relatives/RelativeBulkChanges.h"
+
+namespace RelativeRoutines {
+
+namespace {
+
+const qint64 kArchivedSource = 5;
+
+// Emptied in this order; other tables, the profiles' among them, keep their rows.
+const char* const kRelativeTables[] = {"Ahnentafel",        "MatchKeys",      "Matches",
+                                       "RelativeNotes",     "RelativeLinks",  "RelativeToProfile",
+                                       "Triangulations",    "Relatives"};
+
+bool AnyRelative() {
+    Statement any(*App::db, "SELECT EXISTS (SELECT 1 FROM Relatives)");
+    return any.FirstInteger().value_or(0) != 0;
+}
+
+QVector<qint64> ReadIds(const QString& sql, const QVariantList& values = {}) {
+    QVector<qint64> ids;
+    Statement rows(*App::db, sql);
+    rows.Bind(values);
+    while (rows.Step()) ids.append(rows.Integer(0));
+    return ids;
+}
+
+}  // namespace
+
+std::optional<Unassociated> UnassociatedRelatives() {
+    if (!Globals::YesNo("Delete Relatives?",
+                        "Delete all Relatives NOT associated with a profile?  ",
+                        CleanupRoutines::kReview))
+        return std::nullopt;
+    Globals::SetWaitCursor();
+    Unassociated found;
+    found.anyRelative = AnyRelative();
+    Statement rows(*App::db,
+                   "SELECT r.Id, r.Relative_Name FROM Relatives r WHERE NOT EXISTS (SELECT 1 "
+                   "FROM RelativeToProfile p WHERE p.RelativeId = r.Id) AND NOT EXISTS (SELECT 1 "
+                   "FROM Profiles f WHERE f.RelativeId = r.Id)");
+    while (rows.Step())
+        found.rows.append({CleanupRoutines::kDeleteRelatives, rows.Text(1), rows.Integer(0)});
+    return found;
+}
+
+bool DeleteAllRelativeData(const FixProfile& fixProfile) {
+    if (!Globals::YesNo("Delete All Relative and DNA Segment Data",
+                        "Delete All Relative and Segment Data?", CleanupRoutines::kNoReview))
+        return false;
+    Globals::SetWaitCursor();
+    {
+        Transaction transaction(*App::db);
+        for (const char* table : kRelativeTables)
+            App::db->Execute(QString("DELETE FROM %1").arg(table));
+        transaction.Commit();
+    }
+    CreateProfileRelativeRecords(fixProfile);
+    Globals::ShowMsg("All Relative and DNA Segments data deleted.");
+    return true;
+}
+
+void DeleteRelativesWithoutSegments(const FixProfile& fixProfile) {
+    if (!Globals::YesNo("Delete Relatives?", "Delete Relatives without Chromosome data?",
+                        "Warning:  Backup first.  This will permanently remove all Relatives for "
+                        "all Profiles and all Sources (except Archived) from the database that "
+                        "have no DNA segments."))
+        return;
+    Globals::SetWaitCursor();
+    if (!AnyRelative()) {
+        Globals::ShowMsg("No Relatives found");
+        return;
+    }
+    const QVector<qint64> candidates = RelativeList::ReadWithoutAnySegments(ReadIds(
+        "SELECT Id FROM Relatives WHERE IFNULL(Data_Source, 0) <> ?", {kArchivedSource}));
+    const QVector<qint64> deleted = RelativeList::Deletable(candidates);
+    {
+        Transaction transaction(*App::db);
+        Globals::DeleteRelativeRows(deleted);
+        transaction.Commit();
+    }
+    for (const qint64 id : deleted) MainLink::Current().RemoveRelative(id);
+    CreateProfileRelativeRecords(fixProfile);
+    Globals::ShowMsg("Relatives Deleted: " + QString::number(deleted.size()));
+    Globals::Vacuum();
+}
+
+void CreateProfileRelativeRecords(const FixProfile& fixProfile) {
+    for (const qint64 profileId : ReadIds("SELECT Id FROM Profiles ORDER BY Profile_Order"))
+        fixProfile(profileId);
+}
+
+void AddProfileToRelativeForAll() {
+    if (!Globals::YesNo("Recalculate Share cMs",
+                        "This will recalculate the total cMs and segment for each Relative by "
+                        "Profile.  Do you want to proceed?",
+                        "Does not apply to Archived source."))
+        return;
+    const bool replace = Globals::YesNo(
+        "Replace Relationship",
+        "Do you want to reset the Relative's relationship to the calculated value?");
+    Globals::SetWaitCursor();
+    {
+        Transaction transaction(*App::db);
+        RelativeList::RecountSharedCM(
+            ReadIds("SELECT DISTINCT RelativeId FROM Matches WHERE ProfileId >= 0"), true, replace);
+        transaction.Commit();
+    }
+    Globals::SetPointerCursor();
+}
+
+}  // namespace RelativeRoutines

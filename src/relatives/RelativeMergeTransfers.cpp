@@ -1,0 +1,231 @@
+// The rows that hang on the From relative, handed to the To relative.
+#include <QHash>
+#include <QSet>
+#include <mutex>
+
+#include "app/App.h"
+#include "common/Links.h"
+#include "db/Statement.h"
+#include "relatives/RelativeBulkChanges.h"
+#include "relatives/RelativeMerge.h"
+#include "relatives/SegmentMergePass.h"
+
+namespace {
+
+const QString kTree = QStringLiteral("Tree");
+const QString kProfile = QStringLiteral("Profile");
+
+template <typename T>
+std::optional<T> Optional(const Statement& row, int column);
+
+template <>
+std::optional<double> Optional(const Statement& row, int column) {
+    if (row.IsNull(column)) return std::nullopt;
+    return row.Double(column);
+}
+
+template <>
+std::optional<qint64> Optional(const Statement& row, int column) {
+    if (row.IsNull(column)) return std::nullopt;
+    return row.Integer(column);
+}
+
+template <typename T>
+QVariant Bound(const std::optional<T>& value) {
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVector<SegmentMergePass::Segment> ReadSegments(qint64 relativeId) {
+    Statement rows(*App::db,
+                   "SELECT Id, ProfileId, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source "
+                   "FROM Matches WHERE RelativeId = ? ORDER BY Chr, Start_Point, End_Point, Id");
+    std::lock_guard lock(App::db->Mutex());
+    rows.Bind({relativeId});
+    QVector<SegmentMergePass::Segment> segments;
+    while (rows.Step()) {
+        segments.append({rows.Integer(0), rows.Integer(1), rows.Integer(2), rows.Double(3),
+                         rows.Double(4), Optional<double>(rows, 5), Optional<qint64>(rows, 6),
+                         Optional<qint64>(rows, 7)});
+    }
+    return segments;
+}
+
+// A relative-to-profile row's totals, a missing value read as 0 or empty.
+struct ProfileTotals {
+    qint64 id = -1;
+    double shared = 0;
+    qint64 segments = 0;
+    double largest = 0;
+    QString relationship;
+
+    bool operator==(const ProfileTotals&) const = default;
+};
+
+// The relative's first row with each profile that exists.
+QHash<qint64, ProfileTotals> ReadProfileTotals(qint64 relativeId) {
+    Statement rows(*App::db,
+                   "SELECT r.ProfileId, r.Id, r.DNA_Shared, r.Segments, r.Largest_Segment, "
+                   "r.Relationship FROM RelativeToProfile r JOIN Profiles p ON p.Id = r.ProfileId "
+                   "WHERE r.RelativeId = ? ORDER BY r.Id DESC");
+    std::lock_guard lock(App::db->Mutex());
+    rows.Bind({relativeId});
+    QHash<qint64, ProfileTotals> totals;
+    while (rows.Step()) {
+        totals.insert(rows.Integer(0), {rows.Integer(1), rows.Double(2), rows.Integer(3),
+                                        rows.Double(4), rows.Text(5)});
+    }
+    return totals;
+}
+
+// To's zero or empty totals filled from From's.
+ProfileTotals Filled(ProfileTotals to, const ProfileTotals& from) {
+    if (to.shared == 0) to.shared = from.shared;
+    if (to.largest == 0) to.largest = from.largest;
+    if (to.segments == 0) to.segments = from.segments;
+    if (to.relationship.isEmpty()) to.relationship = from.relationship;
+    return to;
+}
+
+}  // namespace
+
+// Same Person: each profile's totals of To filled from From's, and From's row
+// for a profile that To lacks re-keyed to To.
+void RelativeMerge::MergeRTP() const {
+    if (!SamePerson()) return;
+    const QHash<qint64, ProfileTotals> toTotals = ReadProfileTotals(m_to);
+    const QHash<qint64, ProfileTotals> fromTotals = ReadProfileTotals(m_from);
+    Statement fill(
+        *App::db,
+        "UPDATE RelativeToProfile SET DNA_Shared = ?, Segments = ?, Largest_Segment = ?, "
+        "Relationship = ? WHERE Id = ?");
+    Statement rekey(*App::db, "UPDATE RelativeToProfile SET RelativeId = ? WHERE Id = ?");
+    for (auto from = fromTotals.cbegin(); from != fromTotals.cend(); ++from) {
+        const auto to = toTotals.constFind(from.key());
+        if (to == toTotals.cend()) {
+            rekey.Run(m_to, from->id);
+            continue;
+        }
+        const ProfileTotals filled = Filled(*to, *from);
+        if (filled != *to)
+            fill.Run(filled.shared, filled.segments, filled.largest, filled.relationship, to->id);
+    }
+}
+
+void RelativeMerge::MergeMatches() const {
+    MergeSegments();
+    MergeKeys();
+    MergeTriangulations();
+}
+
+// Afterwards To's totals are counted from its segments, autosomal ones only.
+void RelativeMerge::MergeSegments() const {
+    SegmentMergePass pass(ReadSegments(m_to));
+    for (const SegmentMergePass::Segment& from : ReadSegments(m_from))
+        pass.Fold(from, SamePerson());
+    Statement move(*App::db, "UPDATE Matches SET RelativeId = ? WHERE Id = ?");
+    Statement widen(*App::db,
+                    "UPDATE Matches SET RelativeId = ?, Start_Point = ?, End_Point = ?, cMs = ?, "
+                    "SNPs = ?, Match_Source = ? WHERE Id = ?");
+    for (const SegmentMergePass::Change& change : pass.Changes()) {
+        const SegmentMergePass::Segment& row = change.segment;
+        if (change.widened) {
+            widen.Run(m_to, row.start, row.end, Bound(row.cMs), Bound(row.snps), Bound(row.source),
+                      row.id);
+        } else {
+            move.Run(m_to, row.id);
+        }
+    }
+    RelativeList::RecountSharedCM({m_to}, false);
+}
+
+// A key that To holds already stays with From; a moved key is primary in Same
+// Person mode unless its source has a primary key of To.
+void RelativeMerge::MergeKeys() const {
+    QSet<QPair<qint64, QString>> held;
+    QSet<qint64> primarySources;
+    RowSet toKeys = App::db->Query(
+        "SELECT MatchSource, MatchKey, isPrimaryKey FROM MatchKeys WHERE RelativeId = ?", {m_to});
+    for (; !toKeys.AfterLastRow(); toKeys.MoveToNextRow()) {
+        held.insert({toKeys.Integer("MatchSource"), toKeys.Text("MatchKey")});
+        if (toKeys.Boolean("isPrimaryKey")) primarySources.insert(toKeys.Integer("MatchSource"));
+    }
+    Statement move(*App::db, "UPDATE MatchKeys SET RelativeId = ?, isPrimaryKey = ? WHERE Id = ?");
+    RowSet keys = App::db->Query(
+        "SELECT Id, MatchSource, MatchKey FROM MatchKeys WHERE RelativeId = ? ORDER BY Id",
+        {m_from});
+    for (; !keys.AfterLastRow(); keys.MoveToNextRow()) {
+        const qint64 source = keys.Integer("MatchSource");
+        const QPair<qint64, QString> key{source, keys.Text("MatchKey")};
+        if (held.contains(key)) continue;
+        held.insert(key);
+        const bool primary = SamePerson() && !primarySources.contains(source);
+        if (primary) primarySources.insert(source);
+        move.Run(m_to, primary, keys.Integer("Id"));
+    }
+}
+
+// Same Person: From's pairs pass to To, except the pair of the two and those
+// with a partner that any row of To already has.
+void RelativeMerge::MergeTriangulations() const {
+    if (!SamePerson()) return;
+    const QString pairs =
+        "SELECT Id, RelativeId1, RelativeId2 FROM Triangulations WHERE "
+        "RelativeId1 = ?1 OR RelativeId2 = ?1 ORDER BY Chr, Start_Point, "
+        "End_Point, Id";
+    QSet<qint64> partners;
+    for (RowSet rows = App::db->Query(pairs, {m_to}); !rows.AfterLastRow(); rows.MoveToNextRow())
+        partners << rows.Integer("RelativeId1") << rows.Integer("RelativeId2");
+    Statement move(*App::db,
+                   "UPDATE Triangulations SET RelativeId1 = CASE WHEN RelativeId1 = ?1 THEN ?2 "
+                   "ELSE RelativeId1 END, RelativeId2 = CASE WHEN RelativeId2 = ?1 THEN ?2 ELSE "
+                   "RelativeId2 END WHERE Id = ?3");
+    for (RowSet rows = App::db->Query(pairs, {m_from}); !rows.AfterLastRow();
+         rows.MoveToNextRow()) {
+        const qint64 first = rows.Integer("RelativeId1");
+        const qint64 second = rows.Integer("RelativeId2");
+        if (first == m_to || second == m_to) continue;
+        if (partners.contains(first == m_from ? second : first)) continue;
+        move.Run(m_from, m_to, rows.Integer("Id"));
+    }
+}
+
+// From's tree passes to a To relative without one, in both modes.
+void RelativeMerge::MergeAhnentafel() const {
+    Statement toTree(*App::db, "SELECT 1 FROM Ahnentafel WHERE RelativeId = ? LIMIT 1");
+    if (toTree.FirstInteger(m_to)) return;
+    App::db->Execute("UPDATE Ahnentafel SET RelativeId = ? WHERE RelativeId = ?", {m_to, m_from});
+}
+
+// Same Person: the links of From that To lacks, by kind and key, are copied;
+// To's own links stay as they are.
+void RelativeMerge::MergeLinks() const {
+    if (!SamePerson()) return;
+    Globals::StoreConvertedURLs(m_from);
+    Globals::StoreConvertedURLs(m_to);
+    MergeLinksByKey();
+}
+
+// A From link is copied when To has none of its kind and key: the source for a
+// tree link, the profile and source for a profile link. A link of a profile
+// that no longer exists goes with From.
+void RelativeMerge::MergeLinksByKey() const {
+    Statement held(*App::db,
+                   "SELECT 1 FROM RelativeLinks WHERE RelativeId = ? AND Type_URL = ? AND "
+                   "Data_Source = ? AND (Type_URL = ? OR ProfileId = ?) LIMIT 1");
+    RowSet links = App::db->Query(
+        "SELECT ProfileId, Data_Source, The_URL, Type_URL FROM RelativeLinks WHERE RelativeId = ? "
+        "AND (Type_URL = ? OR (Type_URL = ? AND ProfileId IN (SELECT Id FROM Profiles))) "
+        "ORDER BY Type_URL = ? DESC, Id",
+        {m_from, kTree, kProfile, kTree});
+    for (; !links.AfterLastRow(); links.MoveToNextRow()) {
+        const bool isTree = links.Text("Type_URL") == kTree;
+        const qint64 profile = links.Integer("ProfileId");
+        const qint64 source = links.Integer("Data_Source");
+        if (held.FirstInteger(m_to, links.Text("Type_URL"), source, kTree, profile)) continue;
+        if (isTree)
+            Globals::StoreTreeLink(m_to, source, links.Text("The_URL"),
+                                   Globals::TreeLinkMode::AddOnly);
+        else
+            Globals::StoreProfileLink(m_to, profile, source, links.Text("The_URL"), false);
+    }
+}

@@ -1,0 +1,99 @@
+// The Merge tab's To and From relatives: loading them into the field grid,
+// the Auto Check ticks and the segment panes. Loading writes nothing.
+
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include "common/RecordLookups.h"
+#include "common/TextHelpers.h"
+#include "relatives/MergeFieldValues.h"
+#include "relatives/MergeFields.h"
+#include "relatives/RelativeCriteria.h"
+#include "relatives/SegmentSummary.h"
+#include "relatives/ui/MergeContainer.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/CustomPopupMenu.h"
+#include "ui/ListBox.h"
+
+void MergeContainer::LoadToRelative(qint64 relativeId, const QString& criterion, qint64 selected) {
+    ResetMergeForm();
+    std::optional<RowSet> relative = Globals::ToRelative(relativeId);
+    if (!relative) return;
+    ToRelative.emplace(std::move(*relative));
+    MergeTo = relativeId;
+    m_storedValues = MergeFieldValues::ValuesOf(*ToRelative);
+    for (qsizetype at = 0; at < Fields.size(); ++at) {
+        const int row = FieldListBox->AddRow(
+            {Fields.at(at).DisplayName, QString(), QString(), m_storedValues.at(at)});
+        FieldListBox->SetRowTag(row, Fields.at(at).FieldName);
+    }
+    ChooseMode(criterion, selected);
+    r2Matches->setPlainText(SegmentSummary::FormatMatchString(MergeTo));
+}
+
+// The popup's row is set quietly and the list refilled here: setting the row
+// it already shows would not refill it.
+void MergeContainer::ChooseMode(const QString& criterion, qint64 selected) {
+    Mode mode = kSearchResults;
+    if (criterion.compare(RelativeCriteria::kIdenticalNames, Qt::CaseInsensitive) == 0)
+        mode = kIdenticalNames;
+    else if (criterion.compare(RelativeCriteria::kIdenticalEmails, Qt::CaseInsensitive) == 0)
+        mode = kIdenticalEmail;
+    {
+        const QSignalBlocker quiet(DisplayChoice);
+        DisplayChoice->setCurrentIndex(mode);
+    }
+    DisplayChoice_Change();
+    const qint64 candidate = mode == kSearchResults ? selected - 1 : 0;
+    if (candidate >= 0 && candidate < MergeFromList->RowCount())
+        MergeFromList->SetListIndex(int(candidate));
+}
+
+void MergeContainer::LoadFromRelative(qint64 relativeId) {
+    const std::optional<RowSet> relative = Globals::ToRelative(relativeId);
+    if (relative) LoadFromRow(*relative);
+}
+
+void MergeContainer::LoadFromRow(const RowSet& relative) {
+    FromRelative.reset();
+    FromRelative.emplace(relative);
+    MergeFrom = relative.Integer("Id");
+    if (FieldListBox->RowCount() == 0) return;
+    const QStringList values = MergeFieldValues::ValuesOf(relative);
+    for (int row = 0; row < FieldListBox->RowCount(); ++row) {
+        FieldListBox->SetCell(row, kFromColumn, values.at(row));
+        if (AutoCheck->isChecked()) AutoTick(row);
+    }
+    r1Matches->setPlainText(SegmentSummary::FormatMatchString(MergeFrom));
+}
+
+void MergeContainer::AutoTick(int row) {
+    const QString from = FieldListBox->Cell(row, kFromColumn);
+    const QString to = FieldListBox->Cell(row, kToColumn);
+    if (from.isEmpty()) return;
+    // Rule A: a value wherever the To relative has none.
+    if (to.isEmpty()) {
+        FieldListBox->SetCellCheck(row, kCheckColumn, true);
+        ShowToValue(row, from, true);
+        return;
+    }
+    // Rule B: a combined row takes a From value that its To value lacks.
+    if (MergeFields::IsCombined(FieldListBox->Cell(row, kItemColumn)) &&
+        !Globals::Contains(to, from)) {
+        FieldListBox->SetCellCheck(row, kCheckColumn, true);
+        ShowToValue(row, from + ";" + to, true);
+    }
+}
+
+void MergeContainer::ResetMergeForm() {
+    MergeFrom = -1;
+    MergeTo = -1;
+    FieldListBox->DeleteAllRows();
+    MergeFromList->DeleteAllRows();
+    MergeKeys->DeleteAllRows();
+    FromRelative.reset();
+    ToRelative.reset();
+    m_storedValues.clear();
+    r1Matches->clear();
+    r2Matches->clear();
+}

@@ -1,0 +1,71 @@
+// The Merge button: the From relative folded into the To relative, then both
+// lists without From and the To relative shown again.
+
+#include <QSet>
+
+#include "app/Dialogs.h"
+#include "common/Names.h"
+#include "relatives/MergeFields.h"
+#include "relatives/RelativeMerge.h"
+#include "relatives/ui/MergeContainer.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "ui/CustomPopupMenu.h"
+#include "ui/CustomRadioButton.h"
+#include "ui/ListBox.h"
+#include "ui/Main.h"
+
+void MergeContainer::btnMergeRelatives_MouseUp() { MergeTheseTwo(); }
+
+void MergeContainer::MergeTheseTwo() {
+    if (FieldListBox->RowCount() == 0 || !ToRelative || !FromRelative || MergeFrom == MergeTo)
+        return;
+    RelativeContainer& relativePage = *Main::Instance().RelativePage();
+    // The To relative's unsaved edits are stored first, so none is saved over the merge.
+    if (!relativePage.CheckForChange(false)) return;
+    if (!Globals::YesNo("Merge Relatives?",
+                        "Merge " + Globals::ToPrivitizedName(FromRelative->Text("Relative_Name")) +
+                            " into " +
+                            Globals::ToPrivitizedName(ToRelative->Text("Relative_Name")) + "?",
+                        "The From relative is deleted after the merge. This cannot be undone."))
+        return;
+    const qint64 from = MergeFrom;
+    const qint64 to = MergeTo;
+    const RelativeMerge::Mode mode =
+        btnSame->isChecked() ? RelativeMerge::Mode::SamePerson : RelativeMerge::Mode::Other;
+    setEnabled(false);
+    Globals::SetWaitCursor();
+    const bool merged = RelativeMerge::Merge(from, to, mode, TickedFields());
+    setEnabled(true);
+    if (merged) {
+        RemoveMergedRows(relativePage, from, to);
+        LoadToRelative(to, relativePage.ShowRelativeList->currentText(),
+                       relativePage.SelectedRelative);
+        relativePage.LoadRelativeRecord(to, -1);
+    }
+    Globals::SetPointerCursor();
+}
+
+// The e-mail addresses are always combined: their row is ticked for all to see.
+QSet<QString> MergeContainer::TickedFields() {
+    QSet<QString> ticks;
+    for (int row = 0; row < FieldListBox->RowCount(); ++row) {
+        const QString field = FieldListBox->RowTag(row).toString();
+        if (field == "Contact_Email") FieldListBox->SetCellCheck(row, kCheckColumn, true);
+        if (FieldListBox->CellCheck(row, kCheckColumn) && MergeFields::IsMergeField(field))
+            ticks.insert(field);
+    }
+    return ticks;
+}
+
+// The To relative leaves the relative page's list too when the candidates
+// were its namesakes or e-mail partners and none is left.
+void MergeContainer::RemoveMergedRows(RelativeContainer& relativePage, qint64 from, qint64 to) {
+    const bool byNameOrEmail = DisplayChoice->currentIndex() != kSearchResults;
+    const bool noCandidates = MergeFromList->RowCount() == 0;
+    relativePage.RelativeList->RemoveRowsWhere([&](int row) {
+        const qint64 id = relativePage.RelativeList->RowTag(row).toLongLong();
+        return id == from || (id == to && byNameOrEmail && noCandidates);
+    });
+    MergeFromList->RemoveRowsWhere(
+        [&](int row) { return MergeFromList->RowTag(row).toLongLong() == from; });
+}

@@ -1,0 +1,167 @@
+#include "analysis/GroupAnalysis.h"
+
+#include "analysis/AnalysisFixture.h"
+#include "analysis/AnalysisRelatives.h"
+#include "support/StatementCounter.h"
+
+namespace {
+
+using Entry = GroupAnalysis::Entry;
+using Group = GroupAnalysis::Group;
+
+QStringList Rows(const QVector<Group>& groups) {
+    QStringList rows;
+    for (const Group& group : groups) rows.append(group.name + " " + QString::number(group.count));
+    return rows;
+}
+
+class GroupAnalysisTest : public AnalysisFixture {
+  protected:
+    // The group list of a load, as its rows show it.
+    static QStringList Load(const QVector<qint64>& ids, bool profileOnly) {
+        const QStringList groups = GroupAnalysis::ProfileGroups(1);
+        QVector<Entry> entries = GroupAnalysis::CollectEntries(ids, profileOnly ? &groups : nullptr);
+        if (!profileOnly) entries = GroupAnalysis::RemoveRepeatedCouples(entries);
+        return Rows(GroupAnalysis::CountGroups(entries, !profileOnly));
+    }
+    static void ProfileGroup(const QString& group) {
+        Add("ProfileAhnentafel", {{"ProfileId", 1}, {"Seq", 2}, {"Name", "P"}, {"GrpName", group}});
+    }
+};
+
+TEST_F(GroupAnalysisTest, CountsEveryCoupleAndListsOnlyGroupsOfTwoRelativesInTheNormalMode) {
+    const qint64 a = Relative("A");
+    const qint64 b = Relative("B");
+    const qint64 c = Relative("C");
+    Couple(a, 2, "Smith-Jones", "John Smith", "Mary Jones");
+    Couple(a, 3, "Smith-Jones", "Tom Smith", "Ann Jones");
+    Couple(b, 1, "Smith-Jones", "John Smith", QString());
+    Couple(c, 3, "Brown-Green", "Bob Brown", "Eve Green");
+    ProfileGroup("Brown-Green");
+
+    EXPECT_EQ(Load({a, b, c}, false), QStringList({"Smith-Jones 3"}));
+    EXPECT_EQ(Load({a, b, c}, true), QStringList({"Brown-Green 1"}))
+        << "only the profile's groups, even when one relative carries it";
+
+    QVector<Entry> entries =
+        GroupAnalysis::RemoveRepeatedCouples(GroupAnalysis::CollectEntries({a, b, c}, nullptr));
+    const QVector<Entry> smithJones = GroupAnalysis::EntriesOf(entries, "SMITH-jones");
+    ASSERT_EQ(smithJones.size(), 3);
+    QSet<qint64> relatives;
+    for (const Entry& entry : smithJones) relatives.insert(entry.relativeId);
+    EXPECT_EQ(relatives.size(), 2) << "two different relatives";
+    const Entry brown = GroupAnalysis::EntriesOf(entries, "Brown-Green").value(0);
+    EXPECT_EQ(brown.husband, "Bob Brown");
+    EXPECT_EQ(brown.wife, "Eve Green");
+    EXPECT_EQ(brown.generation, 3) << "the mother's parents are the grandparents";
+    const Entry parents = GroupAnalysis::EntriesOf(smithJones, "Smith-Jones").value(0);
+    EXPECT_EQ(QString::number(parents.relativeId) + parents.wife, QString::number(a) + "Mary Jones");
+    bool missingWife = false;
+    for (const Entry& entry : smithJones) missingWife |= entry.relativeId == b && entry.wife.isEmpty();
+    EXPECT_TRUE(missingWife) << "a missing parent row leaves its name empty";
+}
+
+TEST_F(GroupAnalysisTest, GroupNamesDifferingInCaseAreOneGroupAndExcludedNamesNeverCount) {
+    const qint64 a = Relative("A");
+    const qint64 b = Relative("B");
+    Couple(a, 2, "Müller-Bauer", "Hans", "Grete");
+    Couple(b, 2, "MÜLLER-BAUER", "Karl", "Lotte");
+    for (const qint64 id : {a, b}) {
+        Couple(id, 4, "* END OF LINE *", "X", "Y");
+        Couple(id, 5, "Private-Smith", "X", "Y");
+        Couple(id, 6, "Jones-PRIVATE", "X", "Y");
+        Couple(id, 7, "", "X", "Y");
+    }
+    EXPECT_EQ(Load({a, b}, false), QStringList({"Müller-Bauer 2"}));
+    ProfileGroup("müller-bauer");
+    ProfileGroup("* End of Line *");
+    EXPECT_EQ(Load({a, b}, true), QStringList({"Müller-Bauer 2"}));
+}
+
+TEST_F(GroupAnalysisTest, ARelativePassedTwiceCountsOnce) {
+    const qint64 a = Relative("A");
+    const qint64 b = Relative("B");
+    Couple(a, 2, "Smith-Jones", "John", "Mary");
+    Couple(b, 2, "Smith-Jones", "John", "Mary");
+    ProfileGroup("Smith-Jones");
+    for (const bool profileOnly : {false, true}) {
+        EXPECT_EQ(Load({a, b, a, a}, profileOnly), QStringList({"Smith-Jones 2"})) << profileOnly;
+        EXPECT_EQ(Load({a, b, a}, profileOnly), Load({a, b}, profileOnly)) << profileOnly;
+    }
+}
+
+TEST_F(GroupAnalysisTest, TheNormalModeKeepsOneEntryPerCoupleAndGroup) {
+    const qint64 a = Relative("A");
+    const qint64 b = Relative("B");
+    // One couple at generations 9 and 10: the entry whose text sorts first stays.
+    Couple(a, 128, "Smith-Jones", "John", "Mary");
+    Couple(a, 256, "Smith-Jones", "john", "MARY");
+    Couple(b, 2, "Smith-Jones", "Other", "Names");
+    // Unnamed couples of different groups are different couples.
+    for (const qint64 id : {a, b}) {
+        Couple(id, 3, "Brown-Green", "", "");
+        Couple(id, 5, "White-Black", "", "");
+    }
+    ProfileGroup("Smith-Jones");
+    EXPECT_EQ(Load({a, b}, false),
+              QStringList({"Brown-Green 2", "Smith-Jones 2", "White-Black 2"}));
+    EXPECT_EQ(Load({a, b}, true), QStringList({"Smith-Jones 3"})) << "no couple is merged";
+    const QVector<Entry> kept = GroupAnalysis::EntriesOf(
+        GroupAnalysis::RemoveRepeatedCouples(GroupAnalysis::CollectEntries({a, b}, nullptr)),
+        "Smith-Jones");
+    ASSERT_EQ(kept.size(), 2);
+    for (const Entry& entry : kept) {
+        if (entry.relativeId != a) continue;
+        EXPECT_EQ(entry.generation, 10) << "\"10\" sorts before \"9\"";
+    }
+}
+
+TEST_F(GroupAnalysisTest, NoRelativesOrNoProfileGroupsListNothing) {
+    const qint64 a = Relative("A");
+    const qint64 b = Relative("B");
+    Couple(a, 2, "Smith-Jones", "John", "Mary");
+    Couple(b, 2, "Smith-Jones", "Tom", "Ann");
+    EXPECT_TRUE(Load({}, false).isEmpty());
+    EXPECT_TRUE(Load({a, b}, true).isEmpty()) << "the profile's tree has no group names";
+    EXPECT_TRUE(Load({Relative("No tree")}, false).isEmpty());
+}
+
+TEST_F(GroupAnalysisTest, TheTreesAreReadInOneStatementWhateverTheirNumber) {
+    const auto statements = [this](int relatives) {
+        QVector<qint64> ids;
+        for (int i = 0; i < relatives; ++i) {
+            ids.append(Relative(QString("R%1").arg(i)));
+            Couple(ids.last(), 2, "Smith-Jones", "John", "Mary");
+        }
+        StatementCounter counter(*App::db);
+        const QVector<Entry> entries = GroupAnalysis::CollectEntries(ids, nullptr);
+        AnalysisRelatives::Read(ids, 1);
+        EXPECT_EQ(entries.size(), relatives);
+        return counter.CountBesidesListedIds();
+    };
+    EXPECT_EQ(statements(2), statements(40));
+}
+
+TEST_F(GroupAnalysisTest, RelativesComeWithStatusSourceAndTheProfilesNoteOnOneLine) {
+    const qint64 a = Relative("Ann");
+    const qint64 b = Relative("Bob");
+    const qint64 unlinked = Relative("Cy", false);
+    App::db->Execute("UPDATE Relatives SET Status = 5, Data_Source = 2, Short_Note = ? WHERE Id = ?",
+                     {"one\r\ntwo", a});
+    App::db->Execute("UPDATE Relatives SET Short_Note = 'general' WHERE Id IN (?, ?)", {b, unlinked});
+    App::db->Execute(
+        "UPDATE RelativeToProfile SET Specific_Note = 1, MRCA_Note = 'own\nnote' WHERE RelativeId = ?",
+        {b});
+    const auto read = AnalysisRelatives::Read({a, b, unlinked, 9999, a}, 1);
+    ASSERT_EQ(read.size(), 3) << "a relative without a row is left out";
+    EXPECT_EQ(read.value(a).name, "Ann");
+    EXPECT_EQ(read.value(a).status, 5);
+    EXPECT_EQ(read.value(a).dataSource, 2);
+    EXPECT_EQ(read.value(a).note, "one//two");
+    EXPECT_EQ(read.value(b).note, "~own/note");
+    EXPECT_EQ(read.value(unlinked).note, "general");
+    EXPECT_EQ(AnalysisRelatives::Read({b}, std::nullopt).value(b).note, "")
+        << "no current profile";
+}
+
+}  // namespace
