@@ -122,9 +122,9 @@ DataTemplate StoredTemplate() {
 void Import(ScriptedPlatform& platform, const QString& path, std::shared_ptr<Profile> profile) {
     const DataTemplate chosen = StoredTemplate();
     platform.fileNames = {path};
-    std::optional<QStringList> lines = App::ReadCSVFile(chosen.Description);
+    std::optional<Utf8Lines> lines = App::ReadCSVFile(chosen.Description);
     if (!lines) throw std::runtime_error("the file was not read");
-    if (chosen.HasHeaderRow) lines->removeFirst();
+    if (chosen.HasHeaderRow) lines->TakeFirst();
     App::AddToLog({}, "FTDNA: " + chosen.Description, App::eLogFile::StartLog);
     const Globals::eImportType type = ImportLoops::TypeOf(chosen.DatabaseTable);
     ImportSnapshot snapshot;

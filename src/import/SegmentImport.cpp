@@ -392,38 +392,19 @@ struct LinePlace {
     }
 };
 
-// Puts every line where its place says, moving the texts along the cycles of
-// the order instead of making a sorted copy of the list.
-void MoveIntoPlaces(QStringList& lines, std::vector<LinePlace>& places) {
-    for (qint32 first = 0; first < qint32(places.size()); ++first) {
-        if (places[first].index == first) continue;
-        QString held = std::move(lines[first]);
-        for (qint32 at = first;;) {
-            const qint32 from = std::exchange(places[at].index, at);
-            if (from == first) {
-                lines[at] = std::move(held);
-                break;
-            }
-            lines[at] = std::move(lines[from]);
-            at = from;
-        }
-    }
-}
-
-// The places of the lines in their order; lineAt(i) gives line i.
-template <typename LineAt>
-std::vector<LinePlace> SortedPlaces(qsizetype count, const LineAt& lineAt,
-                                    const QString& columnMap, qint64 minimumColumns) {
+// The numbers of the lines in their sorted order.
+std::vector<qint32> SortedOrder(const Utf8Lines& lines, const QString& columnMap,
+                                qint64 minimumColumns) {
     const Columns columns = SortColumns(columnMap);
     // Lines without a key (too few fields) sort first, in their own order. The
     // key texts are numbered as they come, then ranked once, so that the
     // lines compare by numbers.
-    std::vector<LinePlace> places(count);
+    std::vector<LinePlace> places(lines.size());
     std::deque<QString> keyTexts;  // stays in place as it grows
     std::vector<QStringView> keys;
     QHash<QStringView, qint32> numbers;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString line = lineAt(i);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i);
         const FieldViews fields = ViewsOfFields(line);
         LinePlace& place = places[i];
         place.index = qint32(i);
@@ -448,12 +429,15 @@ std::vector<LinePlace> SortedPlaces(qsizetype count, const LineAt& lineAt,
         rankOf[byText[rank] + 1] = qint32(rank + 1);
     for (LinePlace& place : places) place.rank = rankOf[place.rank];
     std::sort(places.begin(), places.end());
-    return places;
+    std::vector<qint32> order;
+    order.reserve(places.size());
+    for (const LinePlace& place : places) order.push_back(place.index);
+    return order;
 }
 
 // The connection's page cache at kStoreCacheKiB for the guard's life, then
-// as it was once the open batch has ended: its commit would otherwise fill
-// the large cache while the lines are still held.
+// as it was once the open batch has ended: its commit would otherwise keep
+// every page that the import wrote.
 class StoreCache {
   public:
     StoreCache() {
@@ -482,21 +466,9 @@ class StoreCache {
 
 }  // namespace
 
-void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns) {
-    if (lines.size() <= 1) return;
-    std::vector<LinePlace> places = SortedPlaces(
-        lines.size(), [&lines](qsizetype i) { return lines.at(i); }, columnMap, minimumColumns);
-    MoveIntoPlaces(lines, places);
-}
-
 void SortMatches(Utf8Lines& lines, const QString& columnMap, qint64 minimumColumns) {
     if (lines.size() <= 1) return;
-    const std::vector<LinePlace> places = SortedPlaces(
-        lines.size(), [&lines](qsizetype i) { return lines.at(i); }, columnMap, minimumColumns);
-    std::vector<qint32> order;
-    order.reserve(places.size());
-    for (const LinePlace& place : places) order.push_back(place.index);
-    lines.Reorder(order);
+    lines.Reorder(SortedOrder(lines, columnMap, minimumColumns));
 }
 
 void SegmentImportLoop::Run(ImportContext& context) {
@@ -510,7 +482,7 @@ void SegmentImportLoop::Run(ImportContext& context) {
         ReadProfileKeys();
         const SegmentLineFormat format(m_settings);
         const StoreCache cache;
-        Utf8Lines lines(context.TakeLines());
+        Utf8Lines lines = context.TakeLines();
         SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
         ImportLines(context, lines, format);
         StorePairs(context);
@@ -520,10 +492,13 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_pairs.clear();
 }
 
-void SegmentImportLoop::ImportLines(ImportContext& context, const Utf8Lines& lines,
+void SegmentImportLoop::ImportLines(ImportContext& context, Utf8Lines& lines,
                                     const SegmentLineFormat& format) {
+    // The lines go as they are read, so the pages that the rows fill take
+    // the place of the text.
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i);
+        lines.LetGoBefore(i + 1);
         m_currentLine = line;
         Match match = FormatMatch(line, m_settings, format);
         if (!match.ErrorMsg.isEmpty()) {

@@ -31,10 +31,10 @@ Match FormatMatch(const QString& line, const Settings& settings);
 // The same with the settings' format worked out before.
 Match FormatMatch(const QString& line, const Settings& settings, const SegmentLineFormat& format);
 
-// The page cache, in KiB, while a segment import stores its lines: the rows
-// it writes would otherwise fill the connection's large cache beside the
-// lines still held.
-constexpr qint64 kStoreCacheKiB = 32768;
+// The page cache, in KiB, while a segment import stores its lines: room for
+// the index pages that the inserts come back to, while the pages of the new
+// rows, which the connection's large cache would keep, leave memory.
+constexpr qint64 kStoreCacheKiB = 65536;
 
 // New segments per chromosome; element c - 1 counts chromosome c.
 using ChromosomeCounts = QVector<qint64>;
@@ -51,7 +51,6 @@ Triangulation FormatTriangulation(const Match& match);
 
 // Orders the lines by relative key, chromosome, start and end (numbers in
 // numeric order); lines with fewer than minimumColumns fields go first.
-void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns);
 void SortMatches(Utf8Lines& lines, const QString& columnMap, qint64 minimumColumns);
 // "1:12  23:1  " for the chromosomes with new segments; empty for none.
 QString ChromosomeSummary(const ChromosomeCounts& counts);
@@ -66,7 +65,7 @@ class SegmentImportLoop : public ImportLoop {
 
   private:
     void ReadProfileKeys();
-    void ImportLines(ImportContext& context, const Utf8Lines& lines,
+    void ImportLines(ImportContext& context, Utf8Lines& lines,
                      const SegmentLineFormat& format);
     void StoreForProfiles(Match& match, const QString& line);
     void NoteRepeatedKey(const Match& match);

@@ -2,6 +2,7 @@
 #include "import/RepeatedKeys.h"
 #include "import/SegmentImport.h"
 #include "import/TemplateRows.h"
+#include "support/LineTexts.h"
 
 namespace {
 
@@ -198,20 +199,20 @@ TEST_F(SegmentImportLoopTest, AProfileKeyThatNoRelativeHoldsLogsNoMissingRelativ
 }
 
 TEST(SegmentSort, LinesOfOneRelativeFollowInChromosomeAndPositionOrder) {
-    QStringList lines = {
+    Utf8Lines lines = QStringList{
         "B~10~200~300", "A~2~5000000~6000000", "A~10~100~200", "short", "A~2~400000~9000000",
         "A~X~1~2",      "A~2~400000~500000"};
     SegmentImport::SortMatches(lines, "8:1;12:2;13:3;14:4", 4);
-    EXPECT_EQ(lines,
+    EXPECT_EQ(Texts(lines),
               QStringList({"short", "A~2~400000~500000", "A~2~400000~9000000",
                            "A~2~5000000~6000000", "A~10~100~200", "A~X~1~2", "B~10~200~300"}));
-    QStringList one = {"only"};
+    Utf8Lines one = QStringList{"only"};
     SegmentImport::SortMatches(one, "8:1", 4);
-    EXPECT_EQ(one, QStringList({"only"}));
+    EXPECT_EQ(Texts(one), QStringList({"only"}));
     // Lines that sort alike keep the order of the file.
-    QStringList ties = {"x", "B~1~5~6~first", "A~1~5~6", "y", "B~1~5~6~second"};
+    Utf8Lines ties = QStringList{"x", "B~1~5~6~first", "A~1~5~6", "y", "B~1~5~6~second"};
     SegmentImport::SortMatches(ties, "8:1;12:2;13:3;14:4", 4);
-    EXPECT_EQ(ties,
+    EXPECT_EQ(Texts(ties),
               QStringList({"x", "y", "A~1~5~6", "B~1~5~6~first", "B~1~5~6~second"}));
 }
 
