@@ -568,13 +568,18 @@ qint64 SegmentImportLoop::ProfilePersonOfKey(const QString& key, qint64 profileI
 }
 
 void SegmentImportLoop::NoteRepeatedKey(const Match& match) {
-    // The keys of the line's people who are no profile.
-    QStringList keys;
-    if (match.ProfileId1 == -1) keys.append(match.MatchKey1);
-    if (match.ProfileId2 == -1) keys.append(match.MatchKey2);
-    if (keys.isEmpty()) keys = QStringList({match.MatchKey1, match.MatchKey2});
-    keys.removeDuplicates();
-    m_repeats.NoteSegment(keys.join('~'), match.Chr,
+    // The key of the line's one person who is no profile; else both keys,
+    // or one where they are the same.
+    const bool firstIsPerson = match.ProfileId1 == -1;
+    const bool secondIsPerson = match.ProfileId2 == -1;
+    QString keys;
+    if (firstIsPerson != secondIsPerson)
+        keys = firstIsPerson ? match.MatchKey1 : match.MatchKey2;
+    else if (match.MatchKey1 == match.MatchKey2)
+        keys = match.MatchKey1;
+    else
+        keys = match.MatchKey1 + u'~' + match.MatchKey2;
+    m_repeats.NoteSegment(keys, match.Chr,
                           {match.Start_Point, match.End_Point, match.cMS, match.SNPs});
 }
 

@@ -198,6 +198,33 @@ TEST_F(SegmentImportLoopTest, AProfileKeyThatNoRelativeHoldsLogsNoMissingRelativ
     }
 }
 
+TEST_F(SegmentImportLoopTest, RepeatedKeyIsLoggedUnderTheKeysOfThePeopleWhoAreNoProfile) {
+    DataTemplate kits;
+    kits.DataSource = "FTDNA";
+    kits.ProfileLocation = "Find Profile in File";
+    kits.InputColumns = "8:1;9:2;11:2;12:3;13:4;14:5;15:6";
+    struct Case {
+        QString first;
+        QString second;
+        QString logged;  // the log writes "~" as a field separator
+    };
+    for (const Case& c : {Case{"ME", "K9", "K9"}, Case{"K8", "ME", "K8"},
+                          Case{"A1", "B2", "A1\",\"B2"}, Case{"C3", "C3", "C3"}}) {
+        SCOPED_TRACE((c.first + " " + c.second).toStdString());
+        ImportLog::TakeCounters();
+        // Two segments of one key that overlap with other values.
+        const QString pair = c.first + "~" + c.second;
+        RunLoop(Globals::eImportType::Segments,
+                {pair + "~5~1000000~9000000~20", pair + "~5~5000000~12000000~30"},
+                std::make_unique<SegmentImport::SegmentImportLoop>(
+                    ImportFields::FromTemplate(kits, profile, App::Options)),
+                "kits");
+        EXPECT_EQ(Counted().value(RepeatedKeys::kWord), 1);
+        EXPECT_TRUE(LogText().contains("\"" + RepeatedKeys::kWord + "\",\"" + c.logged + "\","))
+            << LogText().toStdString();
+    }
+}
+
 TEST(SegmentSort, LinesOfOneRelativeFollowInChromosomeAndPositionOrder) {
     Utf8Lines lines = QStringList{
         "B~10~200~300", "A~2~5000000~6000000", "A~10~100~200", "short", "A~2~400000~9000000",
