@@ -14,8 +14,9 @@
 class Utf8Lines {
   public:
     Utf8Lines() = default;
-    // The lines of a list (a pasted page, a test's lines).
-    Utf8Lines(const QStringList& lines);  // NOLINT: a list converts as it stands
+    // The lines of a list (a pasted page, a test's lines); not explicit, so
+    // that a list stands where lines are taken.
+    Utf8Lines(const QStringList& lines);
 
     void Append(QStringView line);
 
