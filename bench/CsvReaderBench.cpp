@@ -35,7 +35,7 @@ void Read(benchmark::State& state, const QString& path, qint64 bytes) {
         const CsvReader::Result result = CsvReader::ReadFile(path);
         if (result.failure != CsvReader::Failure::None) state.SkipWithError("read failed");
         lines = result.lines.size();
-        benchmark::DoNotOptimize(result.lines.constData());
+        benchmark::DoNotOptimize(lines);
     }
     state.counters["lines"] = double(lines);
     state.counters["lines/s"] =

@@ -3,7 +3,7 @@
 // its row, the file read by the CSV reader, the segment loop run by the
 // import thread's body on an encrypted database. In the same run the same
 // segment rows go into a second encrypted database by plain prepared inserts
-// in one transaction (same schema, indexes and cache), the floor that the
+// in one transaction (same schema, indexes and page cache), the floor that the
 // import is measured against. Each runs on a new file of 4 KiB cipher pages,
 // as the program makes them, and on one of 1 KiB pages, as earlier versions
 // made them. On a shared machine the speed drifts between
@@ -33,6 +33,7 @@
 #include "import/BuiltinTemplates.h"
 #include "import/ImportLoops.h"
 #include "import/ImportWorker.h"
+#include "import/SegmentImport.h"
 #include "import/TemplateRows.h"
 #include "records/DataTemplate.h"
 #include "support/OldPageFiles.h"
@@ -121,9 +122,9 @@ DataTemplate StoredTemplate() {
 void Import(ScriptedPlatform& platform, const QString& path, std::shared_ptr<Profile> profile) {
     const DataTemplate chosen = StoredTemplate();
     platform.fileNames = {path};
-    std::optional<QStringList> lines = App::ReadCSVFile(chosen.Description);
+    std::optional<Utf8Lines> lines = App::ReadCSVFile(chosen.Description);
     if (!lines) throw std::runtime_error("the file was not read");
-    if (chosen.HasHeaderRow) lines->removeFirst();
+    if (chosen.HasHeaderRow) lines->TakeFirst();
     App::AddToLog({}, "FTDNA: " + chosen.Description, App::eLogFile::StartLog);
     const Globals::eImportType type = ImportLoops::TypeOf(chosen.DatabaseTable);
     ImportSnapshot snapshot;
@@ -176,6 +177,8 @@ void Insert(const QString& table, const QStringList& columns,
 // profiles and relatives; gives the seconds of the segments.
 Seconds RawInsert(const StoredRows& rows, int pageSize) {
     OpenNewDatabase("raw.sqlite", pageSize);
+    // The page cache that the import stores its rows with.
+    App::db->Execute("PRAGMA cache_size = " + QString::number(-SegmentImport::kStoreCacheKiB));
     Transaction work(*App::db);
     Insert("Profiles", {"Id", "Name"}, rows.profiles);
     Insert("Relatives", {"Id", "Relative_Name"}, rows.relatives);

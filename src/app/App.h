@@ -26,6 +26,7 @@
 #include "records/Sources.h"
 
 class QWidget;
+class Utf8Lines;
 
 // The one application object: the open database and its state, the options,
 // the built-in vocabulary and what the running import shares with the pages.
@@ -216,7 +217,7 @@ public:
 
     // Import files (src/import); ReadCSVFile gives nullopt when no file was chosen
     // or reading failed
-    static std::optional<QStringList> ReadCSVFile(const QString& title);
+    static std::optional<Utf8Lines> ReadCSVFile(const QString& title);
     static QString ConvertToTabDelimitedLine(QStringView text);
     static QString ReadTextFile(const QString& title);
     static bool WriteTextFile(const QString& suggestedName, const QString& title,

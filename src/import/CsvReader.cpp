@@ -11,8 +11,8 @@ namespace {
 
 constexpr qint64 kChunkSize = 1 << 20;
 
-QString ToQString(const std::vector<char16_t>& text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+QStringView ViewOf(const std::vector<char16_t>& text) {
+    return QStringView(text.data(), qsizetype(text.size()));
 }
 
 // The character scanner. It keeps the line being built and the number of
@@ -24,7 +24,7 @@ class Scanner {
     // path reads it; otherwise both characters stay.
     explicit Scanner(bool joinCrLf = true) : m_joinCrLf(joinCrLf) {}
 
-    // Scans the text; onLine(QString) is called for every line completed at a
+    // Scans the text; onLine(QStringView) is called for every line completed at a
     // line end and returns false to stop the scan.
     template <typename Emit>
     void Scan(const char16_t* text, qsizetype size, Emit&& onLine) {
@@ -61,8 +61,8 @@ class Scanner {
         Append(text + plain, size - plain);
     }
 
-    // The line left at the end of the text, unchanged.
-    QString Rest() const { return ToQString(m_line); }
+    // The line left at the end of the text, unchanged; valid until the next scan.
+    QStringView Rest() const { return ViewOf(m_line); }
 
     // Starts a new text, keeping the buffer.
     void Reset() {
@@ -79,7 +79,7 @@ class Scanner {
     // alike whatever its size.
     template <typename Emit>
     bool EndLine(Emit& onLine) {
-        const bool goOn = m_line.empty() || onLine(ToQString(m_line));
+        const bool goOn = m_line.empty() || onLine(ViewOf(m_line));
         Reset();
         return goOn;
     }
@@ -130,30 +130,29 @@ class FileText : private QStringDecoder {
     Failure m_failure = Failure::None;
 };
 
-Failure ReadWhole(FileText& source, qint64 size, QStringList& lines) {
+Failure ReadWhole(FileText& source, qint64 size, Utf8Lines& lines) {
     QString text;
     text.reserve(size);
     for (QString piece; source.Next(piece);) text += piece;
     if (source.Failed() != Failure::None) return source.Failed();
     Scanner scanner;
-    scanner.Scan(QStringView(text).utf16(), text.size(), [&lines](QString line) {
-        lines.append(std::move(line));
+    scanner.Scan(QStringView(text).utf16(), text.size(), [&lines](QStringView line) {
+        lines.Append(line);
         return true;
     });
-    QString rest = scanner.Rest();
-    if (!rest.isEmpty()) lines.append(std::move(rest));
+    if (!scanner.Rest().isEmpty()) lines.Append(scanner.Rest());
     return Failure::None;
 }
 
-QString ScanLine(Scanner& scanner, QStringView line) {
+QStringView ScanLine(Scanner& scanner, QStringView line) {
     scanner.Reset();
-    scanner.Scan(line.utf16(), line.size(), [](const QString&) { return true; });
+    scanner.Scan(line.utf16(), line.size(), [](QStringView) { return true; });
     return scanner.Rest();
 }
 
 // Hands each line of the text, without its line end (CR, LF or CR LF), to
 // the line scanner.
-Failure ReadByLine(FileText& source, QStringList& lines) {
+Failure ReadByLine(FileText& source, Utf8Lines& lines) {
     Scanner scanner;
     QString carry;  // the start of a line that runs past the piece
     bool afterCR = false;
@@ -170,10 +169,10 @@ Failure ReadByLine(FileText& source, QStringList& lines) {
                 continue;
             }
             if (carry.isEmpty()) {
-                lines.append(ScanLine(scanner, view.sliced(start, i - start)));
+                lines.Append(ScanLine(scanner, view.sliced(start, i - start)));
             } else {
                 carry.append(view.sliced(start, i - start));
-                lines.append(ScanLine(scanner, carry));
+                lines.Append(ScanLine(scanner, carry));
                 carry.clear();
             }
             afterCR = c == '\r';
@@ -185,7 +184,7 @@ Failure ReadByLine(FileText& source, QStringList& lines) {
         }
     }
     if (source.Failed() != Failure::None) return source.Failed();
-    if (!carry.isEmpty()) lines.append(ScanLine(scanner, carry));
+    if (!carry.isEmpty()) lines.Append(ScanLine(scanner, carry));
     return Failure::None;
 }
 
@@ -195,12 +194,12 @@ QString ConvertLine(QStringView text) {
     Scanner scanner(false);
     QString first;
     bool found = false;
-    scanner.Scan(text.utf16(), text.size(), [&](QString line) {
-        first = std::move(line);
+    scanner.Scan(text.utf16(), text.size(), [&](QStringView line) {
+        first = line.toString();
         found = true;
         return false;
     });
-    return found ? first : scanner.Rest();
+    return found ? first : scanner.Rest().toString();
 }
 
 Result ReadFile(const QString& path, qint64 wholeTextLimit) {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "import/Utf8Lines.h"
+
 // Turns comma-separated text with double-quote quoting into import lines:
 // one text per record, its fields joined with "~".
 namespace CsvReader {
@@ -15,7 +17,7 @@ constexpr qint64 kWholeTextLimit = 5000000;
 enum class Failure { None, Access, Memory, NotText, Other };
 
 struct Result {
-    QStringList lines;
+    Utf8Lines lines;
     Failure failure = Failure::None;
 };
 

@@ -22,15 +22,17 @@ bool Cancelled(const QString& message) {
 
 namespace ImportLines {
 
-bool Load(const QString& title, bool isCSV, const QString& matchSource, QStringList& lines) {
+bool Load(const QString& title, bool isCSV, const QString& matchSource, Utf8Lines& lines) {
     if (isCSV) {
         Globals::SetWaitCursor();
-        lines = App::ReadCSVFile(title).value_or(QStringList());
+        lines = App::ReadCSVFile(title).value_or(Utf8Lines());
         Globals::SetPointerCursor();
     } else {
         lines.clear();
         try {
-            ImportLink::Current().ShowPasteWindow(matchSource, lines);
+            QStringList pasted;
+            ImportLink::Current().ShowPasteWindow(matchSource, pasted);
+            lines = pasted;
         } catch (...) {
             lines.clear();
             return Cancelled("Import Failed");
@@ -42,7 +44,7 @@ bool Load(const QString& title, bool isCSV, const QString& matchSource, QStringL
 
 }  // namespace ImportLines
 
-std::optional<QStringList> App::ReadCSVFile(const QString& title) {
+std::optional<Utf8Lines> App::ReadCSVFile(const QString& title) {
     MainLink::Current().SetStatus("Reading input file...");
     OpenFileDialog dialog;
     dialog.title = title;

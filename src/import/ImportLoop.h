@@ -6,13 +6,14 @@
 
 #include "app/UserOptions.h"
 #include "import/ImportType.h"
+#include "import/Utf8Lines.h"
 
 // What a run reads, taken on the user-interface thread when it starts, so the
 // import thread never reads the windows or the options that the pages edit.
 struct ImportSnapshot {
     Globals::eImportType ImportType = Globals::eImportType::None;
     // The import lines, fields joined with "~".
-    QStringList Lines;
+    Utf8Lines Lines;
     qint64 ProfileId = -1;
     QString ProfileName;
     UserOptions Options;
@@ -36,7 +37,7 @@ public:
     virtual const ImportSnapshot& Snapshot() const = 0;
     // The snapshot's lines, for a loop that lets each go once it has read it:
     // a context that can leaves the snapshot without them.
-    virtual QStringList TakeLines() { return Snapshot().Lines; }
+    virtual Utf8Lines TakeLines() { return Snapshot().Lines; }
     // Once per record processed, with the kind of record ("DNA Segments",
     // "Triangulations", "ICWs", "Relatives", "Ahnentafels"). Throws
     // ImportStopped when the import is aborted.

@@ -40,7 +40,7 @@ public:
     void SetBatchAge(qint64 leastMs) { m_leastBatchAgeMs = m_batchAgeLimitMs = leastMs; }
 
     const ImportSnapshot& Snapshot() const override { return m_snapshot; }
-    QStringList TakeLines() override { return std::exchange(m_snapshot.Lines, {}); }
+    Utf8Lines TakeLines() override { return std::exchange(m_snapshot.Lines, {}); }
     void ProgressUpdate(const QString& updateType) override;
 
   signals:

@@ -1,5 +1,7 @@
 #include "import/ProviderRewriting.h"
 
+#include <utility>
+
 #include "common/TextHelpers.h"
 #include "import/TemplateTestLine.h"
 
@@ -42,22 +44,26 @@ struct ComparedKits {
     }
 };
 
-void RewriteGedMatchLines(QStringList& lines) {
-    ComparedKits compared;
-    for (QString& line : lines) {
-        if (Globals::StartsWith(line, "Comparing Kit")) compared.Read(line);
-        line.prepend(compared.Prefix());
-    }
+// The lines, each as rewrite(line) gives it.
+template <typename Rewrite>
+void RewriteEach(Utf8Lines& lines, Rewrite&& rewrite) {
+    Utf8Lines rewritten;
+    for (const QString& line : lines) rewritten.Append(rewrite(line));
+    lines = std::move(rewritten);
 }
 
 }  // namespace
 
-void RewriteLines(QStringList& lines, const QString& dataSource, const QString& provider) {
+void RewriteLines(Utf8Lines& lines, const QString& dataSource, const QString& provider) {
     if (Is(dataSource, "23andMe")) {
         if (!Is(provider, "23andMe") && !Is(provider, "DNAGedcom")) return;
-        for (QString& line : lines) line = Rewrite23andMeLine(line);
+        RewriteEach(lines, Rewrite23andMeLine);
     } else if (Is(dataSource, "GedMatch")) {
-        RewriteGedMatchLines(lines);
+        ComparedKits compared;
+        RewriteEach(lines, [&compared](const QString& line) {
+            if (Globals::StartsWith(line, "Comparing Kit")) compared.Read(line);
+            return compared.Prefix() + line;
+        });
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "import/Utf8Lines.h"
+
 // The rewriting of a segment import's lines that two data sources need before
 // the line parser reads them; the template's data source and provider choose
 // the rule.
@@ -13,6 +15,6 @@ namespace ProviderRewriting {
 // taken out, leaving the bare ids. GedMatch, whatever the provider: from a
 // "Comparing Kit" line on, every line starts with the two kits and their names,
 // while exactly two kits have been named. Other sources keep their lines.
-void RewriteLines(QStringList& lines, const QString& dataSource, const QString& provider);
+void RewriteLines(Utf8Lines& lines, const QString& dataSource, const QString& provider);
 
 }  // namespace ProviderRewriting

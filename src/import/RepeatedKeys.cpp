@@ -18,15 +18,17 @@ QString RepeatedKeys::SegmentValues::Text() const {
     return QString("%1 %2 %3 %4").arg(start).arg(end).arg(cMs).arg(snps);
 }
 
-QString RepeatedKeys::Shared(const QString& key) {
-    const auto known = m_keys.constFind(key);
-    return known != m_keys.cend() ? *known : *m_keys.insert(key);
+qint64 RepeatedKeys::ReachOf(const QString& key, qint64 chr) {
+    auto number = m_keyNumbers.constFind(key);
+    if (number == m_keyNumbers.cend()) number = m_keyNumbers.insert(key, m_keyNumbers.size());
+    return (*number << 32) | quint32(chr);
 }
 
 void RepeatedKeys::NoteSegment(const QString& key, qint64 chr, const SegmentValues& values) {
-    const auto known = m_reaches.find({key, chr});
+    const qint64 place = ReachOf(key, chr);
+    const auto known = m_reaches.find(place);
     if (known == m_reaches.end()) {
-        m_reaches.insert({Shared(key), chr}, {values.end, values});
+        m_reaches.insert(place, {values.end, values});
         return;
     }
     Reach& reach = known.value();

@@ -34,8 +34,8 @@ class RepeatedKeys {
 
   private:
     void Report(const QString& key);
-    // The one text of a key, shared by its chromosomes.
-    QString Shared(const QString& key);
+    // The key's chromosome as one number: the key's number beside the chromosome.
+    qint64 ReachOf(const QString& key, qint64 chr);
 
     // The last segment's numbers, not its text: a file's every key and
     // chromosome has one.
@@ -44,7 +44,7 @@ class RepeatedKeys {
         SegmentValues last;
     };
     QHash<QString, QString> m_firstValues;
-    QSet<QString> m_keys;
-    QHash<std::pair<QString, qint64>, Reach> m_reaches;  // by key and chromosome
+    QHash<QString, qint64> m_keyNumbers;
+    QHash<qint64, Reach> m_reaches;  // by ReachOf
     QSet<QString> m_reported;
 };

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <cmath>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
+#include "db/Transaction.h"
 #include "import/PairOutcome.h"
 #include "import/RelativeFields.h"
 #include "import/TemplateTestLine.h"
@@ -390,45 +392,28 @@ struct LinePlace {
     }
 };
 
-// Puts every line where its place says, moving the texts along the cycles of
-// the order instead of making a sorted copy of the list.
-void MoveIntoPlaces(QStringList& lines, std::vector<LinePlace>& places) {
-    for (qint32 first = 0; first < qint32(places.size()); ++first) {
-        if (places[first].index == first) continue;
-        QString held = std::move(lines[first]);
-        for (qint32 at = first;;) {
-            const qint32 from = std::exchange(places[at].index, at);
-            if (from == first) {
-                lines[at] = std::move(held);
-                break;
-            }
-            lines[at] = std::move(lines[from]);
-            at = from;
-        }
-    }
-}
-
-}  // namespace
-
-void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns) {
-    if (lines.size() <= 1) return;
+// The numbers of the lines in their sorted order.
+std::vector<qint32> SortedOrder(const Utf8Lines& lines, const QString& columnMap,
+                                qint64 minimumColumns) {
     const Columns columns = SortColumns(columnMap);
     // Lines without a key (too few fields) sort first, in their own order. The
     // key texts are numbered as they come, then ranked once, so that the
     // lines compare by numbers.
     std::vector<LinePlace> places(lines.size());
+    std::deque<QString> keyTexts;  // stays in place as it grows
     std::vector<QStringView> keys;
     QHash<QStringView, qint32> numbers;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const FieldViews fields = ViewsOfFields(lines.at(i));
+        const QString line = lines.at(i);
+        const FieldViews fields = ViewsOfFields(line);
         LinePlace& place = places[i];
         place.index = qint32(i);
         if (fields.size() < minimumColumns) continue;
         const QStringView key = ColumnText(fields, columns.key);
         auto number = numbers.constFind(key);
         if (number == numbers.cend()) {
-            keys.push_back(key);
-            number = numbers.insert(key, qint32(keys.size()));
+            keys.push_back(keyTexts.emplace_back(key.toString()));
+            number = numbers.insert(keys.back(), qint32(keys.size()));
         }
         place.rank = *number;
         place.chr = Chromosome(ColumnText(fields, columns.chr).trimmed());
@@ -444,7 +429,46 @@ void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumCol
         rankOf[byText[rank] + 1] = qint32(rank + 1);
     for (LinePlace& place : places) place.rank = rankOf[place.rank];
     std::sort(places.begin(), places.end());
-    MoveIntoPlaces(lines, places);
+    std::vector<qint32> order;
+    order.reserve(places.size());
+    for (const LinePlace& place : places) order.push_back(place.index);
+    return order;
+}
+
+// The connection's page cache at kStoreCacheKiB for the guard's life, then
+// as it was once the open batch has ended: its commit would otherwise keep
+// every page that the import wrote.
+class StoreCache {
+  public:
+    StoreCache() {
+        const RowSet cache = Writer::Query("PRAGMA cache_size", {});
+        if (!cache.AfterLastRow()) m_pages = cache.Value(0).toLongLong();
+        if (m_pages) SetPages(-kStoreCacheKiB);
+    }
+    ~StoreCache() {
+        if (!m_pages) return;
+        Transaction::WhenDone([pages = *m_pages] {
+            try {
+                SetPages(pages);
+            } catch (const DatabaseError&) {
+            }
+        });
+    }
+    StoreCache(const StoreCache&) = delete;
+    StoreCache& operator=(const StoreCache&) = delete;
+
+  private:
+    static void SetPages(qint64 pages) {
+        Writer::Execute("PRAGMA cache_size = " + QString::number(pages), {});
+    }
+    std::optional<qint64> m_pages;
+};
+
+}  // namespace
+
+void SortMatches(Utf8Lines& lines, const QString& columnMap, qint64 minimumColumns) {
+    if (lines.size() <= 1) return;
+    lines.Reorder(SortedOrder(lines, columnMap, minimumColumns));
 }
 
 void SegmentImportLoop::Run(ImportContext& context) {
@@ -457,7 +481,8 @@ void SegmentImportLoop::Run(ImportContext& context) {
     ImportFields::RunOrAbort(m_currentLine, [&] {
         ReadProfileKeys();
         const SegmentLineFormat format(m_settings);
-        QStringList lines = context.TakeLines();
+        const StoreCache cache;
+        Utf8Lines lines = context.TakeLines();
         SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
         ImportLines(context, lines, format);
         StorePairs(context);
@@ -467,12 +492,13 @@ void SegmentImportLoop::Run(ImportContext& context) {
     m_pairs.clear();
 }
 
-void SegmentImportLoop::ImportLines(ImportContext& context, QStringList& lines,
+void SegmentImportLoop::ImportLines(ImportContext& context, Utf8Lines& lines,
                                     const SegmentLineFormat& format) {
-    // Each line goes once it is stored, so the rows that the engine keeps
-    // take the place of the text.
-    for (QString& text : lines) {
-        const QString line = std::exchange(text, {});
+    // The lines go as they are read, so the pages that the rows fill take
+    // the place of the text.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i);
+        lines.LetGoBefore(i + 1);
         m_currentLine = line;
         Match match = FormatMatch(line, m_settings, format);
         if (!match.ErrorMsg.isEmpty()) {
@@ -542,13 +568,18 @@ qint64 SegmentImportLoop::ProfilePersonOfKey(const QString& key, qint64 profileI
 }
 
 void SegmentImportLoop::NoteRepeatedKey(const Match& match) {
-    // The keys of the line's people who are no profile.
-    QStringList keys;
-    if (match.ProfileId1 == -1) keys.append(match.MatchKey1);
-    if (match.ProfileId2 == -1) keys.append(match.MatchKey2);
-    if (keys.isEmpty()) keys = QStringList({match.MatchKey1, match.MatchKey2});
-    keys.removeDuplicates();
-    m_repeats.NoteSegment(keys.join('~'), match.Chr,
+    // The key of the line's one person who is no profile; else both keys,
+    // or one where they are the same.
+    const bool firstIsPerson = match.ProfileId1 == -1;
+    const bool secondIsPerson = match.ProfileId2 == -1;
+    QString keys;
+    if (firstIsPerson != secondIsPerson)
+        keys = firstIsPerson ? match.MatchKey1 : match.MatchKey2;
+    else if (match.MatchKey1 == match.MatchKey2)
+        keys = match.MatchKey1;
+    else
+        keys = match.MatchKey1 + u'~' + match.MatchKey2;
+    m_repeats.NoteSegment(keys, match.Chr,
                           {match.Start_Point, match.End_Point, match.cMS, match.SNPs});
 }
 

@@ -12,6 +12,7 @@
 #include "import/ImportLoop.h"
 #include "import/RepeatedKeys.h"
 #include "import/SegmentLineFormat.h"
+#include "import/Utf8Lines.h"
 #include "records/Match.h"
 #include "records/Profile.h"
 #include "records/Triangulation.h"
@@ -30,6 +31,11 @@ Match FormatMatch(const QString& line, const Settings& settings);
 // The same with the settings' format worked out before.
 Match FormatMatch(const QString& line, const Settings& settings, const SegmentLineFormat& format);
 
+// The page cache, in KiB, while a segment import stores its lines: room for
+// the index pages that the inserts come back to, while the pages of the new
+// rows, which the connection's large cache would keep, leave memory.
+constexpr qint64 kStoreCacheKiB = 65536;
+
 // New segments per chromosome; element c - 1 counts chromosome c.
 using ChromosomeCounts = QVector<qint64>;
 constexpr qint64 kChromosomes = 23;
@@ -45,7 +51,7 @@ Triangulation FormatTriangulation(const Match& match);
 
 // Orders the lines by relative key, chromosome, start and end (numbers in
 // numeric order); lines with fewer than minimumColumns fields go first.
-void SortMatches(QStringList& lines, const QString& columnMap, qint64 minimumColumns);
+void SortMatches(Utf8Lines& lines, const QString& columnMap, qint64 minimumColumns);
 // "1:12  23:1  " for the chromosomes with new segments; empty for none.
 QString ChromosomeSummary(const ChromosomeCounts& counts);
 
@@ -59,7 +65,7 @@ class SegmentImportLoop : public ImportLoop {
 
   private:
     void ReadProfileKeys();
-    void ImportLines(ImportContext& context, QStringList& lines,
+    void ImportLines(ImportContext& context, Utf8Lines& lines,
                      const SegmentLineFormat& format);
     void StoreForProfiles(Match& match, const QString& line);
     void NoteRepeatedKey(const Match& match);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/App.h"
+#include "import/Utf8Lines.h"
 #include "support/AppFixture.h"
 #include "support/TableReadBlocker.h"
 #include "support/FakeMainLink.h"

@@ -28,7 +28,7 @@ class CompanyLayoutImportTest : public ImportLoopFixture {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(fileText.toUtf8());
         file.close();
-        QStringList lines = CsvReader::ReadFile(path).lines;
+        QStringList lines = Texts(CsvReader::ReadFile(path).lines);
         ASSERT_FALSE(lines.isEmpty());
         const DataTemplate importTemplate = Template(description);
         ASSERT_EQ(TemplateHeader::Refusal(importTemplate, lines.takeFirst()), "");

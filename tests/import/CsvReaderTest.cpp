@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "import/CsvReader.h"
+#include "support/LineTexts.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -38,7 +39,7 @@ class CsvFiles : public ::testing::Test {
     static QStringList Read(const QString& path, qint64 limit) {
         const CsvReader::Result result = CsvReader::ReadFile(path, limit);
         EXPECT_EQ(result.failure, CsvReader::Failure::None);
-        return result.lines;
+        return Texts(result.lines);
     }
     QStringList Whole(const QByteArray& contents) { return Read(Write(contents), 1 << 30); }
     QStringList ByLine(const QByteArray& contents) { return Read(Write(contents), 0); }

@@ -7,6 +7,7 @@
 #include "import/ImportLines.h"
 #include "import/ImportRecorders.h"
 #include "support/AppFixture.h"
+#include "support/LineTexts.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ class ImportFilesTest : public AppFixture {
 TEST_F(ImportFilesTest, ReadingACsvFileRemembersItsFolder) {
     const QString path = Write("matches.csv", "Name,cM\r\n\"Smith, Ann\",12\r\n");
     platform.fileNames = {path};
-    QStringList lines;
+    Utf8Lines lines;
     EXPECT_TRUE(ImportLines::Load("FTDNA Matches", true, "FTDNA", lines));
-    EXPECT_EQ(lines, QStringList({"Name~cM", "Smith, Ann~12"}));
+    EXPECT_EQ(Texts(lines), QStringList({"Name~cM", "Smith, Ann~12"}));
     ASSERT_EQ(platform.fileDialogs.size(), 1);
     EXPECT_EQ(platform.fileDialogs[0].title, "FTDNA Matches");
     EXPECT_EQ(platform.fileDialogs[0].filter, App::csvType.Filter());
@@ -69,7 +70,7 @@ TEST_F(ImportFilesTest, NoLinesEndTheImportWithTheReason) {
         windows.statuses.clear();
         App::Options.ImportDirectory.clear();
         if (!c.file.isEmpty()) platform.fileNames = {c.file};
-        QStringList lines = {"left over"};
+        Utf8Lines lines = QStringList{"left over"};
         EXPECT_FALSE(ImportLines::Load("T", true, "FTDNA", lines));
         EXPECT_TRUE(lines.isEmpty());
         EXPECT_EQ(platform.messages, c.messages);
@@ -80,7 +81,7 @@ TEST_F(ImportFilesTest, NoLinesEndTheImportWithTheReason) {
 }
 
 TEST_F(ImportFilesTest, PastedLinesComeFromThePasteWindow) {
-    QStringList lines = {"left over"};
+    Utf8Lines lines = QStringList{"left over"};
     EXPECT_FALSE(ImportLines::Load("T", false, "GedMatch", lines));
     EXPECT_EQ(platform.messages, QStringList({"Import Cancelled"}));
 
@@ -89,7 +90,7 @@ TEST_F(ImportFilesTest, PastedLinesComeFromThePasteWindow) {
         pasted = {"a~b"};
     };
     EXPECT_TRUE(ImportLines::Load("T", false, "GedMatch", lines));
-    EXPECT_EQ(lines, QStringList({"a~b"}));
+    EXPECT_EQ(Texts(lines), QStringList({"a~b"}));
     EXPECT_EQ(windows.pasteSources, QStringList({"GedMatch", "GedMatch"}));
 
     windows.onPaste = [](QStringList&) { throw std::runtime_error("window failed"); };

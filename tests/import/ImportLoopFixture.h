@@ -13,6 +13,7 @@
 #include "records/DataTemplate.h"
 #include "records/Profile.h"
 #include "records/WriterFixture.h"
+#include "support/LineTexts.h"
 
 // Import loops run on the import thread's body over files read as the import
 // reads them, for profile 1, with the built-in templates.
@@ -44,13 +45,13 @@ class ImportLoopFixture : public WriterFixture {
         file.write(fileText.toUtf8());
         file.close();
         platform.fileNames.push_back(path);
-        std::optional<QStringList> lines = App::ReadCSVFile("Import");
+        std::optional<Utf8Lines> lines = App::ReadCSVFile("Import");
         if (!lines || lines->isEmpty()) {
             ADD_FAILURE() << "no lines read";
             return {};
         }
-        lines->removeFirst();
-        return *lines;
+        lines->TakeFirst();
+        return Texts(*lines);
     }
 
     // Runs the loop over the lines to the end of the import.

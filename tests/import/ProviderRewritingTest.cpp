@@ -2,13 +2,16 @@
 
 #include "import/ProviderRewriting.h"
 #include "import/TemplateTestLine.h"
+#include "support/LineTexts.h"
 #include "support/QtPrinters.h"
 
 namespace {
 
-QStringList Rewritten(QStringList lines, const QString& dataSource, const QString& provider) {
+QStringList Rewritten(const QStringList& texts, const QString& dataSource,
+                      const QString& provider) {
+    Utf8Lines lines(texts);
     ProviderRewriting::RewriteLines(lines, dataSource, provider);
-    return lines;
+    return Texts(lines);
 }
 
 TEST(ProviderRewriting, TwentyThreeAndMeLinesGetTheirFieldsSplitAndBareIds) {

@@ -2,6 +2,7 @@
 #include "import/RepeatedKeys.h"
 #include "import/SegmentImport.h"
 #include "import/TemplateRows.h"
+#include "support/LineTexts.h"
 
 namespace {
 
@@ -78,6 +79,14 @@ TEST_F(SegmentImportLoopTest, FileOfSegmentsIsStoredWithItsRelativesAndSummary) 
     EXPECT_TRUE(LogText().contains("\"" + RepeatedKeys::kWord + "\",\"Ann Lee\","));
     EXPECT_TRUE(LogText().contains("Chromosomes Updated:  1:2  3:1  4:1  23:1  "))
         << LogText().toStdString();
+}
+
+TEST_F(SegmentImportLoopTest, ConnectionKeepsItsPageCacheAfterTheImport) {
+    const QVariant before = Read("PRAGMA cache_size");
+    Import(kHeader + "Me,Ann Lee,3,30000000,45000000,12.5,2000\n");
+    EXPECT_EQ(Count("Matches"), 1);
+    EXPECT_EQ(Read("PRAGMA cache_size"), before);
+    EXPECT_NE(before.toLongLong(), -SegmentImport::kStoreCacheKiB);
 }
 
 TEST_F(SegmentImportLoopTest, ImportWithoutNewSegmentsWritesNoSummary) {
@@ -189,21 +198,48 @@ TEST_F(SegmentImportLoopTest, AProfileKeyThatNoRelativeHoldsLogsNoMissingRelativ
     }
 }
 
+TEST_F(SegmentImportLoopTest, RepeatedKeyIsLoggedUnderTheKeysOfThePeopleWhoAreNoProfile) {
+    DataTemplate kits;
+    kits.DataSource = "FTDNA";
+    kits.ProfileLocation = "Find Profile in File";
+    kits.InputColumns = "8:1;9:2;11:2;12:3;13:4;14:5;15:6";
+    struct Case {
+        QString first;
+        QString second;
+        QString logged;  // the log writes "~" as a field separator
+    };
+    for (const Case& c : {Case{"ME", "K9", "K9"}, Case{"K8", "ME", "K8"},
+                          Case{"A1", "B2", "A1\",\"B2"}, Case{"C3", "C3", "C3"}}) {
+        SCOPED_TRACE((c.first + " " + c.second).toStdString());
+        ImportLog::TakeCounters();
+        // Two segments of one key that overlap with other values.
+        const QString pair = c.first + "~" + c.second;
+        RunLoop(Globals::eImportType::Segments,
+                {pair + "~5~1000000~9000000~20", pair + "~5~5000000~12000000~30"},
+                std::make_unique<SegmentImport::SegmentImportLoop>(
+                    ImportFields::FromTemplate(kits, profile, App::Options)),
+                "kits");
+        EXPECT_EQ(Counted().value(RepeatedKeys::kWord), 1);
+        EXPECT_TRUE(LogText().contains("\"" + RepeatedKeys::kWord + "\",\"" + c.logged + "\","))
+            << LogText().toStdString();
+    }
+}
+
 TEST(SegmentSort, LinesOfOneRelativeFollowInChromosomeAndPositionOrder) {
-    QStringList lines = {
+    Utf8Lines lines = QStringList{
         "B~10~200~300", "A~2~5000000~6000000", "A~10~100~200", "short", "A~2~400000~9000000",
         "A~X~1~2",      "A~2~400000~500000"};
     SegmentImport::SortMatches(lines, "8:1;12:2;13:3;14:4", 4);
-    EXPECT_EQ(lines,
+    EXPECT_EQ(Texts(lines),
               QStringList({"short", "A~2~400000~500000", "A~2~400000~9000000",
                            "A~2~5000000~6000000", "A~10~100~200", "A~X~1~2", "B~10~200~300"}));
-    QStringList one = {"only"};
+    Utf8Lines one = QStringList{"only"};
     SegmentImport::SortMatches(one, "8:1", 4);
-    EXPECT_EQ(one, QStringList({"only"}));
+    EXPECT_EQ(Texts(one), QStringList({"only"}));
     // Lines that sort alike keep the order of the file.
-    QStringList ties = {"x", "B~1~5~6~first", "A~1~5~6", "y", "B~1~5~6~second"};
+    Utf8Lines ties = QStringList{"x", "B~1~5~6~first", "A~1~5~6", "y", "B~1~5~6~second"};
     SegmentImport::SortMatches(ties, "8:1;12:2;13:3;14:4", 4);
-    EXPECT_EQ(ties,
+    EXPECT_EQ(Texts(ties),
               QStringList({"x", "y", "A~1~5~6", "B~1~5~6~first", "B~1~5~6~second"}));
 }
 

@@ -63,7 +63,7 @@ public:
 TEST_F(WriterSessionTest, AnImportRunWritesInOneSessionAndRecountsWhenItEnds) {
     ImportSnapshot snapshot;
     snapshot.ImportType = Globals::eImportType::Segments;
-    snapshot.Lines = {"10", "20", "30"};
+    snapshot.Lines = QStringList{"10", "20", "30"};
     snapshot.ProfileId = 1;
     auto loop = std::make_unique<SegmentLoop>();
     SegmentLoop& running = *loop;

@@ -46,9 +46,9 @@ void ConfirmAddRelatives() {
 // Removes the header row of a template that has one. A file that the template
 // cannot read is refused before anything is stored: the user is told why, the
 // log gets the refusal and the import ends with its summary.
-bool TakeHeaderRow(const DataTemplate& current, QStringList& lines) {
+bool TakeHeaderRow(const DataTemplate& current, Utf8Lines& lines) {
     if (lines.isEmpty() || !current.HasHeaderRow) return true;
-    const QString refusal = TemplateHeader::Refusal(current, lines.takeFirst());
+    const QString refusal = TemplateHeader::Refusal(current, lines.TakeFirst());
     if (refusal.isEmpty()) return true;
     Globals::ShowMsg(refusal);
     ImportLog::BeginRun(App::Options, -1);  // nothing was imported: no import-list row
@@ -64,7 +64,7 @@ void ImportRelativeTriangulations(ImportController& imports, qint64 relativeId) 
     const std::shared_ptr<const Profile> profile = Main::Instance().CurrentProfile();
     if (!profile) return;
     const DataTemplate current = RelativeTriangulationImportLoop::Template();
-    QStringList lines;
+    Utf8Lines lines;
     if (!ImportLines::Load("Relative's Triangulation Data", false, current.DataSource, lines))
         return;
     Globals::SetWaitCursor();
@@ -72,7 +72,7 @@ void ImportRelativeTriangulations(ImportController& imports, qint64 relativeId) 
     App::AddToLog({}, current.Provider + ": " + current.Description, App::eLogFile::StartLog);
     ImportSnapshot snapshot;
     snapshot.ImportType = eImportType::RelativeTriangulations;
-    snapshot.Lines = lines;
+    snapshot.Lines = std::move(lines);
     snapshot.ProfileId = profile->Id;
     snapshot.ProfileName = profile->ProfileName;
     snapshot.Options = App::Options;
@@ -138,7 +138,7 @@ void ImportNewData(ImportController& imports, const QString& provider, const QSt
 
     ImportFields::Settings settings = ImportFields::FromTemplate(current, profile, App::Options);
     if (!ConfirmProfile(type, settings, *profile)) return;
-    QStringList lines;
+    Utf8Lines lines;
     if (!ImportLines::Load(description, isCSV, current.DataSource, lines)) return;
     if (!TakeHeaderRow(current, lines)) return;
     if (type == eImportType::Segments)
@@ -151,7 +151,7 @@ void ImportNewData(ImportController& imports, const QString& provider, const QSt
     Globals::SetWaitCursor();
     ImportSnapshot snapshot;
     snapshot.ImportType = type;
-    snapshot.Lines = lines;
+    snapshot.Lines = std::move(lines);
     snapshot.ProfileId = profile->Id;
     snapshot.ProfileName = profile->ProfileName;
     snapshot.Options = App::Options;

@@ -8,6 +8,7 @@
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "import/CsvExport.h"
+#include "import/Utf8Lines.h"
 #include "options/AncestryRows.h"
 #include "options/ui/OptionsContainer.h"
 #include "options/ui/OptionsControls.h"
@@ -107,7 +108,7 @@ std::optional<int> OptionsContainer::CompareAncestryRows(int first, int second, 
 void OptionsContainer::AncestryAdd_MouseUp(int, int) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return;
-    const std::optional<QStringList> records = App::ReadCSVFile("Select 23andMe Ancestry file");
+    const std::optional<Utf8Lines> records = App::ReadCSVFile("Select 23andMe Ancestry file");
     if (!records || records->isEmpty()) {
         Globals::ShowMsg("Import cancelled");
         return;

@@ -184,7 +184,7 @@ TEST_F(ImportEndTest, TheEndOfARunShowsTheSummaryAndGivesThePagesBack) {
         }
     };
     ImportSnapshot snapshot;
-    snapshot.Lines = {"a~b"};
+    snapshot.Lines = QStringList{"a~b"};
     bool pagesWereOff = false;
     QString title;
     bool logButton = true;
