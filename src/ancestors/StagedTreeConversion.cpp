@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QPair>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "ancestors/ProfileTree.h"
 #include "app/App.h"
@@ -34,7 +36,7 @@ QVector<StagedPerson> ReadStaged() {
                     "SELECT Id, ProfileId, GedcomId, FatherId, MotherId, Generation, Surname, "
                     "Given_Name, " +
                         PersonFacts::Columns() +
-                        " FROM Ancestors WHERE Generation <= ? ORDER BY ProfileId, Generation, Id");
+                        " FROM Ancestors WHERE Generation <= ? ORDER BY Id");
     query.Bind({kTopGeneration});
     QVector<StagedPerson> staged;
     while (query.Step()) {
@@ -51,6 +53,13 @@ QVector<StagedPerson> ReadStaged() {
         person.ReadFacts(query, 8);
         staged.append(std::move(person));
     }
+    // A stable sort of rows read by Id is cheaper than the engine's sorter
+    // over every column.
+    const auto byProfileAndGeneration = [](const StagedPerson& a, const StagedPerson& b) {
+        return std::pair(a.ProfileId, a.Generation) < std::pair(b.ProfileId, b.Generation);
+    };
+    if (!std::is_sorted(staged.cbegin(), staged.cend(), byProfileAndGeneration))
+        std::stable_sort(staged.begin(), staged.end(), byProfileAndGeneration);
     return staged;
 }
 

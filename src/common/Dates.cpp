@@ -31,9 +31,9 @@ QString TwoDigits(qint64 number) { return QString("%1").arg(number, 2, 10, QChar
 QString ToShortDate(const QString& date) {
     QString text = date;
     for (const MonthName& month : kMonths) {
-        const QString full = QString::fromLatin1(month.full);
+        const QLatin1StringView full(month.full);
         const qsizetype at = text.indexOf(full, 0, Qt::CaseInsensitive);
-        if (at >= 0) text.replace(at, full.size(), QString::fromLatin1(month.shortForm));
+        if (at >= 0) text.replace(at, full.size(), QLatin1StringView(month.shortForm));
     }
     return TitleCase(text);
 }

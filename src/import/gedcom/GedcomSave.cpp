@@ -71,7 +71,8 @@ bool SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
                                    ") VALUES (?" + QString(", ?").repeated(20) + ")");
     QStringList surnames;
     for (const QVariantList& row : rows) {
-        insert.Bind(QVariantList{profileId} + row);
+        insert.BindValue(1, profileId);
+        for (int column = 0; column < row.size(); ++column) insert.BindValue(column + 2, row[column]);
         insert.Step();
         insert.Reset();
         surnames.append(Globals::TitleCase(row.at(kSurnameColumn).toString()));

@@ -22,6 +22,27 @@ struct Couple {
     qint64 motherId;
 };
 
+using CoupleKey = QPair<qint64, qint64>;  // FatherId, MotherId
+
+struct Marriage {
+    QString date;
+    QString place;
+};
+
+// The first marriage (by Id) of each couple, read in one pass.
+QHash<CoupleKey, Marriage> FirstMarriages(Database& staging) {
+    Statement rows(staging,
+                   "SELECT FatherId, MotherId, Marriage_Date, Marriage_Location FROM Marriages "
+                   "ORDER BY Id");
+    QHash<CoupleKey, Marriage> first;
+    while (rows.Step()) {
+        const CoupleKey couple{rows.Integer(0), rows.Integer(1)};
+        if (rows.IsNull(0) || rows.IsNull(1) || first.contains(couple)) continue;
+        first.insert(couple, {rows.Text(2), rows.Text(3)});
+    }
+    return first;
+}
+
 // The parents of each of the profile's rows that names both, in row order: a
 // partner of two couples keeps the spouse of the later one.
 QVector<Couple> MarkedChildrensParents(Database& staging, qint64 profileId) {
@@ -110,62 +131,89 @@ QHash<qint64, QString> SummariesWithResidences(Database& staging, qint64 profile
     return summaries;
 }
 
+struct SummaryRow {
+    qint64 Id = -1;
+    QString Given_Name;
+    QString Surname;
+    qint64 FatherId = 0;  // 0 for none, as a null reads
+    qint64 MotherId = 0;
+    qint64 SpouseId = 0;
+    QString Birth_Date;
+    QString Birth_Location;
+    QString Marriage_Date;
+    QString Marriage_Location;
+    QString Death_Date;
+    QString Death_Location;
+};
+
+// The profile's rows by Id, each one's name made known to the lookup.
+QVector<SummaryRow> ProfileRows(Database& staging, qint64 profileId, NameLookup& names) {
+    Statement read(staging,
+                   "SELECT Id, Given_Name, Surname, FatherId, MotherId, SpouseId, Birth_Date, "
+                   "Birth_Location, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
+                   "GedcomId FROM Ancestors WHERE ProfileId = ? ORDER BY Id");
+    read.Bind({profileId});
+    QVector<SummaryRow> rows;
+    while (read.Step()) {
+        SummaryRow row;
+        row.Id = read.Integer(0);
+        row.Given_Name = read.Text(1);
+        row.Surname = read.Text(2);
+        row.FatherId = read.Integer(3);
+        row.MotherId = read.Integer(4);
+        row.SpouseId = read.Integer(5);
+        row.Birth_Date = read.Text(6);
+        row.Birth_Location = read.Text(7);
+        row.Marriage_Date = read.Text(8);
+        row.Marriage_Location = read.Text(9);
+        row.Death_Date = read.Text(10);
+        row.Death_Location = read.Text(11);
+        names.Know(read.Integer(12), row.Given_Name + " " + row.Surname);
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
 }  // namespace
 
 void UpdateMarriages(Database& staging, qint64 profileId) {
     Statement(staging, "UPDATE Ancestors SET Event_Summary = '' WHERE ProfileId = ?")
         .Run(profileId);
-    Statement marriage(staging,
-                       "SELECT Marriage_Date, Marriage_Location FROM Marriages "
-                       "WHERE FatherId = ? AND MotherId = ? ORDER BY Id LIMIT 1");
+    const QHash<CoupleKey, Marriage> marriages = FirstMarriages(staging);
     MarkedLookup marked(staging, profileId);
     Statement setSpouse(staging,
                         "UPDATE Ancestors SET SpouseId = ?, Marriage_Date = ?, "
                         "Marriage_Location = ? WHERE GedcomId = ?");
     for (const Couple& couple : MarkedChildrensParents(staging, profileId)) {
         if (!marked.Marked(couple.fatherId) || !marked.Marked(couple.motherId)) continue;
-        marriage.Bind({couple.fatherId, couple.motherId});
         // Every family is staged with its marriage; a couple without one is left alone.
-        if (marriage.Step()) {
-            const QString date = marriage.Text(0);
-            const QString place = marriage.Text(1);
-            setSpouse.Run(couple.motherId, date, place, couple.fatherId);
-            setSpouse.Run(couple.fatherId, date, place, couple.motherId);
-        }
-        marriage.Reset();
+        const auto marriage = marriages.constFind({couple.fatherId, couple.motherId});
+        if (marriage == marriages.cend()) continue;
+        setSpouse.Run(couple.motherId, marriage->date, marriage->place, couple.fatherId);
+        setSpouse.Run(couple.fatherId, marriage->date, marriage->place, couple.motherId);
     }
 }
 
 void UpdateEventSummary(Database& staging, qint64 profileId) {
     const QHash<qint64, QString> stored = SummariesWithResidences(staging, profileId);
-    Statement read(staging,
-                   "SELECT Id, Given_Name, Surname, FatherId, MotherId, SpouseId, Birth_Date, "
-                   "Birth_Location, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
-                   "GedcomId FROM Ancestors WHERE ProfileId = ? ORDER BY Id");
-    read.Bind({profileId});
     NameLookup names(staging);
-    QVector<QVariantList> rows;
-    while (read.Step()) {
-        QVariantList row;
-        for (int column = 0; column < 13; ++column) row.append(read.Value(column));
-        names.Know(row[12].toLongLong(), row[1].toString() + " " + row[2].toString());
-        rows.append(std::move(row));
-    }
+    const QVector<SummaryRow> rows = ProfileRows(staging, profileId, names);
     Statement write(staging, "UPDATE Ancestors SET Event_Summary = ? WHERE Id = ?");
-    for (const QVariantList& row : std::as_const(rows)) {
-        const auto text = [&](int column) { return row[column].toString(); };
-        const auto name = [&](int column) { return names.Name(row[column].toLongLong()); };
-        const qint64 id = row[0].toLongLong();
-        QStringList residences = stored.value(id).split(kLineBreak);
-        QString summary = text(1) + " " + text(2) + kLineBreak;
-        summary += AddEvent(eEventType::Parents, name(3), name(4));
-        summary += AddEvent(eEventType::Birth, text(6), text(7));
-        summary += AddEvent(eEventType::Spouse, name(5), {});
-        summary += AddEvent(eEventType::Marriage, text(8), text(9));
-        for (const QString& residence : Globals::ToSortedList(residences))
-            summary += AddEvent(eEventType::Residence, residence, {});
-        summary += AddEvent(eEventType::Death, text(10), text(11));
-        write.Run(summary, id);
+    for (const SummaryRow& row : rows) {
+        QString summary = row.Given_Name + " " + row.Surname + kLineBreak;
+        summary += AddEvent(eEventType::Parents, names.Name(row.FatherId),
+                            names.Name(row.MotherId));
+        summary += AddEvent(eEventType::Birth, row.Birth_Date, row.Birth_Location);
+        summary += AddEvent(eEventType::Spouse, names.Name(row.SpouseId), {});
+        summary += AddEvent(eEventType::Marriage, row.Marriage_Date, row.Marriage_Location);
+        // An empty text gives no line.
+        if (const QString text = stored.value(row.Id); !text.isEmpty()) {
+            QStringList residences = text.split(kLineBreak);
+            for (const QString& residence : Globals::ToSortedList(residences))
+                summary += AddEvent(eEventType::Residence, residence, {});
+        }
+        summary += AddEvent(eEventType::Death, row.Death_Date, row.Death_Location);
+        write.Run(summary, row.Id);
     }
 }
 
