@@ -1,6 +1,9 @@
 #include "import/gedcom/GedcomSave.h"
 
 #include <optional>
+#include <QElapsedTimer>
+#include <cstdio>
+#define PH(name) fprintf(stderr, "PHASE %s %.1f ms\n", name, phase.nsecsElapsed()/1e6); phase.restart();
 
 #include "ancestors/StagedTreeConversion.h"
 #include "app/App.h"
@@ -86,13 +89,14 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
     if (!Globals::DatabaseReady()) return false;
     Database& stagingDb = staging.inMemoryDB();
     try {
+        QElapsedTimer phase; phase.start();
         Transaction stagingWork(stagingDb);
         std::optional<qint64> rootGedcomId;
         if (CanMark(profileId))
-            rootGedcomId = AncestorMarking::MarkAncestors(stagingDb, profileId, rootId);
-        StagedSummaries::UpdateMarriages(stagingDb, profileId);
-        StagedSummaries::UpdateEventSummary(stagingDb, profileId);
-        const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId);
+            rootGedcomId = AncestorMarking::MarkAncestors(stagingDb, profileId, rootId); PH("mark")
+        StagedSummaries::UpdateMarriages(stagingDb, profileId); PH("marriages")
+        StagedSummaries::UpdateEventSummary(stagingDb, profileId); PH("summaries")
+        const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId); PH("take")
         bool stored = true;
         {
             // One transaction under the connection's own journal: a process
@@ -103,10 +107,10 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
             if (rootGedcomId)
                 App::db->Execute("UPDATE Profiles SET GedcomId = ? WHERE Id = ?",
                                  {*rootGedcomId, profileId});
-            if (!rows.isEmpty()) stored = SaveAncestorsToDisk(rows, profileId, updateSurnames);
+            if (!rows.isEmpty()) stored = SaveAncestorsToDisk(rows, profileId, updateSurnames); PH("insert")
             if (stored) {
-                GedcomTreeConversion::UpgradeAncestors();
-                userWork.Commit();
+                GedcomTreeConversion::UpgradeAncestors(); PH("upgrade")
+                userWork.Commit(); PH("commit")
             }
         }
         if (stored) {

@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 
 #include "common/Dates.h"
 #include "common/Lists.h"
@@ -16,6 +17,11 @@ namespace {
 using Globals::eEventType;
 
 const QString kLineBreak = QStringLiteral("\n");
+
+// Empty or only white space, as trimmed() would leave nothing.
+bool IsBlank(QStringView text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 struct Couple {
     qint64 fatherId;
@@ -113,7 +119,10 @@ class MarkedLookup {
 // Each of the profile's rows' stored summary followed by its residence lines.
 QHash<qint64, QString> SummariesWithResidences(Database& staging, qint64 profileId) {
     QHash<qint64, QString> summaries;
-    Statement rows(staging, "SELECT Id, Event_Summary FROM Ancestors WHERE ProfileId = ?");
+    // An empty summary adds no line: only the others are kept.
+    Statement rows(staging,
+                   "SELECT Id, Event_Summary FROM Ancestors WHERE ProfileId = ? "
+                   "AND Event_Summary <> ''");
     rows.Bind({profileId});
     while (rows.Step()) summaries.insert(rows.Integer(0), rows.Text(1));
     Statement residences(staging,
@@ -177,7 +186,10 @@ QVector<SummaryRow> ProfileRows(Database& staging, qint64 profileId, NameLookup&
 }  // namespace
 
 void UpdateMarriages(Database& staging, qint64 profileId) {
-    Statement(staging, "UPDATE Ancestors SET Event_Summary = '' WHERE ProfileId = ?")
+    // Rows already empty are not written again.
+    Statement(staging,
+              "UPDATE Ancestors SET Event_Summary = '' WHERE ProfileId = ? "
+              "AND Event_Summary IS NOT ''")
         .Run(profileId);
     const QHash<CoupleKey, Marriage> marriages = FirstMarriages(staging);
     MarkedLookup marked(staging, profileId);
@@ -200,7 +212,12 @@ void UpdateEventSummary(Database& staging, qint64 profileId) {
     const QVector<SummaryRow> rows = ProfileRows(staging, profileId, names);
     Statement write(staging, "UPDATE Ancestors SET Event_Summary = ? WHERE Id = ?");
     for (const SummaryRow& row : rows) {
-        QString summary = row.Given_Name + " " + row.Surname + kLineBreak;
+        QString summary;
+        summary.reserve(256);
+        summary += row.Given_Name;
+        summary += u' ';
+        summary += row.Surname;
+        summary += kLineBreak;
         summary += AddEvent(eEventType::Parents, names.Name(row.FatherId),
                             names.Name(row.MotherId));
         summary += AddEvent(eEventType::Birth, row.Birth_Date, row.Birth_Location);
@@ -218,31 +235,46 @@ void UpdateEventSummary(Database& staging, qint64 profileId) {
 }
 
 QString AddEvent(Globals::eEventType kind, const QString& first, const QString& second) {
-    if (first.trimmed().isEmpty() && second.trimmed().isEmpty()) return {};
-    QString line;
+    if (IsBlank(first) && IsBlank(second)) return {};
+    QLatin1StringView opening;
+    QLatin1StringView between;
     switch (kind) {
         case eEventType::Birth:
-            line = "- Birth:  " + first + " in " + second;
+            opening = QLatin1StringView("- Birth:  ");
+            between = QLatin1StringView(" in ");
             break;
         case eEventType::Marriage:
-            line = "- Marriage:  " + first + " in " + second;
+            opening = QLatin1StringView("- Marriage:  ");
+            between = QLatin1StringView(" in ");
             break;
         case eEventType::Residence:
-            line = "- " + first;
+            opening = QLatin1StringView("- ");
             break;
         case eEventType::Death:
-            line = "- Death:  " + first + " in " + second;
+            opening = QLatin1StringView("- Death:  ");
+            between = QLatin1StringView(" in ");
             break;
         case eEventType::Parents:
-            line = "- Parents:  " + first + " and " + second;
+            opening = QLatin1StringView("- Parents:  ");
+            between = QLatin1StringView(" and ");
             break;
         case eEventType::Spouse:
-            line = "- Spouse:  " + first;
+            opening = QLatin1StringView("- Spouse:  ");
             break;
         default:
             return {};
     }
-    return line + kLineBreak;
+    // Residence and Spouse lines take the first text only.
+    const bool both = !between.isEmpty();
+    QString line;
+    line.reserve(opening.size() + first.size() + (both ? between.size() + second.size() : 0) + 1);
+    line += opening;
+    line += first;
+    if (both) {
+        line += between;
+        line += second;
+    }
+    return line += kLineBreak;
 }
 
 }  // namespace StagedSummaries
