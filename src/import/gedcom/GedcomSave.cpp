@@ -1,9 +1,6 @@
 #include "import/gedcom/GedcomSave.h"
 
 #include <optional>
-#include <QElapsedTimer>
-#include <cstdio>
-#define PH(name) fprintf(stderr, "PHASE %s %.1f ms\n", name, phase.nsecsElapsed()/1e6); phase.restart();
 
 #include "ancestors/StagedTreeConversion.h"
 #include "app/App.h"
@@ -28,6 +25,7 @@ const QString kCopiedColumns =
     "Birth_Location, SpouseId, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
     "isMaternal, isPaternal, isXM, isXP, Event_Summary, Times_Marked";
 constexpr int kSurnameColumn = 4;
+constexpr int kSummaryColumn = 18;
 
 // Nothing is marked without a current profile or without the chosen profile's row.
 bool CanMark(qint64 profileId) {
@@ -46,16 +44,21 @@ void ReloadSurnames() {
 
 }  // namespace
 
-QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId) {
+QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId,
+                                     const QHash<qint64, QString>& summaries) {
     const QVariantList marked{profileId, StagedTreeConversion::kTopGeneration};
-    Statement select(staging, "SELECT " + kCopiedColumns +
+    Statement select(staging, "SELECT Id, " + kCopiedColumns +
                                   " FROM Ancestors WHERE ProfileId = ? AND Generation <= ?");
     select.Bind(marked);
     QVector<QVariantList> rows;
     while (select.Step()) {
         QVariantList row;
-        for (int column = 0; column < select.ColumnCount(); ++column)
+        row.reserve(select.ColumnCount() - 1);
+        for (int column = 1; column < select.ColumnCount(); ++column)
             row.append(select.Value(column));
+        if (const auto summary = summaries.constFind(select.Integer(0));
+            summary != summaries.cend())
+            row[kSummaryColumn] = *summary;
         rows.append(std::move(row));
     }
     Statement release(staging,
@@ -89,14 +92,15 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
     if (!Globals::DatabaseReady()) return false;
     Database& stagingDb = staging.inMemoryDB();
     try {
-        QElapsedTimer phase; phase.start();
         Transaction stagingWork(stagingDb);
         std::optional<qint64> rootGedcomId;
         if (CanMark(profileId))
-            rootGedcomId = AncestorMarking::MarkAncestors(stagingDb, profileId, rootId); PH("mark")
-        StagedSummaries::UpdateMarriages(stagingDb, profileId); PH("marriages")
-        StagedSummaries::UpdateEventSummary(stagingDb, profileId); PH("summaries")
-        const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId); PH("take")
+            rootGedcomId = AncestorMarking::MarkAncestors(stagingDb, profileId, rootId);
+        StagedSummaries::UpdateMarriages(stagingDb, profileId);
+        // The copied rows' summaries go straight into the copies.
+        const QHash<qint64, QString> summaries = StagedSummaries::UpdateEventSummary(
+            stagingDb, profileId, StagedTreeConversion::kTopGeneration);
+        const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId, summaries);
         bool stored = true;
         {
             // One transaction under the connection's own journal: a process
@@ -107,10 +111,10 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
             if (rootGedcomId)
                 App::db->Execute("UPDATE Profiles SET GedcomId = ? WHERE Id = ?",
                                  {*rootGedcomId, profileId});
-            if (!rows.isEmpty()) stored = SaveAncestorsToDisk(rows, profileId, updateSurnames); PH("insert")
+            if (!rows.isEmpty()) stored = SaveAncestorsToDisk(rows, profileId, updateSurnames);
             if (stored) {
-                GedcomTreeConversion::UpgradeAncestors(); PH("upgrade")
-                userWork.Commit(); PH("commit")
+                GedcomTreeConversion::UpgradeAncestors();
+                userWork.Commit();
             }
         }
         if (stored) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
@@ -17,9 +18,11 @@ namespace GedcomSave {
 using SurnameUpdate = std::function<bool(qint64 profileId, const QStringList& surnames)>;
 
 // The staged rows marked for the profile at generation 15 or below, as rows
-// for the user's table Ancestors (all columns but Id, ProfileId and SeqNum);
+// for the user's table Ancestors (all columns but Id, ProfileId and SeqNum),
+// each with its summary from summaries where that has one by the row's Id;
 // they are released in the staging for another profile.
-QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId);
+QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId,
+                                     const QHash<qint64, QString>& summaries);
 // Inserts the rows for the profile and hands their surnames, title-cased,
 // sorted and each once, to updateSurnames; false when that refused them.
 bool SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,

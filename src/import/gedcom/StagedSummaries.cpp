@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 #include <algorithm>
 
 #include "common/Dates.h"
@@ -142,6 +143,7 @@ QHash<qint64, QString> SummariesWithResidences(Database& staging, qint64 profile
 
 struct SummaryRow {
     qint64 Id = -1;
+    std::optional<qint64> Generation;
     QString Given_Name;
     QString Surname;
     qint64 FatherId = 0;  // 0 for none, as a null reads
@@ -160,7 +162,7 @@ QVector<SummaryRow> ProfileRows(Database& staging, qint64 profileId, NameLookup&
     Statement read(staging,
                    "SELECT Id, Given_Name, Surname, FatherId, MotherId, SpouseId, Birth_Date, "
                    "Birth_Location, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
-                   "GedcomId FROM Ancestors WHERE ProfileId = ? ORDER BY Id");
+                   "GedcomId, Generation FROM Ancestors WHERE ProfileId = ? ORDER BY Id");
     read.Bind({profileId});
     QVector<SummaryRow> rows;
     while (read.Step()) {
@@ -177,6 +179,7 @@ QVector<SummaryRow> ProfileRows(Database& staging, qint64 profileId, NameLookup&
         row.Marriage_Location = read.Text(9);
         row.Death_Date = read.Text(10);
         row.Death_Location = read.Text(11);
+        if (!read.IsNull(13)) row.Generation = read.Integer(13);
         names.Know(read.Integer(12), row.Given_Name + " " + row.Surname);
         rows.append(std::move(row));
     }
@@ -206,11 +209,13 @@ void UpdateMarriages(Database& staging, qint64 profileId) {
     }
 }
 
-void UpdateEventSummary(Database& staging, qint64 profileId) {
+QHash<qint64, QString> UpdateEventSummary(Database& staging, qint64 profileId,
+                                          std::optional<qint64> handOverUpTo) {
     const QHash<qint64, QString> stored = SummariesWithResidences(staging, profileId);
     NameLookup names(staging);
     const QVector<SummaryRow> rows = ProfileRows(staging, profileId, names);
     Statement write(staging, "UPDATE Ancestors SET Event_Summary = ? WHERE Id = ?");
+    QHash<qint64, QString> handedOver;
     for (const SummaryRow& row : rows) {
         QString summary;
         summary.reserve(256);
@@ -230,8 +235,16 @@ void UpdateEventSummary(Database& staging, qint64 profileId) {
                 summary += AddEvent(eEventType::Residence, residence, {});
         }
         summary += AddEvent(eEventType::Death, row.Death_Date, row.Death_Location);
-        write.Run(summary, row.Id);
+        if (handOverUpTo && row.Generation && *row.Generation <= *handOverUpTo)
+            handedOver.insert(row.Id, summary);
+        else
+            write.Run(summary, row.Id);
     }
+    return handedOver;
+}
+
+void UpdateEventSummary(Database& staging, qint64 profileId) {
+    UpdateEventSummary(staging, profileId, std::nullopt);
 }
 
 QString AddEvent(Globals::eEventType kind, const QString& first, const QString& second) {

@@ -99,6 +99,21 @@ TEST_F(GedcomSaveTest, GenerationFifteenIsCopiedAndReleasedSixteenStaysMarked) {
         << "the current profile is another one";
 }
 
+TEST_F(GedcomSaveTest, CopiedRowsCarryTheirSummariesAndGenerationSixteenKeepsItsOwn) {
+    StageLine(1, 17, true);
+    SetStaged(16, "Birth_Date", "1 MAR 1800");
+    SetStaged(16, "Birth_Location", "Kettleby");
+    SetStaged(17, "Birth_Date", "2 MAR 1775");
+    ASSERT_TRUE(Save(2, 1));
+    const QString copied =
+        "Given Surname\n- Parents:  Given Surname and \n- Birth:  1 MAR 1800 in Kettleby\n";
+    EXPECT_EQ(Read("SELECT Event_Summary FROM Ancestors WHERE GedcomId = 16"), copied);
+    EXPECT_EQ(Read("SELECT Event_Summary FROM ProfileAhnentafel WHERE Seq = 32768"), copied);
+    EXPECT_EQ(Staged(16, "Event_Summary"), "") << "released";
+    EXPECT_EQ(Staged(17, "Event_Summary"), "Given Surname\n- Birth:  2 MAR 1775 in \n")
+        << "still marked";
+}
+
 TEST_F(GedcomSaveTest, TheProfileIdIsWrittenByIdWhenNamesAreShared) {
     App::db->Execute("UPDATE Profiles SET Name = 'Same' WHERE Id IN (1, 2)");
     Stage({{7, "F"}});
