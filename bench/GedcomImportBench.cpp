@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "BenchDatabase.h"
+#include "BenchTiming.h"
 #include "GedcomFileGenerator.h"
 #include "ancestors/StagedTreeConversion.h"
 #include "common/Dates.h"
@@ -378,8 +379,10 @@ void BM_GedcomSave(benchmark::State& state) {
         MainLink::Install(&main);
         QElapsedTimer clock;
         clock.start();
+        double processor = ThreadSeconds();
         if (!GedcomSave::Save(*staging, 1, root, {})) state.SkipWithError("not saved");
         const double saveSeconds = clock.nsecsElapsed() / 1e9;
+        const double saveProcessor = ThreadSeconds() - processor;
         state.SetIterationTime(saveSeconds);
         state.counters["people"] = people;
         state.counters["copied"] =
@@ -391,10 +394,13 @@ void BM_GedcomSave(benchmark::State& state) {
 
         OpenBenchDatabase(folder);
         clock.restart();
+        processor = ThreadSeconds();
         BareSave(bareStaging->inMemoryDB(), 1).Store(1, 1);
         const double bareSeconds = clock.nsecsElapsed() / 1e9;
         state.counters["bare s"] = bareSeconds;
         state.counters["save/bare"] = saveSeconds / bareSeconds;
+        // The same in processor time, which a loaded machine disturbs less.
+        state.counters["cpu save/bare"] = saveProcessor / (ThreadSeconds() - processor);
         if (App::db->Query("SELECT count(*) FROM ProfileAhnentafel").Value(0).toLongLong() !=
             qint64(state.counters["tree rows"]))
             state.SkipWithError("the floor wrote another tree");

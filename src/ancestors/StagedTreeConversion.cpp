@@ -41,7 +41,7 @@ QVector<StagedPerson> ReadStaged() {
     QVector<StagedPerson> staged;
     while (query.Step()) {
         const Statement& cells = query;
-        StagedPerson person;
+        StagedPerson& person = staged.emplace_back();
         person.Id = cells.Integer(0);
         person.ProfileId = cells.Integer(1);
         person.GedcomId = cells.IsNull(2) ? -1 : cells.Integer(2);
@@ -51,7 +51,6 @@ QVector<StagedPerson> ReadStaged() {
         person.Surname = cells.Text(6);
         person.Given_Name = cells.Text(7);
         person.ReadFacts(query, 8);
-        staged.append(std::move(person));
     }
     // A stable sort of rows read by Id is cheaper than the engine's sorter
     // over every column.

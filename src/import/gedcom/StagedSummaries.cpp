@@ -165,20 +165,22 @@ QVector<SummaryRow> ProfileRows(Database& staging, qint64 profileId, NameLookup&
                    "GedcomId, Generation FROM Ancestors WHERE ProfileId = ? ORDER BY Id");
     read.Bind({profileId});
     QVector<SummaryRow> rows;
+    Statement::SharedTexts texts;
     while (read.Step()) {
         SummaryRow row;
         row.Id = read.Integer(0);
-        row.Given_Name = read.Text(1);
-        row.Surname = read.Text(2);
+        // Names and places repeat from row to row: each is made once.
+        row.Given_Name = read.Text(1, texts);
+        row.Surname = read.Text(2, texts);
         row.FatherId = read.Integer(3);
         row.MotherId = read.Integer(4);
         row.SpouseId = read.Integer(5);
-        row.Birth_Date = read.Text(6);
-        row.Birth_Location = read.Text(7);
-        row.Marriage_Date = read.Text(8);
-        row.Marriage_Location = read.Text(9);
-        row.Death_Date = read.Text(10);
-        row.Death_Location = read.Text(11);
+        row.Birth_Date = read.Text(6, texts);
+        row.Birth_Location = read.Text(7, texts);
+        row.Marriage_Date = read.Text(8, texts);
+        row.Marriage_Location = read.Text(9, texts);
+        row.Death_Date = read.Text(10, texts);
+        row.Death_Location = read.Text(11, texts);
         if (!read.IsNull(13)) row.Generation = read.Integer(13);
         names.Know(read.Integer(12), row.Given_Name + " " + row.Surname);
         rows.append(std::move(row));
@@ -217,9 +219,7 @@ QHash<qint64, QString> UpdateEventSummary(Database& staging, qint64 profileId,
     Statement write(staging, "UPDATE Ancestors SET Event_Summary = ? WHERE Id = ?");
     QHash<qint64, QString> handedOver;
     for (const SummaryRow& row : rows) {
-        QString summary;
-        summary.reserve(256);
-        summary += row.Given_Name;
+        QString summary = row.Given_Name;
         summary += u' ';
         summary += row.Surname;
         summary += kLineBreak;
