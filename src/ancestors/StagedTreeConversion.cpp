@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QPair>
 #include <algorithm>
+#include <compare>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -31,14 +33,31 @@ std::optional<QVector<StagedPerson>> ReadStagedReported() {
 
 }  // namespace
 
-QVector<StagedPerson> ReadStaged() {
+namespace {
+
+// The order the conversion takes persons in: by profile (none first), then
+// generation, then Id.
+struct StagedOrder {
+    bool hasProfile;
+    qint64 profileId;
+    qint64 generation;
+    auto operator<=>(const StagedOrder&) const = default;
+};
+
+// The staged persons read by Id (the rows of exceptProfile left out) and the
+// added ones after them, put in the conversion's order by a stable sort,
+// which is cheaper than the engine's sorter over every column.
+QVector<StagedPerson> ReadInOrder(std::optional<qint64> exceptProfile,
+                                  const QVector<StagedPerson>& added) {
     Statement query(*App::db,
                     "SELECT Id, ProfileId, GedcomId, FatherId, MotherId, Generation, Surname, "
                     "Given_Name, " +
-                        PersonFacts::Columns() +
-                        " FROM Ancestors WHERE Generation <= ? ORDER BY Id");
-    query.Bind({kTopGeneration});
+                        PersonFacts::Columns() + " FROM Ancestors WHERE Generation <= ?" +
+                        (exceptProfile ? " AND ProfileId IS NOT ?" : "") + " ORDER BY Id");
+    query.Bind(exceptProfile ? QVariantList{kTopGeneration, *exceptProfile}
+                             : QVariantList{kTopGeneration});
     QVector<StagedPerson> staged;
+    QVector<StagedOrder> order;
     while (query.Step()) {
         const Statement& cells = query;
         StagedPerson& person = staged.emplace_back();
@@ -51,15 +70,31 @@ QVector<StagedPerson> ReadStaged() {
         person.Surname = cells.Text(6);
         person.Given_Name = cells.Text(7);
         person.ReadFacts(query, 8);
+        order.append({!cells.IsNull(1), person.ProfileId, person.Generation});
     }
-    // A stable sort of rows read by Id is cheaper than the engine's sorter
-    // over every column.
-    const auto byProfileAndGeneration = [](const StagedPerson& a, const StagedPerson& b) {
-        return std::pair(a.ProfileId, a.Generation) < std::pair(b.ProfileId, b.Generation);
-    };
-    if (!std::is_sorted(staged.cbegin(), staged.cend(), byProfileAndGeneration))
-        std::stable_sort(staged.begin(), staged.end(), byProfileAndGeneration);
-    return staged;
+    for (const StagedPerson& person : added) {
+        staged.append(person);
+        order.append({true, person.ProfileId, person.Generation});
+    }
+    if (std::is_sorted(order.cbegin(), order.cend())) return staged;
+    QVector<int> places(staged.size());
+    std::iota(places.begin(), places.end(), 0);
+    std::stable_sort(places.begin(), places.end(),
+                     [&order](int a, int b) { return order[a] < order[b]; });
+    QVector<StagedPerson> sorted;
+    sorted.reserve(staged.size());
+    for (const int place : std::as_const(places)) sorted.append(std::move(staged[place]));
+    return sorted;
+}
+
+}  // namespace
+
+QVector<StagedPerson> ReadStaged() {
+    return ReadInOrder(std::nullopt, {});
+}
+
+QVector<StagedPerson> ReadStaged(qint64 profileId, const QVector<StagedPerson>& stored) {
+    return ReadInOrder(profileId, stored);
 }
 
 QHash<PersonKey, int> IndexByGedcomId(const QVector<StagedPerson>& staged) {

@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class Database;
 class GedcomStaging;
@@ -23,9 +24,12 @@ using SurnameUpdate = std::function<bool(qint64 profileId, const QStringList& su
 // they are released in the staging for another profile.
 QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId,
                                      const QHash<qint64, QString>& summaries);
-// Inserts the rows for the profile and hands their surnames, title-cased,
-// sorted and each once, to updateSurnames; false when that refused them.
+// Inserts the rows for the profile, each with its SeqNum from seqNums (null
+// where none), gives their new Ids in ids, and hands their surnames,
+// title-cased, sorted and each once, to updateSurnames; false when that
+// refused them.
 bool SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
+                         const QVector<std::optional<qint64>>& seqNums, QVector<qint64>& ids,
                          const SurnameUpdate& updateSurnames);
 
 // The whole save: the profile's earlier rows deleted, the person with the

@@ -218,23 +218,34 @@ QHash<qint64, QString> UpdateEventSummary(Database& staging, qint64 profileId,
     const QVector<SummaryRow> rows = ProfileRows(staging, profileId, names);
     Statement write(staging, "UPDATE Ancestors SET Event_Summary = ? WHERE Id = ?");
     QHash<qint64, QString> handedOver;
+    if (handOverUpTo) handedOver.reserve(rows.size());
     for (const SummaryRow& row : rows) {
-        QString summary = row.Given_Name;
+        const QString father = names.Name(row.FatherId);
+        const QString mother = names.Name(row.MotherId);
+        const QString spouse = names.Name(row.SpouseId);
+        const QString residenceText = stored.value(row.Id);
+        QString summary;
+        // Room for every text and the lines' own words: one allocation.
+        summary.reserve(row.Given_Name.size() + row.Surname.size() + father.size() +
+                        mother.size() + spouse.size() + row.Birth_Date.size() +
+                        row.Birth_Location.size() + row.Marriage_Date.size() +
+                        row.Marriage_Location.size() + row.Death_Date.size() +
+                        row.Death_Location.size() + residenceText.size() * 2 + 96);
+        summary += row.Given_Name;
         summary += u' ';
         summary += row.Surname;
         summary += kLineBreak;
-        summary += AddEvent(eEventType::Parents, names.Name(row.FatherId),
-                            names.Name(row.MotherId));
-        summary += AddEvent(eEventType::Birth, row.Birth_Date, row.Birth_Location);
-        summary += AddEvent(eEventType::Spouse, names.Name(row.SpouseId), {});
-        summary += AddEvent(eEventType::Marriage, row.Marriage_Date, row.Marriage_Location);
+        AppendEvent(summary, eEventType::Parents, father, mother);
+        AppendEvent(summary, eEventType::Birth, row.Birth_Date, row.Birth_Location);
+        AppendEvent(summary, eEventType::Spouse, spouse, {});
+        AppendEvent(summary, eEventType::Marriage, row.Marriage_Date, row.Marriage_Location);
         // An empty text gives no line.
-        if (const QString text = stored.value(row.Id); !text.isEmpty()) {
-            QStringList residences = text.split(kLineBreak);
+        if (!residenceText.isEmpty()) {
+            QStringList residences = residenceText.split(kLineBreak);
             for (const QString& residence : Globals::ToSortedList(residences))
-                summary += AddEvent(eEventType::Residence, residence, {});
+                AppendEvent(summary, eEventType::Residence, residence, {});
         }
-        summary += AddEvent(eEventType::Death, row.Death_Date, row.Death_Location);
+        AppendEvent(summary, eEventType::Death, row.Death_Date, row.Death_Location);
         if (handOverUpTo && row.Generation && *row.Generation <= *handOverUpTo)
             handedOver.insert(row.Id, summary);
         else
@@ -247,8 +258,9 @@ void UpdateEventSummary(Database& staging, qint64 profileId) {
     UpdateEventSummary(staging, profileId, std::nullopt);
 }
 
-QString AddEvent(Globals::eEventType kind, const QString& first, const QString& second) {
-    if (IsBlank(first) && IsBlank(second)) return {};
+void AppendEvent(QString& summary, Globals::eEventType kind, const QString& first,
+                 const QString& second) {
+    if (IsBlank(first) && IsBlank(second)) return;
     QLatin1StringView opening;
     QLatin1StringView between;
     switch (kind) {
@@ -275,19 +287,22 @@ QString AddEvent(Globals::eEventType kind, const QString& first, const QString& 
             opening = QLatin1StringView("- Spouse:  ");
             break;
         default:
-            return {};
+            return;
     }
+    summary += opening;
+    summary += first;
     // Residence and Spouse lines take the first text only.
-    const bool both = !between.isEmpty();
-    QString line;
-    line.reserve(opening.size() + first.size() + (both ? between.size() + second.size() : 0) + 1);
-    line += opening;
-    line += first;
-    if (both) {
-        line += between;
-        line += second;
+    if (!between.isEmpty()) {
+        summary += between;
+        summary += second;
     }
-    return line += kLineBreak;
+    summary += kLineBreak;
+}
+
+QString AddEvent(Globals::eEventType kind, const QString& first, const QString& second) {
+    QString line;
+    AppendEvent(line, kind, first, second);
+    return line;
 }
 
 }  // namespace StagedSummaries

@@ -25,5 +25,8 @@ QHash<qint64, QString> UpdateEventSummary(Database& staging, qint64 profileId,
                                           std::optional<qint64> handOverUpTo);
 // One line of a summary with its line break; empty when both texts are blank.
 QString AddEvent(Globals::eEventType kind, const QString& first, const QString& second);
+// The same line added to the summary.
+void AppendEvent(QString& summary, Globals::eEventType kind, const QString& first,
+                 const QString& second);
 
 }  // namespace StagedSummaries
