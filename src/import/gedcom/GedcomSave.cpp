@@ -113,6 +113,7 @@ bool SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
     Statement insert(*App::db, "INSERT INTO Ancestors (ProfileId, " + kCopiedColumns +
                                    ", SeqNum) VALUES (?" + QString(", ?").repeated(21) + ")");
     QStringList surnames;
+    QHash<QString, QString> titleCased;
     ids.clear();
     for (int place = 0; place < rows.size(); ++place) {
         const QVariantList& row = rows[place];
@@ -122,7 +123,12 @@ bool SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
         insert.Step();
         insert.Reset();
         ids.append(sqlite3_last_insert_rowid(App::db->Handle()));
-        surnames.append(Globals::TitleCase(row.at(kSurnameColumn).toString()));
+        // A family's surname recurs row after row: each is title-cased once.
+        const QString surname = row.at(kSurnameColumn).toString();
+        auto titled = titleCased.constFind(surname);
+        if (titled == titleCased.cend())
+            titled = titleCased.insert(surname, Globals::TitleCase(surname));
+        surnames.append(*titled);
     }
     return !updateSurnames ||
            updateSurnames(profileId, Globals::ToUniqueSortedList(surnames.join(","), ","));

@@ -22,7 +22,7 @@ class TreeWalk {
         : m_people(people),
           m_byGedcomId(StagedTreeConversion::IndexByGedcomId(people)),
           m_seq(people.size()),
-          m_built(people.size()),
+          m_built(writes ? people.size() : 0),
           m_insert(writes ? std::make_unique<ProfileTreeRowInserter>(*App::db) : nullptr) {}
 
     // The rows of numberedProfile have their SeqNum already.
@@ -95,11 +95,18 @@ void UpgradeAncestors() {
 
 QVector<std::optional<qint64>> Numbers(const QVector<StagedPerson>& rows) {
     // The walk takes them by generation, then Id.
+    const auto byGeneration = [](const StagedPerson& a, const StagedPerson& b) {
+        return a.Generation < b.Generation;
+    };
+    if (std::is_sorted(rows.cbegin(), rows.cend(), byGeneration)) {
+        TreeWalk walk(rows, false);
+        walk.Run();
+        return walk.Numbers();
+    }
     QVector<int> places(rows.size());
     std::iota(places.begin(), places.end(), 0);
-    std::stable_sort(places.begin(), places.end(), [&rows](int a, int b) {
-        return rows[a].Generation < rows[b].Generation;
-    });
+    std::stable_sort(places.begin(), places.end(),
+                     [&](int a, int b) { return byGeneration(rows[a], rows[b]); });
     QVector<StagedPerson> people;
     people.reserve(rows.size());
     for (const int place : std::as_const(places)) people.append(rows[place]);
