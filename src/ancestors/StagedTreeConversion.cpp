@@ -48,7 +48,7 @@ struct StagedOrder {
 // added ones after them, put in the conversion's order by a stable sort,
 // which is cheaper than the engine's sorter over every column.
 QVector<StagedPerson> ReadInOrder(std::optional<qint64> exceptProfile,
-                                  const QVector<StagedPerson>& added) {
+                                  QVector<StagedPerson> added) {
     Statement query(*App::db,
                     "SELECT Id, ProfileId, GedcomId, FatherId, MotherId, Generation, Surname, "
                     "Given_Name, " +
@@ -72,9 +72,9 @@ QVector<StagedPerson> ReadInOrder(std::optional<qint64> exceptProfile,
         person.ReadFacts(query, 8);
         order.append({!cells.IsNull(1), person.ProfileId, person.Generation});
     }
-    for (const StagedPerson& person : added) {
-        staged.append(person);
+    for (StagedPerson& person : added) {
         order.append({true, person.ProfileId, person.Generation});
+        staged.append(std::move(person));
     }
     if (std::is_sorted(order.cbegin(), order.cend())) return staged;
     QVector<int> places(staged.size());
@@ -93,8 +93,8 @@ QVector<StagedPerson> ReadStaged() {
     return ReadInOrder(std::nullopt, {});
 }
 
-QVector<StagedPerson> ReadStaged(qint64 profileId, const QVector<StagedPerson>& stored) {
-    return ReadInOrder(profileId, stored);
+QVector<StagedPerson> ReadStaged(qint64 profileId, QVector<StagedPerson> stored) {
+    return ReadInOrder(profileId, std::move(stored));
 }
 
 QHash<PersonKey, int> IndexByGedcomId(const QVector<StagedPerson>& staged) {

@@ -45,7 +45,7 @@ ProfileTreeRow SetRowValues(const StagedPerson& person, qint64 seq);
 QVector<StagedPerson> ReadStaged();
 // The same with the rows of profileId given: the rows that profile has just
 // stored, by Id, as they would be read.
-QVector<StagedPerson> ReadStaged(qint64 profileId, const QVector<StagedPerson>& stored);
+QVector<StagedPerson> ReadStaged(qint64 profileId, QVector<StagedPerson> stored);
 
 using PersonKey = QPair<qint64, qint64>;  // ProfileId, GedcomId
 // Where each profile's GEDCOM number stands among the staged persons; of two

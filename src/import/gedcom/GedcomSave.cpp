@@ -166,7 +166,7 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
                                              ids, updateSurnames);
             if (stored) {
                 for (int place = 0; place < ids.size(); ++place) persons[place].Id = ids[place];
-                GedcomTreeConversion::UpgradeAncestors(profileId, persons);
+                GedcomTreeConversion::UpgradeAncestors(profileId, std::move(persons));
                 userWork.Commit();
             }
         }

@@ -117,9 +117,10 @@ QVector<std::optional<qint64>> Numbers(const QVector<StagedPerson>& rows) {
     return numbers;
 }
 
-void UpgradeAncestors(qint64 profileId, const QVector<StagedPerson>& stored) {
+void UpgradeAncestors(qint64 profileId, QVector<StagedPerson> stored) {
     DeleteAboveTop();
-    const QVector<StagedPerson> people = StagedTreeConversion::ReadStaged(profileId, stored);
+    const QVector<StagedPerson> people =
+        StagedTreeConversion::ReadStaged(profileId, std::move(stored));
     TreeWalk(people, true).Run(profileId);
 }
 

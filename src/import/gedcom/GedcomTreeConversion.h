@@ -25,6 +25,6 @@ void UpgradeAncestors();
 QVector<std::optional<qint64>> Numbers(const QVector<StagedPerson>& rows);
 // The same conversion where the profile's rows are the ones given (stored
 // already with the SeqNum that Numbers gave them) instead of read back.
-void UpgradeAncestors(qint64 profileId, const QVector<StagedPerson>& stored);
+void UpgradeAncestors(qint64 profileId, QVector<StagedPerson> stored);
 
 }  // namespace GedcomTreeConversion
