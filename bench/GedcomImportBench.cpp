@@ -146,7 +146,8 @@ class BareSave {
         Transaction work(*App::db);
         App::db->Execute("DELETE FROM ProfileSurnames WHERE ProfileId = ?", {profileId});
         App::db->Execute("DELETE FROM Ancestors WHERE ProfileId = ?", {profileId});
-        App::db->Execute("UPDATE Profiles SET GedcomId = ? WHERE Id = ?", {rootGedcomId, profileId});
+        App::db->Execute("UPDATE Profiles SET GedcomId = ? WHERE Id = ?",
+                         {rootGedcomId, profileId});
         App::db->Execute("DELETE FROM ProfileAhnentafel WHERE ProfileId = ?", {profileId});
         QVector<std::pair<int, qint64>> numbered;  // person, number
         Number(m_root, 1, numbered);
@@ -201,8 +202,7 @@ class BareSave {
                              "Residences ORDER BY Id");
         while (residences.Step())
             m_people[byId.value(residences.Integer(0))].residences.append(
-                "Residence: " + Globals::ToYear(residences.Text(1)) + " in " +
-                residences.Text(2));
+                "Residence: " + Globals::ToYear(residences.Text(1)) + " in " + residences.Text(2));
     }
 
     int Index(qint64 gedcomId) const { return m_byGedcomId.value(gedcomId, -1); }
@@ -289,9 +289,8 @@ class BareSave {
             if (p.generation <= StagedTreeConversion::kTopGeneration)
                 release.Run(p.id);
             else
-                keep.Run(profileId, p.generation, p.paternal, p.maternal, p.xm, p.xp,
-                         p.timesMarked, p.spouseId, p.marriageDate, p.marriagePlace, p.summary,
-                         p.id);
+                keep.Run(profileId, p.generation, p.paternal, p.maternal, p.xm, p.xp, p.timesMarked,
+                         p.spouseId, p.marriageDate, p.marriagePlace, p.summary, p.id);
         }
         work.Commit();
     }
@@ -301,17 +300,19 @@ class BareSave {
         numbered.append({index, n});
         if (n >= (qint64(1) << StagedTreeConversion::kTopGeneration)) return;
         const BarePerson& person = m_people[index];
-        if (const int mother = Index(person.motherId); mother >= 0) Number(mother, 2 * n + 1, numbered);
+        if (const int mother = Index(person.motherId); mother >= 0)
+            Number(mother, 2 * n + 1, numbered);
         if (const int father = Index(person.fatherId); father >= 0) Number(father, 2 * n, numbered);
     }
 
     void InsertAncestors(qint64 profileId) {
-        Statement insert(*App::db,
-                         "INSERT INTO Ancestors (ProfileId, GedcomId, FatherId, MotherId, "
-                         "Generation, Surname, Given_Name, Sex, Birth_Date, Birth_Location, "
-                         "SpouseId, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
-                         "isMaternal, isPaternal, isXM, isXP, Event_Summary, Times_Marked, SeqNum) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Statement insert(
+            *App::db,
+            "INSERT INTO Ancestors (ProfileId, GedcomId, FatherId, MotherId, "
+            "Generation, Surname, Given_Name, Sex, Birth_Date, Birth_Location, "
+            "SpouseId, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
+            "isMaternal, isPaternal, isXM, isXP, Event_Summary, Times_Marked, SeqNum) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (const BarePerson& p : std::as_const(m_people)) {
             if (p.generation < 0 || p.generation > StagedTreeConversion::kTopGeneration) continue;
             insert.Run(profileId, p.gedcomId, p.fatherId, p.motherId, p.generation, p.surname,
@@ -323,7 +324,8 @@ class BareSave {
 
     const QString& Tidied(const QString& place) {
         auto found = m_places.find(place);
-        if (found == m_places.end()) found = m_places.insert(place, Globals::FixLocationString(place));
+        if (found == m_places.end())
+            found = m_places.insert(place, Globals::FixLocationString(place));
         return *found;
     }
 
@@ -339,17 +341,15 @@ class BareSave {
         for (const auto& [index, n] : numbered) {
             const BarePerson& p = m_people[index];
             if (!texts[index])
-                texts[index] = QStringList{p.surname + ", " + p.given,
-                                           Globals::ToShortDate(p.birthDate),
-                                           Tidied(p.birthPlace),
-                                           Globals::ToShortDate(p.marriageDate),
-                                           Tidied(p.marriagePlace),
-                                           Globals::ToShortDate(p.deathDate),
-                                           Tidied(p.deathPlace)};
+                texts[index] =
+                    QStringList{p.surname + ", " + p.given, Globals::ToShortDate(p.birthDate),
+                                Tidied(p.birthPlace),       Globals::ToShortDate(p.marriageDate),
+                                Tidied(p.marriagePlace),    Globals::ToShortDate(p.deathDate),
+                                Tidied(p.deathPlace)};
             const QStringList& t = *texts[index];
-            insert.Run(profileId, n, qint64(std::bit_width(quint64(n))) - 1, p.surname, t[0],
-                       p.sex, t[1], t[2], t[3], t[4], t[5], t[6], p.maternal, p.paternal, p.xm,
-                       p.xp, p.summary);
+            insert.Run(profileId, n, qint64(std::bit_width(quint64(n))) - 1, p.surname, t[0], p.sex,
+                       t[1], t[2], t[3], t[4], t[5], t[6], p.maternal, p.paternal, p.xm, p.xp,
+                       p.summary);
         }
     }
 

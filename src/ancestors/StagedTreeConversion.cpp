@@ -89,9 +89,7 @@ QVector<StagedPerson> ReadInOrder(std::optional<qint64> exceptProfile,
 
 }  // namespace
 
-QVector<StagedPerson> ReadStaged() {
-    return ReadInOrder(std::nullopt, {});
-}
+QVector<StagedPerson> ReadStaged() { return ReadInOrder(std::nullopt, {}); }
 
 QVector<StagedPerson> ReadStaged(qint64 profileId, QVector<StagedPerson> stored) {
     return ReadInOrder(profileId, std::move(stored));

@@ -48,7 +48,9 @@ void ReloadSurnames() {
 // The rows as the tree conversion reads them once stored; each one's place
 // stands for its Id until it has one.
 QVector<StagedPerson> AsPersons(const QVector<QVariantList>& rows, qint64 profileId) {
-    const auto number = [](const QVariant& value) { return value.isNull() ? -1 : value.toLongLong(); };
+    const auto number = [](const QVariant& value) {
+        return value.isNull() ? -1 : value.toLongLong();
+    };
     QVector<StagedPerson> persons;
     persons.reserve(rows.size());
     for (int place = 0; place < rows.size(); ++place) {
@@ -118,7 +120,8 @@ bool SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
     for (int place = 0; place < rows.size(); ++place) {
         const QVariantList& row = rows[place];
         insert.BindValue(1, profileId);
-        for (int column = 0; column < row.size(); ++column) insert.BindValue(column + 2, row[column]);
+        for (int column = 0; column < row.size(); ++column)
+            insert.BindValue(column + 2, row[column]);
         insert.BindValue(row.size() + 2, seqNums[place] ? QVariant(*seqNums[place]) : QVariant());
         insert.Step();
         insert.Reset();
@@ -162,8 +165,8 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
             QVector<StagedPerson> persons = AsPersons(rows, profileId);
             QVector<qint64> ids;
             if (!rows.isEmpty())
-                stored = SaveAncestorsToDisk(rows, profileId, GedcomTreeConversion::Numbers(persons),
-                                             ids, updateSurnames);
+                stored = SaveAncestorsToDisk(
+                    rows, profileId, GedcomTreeConversion::Numbers(persons), ids, updateSurnames);
             if (stored) {
                 for (int place = 0; place < ids.size(); ++place) persons[place].Id = ids[place];
                 GedcomTreeConversion::UpgradeAncestors(profileId, std::move(persons));

@@ -4,8 +4,8 @@
 #include <QPair>
 #include <QStringList>
 #include <QVector>
-#include <optional>
 #include <algorithm>
+#include <optional>
 
 #include "common/Dates.h"
 #include "common/Lists.h"
@@ -226,11 +226,11 @@ QHash<qint64, QString> UpdateEventSummary(Database& staging, qint64 profileId,
         const QString residenceText = stored.value(row.Id);
         QString summary;
         // Room for every text and the lines' own words: one allocation.
-        summary.reserve(row.Given_Name.size() + row.Surname.size() + father.size() +
-                        mother.size() + spouse.size() + row.Birth_Date.size() +
-                        row.Birth_Location.size() + row.Marriage_Date.size() +
-                        row.Marriage_Location.size() + row.Death_Date.size() +
-                        row.Death_Location.size() + residenceText.size() * 2 + 96);
+        summary.reserve(row.Given_Name.size() + row.Surname.size() + father.size() + mother.size() +
+                        spouse.size() + row.Birth_Date.size() + row.Birth_Location.size() +
+                        row.Marriage_Date.size() + row.Marriage_Location.size() +
+                        row.Death_Date.size() + row.Death_Location.size() +
+                        residenceText.size() * 2 + 96);
         summary += row.Given_Name;
         summary += u' ';
         summary += row.Surname;

@@ -117,15 +117,27 @@ TEST_F(GedcomSaveTest, CopiedRowsCarryTheirSummariesAndGenerationSixteenKeepsIts
 TEST_F(GedcomSaveTest, TheStoredRowsGiveWhatAConversionOfThemGivesForEveryProfile) {
     // Profiles stored before, one on each side of the saved one.
     for (const qint64 profile : {1, 3}) {
-        Add("Ancestors", {{"ProfileId", profile}, {"GedcomId", 50}, {"FatherId", 51},
-                          {"MotherId", 52}, {"Generation", 0}, {"Surname", "Old"}});
-        Add("Ancestors", {{"ProfileId", profile}, {"GedcomId", 52}, {"FatherId", -1},
-                          {"MotherId", -1}, {"Generation", 1}, {"Surname", "Mother"}});
+        Add("Ancestors", {{"ProfileId", profile},
+                          {"GedcomId", 50},
+                          {"FatherId", 51},
+                          {"MotherId", 52},
+                          {"Generation", 0},
+                          {"Surname", "Old"}});
+        Add("Ancestors", {{"ProfileId", profile},
+                          {"GedcomId", 52},
+                          {"FatherId", -1},
+                          {"MotherId", -1},
+                          {"Generation", 1},
+                          {"Surname", "Mother"}});
         Add("ProfileAhnentafel", {{"ProfileId", profile}, {"Seq", 9}, {"Name", "Old, Tree"}});
     }
     // Person 4 fathers both parents: he is reached twice.
-    Stage({{1, "F", 2, 3, "Ann"}, {2, "M", 4, 5, "Bob"}, {3, "F", 4, 6, "Cat"},
-           {4, "M", -1, -1, "Dan"}, {5, "F", -1, -1, "Eve"}, {6, "F", -1, -1, "Fay"}});
+    Stage({{1, "F", 2, 3, "Ann"},
+           {2, "M", 4, 5, "Bob"},
+           {3, "F", 4, 6, "Cat"},
+           {4, "M", -1, -1, "Dan"},
+           {5, "F", -1, -1, "Eve"},
+           {6, "F", -1, -1, "Fay"}});
     ASSERT_TRUE(Save(2, 1));
     const auto rows = [](const char* table, const char* columns) {
         QStringList dump;
