@@ -2,7 +2,11 @@
 
 #include <QHash>
 #include <QPair>
+#include <algorithm>
+#include <compare>
+#include <numeric>
 #include <optional>
+#include <utility>
 
 #include "ancestors/ProfileTree.h"
 #include "app/App.h"
@@ -29,17 +33,34 @@ std::optional<QVector<StagedPerson>> ReadStagedReported() {
 
 }  // namespace
 
-QVector<StagedPerson> ReadStaged() {
+namespace {
+
+// The order the conversion takes persons in: by profile (none first), then
+// generation, then Id.
+struct StagedOrder {
+    bool hasProfile;
+    qint64 profileId;
+    qint64 generation;
+    auto operator<=>(const StagedOrder&) const = default;
+};
+
+// The staged persons read by Id (the rows of exceptProfile left out) and the
+// added ones after them, put in the conversion's order by a stable sort,
+// which is cheaper than the engine's sorter over every column.
+QVector<StagedPerson> ReadInOrder(std::optional<qint64> exceptProfile,
+                                  QVector<StagedPerson> added) {
     Statement query(*App::db,
                     "SELECT Id, ProfileId, GedcomId, FatherId, MotherId, Generation, Surname, "
                     "Given_Name, " +
-                        PersonFacts::Columns() +
-                        " FROM Ancestors WHERE Generation <= ? ORDER BY ProfileId, Generation, Id");
-    query.Bind({kTopGeneration});
+                        PersonFacts::Columns() + " FROM Ancestors WHERE Generation <= ?" +
+                        (exceptProfile ? " AND ProfileId IS NOT ?" : "") + " ORDER BY Id");
+    query.Bind(exceptProfile ? QVariantList{kTopGeneration, *exceptProfile}
+                             : QVariantList{kTopGeneration});
     QVector<StagedPerson> staged;
+    QVector<StagedOrder> order;
     while (query.Step()) {
         const Statement& cells = query;
-        StagedPerson person;
+        StagedPerson& person = staged.emplace_back();
         person.Id = cells.Integer(0);
         person.ProfileId = cells.Integer(1);
         person.GedcomId = cells.IsNull(2) ? -1 : cells.Integer(2);
@@ -49,9 +70,29 @@ QVector<StagedPerson> ReadStaged() {
         person.Surname = cells.Text(6);
         person.Given_Name = cells.Text(7);
         person.ReadFacts(query, 8);
+        order.append({!cells.IsNull(1), person.ProfileId, person.Generation});
+    }
+    for (StagedPerson& person : added) {
+        order.append({true, person.ProfileId, person.Generation});
         staged.append(std::move(person));
     }
-    return staged;
+    if (std::is_sorted(order.cbegin(), order.cend())) return staged;
+    QVector<int> places(staged.size());
+    std::iota(places.begin(), places.end(), 0);
+    std::stable_sort(places.begin(), places.end(),
+                     [&order](int a, int b) { return order[a] < order[b]; });
+    QVector<StagedPerson> sorted;
+    sorted.reserve(staged.size());
+    for (const int place : std::as_const(places)) sorted.append(std::move(staged[place]));
+    return sorted;
+}
+
+}  // namespace
+
+QVector<StagedPerson> ReadStaged() { return ReadInOrder(std::nullopt, {}); }
+
+QVector<StagedPerson> ReadStaged(qint64 profileId, QVector<StagedPerson> stored) {
+    return ReadInOrder(profileId, std::move(stored));
 }
 
 QHash<PersonKey, int> IndexByGedcomId(const QVector<StagedPerson>& staged) {

@@ -43,6 +43,9 @@ ProfileTreeRow SetRowValues(const StagedPerson& person, qint64 seq);
 // Every staged person of generation 15 or below, by profile, generation and
 // Id. A database error passes to the caller.
 QVector<StagedPerson> ReadStaged();
+// The same with the rows of profileId given: the rows that profile has just
+// stored, by Id, as they would be read.
+QVector<StagedPerson> ReadStaged(qint64 profileId, QVector<StagedPerson> stored);
 
 using PersonKey = QPair<qint64, qint64>;  // ProfileId, GedcomId
 // Where each profile's GEDCOM number stands among the staged persons; of two

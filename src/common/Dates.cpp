@@ -24,16 +24,28 @@ constexpr MonthName kMonths[] = {{"January", "Jan"},  {"February", "Feb"},  {"Ap
                                  {"August", "Aug"},   {"September", "Sep"}, {"October", "Oct"},
                                  {"November", "Nov"}, {"December", "Dec"}};
 
+// Whether the text holds a run of at least four letters, as every full
+// month name is.
+bool HasLongWord(QStringView text) {
+    qsizetype run = 0;
+    for (const QChar character : text) {
+        run = character.isLetter() ? run + 1 : 0;
+        if (run >= 4) return true;
+    }
+    return false;
+}
+
 QString TwoDigits(qint64 number) { return QString("%1").arg(number, 2, 10, QChar('0')); }
 
 }  // namespace
 
 QString ToShortDate(const QString& date) {
     QString text = date;
+    if (!HasLongWord(text)) return TitleCase(text);
     for (const MonthName& month : kMonths) {
-        const QString full = QString::fromLatin1(month.full);
+        const QLatin1StringView full(month.full);
         const qsizetype at = text.indexOf(full, 0, Qt::CaseInsensitive);
-        if (at >= 0) text.replace(at, full.size(), QString::fromLatin1(month.shortForm));
+        if (at >= 0) text.replace(at, full.size(), QLatin1StringView(month.shortForm));
     }
     return TitleCase(text);
 }

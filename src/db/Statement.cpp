@@ -69,6 +69,13 @@ void Statement::BindValue(int index, const QVariant& value) {
                     value.toDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8().constData(), -1,
                     SQLITE_TRANSIENT);
                 break;
+            case QMetaType::QString:
+                // In range, through the statement's own buffer: no copy by the engine.
+                if (index >= 1 && size_t(index) <= m_texts.size()) {
+                    BindText(index, value.toString());
+                    return;
+                }
+                [[fallthrough]];
             default: {
                 const QByteArray text = value.toString().toUtf8();
                 rc = sqlite3_bind_text64(m_stmt, index, text.constData(), text.size(),

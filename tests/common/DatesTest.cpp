@@ -15,6 +15,10 @@ TEST(Dates, ToShortDateShortensTheFirstMonthNameAndTitleCases) {
                                       {"5 May 1850", "5 May 1850"},
                                       {"January 1850 to January 1860", "Jan 1850 To January 1860"},
                                       {"bet march and april 1850", "Bet Mar And Apr 1850"},
+                                      {"1.JUNE.1850", "1.Jun.1850"},
+                                      {"12julY1850", "12jul1850"},
+                                      {"AUGU\u017FT 1850", "Aug 1850"},
+                                      {"12 MAR 1850 ABT", "12 Mar 1850 Abt"},
                                       {"", ""}});
 }
 

@@ -34,22 +34,22 @@ class Walk {
         Statement rows(staging,
                        "SELECT Id, GedcomId, FatherId, MotherId, Generation, Sex, isPaternal, "
                        "isMaternal, isXM, isXP, Times_Marked FROM Ancestors ORDER BY Id");
+        Statement::SharedTexts sexes;
         while (rows.Step()) {
             const Statement& cells = rows;
-            Person person;
+            Person& person = m_people.emplace_back();
             person.Id = cells.Integer(0);
             person.FatherId = cells.IsNull(2) ? -1 : cells.Integer(2);
             person.MotherId = cells.IsNull(3) ? -1 : cells.Integer(3);
             person.Generation = cells.Integer(4);
-            person.Sex = cells.Text(5);
+            person.Sex = cells.Text(5, sexes);
             person.isPaternal = cells.Integer(6) != 0;
             person.isMaternal = cells.Integer(7) != 0;
             person.isXM = cells.Integer(8) != 0;
             person.isXP = cells.Integer(9) != 0;
             person.Times_Marked = cells.Integer(10);
             if (!cells.IsNull(1) && !m_byGedcomId.contains(cells.Integer(1)))
-                m_byGedcomId.insert(cells.Integer(1), int(m_people.size()));
-            m_people.append(std::move(person));
+                m_byGedcomId.insert(cells.Integer(1), int(m_people.size() - 1));
         }
     }
 

@@ -1,10 +1,13 @@
 #include "import/gedcom/GedcomSave.h"
 
+#include <sqlite3.h>
+
 #include <optional>
 
 #include "ancestors/StagedTreeConversion.h"
 #include "app/App.h"
 #include "app/MainLink.h"
+#include "common/Conversions.h"
 #include "common/Lists.h"
 #include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
@@ -25,6 +28,7 @@ const QString kCopiedColumns =
     "Birth_Location, SpouseId, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
     "isMaternal, isPaternal, isXM, isXP, Event_Summary, Times_Marked";
 constexpr int kSurnameColumn = 4;
+constexpr int kSummaryColumn = 18;
 
 // Nothing is marked without a current profile or without the chosen profile's row.
 bool CanMark(qint64 profileId) {
@@ -41,18 +45,58 @@ void ReloadSurnames() {
     }
 }
 
+// The rows as the tree conversion reads them once stored; each one's place
+// stands for its Id until it has one.
+QVector<StagedPerson> AsPersons(const QVector<QVariantList>& rows, qint64 profileId) {
+    const auto number = [](const QVariant& value) {
+        return value.isNull() ? -1 : value.toLongLong();
+    };
+    QVector<StagedPerson> persons;
+    persons.reserve(rows.size());
+    for (int place = 0; place < rows.size(); ++place) {
+        const QVariantList& row = rows[place];
+        StagedPerson& person = persons.emplace_back();
+        person.Id = place;
+        person.ProfileId = profileId;
+        person.GedcomId = number(row[0]);
+        person.FatherId = number(row[1]);
+        person.MotherId = number(row[2]);
+        person.Generation = row[3].toLongLong();
+        person.Surname = row[4].toString();
+        person.Given_Name = row[5].toString();
+        person.Sex = row[6].toString();
+        person.Birth_Date = row[7].toString();
+        person.Birth_Location = row[8].toString();
+        person.Marriage_Date = row[10].toString();
+        person.Marriage_Location = row[11].toString();
+        person.Death_Date = row[12].toString();
+        person.Death_Location = row[13].toString();
+        person.isMaternal = Globals::FlagValue(row[14]);
+        person.isPaternal = Globals::FlagValue(row[15]);
+        person.isXM = Globals::FlagValue(row[16]);
+        person.isXP = Globals::FlagValue(row[17]);
+        person.Event_Summary = row[kSummaryColumn].toString();
+    }
+    return persons;
+}
+
 }  // namespace
 
-QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId) {
+QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId,
+                                     const QHash<qint64, QString>& summaries) {
     const QVariantList marked{profileId, StagedTreeConversion::kTopGeneration};
-    Statement select(staging, "SELECT " + kCopiedColumns +
+    Statement select(staging, "SELECT Id, " + kCopiedColumns +
                                   " FROM Ancestors WHERE ProfileId = ? AND Generation <= ?");
     select.Bind(marked);
     QVector<QVariantList> rows;
     while (select.Step()) {
         QVariantList row;
-        for (int column = 0; column < select.ColumnCount(); ++column)
+        row.reserve(select.ColumnCount() - 1);
+        for (int column = 1; column < select.ColumnCount(); ++column)
             row.append(select.Value(column));
+        if (const auto summary = summaries.constFind(select.Integer(0));
+            summary != summaries.cend())
+            row[kSummaryColumn] = *summary;
         rows.append(std::move(row));
     }
     Statement release(staging,
@@ -66,15 +110,28 @@ QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId) {
 }
 
 bool SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
+                         const QVector<std::optional<qint64>>& seqNums, QVector<qint64>& ids,
                          const SurnameUpdate& updateSurnames) {
     Statement insert(*App::db, "INSERT INTO Ancestors (ProfileId, " + kCopiedColumns +
-                                   ") VALUES (?" + QString(", ?").repeated(20) + ")");
+                                   ", SeqNum) VALUES (?" + QString(", ?").repeated(21) + ")");
     QStringList surnames;
-    for (const QVariantList& row : rows) {
-        insert.Bind(QVariantList{profileId} + row);
+    QHash<QString, QString> titleCased;
+    ids.clear();
+    for (int place = 0; place < rows.size(); ++place) {
+        const QVariantList& row = rows[place];
+        insert.BindValue(1, profileId);
+        for (int column = 0; column < row.size(); ++column)
+            insert.BindValue(column + 2, row[column]);
+        insert.BindValue(row.size() + 2, seqNums[place] ? QVariant(*seqNums[place]) : QVariant());
         insert.Step();
         insert.Reset();
-        surnames.append(Globals::TitleCase(row.at(kSurnameColumn).toString()));
+        ids.append(sqlite3_last_insert_rowid(App::db->Handle()));
+        // A family's surname recurs row after row: each is title-cased once.
+        const QString surname = row.at(kSurnameColumn).toString();
+        auto titled = titleCased.constFind(surname);
+        if (titled == titleCased.cend())
+            titled = titleCased.insert(surname, Globals::TitleCase(surname));
+        surnames.append(*titled);
     }
     return !updateSurnames ||
            updateSurnames(profileId, Globals::ToUniqueSortedList(surnames.join(","), ","));
@@ -90,8 +147,10 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
         if (CanMark(profileId))
             rootGedcomId = AncestorMarking::MarkAncestors(stagingDb, profileId, rootId);
         StagedSummaries::UpdateMarriages(stagingDb, profileId);
-        StagedSummaries::UpdateEventSummary(stagingDb, profileId);
-        const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId);
+        // The copied rows' summaries go straight into the copies.
+        const QHash<qint64, QString> summaries = StagedSummaries::UpdateEventSummary(
+            stagingDb, profileId, StagedTreeConversion::kTopGeneration);
+        const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId, summaries);
         bool stored = true;
         {
             // One transaction under the connection's own journal: a process
@@ -102,9 +161,15 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
             if (rootGedcomId)
                 App::db->Execute("UPDATE Profiles SET GedcomId = ? WHERE Id = ?",
                                  {*rootGedcomId, profileId});
-            if (!rows.isEmpty()) stored = SaveAncestorsToDisk(rows, profileId, updateSurnames);
+            // The rows are stored numbered, not numbered again once stored.
+            QVector<StagedPerson> persons = AsPersons(rows, profileId);
+            QVector<qint64> ids;
+            if (!rows.isEmpty())
+                stored = SaveAncestorsToDisk(
+                    rows, profileId, GedcomTreeConversion::Numbers(persons), ids, updateSurnames);
             if (stored) {
-                GedcomTreeConversion::UpgradeAncestors();
+                for (int place = 0; place < ids.size(); ++place) persons[place].Id = ids[place];
+                GedcomTreeConversion::UpgradeAncestors(profileId, std::move(persons));
                 userWork.Commit();
             }
         }

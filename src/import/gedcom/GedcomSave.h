@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class Database;
 class GedcomStaging;
@@ -17,12 +19,17 @@ namespace GedcomSave {
 using SurnameUpdate = std::function<bool(qint64 profileId, const QStringList& surnames)>;
 
 // The staged rows marked for the profile at generation 15 or below, as rows
-// for the user's table Ancestors (all columns but Id, ProfileId and SeqNum);
+// for the user's table Ancestors (all columns but Id, ProfileId and SeqNum),
+// each with its summary from summaries where that has one by the row's Id;
 // they are released in the staging for another profile.
-QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId);
-// Inserts the rows for the profile and hands their surnames, title-cased,
-// sorted and each once, to updateSurnames; false when that refused them.
+QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId,
+                                     const QHash<qint64, QString>& summaries);
+// Inserts the rows for the profile, each with its SeqNum from seqNums (null
+// where none), gives their new Ids in ids, and hands their surnames,
+// title-cased, sorted and each once, to updateSurnames; false when that
+// refused them.
 bool SaveAncestorsToDisk(const QVector<QVariantList>& rows, qint64 profileId,
+                         const QVector<std::optional<qint64>>& seqNums, QVector<qint64>& ids,
                          const SurnameUpdate& updateSurnames);
 
 // The whole save: the profile's earlier rows deleted, the person with the

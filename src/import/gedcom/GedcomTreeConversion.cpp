@@ -1,5 +1,8 @@
 #include "import/gedcom/GedcomTreeConversion.h"
 
+#include <algorithm>
+#include <memory>
+#include <numeric>
 #include <optional>
 
 #include "ancestors/ProfileTree.h"
@@ -12,32 +15,40 @@ namespace {
 
 using StagedTreeConversion::PersonKey;
 
+// A walk that does not write only numbers.
 class TreeWalk {
   public:
-    explicit TreeWalk(const QVector<StagedPerson>& people)
+    TreeWalk(const QVector<StagedPerson>& people, bool writes)
         : m_people(people),
           m_byGedcomId(StagedTreeConversion::IndexByGedcomId(people)),
           m_seq(people.size()),
-          m_built(people.size()),
-          m_insert(*App::db) {}
+          m_built(writes ? people.size() : 0),
+          m_insert(writes ? std::make_unique<ProfileTreeRowInserter>(*App::db) : nullptr) {}
 
-    void Run() {
-        Statement clearTree(*App::db, "DELETE FROM ProfileAhnentafel WHERE ProfileId = ?");
+    // The rows of numberedProfile have their SeqNum already.
+    void Run(std::optional<qint64> numberedProfile = std::nullopt) {
+        std::optional<Statement> clearTree;
+        if (m_insert)
+            clearTree.emplace(*App::db, "DELETE FROM ProfileAhnentafel WHERE ProfileId = ?");
         for (int i = 0; i < m_people.size(); ++i) {
             if (m_people[i].Generation != 0) continue;
-            clearTree.Run(m_people[i].ProfileId);
+            if (clearTree) clearTree->Run(m_people[i].ProfileId);
             Visit(i, 1);
         }
+        if (!m_insert) return;
         Statement number(*App::db, "UPDATE Ancestors SET SeqNum = ? WHERE Id = ?");
         for (int i = 0; i < m_people.size(); ++i)
-            if (m_seq[i]) number.Run(*m_seq[i], m_people[i].Id);
+            if (m_seq[i] && m_people[i].ProfileId != numberedProfile)
+                number.Run(*m_seq[i], m_people[i].Id);
     }
+
+    const QVector<std::optional<qint64>>& Numbers() const { return m_seq; }
 
   private:
     void Visit(int index, qint64 n) {
         const StagedPerson& person = m_people[index];
         m_seq[index] = n;
-        m_insert.Insert(Row(index, n));
+        if (m_insert) m_insert->Insert(Row(index, n));
         m_path.append(index);
         AddParent(person.ProfileId, person.MotherId, 2 * n + 1);
         AddParent(person.ProfileId, person.FatherId, 2 * n);
@@ -66,16 +77,51 @@ class TreeWalk {
     QVector<std::optional<ProfileTreeRow>> m_built;
     QVector<int> m_path;  // the persons from the profile person up to the one visited
     StagedTreeConversion::RowBuilder m_rows;
-    ProfileTreeRowInserter m_insert;
+    std::unique_ptr<ProfileTreeRowInserter> m_insert;
 };
+
+void DeleteAboveTop() {
+    App::db->Execute("DELETE FROM Ancestors WHERE Generation > ?",
+                     {StagedTreeConversion::kTopGeneration});
+}
 
 }  // namespace
 
 void UpgradeAncestors() {
-    App::db->Execute("DELETE FROM Ancestors WHERE Generation > ?",
-                     {StagedTreeConversion::kTopGeneration});
+    DeleteAboveTop();
     const QVector<StagedPerson> people = StagedTreeConversion::ReadStaged();
-    TreeWalk(people).Run();
+    TreeWalk(people, true).Run();
+}
+
+QVector<std::optional<qint64>> Numbers(const QVector<StagedPerson>& rows) {
+    // The walk takes them by generation, then Id.
+    const auto byGeneration = [](const StagedPerson& a, const StagedPerson& b) {
+        return a.Generation < b.Generation;
+    };
+    if (std::is_sorted(rows.cbegin(), rows.cend(), byGeneration)) {
+        TreeWalk walk(rows, false);
+        walk.Run();
+        return walk.Numbers();
+    }
+    QVector<int> places(rows.size());
+    std::iota(places.begin(), places.end(), 0);
+    std::stable_sort(places.begin(), places.end(),
+                     [&](int a, int b) { return byGeneration(rows[a], rows[b]); });
+    QVector<StagedPerson> people;
+    people.reserve(rows.size());
+    for (const int place : std::as_const(places)) people.append(rows[place]);
+    TreeWalk walk(people, false);
+    walk.Run();
+    QVector<std::optional<qint64>> numbers(rows.size());
+    for (int i = 0; i < places.size(); ++i) numbers[places[i]] = walk.Numbers()[i];
+    return numbers;
+}
+
+void UpgradeAncestors(qint64 profileId, QVector<StagedPerson> stored) {
+    DeleteAboveTop();
+    const QVector<StagedPerson> people =
+        StagedTreeConversion::ReadStaged(profileId, std::move(stored));
+    TreeWalk(people, true).Run(profileId);
 }
 
 }  // namespace GedcomTreeConversion

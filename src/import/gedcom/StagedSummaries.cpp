@@ -4,6 +4,8 @@
 #include <QPair>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
+#include <optional>
 
 #include "common/Dates.h"
 #include "common/Lists.h"
@@ -17,10 +19,36 @@ using Globals::eEventType;
 
 const QString kLineBreak = QStringLiteral("\n");
 
+// Empty or only white space, as trimmed() would leave nothing.
+bool IsBlank(QStringView text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
 struct Couple {
     qint64 fatherId;
     qint64 motherId;
 };
+
+using CoupleKey = QPair<qint64, qint64>;  // FatherId, MotherId
+
+struct Marriage {
+    QString date;
+    QString place;
+};
+
+// The first marriage (by Id) of each couple, read in one pass.
+QHash<CoupleKey, Marriage> FirstMarriages(Database& staging) {
+    Statement rows(staging,
+                   "SELECT FatherId, MotherId, Marriage_Date, Marriage_Location FROM Marriages "
+                   "ORDER BY Id");
+    QHash<CoupleKey, Marriage> first;
+    while (rows.Step()) {
+        const CoupleKey couple{rows.Integer(0), rows.Integer(1)};
+        if (rows.IsNull(0) || rows.IsNull(1) || first.contains(couple)) continue;
+        first.insert(couple, {rows.Text(2), rows.Text(3)});
+    }
+    return first;
+}
 
 // The parents of each of the profile's rows that names both, in row order: a
 // partner of two couples keeps the spouse of the later one.
@@ -92,7 +120,10 @@ class MarkedLookup {
 // Each of the profile's rows' stored summary followed by its residence lines.
 QHash<qint64, QString> SummariesWithResidences(Database& staging, qint64 profileId) {
     QHash<qint64, QString> summaries;
-    Statement rows(staging, "SELECT Id, Event_Summary FROM Ancestors WHERE ProfileId = ?");
+    // An empty summary adds no line: only the others are kept.
+    Statement rows(staging,
+                   "SELECT Id, Event_Summary FROM Ancestors WHERE ProfileId = ? "
+                   "AND Event_Summary <> ''");
     rows.Bind({profileId});
     while (rows.Step()) summaries.insert(rows.Integer(0), rows.Text(1));
     Statement residences(staging,
@@ -110,91 +141,168 @@ QHash<qint64, QString> SummariesWithResidences(Database& staging, qint64 profile
     return summaries;
 }
 
+struct SummaryRow {
+    qint64 Id = -1;
+    std::optional<qint64> Generation;
+    QString Given_Name;
+    QString Surname;
+    qint64 FatherId = 0;  // 0 for none, as a null reads
+    qint64 MotherId = 0;
+    qint64 SpouseId = 0;
+    QString Birth_Date;
+    QString Birth_Location;
+    QString Marriage_Date;
+    QString Marriage_Location;
+    QString Death_Date;
+    QString Death_Location;
+};
+
+// The profile's rows by Id, each one's name made known to the lookup.
+QVector<SummaryRow> ProfileRows(Database& staging, qint64 profileId, NameLookup& names) {
+    Statement read(staging,
+                   "SELECT Id, Given_Name, Surname, FatherId, MotherId, SpouseId, Birth_Date, "
+                   "Birth_Location, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
+                   "GedcomId, Generation FROM Ancestors WHERE ProfileId = ? ORDER BY Id");
+    read.Bind({profileId});
+    QVector<SummaryRow> rows;
+    Statement::SharedTexts texts;
+    while (read.Step()) {
+        SummaryRow row;
+        row.Id = read.Integer(0);
+        // Names and places repeat from row to row: each is made once.
+        row.Given_Name = read.Text(1, texts);
+        row.Surname = read.Text(2, texts);
+        row.FatherId = read.Integer(3);
+        row.MotherId = read.Integer(4);
+        row.SpouseId = read.Integer(5);
+        row.Birth_Date = read.Text(6, texts);
+        row.Birth_Location = read.Text(7, texts);
+        row.Marriage_Date = read.Text(8, texts);
+        row.Marriage_Location = read.Text(9, texts);
+        row.Death_Date = read.Text(10, texts);
+        row.Death_Location = read.Text(11, texts);
+        if (!read.IsNull(13)) row.Generation = read.Integer(13);
+        names.Know(read.Integer(12), row.Given_Name + " " + row.Surname);
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
 }  // namespace
 
 void UpdateMarriages(Database& staging, qint64 profileId) {
-    Statement(staging, "UPDATE Ancestors SET Event_Summary = '' WHERE ProfileId = ?")
+    // Rows already empty are not written again.
+    Statement(staging,
+              "UPDATE Ancestors SET Event_Summary = '' WHERE ProfileId = ? "
+              "AND Event_Summary IS NOT ''")
         .Run(profileId);
-    Statement marriage(staging,
-                       "SELECT Marriage_Date, Marriage_Location FROM Marriages "
-                       "WHERE FatherId = ? AND MotherId = ? ORDER BY Id LIMIT 1");
+    const QHash<CoupleKey, Marriage> marriages = FirstMarriages(staging);
     MarkedLookup marked(staging, profileId);
     Statement setSpouse(staging,
                         "UPDATE Ancestors SET SpouseId = ?, Marriage_Date = ?, "
                         "Marriage_Location = ? WHERE GedcomId = ?");
     for (const Couple& couple : MarkedChildrensParents(staging, profileId)) {
         if (!marked.Marked(couple.fatherId) || !marked.Marked(couple.motherId)) continue;
-        marriage.Bind({couple.fatherId, couple.motherId});
         // Every family is staged with its marriage; a couple without one is left alone.
-        if (marriage.Step()) {
-            const QString date = marriage.Text(0);
-            const QString place = marriage.Text(1);
-            setSpouse.Run(couple.motherId, date, place, couple.fatherId);
-            setSpouse.Run(couple.fatherId, date, place, couple.motherId);
-        }
-        marriage.Reset();
+        const auto marriage = marriages.constFind({couple.fatherId, couple.motherId});
+        if (marriage == marriages.cend()) continue;
+        setSpouse.Run(couple.motherId, marriage->date, marriage->place, couple.fatherId);
+        setSpouse.Run(couple.fatherId, marriage->date, marriage->place, couple.motherId);
     }
+}
+
+QHash<qint64, QString> UpdateEventSummary(Database& staging, qint64 profileId,
+                                          std::optional<qint64> handOverUpTo) {
+    const QHash<qint64, QString> stored = SummariesWithResidences(staging, profileId);
+    NameLookup names(staging);
+    const QVector<SummaryRow> rows = ProfileRows(staging, profileId, names);
+    Statement write(staging, "UPDATE Ancestors SET Event_Summary = ? WHERE Id = ?");
+    QHash<qint64, QString> handedOver;
+    if (handOverUpTo) handedOver.reserve(rows.size());
+    for (const SummaryRow& row : rows) {
+        const QString father = names.Name(row.FatherId);
+        const QString mother = names.Name(row.MotherId);
+        const QString spouse = names.Name(row.SpouseId);
+        const QString residenceText = stored.value(row.Id);
+        QString summary;
+        // Room for every text and the lines' own words: one allocation.
+        summary.reserve(row.Given_Name.size() + row.Surname.size() + father.size() + mother.size() +
+                        spouse.size() + row.Birth_Date.size() + row.Birth_Location.size() +
+                        row.Marriage_Date.size() + row.Marriage_Location.size() +
+                        row.Death_Date.size() + row.Death_Location.size() +
+                        residenceText.size() * 2 + 96);
+        summary += row.Given_Name;
+        summary += u' ';
+        summary += row.Surname;
+        summary += kLineBreak;
+        AppendEvent(summary, eEventType::Parents, father, mother);
+        AppendEvent(summary, eEventType::Birth, row.Birth_Date, row.Birth_Location);
+        AppendEvent(summary, eEventType::Spouse, spouse, {});
+        AppendEvent(summary, eEventType::Marriage, row.Marriage_Date, row.Marriage_Location);
+        // An empty text gives no line.
+        if (!residenceText.isEmpty()) {
+            QStringList residences = residenceText.split(kLineBreak);
+            for (const QString& residence : Globals::ToSortedList(residences))
+                AppendEvent(summary, eEventType::Residence, residence, {});
+        }
+        AppendEvent(summary, eEventType::Death, row.Death_Date, row.Death_Location);
+        if (handOverUpTo && row.Generation && *row.Generation <= *handOverUpTo)
+            handedOver.insert(row.Id, summary);
+        else
+            write.Run(summary, row.Id);
+    }
+    return handedOver;
 }
 
 void UpdateEventSummary(Database& staging, qint64 profileId) {
-    const QHash<qint64, QString> stored = SummariesWithResidences(staging, profileId);
-    Statement read(staging,
-                   "SELECT Id, Given_Name, Surname, FatherId, MotherId, SpouseId, Birth_Date, "
-                   "Birth_Location, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
-                   "GedcomId FROM Ancestors WHERE ProfileId = ? ORDER BY Id");
-    read.Bind({profileId});
-    NameLookup names(staging);
-    QVector<QVariantList> rows;
-    while (read.Step()) {
-        QVariantList row;
-        for (int column = 0; column < 13; ++column) row.append(read.Value(column));
-        names.Know(row[12].toLongLong(), row[1].toString() + " " + row[2].toString());
-        rows.append(std::move(row));
+    UpdateEventSummary(staging, profileId, std::nullopt);
+}
+
+void AppendEvent(QString& summary, Globals::eEventType kind, const QString& first,
+                 const QString& second) {
+    if (IsBlank(first) && IsBlank(second)) return;
+    QLatin1StringView opening;
+    QLatin1StringView between;
+    switch (kind) {
+        case eEventType::Birth:
+            opening = QLatin1StringView("- Birth:  ");
+            between = QLatin1StringView(" in ");
+            break;
+        case eEventType::Marriage:
+            opening = QLatin1StringView("- Marriage:  ");
+            between = QLatin1StringView(" in ");
+            break;
+        case eEventType::Residence:
+            opening = QLatin1StringView("- ");
+            break;
+        case eEventType::Death:
+            opening = QLatin1StringView("- Death:  ");
+            between = QLatin1StringView(" in ");
+            break;
+        case eEventType::Parents:
+            opening = QLatin1StringView("- Parents:  ");
+            between = QLatin1StringView(" and ");
+            break;
+        case eEventType::Spouse:
+            opening = QLatin1StringView("- Spouse:  ");
+            break;
+        default:
+            return;
     }
-    Statement write(staging, "UPDATE Ancestors SET Event_Summary = ? WHERE Id = ?");
-    for (const QVariantList& row : std::as_const(rows)) {
-        const auto text = [&](int column) { return row[column].toString(); };
-        const auto name = [&](int column) { return names.Name(row[column].toLongLong()); };
-        const qint64 id = row[0].toLongLong();
-        QStringList residences = stored.value(id).split(kLineBreak);
-        QString summary = text(1) + " " + text(2) + kLineBreak;
-        summary += AddEvent(eEventType::Parents, name(3), name(4));
-        summary += AddEvent(eEventType::Birth, text(6), text(7));
-        summary += AddEvent(eEventType::Spouse, name(5), {});
-        summary += AddEvent(eEventType::Marriage, text(8), text(9));
-        for (const QString& residence : Globals::ToSortedList(residences))
-            summary += AddEvent(eEventType::Residence, residence, {});
-        summary += AddEvent(eEventType::Death, text(10), text(11));
-        write.Run(summary, id);
+    summary += opening;
+    summary += first;
+    // Residence and Spouse lines take the first text only.
+    if (!between.isEmpty()) {
+        summary += between;
+        summary += second;
     }
+    summary += kLineBreak;
 }
 
 QString AddEvent(Globals::eEventType kind, const QString& first, const QString& second) {
-    if (first.trimmed().isEmpty() && second.trimmed().isEmpty()) return {};
     QString line;
-    switch (kind) {
-        case eEventType::Birth:
-            line = "- Birth:  " + first + " in " + second;
-            break;
-        case eEventType::Marriage:
-            line = "- Marriage:  " + first + " in " + second;
-            break;
-        case eEventType::Residence:
-            line = "- " + first;
-            break;
-        case eEventType::Death:
-            line = "- Death:  " + first + " in " + second;
-            break;
-        case eEventType::Parents:
-            line = "- Parents:  " + first + " and " + second;
-            break;
-        case eEventType::Spouse:
-            line = "- Spouse:  " + first;
-            break;
-        default:
-            return {};
-    }
-    return line + kLineBreak;
+    AppendEvent(line, kind, first, second);
+    return line;
 }
 
 }  // namespace StagedSummaries

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <optional>
 
 #include "import/gedcom/EventType.h"
 
@@ -17,7 +19,14 @@ void UpdateMarriages(Database& staging, qint64 profileId);
 // Writes the summary of each of the profile's rows: name, parents, birth,
 // spouse, marriage, residences (sorted, each once) and death, one a line.
 void UpdateEventSummary(Database& staging, qint64 profileId);
+// The same, except that the summaries of the rows of generation handOverUpTo
+// or below are not written but given by Id (for rows about to be taken away).
+QHash<qint64, QString> UpdateEventSummary(Database& staging, qint64 profileId,
+                                          std::optional<qint64> handOverUpTo);
 // One line of a summary with its line break; empty when both texts are blank.
 QString AddEvent(Globals::eEventType kind, const QString& first, const QString& second);
+// The same line added to the summary.
+void AppendEvent(QString& summary, Globals::eEventType kind, const QString& first,
+                 const QString& second);
 
 }  // namespace StagedSummaries

@@ -99,6 +99,66 @@ TEST_F(GedcomSaveTest, GenerationFifteenIsCopiedAndReleasedSixteenStaysMarked) {
         << "the current profile is another one";
 }
 
+TEST_F(GedcomSaveTest, CopiedRowsCarryTheirSummariesAndGenerationSixteenKeepsItsOwn) {
+    StageLine(1, 17, true);
+    SetStaged(16, "Birth_Date", "1 MAR 1800");
+    SetStaged(16, "Birth_Location", "Kettleby");
+    SetStaged(17, "Birth_Date", "2 MAR 1775");
+    ASSERT_TRUE(Save(2, 1));
+    const QString copied =
+        "Given Surname\n- Parents:  Given Surname and \n- Birth:  1 MAR 1800 in Kettleby\n";
+    EXPECT_EQ(Read("SELECT Event_Summary FROM Ancestors WHERE GedcomId = 16"), copied);
+    EXPECT_EQ(Read("SELECT Event_Summary FROM ProfileAhnentafel WHERE Seq = 32768"), copied);
+    EXPECT_EQ(Staged(16, "Event_Summary"), "") << "released";
+    EXPECT_EQ(Staged(17, "Event_Summary"), "Given Surname\n- Birth:  2 MAR 1775 in \n")
+        << "still marked";
+}
+
+TEST_F(GedcomSaveTest, TheStoredRowsGiveWhatAConversionOfThemGivesForEveryProfile) {
+    // Profiles stored before, one on each side of the saved one.
+    for (const qint64 profile : {1, 3}) {
+        Add("Ancestors", {{"ProfileId", profile},
+                          {"GedcomId", 50},
+                          {"FatherId", 51},
+                          {"MotherId", 52},
+                          {"Generation", 0},
+                          {"Surname", "Old"}});
+        Add("Ancestors", {{"ProfileId", profile},
+                          {"GedcomId", 52},
+                          {"FatherId", -1},
+                          {"MotherId", -1},
+                          {"Generation", 1},
+                          {"Surname", "Mother"}});
+        Add("ProfileAhnentafel", {{"ProfileId", profile}, {"Seq", 9}, {"Name", "Old, Tree"}});
+    }
+    // Person 4 fathers both parents: he is reached twice.
+    Stage({{1, "F", 2, 3, "Ann"},
+           {2, "M", 4, 5, "Bob"},
+           {3, "F", 4, 6, "Cat"},
+           {4, "M", -1, -1, "Dan"},
+           {5, "F", -1, -1, "Eve"},
+           {6, "F", -1, -1, "Fay"}});
+    ASSERT_TRUE(Save(2, 1));
+    const auto rows = [](const char* table, const char* columns) {
+        QStringList dump;
+        RowSet all = App::db->Query(QString("SELECT %1 FROM %2 ORDER BY Id").arg(columns, table));
+        for (; !all.AfterLastRow(); all.MoveToNextRow()) {
+            QStringList values;
+            for (int column = 0; column < all.ColumnCount(); ++column)
+                values.append(all.Value(column).isNull() ? "null" : all.Value(column).toString());
+            dump.append(values.join('|'));
+        }
+        return dump;
+    };
+    const QStringList ancestors = rows("Ancestors", "Id, ProfileId, GedcomId, Surname, SeqNum");
+    const QStringList trees = rows("ProfileAhnentafel", "ProfileId, Seq, Generation, Name");
+    EXPECT_EQ(Seqs(Tree(2)), QString("1 3 7 6 2 5 4").split(QLatin1Char(' ')));
+
+    GedcomTreeConversion::UpgradeAncestors();
+    EXPECT_EQ(rows("Ancestors", "Id, ProfileId, GedcomId, Surname, SeqNum"), ancestors);
+    EXPECT_EQ(rows("ProfileAhnentafel", "ProfileId, Seq, Generation, Name"), trees);
+}
+
 TEST_F(GedcomSaveTest, TheProfileIdIsWrittenByIdWhenNamesAreShared) {
     App::db->Execute("UPDATE Profiles SET Name = 'Same' WHERE Id IN (1, 2)");
     Stage({{7, "F"}});
