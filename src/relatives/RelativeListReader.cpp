@@ -30,23 +30,22 @@ const QString kNeedsRecount =
     "CASE WHEN IFNULL(p.DNA_Shared, 0) = 0 THEN EXISTS (SELECT 1 FROM Matches m WHERE "
     "m.RelativeId = r.Id AND m.Chr <> 23) ELSE 0 END";
 
-// What is read once for a whole list.
-struct ListMaps {
+QHash<qint64, QString> ReadInitials() {
     QHash<qint64, QString> initials;
-    QMultiHash<qint64, qint64> otherProfiles;
-    QSet<qint64> trees;
-};
-
-// With relativeIds (bound values of the placeholders in among) only their
-// links and trees are read.
-ListMaps ReadListMaps(qint64 profileId, const QString& among = {},
-                      const QVariantList& relativeIds = {}) {
-    ListMaps maps;
     Statement profiles(*App::db, "SELECT Id, Profile_Initials FROM Profiles");
     while (profiles.Step()) {
         const Statement& row = profiles;
-        maps.initials.insert(row.Integer(0), row.Text(1));
+        initials.insert(row.Integer(0), row.Text(1));
     }
+    return initials;
+}
+
+// Adds the initials of the links to other profiles and the trees to the
+// entries read. With relativeIds (bound values of the placeholders in among)
+// only their links and trees are read.
+void AddLinksAndTrees(qint64 profileId, const QHash<qint64, QString>& initials,
+                      QVector<Entry>& entries, const QHash<qint64, int>& positions,
+                      const QString& among = {}, const QVariantList& relativeIds = {}) {
     const QString restriction = among.isEmpty() ? QString() : " AND RelativeId IN (" + among + ")";
     Statement links(*App::db,
                     "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE "
@@ -55,12 +54,16 @@ ListMaps ReadListMaps(qint64 profileId, const QString& among = {},
     links.Bind(QVariantList{profileId} + relativeIds);
     while (links.Step()) {
         const Statement& row = links;
-        maps.otherProfiles.insert(row.Integer(0), row.Integer(1));
+        const int position = positions.value(row.Integer(0), -1);
+        if (position >= 0)
+            entries[position].facts.profileInitials.append(initials.value(row.Integer(1)));
     }
     Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1" + restriction);
     trees.Bind(relativeIds);
-    while (trees.Step()) maps.trees.insert(trees.Integer(0));
-    return maps;
+    while (trees.Step()) {
+        const int position = positions.value(trees.Integer(0), -1);
+        if (position >= 0) entries[position].facts.hasTree = true;
+    }
 }
 
 // Columns with few distinct values share their texts across the rows.
@@ -99,11 +102,10 @@ Entry ReadEntry(const Statement& row, SharedColumns& shared) {
 
 // Runs the list query, appending to the entries; a relative with several link
 // rows to the profile comes once, with its first row, and keeps one set of
-// initials per row.
-void AppendEntries(const ListMaps& maps, qint64 profileId, const QString& sql,
-                   const QVariantList& values, QVector<Entry>& entries,
-                   QHash<qint64, int>& positions) {
-    const QString ownInitials = maps.initials.value(profileId);
+// initials per row. The rows of one profile share the list of its initials.
+void AppendEntries(const QString& ownInitials, const QString& sql, const QVariantList& values,
+                   QVector<Entry>& entries, QHash<qint64, int>& positions) {
+    const QStringList own{ownInitials};
     SharedColumns shared;
     Statement rows(*App::db, sql);
     rows.Bind(values);
@@ -120,22 +122,19 @@ void AppendEntries(const ListMaps& maps, qint64 profileId, const QString& sql,
         position = int(entries.size());
         entries.append(ReadEntry(row, shared));
         Facts& facts = entries.last().facts;
-        if (facts.linked) facts.profileInitials.append(ownInitials);
-        for (auto other = maps.otherProfiles.constFind(id);
-             other != maps.otherProfiles.cend() && other.key() == id; ++other)
-            facts.profileInitials.append(maps.initials.value(*other));
-        facts.hasTree = maps.trees.contains(id);
+        if (facts.linked) facts.profileInitials = own;
     }
 }
 
-QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values,
-                           qsizetype expected) {
-    QVector<Entry> entries;
-    entries.reserve(expected);
+// The list query's entries with their links and trees, appended to the entries.
+QHash<qint64, int> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values,
+                               QVector<Entry>& entries) {
+    const QHash<qint64, QString> initials = ReadInitials();
     QHash<qint64, int> positions;
-    positions.reserve(expected);
-    AppendEntries(ReadListMaps(profileId), profileId, sql, values, entries, positions);
-    return entries;
+    positions.reserve(entries.capacity() - entries.size());
+    AppendEntries(initials.value(profileId), sql, values, entries, positions);
+    AddLinksAndTrees(profileId, initials, entries, positions);
+    return positions;
 }
 
 QString SourceTest(qint64 sourceCode, QVariantList& values) {
@@ -169,14 +168,15 @@ void ReadLinkRow(Facts& facts, const std::optional<RowSet>& link) {
 
 }  // namespace
 
-QVector<Entry> ReadProfileEntries(qint64 profileId, qint64 sourceCode, qsizetype expected) {
+QHash<qint64, int> ReadProfileEntries(qint64 profileId, qint64 sourceCode,
+                                      QVector<Entry>& entries) {
     if (!Globals::DatabaseReady()) return {};
     QVariantList values;
     const QString sql = kListColumns + SourceTest(sourceCode, values) + kNeedsRecount +
                         " FROM RelativeToProfile p JOIN Relatives r ON r.Id = p.RelativeId "
                         "WHERE p.ProfileId = ?";
     values.append(profileId);
-    return ReadEntries(profileId, sql, values, expected);
+    return ReadEntries(profileId, sql, values, entries);
 }
 
 QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool profileOnly) {
@@ -196,7 +196,9 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
                         ") g JOIN Relatives r ON r.Id = g.RelativeId LEFT JOIN "
                         "RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
                         "ORDER BY g.First";
-    return ReadEntries(profileId, sql, values, 0);
+    QVector<Entry> entries;
+    ReadEntries(profileId, sql, values, entries);
+    return entries;
 }
 
 QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds) {
@@ -212,8 +214,9 @@ QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeId
         const QString sql = kListColumns + "1, " + kNeedsRecount +
                             " FROM temp.ListedIds l CROSS JOIN Relatives r ON r.Id = l.Id LEFT "
                             "JOIN RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ?";
-        AppendEntries(ReadListMaps(profileId, among), profileId, sql, {profileId}, entries,
-                      positions);
+        const QHash<qint64, QString> initials = ReadInitials();
+        AppendEntries(initials.value(profileId), sql, {profileId}, entries, positions);
+        AddLinksAndTrees(profileId, initials, entries, positions, among);
     }
     QVector<Entry> ordered;
     ordered.reserve(entries.size());

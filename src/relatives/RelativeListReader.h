@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -16,18 +17,10 @@ namespace RelativeList {
 // The source code that stands for every source.
 constexpr qint64 kAllSources = 9999;
 
-struct Entry {
-    Facts facts;
-    // The relative holds a match key at the source asked for.
-    bool hasSource = true;
-    // The totals with the current profile are missing while segments that
-    // count for them exist.
-    bool needsRecount = false;
-};
-
-// Every link row of the profile with its relative, in no particular order;
-// room is made for the expected number of relatives first.
-QVector<Entry> ReadProfileEntries(qint64 profileId, qint64 sourceCode, qsizetype expected = 0);
+// Appends an entry for every relative linked to the profile, in no particular
+// order, and gives the place of each one's entry by its Id.
+QHash<qint64, int> ReadProfileEntries(qint64 profileId, qint64 sourceCode,
+                                      QVector<Entry>& entries);
 // The relatives with a segment in the group, whose name is compared ignoring
 // case, in the order of their first segment; with profileOnly only the
 // profile's segments count. They need no link to the profile.

@@ -13,13 +13,8 @@ int Order(double first, double second) { return first < second ? -1 : (first > s
 }  // namespace
 
 void RowStore::Reset(const RowSettings& settings) {
-    m_facts.clear();
+    m_entries.clear();
     m_settings = settings;
-}
-
-int RowStore::Add(Facts&& facts) {
-    m_facts.append(std::move(facts));
-    return int(m_facts.size()) - 1;
 }
 
 QStringList RowStore::Cells(int key) const {

@@ -61,6 +61,11 @@ class RelativeListReaderTest : public RecordFixture {
                         {"End_Point", 2.0},
                         {"cMs", cm}});
     }
+    static QVector<Entry> ProfileEntries(qint64 sourceCode) {
+        QVector<Entry> entries;
+        ReadProfileEntries(1, sourceCode, entries);
+        return entries;
+    }
     static Facts Single(qint64 id) {
         const std::optional<RowSet> relative = Globals::ToRelative(id);
         return ReadFacts(*relative, 1);
@@ -91,9 +96,13 @@ class RelativeListReaderTest : public RecordFixture {
 };
 
 TEST_F(RelativeListReaderTest, TheListQueryGivesWhatEachRelativesOwnRowsGive) {
-    QVector<Entry> entries = ReadProfileEntries(1, kAllSources);
+    QVector<Entry> entries(1);
+    const QHash<qint64, int> places = ReadProfileEntries(1, kAllSources, entries);
+    entries.removeFirst();
+    EXPECT_EQ(places.size(), entries.size());
     QVector<qint64> ids;
     for (Entry& entry : entries) {
+        EXPECT_EQ(places.value(entry.facts.id), ids.size() + 1) << "after the entry there before";
         ids.append(entry.facts.id);
         SCOPED_TRACE(entry.facts.id);
         if (entry.needsRecount) RecountTotals(entry.facts, 1);
@@ -104,8 +113,7 @@ TEST_F(RelativeListReaderTest, TheListQueryGivesWhatEachRelativesOwnRowsGive) {
 }
 
 TEST_F(RelativeListReaderTest, OnlyMissingTotalsWithCountingSegmentsAreRecounted) {
-    QVector<Entry> entries = ReadProfileEntries(1, kAllSources);
-    for (Entry& entry : entries) {
+    for (Entry& entry : ProfileEntries(kAllSources)) {
         EXPECT_EQ(entry.needsRecount, entry.facts.id == 3) << entry.facts.id;
         if (entry.facts.id != 3) continue;
         RecountTotals(entry.facts, 1);
@@ -116,12 +124,12 @@ TEST_F(RelativeListReaderTest, OnlyMissingTotalsWithCountingSegmentsAreRecounted
 }
 
 TEST_F(RelativeListReaderTest, ASourceCodeMarksTheRelativesWithAKeyThere) {
-    for (const Entry& entry : ReadProfileEntries(1, 3))
+    for (const Entry& entry : ProfileEntries(3))
         EXPECT_EQ(entry.hasSource, entry.facts.id == 1) << entry.facts.id;
 }
 
 TEST_F(RelativeListReaderTest, InitialsComeFromEveryLinkAndTheTreeFromItsFirstPerson) {
-    for (const Entry& entry : ReadProfileEntries(1, kAllSources)) {
+    for (const Entry& entry : ProfileEntries(kAllSources)) {
         if (entry.facts.id == 1) {
             QStringList initials = entry.facts.profileInitials;
             initials.sort();

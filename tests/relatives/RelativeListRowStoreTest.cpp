@@ -32,13 +32,13 @@ void Fill(RowStore& store) {
                              -0.04, 0.04,  0,          1e6,        1234.56, 20.06};
     qint64 segments = 0;
     for (const double cm : values) {
-        store.Add(Linked(cm, segments % 3, cm / 2));
+        store.Entries().append({Linked(cm, segments % 3, cm / 2)});
         ++segments;
     }
     Facts unlinked;
     unlinked.sharedCM = 500;
     unlinked.segments = 9;
-    store.Add(std::move(unlinked));
+    store.Entries().append({unlinked});
 }
 
 TEST(RelativeListRowStoreTest, CellsAreTheRowsBuiltWithTheSettingsOfTheLoad) {

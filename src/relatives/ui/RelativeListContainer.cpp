@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <numeric>
 #include <utility>
 
 #include "app/App.h"
@@ -173,25 +174,26 @@ void RelativeListContainer::LoadRelatives() {
 }
 
 // The cached relatives in their order, through the source and status popups.
-// A relative linked twice to the profile is listed once per link row, each
-// row with its own entry. A cached relative that the list query does not give
-// (its link to the profile has gone since) is read on its own.
+// A relative linked twice to the profile is listed with its first link row,
+// and read on its own where the cache names it again. A cached relative that
+// the list query does not give (its link to the profile has gone since) is
+// read on its own.
 void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) {
-    QVector<Entry> entries = ReadProfileEntries(profileId, sourceCode, ProfileRelatives.size());
-    QHash<qint64, QList<Entry*>> byId;
-    byId.reserve(entries.size());
-    for (Entry& entry : entries) byId[entry.facts.id].append(&entry);
+    QVector<Entry>& entries = m_listed.Entries();
+    entries.reserve(ProfileRelatives.size());
+    QHash<qint64, int> unlisted = ReadProfileEntries(profileId, sourceCode, entries);
     const int statusRow = btnStatusSelect->currentIndex();
     auto passesStatus = [statusRow](qint64 status) {
         return statusRow <= 0 || status == statusRow - 1;
     };
-    QVector<Entry*> listed;
+    QVector<int> listed;
     listed.reserve(ProfileRelatives.size());
     for (const qint64 id : ProfileRelatives) {
-        const auto unlisted = byId.find(id);
-        if (unlisted != byId.end() && !unlisted->isEmpty()) {
-            Entry* entry = unlisted->takeFirst();
-            if (entry->hasSource && passesStatus(entry->facts.status)) listed.append(entry);
+        const auto found = unlisted.find(id);
+        if (found != unlisted.end() && *found >= 0) {
+            const int key = std::exchange(*found, -1);
+            const Entry& entry = entries.at(key);
+            if (entry.hasSource && passesStatus(entry.facts.status)) listed.append(key);
             continue;
         }
         if (sourceCode != kAllSources && !Globals::IsSource(id, sourceCode)) continue;
@@ -207,30 +209,33 @@ void RelativeListContainer::ShowRelatives(const QVector<qint64>& relativeIds) {
     ClearRows();
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return;
-    QVector<Entry> entries = ReadEntriesOf(*profileId, relativeIds);
-    QVector<Entry*> listed;
-    listed.reserve(entries.size());
-    for (Entry& entry : entries) listed.append(&entry);
-    AddEntryRows(listed, *profileId);
+    m_listed.Entries() = ReadEntriesOf(*profileId, relativeIds);
+    AddEveryEntryRow(*profileId);
 }
 
-void RelativeListContainer::AddEntryRows(QVector<Entry*> entries, qint64 profileId) {
+void RelativeListContainer::AddEveryEntryRow(qint64 profileId) {
+    QVector<int> keys(m_listed.Size());
+    std::iota(keys.begin(), keys.end(), 0);
+    AddEntryRows(keys, profileId);
+}
+
+void RelativeListContainer::AddEntryRows(const QVector<int>& keys, qint64 profileId) {
     const QString side = SideFilter();
     QVector<qint64> hinted;
-    QVector<Facts*> shown;
-    shown.reserve(entries.size());
-    for (Entry* entry : entries) {
-        if (entry->needsRecount) {
-            RecountTotals(entry->facts, profileId);
-            entry->needsRecount = false;
+    QVector<int> shown;
+    shown.reserve(keys.size());
+    for (const int key : keys) {
+        Entry& entry = m_listed.Entries()[key];
+        if (entry.needsRecount) {
+            RecountTotals(entry.facts, profileId);
+            entry.needsRecount = false;
         }
-        if (!PassesSideFilter(entry->facts, side)) continue;
-        if (GetsHintGroup(entry->facts, App::Delta)) hinted.append(entry->facts.id);
-        shown.append(&entry->facts);
+        if (!PassesSideFilter(entry.facts, side)) continue;
+        if (GetsHintGroup(entry.facts, App::Delta)) hinted.append(entry.facts.id);
+        shown.append(key);
     }
     StoreHintGroups(hinted);
-    m_listed.Reserve(shown.size());
-    for (Facts* facts : shown) AppendListedRow(std::move(*facts));
+    for (const int key : shown) AppendListedRow(key);
 }
 
 void RelativeListContainer::AddRelativeListRow(const RowSet& relative) {
@@ -253,11 +258,12 @@ void RelativeListContainer::AppendRow(const Facts& facts,
     RelativeListBox->SetRowTag(row, facts.id);
 }
 
-void RelativeListContainer::AppendListedRow(Facts&& facts) {
+void RelativeListContainer::AppendListedRow(int key) {
+    const Facts& facts = m_listed.At(key);
     bool noteIsSpecific = false;
     const QString note = ShownNote(facts, noteIsSpecific);
     const qint64 id = facts.id;
-    const int row = RelativeListBox->Model().AddKeyedRow(m_listed.Add(std::move(facts)));
+    const int row = RelativeListBox->Model().AddKeyedRow(key);
     if (noteIsSpecific) RelativeListBox->SetCellCheck(row, kSpecificNote, true);
     if (note.contains('\n') || note.contains('\r'))
         RelativeListBox->SetCellEditText(row, kMRCANote, note);

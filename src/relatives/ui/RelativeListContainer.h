@@ -149,11 +149,13 @@ class RelativeListContainer : public PageContainer {
     void ConnectControls();
     void AddProfileRows(qint64 profileId, qint64 sourceCode);
     void ListGroup(qint64 profileId, const QString& groupName);
-    // Appends the rows of the entries that pass the side popup, in order.
-    void AddEntryRows(QVector<RelativeList::Entry*> entries, qint64 profileId);
+    // Appends the rows of the stored entries of the keys that pass the side popup, in order.
+    void AddEntryRows(const QVector<int>& keys, qint64 profileId);
+    // The same for every stored entry.
+    void AddEveryEntryRow(qint64 profileId);
     void AppendRow(const RelativeList::Facts& facts, const RelativeList::RowSettings& settings);
-    // Appends a row whose cells are made from the facts when first shown.
-    void AppendListedRow(RelativeList::Facts&& facts);
+    // Appends the row of the stored entry, its cells made from the facts when first shown.
+    void AppendListedRow(int key);
     // Empties the list and the facts of its rows.
     void ClearRows();
     RelativeList::RowSettings RowSettings() const;

@@ -60,10 +60,8 @@ void RelativeListContainer::btnSelectGroup_Change() {
 void RelativeListContainer::ListGroup(qint64 profileId, const QString& groupName) {
     QVector<Entry> entries =
         ReadGroupEntries(profileId, groupName, App::Options.ProfileSpecificSearchResults);
-    QVector<Entry*> listed;
-    listed.reserve(entries.size());
-    for (Entry& entry : entries) listed.append(&entry);
     ClearRows();
-    AddEntryRows(listed, profileId);
+    m_listed.Entries() = std::move(entries);
+    AddEveryEntryRow(profileId);
     RelativeListBox->Sort();
 }
