@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -44,7 +45,7 @@ QHash<qint64, QString> ReadInitials() {
 // entries read. With relativeIds (bound values of the placeholders in among)
 // only their links and trees are read.
 void AddLinksAndTrees(qint64 profileId, const QHash<qint64, QString>& initials,
-                      QVector<Entry>& entries, const QHash<qint64, int>& positions,
+                      QVector<Entry>& entries, const EntryPlaces& places,
                       const QString& among = {}, const QVariantList& relativeIds = {}) {
     const QString restriction = among.isEmpty() ? QString() : " AND RelativeId IN (" + among + ")";
     Statement links(*App::db,
@@ -54,15 +55,14 @@ void AddLinksAndTrees(qint64 profileId, const QHash<qint64, QString>& initials,
     links.Bind(QVariantList{profileId} + relativeIds);
     while (links.Step()) {
         const Statement& row = links;
-        const int position = positions.value(row.Integer(0), -1);
-        if (position >= 0)
-            entries[position].facts.profileInitials.append(initials.value(row.Integer(1)));
+        const int place = places.Find(row.Integer(0));
+        if (place >= 0) entries[place].facts.profileInitials.append(initials.value(row.Integer(1)));
     }
     Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1" + restriction);
     trees.Bind(relativeIds);
     while (trees.Step()) {
-        const int position = positions.value(trees.Integer(0), -1);
-        if (position >= 0) entries[position].facts.hasTree = true;
+        const int place = places.Find(trees.Integer(0));
+        if (place >= 0) entries[place].facts.hasTree = true;
     }
 }
 
@@ -100,41 +100,41 @@ Entry ReadEntry(const Statement& row, SharedColumns& shared) {
     return entry;
 }
 
-// Runs the list query, appending to the entries; a relative with several link
-// rows to the profile comes once, with its first row, and keeps one set of
-// initials per row. The rows of one profile share the list of its initials.
+// Runs the list query, appending to the entries and their places. The query
+// gives the link rows of one relative one after another; the relative comes
+// once, with its first row, and keeps one set of initials per row. The rows of
+// one profile share the list of its initials.
 void AppendEntries(const QString& ownInitials, const QString& sql, const QVariantList& values,
-                   QVector<Entry>& entries, QHash<qint64, int>& positions) {
+                   QVector<Entry>& entries, EntryPlaces& places) {
     const QStringList own{ownInitials};
     SharedColumns shared;
     Statement rows(*App::db, sql);
     rows.Bind(values);
+    Entry* last = nullptr;
     while (rows.Step()) {
         const Statement& row = rows;
         const qint64 id = row.Integer(0);
-        const qsizetype known = positions.size();
-        int& position = positions[id];
-        if (positions.size() == known) {
-            if (entries.at(position).facts.linked)
-                entries[position].facts.profileInitials.append(ownInitials);
+        if (last && last->facts.id == id) {
+            if (last->facts.linked) last->facts.profileInitials.append(ownInitials);
             continue;
         }
-        position = int(entries.size());
+        places.Add(id, int(entries.size()));
         entries.append(ReadEntry(row, shared));
-        Facts& facts = entries.last().facts;
-        if (facts.linked) facts.profileInitials = own;
+        last = &entries.last();
+        if (last->facts.linked) last->facts.profileInitials = own;
     }
+    places.Sort();
 }
 
 // The list query's entries with their links and trees, appended to the entries.
-QHash<qint64, int> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values,
-                               QVector<Entry>& entries) {
+EntryPlaces ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values,
+                        QVector<Entry>& entries) {
     const QHash<qint64, QString> initials = ReadInitials();
-    QHash<qint64, int> positions;
-    positions.reserve(entries.capacity() - entries.size());
-    AppendEntries(initials.value(profileId), sql, values, entries, positions);
-    AddLinksAndTrees(profileId, initials, entries, positions);
-    return positions;
+    EntryPlaces places;
+    places.Reserve(entries.capacity() - entries.size());
+    AppendEntries(initials.value(profileId), sql, values, entries, places);
+    AddLinksAndTrees(profileId, initials, entries, places);
+    return places;
 }
 
 QString SourceTest(qint64 sourceCode, QVariantList& values) {
@@ -168,13 +168,22 @@ void ReadLinkRow(Facts& facts, const std::optional<RowSet>& link) {
 
 }  // namespace
 
-QHash<qint64, int> ReadProfileEntries(qint64 profileId, qint64 sourceCode,
-                                      QVector<Entry>& entries) {
+void EntryPlaces::Sort() {
+    if (!std::is_sorted(m_byId.cbegin(), m_byId.cend())) std::sort(m_byId.begin(), m_byId.end());
+}
+
+int EntryPlaces::Find(qint64 relativeId) const {
+    const auto found = std::lower_bound(m_byId.cbegin(), m_byId.cend(),
+                                        std::pair<qint64, int>(relativeId, -1));
+    return found != m_byId.cend() && found->first == relativeId ? found->second : -1;
+}
+
+EntryPlaces ReadProfileEntries(qint64 profileId, qint64 sourceCode, QVector<Entry>& entries) {
     if (!Globals::DatabaseReady()) return {};
     QVariantList values;
     const QString sql = kListColumns + SourceTest(sourceCode, values) + kNeedsRecount +
                         " FROM RelativeToProfile p JOIN Relatives r ON r.Id = p.RelativeId "
-                        "WHERE p.ProfileId = ?";
+                        "WHERE p.ProfileId = ? ORDER BY p.RelativeId";
     values.append(profileId);
     return ReadEntries(profileId, sql, values, entries);
 }
@@ -204,7 +213,7 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
 QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds) {
     if (!Globals::DatabaseReady() || relativeIds.isEmpty()) return {};
     QVector<Entry> entries;
-    QHash<qint64, int> positions;
+    EntryPlaces places;
     {
         // The listed Ids stay this read's until every statement over them is done.
         const std::lock_guard lock(App::db->Mutex());
@@ -213,18 +222,20 @@ QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeId
         // The listed Ids lead, so that a few of many relatives are looked up, not scanned for.
         const QString sql = kListColumns + "1, " + kNeedsRecount +
                             " FROM temp.ListedIds l CROSS JOIN Relatives r ON r.Id = l.Id LEFT "
-                            "JOIN RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ?";
+                            "JOIN RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
+                            "ORDER BY l.Id";
         const QHash<qint64, QString> initials = ReadInitials();
-        AppendEntries(initials.value(profileId), sql, {profileId}, entries, positions);
-        AddLinksAndTrees(profileId, initials, entries, positions, among);
+        AppendEntries(initials.value(profileId), sql, {profileId}, entries, places);
+        AddLinksAndTrees(profileId, initials, entries, places, among);
     }
     QVector<Entry> ordered;
     ordered.reserve(entries.size());
+    QVector<bool> taken(entries.size());
     for (const qint64 id : relativeIds) {
-        const auto found = positions.find(id);
-        if (found == positions.end() || *found < 0) continue;
-        ordered.append(std::move(entries[*found]));
-        *found = -1;
+        const int place = places.Find(id);
+        if (place < 0 || taken.at(place)) continue;
+        taken[place] = true;
+        ordered.append(std::move(entries[place]));
     }
     return ordered;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QVector>
+#include <utility>
 
 #include "relatives/RelativeListRow.h"
 
@@ -17,10 +17,24 @@ namespace RelativeList {
 // The source code that stands for every source.
 constexpr qint64 kAllSources = 9999;
 
-// Appends an entry for every relative linked to the profile, in no particular
-// order, and gives the place of each one's entry by its Id.
-QHash<qint64, int> ReadProfileEntries(qint64 profileId, qint64 sourceCode,
-                                      QVector<Entry>& entries);
+// The places of the entries of a list read among the entries, by relative Id.
+class EntryPlaces {
+  public:
+    void Reserve(qsizetype size) { m_byId.reserve(size); }
+    void Add(qint64 relativeId, int place) { m_byId.append({relativeId, place}); }
+    // Orders the places by Id once every one was added, each Id once.
+    void Sort();
+    // The place of the relative's entry; -1 for none.
+    int Find(qint64 relativeId) const;
+    qsizetype Size() const { return m_byId.size(); }
+
+  private:
+    QVector<std::pair<qint64, int>> m_byId;
+};
+
+// Appends an entry for every relative linked to the profile, in the order of
+// their Ids, and gives the place of each one's entry.
+EntryPlaces ReadProfileEntries(qint64 profileId, qint64 sourceCode, QVector<Entry>& entries);
 // The relatives with a segment in the group, whose name is compared ignoring
 // case, in the order of their first segment; with profileOnly only the
 // profile's segments count. They need no link to the profile.

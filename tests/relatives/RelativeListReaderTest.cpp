@@ -97,19 +97,19 @@ class RelativeListReaderTest : public RecordFixture {
 
 TEST_F(RelativeListReaderTest, TheListQueryGivesWhatEachRelativesOwnRowsGive) {
     QVector<Entry> entries(1);
-    const QHash<qint64, int> places = ReadProfileEntries(1, kAllSources, entries);
+    const EntryPlaces places = ReadProfileEntries(1, kAllSources, entries);
     entries.removeFirst();
-    EXPECT_EQ(places.size(), entries.size());
+    EXPECT_EQ(places.Size(), entries.size());
+    EXPECT_EQ(places.Find(6), -1);
     QVector<qint64> ids;
     for (Entry& entry : entries) {
-        EXPECT_EQ(places.value(entry.facts.id), ids.size() + 1) << "after the entry there before";
+        EXPECT_EQ(places.Find(entry.facts.id), ids.size() + 1) << "after the entry there before";
         ids.append(entry.facts.id);
         SCOPED_TRACE(entry.facts.id);
         if (entry.needsRecount) RecountTotals(entry.facts, 1);
         ExpectSameFacts(entry.facts, Single(entry.facts.id));
     }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, QVector<qint64>({1, 2, 3, 4, 5})) << "relative 6 is not linked to profile 1";
+    EXPECT_EQ(ids, QVector<qint64>({1, 2, 3, 4, 5})) << "by Id; relative 6 is not linked to profile 1";
 }
 
 TEST_F(RelativeListReaderTest, OnlyMissingTotalsWithCountingSegmentsAreRecounted) {
@@ -139,6 +139,41 @@ TEST_F(RelativeListReaderTest, InitialsComeFromEveryLinkAndTheTreeFromItsFirstPe
         if (entry.facts.id == 5) {
             EXPECT_FALSE(entry.facts.hasTree) << "no first person";
         }
+    }
+}
+
+// The second link row of relative 1 with profile 1 comes last of all rows.
+TEST_F(RelativeListReaderTest, EveryReadGivesARelativeLinkedTwiceOnceWithInitialsPerLink) {
+    Link(1, 1, 20, "P", "");
+    Add("Matches", {{"RelativeId", 5}, {"ProfileId", 1}, {"Chr", 1}, {"Grp", "G"}});
+    Add("Matches", {{"RelativeId", 1}, {"ProfileId", 1}, {"Chr", 2}, {"Grp", "G"}});
+    const auto ids = [](const QVector<Entry>& entries) {
+        QVector<qint64> found;
+        for (const Entry& entry : entries) found.append(entry.facts.id);
+        return found;
+    };
+    const auto initialsOf1 = [](const QVector<Entry>& entries) {
+        for (const Entry& entry : entries) {
+            if (entry.facts.id != 1) continue;
+            QStringList initials = entry.facts.profileInitials;
+            initials.sort();
+            return initials;
+        }
+        return QStringList();
+    };
+    const struct {
+        const char* read;
+        QVector<Entry> entries;
+        QVector<qint64> ids;
+    } cases[] = {
+        {"profile", ProfileEntries(kAllSources), {1, 2, 3, 4, 5}},
+        {"Ids", ReadEntriesOf(1, {5, 1, 6, 1}), {5, 1, 6}},
+        {"group", ReadGroupEntries(1, "g", false), {5, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ids(c.entries), c.ids) << c.read;
+        EXPECT_EQ(initialsOf1(c.entries), QStringList({"PA", "PA", "qb"})) << c.read;
+        EXPECT_EQ(c.entries.at(c.ids.indexOf(1)).facts.sharedCM, 150) << c.read << ": the first link";
     }
 }
 

@@ -181,7 +181,8 @@ void RelativeListContainer::LoadRelatives() {
 void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) {
     QVector<Entry>& entries = m_listed.Entries();
     entries.reserve(ProfileRelatives.size());
-    QHash<qint64, int> unlisted = ReadProfileEntries(profileId, sourceCode, entries);
+    const EntryPlaces places = ReadProfileEntries(profileId, sourceCode, entries);
+    QVector<bool> taken(entries.size());
     const int statusRow = btnStatusSelect->currentIndex();
     auto passesStatus = [statusRow](qint64 status) {
         return statusRow <= 0 || status == statusRow - 1;
@@ -189,9 +190,9 @@ void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) 
     QVector<int> listed;
     listed.reserve(ProfileRelatives.size());
     for (const qint64 id : ProfileRelatives) {
-        const auto found = unlisted.find(id);
-        if (found != unlisted.end() && *found >= 0) {
-            const int key = std::exchange(*found, -1);
+        const int key = places.Find(id);
+        if (key >= 0 && !taken.at(key)) {
+            taken[key] = true;
             const Entry& entry = entries.at(key);
             if (entry.hasSource && passesStatus(entry.facts.status)) listed.append(key);
             continue;
