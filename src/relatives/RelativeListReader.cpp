@@ -210,34 +210,25 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
     return entries;
 }
 
-QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds) {
+EntryPlaces ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds,
+                          QVector<Entry>& entries) {
     if (!Globals::DatabaseReady() || relativeIds.isEmpty()) return {};
-    QVector<Entry> entries;
+    entries.reserve(entries.size() + relativeIds.size());
     EntryPlaces places;
-    {
-        // The listed Ids stay this read's until every statement over them is done.
-        const std::lock_guard lock(App::db->Mutex());
-        const ListedIds listed(*App::db, relativeIds);
-        const QString among = "SELECT Id FROM temp.ListedIds";
-        // The listed Ids lead, so that a few of many relatives are looked up, not scanned for.
-        const QString sql = kListColumns + "1, " + kNeedsRecount +
-                            " FROM temp.ListedIds l CROSS JOIN Relatives r ON r.Id = l.Id LEFT "
-                            "JOIN RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
-                            "ORDER BY l.Id";
-        const QHash<qint64, QString> initials = ReadInitials();
-        AppendEntries(initials.value(profileId), sql, {profileId}, entries, places);
-        AddLinksAndTrees(profileId, initials, entries, places, among);
-    }
-    QVector<Entry> ordered;
-    ordered.reserve(entries.size());
-    QVector<bool> taken(entries.size());
-    for (const qint64 id : relativeIds) {
-        const int place = places.Find(id);
-        if (place < 0 || taken.at(place)) continue;
-        taken[place] = true;
-        ordered.append(std::move(entries[place]));
-    }
-    return ordered;
+    places.Reserve(relativeIds.size());
+    // The listed Ids stay this read's until every statement over them is done.
+    const std::lock_guard lock(App::db->Mutex());
+    const ListedIds listed(*App::db, relativeIds);
+    const QString among = "SELECT Id FROM temp.ListedIds";
+    // The listed Ids lead, so that a few of many relatives are looked up, not scanned for.
+    const QString sql = kListColumns + "1, " + kNeedsRecount +
+                        " FROM temp.ListedIds l CROSS JOIN Relatives r ON r.Id = l.Id LEFT "
+                        "JOIN RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
+                        "ORDER BY l.Id";
+    const QHash<qint64, QString> initials = ReadInitials();
+    AppendEntries(initials.value(profileId), sql, {profileId}, entries, places);
+    AddLinksAndTrees(profileId, initials, entries, places, among);
+    return places;
 }
 
 void RecountTotals(Facts& facts, qint64 profileId) {

@@ -39,9 +39,10 @@ EntryPlaces ReadProfileEntries(qint64 profileId, qint64 sourceCode, QVector<Entr
 // case, in the order of their first segment; with profileOnly only the
 // profile's segments count. They need no link to the profile.
 QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool profileOnly);
-// The relatives of the Ids that have a Relatives row, in the order given, each
-// once; they need no link to the profile.
-QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds);
+// Appends the entries of the relatives of the Ids that have a Relatives row, in
+// the order of their Ids, and gives their places; they need no link to the profile.
+EntryPlaces ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds,
+                          QVector<Entry>& entries);
 // Recounts the relative's totals from its segments and reads its link row again.
 void RecountTotals(Facts& facts, qint64 profileId);
 // One relative from its Relatives row, its totals recounted first when they

@@ -66,6 +66,14 @@ class RelativeListReaderTest : public RecordFixture {
         ReadProfileEntries(1, sourceCode, entries);
         return entries;
     }
+    static QVector<Entry> EntriesOf(const QVector<qint64>& ids) {
+        QVector<Entry> entries;
+        const EntryPlaces places = ReadEntriesOf(1, ids, entries);
+        EXPECT_EQ(places.Size(), entries.size());
+        for (int place = 0; place < entries.size(); ++place)
+            EXPECT_EQ(places.Find(entries.at(place).facts.id), place);
+        return entries;
+    }
     static Facts Single(qint64 id) {
         const std::optional<RowSet> relative = Globals::ToRelative(id);
         return ReadFacts(*relative, 1);
@@ -167,7 +175,7 @@ TEST_F(RelativeListReaderTest, EveryReadGivesARelativeLinkedTwiceOnceWithInitial
         QVector<qint64> ids;
     } cases[] = {
         {"profile", ProfileEntries(kAllSources), {1, 2, 3, 4, 5}},
-        {"Ids", ReadEntriesOf(1, {5, 1, 6, 1}), {5, 1, 6}},
+        {"Ids", EntriesOf({5, 1, 6, 1, 9}), {1, 5, 6}},
         {"group", ReadGroupEntries(1, "g", false), {5, 1}},
     };
     for (const auto& c : cases) {

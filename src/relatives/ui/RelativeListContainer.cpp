@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <numeric>
 #include <utility>
 
 #include "app/App.h"
@@ -210,14 +209,18 @@ void RelativeListContainer::ShowRelatives(const QVector<qint64>& relativeIds) {
     ClearRows();
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return;
-    m_listed.Entries() = ReadEntriesOf(*profileId, relativeIds);
-    AddEveryEntryRow(*profileId);
-}
-
-void RelativeListContainer::AddEveryEntryRow(qint64 profileId) {
-    QVector<int> keys(m_listed.Size());
-    std::iota(keys.begin(), keys.end(), 0);
-    AddEntryRows(keys, profileId);
+    QVector<Entry>& entries = m_listed.Entries();
+    const EntryPlaces places = ReadEntriesOf(*profileId, relativeIds, entries);
+    QVector<int> keys;
+    keys.reserve(entries.size());
+    QVector<bool> taken(entries.size());
+    for (const qint64 id : relativeIds) {
+        const int key = places.Find(id);
+        if (key < 0 || taken.at(key)) continue;
+        taken[key] = true;
+        keys.append(key);
+    }
+    AddEntryRows(keys, *profileId);
 }
 
 void RelativeListContainer::AddEntryRows(const QVector<int>& keys, qint64 profileId) {

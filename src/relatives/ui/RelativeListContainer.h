@@ -151,8 +151,6 @@ class RelativeListContainer : public PageContainer {
     void ListGroup(qint64 profileId, const QString& groupName);
     // Appends the rows of the stored entries of the keys that pass the side popup, in order.
     void AddEntryRows(const QVector<int>& keys, qint64 profileId);
-    // The same for every stored entry.
-    void AddEveryEntryRow(qint64 profileId);
     void AppendRow(const RelativeList::Facts& facts, const RelativeList::RowSettings& settings);
     // Appends the row of the stored entry, its cells made from the facts when first shown.
     void AppendListedRow(int key);

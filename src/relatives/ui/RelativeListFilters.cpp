@@ -1,6 +1,7 @@
 // The status, side and family-group popups of the relative list.
 
 #include <QSignalBlocker>
+#include <numeric>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -61,7 +62,9 @@ void RelativeListContainer::ListGroup(qint64 profileId, const QString& groupName
     QVector<Entry> entries =
         ReadGroupEntries(profileId, groupName, App::Options.ProfileSpecificSearchResults);
     ClearRows();
+    QVector<int> keys(entries.size());
+    std::iota(keys.begin(), keys.end(), 0);
     m_listed.Entries() = std::move(entries);
-    AddEveryEntryRow(profileId);
+    AddEntryRows(keys, profileId);
     RelativeListBox->Sort();
 }
