@@ -61,6 +61,11 @@ class RelativeListReaderTest : public RecordFixture {
                         {"End_Point", 2.0},
                         {"cMs", cm}});
     }
+    static QVector<qint64> IdsOf(const QVector<Entry>& entries) {
+        QVector<qint64> found;
+        for (const Entry& entry : entries) found.append(entry.facts.id);
+        return found;
+    }
     static QVector<Entry> ProfileEntries(qint64 sourceCode) {
         QVector<Entry> entries;
         ReadProfileEntries(1, sourceCode, entries);
@@ -155,11 +160,6 @@ TEST_F(RelativeListReaderTest, EveryReadGivesARelativeLinkedTwiceOnceWithInitial
     Link(1, 1, 20, "P", "");
     Add("Matches", {{"RelativeId", 5}, {"ProfileId", 1}, {"Chr", 1}, {"Grp", "G"}});
     Add("Matches", {{"RelativeId", 1}, {"ProfileId", 1}, {"Chr", 2}, {"Grp", "G"}});
-    const auto ids = [](const QVector<Entry>& entries) {
-        QVector<qint64> found;
-        for (const Entry& entry : entries) found.append(entry.facts.id);
-        return found;
-    };
     const auto initialsOf1 = [](const QVector<Entry>& entries) {
         for (const Entry& entry : entries) {
             if (entry.facts.id != 1) continue;
@@ -179,7 +179,7 @@ TEST_F(RelativeListReaderTest, EveryReadGivesARelativeLinkedTwiceOnceWithInitial
         {"group", ReadGroupEntries(1, "g", false), {5, 1}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ids(c.entries), c.ids) << c.read;
+        EXPECT_EQ(IdsOf(c.entries), c.ids) << c.read;
         EXPECT_EQ(initialsOf1(c.entries), QStringList({"PA", "PA", "qb"})) << c.read;
         EXPECT_EQ(c.entries.at(c.ids.indexOf(1)).facts.sharedCM, 150) << c.read << ": the first link";
     }
@@ -190,15 +190,10 @@ TEST_F(RelativeListReaderTest, AGroupIsFoundIgnoringCaseAlsoForNonAsciiLetters) 
     Add("Matches", {{"RelativeId", 2}, {"ProfileId", 1}, {"Chr", 2}, {"Grp", "öBERG-smith"}});
     Add("Matches", {{"RelativeId", 6}, {"ProfileId", 2}, {"Chr", 3}, {"Grp", "öberg-smith"}});
     Add("Matches", {{"RelativeId", 4}, {"ProfileId", 1}, {"Chr", 4}, {"Grp", "Oberg-Smith"}});
-    const auto ids = [](const QVector<Entry>& entries) {
-        QVector<qint64> found;
-        for (const Entry& entry : entries) found.append(entry.facts.id);
-        return found;
-    };
     const QVector<Entry> all = ReadGroupEntries(1, "ÖBERG-SMITH", false);
-    EXPECT_EQ(ids(all), QVector<qint64>({6, 2})) << "each once, by its first segment";
+    EXPECT_EQ(IdsOf(all), QVector<qint64>({6, 2})) << "each once, by its first segment";
     EXPECT_FALSE(all.at(0).facts.linked) << "relative 6 has no link to profile 1";
-    EXPECT_EQ(ids(ReadGroupEntries(1, "öberg-smith", true)), QVector<qint64>({2}));
+    EXPECT_EQ(IdsOf(ReadGroupEntries(1, "öberg-smith", true)), QVector<qint64>({2}));
     EXPECT_TRUE(ReadGroupEntries(1, "Nobody", false).isEmpty());
 }
 
