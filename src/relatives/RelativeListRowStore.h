@@ -20,9 +20,15 @@ class RowStore {
     int Size() const { return int(m_entries.size()); }
     const Facts& At(int key) const { return m_entries.at(key).facts; }
     QStringList Cells(int key) const;
+    // What the cM and segments cells of a row sort by.
+    struct SortValues {
+        double cm = 0;
+        qint64 segments = 0;
+    };
+    SortValues SortValuesOf(int key) const;
     // Orders two rows as their cM and segments cells sort, without making them.
-    int CompareSharedCM(int key1, int key2) const;
-    int CompareSegments(int key1, int key2) const;
+    static int CompareSharedCM(const SortValues& first, const SortValues& second);
+    static int CompareSegments(const SortValues& first, const SortValues& second);
 
   private:
     QVector<Entry> m_entries;

@@ -41,6 +41,7 @@ void RelativeListContainer::ConnectControls() {
     list->CompareRows = [this](int row1, int row2, int column) {
         return RelativeListBox_CompareRows(row1, row2, column);
     };
+    list->SortOrderFor = [this](int column) { return RelativeListBox_SortOrder(column); };
     list->CellClick = [this](int row, int column) {
         return RelativeListBox_CellClick(row, column);
     };
@@ -307,18 +308,33 @@ std::optional<int> RelativeListContainer::RelativeListBox_CompareRows(int row1, 
                                                                       int column) {
     const ListBox* list = RelativeListBox;
     if (row1 < 0 || row2 < 0 || row1 >= list->RowCount() || row2 >= list->RowCount()) return {};
-    const qint64 key1 = RelativeListBox->Model().RowKey(row1);
-    const qint64 key2 = RelativeListBox->Model().RowKey(row2);
-    if (key1 >= 0 && key2 >= 0 && column == kSharedCM)
-        return m_listed.CompareSharedCM(int(key1), int(key2));
-    if (key1 >= 0 && key2 >= 0 && column == kSegments)
-        return m_listed.CompareSegments(int(key1), int(key2));
     if (column == kSharedCM)
         return CompareSharedCM(list->Cell(row1, kSharedCM), list->Cell(row1, kSegments),
                                list->Cell(row2, kSharedCM), list->Cell(row2, kSegments));
     if (column == kSegments)
         return Globals::ListboxSort(list->Cell(row1, kSegments), list->Cell(row2, kSegments));
     return {};
+}
+
+std::function<std::optional<int>(int row1, int row2)> RelativeListContainer::RelativeListBox_SortOrder(
+    int column) const {
+    if (column != kSharedCM && column != kSegments) return {};
+    // Rows made from the store's facts sort by their values, read once here;
+    // the others by their cells.
+    const ListBoxModel& model = RelativeListBox->Model();
+    QVector<std::optional<RowStore::SortValues>> values(model.RowCount());
+    for (int row = 0; row < model.RowCount(); ++row) {
+        const qint64 key = model.RowKey(row);
+        if (key >= 0) values[row] = m_listed.SortValuesOf(int(key));
+    }
+    const bool byCM = column == kSharedCM;
+    return [values, byCM](int row1, int row2) -> std::optional<int> {
+        const std::optional<RowStore::SortValues>& first = values.at(row1);
+        const std::optional<RowStore::SortValues>& second = values.at(row2);
+        if (!first || !second) return std::nullopt;
+        return byCM ? RowStore::CompareSharedCM(*first, *second)
+                    : RowStore::CompareSegments(*first, *second);
+    };
 }
 
 void RelativeListContainer::RelativeListBox_DoubleClick() {

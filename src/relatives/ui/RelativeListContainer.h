@@ -5,6 +5,7 @@
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 #include "relatives/RelativeListReader.h"
@@ -55,7 +56,9 @@ class RelativeListContainer : public PageContainer {
     void RelativeListBox_Open();
     void RelativeListBox_DoubleClick();
     bool RelativeListBox_CellBackgroundPaint(QPainter& painter, const QRect& area, int row);
+    // The order of rows by their cells; rows made from the store sort by RelativeListBox_SortOrder.
     std::optional<int> RelativeListBox_CompareRows(int row1, int row2, int column);
+    std::function<std::optional<int>(int row1, int row2)> RelativeListBox_SortOrder(int column) const;
     bool RelativeListBox_CellClick(int row, int column);
     void RelativeListBox_CellAction(int row, int column);
     void SourceList_Change();
