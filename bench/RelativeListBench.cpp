@@ -96,7 +96,7 @@ qint64 StepBareProfileRelatives() {
 qint64 StepBareList(const QString& sourceTest) {
     Statement rows(*App::db, kListBareColumns + sourceTest + kListBareRecount +
                                  " FROM RelativeToProfile p JOIN Relatives r ON r.Id = "
-                                 "p.RelativeId WHERE p.ProfileId = ?");
+                                 "p.RelativeId WHERE p.ProfileId = ? ORDER BY p.RelativeId");
     rows.Bind({1});
     return StepListRows(rows);
 }

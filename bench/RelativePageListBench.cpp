@@ -94,7 +94,7 @@ void StepBareRedirected(const QString& sql, const QVariantList& values, bool nei
     Statement rows(*App::db, kListBareColumns + "1" + kListBareRecount +
                                  " FROM temp.ListedIds l CROSS JOIN Relatives r ON r.Id = l.Id "
                                  "LEFT JOIN RelativeToProfile p ON p.RelativeId = r.Id AND "
-                                 "p.ProfileId = ?");
+                                 "p.ProfileId = ? ORDER BY l.Id");
     rows.Bind({1});
     cells += StepListRows(rows);
     benchmark::DoNotOptimize(cells);

@@ -48,3 +48,6 @@ class GroupAnalysis {
     // Whether a tree row's group name gives an entry at all.
     static bool isCountedGroup(const QString& groupName);
 };
+
+// Entries grow and move as plain memory.
+Q_DECLARE_TYPEINFO(GroupAnalysis::Entry, Q_RELOCATABLE_TYPE);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -30,23 +31,22 @@ const QString kNeedsRecount =
     "CASE WHEN IFNULL(p.DNA_Shared, 0) = 0 THEN EXISTS (SELECT 1 FROM Matches m WHERE "
     "m.RelativeId = r.Id AND m.Chr <> 23) ELSE 0 END";
 
-// What is read once for a whole list.
-struct ListMaps {
+QHash<qint64, QString> ReadInitials() {
     QHash<qint64, QString> initials;
-    QMultiHash<qint64, qint64> otherProfiles;
-    QSet<qint64> trees;
-};
-
-// With relativeIds (bound values of the placeholders in among) only their
-// links and trees are read.
-ListMaps ReadListMaps(qint64 profileId, const QString& among = {},
-                      const QVariantList& relativeIds = {}) {
-    ListMaps maps;
     Statement profiles(*App::db, "SELECT Id, Profile_Initials FROM Profiles");
     while (profiles.Step()) {
         const Statement& row = profiles;
-        maps.initials.insert(row.Integer(0), row.Text(1));
+        initials.insert(row.Integer(0), row.Text(1));
     }
+    return initials;
+}
+
+// Adds the initials of the links to other profiles and the trees to the
+// entries read. With relativeIds (bound values of the placeholders in among)
+// only their links and trees are read.
+void AddLinksAndTrees(qint64 profileId, const QHash<qint64, QString>& initials,
+                      QVector<Entry>& entries, const EntryPlaces& places,
+                      const QString& among = {}, const QVariantList& relativeIds = {}) {
     const QString restriction = among.isEmpty() ? QString() : " AND RelativeId IN (" + among + ")";
     Statement links(*App::db,
                     "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE "
@@ -55,12 +55,15 @@ ListMaps ReadListMaps(qint64 profileId, const QString& among = {},
     links.Bind(QVariantList{profileId} + relativeIds);
     while (links.Step()) {
         const Statement& row = links;
-        maps.otherProfiles.insert(row.Integer(0), row.Integer(1));
+        const int place = places.Find(row.Integer(0));
+        if (place >= 0) entries[place].facts.profileInitials.append(initials.value(row.Integer(1)));
     }
     Statement trees(*App::db, "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1" + restriction);
     trees.Bind(relativeIds);
-    while (trees.Step()) maps.trees.insert(trees.Integer(0));
-    return maps;
+    while (trees.Step()) {
+        const int place = places.Find(trees.Integer(0));
+        if (place >= 0) entries[place].facts.hasTree = true;
+    }
 }
 
 // Columns with few distinct values share their texts across the rows.
@@ -97,45 +100,41 @@ Entry ReadEntry(const Statement& row, SharedColumns& shared) {
     return entry;
 }
 
-// Runs the list query, appending to the entries; a relative with several link
-// rows to the profile comes once, with its first row, and keeps one set of
-// initials per row.
-void AppendEntries(const ListMaps& maps, qint64 profileId, const QString& sql,
-                   const QVariantList& values, QVector<Entry>& entries,
-                   QHash<qint64, int>& positions) {
-    const QString ownInitials = maps.initials.value(profileId);
+// Runs the list query, appending to the entries and their places. The query
+// gives the link rows of one relative one after another; the relative comes
+// once, with its first row, and keeps one set of initials per row. The rows of
+// one profile share the list of its initials.
+void AppendEntries(const QString& ownInitials, const QString& sql, const QVariantList& values,
+                   QVector<Entry>& entries, EntryPlaces& places) {
+    const QStringList own{ownInitials};
     SharedColumns shared;
     Statement rows(*App::db, sql);
     rows.Bind(values);
+    Entry* last = nullptr;
     while (rows.Step()) {
         const Statement& row = rows;
         const qint64 id = row.Integer(0);
-        const qsizetype known = positions.size();
-        int& position = positions[id];
-        if (positions.size() == known) {
-            if (entries.at(position).facts.linked)
-                entries[position].facts.profileInitials.append(ownInitials);
+        if (last && last->facts.id == id) {
+            if (last->facts.linked) last->facts.profileInitials.append(ownInitials);
             continue;
         }
-        position = int(entries.size());
+        places.Add(id, int(entries.size()));
         entries.append(ReadEntry(row, shared));
-        Facts& facts = entries.last().facts;
-        if (facts.linked) facts.profileInitials.append(ownInitials);
-        for (auto other = maps.otherProfiles.constFind(id);
-             other != maps.otherProfiles.cend() && other.key() == id; ++other)
-            facts.profileInitials.append(maps.initials.value(*other));
-        facts.hasTree = maps.trees.contains(id);
+        last = &entries.last();
+        if (last->facts.linked) last->facts.profileInitials = own;
     }
+    places.Sort();
 }
 
-QVector<Entry> ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values,
-                           qsizetype expected) {
-    QVector<Entry> entries;
-    entries.reserve(expected);
-    QHash<qint64, int> positions;
-    positions.reserve(expected);
-    AppendEntries(ReadListMaps(profileId), profileId, sql, values, entries, positions);
-    return entries;
+// The list query's entries with their links and trees, appended to the entries.
+EntryPlaces ReadEntries(qint64 profileId, const QString& sql, const QVariantList& values,
+                        QVector<Entry>& entries) {
+    const QHash<qint64, QString> initials = ReadInitials();
+    EntryPlaces places;
+    places.Reserve(entries.capacity() - entries.size());
+    AppendEntries(initials.value(profileId), sql, values, entries, places);
+    AddLinksAndTrees(profileId, initials, entries, places);
+    return places;
 }
 
 QString SourceTest(qint64 sourceCode, QVariantList& values) {
@@ -169,14 +168,24 @@ void ReadLinkRow(Facts& facts, const std::optional<RowSet>& link) {
 
 }  // namespace
 
-QVector<Entry> ReadProfileEntries(qint64 profileId, qint64 sourceCode, qsizetype expected) {
+void EntryPlaces::Sort() {
+    if (!std::is_sorted(m_byId.cbegin(), m_byId.cend())) std::sort(m_byId.begin(), m_byId.end());
+}
+
+int EntryPlaces::Find(qint64 relativeId) const {
+    const auto found = std::lower_bound(m_byId.cbegin(), m_byId.cend(),
+                                        std::pair<qint64, int>(relativeId, -1));
+    return found != m_byId.cend() && found->first == relativeId ? found->second : -1;
+}
+
+EntryPlaces ReadProfileEntries(qint64 profileId, qint64 sourceCode, QVector<Entry>& entries) {
     if (!Globals::DatabaseReady()) return {};
     QVariantList values;
     const QString sql = kListColumns + SourceTest(sourceCode, values) + kNeedsRecount +
                         " FROM RelativeToProfile p JOIN Relatives r ON r.Id = p.RelativeId "
-                        "WHERE p.ProfileId = ?";
+                        "WHERE p.ProfileId = ? ORDER BY p.RelativeId";
     values.append(profileId);
-    return ReadEntries(profileId, sql, values, expected);
+    return ReadEntries(profileId, sql, values, entries);
 }
 
 QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool profileOnly) {
@@ -196,34 +205,30 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
                         ") g JOIN Relatives r ON r.Id = g.RelativeId LEFT JOIN "
                         "RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
                         "ORDER BY g.First";
-    return ReadEntries(profileId, sql, values, 0);
+    QVector<Entry> entries;
+    ReadEntries(profileId, sql, values, entries);
+    return entries;
 }
 
-QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds) {
+EntryPlaces ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds,
+                          QVector<Entry>& entries) {
     if (!Globals::DatabaseReady() || relativeIds.isEmpty()) return {};
-    QVector<Entry> entries;
-    QHash<qint64, int> positions;
-    {
-        // The listed Ids stay this read's until every statement over them is done.
-        const std::lock_guard lock(App::db->Mutex());
-        const ListedIds listed(*App::db, relativeIds);
-        const QString among = "SELECT Id FROM temp.ListedIds";
-        // The listed Ids lead, so that a few of many relatives are looked up, not scanned for.
-        const QString sql = kListColumns + "1, " + kNeedsRecount +
-                            " FROM temp.ListedIds l CROSS JOIN Relatives r ON r.Id = l.Id LEFT "
-                            "JOIN RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ?";
-        AppendEntries(ReadListMaps(profileId, among), profileId, sql, {profileId}, entries,
-                      positions);
-    }
-    QVector<Entry> ordered;
-    ordered.reserve(entries.size());
-    for (const qint64 id : relativeIds) {
-        const auto found = positions.find(id);
-        if (found == positions.end() || *found < 0) continue;
-        ordered.append(std::move(entries[*found]));
-        *found = -1;
-    }
-    return ordered;
+    entries.reserve(entries.size() + relativeIds.size());
+    EntryPlaces places;
+    places.Reserve(relativeIds.size());
+    // The listed Ids stay this read's until every statement over them is done.
+    const std::lock_guard lock(App::db->Mutex());
+    const ListedIds listed(*App::db, relativeIds);
+    const QString among = "SELECT Id FROM temp.ListedIds";
+    // The listed Ids lead, so that a few of many relatives are looked up, not scanned for.
+    const QString sql = kListColumns + "1, " + kNeedsRecount +
+                        " FROM temp.ListedIds l CROSS JOIN Relatives r ON r.Id = l.Id LEFT "
+                        "JOIN RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = ? "
+                        "ORDER BY l.Id";
+    const QHash<qint64, QString> initials = ReadInitials();
+    AppendEntries(initials.value(profileId), sql, {profileId}, entries, places);
+    AddLinksAndTrees(profileId, initials, entries, places, among);
+    return places;
 }
 
 void RecountTotals(Facts& facts, qint64 profileId) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include <utility>
 
 #include "relatives/RelativeListRow.h"
 
@@ -16,25 +17,32 @@ namespace RelativeList {
 // The source code that stands for every source.
 constexpr qint64 kAllSources = 9999;
 
-struct Entry {
-    Facts facts;
-    // The relative holds a match key at the source asked for.
-    bool hasSource = true;
-    // The totals with the current profile are missing while segments that
-    // count for them exist.
-    bool needsRecount = false;
+// The places of the entries of a list read among the entries, by relative Id.
+class EntryPlaces {
+  public:
+    void Reserve(qsizetype size) { m_byId.reserve(size); }
+    void Add(qint64 relativeId, int place) { m_byId.append({relativeId, place}); }
+    // Orders the places by Id once every one was added, each Id once.
+    void Sort();
+    // The place of the relative's entry; -1 for none.
+    int Find(qint64 relativeId) const;
+    qsizetype Size() const { return m_byId.size(); }
+
+  private:
+    QVector<std::pair<qint64, int>> m_byId;
 };
 
-// Every link row of the profile with its relative, in no particular order;
-// room is made for the expected number of relatives first.
-QVector<Entry> ReadProfileEntries(qint64 profileId, qint64 sourceCode, qsizetype expected = 0);
+// Appends an entry for every relative linked to the profile, in the order of
+// their Ids, and gives the place of each one's entry.
+EntryPlaces ReadProfileEntries(qint64 profileId, qint64 sourceCode, QVector<Entry>& entries);
 // The relatives with a segment in the group, whose name is compared ignoring
 // case, in the order of their first segment; with profileOnly only the
 // profile's segments count. They need no link to the profile.
 QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool profileOnly);
-// The relatives of the Ids that have a Relatives row, in the order given, each
-// once; they need no link to the profile.
-QVector<Entry> ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds);
+// Appends the entries of the relatives of the Ids that have a Relatives row, in
+// the order of their Ids, and gives their places; they need no link to the profile.
+EntryPlaces ReadEntriesOf(qint64 profileId, const QVector<qint64>& relativeIds,
+                          QVector<Entry>& entries);
 // Recounts the relative's totals from its segments and reads its link row again.
 void RecountTotals(Facts& facts, qint64 profileId);
 // One relative from its Relatives row, its totals recounted first when they

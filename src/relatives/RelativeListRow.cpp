@@ -20,10 +20,12 @@ bool SameText(const QString& first, const QString& second) {
     return first.compare(second, Qt::CaseInsensitive) == 0;
 }
 
+// Initials alike but for letter case keep one order, whatever order the links were read in.
 QString ProfilesCell(QStringList initials) {
     if (initials.size() == 1) return "Profiles: " + initials.first();
-    std::stable_sort(initials.begin(), initials.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
+    std::sort(initials.begin(), initials.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
     });
     return "Profiles: " + initials.join(", ");
 }

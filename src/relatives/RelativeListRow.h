@@ -56,6 +56,16 @@ struct Facts {
     bool hasTree = false;
 };
 
+// The facts of a row as a list read gives them.
+struct Entry {
+    Facts facts;
+    // The relative holds a match key at the source asked for.
+    bool hasSource = true;
+    // The totals with the current profile are missing while segments that
+    // count for them exist.
+    bool needsRecount = false;
+};
+
 struct RowSettings {
     bool displayLongestSegment = false;
     // The extra-content switch: hinted relatives without a group show "Hint".

@@ -13,13 +13,8 @@ int Order(double first, double second) { return first < second ? -1 : (first > s
 }  // namespace
 
 void RowStore::Reset(const RowSettings& settings) {
-    m_facts.clear();
+    m_entries.clear();
     m_settings = settings;
-}
-
-int RowStore::Add(Facts&& facts) {
-    m_facts.append(std::move(facts));
-    return int(m_facts.size()) - 1;
 }
 
 QStringList RowStore::Cells(int key) const {
@@ -27,12 +22,16 @@ QStringList RowStore::Cells(int key) const {
     return BuildRow(At(key), m_settings).cells;
 }
 
+RowStore::SortValues RowStore::SortValuesOf(int key) const {
+    return {ShownCM(At(key), m_settings), ShownSegments(At(key))};
+}
+
 // The cells hold the cM to one decimal, which sort by value: two numbers
 // apart by more than the rounding sort as the numbers do; closer ones are
 // rounded as the cells show them.
-int RowStore::CompareSharedCM(int key1, int key2) const {
-    const double cm1 = ShownCM(At(key1), m_settings);
-    const double cm2 = ShownCM(At(key2), m_settings);
+int RowStore::CompareSharedCM(const SortValues& first, const SortValues& second) {
+    const double cm1 = first.cm;
+    const double cm2 = second.cm;
     if (cm1 != cm2) {
         if (std::isfinite(cm1) && std::isfinite(cm2) && std::abs(cm1 - cm2) >= 0.2)
             return Order(cm1, cm2);
@@ -40,11 +39,11 @@ int RowStore::CompareSharedCM(int key1, int key2) const {
             Globals::ListboxSort(QString::number(cm1, 'f', 1), QString::number(cm2, 'f', 1));
         if (order != 0) return order;
     }
-    return CompareSegments(key1, key2);
+    return CompareSegments(first, second);
 }
 
-int RowStore::CompareSegments(int key1, int key2) const {
-    return Order(double(ShownSegments(At(key1))), double(ShownSegments(At(key2))));
+int RowStore::CompareSegments(const SortValues& first, const SortValues& second) {
+    return Order(double(first.segments), double(second.segments));
 }
 
 }  // namespace RelativeList

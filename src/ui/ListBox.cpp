@@ -305,13 +305,17 @@ void ListBox::SetSortedColumn(int column, Qt::SortOrder order) {
 
 void ListBox::Sort() {
     if (m_sortColumn < 0) return;
-    if (!CompareRows) {
-        m_model.Sort(m_sortColumn, m_sortOrder, CompareCells);
+    const int column = m_sortColumn;
+    const RowOrder rowOrder = SortOrderFor ? SortOrderFor(column) : RowOrder();
+    if (!CompareRows && !rowOrder) {
+        m_model.Sort(column, m_sortOrder, CompareCells);
         return;
     }
-    const int column = m_sortColumn;
-    m_model.Sort(m_sortOrder, [this, column](int first, int second) {
-        if (const std::optional<int> order = CompareRows(first, second, column)) return *order;
+    m_model.Sort(m_sortOrder, [&](int first, int second) {
+        if (rowOrder)
+            if (const std::optional<int> order = rowOrder(first, second)) return *order;
+        if (CompareRows)
+            if (const std::optional<int> order = CompareRows(first, second, column)) return *order;
         return CompareCells(m_model.Cell(first, column), m_model.Cell(second, column));
     });
 }

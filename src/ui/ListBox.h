@@ -50,6 +50,11 @@ public:
     // A page's own order of two rows on a column, -1, 0 or 1; nullopt leaves
     // the two to the cell comparer.
     std::function<std::optional<int>(int row1, int row2, int column)> CompareRows;
+    // A page's order of the rows on a column for one sort, made as the sort
+    // starts so that it reads each row's values once; the rows it leaves
+    // (nullopt) go to CompareRows. None for a column it does not sort.
+    using RowOrder = std::function<std::optional<int>(int row1, int row2)>;
+    std::function<RowOrder(int column)> SortOrderFor;
     // A left click on a cell; true when the page handled it, and the list then
     // neither selects nor ticks anything for that click.
     std::function<bool(int row, int column)> CellClick;

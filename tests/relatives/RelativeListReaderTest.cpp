@@ -61,6 +61,24 @@ class RelativeListReaderTest : public RecordFixture {
                         {"End_Point", 2.0},
                         {"cMs", cm}});
     }
+    static QVector<qint64> IdsOf(const QVector<Entry>& entries) {
+        QVector<qint64> found;
+        for (const Entry& entry : entries) found.append(entry.facts.id);
+        return found;
+    }
+    static QVector<Entry> ProfileEntries(qint64 sourceCode) {
+        QVector<Entry> entries;
+        ReadProfileEntries(1, sourceCode, entries);
+        return entries;
+    }
+    static QVector<Entry> EntriesOf(const QVector<qint64>& ids) {
+        QVector<Entry> entries;
+        const EntryPlaces places = ReadEntriesOf(1, ids, entries);
+        EXPECT_EQ(places.Size(), entries.size());
+        for (int place = 0; place < entries.size(); ++place)
+            EXPECT_EQ(places.Find(entries.at(place).facts.id), place);
+        return entries;
+    }
     static Facts Single(qint64 id) {
         const std::optional<RowSet> relative = Globals::ToRelative(id);
         return ReadFacts(*relative, 1);
@@ -91,21 +109,24 @@ class RelativeListReaderTest : public RecordFixture {
 };
 
 TEST_F(RelativeListReaderTest, TheListQueryGivesWhatEachRelativesOwnRowsGive) {
-    QVector<Entry> entries = ReadProfileEntries(1, kAllSources);
+    QVector<Entry> entries(1);
+    const EntryPlaces places = ReadProfileEntries(1, kAllSources, entries);
+    entries.removeFirst();
+    EXPECT_EQ(places.Size(), entries.size());
+    EXPECT_EQ(places.Find(6), -1);
     QVector<qint64> ids;
     for (Entry& entry : entries) {
+        EXPECT_EQ(places.Find(entry.facts.id), ids.size() + 1) << "after the entry there before";
         ids.append(entry.facts.id);
         SCOPED_TRACE(entry.facts.id);
         if (entry.needsRecount) RecountTotals(entry.facts, 1);
         ExpectSameFacts(entry.facts, Single(entry.facts.id));
     }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, QVector<qint64>({1, 2, 3, 4, 5})) << "relative 6 is not linked to profile 1";
+    EXPECT_EQ(ids, QVector<qint64>({1, 2, 3, 4, 5})) << "by Id; relative 6 is not linked to profile 1";
 }
 
 TEST_F(RelativeListReaderTest, OnlyMissingTotalsWithCountingSegmentsAreRecounted) {
-    QVector<Entry> entries = ReadProfileEntries(1, kAllSources);
-    for (Entry& entry : entries) {
+    for (Entry& entry : ProfileEntries(kAllSources)) {
         EXPECT_EQ(entry.needsRecount, entry.facts.id == 3) << entry.facts.id;
         if (entry.facts.id != 3) continue;
         RecountTotals(entry.facts, 1);
@@ -116,12 +137,12 @@ TEST_F(RelativeListReaderTest, OnlyMissingTotalsWithCountingSegmentsAreRecounted
 }
 
 TEST_F(RelativeListReaderTest, ASourceCodeMarksTheRelativesWithAKeyThere) {
-    for (const Entry& entry : ReadProfileEntries(1, 3))
+    for (const Entry& entry : ProfileEntries(3))
         EXPECT_EQ(entry.hasSource, entry.facts.id == 1) << entry.facts.id;
 }
 
 TEST_F(RelativeListReaderTest, InitialsComeFromEveryLinkAndTheTreeFromItsFirstPerson) {
-    for (const Entry& entry : ReadProfileEntries(1, kAllSources)) {
+    for (const Entry& entry : ProfileEntries(kAllSources)) {
         if (entry.facts.id == 1) {
             QStringList initials = entry.facts.profileInitials;
             initials.sort();
@@ -134,20 +155,45 @@ TEST_F(RelativeListReaderTest, InitialsComeFromEveryLinkAndTheTreeFromItsFirstPe
     }
 }
 
+// The second link row of relative 1 with profile 1 comes last of all rows.
+TEST_F(RelativeListReaderTest, EveryReadGivesARelativeLinkedTwiceOnceWithInitialsPerLink) {
+    Link(1, 1, 20, "P", "");
+    Add("Matches", {{"RelativeId", 5}, {"ProfileId", 1}, {"Chr", 1}, {"Grp", "G"}});
+    Add("Matches", {{"RelativeId", 1}, {"ProfileId", 1}, {"Chr", 2}, {"Grp", "G"}});
+    const auto initialsOf1 = [](const QVector<Entry>& entries) {
+        for (const Entry& entry : entries) {
+            if (entry.facts.id != 1) continue;
+            QStringList initials = entry.facts.profileInitials;
+            initials.sort();
+            return initials;
+        }
+        return QStringList();
+    };
+    const struct {
+        const char* read;
+        QVector<Entry> entries;
+        QVector<qint64> ids;
+    } cases[] = {
+        {"profile", ProfileEntries(kAllSources), {1, 2, 3, 4, 5}},
+        {"Ids", EntriesOf({5, 1, 6, 1, 9}), {1, 5, 6}},
+        {"group", ReadGroupEntries(1, "g", false), {5, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IdsOf(c.entries), c.ids) << c.read;
+        EXPECT_EQ(initialsOf1(c.entries), QStringList({"PA", "PA", "qb"})) << c.read;
+        EXPECT_EQ(c.entries.at(c.ids.indexOf(1)).facts.sharedCM, 150) << c.read << ": the first link";
+    }
+}
+
 TEST_F(RelativeListReaderTest, AGroupIsFoundIgnoringCaseAlsoForNonAsciiLetters) {
     Add("Matches", {{"RelativeId", 6}, {"ProfileId", 2}, {"Chr", 1}, {"Grp", "Öberg-Smith"}});
     Add("Matches", {{"RelativeId", 2}, {"ProfileId", 1}, {"Chr", 2}, {"Grp", "öBERG-smith"}});
     Add("Matches", {{"RelativeId", 6}, {"ProfileId", 2}, {"Chr", 3}, {"Grp", "öberg-smith"}});
     Add("Matches", {{"RelativeId", 4}, {"ProfileId", 1}, {"Chr", 4}, {"Grp", "Oberg-Smith"}});
-    const auto ids = [](const QVector<Entry>& entries) {
-        QVector<qint64> found;
-        for (const Entry& entry : entries) found.append(entry.facts.id);
-        return found;
-    };
     const QVector<Entry> all = ReadGroupEntries(1, "ÖBERG-SMITH", false);
-    EXPECT_EQ(ids(all), QVector<qint64>({6, 2})) << "each once, by its first segment";
+    EXPECT_EQ(IdsOf(all), QVector<qint64>({6, 2})) << "each once, by its first segment";
     EXPECT_FALSE(all.at(0).facts.linked) << "relative 6 has no link to profile 1";
-    EXPECT_EQ(ids(ReadGroupEntries(1, "öberg-smith", true)), QVector<qint64>({2}));
+    EXPECT_EQ(IdsOf(ReadGroupEntries(1, "öberg-smith", true)), QVector<qint64>({2}));
     EXPECT_TRUE(ReadGroupEntries(1, "Nobody", false).isEmpty());
 }
 

@@ -32,13 +32,13 @@ void Fill(RowStore& store) {
                              -0.04, 0.04,  0,          1e6,        1234.56, 20.06};
     qint64 segments = 0;
     for (const double cm : values) {
-        store.Add(Linked(cm, segments % 3, cm / 2));
+        store.Entries().append({Linked(cm, segments % 3, cm / 2)});
         ++segments;
     }
     Facts unlinked;
     unlinked.sharedCM = 500;
     unlinked.segments = 9;
-    store.Add(std::move(unlinked));
+    store.Entries().append({unlinked});
 }
 
 TEST(RelativeListRowStoreTest, CellsAreTheRowsBuiltWithTheSettingsOfTheLoad) {
@@ -63,12 +63,14 @@ TEST(RelativeListRowStoreTest, ComparingTheFactsOrdersAsTheCellsTextsSort) {
             const QStringList one = store.Cells(first);
             for (int second = 0; second < store.Size(); ++second) {
                 const QStringList other = store.Cells(second);
-                EXPECT_EQ(store.CompareSharedCM(first, second),
+                const RowStore::SortValues a = store.SortValuesOf(first);
+                const RowStore::SortValues b = store.SortValuesOf(second);
+                EXPECT_EQ(RowStore::CompareSharedCM(a, b),
                           CompareSharedCM(one.at(kSharedCM), one.at(kSegments), other.at(kSharedCM),
                                           other.at(kSegments)))
                     << one.at(kSharedCM).toStdString() << " " << other.at(kSharedCM).toStdString()
                     << " longest " << longest;
-                EXPECT_EQ(store.CompareSegments(first, second),
+                EXPECT_EQ(RowStore::CompareSegments(a, b),
                           Globals::ListboxSort(one.at(kSegments), other.at(kSegments)));
             }
         }

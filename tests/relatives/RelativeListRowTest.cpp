@@ -81,6 +81,12 @@ TEST(RelativeListRowTest, ColumnsFollowTheFactsAndSettings) {
         {"no tree", [](Facts& f, RowSettings&) { f.hasTree = false; }, kHasTree, "False"},
         {"no profiles", [](Facts& f, RowSettings&) { f.profileInitials.clear(); }, kProfiles,
          "Profiles: "},
+        {"initials alike but for case, one order",
+         [](Facts& f, RowSettings&) { f.profileInitials = {"pa", "PA", "B"}; }, kProfiles,
+         "Profiles: B, PA, pa"},
+        {"initials alike but for case, the other order",
+         [](Facts& f, RowSettings&) { f.profileInitials = {"PA", "B", "pa"}; }, kProfiles,
+         "Profiles: B, PA, pa"},
         {"mutual position",
          [](Facts&, RowSettings& s) {
              s.mutualIds = {7, 42};

@@ -90,6 +90,32 @@ TEST(ListBoxTest, AnInconsistentComparerStillSortsEveryRowOnce) {
     EXPECT_EQ(tags.size(), 2000u);
 }
 
+// Rows 0-2 carry the sort's own order (descending numbers); the others fall to
+// CompareRows (odd rows first) and then to their cells.
+TEST(ListBoxTest, ASortsOwnOrderComesFirstThenCompareRowsThenTheCells) {
+    ListBox list;
+    for (const char* text : {"b", "a", "c", "e", "d", "g", "f"}) list.AddRow({text});
+    int made = 0;
+    list.SortOrderFor = [&made](int column) -> ListBox::RowOrder {
+        ++made;
+        if (column != 0) return {};
+        return [](int row1, int row2) -> std::optional<int> {
+            if (row1 > 2 || row2 > 2) return row1 <= 2 ? -1 : (row2 <= 2 ? 1 : std::optional<int>());
+            return row2 - row1;
+        };
+    };
+    list.CompareRows = [](int row1, int row2, int) -> std::optional<int> {
+        if (row1 % 2 == row2 % 2) return std::nullopt;
+        return row1 % 2 ? -1 : 1;
+    };
+    list.SetSortedColumn(0);
+    list.Sort();
+    QStringList texts;
+    for (int row = 0; row < list.RowCount(); ++row) texts.append(list.Cell(row, 0));
+    EXPECT_EQ(texts, QStringList({"c", "a", "b", "e", "g", "d", "f"}));
+    EXPECT_EQ(made, 1) << "made once per sort";
+}
+
 TEST(ListBoxTest, RowsArePaintedThroughTheRowPainterInAlternatingColours) {
     ListBox list;
     list.SetColumnCount(2);

@@ -41,6 +41,7 @@ void RelativeListContainer::ConnectControls() {
     list->CompareRows = [this](int row1, int row2, int column) {
         return RelativeListBox_CompareRows(row1, row2, column);
     };
+    list->SortOrderFor = [this](int column) { return RelativeListBox_SortOrder(column); };
     list->CellClick = [this](int row, int column) {
         return RelativeListBox_CellClick(row, column);
     };
@@ -173,25 +174,27 @@ void RelativeListContainer::LoadRelatives() {
 }
 
 // The cached relatives in their order, through the source and status popups.
-// A relative linked twice to the profile is listed once per link row, each
-// row with its own entry. A cached relative that the list query does not give
-// (its link to the profile has gone since) is read on its own.
+// A relative linked twice to the profile is listed with its first link row,
+// and read on its own where the cache names it again. A cached relative that
+// the list query does not give (its link to the profile has gone since) is
+// read on its own.
 void RelativeListContainer::AddProfileRows(qint64 profileId, qint64 sourceCode) {
-    QVector<Entry> entries = ReadProfileEntries(profileId, sourceCode, ProfileRelatives.size());
-    QHash<qint64, QList<Entry*>> byId;
-    byId.reserve(entries.size());
-    for (Entry& entry : entries) byId[entry.facts.id].append(&entry);
+    QVector<Entry>& entries = m_listed.Entries();
+    entries.reserve(ProfileRelatives.size());
+    const EntryPlaces places = ReadProfileEntries(profileId, sourceCode, entries);
+    QVector<bool> taken(entries.size());
     const int statusRow = btnStatusSelect->currentIndex();
     auto passesStatus = [statusRow](qint64 status) {
         return statusRow <= 0 || status == statusRow - 1;
     };
-    QVector<Entry*> listed;
+    QVector<int> listed;
     listed.reserve(ProfileRelatives.size());
     for (const qint64 id : ProfileRelatives) {
-        const auto unlisted = byId.find(id);
-        if (unlisted != byId.end() && !unlisted->isEmpty()) {
-            Entry* entry = unlisted->takeFirst();
-            if (entry->hasSource && passesStatus(entry->facts.status)) listed.append(entry);
+        const int key = places.Find(id);
+        if (key >= 0 && !taken.at(key)) {
+            taken[key] = true;
+            const Entry& entry = entries.at(key);
+            if (entry.hasSource && passesStatus(entry.facts.status)) listed.append(key);
             continue;
         }
         if (sourceCode != kAllSources && !Globals::IsSource(id, sourceCode)) continue;
@@ -207,30 +210,37 @@ void RelativeListContainer::ShowRelatives(const QVector<qint64>& relativeIds) {
     ClearRows();
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return;
-    QVector<Entry> entries = ReadEntriesOf(*profileId, relativeIds);
-    QVector<Entry*> listed;
-    listed.reserve(entries.size());
-    for (Entry& entry : entries) listed.append(&entry);
-    AddEntryRows(listed, *profileId);
+    QVector<Entry>& entries = m_listed.Entries();
+    const EntryPlaces places = ReadEntriesOf(*profileId, relativeIds, entries);
+    QVector<int> keys;
+    keys.reserve(entries.size());
+    QVector<bool> taken(entries.size());
+    for (const qint64 id : relativeIds) {
+        const int key = places.Find(id);
+        if (key < 0 || taken.at(key)) continue;
+        taken[key] = true;
+        keys.append(key);
+    }
+    AddEntryRows(keys, *profileId);
 }
 
-void RelativeListContainer::AddEntryRows(QVector<Entry*> entries, qint64 profileId) {
+void RelativeListContainer::AddEntryRows(const QVector<int>& keys, qint64 profileId) {
     const QString side = SideFilter();
     QVector<qint64> hinted;
-    QVector<Facts*> shown;
-    shown.reserve(entries.size());
-    for (Entry* entry : entries) {
-        if (entry->needsRecount) {
-            RecountTotals(entry->facts, profileId);
-            entry->needsRecount = false;
+    QVector<int> shown;
+    shown.reserve(keys.size());
+    for (const int key : keys) {
+        Entry& entry = m_listed.Entries()[key];
+        if (entry.needsRecount) {
+            RecountTotals(entry.facts, profileId);
+            entry.needsRecount = false;
         }
-        if (!PassesSideFilter(entry->facts, side)) continue;
-        if (GetsHintGroup(entry->facts, App::Delta)) hinted.append(entry->facts.id);
-        shown.append(&entry->facts);
+        if (!PassesSideFilter(entry.facts, side)) continue;
+        if (GetsHintGroup(entry.facts, App::Delta)) hinted.append(entry.facts.id);
+        shown.append(key);
     }
     StoreHintGroups(hinted);
-    m_listed.Reserve(shown.size());
-    for (Facts* facts : shown) AppendListedRow(std::move(*facts));
+    for (const int key : shown) AppendListedRow(key);
 }
 
 void RelativeListContainer::AddRelativeListRow(const RowSet& relative) {
@@ -253,11 +263,12 @@ void RelativeListContainer::AppendRow(const Facts& facts,
     RelativeListBox->SetRowTag(row, facts.id);
 }
 
-void RelativeListContainer::AppendListedRow(Facts&& facts) {
+void RelativeListContainer::AppendListedRow(int key) {
+    const Facts& facts = m_listed.At(key);
     bool noteIsSpecific = false;
     const QString note = ShownNote(facts, noteIsSpecific);
     const qint64 id = facts.id;
-    const int row = RelativeListBox->Model().AddKeyedRow(m_listed.Add(std::move(facts)));
+    const int row = RelativeListBox->Model().AddKeyedRow(key);
     if (noteIsSpecific) RelativeListBox->SetCellCheck(row, kSpecificNote, true);
     if (note.contains('\n') || note.contains('\r'))
         RelativeListBox->SetCellEditText(row, kMRCANote, note);
@@ -297,18 +308,33 @@ std::optional<int> RelativeListContainer::RelativeListBox_CompareRows(int row1, 
                                                                       int column) {
     const ListBox* list = RelativeListBox;
     if (row1 < 0 || row2 < 0 || row1 >= list->RowCount() || row2 >= list->RowCount()) return {};
-    const qint64 key1 = RelativeListBox->Model().RowKey(row1);
-    const qint64 key2 = RelativeListBox->Model().RowKey(row2);
-    if (key1 >= 0 && key2 >= 0 && column == kSharedCM)
-        return m_listed.CompareSharedCM(int(key1), int(key2));
-    if (key1 >= 0 && key2 >= 0 && column == kSegments)
-        return m_listed.CompareSegments(int(key1), int(key2));
     if (column == kSharedCM)
         return CompareSharedCM(list->Cell(row1, kSharedCM), list->Cell(row1, kSegments),
                                list->Cell(row2, kSharedCM), list->Cell(row2, kSegments));
     if (column == kSegments)
         return Globals::ListboxSort(list->Cell(row1, kSegments), list->Cell(row2, kSegments));
     return {};
+}
+
+std::function<std::optional<int>(int row1, int row2)> RelativeListContainer::RelativeListBox_SortOrder(
+    int column) const {
+    if (column != kSharedCM && column != kSegments) return {};
+    // Rows made from the store's facts sort by their values, read once here;
+    // the others by their cells.
+    const ListBoxModel& model = RelativeListBox->Model();
+    QVector<std::optional<RowStore::SortValues>> values(model.RowCount());
+    for (int row = 0; row < model.RowCount(); ++row) {
+        const qint64 key = model.RowKey(row);
+        if (key >= 0) values[row] = m_listed.SortValuesOf(int(key));
+    }
+    const bool byCM = column == kSharedCM;
+    return [values, byCM](int row1, int row2) -> std::optional<int> {
+        const std::optional<RowStore::SortValues>& first = values.at(row1);
+        const std::optional<RowStore::SortValues>& second = values.at(row2);
+        if (!first || !second) return std::nullopt;
+        return byCM ? RowStore::CompareSharedCM(*first, *second)
+                    : RowStore::CompareSegments(*first, *second);
+    };
 }
 
 void RelativeListContainer::RelativeListBox_DoubleClick() {

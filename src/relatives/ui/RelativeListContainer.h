@@ -5,6 +5,7 @@
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 #include "relatives/RelativeListReader.h"
@@ -55,7 +56,9 @@ class RelativeListContainer : public PageContainer {
     void RelativeListBox_Open();
     void RelativeListBox_DoubleClick();
     bool RelativeListBox_CellBackgroundPaint(QPainter& painter, const QRect& area, int row);
+    // The order of rows by their cells; rows made from the store sort by RelativeListBox_SortOrder.
     std::optional<int> RelativeListBox_CompareRows(int row1, int row2, int column);
+    std::function<std::optional<int>(int row1, int row2)> RelativeListBox_SortOrder(int column) const;
     bool RelativeListBox_CellClick(int row, int column);
     void RelativeListBox_CellAction(int row, int column);
     void SourceList_Change();
@@ -149,11 +152,11 @@ class RelativeListContainer : public PageContainer {
     void ConnectControls();
     void AddProfileRows(qint64 profileId, qint64 sourceCode);
     void ListGroup(qint64 profileId, const QString& groupName);
-    // Appends the rows of the entries that pass the side popup, in order.
-    void AddEntryRows(QVector<RelativeList::Entry*> entries, qint64 profileId);
+    // Appends the rows of the stored entries of the keys that pass the side popup, in order.
+    void AddEntryRows(const QVector<int>& keys, qint64 profileId);
     void AppendRow(const RelativeList::Facts& facts, const RelativeList::RowSettings& settings);
-    // Appends a row whose cells are made from the facts when first shown.
-    void AppendListedRow(RelativeList::Facts&& facts);
+    // Appends the row of the stored entry, its cells made from the facts when first shown.
+    void AppendListedRow(int key);
     // Empties the list and the facts of its rows.
     void ClearRows();
     RelativeList::RowSettings RowSettings() const;

@@ -1,6 +1,7 @@
 // The status, side and family-group popups of the relative list.
 
 #include <QSignalBlocker>
+#include <numeric>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -60,10 +61,10 @@ void RelativeListContainer::btnSelectGroup_Change() {
 void RelativeListContainer::ListGroup(qint64 profileId, const QString& groupName) {
     QVector<Entry> entries =
         ReadGroupEntries(profileId, groupName, App::Options.ProfileSpecificSearchResults);
-    QVector<Entry*> listed;
-    listed.reserve(entries.size());
-    for (Entry& entry : entries) listed.append(&entry);
     ClearRows();
-    AddEntryRows(listed, profileId);
+    QVector<int> keys(entries.size());
+    std::iota(keys.begin(), keys.end(), 0);
+    m_listed.Entries() = std::move(entries);
+    AddEntryRows(keys, profileId);
     RelativeListBox->Sort();
 }

@@ -152,6 +152,15 @@ TEST_F(RelativeListTest, ARelativeLinkedTwiceToTheProfileHasTwoFullRows) {
     EXPECT_EQ(list->RelativeListBox->RowTag(1).toLongLong(), 6);
 }
 
+TEST_F(RelativeListTest, ChosenRelativesAreListedInTheirOrderEachOnce) {
+    list->ShowRelatives({5, 7, 99, 1, 5, 2});
+    EXPECT_EQ(Names(), QStringList({"Eve", "Gus", "Ann", "Bob"})) << "99 is no relative";
+    EXPECT_EQ(list->RelativeListBox->RowTag(1).toLongLong(), 7);
+    EXPECT_EQ(list->RelativeListBox->Cell(1, kSharedCM), "0.0") << "Gus has no link to Pat";
+    list->ShowRelatives({2});
+    EXPECT_EQ(Names(), QStringList({"Bob"}));
+}
+
 TEST_F(RelativeListTest, PopupChangesReloadOnlyWhenTheirRowChanges) {
     ChooseSource("All Sources");
     EXPECT_TRUE(list->btnStatusSelect->isVisibleTo(list));
