@@ -299,10 +299,4 @@ void AppendEvent(QString& summary, Globals::eEventType kind, const QString& firs
     summary += kLineBreak;
 }
 
-QString AddEvent(Globals::eEventType kind, const QString& first, const QString& second) {
-    QString line;
-    AppendEvent(line, kind, first, second);
-    return line;
-}
-
 }  // namespace StagedSummaries

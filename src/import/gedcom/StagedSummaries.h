@@ -23,9 +23,7 @@ void UpdateEventSummary(Database& staging, qint64 profileId);
 // or below are not written but given by Id (for rows about to be taken away).
 QHash<qint64, QString> UpdateEventSummary(Database& staging, qint64 profileId,
                                           std::optional<qint64> handOverUpTo);
-// One line of a summary with its line break; empty when both texts are blank.
-QString AddEvent(Globals::eEventType kind, const QString& first, const QString& second);
-// The same line added to the summary.
+// Adds one line of a summary with its line break; nothing when both texts are blank.
 void AppendEvent(QString& summary, Globals::eEventType kind, const QString& first,
                  const QString& second);
 

@@ -131,7 +131,7 @@ TEST_F(StagedSummariesTest, OnlyMarkedCouplesGetTheirMarriage) {
     EXPECT_EQ(Staged(3, "Marriage_Location"), "Lea");
 }
 
-TEST_F(StagedSummariesTest, AddEventWritesOneLabelledLine) {
+TEST_F(StagedSummariesTest, AppendEventAddsOneLabelledLine) {
     struct Case {
         eEventType kind;
         const char* first;
@@ -148,8 +148,11 @@ TEST_F(StagedSummariesTest, AddEventWritesOneLabelledLine) {
         {eEventType::Birth, " ", "\t", ""},
         {eEventType::NoFact, "1851", "Lea", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(StagedSummaries::AddEvent(c.kind, c.first, c.second), c.line) << c.line;
+    for (const Case& c : cases) {
+        QString summary = "Ann Pike\n";
+        StagedSummaries::AppendEvent(summary, c.kind, c.first, c.second);
+        EXPECT_EQ(summary, QString("Ann Pike\n") + c.line) << c.line;
+    }
 }
 
 }  // namespace
