@@ -8,6 +8,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
+#include "RelativeMergeBare.h"
 #include "db/Transaction.h"
 #include "maintenance/AutoMergeRoutine.h"
 #include "maintenance/FieldCleanupRoutines.h"
@@ -158,13 +159,16 @@ void BM_DeleteWithoutSegments(benchmark::State& state) {
     }
 }
 
-// Pairs of relatives sharing an address, each pair one segment apiece that overlaps.
+// Pairs of relatives sharing an address, each pair one segment apiece that
+// overlaps; their old link columns converted, as an import and the opening of
+// a database leave them.
 void SeedPairs() {
     Transaction seed(*App::db);
     const QString first = QString::number(2 * kRelatives);
     App::db->Execute(kNumberSeries.arg(2 * kPairs) +
-                     "INSERT INTO Relatives (Id, Relative_Name, Contact_Email) SELECT " + first +
-                     " + i, 'Pair ' || ((i + 1) / 2), 'pair' || ((i + 1) / 2) || '@x' FROM n");
+                     "INSERT INTO Relatives (Id, Relative_Name, Contact_Email, ConvertedLinks) "
+                     "SELECT " + first +
+                     " + i, 'Pair ' || ((i + 1) / 2), 'pair' || ((i + 1) / 2) || '@x', 1 FROM n");
     App::db->Execute(kNumberSeries.arg(2 * kPairs) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Chr, "
                      "Start_Point, End_Point, cMs) SELECT 1, " + first +
@@ -185,23 +189,13 @@ void BM_AutoMerge(benchmark::State& state) {
         clear.Commit();
         SeedPairs();
     };
-    // The bare copy per pair: read both rows of each table, rewrite each once, in
-    // one transaction per pair.
+    // The e-mail read, then the merge benchmark's bare work per pair, one
+    // transaction each.
     const auto bare = [] {
         BareSeconds({"SELECT Id, Contact_Email FROM Relatives WHERE length(Contact_Email) > 0"});
-        Statement rows(*App::db, "SELECT * FROM Relatives WHERE Id IN (?, ?)");
         for (int pair = 0; pair < kPairs; ++pair) {
             const qint64 from = 2 * kRelatives + 2 * pair + 1;
-            Transaction transaction(*App::db);
-            for (const char* table : {"RelativeToProfile", "MatchKeys", "Matches", "Ahnentafel",
-                                      "RelativeLinks", "RelativeNotes"})
-                App::db->Execute(QString("UPDATE %1 SET RelativeId = ? WHERE RelativeId = ?")
-                                     .arg(table),
-                                 {from + 1, from});
-            App::db->Execute("UPDATE Relatives SET Contact_Email = Contact_Email WHERE Id = ?",
-                             {from + 1});
-            App::db->Execute("DELETE FROM Relatives WHERE Id = ?", {from});
-            transaction.Commit();
+            BareMerge(from, from + 1);
         }
     };
     for (auto _ : state) {
