@@ -160,8 +160,8 @@ void BM_DeleteWithoutSegments(benchmark::State& state) {
 }
 
 // Pairs of relatives sharing an address, each pair one segment apiece that
-// overlaps; their old link columns converted, as an import and the opening of
-// a database leave them.
+// overlaps; as an import and the opening of a database leave them, each has
+// its row with the profile and its old link columns converted.
 void SeedPairs() {
     Transaction seed(*App::db);
     const QString first = QString::number(2 * kRelatives);
@@ -173,6 +173,10 @@ void SeedPairs() {
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Chr, "
                      "Start_Point, End_Point, cMs) SELECT 1, " + first +
                      " + i, 'Pair', 3, 10 + i % 2, 20 + i % 2, 9 FROM n");
+    App::db->Execute(kNumberSeries.arg(2 * kPairs) +
+                     "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
+                     "Largest_Segment, Relationship) SELECT 1, " + first +
+                     " + i, 1, 9, 9, '' FROM n");
     seed.Commit();
 }
 
