@@ -9,6 +9,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
+#include "RelativeMergeBare.h"
 #include "StatementRecorder.h"
 #include "db/Transaction.h"
 #include "relatives/RelativeMerge.h"
@@ -136,41 +137,6 @@ void Merge() {
                          {"Contact_Name", "Surname_List", "Research_Notes"});
 }
 
-// Reads the rows of both relatives and writes each back as it is.
-void RewriteRows(const QString& table, const QString& where, const QString& columns) {
-    QStringList assignments;
-    for (const QString& column : columns.split(", ")) assignments.append(column + " = ?");
-    Statement write(*App::db,
-                    "UPDATE " + table + " SET " + assignments.join(", ") + " WHERE Id = ?");
-    RowSet rows = App::db->Query("SELECT " + columns + ", Id FROM " + table + " WHERE " + where,
-                                 {kTo, kFrom});
-    const int count = rows.ColumnCount();
-    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-        QVariantList values;
-        for (int column = 0; column < count; ++column) values.append(rows.Value(column));
-        write.Bind(values);
-        write.Step();
-        write.Reset();
-    }
-}
-
-void BareMerge() {
-    Transaction bare(*App::db);
-    RewriteRows("Relatives", "Id IN (?, ?)",
-                "Relative_Name, Contact_Email, Surname_List, Status, Status_Date, Data_Source");
-    RewriteRows("RelativeNotes", "RelativeId IN (?, ?)", "RelativeId, Research_Notes");
-    RewriteRows("RelativeToProfile", "RelativeId IN (?, ?)",
-                "RelativeId, DNA_Shared, Segments, Largest_Segment, Relationship");
-    RewriteRows("Matches", "RelativeId IN (?, ?)",
-                "RelativeId, Start_Point, End_Point, cMs, SNPs, Match_Source");
-    RewriteRows("MatchKeys", "RelativeId IN (?, ?)", "RelativeId, isPrimaryKey");
-    RewriteRows("Triangulations", "RelativeId1 IN (?1, ?2) OR RelativeId2 IN (?1, ?2)",
-                "RelativeId1, RelativeId2");
-    RewriteRows("Ahnentafel", "RelativeId IN (?, ?)", "RelativeId");
-    RewriteRows("RelativeLinks", "RelativeId IN (?, ?)", "RelativeId, The_URL");
-    bare.Commit();
-}
-
 void BM_MergeRelatives(benchmark::State& state) {
     Seeded seeded;
     qsizetype statements = 0;
@@ -185,7 +151,7 @@ void BM_MergeRelatives(benchmark::State& state) {
                          .Integer("count(*)");
     });
     for (auto _ : state) {
-        const Timing timing = Measure([] { Undone(BareMerge); }, [] { Undone(Merge); }, 5);
+        const Timing timing = Measure([] { Undone([] { BareMerge(kFrom, kTo); }); }, [] { Undone(Merge); }, 5);
         state.SetIterationTime(timing.seconds);
         state.counters["merge ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;

@@ -9,6 +9,7 @@
 #include "BareRelativeDelete.h"
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
+#include "RelativeMergeBare.h"
 #include "db/Transaction.h"
 #include "maintenance/AutoMergeRoutine.h"
 #include "maintenance/FieldCleanupRoutines.h"
@@ -159,17 +160,24 @@ void BM_DeleteWithoutSegments(benchmark::State& state) {
     }
 }
 
-// Pairs of relatives sharing an address, each pair one segment apiece that overlaps.
+// Pairs of relatives sharing an address, each pair one segment apiece that
+// overlaps; as an import and the opening of a database leave them, each has
+// its row with the profile and its old link columns converted.
 void SeedPairs() {
     Transaction seed(*App::db);
     const QString first = QString::number(2 * kRelatives);
     App::db->Execute(kNumberSeries.arg(2 * kPairs) +
-                     "INSERT INTO Relatives (Id, Relative_Name, Contact_Email) SELECT " + first +
-                     " + i, 'Pair ' || ((i + 1) / 2), 'pair' || ((i + 1) / 2) || '@x' FROM n");
+                     "INSERT INTO Relatives (Id, Relative_Name, Contact_Email, ConvertedLinks) "
+                     "SELECT " + first +
+                     " + i, 'Pair ' || ((i + 1) / 2), 'pair' || ((i + 1) / 2) || '@x', 1 FROM n");
     App::db->Execute(kNumberSeries.arg(2 * kPairs) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Chr, "
                      "Start_Point, End_Point, cMs) SELECT 1, " + first +
                      " + i, 'Pair', 3, 10 + i % 2, 20 + i % 2, 9 FROM n");
+    App::db->Execute(kNumberSeries.arg(2 * kPairs) +
+                     "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
+                     "Largest_Segment, Relationship) SELECT 1, " + first +
+                     " + i, 1, 9, 9, '' FROM n");
     seed.Commit();
 }
 
@@ -186,23 +194,13 @@ void BM_AutoMerge(benchmark::State& state) {
         clear.Commit();
         SeedPairs();
     };
-    // The bare copy per pair: read both rows of each table, rewrite each once, in
-    // one transaction per pair.
+    // The e-mail read, then the merge benchmark's bare work per pair, one
+    // transaction each.
     const auto bare = [] {
         BareSeconds({"SELECT Id, Contact_Email FROM Relatives WHERE length(Contact_Email) > 0"});
-        Statement rows(*App::db, "SELECT * FROM Relatives WHERE Id IN (?, ?)");
         for (int pair = 0; pair < kPairs; ++pair) {
             const qint64 from = 2 * kRelatives + 2 * pair + 1;
-            Transaction transaction(*App::db);
-            for (const char* table : {"RelativeToProfile", "MatchKeys", "Matches", "Ahnentafel",
-                                      "RelativeLinks", "RelativeNotes"})
-                App::db->Execute(QString("UPDATE %1 SET RelativeId = ? WHERE RelativeId = ?")
-                                     .arg(table),
-                                 {from + 1, from});
-            App::db->Execute("UPDATE Relatives SET Contact_Email = Contact_Email WHERE Id = ?",
-                             {from + 1});
-            App::db->Execute("DELETE FROM Relatives WHERE Id = ?", {from});
-            transaction.Commit();
+            BareMerge(from, from + 1);
         }
     };
     for (auto _ : state) {

@@ -29,18 +29,24 @@ const std::pair<const char*, const char*> kRelativeRows[] = {
     {"Relatives", "Id"},
 };
 
+void DeleteRows(qint64 relativeId) {
+    for (const auto& [table, column] : kRelativeRows)
+        App::db->Execute(QString("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {relativeId});
+}
+
 // Deletes the relative's rows; false when it has no Relatives row.
 bool DeleteRelativeRows(qint64 relativeId) {
     if (App::db->Query("SELECT Id FROM Relatives WHERE Id = ?", {relativeId}).AfterLastRow())
         return false;
-    for (const auto& [table, column] : kRelativeRows)
-        App::db->Execute(QString("DELETE FROM %1 WHERE %2 = ?").arg(table, column), {relativeId});
+    DeleteRows(relativeId);
     return true;
 }
 
 }  // namespace
 
 void DeleteRelativeRows(const QVector<qint64>& relativeIds) {
+    // One relative needs no id list.
+    if (relativeIds.size() == 1) return DeleteRows(relativeIds.front());
     const ListedIds listed(*App::db, relativeIds);
     for (const auto& [table, column] : kRelativeRows)
         App::db->Execute(QString("DELETE FROM %1 WHERE ").arg(table) + ListedIds::InList(column));

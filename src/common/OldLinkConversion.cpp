@@ -33,6 +33,7 @@ struct Selection {
     // The old address columns the file has: an older file lacks some.
     QStringList relativeColumns;
     QStringList pairColumns;
+    bool oneRelative = false;
 
     bool Has(const char* column) const {
         return relativeColumns.contains(column) || pairColumns.contains(column);
@@ -40,12 +41,19 @@ struct Selection {
 
     // The relatives' ids, for a column that holds them.
     QString Ids() const { return "(SELECT Id FROM Relatives WHERE " + condition + ")"; }
+    // The condition on their pairs (RelativeToProfile p) that reads them in
+    // table order: one relative's found by its index, all by a scan.
+    QString Pairs() const {
+        if (!oneRelative) return "+p.RelativeId IN " + Ids();
+        return "p.Id IN (SELECT r.Id FROM RelativeToProfile r WHERE r.RelativeId IN " + Ids() + ")";
+    }
 };
 
 QStringList ColumnsOf(const QString& table, const QStringList& columns) {
+    const QStringList present = App::db->ColumnNames(table);
     QStringList found;
     for (const QString& column : columns) {
-        if (App::db->HasColumn(table, column)) found.append(column);
+        if (present.contains(column, Qt::CaseInsensitive)) found.append(column);
     }
     return found;
 }
@@ -57,7 +65,8 @@ Selection Unconverted(std::optional<qint64> relativeId, bool hasProfile, ListedI
             ListedIds::InList("Id") + ")",
         {},
         ColumnsOf("Relatives", {"Family_Tree_URL", "Other_Link_URL"}),
-        ColumnsOf("RelativeToProfile", {"Compare_23andMe_URL", "Compare_Ancestry_URL"})};
+        ColumnsOf("RelativeToProfile", {"Compare_23andMe_URL", "Compare_Ancestry_URL"}),
+        relativeId.has_value()};
     if (selection.Has("Other_Link_URL")) {
         selection.condition += " AND (? OR coalesce(Other_Link_URL, '') = '')";
         selection.values.append(hasProfile);
@@ -145,12 +154,9 @@ void StoreOtherAddresses(const Selection& relatives, qint64 profileId, bool hasL
 // The compare addresses of the relatives' pairs; of several pairs of one
 // relative and profile the last one's address counts.
 QString CompareAddresses(const Selection& relatives, const QString& column) {
-    // "+" keeps the pairs read in table order rather than relative by relative.
     return "SELECT p.ProfileId AS ProfileId, p.RelativeId AS RelativeId, ? AS Data_Source, p." +
-           column +
-           " AS The_URL, 'Profile' AS Type_URL FROM RelativeToProfile p WHERE "
-           "+p.RelativeId IN " +
-           relatives.Ids() + " AND coalesce(p." + column +
+           column + " AS The_URL, 'Profile' AS Type_URL FROM RelativeToProfile p WHERE " +
+           relatives.Pairs() + " AND coalesce(p." + column +
            ", '') <> '' AND NOT EXISTS (SELECT 1 FROM RelativeToProfile q WHERE q.RelativeId = "
            "p.RelativeId AND q.ProfileId = p.ProfileId AND q.Id > p.Id AND coalesce(q." +
            column + ", '') <> '')";
@@ -200,9 +206,18 @@ void EmptyOldColumns(const Selection& relatives) {
                      relatives.values);
 }
 
+// A flag stored as a number other than 0 is never selected again.
+bool MarkedConverted(qint64 relativeId) {
+    Statement marked(*App::db,
+                     "SELECT 1 FROM Relatives WHERE Id = ? AND typeof(ConvertedLinks) IN "
+                     "('integer', 'real') AND ConvertedLinks <> 0");
+    return marked.FirstInteger(relativeId).has_value();
+}
+
 }  // namespace
 
 void Store(std::optional<qint64> relativeId) {
+    if (relativeId && MarkedConverted(*relativeId)) return;
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     Transaction transaction(*App::db);
     ListedIds textFlags(*App::db);

@@ -11,9 +11,6 @@ ListedIds::ListedIds(Database& db) : m_db(db) {
         "CREATE TEMP TABLE IF NOT EXISTS ListedIds (Id INTEGER PRIMARY KEY, Value1, Value2, "
         "Value3)");
     Clear();
-    m_insert = std::make_unique<Statement>(
-        m_db,
-        "INSERT OR REPLACE INTO temp.ListedIds (Id, Value1, Value2, Value3) VALUES (?, ?, ?, ?)");
 }
 
 ListedIds::ListedIds(Database& db, const QVector<qint64>& ids) : ListedIds(db) { Add(ids); }
@@ -27,6 +24,11 @@ ListedIds::~ListedIds() {
 }
 
 void ListedIds::Add(qint64 id, const QVariantList& values) {
+    if (!m_insert)
+        m_insert = std::make_unique<Statement>(
+            m_db,
+            "INSERT OR REPLACE INTO temp.ListedIds (Id, Value1, Value2, Value3) VALUES (?, ?, ?, "
+            "?)");
     QVariantList row{id};
     row += values;
     while (row.size() < 4) row.append(QVariant());
@@ -35,6 +37,8 @@ void ListedIds::Add(qint64 id, const QVariantList& values) {
 
 void ListedIds::Add(const QVector<qint64>& ids) {
     if (ids.isEmpty()) return;
+    // A single Id takes the cheaper statement of one row.
+    if (ids.size() == 1) return Add(ids.front());
     // One statement for the whole set, however large: the Ids travel as one
     // bound blob of fixed-width decimal fields that the statement cuts apart,
     // in key order, so that each row goes at the end of the table.

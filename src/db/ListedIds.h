@@ -37,5 +37,5 @@ class ListedIds {
 
   private:
     Database& m_db;
-    std::unique_ptr<Statement> m_insert;
+    std::unique_ptr<Statement> m_insert;  // of one row, prepared when first used
 };

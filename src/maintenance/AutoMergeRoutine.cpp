@@ -2,10 +2,10 @@
 
 #include <QSet>
 #include <algorithm>
+#include <mutex>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
-#include "common/RecordLookups.h"
 #include "common/TextHelpers.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
@@ -37,14 +37,18 @@ struct Segment {
     double end = 0;
 };
 
-QVector<Segment> ReadSegments(qint64 relativeId) {
+const QString kSegmentsOf = QStringLiteral(
+    "SELECT ProfileId, Chr, Start_Point, End_Point FROM Matches WHERE RelativeId = ? ORDER BY "
+    "Chr, Start_Point, End_Point");
+
+// The relative's segments by the statement of kSegmentsOf, which is reset afterwards.
+QVector<Segment> ReadSegments(Statement& rows, qint64 relativeId) {
     QVector<Segment> segments;
-    Statement rows(*App::db,
-                   "SELECT ProfileId, Chr, Start_Point, End_Point FROM Matches WHERE RelativeId = "
-                   "? ORDER BY Chr, Start_Point, End_Point");
+    std::lock_guard lock(App::db->Mutex());
     rows.Bind({relativeId});
     while (rows.Step())
         segments.append({rows.Integer(0), rows.Integer(1), rows.Double(2), rows.Double(3)});
+    rows.Reset();
     return segments;
 }
 
@@ -52,7 +56,16 @@ bool Overlap(const Segment& a, const Segment& b) {
     return a.profileId == b.profileId && a.chr == b.chr && a.start < b.end && b.start < a.end;
 }
 
-bool Stored(const std::optional<RowSet>& row) { return row && !row->AfterLastRow(); }
+bool CommonSegments(Statement& rows, qint64 firstId, qint64 secondId) {
+    const QVector<Segment> first = ReadSegments(rows, firstId);
+    if (first.isEmpty() || first.size() > kMostSegments) return false;
+    const QVector<Segment> second = ReadSegments(rows, secondId);
+    if (second.size() != first.size()) return false;
+    return std::all_of(first.begin(), first.end(), [&second](const Segment& r) {
+        return std::any_of(second.begin(), second.end(),
+                           [&r](const Segment& s) { return Overlap(r, s); });
+    });
+}
 
 QSet<qint64> ProfilePersons() {
     QSet<qint64> persons;
@@ -67,6 +80,9 @@ PassCounts MergeNeighbours(QVector<Entry> entries) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.key < b.key; });
     const QSet<qint64> persons = ProfilePersons();
+    // Prepared once for every pair.
+    Statement segments(*App::db, kSegmentsOf);
+    Statement stored(*App::db, "SELECT count(*) FROM Relatives WHERE Id IN (?, ?)");
     PassCounts counts;
     for (qsizetype a = entries.size() - 1; a >= 1; --a) {
         const Entry& later = entries.at(a);
@@ -75,17 +91,17 @@ PassCounts MergeNeighbours(QVector<Entry> entries) {
         ++counts.found;
         // One address listed twice in one record.
         if (later.relativeId == earlier.relativeId) continue;
-        const std::optional<RowSet> to = Globals::ToRelative(later.relativeId);
-        const std::optional<RowSet> from = Globals::ToRelative(earlier.relativeId);
-        if (!Stored(to) || !Stored(from)) continue;
-        if (!CommonSegments(later.relativeId, earlier.relativeId)) {
+        // Both records still stored: one may have gone in an earlier merge of the pass.
+        if (stored.FirstInteger(later.relativeId, earlier.relativeId) != 2) continue;
+        if (!CommonSegments(segments, later.relativeId, earlier.relativeId)) {
             ++counts.mismatch;
             continue;
         }
         const bool keepEarlier =
             persons.contains(earlier.relativeId) && !persons.contains(later.relativeId);
         const bool merged =
-            keepEarlier ? RelativeMerge::AutoMerge(to, from) : RelativeMerge::AutoMerge(from, to);
+            keepEarlier ? RelativeMerge::AutoMerge(later.relativeId, earlier.relativeId)
+                        : RelativeMerge::AutoMerge(earlier.relativeId, later.relativeId);
         if (!merged) {
             counts.failed = true;
             break;
@@ -191,14 +207,8 @@ QStringList EmailKeys(const QString& cleaned) {
 }
 
 bool CommonSegments(qint64 firstId, qint64 secondId) {
-    const QVector<Segment> first = ReadSegments(firstId);
-    if (first.isEmpty() || first.size() > kMostSegments) return false;
-    const QVector<Segment> second = ReadSegments(secondId);
-    if (second.size() != first.size()) return false;
-    return std::all_of(first.begin(), first.end(), [&second](const Segment& r) {
-        return std::any_of(second.begin(), second.end(),
-                           [&r](const Segment& s) { return Overlap(r, s); });
-    });
+    Statement segments(*App::db, kSegmentsOf);
+    return CommonSegments(segments, firstId, secondId);
 }
 
 void Run(const RelativeRoutines::FixProfile& fixProfile) {

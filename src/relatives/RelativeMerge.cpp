@@ -1,6 +1,8 @@
 #include "relatives/RelativeMerge.h"
 
 #include <QStringList>
+#include <mutex>
+#include <utility>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -9,9 +11,9 @@
 #include "common/Dates.h"
 #include "common/Lists.h"
 #include "common/RecordAccess.h"
-#include "common/RecordLookups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 #include "import/CsvExport.h"
 #include "relatives/MergeFields.h"
@@ -24,19 +26,30 @@ const QString kEmail = QStringLiteral("Contact_Email");
 const QString kSurnames = QStringLiteral("Surname_List");
 const QString kNotes = QStringLiteral("Research_Notes");
 
-RowSet ReadRelative(qint64 relativeId) {
-    return App::db->Query("SELECT * FROM Relatives WHERE Id = ?", {relativeId});
+// The two relatives' rows by one statement, From's first.
+std::pair<RowSet, RowSet> ReadRelatives(qint64 fromId, qint64 toId) {
+    const std::lock_guard lock(App::db->Mutex());
+    Statement row(*App::db, "SELECT * FROM Relatives WHERE Id = ?");
+    row.Bind({fromId});
+    RowSet from(*App::db, row);
+    row.Reset();
+    row.Bind({toId});
+    return {std::move(from), RowSet(*App::db, row)};
 }
 
 }  // namespace
 
 bool RelativeMerge::Merge(qint64 fromId, qint64 toId, Mode mode, const QSet<QString>& ticks) {
+    return MergeRows(fromId, toId, mode, [&ticks](const RowSet&, const RowSet&) { return ticks; });
+}
+
+bool RelativeMerge::MergeRows(qint64 fromId, qint64 toId, Mode mode, const TicksOf& ticksOf) {
     if (fromId == toId || !Globals::DatabaseReady()) return false;
     try {
         Transaction transaction(*App::db);
-        RowSet from = ReadRelative(fromId);
-        RowSet to = ReadRelative(toId);
+        auto [from, to] = ReadRelatives(fromId, toId);
         if (from.AfterLastRow() || to.AfterLastRow()) return false;
+        const QSet<QString> ticks = ticksOf(from, to);
         RelativeMerge(fromId, toId, mode, std::move(from), std::move(to)).Run(ticks);
         Globals::DeleteRelativeRows({fromId});
         transaction.Commit();
@@ -51,12 +64,12 @@ bool RelativeMerge::Merge(qint64 fromId, qint64 toId, Mode mode, const QSet<QStr
 bool RelativeMerge::AutoMerge(const std::optional<RowSet>& fromRow,
                               const std::optional<RowSet>& toRow) {
     if (!fromRow || fromRow->AfterLastRow() || !toRow || toRow->AfterLastRow()) return false;
-    const std::optional<RowSet> from = Globals::ToRelative(fromRow->Integer("Id"));
-    const std::optional<RowSet> to = Globals::ToRelative(toRow->Integer("Id"));
-    if (!from || !to) return false;
+    return AutoMerge(fromRow->Integer("Id"), toRow->Integer("Id"));
+}
+
+bool RelativeMerge::AutoMerge(qint64 fromId, qint64 toId) {
     Globals::SetWaitCursor();
-    const bool merged =
-        Merge(from->Integer("Id"), to->Integer("Id"), Mode::SamePerson, AutoTicks(*from, *to));
+    const bool merged = MergeRows(fromId, toId, Mode::SamePerson, AutoTicks);
     Globals::SetPointerCursor();
     return merged;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 #include "db/RowSet.h"
@@ -32,6 +33,9 @@ class RelativeMerge {
     // with every combined field ticked and every single field that To lacks and
     // From has. Only the rows' Ids are used; a missing or empty row does nothing.
     static bool AutoMerge(const std::optional<RowSet>& fromRow, const std::optional<RowSet>& toRow);
+    // The same by the two relatives' Ids, the ticks taken from the rows the
+    // merge reads; false with nothing written when either has no row.
+    static bool AutoMerge(qint64 fromId, qint64 toId);
     // AutoMerge's ticks for the two relatives' rows.
     static QSet<QString> AutoTicks(const RowSet& from, const RowSet& to);
 
@@ -40,6 +44,12 @@ class RelativeMerge {
         QString column;  // a Relatives column of this class's own list
         QVariant value;
     };
+
+    // The ticks for the two relatives' rows, From's first.
+    using TicksOf = std::function<QSet<QString>(const RowSet& from, const RowSet& to)>;
+
+    // Merge with the ticks chosen once both rows are read.
+    static bool MergeRows(qint64 fromId, qint64 toId, Mode mode, const TicksOf& ticksOf);
 
     RelativeMerge(qint64 fromId, qint64 toId, Mode mode, RowSet from, RowSet to);
     // Everything but the delete of From; database errors are thrown.

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QSet>
 #include <mutex>
+#include <optional>
 
 #include "app/App.h"
 #include "common/Links.h"
@@ -35,10 +36,24 @@ QVariant Bound(const std::optional<T>& value) {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
-QVector<SegmentMergePass::Segment> ReadSegments(qint64 relativeId) {
-    Statement rows(*App::db,
-                   "SELECT Id, ProfileId, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source "
-                   "FROM Matches WHERE RelativeId = ? ORDER BY Chr, Start_Point, End_Point, Id");
+// A statement prepared when it is first run, so that a merge with nothing of
+// its kind to write prepares nothing.
+class WhenNeeded {
+  public:
+    explicit WhenNeeded(QString sql) : m_sql(std::move(sql)) {}
+    template <typename... Values>
+    void Run(const Values&... values) {
+        if (!m_statement) m_statement.emplace(*App::db, m_sql);
+        m_statement->Run(values...);
+    }
+
+  private:
+    const QString m_sql;
+    std::optional<Statement> m_statement;
+};
+
+// The relative's segments by the reading statement, which is reset afterwards.
+QVector<SegmentMergePass::Segment> ReadSegments(Statement& rows, qint64 relativeId) {
     std::lock_guard lock(App::db->Mutex());
     rows.Bind({relativeId});
     QVector<SegmentMergePass::Segment> segments;
@@ -47,7 +62,25 @@ QVector<SegmentMergePass::Segment> ReadSegments(qint64 relativeId) {
                          rows.Double(4), Optional<double>(rows, 5), Optional<qint64>(rows, 6),
                          Optional<qint64>(rows, 7)});
     }
+    rows.Reset();
     return segments;
+}
+
+// A triangulation row's Id and its two relatives.
+struct Pair {
+    qint64 id = -1;
+    qint64 first = -1;
+    qint64 second = -1;
+};
+
+// The relative's triangulations by the reading statement, which is reset afterwards.
+QVector<Pair> ReadPairs(Statement& rows, qint64 relativeId) {
+    std::lock_guard lock(App::db->Mutex());
+    rows.Bind({relativeId});
+    QVector<Pair> pairs;
+    while (rows.Step()) pairs.append({rows.Integer(0), rows.Integer(1), rows.Integer(2)});
+    rows.Reset();
+    return pairs;
 }
 
 // A relative-to-profile row's totals, a missing value read as 0 or empty.
@@ -61,12 +94,9 @@ struct ProfileTotals {
     bool operator==(const ProfileTotals&) const = default;
 };
 
-// The relative's first row with each profile that exists.
-QHash<qint64, ProfileTotals> ReadProfileTotals(qint64 relativeId) {
-    Statement rows(*App::db,
-                   "SELECT r.ProfileId, r.Id, r.DNA_Shared, r.Segments, r.Largest_Segment, "
-                   "r.Relationship FROM RelativeToProfile r JOIN Profiles p ON p.Id = r.ProfileId "
-                   "WHERE r.RelativeId = ? ORDER BY r.Id DESC");
+// The relative's first row with each profile that exists, by the reading
+// statement, which is reset afterwards.
+QHash<qint64, ProfileTotals> ReadProfileTotals(Statement& rows, qint64 relativeId) {
     std::lock_guard lock(App::db->Mutex());
     rows.Bind({relativeId});
     QHash<qint64, ProfileTotals> totals;
@@ -74,6 +104,7 @@ QHash<qint64, ProfileTotals> ReadProfileTotals(qint64 relativeId) {
         totals.insert(rows.Integer(0), {rows.Integer(1), rows.Double(2), rows.Integer(3),
                                         rows.Double(4), rows.Text(5)});
     }
+    rows.Reset();
     return totals;
 }
 
@@ -92,13 +123,16 @@ ProfileTotals Filled(ProfileTotals to, const ProfileTotals& from) {
 // for a profile that To lacks re-keyed to To.
 void RelativeMerge::MergeRTP() const {
     if (!SamePerson()) return;
-    const QHash<qint64, ProfileTotals> toTotals = ReadProfileTotals(m_to);
-    const QHash<qint64, ProfileTotals> fromTotals = ReadProfileTotals(m_from);
-    Statement fill(
-        *App::db,
+    Statement rows(*App::db,
+                   "SELECT r.ProfileId, r.Id, r.DNA_Shared, r.Segments, r.Largest_Segment, "
+                   "r.Relationship FROM RelativeToProfile r JOIN Profiles p ON p.Id = r.ProfileId "
+                   "WHERE r.RelativeId = ? ORDER BY r.Id DESC");
+    const QHash<qint64, ProfileTotals> toTotals = ReadProfileTotals(rows, m_to);
+    const QHash<qint64, ProfileTotals> fromTotals = ReadProfileTotals(rows, m_from);
+    WhenNeeded fill(
         "UPDATE RelativeToProfile SET DNA_Shared = ?, Segments = ?, Largest_Segment = ?, "
         "Relationship = ? WHERE Id = ?");
-    Statement rekey(*App::db, "UPDATE RelativeToProfile SET RelativeId = ? WHERE Id = ?");
+    WhenNeeded rekey("UPDATE RelativeToProfile SET RelativeId = ? WHERE Id = ?");
     for (auto from = fromTotals.cbegin(); from != fromTotals.cend(); ++from) {
         const auto to = toTotals.constFind(from.key());
         if (to == toTotals.cend()) {
@@ -119,13 +153,16 @@ void RelativeMerge::MergeMatches() const {
 
 // Afterwards To's totals are counted from its segments, autosomal ones only.
 void RelativeMerge::MergeSegments() const {
-    SegmentMergePass pass(ReadSegments(m_to));
-    for (const SegmentMergePass::Segment& from : ReadSegments(m_from))
+    Statement rows(*App::db,
+                   "SELECT Id, ProfileId, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source "
+                   "FROM Matches WHERE RelativeId = ? ORDER BY Chr, Start_Point, End_Point, Id");
+    SegmentMergePass pass(ReadSegments(rows, m_to));
+    for (const SegmentMergePass::Segment& from : ReadSegments(rows, m_from))
         pass.Fold(from, SamePerson());
-    Statement move(*App::db, "UPDATE Matches SET RelativeId = ? WHERE Id = ?");
-    Statement widen(*App::db,
-                    "UPDATE Matches SET RelativeId = ?, Start_Point = ?, End_Point = ?, cMs = ?, "
-                    "SNPs = ?, Match_Source = ? WHERE Id = ?");
+    WhenNeeded move("UPDATE Matches SET RelativeId = ? WHERE Id = ?");
+    WhenNeeded widen(
+        "UPDATE Matches SET RelativeId = ?, Start_Point = ?, End_Point = ?, cMs = ?, SNPs = ?, "
+        "Match_Source = ? WHERE Id = ?");
     for (const SegmentMergePass::Change& change : pass.Changes()) {
         const SegmentMergePass::Segment& row = change.segment;
         if (change.widened) {
@@ -149,7 +186,7 @@ void RelativeMerge::MergeKeys() const {
         held.insert({toKeys.Integer("MatchSource"), toKeys.Text("MatchKey")});
         if (toKeys.Boolean("isPrimaryKey")) primarySources.insert(toKeys.Integer("MatchSource"));
     }
-    Statement move(*App::db, "UPDATE MatchKeys SET RelativeId = ?, isPrimaryKey = ? WHERE Id = ?");
+    WhenNeeded move("UPDATE MatchKeys SET RelativeId = ?, isPrimaryKey = ? WHERE Id = ?");
     RowSet keys = App::db->Query(
         "SELECT Id, MatchSource, MatchKey FROM MatchKeys WHERE RelativeId = ? ORDER BY Id",
         {m_from});
@@ -168,24 +205,19 @@ void RelativeMerge::MergeKeys() const {
 // with a partner that any row of To already has.
 void RelativeMerge::MergeTriangulations() const {
     if (!SamePerson()) return;
-    const QString pairs =
-        "SELECT Id, RelativeId1, RelativeId2 FROM Triangulations WHERE "
-        "RelativeId1 = ?1 OR RelativeId2 = ?1 ORDER BY Chr, Start_Point, "
-        "End_Point, Id";
+    Statement pairs(*App::db,
+                    "SELECT Id, RelativeId1, RelativeId2 FROM Triangulations WHERE RelativeId1 = ?1 "
+                    "OR RelativeId2 = ?1 ORDER BY Chr, Start_Point, End_Point, Id");
     QSet<qint64> partners;
-    for (RowSet rows = App::db->Query(pairs, {m_to}); !rows.AfterLastRow(); rows.MoveToNextRow())
-        partners << rows.Integer("RelativeId1") << rows.Integer("RelativeId2");
-    Statement move(*App::db,
-                   "UPDATE Triangulations SET RelativeId1 = CASE WHEN RelativeId1 = ?1 THEN ?2 "
-                   "ELSE RelativeId1 END, RelativeId2 = CASE WHEN RelativeId2 = ?1 THEN ?2 ELSE "
-                   "RelativeId2 END WHERE Id = ?3");
-    for (RowSet rows = App::db->Query(pairs, {m_from}); !rows.AfterLastRow();
-         rows.MoveToNextRow()) {
-        const qint64 first = rows.Integer("RelativeId1");
-        const qint64 second = rows.Integer("RelativeId2");
-        if (first == m_to || second == m_to) continue;
-        if (partners.contains(first == m_from ? second : first)) continue;
-        move.Run(m_from, m_to, rows.Integer("Id"));
+    for (const Pair& pair : ReadPairs(pairs, m_to)) partners << pair.first << pair.second;
+    WhenNeeded move(
+        "UPDATE Triangulations SET RelativeId1 = CASE WHEN RelativeId1 = ?1 THEN ?2 ELSE "
+        "RelativeId1 END, RelativeId2 = CASE WHEN RelativeId2 = ?1 THEN ?2 ELSE RelativeId2 END "
+        "WHERE Id = ?3");
+    for (const Pair& pair : ReadPairs(pairs, m_from)) {
+        if (pair.first == m_to || pair.second == m_to) continue;
+        if (partners.contains(pair.first == m_from ? pair.second : pair.first)) continue;
+        move.Run(m_from, m_to, pair.id);
     }
 }
 
@@ -209,14 +241,15 @@ void RelativeMerge::MergeLinks() const {
 // tree link, the profile and source for a profile link. A link of a profile
 // that no longer exists goes with From.
 void RelativeMerge::MergeLinksByKey() const {
-    Statement held(*App::db,
-                   "SELECT 1 FROM RelativeLinks WHERE RelativeId = ? AND Type_URL = ? AND "
-                   "Data_Source = ? AND (Type_URL = ? OR ProfileId = ?) LIMIT 1");
     RowSet links = App::db->Query(
         "SELECT ProfileId, Data_Source, The_URL, Type_URL FROM RelativeLinks WHERE RelativeId = ? "
         "AND (Type_URL = ? OR (Type_URL = ? AND ProfileId IN (SELECT Id FROM Profiles))) "
         "ORDER BY Type_URL = ? DESC, Id",
         {m_from, kTree, kProfile, kTree});
+    if (links.AfterLastRow()) return;
+    Statement held(*App::db,
+                   "SELECT 1 FROM RelativeLinks WHERE RelativeId = ? AND Type_URL = ? AND "
+                   "Data_Source = ? AND (Type_URL = ? OR ProfileId = ?) LIMIT 1");
     for (; !links.AfterLastRow(); links.MoveToNextRow()) {
         const bool isTree = links.Text("Type_URL") == kTree;
         const qint64 profile = links.Integer("ProfileId");

@@ -248,6 +248,25 @@ TEST_F(LinkConversionTest, TheOtherAddressWaitsForACurrentProfile) {
               "https://www.MyHeritage.com/t|https://www.ancestry.com/dna/x|kept|");
 }
 
+TEST_F(LinkConversionTest, CompareAddressesAreStoredInTheOrderOfTheirPairsForOneOrAll) {
+    const std::function<void()> conversions[] = {[] { Globals::ConvertURLs(5); },
+                                                 [] { Globals::ConvertAllURLs(); }};
+    for (const auto& convert : conversions) {
+        App::db->Execute("DELETE FROM RelativeLinks");
+        App::db->Execute("DELETE FROM RelativeToProfile");
+        App::db->Execute(
+            "UPDATE Relatives SET ConvertedLinks = 0, Family_Tree_URL = '', Other_Link_URL = ''");
+        // The later pair names the earlier profile.
+        for (const auto& [profile, url] : {std::pair{2, "https://you.23andme.com/b"},
+                                           {1, "https://you.23andme.com/a"}})
+            Add("RelativeToProfile",
+                {{"RelativeId", 5}, {"ProfileId", profile}, {"Compare_23andMe_URL", url}});
+        convert();
+        EXPECT_EQ(Links(), QStringList({"Profile:2:1:https://you.23andme.com/b",
+                                        "Profile:1:1:https://you.23andme.com/a"}));
+    }
+}
+
 TEST_F(LinkConversionTest, AFailedConversionKeepsTheOldColumnsForTheNextTry) {
     RefuseWrites("RelativeToProfile");
     Globals::ConvertURLs(5);

@@ -37,6 +37,10 @@ TEST_F(ListedIdsTest, ASetOfAnySizeGoesInWithOneStatementAndEveryIdOnce) {
     listed.Add(QVector<qint64>{3, largest, 7, -12, 3, smallest, 0});
     EXPECT_EQ(Listed(), QVector<qint64>({smallest, -12, 0, 3, 7, largest}));
     EXPECT_TRUE(ValueOf(7).isNull()) << "added again without values";
+    listed.Add(-12, {"minus twelve"});
+    listed.Add(QVector<qint64>{-12});
+    EXPECT_TRUE(ValueOf(-12).isNull()) << "a set of one added again without values";
+    EXPECT_EQ(Listed().size(), 6);
 
     QVector<qint64> many;
     for (qint64 id = 1; id <= 5000; ++id) many.append(id * 1000003);
