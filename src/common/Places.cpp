@@ -55,17 +55,6 @@ char16_t AsciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + ('a
 
 char16_t AsciiUpper(char16_t c) { return c >= 'a' && c <= 'z' ? char16_t(c - ('a' - 'A')) : c; }
 
-bool HasReplacedWord(QStringView text) {
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char16_t c = AsciiLower(text[at].unicode());
-        if (c != 'c' && c != 'u') continue;
-        const QStringView rest = text.sliced(at);
-        for (const char* word : {"county", "unknown", "united states"})
-            if (rest.startsWith(QLatin1StringView(word), Qt::CaseInsensitive)) return true;
-    }
-    return false;
-}
-
 // The tidy pass in one walk over a plain text: the comma-separated parts
 // trimmed (full stops are blanks) and joined with ", ", without the empty parts
 // at either end; letters title-cased and "usa" standing alone made "USA".
@@ -114,7 +103,9 @@ QString TidyPlainText(QStringView text) {
 
 QString FixLocationString(const QString& place) {
     if (isPlainText(place)) {
-        if (!HasReplacedWord(place)) return TidyPlainText(place);
+        if (!ContainsAnyWord(place, {QLatin1StringView("county"), QLatin1StringView("unknown"),
+                                     QLatin1StringView("united states")}))
+            return TidyPlainText(place);
         QString text = place.toLower();
         ReplaceWords(text, Qt::CaseSensitive);
         return TidyPlainText(text);

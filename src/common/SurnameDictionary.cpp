@@ -9,6 +9,12 @@ QString SurnameDictionary::value(const QString& key) const {
     return found == m_entries.constEnd() ? QString() : found->value;
 }
 
+std::optional<QString> SurnameDictionary::find(const QString& key) const {
+    const auto found = m_entries.constFind(Folded(key));
+    if (found == m_entries.constEnd()) return std::nullopt;
+    return found->value;
+}
+
 bool SurnameDictionary::tryInsert(const QString& key, const QString& value) {
     const QString folded = Folded(key);
     if (m_entries.contains(folded)) return false;

@@ -15,9 +15,8 @@ bool isCleanSurname(QStringView surname) {
         const char16_t unit = c.unicode();
         if (unit < 0x20 || unit > 0x7e || QStringView(u"_?()\\\"'/,#").contains(c)) return false;
     }
-    for (const char* removed : {"lnu", "unknown", "private"})
-        if (surname.contains(QLatin1StringView(removed), Qt::CaseInsensitive)) return false;
-    return true;
+    return !ContainsAnyWord(surname, {QLatin1StringView("lnu"), QLatin1StringView("unknown"),
+                                      QLatin1StringView("private")});
 }
 
 }  // namespace

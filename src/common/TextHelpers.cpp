@@ -106,6 +106,17 @@ bool Contains(const QString& text, const QString& part) {
     return text.contains(part, Qt::CaseInsensitive);
 }
 
+bool ContainsAnyWord(QStringView text, std::initializer_list<QLatin1StringView> words) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char32_t c = ToLower(text[at].unicode());
+        for (const QLatin1StringView word : words)
+            if (!word.isEmpty() && c == char32_t(word.front().unicode()) &&
+                text.sliced(at).startsWith(word, Qt::CaseInsensitive))
+                return true;
+    }
+    return false;
+}
+
 bool StartsWith(const QString& text, const QString& prefix) {
     return text.startsWith(prefix, Qt::CaseInsensitive);
 }
