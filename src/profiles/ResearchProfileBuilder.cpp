@@ -105,6 +105,7 @@ bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
     bool reported = false;
     try {
         Transaction batch(*App::db);
+        StartBatch();
         QVector<qint64> recount;
         for (const qint64 relativeId : relativeIds) {
             try {
@@ -132,14 +133,29 @@ bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
     return !failed && !reported;
 }
 
+// The batch's state is read as its relatives need it and then kept by the
+// batch's own writes; a failure ends the batch, so no undone write is kept.
+void ResearchProfileBuilder::StartBatch() {
+    m_stored.clear();
+    m_linked.clear();
+    m_relativeNames.clear();
+    m_loaded.clear();
+    m_profileName = Globals::ToProfileName(m_profileId);
+    PrepareWrites();
+}
+
 void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) {
+    m_recount.clear();
     const QVector<Segment> segments = RelativeSegments(relativeId, groupName);
     if (segments.isEmpty()) return;
     const std::optional<QVector<qint64>> read = Globals::ReadICW(relativeId);
     Require(read.has_value());
-    const ListedIds listed(*App::db, *read);
-    LoadResearchProfile();
-    PrepareWrites();
+    // The list holds the relatives not yet read while they are read, then all of them.
+    QVector<qint64> unread, known;
+    for (const qint64 id : *read) (m_loaded.contains(id) ? known : unread).append(id);
+    ListedIds listed(*App::db, unread);
+    if (!unread.isEmpty()) LoadResearchProfile(unread);
+    listed.Add(known);
     const QVector<QVector<Segment>> overlapping = Triangulations(segments);
     for (int index = 0; index < segments.size(); ++index) {
         AddMatch(segments.at(index));
@@ -147,14 +163,10 @@ void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) 
     }
 }
 
-// The research profile's rows, links and names of the relatives that can be
-// copied: the relative and its ICW relatives, listed in temp.ListedIds.
-void ResearchProfileBuilder::LoadResearchProfile() {
-    m_stored.clear();
-    m_linked.clear();
-    m_relativeNames.clear();
-    m_recount.clear();
-    m_profileName = Globals::ToProfileName(m_profileId);
+// The research profile's rows, links and names of relatives that can be
+// copied, listed in temp.ListedIds.
+void ResearchProfileBuilder::LoadResearchProfile(const QVector<qint64>& relativeIds) {
+    for (const qint64 id : relativeIds) m_loaded.insert(id);
     // Without an order the listed relatives' index serves the query, where an
     // order by Id would walk the whole research profile; each relative's and
     // chromosome's rows are put in Id order here.
