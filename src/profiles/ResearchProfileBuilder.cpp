@@ -105,12 +105,13 @@ bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
     bool reported = false;
     try {
         Transaction batch(*App::db);
+        ListedIds listed(*App::db);
         StartBatch();
         QVector<qint64> recount;
         for (const qint64 relativeId : relativeIds) {
             try {
                 Transaction relative(*App::db);
-                Build(relativeId, groupName);
+                Build(relativeId, groupName, listed);
                 relative.Commit();
                 for (const qint64 id : std::as_const(m_recount))
                     if (!recount.contains(id)) recount.append(id);
@@ -141,10 +142,10 @@ void ResearchProfileBuilder::StartBatch() {
     m_relativeNames.clear();
     m_loaded.clear();
     m_profileName = Globals::ToProfileName(m_profileId);
-    PrepareWrites();
+    PrepareStatements();
 }
 
-void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) {
+void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName, ListedIds& listed) {
     m_recount.clear();
     const QVector<Segment> segments = RelativeSegments(relativeId, groupName);
     if (segments.isEmpty()) return;
@@ -153,7 +154,8 @@ void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) 
     // The list holds the relatives not yet read while they are read, then all of them.
     QVector<qint64> unread, known;
     for (const qint64 id : *read) (m_loaded.contains(id) ? known : unread).append(id);
-    ListedIds listed(*App::db, unread);
+    listed.Clear();
+    listed.Add(unread);
     if (!unread.isEmpty()) LoadResearchProfile(unread);
     listed.Add(known);
     const QVector<QVector<Segment>> overlapping = Triangulations(segments);
@@ -195,7 +197,10 @@ void ResearchProfileBuilder::LoadResearchProfile(const QVector<qint64>& relative
     while (names.Step()) m_relativeNames.insert(names.Integer(0), names.Text(1));
 }
 
-void ResearchProfileBuilder::PrepareWrites() {
+void ResearchProfileBuilder::PrepareStatements() {
+    m_listing = std::make_unique<Statement>(
+        *App::db, "SELECT " + kSegmentColumns + "WHERE ProfileId = ? AND Chr = ? AND " +
+                      ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
     m_insertMatch = std::make_unique<Statement>(
         *App::db,
         "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Match_Source, "
@@ -229,9 +234,7 @@ QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(
     const double tolerance = double(App::Options.OverlappingLength);
     QVector<QVector<Segment>> overlapping(segments.size());
     AsStep("OverlapSweep", [&] {
-        Statement listing(*App::db, "SELECT " + kSegmentColumns +
-                                        "WHERE ProfileId = ? AND Chr = ? AND " +
-                                        ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
+        Statement& listing = *m_listing;
         for (auto it = chromosomes.cbegin(); it != chromosomes.cend(); ++it) {
             listing.Reset();
             listing.Bind({it.key().first, it.key().second});

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <memory>
 
+class ListedIds;
 class Statement;
 
 // Fills a research profile (a profile without keys of its own) with copies of
@@ -64,9 +65,10 @@ class ResearchProfileBuilder {
 
     bool AddBatch(const QVector<qint64>& relativeIds, const QString& groupName);
     void StartBatch();
-    void Build(qint64 relativeId, const QString& groupName);
+    // Lists the relative and its ICW relatives, then copies its segments.
+    void Build(qint64 relativeId, const QString& groupName, ListedIds& listed);
     void LoadResearchProfile(const QVector<qint64>& relativeIds);
-    void PrepareWrites();
+    void PrepareStatements();
     QVector<QVector<Segment>> Triangulations(const QVector<Segment>& segments) const;
     void AddMatch(const Segment& source);
     bool isDuplicate(const Segment& source);
@@ -83,6 +85,7 @@ class ResearchProfileBuilder {
     QHash<qint64, QString> m_relativeNames;
     QSet<qint64> m_loaded;
     QVector<qint64> m_recount;
+    std::unique_ptr<Statement> m_listing;
     std::unique_ptr<Statement> m_insertMatch;
     std::unique_ptr<Statement> m_insertLink;
     std::unique_ptr<Statement> m_widen;
