@@ -5,9 +5,10 @@
 // limit of the same work is measured by plain prepared statements: per
 // relative the read of its segments and of its ICW list, the ordered listing of
 // the ICW relatives' rows on the chromosomes the sweep reads, with the columns a
-// copy takes read, and plain inserts of the rows and links the builder stored,
-// into the research profile; per batch the totals of its relatives read and
-// written to their links; in transactions of the same batches.
+// copy takes read, and plain inserts of the rows and links that the builder
+// stored while building that relative, into the research profile; per batch
+// the totals of its relatives read and written to their links; in
+// transactions of the same batches.
 
 #include <benchmark/benchmark.h>
 
@@ -72,25 +73,34 @@ void Build() {
     ResearchProfileBuilder(kResearchProfile).AddSegments(relatives, "Smith-Brown");
 }
 
-// The rows that the builder stored, by relative, to be inserted plainly again.
+// The rows that each relative's build stored, in the order stored, to be
+// inserted plainly again at the same points of the work.
 struct StoredRows {
     QVector<QVector<QVariantList>> byRelative;
     qint64 count = 0;
 };
 
-StoredRows ReadStored() {
+// Builds the research profile one relative at a time (as a run of batches
+// stores the same rows), noting the rows each build stored.
+StoredRows BuildNotingTheRows() {
     StoredRows stored;
     stored.byRelative.resize(kRelatives);
     Statement rows(*App::db,
                    "SELECT RelativeId, Relative_Name, Match_Source, Grp, Chr, Start_Point, "
-                   "End_Point, cMs, SNPs, Notes, Maternal_MRCA, Paternal_MRCA, Date_Added FROM "
-                   "Matches WHERE ProfileId = ? ORDER BY Id");
-    rows.Bind({kResearchProfile});
-    while (rows.Step()) {
-        QVariantList values;
-        for (int column = 0; column < 13; ++column) values.append(rows.Value(column));
-        stored.byRelative[(rows.Integer(0) - 1) % kRelatives].append(values);
-        ++stored.count;
+                   "End_Point, cMs, SNPs, Notes, Maternal_MRCA, Paternal_MRCA, Date_Added, Id "
+                   "FROM Matches WHERE ProfileId = ? AND Id > ? ORDER BY Id");
+    qint64 last = 0;
+    for (qint64 relative = 1; relative <= kRelatives; ++relative) {
+        ResearchProfileBuilder(kResearchProfile).AddSegments(relative, "Smith-Brown");
+        rows.Reset();
+        rows.Bind({kResearchProfile, last});
+        while (rows.Step()) {
+            QVariantList values;
+            for (int column = 0; column < 13; ++column) values.append(rows.Value(column));
+            stored.byRelative[relative - 1].append(values);
+            last = rows.Integer(13);
+            ++stored.count;
+        }
     }
     return stored;
 }
@@ -137,7 +147,8 @@ void BareWork(const StoredRows& stored) {
                       "Largest_Segment = ? WHERE ProfileId = ? AND RelativeId = ?");
     qint64 read = 0;
     std::optional<Transaction> work;
-    QVector<qint64> batch;
+    QVector<qint64> batch;  // the relatives whose rows the batch stored
+    QSet<qint64> linked;
     for (qint64 relative = 0; relative < kRelatives; ++relative) {
         if (relative % kRelativesPerCommit == 0) work.emplace(*App::db);
         const qint64 id = relative + 1;
@@ -162,15 +173,16 @@ void BareWork(const StoredRows& stored) {
             listing.Bind({kTestedProfile, chr});
             while (listing.Step()) ReadSegment(listing, read);
         }
-        const QVector<QVariantList>& rows = stored.byRelative.at(relative);
-        for (const QVariantList& row : rows) {
+        for (const QVariantList& row : stored.byRelative.at(relative)) {
             insert.Reset();
             insert.Bind(QVariantList{kResearchProfile} + row);
             insert.Step();
-        }
-        if (!rows.isEmpty()) {
-            link.Run(kResearchProfile, id, rows.first().at(7));
-            batch.append(id);
+            const qint64 owner = row.first().toLongLong();
+            if (!linked.contains(owner)) {
+                link.Run(kResearchProfile, owner, row.at(7));
+                linked.insert(owner);
+            }
+            if (!batch.contains(owner)) batch.append(owner);
         }
         if ((relative + 1) % kRelativesPerCommit == 0 || relative + 1 == kRelatives) {
             for (const qint64 recounted : std::as_const(batch)) {
@@ -194,8 +206,7 @@ void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
     Seed();
-    Build();
-    const StoredRows stored = ReadStored();
+    const StoredRows stored = BuildNotingTheRows();
     const qint64 links = App::db
                              ->Query("SELECT count(*) FROM RelativeToProfile WHERE ProfileId = ?",
                                      {kResearchProfile})
