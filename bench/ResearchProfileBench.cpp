@@ -2,13 +2,17 @@
 // 100,000 segments, each relative ICW with eight others of the group, in an
 // encrypted database: per relative one savepoint, one ordered sweep and one
 // recount, a transaction per batch of relatives. In the same run the honest
-// limit of the same work is measured: per relative the ordered listing of the
-// ICW relatives' rows on the chromosomes the sweep reads, with the columns a
-// copy takes read, and plain inserts of the rows the builder stored, in
+// limit of the same work is measured by plain prepared statements: per
+// relative the read of its segments and of its ICW list, the ordered listing of
+// the ICW relatives' rows on the chromosomes the sweep reads, with the columns a
+// copy takes read, and plain inserts of the rows and links that the builder
+// stored while building that relative, into the research profile; per batch
+// the totals of its relatives read and written to their links; in
 // transactions of the same batches.
 
 #include <benchmark/benchmark.h>
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <optional>
@@ -28,12 +32,10 @@ constexpr qint64 kSegments = 100000;
 constexpr qint64 kICWPartners = 8;
 constexpr qint64 kTestedProfile = 1;
 constexpr qint64 kResearchProfile = 2;
-constexpr qint64 kScratchProfile = 3;
 constexpr int kRounds = 3;
 
 void Seed() {
     App::db->InsertRow("Profiles", {"Name"}, {"Research"});
-    App::db->InsertRow("Profiles", {"Name"}, {"Scratch"});
     Transaction work(*App::db);
     App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Status) SELECT i, 'Relative ' || "
@@ -71,78 +73,128 @@ void Build() {
     ResearchProfileBuilder(kResearchProfile).AddSegments(relatives, "Smith-Brown");
 }
 
-// The rows that the builder stored, by relative, to be inserted plainly again.
+// The rows that each relative's build stored, in the order stored, to be
+// inserted plainly again at the same points of the work.
 struct StoredRows {
     QVector<QVector<QVariantList>> byRelative;
     qint64 count = 0;
 };
 
-StoredRows ReadStored() {
+// Builds the research profile one relative at a time (as a run of batches
+// stores the same rows), noting the rows each build stored.
+StoredRows BuildNotingTheRows() {
     StoredRows stored;
     stored.byRelative.resize(kRelatives);
     Statement rows(*App::db,
                    "SELECT RelativeId, Relative_Name, Match_Source, Grp, Chr, Start_Point, "
-                   "End_Point, cMs, SNPs, Date_Added FROM Matches WHERE ProfileId = ? ORDER BY Id");
-    rows.Bind({kResearchProfile});
-    while (rows.Step()) {
-        QVariantList values;
-        for (int column = 0; column < 10; ++column) values.append(rows.Value(column));
-        stored.byRelative[(rows.Integer(0) - 1) % kRelatives].append(values);
-        ++stored.count;
+                   "End_Point, cMs, SNPs, Notes, Maternal_MRCA, Paternal_MRCA, Date_Added, Id "
+                   "FROM Matches WHERE ProfileId = ? AND Id > ? ORDER BY Id");
+    qint64 last = 0;
+    for (qint64 relative = 1; relative <= kRelatives; ++relative) {
+        ResearchProfileBuilder(kResearchProfile).AddSegments(relative, "Smith-Brown");
+        rows.Reset();
+        rows.Bind({kResearchProfile, last});
+        while (rows.Step()) {
+            QVariantList values;
+            for (int column = 0; column < 13; ++column) values.append(rows.Value(column));
+            stored.byRelative[relative - 1].append(values);
+            last = rows.Integer(13);
+            ++stored.count;
+        }
     }
     return stored;
 }
 
-// What the sweep of each relative reads: its chromosomes and its ICW list.
-struct Listing {
-    QVector<qint64> chromosomes;
-    QVector<qint64> icw;
-};
+// The columns of the segments that the builder reads.
+const QString kSegmentColumns =
+    "SELECT Id, ProfileId, RelativeId, Match_Source, Grp, Chr, Start_Point, End_Point, cMs, "
+    "SNPs, Notes, Maternal_MRCA, Paternal_MRCA FROM Matches ";
 
-QVector<Listing> ListingOfEachRelative() {
-    QVector<Listing> listings(kRelatives);
-    Statement rows(*App::db,
-                   "SELECT DISTINCT RelativeId, Chr FROM Matches WHERE ProfileId = ? ORDER BY "
-                   "RelativeId, Chr");
-    rows.Bind({kTestedProfile});
-    while (rows.Step()) listings[rows.Integer(0) - 1].chromosomes.append(rows.Integer(1));
-    for (qint64 relative = 1; relative <= kRelatives; ++relative)
-        listings[relative - 1].icw = Globals::ToICW(relative);
-    return listings;
+// Every column of the row: the chromosome (column 5) of a row of another profile.
+std::optional<qint64> ReadSegment(const Statement& row, qint64& read) {
+    read += row.Integer(0) + row.Integer(2) + row.Integer(3) + row.Text(4).size() +
+            qint64(row.Double(6) + row.Double(7) + row.Double(8)) + row.Integer(9) +
+            row.Text(10).size() + row.Text(11).size() + row.Text(12).size();
+    if (row.Integer(1) == kResearchProfile) return std::nullopt;
+    return row.Integer(5);
 }
 
-void BareWork(const QVector<Listing>& listings, const StoredRows& stored) {
-    Statement listing(*App::db,
-                      "SELECT Id, ProfileId, RelativeId, Match_Source, Grp, Chr, Start_Point, "
-                      "End_Point, cMs, SNPs, Notes, Maternal_MRCA, Paternal_MRCA FROM Matches "
-                      "WHERE ProfileId = ? AND Chr = ? AND " +
-                          ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
+void BareWork(const StoredRows& stored) {
+    Statement segments(*App::db, kSegmentColumns + "WHERE RelativeId = ? AND Grp = ? ORDER BY Id");
+    Statement partners1(*App::db,
+                        "SELECT RelativeId2 AS Partner, Chr FROM Triangulations WHERE "
+                        "RelativeId1 = ? ORDER BY Id");
+    Statement partners2(*App::db,
+                        "SELECT RelativeId1 AS Partner, Chr FROM Triangulations WHERE "
+                        "RelativeId2 = ? ORDER BY Id");
+    Statement listing(*App::db, kSegmentColumns + "WHERE ProfileId = ? AND Chr = ? AND " +
+                                    ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
     Statement insert(*App::db,
                      "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, "
-                     "Match_Source, Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, isHidden, "
-                     "Date_Added) VALUES (?, 'Scratch', ?, ?, ?, '?', ?, ?, ?, ?, ?, ?, 0, ?)");
+                     "Match_Source, Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Notes, "
+                     "Maternal_MRCA, Paternal_MRCA, isHidden, Date_Added) VALUES (?, 'Research', "
+                     "?, ?, ?, '?', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)");
+    Statement link(*App::db,
+                   "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
+                   "Side) VALUES (?, ?, 1, ?, '?')");
+    Statement totals(*App::db,
+                     "SELECT ProfileId, count(*) AS Segments, sum(IFNULL(cMs, 0)) AS Total, "
+                     "max(IFNULL(cMs, 0)) AS Largest FROM Matches WHERE RelativeId = ? AND "
+                     "ProfileId >= 0 AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY ProfileId ORDER BY "
+                     "ProfileId");
+    Statement recount(*App::db,
+                      "UPDATE RelativeToProfile SET Segments = ?, DNA_Shared = ?, "
+                      "Largest_Segment = ? WHERE ProfileId = ? AND RelativeId = ?");
     qint64 read = 0;
     std::optional<Transaction> work;
+    QVector<qint64> batch;  // the relatives whose rows the batch stored
+    QSet<qint64> linked;
     for (qint64 relative = 0; relative < kRelatives; ++relative) {
         if (relative % kRelativesPerCommit == 0) work.emplace(*App::db);
-        const ListedIds listed(*App::db, listings.at(relative).icw);
-        for (const qint64 chr : listings.at(relative).chromosomes) {
+        const qint64 id = relative + 1;
+        QSet<qint64> chromosomes;
+        segments.Reset();
+        segments.Bind({id, "Smith-Brown"});
+        while (segments.Step())
+            if (const std::optional<qint64> chr = ReadSegment(segments, read))
+                chromosomes.insert(*chr);
+        QVector<qint64> icw{id};
+        for (Statement* partners : {&partners1, &partners2}) {
+            partners->Reset();
+            partners->Bind({id});
+            while (partners->Step()) {
+                read += partners->Integer(1);
+                if (!icw.contains(partners->Integer(0))) icw.append(partners->Integer(0));
+            }
+        }
+        const ListedIds listed(*App::db, icw);
+        for (const qint64 chr : std::as_const(chromosomes)) {
             listing.Reset();
             listing.Bind({kTestedProfile, chr});
-            while (listing.Step()) {
-                read += listing.Integer(0) + listing.Integer(1) + listing.Integer(2) +
-                        listing.Integer(3) + listing.Text(4).size() + listing.Integer(5) +
-                        qint64(listing.Double(6) + listing.Double(7) + listing.Double(8)) +
-                        listing.Integer(9) + listing.Text(10).size() + listing.Text(11).size() +
-                        listing.Text(12).size();
-            }
+            while (listing.Step()) ReadSegment(listing, read);
         }
         for (const QVariantList& row : stored.byRelative.at(relative)) {
             insert.Reset();
-            insert.Bind(QVariantList{kScratchProfile} + row);
+            insert.Bind(QVariantList{kResearchProfile} + row);
             insert.Step();
+            const qint64 owner = row.first().toLongLong();
+            if (!linked.contains(owner)) {
+                link.Run(kResearchProfile, owner, row.at(7));
+                linked.insert(owner);
+            }
+            if (!batch.contains(owner)) batch.append(owner);
         }
         if ((relative + 1) % kRelativesPerCommit == 0 || relative + 1 == kRelatives) {
+            for (const qint64 recounted : std::as_const(batch)) {
+                totals.Reset();
+                totals.Bind({recounted, false});
+                while (totals.Step()) {
+                    if (totals.Integer(0) != kResearchProfile) continue;
+                    recount.Run(totals.Integer(1), totals.Double(2), totals.Double(3),
+                                kResearchProfile, recounted);
+                }
+            }
+            batch.clear();
             work->Commit();
             work.reset();
         }
@@ -154,23 +206,19 @@ void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
     Seed();
-    Build();
-    const StoredRows stored = ReadStored();
+    const StoredRows stored = BuildNotingTheRows();
     const qint64 links = App::db
                              ->Query("SELECT count(*) FROM RelativeToProfile WHERE ProfileId = ?",
                                      {kResearchProfile})
                              .Integer("count(*)");
-    const QVector<Listing> listings = ListingOfEachRelative();
     for (auto _ : state) {
         QVector<double> builds, bares, ratios;
         for (int round = 0; round < kRounds; ++round) {
             ClearProfile(kResearchProfile);
-            ClearProfile(kScratchProfile);
             double start = ThreadSeconds();
-            BareWork(listings, stored);
+            BareWork(stored);
             const double bare = ThreadSeconds() - start;
-            // The scratch copies would be more segments of the relatives to copy.
-            ClearProfile(kScratchProfile);
+            ClearProfile(kResearchProfile);
             start = ThreadSeconds();
             Build();
             const double build = ThreadSeconds() - start;

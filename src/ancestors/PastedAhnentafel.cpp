@@ -175,7 +175,9 @@ int StoreRelativeTree(qint64 relativeId, qint64 startingSeq, const QVector<Perso
         row.BirthPlace = person.birthPlace;
         row.Died = std::max<qint64>(person.died, 0);
         row.DeathPlace = person.deathPlace;
-        insert.Execute(QVariantList{relativeId, at.key()} + row.StoredValues());
+        const Ahnentafel::StoredRow stored = row.StoredValues();
+        insert.Run(relativeId, at.key(), stored.Name, stored.Surname, stored.BirthYear,
+                   stored.BirthPlace, stored.DeathYear, stored.DeathPlace);
     }
     transaction.Commit();
     return dropped;

@@ -1,6 +1,7 @@
 #include "ancestors/StandardSurnames.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "ancestors/ProfileTree.h"
 #include "ancestors/ProfileTreeRow.h"
@@ -18,17 +19,41 @@
 namespace StandardSurnames {
 namespace {
 
+// A row of the tree as the pass reads it.
+struct NamedRow {
+    qint64 id = -1;
+    qint64 seq = 0;
+    QString surname;
+    QString standard;
+};
+
+// The profile's rows by number, then Id.
+QVector<NamedRow> ReadNamedRows(qint64 profileId) {
+    // The profile's index gives the rows by Id; a stable sort by number here is
+    // cheaper than the engine's sorter.
+    Statement read(*App::db,
+                   "SELECT Id, Seq, Surname, StandardSurname FROM ProfileAhnentafel WHERE "
+                   "ProfileId = ? ORDER BY Id");
+    read.Bind({profileId});
+    QVector<NamedRow> rows;
+    while (read.Step()) rows.append({read.Integer(0), read.Integer(1), read.Text(2), read.Text(3)});
+    const auto bySeq = [](const NamedRow& a, const NamedRow& b) { return a.seq < b.seq; };
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), bySeq))
+        std::stable_sort(rows.begin(), rows.end(), bySeq);
+    return rows;
+}
+
 // The first row of each number with its standard surname as the pass has left it.
 struct StoredStandard {
     qint64 id = -1;
     QString standard;
 };
 
-QHash<qint64, StoredStandard> FirstOfEachSeq(const QVector<ProfileTreeRow>& rows) {
+QHash<qint64, StoredStandard> FirstOfEachSeq(const QVector<NamedRow>& rows) {
     QHash<qint64, StoredStandard> stored;
     stored.reserve(rows.size());
-    for (const ProfileTreeRow& row : rows) {
-        if (!stored.contains(row.Seq)) stored.insert(row.Seq, {row.Id, row.StandardSurname});
+    for (const NamedRow& row : rows) {
+        if (!stored.contains(row.seq)) stored.insert(row.seq, {row.id, row.standard});
     }
     return stored;
 }
@@ -64,16 +89,16 @@ void StandardizeSurnames(qint64 profileId) {
     bool learned = false;
     try {
         Transaction pass(*App::db);
-        const QVector<ProfileTreeRow> rows = ProfileTreeRow::ReadTree(*App::db, profileId);
+        const QVector<NamedRow> rows = ReadNamedRows(profileId);
         QHash<qint64, StoredStandard> stored = FirstOfEachSeq(rows);
         Statement save(*App::db, "UPDATE ProfileAhnentafel SET StandardSurname = ? WHERE Id = ?");
-        for (const ProfileTreeRow& row : rows) {
-            const QString standard = StandardSurnameOf(row.Surname, ChildStandard(stored, row.Seq));
+        for (const NamedRow& row : rows) {
+            const QString standard = StandardSurnameOf(row.surname, ChildStandard(stored, row.seq));
             // Later rows of the pass see the pair at once; the table is written at the end.
-            learned = Globals::LearnMySurname(row.Surname, standard) || learned;
-            save.Run(standard, row.Id);
-            StoredStandard& first = stored[row.Seq];
-            if (first.id == row.Id) first.standard = standard;
+            learned = Globals::LearnMySurname(row.surname, standard) || learned;
+            save.Run(standard, row.id);
+            StoredStandard& first = stored[row.seq];
+            if (first.id == row.id) first.standard = standard;
         }
         pass.Commit();
     } catch (const DatabaseError& error) {

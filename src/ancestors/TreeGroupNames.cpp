@@ -17,18 +17,15 @@ namespace TreeGroupNames {
 namespace {
 
 using Parent = Globals::CoupleParent;
+// The first row of each number of the tree (the lowest Id) as a parent.
+using Parents = QHash<qint64, Parent>;
 
-std::optional<Parent> ParentOf(const QHash<qint64, const ProfileTreeRow*>& tree, qint64 seq) {
-    const auto found = tree.constFind(seq);
-    if (found == tree.constEnd()) return std::nullopt;
-    return Parent{(*found)->Name, (*found)->StandardSurname};
-}
-
-QString GroupNameOf(const QHash<qint64, const ProfileTreeRow*>& tree, qint64 seq) {
+QString GroupNameOf(const Parents& tree, qint64 seq) {
     if (!ProfileTree::HasParentNumbers(seq)) return {};
-    const std::optional<Parent> father = ParentOf(tree, 2 * seq);
-    const std::optional<Parent> mother = ParentOf(tree, 2 * seq + 1);
-    return Globals::CoupleGroupName(father ? &*father : nullptr, mother ? &*mother : nullptr);
+    const auto father = tree.constFind(2 * seq);
+    const auto mother = tree.constFind(2 * seq + 1);
+    return Globals::CoupleGroupName(father == tree.constEnd() ? nullptr : &*father,
+                                    mother == tree.constEnd() ? nullptr : &*mother);
 }
 
 bool isOtherPerson(const QString& stored, const QString& given) {
@@ -55,32 +52,43 @@ bool MayTakeGroup(const QString& name, const QString& father, const QString& mot
 
 QString GetGroupNames(qint64 profileId, qint64 seq) {
     if (!ProfileTree::HasParentNumbers(seq)) return GroupNameOf({}, seq);
-    QVector<ProfileTreeRow> parents;
+    Parents parents;
     std::optional<RowSet> rows = App::GetData(
         "SELECT Seq, Name, StandardSurname FROM ProfileAhnentafel WHERE ProfileId = ? AND Seq "
         "IN (?, ?) ORDER BY Seq, Id",
         {profileId, 2 * seq, 2 * seq + 1});
     for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
-        ProfileTreeRow parent;
-        parent.Seq = rows->Integer("Seq");
-        parent.Name = rows->Text("Name");
-        parent.StandardSurname = rows->Text("StandardSurname");
-        parents.append(parent);
+        const qint64 number = rows->Integer("Seq");
+        if (!parents.contains(number))
+            parents.insert(number, {rows->Text("Name"), rows->Text("StandardSurname")});
     }
-    return GroupNameOf(FirstRowOfEachSeq(parents), seq);
+    return GroupNameOf(parents, seq);
 }
 
 bool SetGroupNames(qint64 profileId) {
     if (!Globals::DatabaseReady()) return false;
+    struct Person {
+        qint64 id;
+        qint64 seq;
+    };
     bool written = false;
     try {
         Transaction pass(*App::db);
-        const QVector<ProfileTreeRow> rows = ProfileTreeRow::ReadTree(*App::db, profileId);
-        const QHash<qint64, const ProfileTreeRow*> tree = FirstRowOfEachSeq(rows);
+        // By Id, so the first row of a number is the one read first.
+        Statement read(*App::db,
+                       "SELECT Id, Seq, Generation, Name, StandardSurname FROM ProfileAhnentafel "
+                       "WHERE ProfileId = ? ORDER BY Id");
+        read.Bind({profileId});
+        QVector<Person> persons;
+        Parents tree;
+        while (read.Step()) {
+            const qint64 seq = read.Integer(1);
+            if (read.Integer(2) < 16) persons.append({read.Integer(0), seq});
+            if (!tree.contains(seq)) tree.insert(seq, {read.Text(3), read.Text(4)});
+        }
         Statement save(*App::db, "UPDATE ProfileAhnentafel SET GrpName = ? WHERE Id = ?");
-        for (const ProfileTreeRow& row : rows) {
-            if (row.Generation >= 16) continue;
-            save.Run(Globals::CleanGroupName(GroupNameOf(tree, row.Seq)), row.Id);
+        for (const Person& person : std::as_const(persons)) {
+            save.Run(Globals::CleanGroupName(GroupNameOf(tree, person.seq)), person.id);
             written = true;
         }
         pass.Commit();

@@ -17,6 +17,12 @@ SurnameDictionary::Entry* SurnameDictionary::addedEntry(const QString& folded) {
     return m_entries.size() > before ? &entry : nullptr;
 }
 
+std::optional<QString> SurnameDictionary::find(const QString& key) const {
+    const auto found = m_entries.constFind(Folded(key));
+    if (found == m_entries.constEnd()) return std::nullopt;
+    return found->value;
+}
+
 bool SurnameDictionary::tryInsert(const QString& key, const QString& value) {
     Entry* added = addedEntry(Folded(key));
     if (added) *added = {key, value};

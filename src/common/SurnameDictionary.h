@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // The user's surname dictionary: each written form of a surname (the key) maps
 // to its standard surname (the value). Keys compare without regard to case but
@@ -36,6 +37,8 @@ public:
     bool contains(const QString& key) const { return m_entries.contains(Folded(key)); }
     // The value of the key; empty when the key is missing.
     QString value(const QString& key) const;
+    // The value of the key; none when the key is missing.
+    std::optional<QString> find(const QString& key) const;
     // Adds the pair unless the key is already there; true when it was added.
     bool tryInsert(const QString& key, const QString& value);
     // The same for a name of a stored row; a key that another standard

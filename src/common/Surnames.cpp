@@ -6,7 +6,23 @@
 
 namespace Globals {
 
+namespace {
+
+// True for a surname of printable ASCII in which nothing is removed: its
+// cleaned form is its title case with single blanks.
+bool isCleanSurname(QStringView surname) {
+    for (const QChar c : surname) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x20 || unit > 0x7e || QStringView(u"_?()\\\"'/,#").contains(c)) return false;
+    }
+    return !ContainsAnyWord(surname, {QLatin1StringView("lnu"), QLatin1StringView("unknown"),
+                                      QLatin1StringView("private")});
+}
+
+}  // namespace
+
 QString FixSurname(const QString& surname) {
+    if (isCleanSurname(surname)) return TitleCase(RemoveDoubleSpaces(surname));
     QString text = surname.toLower();
     for (QLatin1StringView removed : {QLatin1StringView("_"), QLatin1StringView("?"),
                                       QLatin1StringView("lnu"), QLatin1StringView("("),
@@ -23,7 +39,7 @@ QString FixSurname(const QString& surname) {
 
 QString ToStdSurname(const QString& surname) {
     const QString cleaned = FixSurname(surname);
-    return App::MySurnames.contains(cleaned) ? App::MySurnames.value(cleaned) : cleaned;
+    return App::MySurnames.find(cleaned).value_or(cleaned);
 }
 
 void SaveMySurname(const QString& name, const QString& standardSurname) {

@@ -20,10 +20,45 @@ QString FromCharacters(const Characters& characters) {
     return QString::fromUcs4(characters.constData(), characters.size());
 }
 
+// The characters of a text without surrogates: its UTF-16 units.
+class Units {
+  public:
+    explicit Units(const QString& text) : m_text(text) {}
+    char32_t at(qsizetype i) const { return m_text.at(i).unicode(); }
+
+  private:
+    const QString& m_text;
+};
+
+bool HasSurrogates(const QString& text) {
+    for (const QChar c : text)
+        if (c.isSurrogate()) return true;
+    return false;
+}
+
 // Maps every character of the text one for one, so that lengths never change
-// (full case mappings such as "ß" to "SS" would).
+// (full case mappings such as "ß" to "SS" would). Most texts are of single
+// UTF-16 units and need few changes or none: they are mapped unit by unit and
+// copied only from the first unit that changes.
 template <typename Mapping>
 QString MapCharacters(const QString& text, Mapping mapping) {
+    if (!text.isEmpty() && !HasSurrogates(text)) {
+        const Units units(text);
+        QString mapped;
+        bool changed = false;
+        qsizetype i = 0;
+        for (; i < text.size(); ++i) {
+            const char32_t c = mapping(i, units);
+            if (QChar::requiresSurrogates(c)) break;
+            if (!changed && c != units.at(i)) {
+                changed = true;
+                mapped.reserve(text.size());
+                mapped.append(QStringView(text).left(i));
+            }
+            if (changed) mapped.append(QChar(c));
+        }
+        if (i == text.size()) return changed ? mapped : text;
+    }
     const Characters characters = ToCharacters(text);
     Characters mapped(characters.size());
     for (qsizetype i = 0; i < characters.size(); ++i) mapped[i] = mapping(i, characters);
@@ -33,8 +68,19 @@ QString MapCharacters(const QString& text, Mapping mapping) {
 // A letter after any other character than a letter, a digit, an accent or an
 // apostrophe begins a word: "(ancestry)" and "smith-jones", but not "1st" or "o'brien".
 bool StartsAWord(char32_t previous) {
-    return !QChar::isLetterOrNumber(previous) && !QChar::isMark(previous) && previous != U'\'' &&
-           previous != U'\u2019';
+    if (previous < 0x80) return !QChar::isLetterOrNumber(previous) && previous != U'\'';
+    return !QChar::isLetterOrNumber(previous) && !QChar::isMark(previous) && previous != U'\u2019';
+}
+
+// The case mappings, without a look-up for ASCII.
+char32_t ToLower(char32_t c) {
+    if (c >= 0x80) return QChar::toLower(c);
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+char32_t ToTitleCase(char32_t c) {
+    if (c >= 0x80) return QChar::toTitleCase(c);
+    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
 }
 
 }  // namespace
@@ -72,6 +118,17 @@ QString CaseFold(const QString& text) {
 
 bool Contains(const QString& text, const QString& part) {
     return text.contains(part, Qt::CaseInsensitive);
+}
+
+bool ContainsAnyWord(QStringView text, std::initializer_list<QLatin1StringView> words) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char32_t c = ToLower(text[at].unicode());
+        for (const QLatin1StringView word : words)
+            if (!word.isEmpty() && c == char32_t(word.front().unicode()) &&
+                text.sliced(at).startsWith(word, Qt::CaseInsensitive))
+                return true;
+    }
+    return false;
 }
 
 bool StartsWith(const QString& text, const QString& prefix) {
@@ -122,16 +179,15 @@ QString RemoveDoubleSpaces(const QString& text) {
 }
 
 QString TitleCase(const QString& text) {
-    return MapCharacters(text, [](qsizetype i, const Characters& characters) {
-        return i == 0 || StartsAWord(characters.at(i - 1)) ? QChar::toTitleCase(characters.at(i))
-                                                           : QChar::toLower(characters.at(i));
+    return MapCharacters(text, [](qsizetype i, const auto& characters) {
+        return i == 0 || StartsAWord(characters.at(i - 1)) ? ToTitleCase(characters.at(i))
+                                                           : ToLower(characters.at(i));
     });
 }
 
 QString LowerCase(const QString& text) {
-    return MapCharacters(text, [](qsizetype i, const Characters& characters) {
-        return QChar::toLower(characters.at(i));
-    });
+    return MapCharacters(
+        text, [](qsizetype i, const auto& characters) { return ToLower(characters.at(i)); });
 }
 
 QString LikeLiteral(const QString& text) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <initializer_list>
 
 // Small helpers that frame, clean, compare and pad single texts. Every
 // comparison ignores letter case; lengths count characters.
@@ -18,6 +20,9 @@ QString NoDoubleQuote(const QString& text);
 // that texts folded here compare with columns folded in a query.
 QString CaseFold(const QString& text);
 bool Contains(const QString& text, const QString& part);
+// True when one of the words (lower-case) is part of the ASCII text, letter
+// case ignored; one walk over the text.
+bool ContainsAnyWord(QStringView text, std::initializer_list<QLatin1StringView> words);
 // True when the text begins with the prefix; an empty prefix always matches.
 bool StartsWith(const QString& text, const QString& prefix);
 bool isOdd(qint64 number);

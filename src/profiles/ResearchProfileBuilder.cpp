@@ -105,11 +105,13 @@ bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
     bool reported = false;
     try {
         Transaction batch(*App::db);
+        ListedIds listed(*App::db);
+        StartBatch();
         QVector<qint64> recount;
         for (const qint64 relativeId : relativeIds) {
             try {
                 Transaction relative(*App::db);
-                Build(relativeId, groupName);
+                Build(relativeId, groupName, listed);
                 relative.Commit();
                 for (const qint64 id : std::as_const(m_recount))
                     if (!recount.contains(id)) recount.append(id);
@@ -132,14 +134,30 @@ bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
     return !failed && !reported;
 }
 
-void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) {
+// The batch's state is read as its relatives need it and then kept by the
+// batch's own writes; a failure ends the batch, so no undone write is kept.
+void ResearchProfileBuilder::StartBatch() {
+    m_stored.clear();
+    m_linked.clear();
+    m_relativeNames.clear();
+    m_loaded.clear();
+    m_profileName = Globals::ToProfileName(m_profileId);
+    PrepareStatements();
+}
+
+void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName, ListedIds& listed) {
+    m_recount.clear();
     const QVector<Segment> segments = RelativeSegments(relativeId, groupName);
     if (segments.isEmpty()) return;
     const std::optional<QVector<qint64>> read = Globals::ReadICW(relativeId);
     Require(read.has_value());
-    const ListedIds listed(*App::db, *read);
-    LoadResearchProfile();
-    PrepareWrites();
+    // The list holds the relatives not yet read while they are read, then all of them.
+    QVector<qint64> unread, known;
+    for (const qint64 id : *read) (m_loaded.contains(id) ? known : unread).append(id);
+    listed.Clear();
+    listed.Add(unread);
+    if (!unread.isEmpty()) LoadResearchProfile(unread);
+    listed.Add(known);
     const QVector<QVector<Segment>> overlapping = Triangulations(segments);
     for (int index = 0; index < segments.size(); ++index) {
         AddMatch(segments.at(index));
@@ -147,14 +165,10 @@ void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) 
     }
 }
 
-// The research profile's rows, links and names of the relatives that can be
-// copied: the relative and its ICW relatives, listed in temp.ListedIds.
-void ResearchProfileBuilder::LoadResearchProfile() {
-    m_stored.clear();
-    m_linked.clear();
-    m_relativeNames.clear();
-    m_recount.clear();
-    m_profileName = Globals::ToProfileName(m_profileId);
+// The research profile's rows, links and names of relatives that can be
+// copied, listed in temp.ListedIds.
+void ResearchProfileBuilder::LoadResearchProfile(const QVector<qint64>& relativeIds) {
+    for (const qint64 id : relativeIds) m_loaded.insert(id);
     // Without an order the listed relatives' index serves the query, where an
     // order by Id would walk the whole research profile; each relative's and
     // chromosome's rows are put in Id order here.
@@ -183,7 +197,10 @@ void ResearchProfileBuilder::LoadResearchProfile() {
     while (names.Step()) m_relativeNames.insert(names.Integer(0), names.Text(1));
 }
 
-void ResearchProfileBuilder::PrepareWrites() {
+void ResearchProfileBuilder::PrepareStatements() {
+    m_listing = std::make_unique<Statement>(
+        *App::db, "SELECT " + kSegmentColumns + "WHERE ProfileId = ? AND Chr = ? AND " +
+                      ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
     m_insertMatch = std::make_unique<Statement>(
         *App::db,
         "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Match_Source, "
@@ -217,9 +234,7 @@ QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(
     const double tolerance = double(App::Options.OverlappingLength);
     QVector<QVector<Segment>> overlapping(segments.size());
     AsStep("OverlapSweep", [&] {
-        Statement listing(*App::db, "SELECT " + kSegmentColumns +
-                                        "WHERE ProfileId = ? AND Chr = ? AND " +
-                                        ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
+        Statement& listing = *m_listing;
         for (auto it = chromosomes.cbegin(); it != chromosomes.cend(); ++it) {
             listing.Reset();
             listing.Bind({it.key().first, it.key().second});

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <memory>
 
+class ListedIds;
 class Statement;
 
 // Fills a research profile (a profile without keys of its own) with copies of
@@ -63,9 +64,11 @@ class ResearchProfileBuilder {
     using RelativeChromosome = QPair<qint64, qint64>;
 
     bool AddBatch(const QVector<qint64>& relativeIds, const QString& groupName);
-    void Build(qint64 relativeId, const QString& groupName);
-    void LoadResearchProfile();
-    void PrepareWrites();
+    void StartBatch();
+    // Lists the relative and its ICW relatives, then copies its segments.
+    void Build(qint64 relativeId, const QString& groupName, ListedIds& listed);
+    void LoadResearchProfile(const QVector<qint64>& relativeIds);
+    void PrepareStatements();
     QVector<QVector<Segment>> Triangulations(const QVector<Segment>& segments) const;
     void AddMatch(const Segment& source);
     bool isDuplicate(const Segment& source);
@@ -75,11 +78,14 @@ class ResearchProfileBuilder {
 
     const qint64 m_profileId;
     QString m_profileName;
-    // The state of one relative's work, read inside its transaction.
+    // The state of a batch's work, read inside its transaction: of the
+    // relatives in m_loaded, as far as they were read.
     QHash<RelativeChromosome, QVector<StoredRow>> m_stored;
     QSet<qint64> m_linked;
     QHash<qint64, QString> m_relativeNames;
+    QSet<qint64> m_loaded;
     QVector<qint64> m_recount;
+    std::unique_ptr<Statement> m_listing;
     std::unique_ptr<Statement> m_insertMatch;
     std::unique_ptr<Statement> m_insertLink;
     std::unique_ptr<Statement> m_widen;

@@ -19,7 +19,7 @@ QString StoredName(const QString& name) {
 
 }  // namespace
 
-QVariantList Ahnentafel::StoredValues() {
+Ahnentafel::StoredRow Ahnentafel::StoredValues() {
     Surname = Globals::FixSurname(Surname);
     if (Name.isEmpty()) Name = GivenName + " " + Surname;
     Name = Name.trimmed();
@@ -42,7 +42,7 @@ qint64 Ahnentafel::InsertIntoDatabase(qint64 relativeId) {
 
 qint64 Ahnentafel::Store(qint64 relativeId, bool overwrite) {
     if (Seq < 1) return 0;
-    const QVariantList values = StoredValues();
+    const StoredRow row = StoredValues();
     try {
         const std::optional<qint64> id =
             overwrite ? Writer::FirstInteger("SELECT Id FROM Ahnentafel WHERE RelativeId = ? AND "
@@ -53,12 +53,14 @@ qint64 Ahnentafel::Store(qint64 relativeId, bool overwrite) {
             static const Writer::InsertInto insert(
                 "Ahnentafel", {"RelativeId", "Sequence", "Name", "Surname", "BirthYear",
                                "BirthPlace", "DeathYear", "DeathPlace"});
-            return Writer::Insert(insert, QVariantList{relativeId, Seq} + values);
+            return Writer::InsertRow(insert, relativeId, Seq, row.Name, row.Surname, row.BirthYear,
+                                     row.BirthPlace, row.DeathYear, row.DeathPlace);
         }
-        Writer::Execute(
+        Writer::Run(
             "UPDATE Ahnentafel SET Name = ?, Surname = ?, BirthYear = ?, BirthPlace = ?, "
             "DeathYear = ?, DeathPlace = ? WHERE Id = ?",
-            values + QVariantList{*id});
+            row.Name, row.Surname, row.BirthYear, row.BirthPlace, row.DeathYear, row.DeathPlace,
+            *id);
         return *id;
     } catch (const DatabaseError& error) {
         // During an import the caller logs the word with its line.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariantList>
 
 // One person of a relative's own family tree with its ahnentafel number: the
 // relative is 1, the father of n is 2n and the mother 2n+1.
@@ -18,9 +17,17 @@ class Ahnentafel {
     // The same for a number that the relative's tree does not hold: a row is
     // inserted without looking for one to overwrite.
     qint64 InsertIntoDatabase(qint64 relativeId);
-    // Cleans Surname and forms Name as the writer does, and gives the values it
-    // stores: Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace.
-    QVariantList StoredValues();
+    // The values of a row as the writer stores them.
+    struct StoredRow {
+        QString Name;
+        QString Surname;
+        qint64 BirthYear = 0;
+        QString BirthPlace;
+        qint64 DeathYear = 0;
+        QString DeathPlace;
+    };
+    // Cleans Surname and forms Name as the writer does, and gives the values it stores.
+    StoredRow StoredValues();
     // "Surname, rest of the name b. born d. died", as the relative's ancestor list holds it.
     QString toAncestorString() const;
 

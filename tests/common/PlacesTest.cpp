@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CharacterwiseTidying.h"
 #include "TextCases.h"
 #include "common/Places.h"
 
@@ -22,6 +23,12 @@ TEST(Places, FixLocationStringTidiesTreePlaces) {
                    {"Paris, FRANCE", "Paris, France"},
                    {"", ""},
                });
+}
+
+TEST(Places, FixLocationStringTidiesEveryTextAsTheCharacterwiseForm) {
+    for (const QString& place : CharacterwiseTidying::Samples())
+        EXPECT_EQ(Globals::FixLocationString(place), CharacterwiseTidying::FixLocationString(place))
+            << "place: \"" << place.toStdString() << '"';
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CharacterwiseTidying.h"
 #include "TextCases.h"
 #include "app/App.h"
 #include "common/Surnames.h"
@@ -26,6 +27,12 @@ TEST(FixSurname, CleansWithoutRegardToWordLimits) {
                                      {"unk_nown", ""},
                                      {"MACDONALD", "Macdonald"},
                                      {"", ""}});
+}
+
+TEST(FixSurname, CleansEveryTextAsTheCharacterwiseForm) {
+    for (const QString& surname : CharacterwiseTidying::Samples())
+        EXPECT_EQ(Globals::FixSurname(surname), CharacterwiseTidying::FixSurname(surname))
+            << "surname: \"" << surname.toStdString() << '"';
 }
 
 struct SurnameRow {

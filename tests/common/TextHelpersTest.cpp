@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CharacterwiseTidying.h"
 #include "TextCases.h"
 #include "common/Conversions.h"
 #include "common/TextHelpers.h"
@@ -130,6 +131,15 @@ TEST(TextHelpers, TitleCaseCapitalisesTheFirstLetterOfEachWord) {
                 {QString::fromUtf8("émile ÖSTER"), QString::fromUtf8("Émile Öster")},
                 {QString::fromUtf8("STRAßE"), QString::fromUtf8("Straße")},
                 {"", ""}});
+}
+
+TEST(TextHelpers, CaseMappingsGiveTheCharacterwiseResult) {
+    for (const QString& text : CharacterwiseTidying::Samples()) {
+        EXPECT_EQ(Globals::TitleCase(text), CharacterwiseTidying::TitleCase(text))
+            << "text: \"" << text.toStdString() << '"';
+        EXPECT_EQ(Globals::LowerCase(text), CharacterwiseTidying::LowerCase(text))
+            << "text: \"" << text.toStdString() << '"';
+    }
 }
 
 }  // namespace

@@ -319,6 +319,24 @@ TEST_F(ResearchProfileBuilderTest, TotalsCountTheCopiesOfEveryRelativeOfTheRun) 
     EXPECT_EQ(link.Double("DNA_Shared"), 45);
 }
 
+TEST_F(ResearchProfileBuilderTest, ALaterBatchFindsTheCopiesOfTheBatchesBefore) {
+    AddICW(1, 2);
+    AddSegment(1, 1, 1, 10, 30, 20);
+    AddSegment(1, 2, 1, 5, 35, 15);
+    AddSegment(1, 2, 2, 50, 70, 30);
+    // Relative 2 comes after fifty others, in the next committed batch.
+    QVector<qint64> relatives{1};
+    for (qint64 none = 101; none < 150; ++none) relatives.append(none);
+    relatives.append(2);
+    ASSERT_TRUE(ResearchProfileBuilder(kResearchProfile).AddSegments(relatives, {}));
+    EXPECT_EQ(ResearchSegments(), QStringList({"1:1:10-30:G", "2:1:5-35:G", "2:2:50-70:G"}));
+    const RowSet link =
+        App::db->Query("SELECT * FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = 2",
+                       {kResearchProfile});
+    ASSERT_EQ(link.RowCount(), 1);
+    EXPECT_EQ(link.Integer("Segments"), 2);
+}
+
 TEST_F(ResearchProfileBuilderTest, AnExistingLinkIsKept) {
     Add("RelativeToProfile", {{"ProfileId", kResearchProfile},
                               {"RelativeId", 1},

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <random>
+
+#include "common/TextHelpers.h"
+
+// The character-at-a-time forms of the case mappings and the tidying of places
+// and surnames, kept as the measure of the faster forms: every text must come
+// out alike.
+namespace CharacterwiseTidying {
+
+inline bool StartsAWord(char32_t previous) {
+    return !QChar::isLetterOrNumber(previous) && !QChar::isMark(previous) && previous != U'\'' &&
+           previous != U'\u2019';
+}
+
+inline QString TitleCase(const QString& text) {
+    const QList<uint> characters = text.toUcs4();
+    QList<char32_t> mapped(characters.size());
+    for (qsizetype i = 0; i < characters.size(); ++i)
+        mapped[i] = i == 0 || StartsAWord(characters.at(i - 1))
+                        ? QChar::toTitleCase(characters.at(i))
+                        : QChar::toLower(characters.at(i));
+    return QString::fromUcs4(mapped.constData(), mapped.size());
+}
+
+inline QString LowerCase(const QString& text) {
+    QList<char32_t> characters;
+    for (const uint c : text.toUcs4()) characters.append(QChar::toLower(c));
+    return QString::fromUcs4(characters.constData(), characters.size());
+}
+
+inline bool IsWordCharacter(const QString& text, qsizetype at) {
+    return at >= 0 && at < text.size() && text.at(at).isLetterOrNumber();
+}
+
+inline QString FixLocationString(const QString& place) {
+    QString text = place.toLower();
+    text.replace("united states of america", "USA", Qt::CaseInsensitive);
+    text.remove("county", Qt::CaseInsensitive).remove("unknown", Qt::CaseInsensitive);
+    text.replace("united states", "USA", Qt::CaseInsensitive);
+    text = TitleCase(text.trimmed());
+    for (qsizetype at = text.indexOf("usa", 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf("usa", at + 3, Qt::CaseInsensitive)) {
+        if (!IsWordCharacter(text, at - 1) && !IsWordCharacter(text, at + 3))
+            text.replace(at, 3, "USA");
+    }
+    text.replace('.', ' ');
+    QStringList parts = text.split(',');
+    for (QString& part : parts) part = part.trimmed();
+    text = parts.join(", ").trimmed();
+    while (text.startsWith(',')) text = text.mid(1).trimmed();
+    while (text.endsWith(',')) text = text.chopped(1).trimmed();
+    return text.remove('"');
+}
+
+inline QString FixSurname(const QString& surname) {
+    QString text = surname.toLower();
+    for (const char* removed : {"_", "?", "lnu", "(", ")", "\\", "\"", "'", "/"})
+        text.remove(QLatin1StringView(removed));
+    text.replace(',', ' ');
+    for (const char* removed : {"unknown", "private", "#"}) text.remove(QLatin1StringView(removed));
+    return TitleCase(Globals::RemoveDoubleSpaces(text));
+}
+
+// Texts that mix the pieces the tidying treats apart: letter cases, blanks,
+// commas, full stops, apostrophes, the dropped and replaced words of places and
+// surnames; every other
+// one also quotes, other white space and letters outside ASCII (one whose case
+// folding meets an ASCII letter, marks, a title-case digraph, one written with
+// a surrogate pair).
+inline QStringList Samples() {
+    const QStringList plain = {"a",
+                               "B",
+                               "smith",
+                               "MCDONALD",
+                               "o'brien",
+                               "usa",
+                               "USA",
+                               "Usa",
+                               "jerusalem",
+                               "county",
+                               "COUNTY",
+                               "unknown",
+                               "united states",
+                               "United States Of America",
+                               " ",
+                               "  ",
+                               ",",
+                               ", ",
+                               " ,",
+                               ".",
+                               "'",
+                               "-",
+                               "(",
+                               ")",
+                               "1st",
+                               "12",
+                               "x",
+                               "~",
+                               "_",
+                               "?",
+                               "#",
+                               "/",
+                               "\\",
+                               "lnu",
+                               "LNU",
+                               "priVATE",
+                               "unk"};
+    const QStringList other = {"\"",
+                               "\t",
+                               "\u00a0",
+                               QString::fromUtf8("é"),
+                               QString::fromUtf8("ÉMILE"),
+                               QString::fromUtf8("straße"),
+                               QString::fromUtf8("ſtates"),
+                               QString::fromUtf8("e\u0301"),
+                               QString::fromUtf8("\u2019s"),
+                               QString::fromUtf8("ǆ"),
+                               QString::fromUtf8("𐐨𐐀")};
+    const QStringList all = plain + other;
+    std::mt19937 random(52);
+    std::uniform_int_distribution<int> length(0, 9);
+    QStringList samples;
+    for (int sample = 0; sample < 6000; ++sample) {
+        const QStringList& pieces = sample % 2 == 0 ? plain : all;
+        std::uniform_int_distribution<qsizetype> piece(0, pieces.size() - 1);
+        QString text;
+        for (int n = length(random); n > 0; --n) text += pieces.at(piece(random));
+        samples.append(text);
+    }
+    return samples;
+}
+
+}  // namespace CharacterwiseTidying
