@@ -3,16 +3,19 @@
 // a relative's tree and once as the profile's tree (with its event summaries).
 // In the same run the bare store of the same persons over a tree of the same
 // size is timed: the old rows deleted, the persons put in the order of their
-// numbers and inserted through one prepared statement in one transaction: the
-// floor each store is measured against.
+// numbers and inserted through one prepared statement in one transaction (for
+// the profile with its derived columns and summaries): the floor each store is
+// measured against.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 
+#include "BareSummaries.h"
 #include "BenchDatabase.h"
 #include "ancestors/PastedAhnentafel.h"
 #include "app/App.h"
@@ -95,6 +98,48 @@ void PlainReplace(const QVector<Person>& persons, const QString& remove, const Q
     work.Commit();
 }
 
+// The bare profile store: in one transaction the profile's old tree deleted,
+// the persons numbered and inserted through one prepared statement with the
+// columns a profile's row derives from its child (generation, sex, sides, X
+// paths; a person without a stored child left out), then every row's summary
+// written (BareSummaries).
+void PlainProfileReplace(const QVector<Person>& persons) {
+    struct Derived {
+        qint64 generation;
+        bool isPaternal, isMaternal, isXM, isXP, isWoman;
+    };
+    Transaction work(*App::db);
+    App::db->Execute("DELETE FROM ProfileAhnentafel WHERE ProfileId = 2");
+    Statement insertRow(*App::db,
+                        "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Generation, Surname, "
+                        "Name, Sex, Birth_Date, Birth_Location, Death_Date, Death_Location, "
+                        "isPaternal, isMaternal, isXM, isXP, StandardSurname) VALUES (2, ?, ?, ?, "
+                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QHash<qint64, Derived> stored;
+    for (const Person* person : Numbered(persons)) {
+        const qint64 n = person->number;
+        Derived row{0, true, true, true, true, false};
+        if (n > 1) {
+            const auto child = stored.constFind(n / 2);
+            if (child == stored.cend()) continue;
+            const bool odd = n % 2 == 1;
+            row.generation = child->generation + 1;
+            row.isPaternal = n == 2 || (n > 3 && child->isPaternal);
+            row.isMaternal = n == 3 || (n > 3 && child->isMaternal);
+            row.isXM = odd ? row.isMaternal && child->isXM : child->isWoman && child->isXM;
+            row.isXP = odd ? row.isPaternal && child->isXP : child->isWoman && child->isXP;
+            row.isWoman = odd;
+        }
+        stored.insert(n, row);
+        insertRow.Run(n, row.generation, person->surname, person->name,
+                      row.isWoman ? QString("F") : QString("M"), person->born, person->birthPlace,
+                      person->died, person->deathPlace, row.isPaternal, row.isMaternal, row.isXM,
+                      row.isXP, person->surname);
+    }
+    BareSummaries(2);
+    work.Commit();
+}
+
 void BM_PastedAhnentafel(benchmark::State& state) {
     ScriptedPlatform platform;
     const QString paste = GeneratedPaste();
@@ -116,12 +161,7 @@ void BM_PastedAhnentafel(benchmark::State& state) {
                         "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, BirthYear, "
                         "BirthPlace, DeathYear, DeathPlace) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         });
-        const double bareProfile = Seconds([&] {
-            PlainReplace(persons, "DELETE FROM ProfileAhnentafel WHERE ProfileId = ?",
-                        "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Name, Surname, "
-                        "Birth_Date, Birth_Location, Death_Date, Death_Location) VALUES (?, ?, ?, "
-                        "?, ?, ?, ?, ?)");
-        });
+        const double bareProfile = Seconds([&] { PlainProfileReplace(persons); });
         const double stored =
             App::db->Query("SELECT count(*) AS n FROM ProfileAhnentafel WHERE ProfileId = 1")
                 .Double("n");

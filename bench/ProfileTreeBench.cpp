@@ -18,6 +18,7 @@
 #include <functional>
 #include <utility>
 
+#include "BareSummaries.h"
 #include "BenchDatabase.h"
 #include "ProfileTreeSeed.h"
 #include "ancestors/EventSummaries.h"
@@ -131,42 +132,6 @@ void BareConversion() {
     work.Commit();
 }
 
-// The summaries' honest floor: the rows' dates, places and names read by a
-// plain prepared statement, the parents' and spouse's names looked up by
-// number in a hash, and each row's text written by Id through one prepared
-// update, in one transaction.
-void BareSummaries() {
-    struct Person {
-        qint64 id, seq;
-        QString lines;
-    };
-    Statement read(*App::db,
-                   "SELECT Id, Seq, Name, Birth_Date, Birth_Location, Death_Date, Death_Location "
-                   "FROM ProfileAhnentafel WHERE ProfileId = 1");
-    QVector<Person> persons;
-    QHash<qint64, QString> nameOf;
-    while (read.Step()) {
-        const qint64 seq = read.Integer(1);
-        nameOf.insert(seq, read.Text(2));
-        persons.append({read.Integer(0), seq,
-                        "Birth: " + read.Text(3) + " in " + read.Text(4) + "\nDeath: " +
-                            read.Text(5) + " in " + read.Text(6) + "\n\n"});
-    }
-    Transaction work(*App::db);
-    Statement save(*App::db, "UPDATE ProfileAhnentafel SET Event_Summary = ? WHERE Id = ?");
-    for (const Person& person : persons) {
-        QString text = person.lines;
-        if (const auto father = nameOf.constFind(2 * person.seq); father != nameOf.cend())
-            text += "Father:  " + *father + "\n";
-        if (const auto mother = nameOf.constFind(2 * person.seq + 1); mother != nameOf.cend())
-            text += "Mother:  " + *mother + "\n";
-        const qint64 spouse = person.seq % 2 == 0 ? person.seq + 1 : person.seq - 1;
-        if (const auto name = nameOf.constFind(spouse); person.seq > 1 && name != nameOf.cend())
-            text += "Spouse:  " + *name;
-        save.Run(text, person.id);
-    }
-    work.Commit();
-}
 
 void BM_ProfileTree(benchmark::State& state) {
     ScriptedPlatform platform;
@@ -189,7 +154,11 @@ void BM_ProfileTree(benchmark::State& state) {
         OpenBenchDatabase(treeFolder);
         SeedTree();
         const double summaries = Seconds([] { EventSummaries::UpdateEventSummary(1); });
-        const double bareSummaries = Seconds(BareSummaries);
+        const double bareSummaries = Seconds([] {
+            Transaction work(*App::db);
+            BareSummaries(1);
+            work.Commit();
+        });
         App::db.reset();
 
         state.SetIterationTime(convert + summaries);

@@ -125,7 +125,9 @@ TEST_F(StandardSurnamesTest, AnEditedStandardSurnameStopsWhereTheLineOrTheChange
         EXPECT_EQ(Standard(c.seq), c.changes ? c.typed : c.stored);
         // Without an old name there is nothing to replace in the group name.
         EXPECT_EQ(Group(c.seq), c.changes && !c.stored.isEmpty() ? "Smythe-Doe" : "Smith-Doe");
-        if (c.seq != 2) EXPECT_EQ(Standard(2), "Smith");
+        if (c.seq != 2) {
+            EXPECT_EQ(Standard(2), "Smith");
+        }
     }
     EXPECT_FALSE(StandardSurnames::UpdateStdName(98765, "Smith"));  // no such row
 }
