@@ -16,6 +16,7 @@ void AppFixture::SetUp() {
     App::QuitRequested = false;
     App::UseResizeMyControls = false;
     App::Delta = false;
+    App::UseInitialsLastName = false;
     App::ImportState = App::ImportThreadState::NotRunning;
     App::ErrorMessages.clear();
     App::InitializeApp();
