@@ -44,10 +44,9 @@ const QString kTriangulationsWithin =
     "SELECT t.Id FROM temp.ListedIds AS l CROSS JOIN Matches AS m ON m.Id = l.Id CROSS JOIN "
     "Triangulations AS t ON t.%1 = m.RelativeId AND t.Chr = m.Chr AND t.Start_Point >= "
     "m.Start_Point AND t.End_Point <= m.End_Point";
-const QString kDeleteTriangulationsWithin = "DELETE FROM Triangulations WHERE Id IN (" +
-                                            kTriangulationsWithin.arg("RelativeId1") +
-                                            " UNION ALL " +
-                                            kTriangulationsWithin.arg("RelativeId2") + ")";
+const QString kDeleteTriangulationsWithin =
+    "DELETE FROM Triangulations WHERE Id IN (" + kTriangulationsWithin.arg("RelativeId1") +
+    " UNION ALL " + kTriangulationsWithin.arg("RelativeId2") + ")";
 
 bool SameWord(const QString& first, const QString& second) {
     return Globals::CaseFold(first) == Globals::CaseFold(second);
