@@ -80,6 +80,18 @@ void BM_FillReview(benchmark::State& state) {
     }
 }
 
+// The triangulations inside the listed segments of their relatives, which
+// applying segment rows deletes with the segments: the listed segments
+// outermost, each finding its relative's triangulations on either side by index.
+const char* const kBareTriangulationsDelete =
+    "DELETE FROM Triangulations WHERE Id IN ("
+    "SELECT t.Id FROM temp.ListedIds AS l CROSS JOIN Matches AS m ON m.Id = l.Id CROSS JOIN "
+    "Triangulations AS t ON t.RelativeId1 = m.RelativeId AND t.Chr = m.Chr AND "
+    "t.Start_Point >= m.Start_Point AND t.End_Point <= m.End_Point UNION ALL "
+    "SELECT t.Id FROM temp.ListedIds AS l CROSS JOIN Matches AS m ON m.Id = l.Id CROSS JOIN "
+    "Triangulations AS t ON t.RelativeId2 = m.RelativeId AND t.Chr = m.Chr AND "
+    "t.Start_Point >= m.Start_Point AND t.End_Point <= m.End_Point)";
+
 void BM_ApplyReview(benchmark::State& state) {
     Seeded seeded;
     const QVector<CleanupRoutines::ReviewRow> rows = Fill();
@@ -90,6 +102,7 @@ void BM_ApplyReview(benchmark::State& state) {
             [&ids] {
                 Undone([&ids] {
                     ListedIds listed(*App::db, ids);
+                    App::db->Execute(kBareTriangulationsDelete);
                     App::db->Execute(
                         "DELETE FROM Matches WHERE Id IN (SELECT Id FROM temp.ListedIds)");
                 });

@@ -2,7 +2,8 @@
 // 1,000,000 stored map segments of 200 groups: Mark of a group of 10,000 map
 // segments (5,000 stored rows confirmed and recoloured, 5,000 temporary ones
 // stored as new rows), UnMark of a group of 10,000 stored rows, and one save of
-// a new segment with its group's colour. In the same run the bare work writes
+// a new segment with its group's colour (with the look-up of the group's rows
+// it would widen). In the same run the bare work writes
 // the same rows by one prepared statement each in one transaction; both run
 // inside a transaction that is rolled back afterwards, outside the timing.
 
@@ -186,12 +187,26 @@ MapSegmentEdit NewSegment(int i) {
 
 void BM_SaveNewSegment(benchmark::State& state) {
     Database1M database;
+    double widened = 0;  // what the bare reads of overlapped rows (none here)
     const auto bare = [&] {
         for (int i = 0; i < kSaves; ++i) {
             const MapSegmentEdit edit = NewSegment(i);
             Transaction transaction(*App::db);
             Statement color(*App::db, "UPDATE GroupNames SET ColorMe = ? WHERE GroupName = ?");
             color.Run(kColor, edit.group);
+            // The stored rows of the group that the new one overlaps, which it would widen.
+            Statement overlaps(*App::db,
+                               "SELECT Id, ProfileId, Chr, Side, Start_Point, End_Point, "
+                               "Paternal_Ancestor, Maternal_Ancestor, Description FROM Segments "
+                               "WHERE SegmentName = ? AND ProfileId = 1 AND Chr = ? AND "
+                               "Start_Point < ? AND End_Point > ? ORDER BY Id");
+            overlaps.Bind({edit.group, edit.chr, edit.end, edit.start});
+            while (overlaps.Step()) {
+                widened += overlaps.Integer(0) + overlaps.Integer(1) + overlaps.Integer(2) +
+                           overlaps.Text(3).size() + overlaps.Double(4) + overlaps.Double(5) +
+                           overlaps.Text(6).size() + overlaps.Text(7).size() +
+                           overlaps.Text(8).size();
+            }
             Statement insert(*App::db,
                              "INSERT INTO Segments (ProfileId, SegmentName, Generation, Layer, "
                              "Chr, Start_Point, End_Point, Side, Paternal_Ancestor, "
@@ -209,6 +224,7 @@ void BM_SaveNewSegment(benchmark::State& state) {
         }
     };
     for (auto _ : state) Report(state, Compare(bare, save), kSaves);
+    benchmark::DoNotOptimize(widened);
 }
 
 }  // namespace

@@ -37,12 +37,16 @@ const char* const kSegmentRows =
     "CAST(IFNULL(SNPs, 0) AS INTEGER) || ' SNPs' AS Segment_Text, Chr, Start_Point, End_Point, "
     "ProfileId FROM Matches WHERE %1";
 
-// The triangulations inside a listed segment (both ends included) of its relative.
-const char* const kDeleteTriangulationsWithin =
-    "DELETE FROM Triangulations WHERE EXISTS (SELECT 1 FROM temp.ListedIds AS l JOIN Matches AS m "
-    "ON m.Id = l.Id WHERE m.Chr = Triangulations.Chr AND m.RelativeId IN "
-    "(Triangulations.RelativeId1, Triangulations.RelativeId2) AND Triangulations.Start_Point >= "
-    "m.Start_Point AND Triangulations.End_Point <= m.End_Point)";
+// The triangulations inside a listed segment (both ends included) of its
+// relative. CROSS JOIN keeps the listed segments outermost, so that each finds
+// its relative's triangulations through the relative indexes, one side at a time.
+const QString kTriangulationsWithin =
+    "SELECT t.Id FROM temp.ListedIds AS l CROSS JOIN Matches AS m ON m.Id = l.Id CROSS JOIN "
+    "Triangulations AS t ON t.%1 = m.RelativeId AND t.Chr = m.Chr AND t.Start_Point >= "
+    "m.Start_Point AND t.End_Point <= m.End_Point";
+const QString kDeleteTriangulationsWithin =
+    "DELETE FROM Triangulations WHERE Id IN (" + kTriangulationsWithin.arg("RelativeId1") +
+    " UNION ALL " + kTriangulationsWithin.arg("RelativeId2") + ")";
 
 bool SameWord(const QString& first, const QString& second) {
     return Globals::CaseFold(first) == Globals::CaseFold(second);

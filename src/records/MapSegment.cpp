@@ -10,6 +10,20 @@
 #include "db/RowSet.h"
 #include "records/WriterSession.h"
 
+namespace {
+
+// The columns of a stored row that the comparison and the widening read.
+const QString kStoredRow =
+    "SELECT Id, ProfileId, Chr, Side, Start_Point, End_Point, Paternal_Ancestor, "
+    "Maternal_Ancestor, Description FROM Segments WHERE ";
+const QString kOverlappedRows =
+    kStoredRow +
+    "SegmentName = ? AND ProfileId = ? AND Chr = ? AND Start_Point < ? AND End_Point > ? "
+    "ORDER BY Id";
+const QString kRowById = kStoredRow + "Id = ?";
+
+}  // namespace
+
 QColor MapSegment::SegmentColor() const {
     return Globals::GetGroupColor(Grp, Generation);
 }
@@ -27,11 +41,9 @@ qint64 MapSegment::Store(qint64 id) const {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return kNoProfile;
     // Only rows the segment overlaps can widen; the side is compared below.
-    RowSet rows = id == -1 ? Writer::Query(
-                                 "SELECT * FROM Segments WHERE SegmentName = ? AND ProfileId = ? "
-                                 "AND Chr = ? AND Start_Point < ? AND End_Point > ? ORDER BY Id",
-                                 {Grp, *profileId, Chr, EndPoint, StartPoint})
-                           : Writer::Query("SELECT * FROM Segments WHERE Id = ?", {id});
+    RowSet rows = id == -1
+                      ? Writer::Query(kOverlappedRows, {Grp, *profileId, Chr, EndPoint, StartPoint})
+                      : Writer::Query(kRowById, {id});
     for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
         if (!isWidening(rows, *profileId)) continue;
         // A temporary segment that grows a stored one carries the names of
