@@ -2,16 +2,21 @@
 // segment CSV of one relative in a database of 100,000 relatives: the
 // relative's tree has 1,000 rows and names 1,000 surnames, the profile's tree
 // 10,000 rows; the relative has 10,000 segments and 1,000 triangulations. In
-// the same run the same queries are stepped bare, the floor each is measured
+// the same run the same queries are stepped bare (and for the CSV the same
+// text written through the shared CSV rules), the floor each is measured
 // against, in rounds that alternate the two.
 
 #include <benchmark/benchmark.h>
 
+#include <QHash>
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "app/App.h"
+#include "common/Names.h"
+#include "common/SourceLookups.h"
+#include "import/CsvExport.h"
 #include "relatives/FamilyComparison.h"
 #include "relatives/SegmentExport.h"
 
@@ -20,6 +25,7 @@ namespace {
 constexpr int kRounds = 5;
 
 void Seed() {
+    App::InitializeStaticArrays();
     App::db->Execute(kNumberSeries.arg(100000) +
                      "INSERT INTO Relatives (Relative_Name) SELECT 'Relative ' || i FROM n");
     App::db->Execute(kNumberSeries.arg(10000) +
@@ -66,16 +72,110 @@ const QStringList kConnectionQueries = {
     "SELECT Alternate_List FROM Surnames WHERE Surname = 'Surname7' ORDER BY Id",
     "SELECT Id, Surname, Name, Generation, isPaternal FROM ProfileAhnentafel WHERE ProfileId = 1 "
     "AND CaseFold(Surname) IN ('surname7', 'surname7e') ORDER BY Id"};
-const QStringList kExportQueries = {
+const QString kProfileKeys =
+    "SELECT ProfileId, ProfileKey FROM ProfileKeys WHERE CaseFold(SourceName) = "
+    "CaseFold('23andMe') ORDER BY Id";
+const QString kSegments =
     "SELECT ProfileId, Relative_Name, Match_Source, Chr, Start_Point, End_Point, cMs, SNPs FROM "
-    "Matches WHERE RelativeId = 1 ORDER BY Id",
-    "SELECT ProfileId AS Owner, ProfileKey AS Key FROM ProfileKeys WHERE CaseFold(SourceName) = "
-    "CaseFold('23andMe') ORDER BY Id",
-    "SELECT * FROM Triangulations WHERE RelativeId1 = 1 OR RelativeId2 = 1 ORDER BY Chr, "
-    "Start_Point, End_Point",
-    "SELECT RelativeId AS Owner, MatchKey AS Key FROM MatchKeys WHERE MatchSource = 1 AND "
-    "RelativeId IN (SELECT CASE WHEN RelativeId1 = 1 THEN RelativeId2 ELSE RelativeId1 END FROM "
-    "Triangulations WHERE RelativeId1 = 1 OR RelativeId2 = 1) ORDER BY Id"};
+    "Matches WHERE RelativeId = 1 ORDER BY Id";
+const QString kTriangulations =
+    "SELECT t.*, r.Relative_Name AS PartnerName FROM Triangulations t LEFT JOIN Relatives r ON "
+    "r.Id = CASE WHEN t.RelativeId1 = 1 THEN t.RelativeId2 ELSE t.RelativeId1 END WHERE "
+    "t.RelativeId1 = 1 OR t.RelativeId2 = 1 ORDER BY t.Chr, t.Start_Point, t.End_Point";
+const QString kOtherKeys =
+    "SELECT RelativeId, MatchKey FROM MatchKeys WHERE MatchSource = 1 AND RelativeId IN (SELECT "
+    "CASE WHEN RelativeId1 = 1 THEN RelativeId2 ELSE RelativeId1 END FROM Triangulations WHERE "
+    "RelativeId1 = 1 OR RelativeId2 = 1) ORDER BY Id";
+
+// The plain prepared statement's rows, each given to take, under the connection's lock.
+void EachBareRow(const QString& sql, const std::function<void(sqlite3_stmt*)>& take) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(App::db->Handle(), text.constData(), int(text.size()), &statement,
+                           nullptr) != SQLITE_OK)
+        throw DatabaseError(SQLITE_ERROR, App::db->LastError());
+    while (sqlite3_step(statement) == SQLITE_ROW) take(statement);
+    sqlite3_finalize(statement);
+}
+
+QString TextColumn(sqlite3_stmt* row, int column) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                             sqlite3_column_bytes(row, column));
+}
+
+// The first key of each owner.
+QHash<qint64, QString> BareKeys(const QString& sql) {
+    QHash<qint64, QString> keys;
+    EachBareRow(sql, [&keys](sqlite3_stmt* row) {
+        const qint64 owner = sqlite3_column_int64(row, 0);
+        if (!keys.contains(owner)) keys.insert(owner, TextColumn(row, 1));
+    });
+    return keys;
+}
+
+struct BareLine {
+    QString profileKey;
+    QString name;
+    qint64 source;
+    qint64 chr;
+    double start;
+    double end;
+    double cMs;
+    QString snps;
+};
+
+void AppendBareLine(QString& csv, const BareLine& line) {
+    for (const QString& text : {line.profileKey, QString("KR1"),
+                                Globals::ToPrivitizedName(line.name),
+                                Globals::ToMatchSource(line.source, false)})
+        Globals::AppendCSV(csv, Globals::SpreadsheetCell(text), false);
+    Globals::AppendCSV(csv, QString::number(line.chr), false);
+    Globals::AppendCSV(csv, QString::number(line.start * 1e6, 'f', 0), false);
+    Globals::AppendCSV(csv, QString::number(line.end * 1e6, 'f', 0), false);
+    Globals::AppendCSV(csv, QString::number(line.cMs, 'f', 1), false);
+    Globals::AppendCSV(csv, line.snps, true);
+    csv += '\n';
+}
+
+// The segment CSV of relative 1 at source 1 by plain statements: the same rows
+// and columns read (every column of the triangulations, as the program's row
+// set keeps them) and the same text written through the shared CSV rules.
+QString BareSegmentCsv() {
+    std::lock_guard lock(App::db->Mutex());
+    QString csv = SegmentExport::Header + '\n';
+    const QHash<qint64, QString> profileKeys = BareKeys(kProfileKeys);
+    EachBareRow(kSegments, [&](sqlite3_stmt* row) {
+        const auto key = profileKeys.constFind(sqlite3_column_int64(row, 0));
+        if (key == profileKeys.constEnd()) return;
+        AppendBareLine(csv, {*key, TextColumn(row, 1), sqlite3_column_int64(row, 2),
+                             sqlite3_column_int64(row, 3), sqlite3_column_double(row, 4),
+                             sqlite3_column_double(row, 5), sqlite3_column_double(row, 6),
+                             QString::number(sqlite3_column_int64(row, 7))});
+    });
+    const QHash<qint64, QString> otherKeys = BareKeys(kOtherKeys);
+    BareValues values;
+    QHash<QByteArray, int> columns;  // by name, found at the first row
+    EachBareRow(kTriangulations, [&](sqlite3_stmt* row) {
+        values.Read(row);
+        if (columns.isEmpty()) {
+            for (int at = 0; at < sqlite3_column_count(row); ++at)
+                columns.insert(sqlite3_column_name(row, at), at);
+        }
+        const auto integer = [&](const char* name) {
+            return sqlite3_column_int64(row, columns.value(name));
+        };
+        const auto real = [&](const char* name) {
+            return sqlite3_column_double(row, columns.value(name));
+        };
+        const qint64 first = integer("RelativeId1");
+        const qint64 other = first == 1 ? integer("RelativeId2") : first;
+        const auto key = otherKeys.constFind(other);
+        if (key == otherKeys.constEnd() || !(real("cMs") > 0)) return;
+        AppendBareLine(csv, {*key, "Relative 1", integer("MatchSource"), integer("Chr"),
+                             real("Start_Point"), real("End_Point"), real("cMs"), "500"});
+    });
+    return csv;
+}
 
 void Report(benchmark::State& state, const QString& name, const Timing& timing) {
     state.counters[(name + " ms").toStdString()] = 1000 * timing.seconds;
@@ -104,18 +204,19 @@ void BM_FamilyComparison(benchmark::State& state) {
             [] { BareSeconds(kConnectionQueries); },
             [&] { connections = FamilyComparison::PossibleConnections("Surname7", 1).size(); },
             kRounds);
-        qsizetype characters = 0;
+        QString csv;
+        QString bareCsv;
         const Timing exporting = Measure(
-            [] { BareSeconds(kExportQueries); },
-            [&] { characters = SegmentExport::Build({1, 1, "KR1", "Relative 1"}).text.size(); },
-            kRounds);
+            [&] { bareCsv = BareSegmentCsv(); },
+            [&] { csv = SegmentExport::Build({1, 1, "KR1", "Relative 1"}).text; }, kRounds);
+        if (csv != bareCsv) state.SkipWithError("the bare CSV differs from the program's");
         state.SetIterationTime(common.seconds + connecting.seconds + exporting.seconds);
         Report(state, "surnames", common);
         Report(state, "connections", connecting);
         Report(state, "csv", exporting);
         state.counters["surnames listed"] = double(listed);
         state.counters["connections listed"] = double(connections);
-        state.counters["csv chars"] = double(characters);
+        state.counters["csv chars"] = double(csv.size());
     }
     CloseBenchDatabase();
 }

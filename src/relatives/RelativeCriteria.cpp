@@ -44,18 +44,13 @@ bool isNewRelative(qint64 status, const QString& statusDate, const QDate& today,
     return Globals::DaysApart(statusDate, today) <= days;
 }
 
-QVector<bool> HasEqualNeighbour(const QVector<QString>& texts, bool emptyMatches) {
-    QVector<QString> folded;
-    folded.reserve(texts.size());
-    for (const QString& text : texts) folded.append(Globals::CaseFold(text));
-    auto same = [&](qsizetype a, qsizetype b) {
-        if (folded.at(a).isEmpty() && !emptyMatches) return false;
-        return folded.at(a) == folded.at(b);
-    };
-    QVector<bool> kept(texts.size(), false);
-    for (qsizetype at = 0; at < texts.size(); ++at)
-        kept[at] = (at > 0 && same(at, at - 1)) || (at + 1 < texts.size() && same(at, at + 1));
-    return kept;
+bool EqualNeighbours::SameAsBefore(const QString& text) {
+    QString folded = Globals::CaseFold(text);
+    const bool same =
+        m_hasPrevious && folded == m_previous && (m_emptyMatches || !folded.isEmpty());
+    m_previous = std::move(folded);
+    m_hasPrevious = true;
+    return same;
 }
 
 }  // namespace RelativeCriteria

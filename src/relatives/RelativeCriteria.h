@@ -44,8 +44,18 @@ bool NeedsNewTest(const QString& text);
 // most days away from today; a date that cannot be read never does.
 bool isNewRelative(qint64 status, const QString& statusDate, const QDate& today, qint64 days);
 
-// For texts in list order: which have a neighbour of the same text, letter
-// case ignored. Empty texts match each other only when emptyMatches.
-QVector<bool> HasEqualNeighbour(const QVector<QString>& texts, bool emptyMatches);
+// Texts given one at a time in list order: whether each equals the one
+// before, letter case ignored. Empty texts match each other only when
+// emptyMatches.
+class EqualNeighbours {
+  public:
+    explicit EqualNeighbours(bool emptyMatches) : m_emptyMatches(emptyMatches) {}
+    bool SameAsBefore(const QString& text);
+
+  private:
+    bool m_emptyMatches;
+    bool m_hasPrevious = false;
+    QString m_previous;  // folded
+};
 
 }  // namespace RelativeCriteria

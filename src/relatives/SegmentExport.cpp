@@ -37,17 +37,21 @@ class SourceNames {
     QHash<qint64, QString> m_names;
 };
 
-QString TextField(const QString& text) {
-    return Globals::toCSV(Globals::SpreadsheetCell(text), false);
+void AppendText(QString& text, const QString& cell) {
+    Globals::AppendCSV(text, Globals::SpreadsheetCell(cell), false);
 }
 
-QString CsvLine(const Line& line, const QString& shownKey, SourceNames& sources) {
-    return TextField(line.profileKey) + TextField(shownKey) +
-           TextField(Globals::ToPrivitizedName(line.name)) + TextField(sources.Name(line.source)) +
-           Globals::toCSV(QString::number(line.chr), false) +
-           Globals::toCSV(BasePairs(line.start), false) + Globals::toCSV(BasePairs(line.end), false) +
-           Globals::toCSV(QString::number(line.cMs, 'f', 1), false) +
-           Globals::toCSV(line.snps, true) + '\n';
+void AppendLine(QString& text, const Line& line, const QString& shownKey, SourceNames& sources) {
+    AppendText(text, line.profileKey);
+    AppendText(text, shownKey);
+    AppendText(text, Globals::ToPrivitizedName(line.name));
+    AppendText(text, sources.Name(line.source));
+    Globals::AppendCSV(text, QString::number(line.chr), false);
+    Globals::AppendCSV(text, BasePairs(line.start), false);
+    Globals::AppendCSV(text, BasePairs(line.end), false);
+    Globals::AppendCSV(text, QString::number(line.cMs, 'f', 1), false);
+    Globals::AppendCSV(text, line.snps, true);
+    text += '\n';
 }
 
 // The first key of each owner (profile or relative) from rows of Owner, Key.
@@ -75,34 +79,34 @@ bool SegmentLines(const SegmentExport::Choice& choice, SourceNames& sources, QSt
             hasSegments = true;
             const auto key = profileKeys.constFind(row.Integer(0));
             if (key == profileKeys.constEnd()) return;
-            text += CsvLine({*key, row.Text(1), row.Integer(2), row.Integer(3), row.Double(4),
-                             row.Double(5), row.Double(6), QString::number(row.Integer(7))},
-                            choice.shownKey, sources);
+            AppendLine(text,
+                       {*key, row.Text(1), row.Integer(2), row.Integer(3), row.Double(4),
+                        row.Double(5), row.Double(6), QString::number(row.Integer(7))},
+                       choice.shownKey, sources);
         });
     return hasSegments;
 }
 
-QString TriangulationLines(const SegmentExport::Choice& choice, SourceNames& sources) {
+void TriangulationLines(const SegmentExport::Choice& choice, SourceNames& sources, QString& text) {
     std::optional<RowSet> pairs = Globals::ToTriangulation(choice.relativeId);
-    if (!pairs) return {};
+    if (!pairs) return;
     const QHash<qint64, QString> otherKeys = FirstKeys(
         "SELECT RelativeId AS Owner, MatchKey AS Key FROM MatchKeys WHERE MatchSource = ? AND "
         "RelativeId IN (SELECT CASE WHEN RelativeId1 = ? THEN RelativeId2 ELSE RelativeId1 END "
         "FROM Triangulations WHERE RelativeId1 = ? OR RelativeId2 = ?) ORDER BY Id",
         {choice.sourceCode, choice.relativeId, choice.relativeId, choice.relativeId});
-    QString text;
     for (; !pairs->AfterLastRow(); pairs->MoveToNextRow()) {
         const qint64 other = pairs->Integer("RelativeId1") == choice.relativeId
                                  ? pairs->Integer("RelativeId2")
                                  : pairs->Integer("RelativeId1");
         const auto key = otherKeys.constFind(other);
         if (key == otherKeys.constEnd() || !(pairs->Double("cMs") > 0)) continue;
-        text += CsvLine({*key, choice.relativeName, pairs->Integer("MatchSource"),
-                         pairs->Integer("Chr"), pairs->Double("Start_Point"),
-                         pairs->Double("End_Point"), pairs->Double("cMs"), "500"},
-                        choice.shownKey, sources);
+        AppendLine(text,
+                   {*key, choice.relativeName, pairs->Integer("MatchSource"), pairs->Integer("Chr"),
+                    pairs->Double("Start_Point"), pairs->Double("End_Point"), pairs->Double("cMs"),
+                    "500"},
+                   choice.shownKey, sources);
     }
-    return text;
 }
 
 }  // namespace
@@ -114,6 +118,6 @@ SegmentExport::Result SegmentExport::Build(const Choice& choice) {
     Result result{Header + '\n', false};
     SourceNames sources;
     result.hasSegments = SegmentLines(choice, sources, result.text);
-    if (result.hasSegments) result.text += TriangulationLines(choice, sources);
+    if (result.hasSegments) TriangulationLines(choice, sources, result.text);
     return result;
 }

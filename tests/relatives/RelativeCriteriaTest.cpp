@@ -6,6 +6,18 @@ namespace {
 
 using namespace RelativeCriteria;
 
+// Which texts have a neighbour of the same text, as the identical criteria list them.
+QVector<bool> HasEqualNeighbour(const QVector<QString>& texts, bool emptyMatches) {
+    EqualNeighbours neighbours(emptyMatches);
+    QVector<bool> kept(texts.size(), false);
+    for (qsizetype at = 0; at < texts.size(); ++at) {
+        if (!neighbours.SameAsBefore(texts.at(at))) continue;
+        kept[at - 1] = true;
+        kept[at] = true;
+    }
+    return kept;
+}
+
 TEST(RelativeCriteriaTest, ARelativeIsNewWhileItsNewStatusIsAtMostTheDaysAway) {
     const QDate today(2024, 3, 10);
     const struct {

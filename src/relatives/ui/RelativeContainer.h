@@ -316,6 +316,10 @@ class RelativeContainer : public PageContainer {
     static void ListOnListPage(const QVector<qint64>& relativeIds);
     // inListOrder: the relatives come sorted by name already.
     void ShowListed(const QVector<ListedRelative>& relatives, bool inListOrder);
+    // A row of the list's query; the status columns only withStatus.
+    static ListedRelative ReadListed(const Statement& row, bool withStatus);
+    // The rows whose name (or address) equals that of the row before or after.
+    static QVector<ListedRelative> WithEqualNeighbour(Statement& rows, bool byEmail);
     void ShowFound(const QVector<qint64>& relativeIds);
     // The rows of the chosen criterion; inListOrder tells whether they come sorted by name.
     QVector<ListedRelative> CriterionRows(qint64 profileId, bool& inListOrder) const;

@@ -184,30 +184,46 @@ QVector<RelativeContainer::ListedRelative> RelativeContainer::CriterionRows(
     const QString sql = kListColumns + " WHERE " + selection.where + " ORDER BY " + orderBy;
     Statement rows(*App::db, sql);
     rows.Bind(selection.values);
-    QVector<ListedRelative> found;
-    while (rows.Step())
-        found.append({rows.Integer(0), rows.Text(1), rows.Text(2), rows.Integer(3), rows.Integer(4),
-                      rows.Text(5)});
-
-    QVector<bool> kept(found.size(), true);
-    if (text.compare(kIdenticalNames, Qt::CaseInsensitive) == 0 ||
-        text.compare(kIdenticalEmails, Qt::CaseInsensitive) == 0) {
-        const bool byEmail = text.compare(kIdenticalEmails, Qt::CaseInsensitive) == 0;
-        QVector<QString> compared;
-        compared.reserve(found.size());
-        for (const ListedRelative& relative : found)
-            compared.append(byEmail ? relative.email : relative.name);
-        kept = HasEqualNeighbour(compared, !byEmail);
-    } else if (NeedsNewTest(text)) {
-        const QDate today = Globals::CurrentDate();
-        for (qsizetype at = 0; at < found.size(); ++at)
-            kept[at] = isNewRelative(found.at(at).status, found.at(at).statusDate, today,
-                                     App::Options.ShowNewDays);
-    }
+    const bool identical = text.compare(kIdenticalNames, Qt::CaseInsensitive) == 0 ||
+                           text.compare(kIdenticalEmails, Qt::CaseInsensitive) == 0;
+    if (identical)
+        return WithEqualNeighbour(rows, text.compare(kIdenticalEmails, Qt::CaseInsensitive) == 0);
+    const bool newOnly = NeedsNewTest(text);
+    const QDate today = newOnly ? Globals::CurrentDate() : QDate();
     QVector<ListedRelative> listed;
-    listed.reserve(found.size());
-    for (qsizetype at = 0; at < found.size(); ++at) {
-        if (kept.at(at)) listed.append(std::move(found[at]));
+    while (rows.Step()) {
+        ListedRelative relative = ReadListed(rows, newOnly);
+        if (!newOnly || isNewRelative(relative.status, relative.statusDate, today,
+                                      App::Options.ShowNewDays))
+            listed.append(std::move(relative));
+    }
+    return listed;
+}
+
+RelativeContainer::ListedRelative RelativeContainer::ReadListed(const Statement& row,
+                                                                bool withStatus) {
+    // The status columns are read only for the test that needs them.
+    return {row.Integer(0),
+            row.Text(1),
+            row.Text(2),
+            row.Integer(3),
+            withStatus ? row.Integer(4) : 0,
+            withStatus ? row.Text(5) : QString()};
+}
+
+QVector<RelativeContainer::ListedRelative> RelativeContainer::WithEqualNeighbour(Statement& rows,
+                                                                                 bool byEmail) {
+    EqualNeighbours neighbours(!byEmail);
+    QVector<ListedRelative> listed;
+    ListedRelative previous;
+    bool previousListed = false;
+    while (rows.Step()) {
+        ListedRelative relative = ReadListed(rows, false);
+        const bool same = neighbours.SameAsBefore(byEmail ? relative.email : relative.name);
+        if (same && !previousListed) listed.append(previous);
+        if (same) listed.append(relative);
+        previousListed = same;
+        previous = std::move(relative);
     }
     return listed;
 }

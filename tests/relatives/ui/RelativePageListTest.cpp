@@ -156,6 +156,13 @@ TEST_F(RelativePageListTest, EachCriterionListsItsRelativesAndWritesNothing) {
     EXPECT_EQ(WrittenRows(), written);
 }
 
+TEST_F(RelativePageListTest, ARunOfIdenticalNamesListsEachOfThemOnce) {
+    const qint64 third = Relative("Bert Cole", 3, 0, {}, {});
+    const qint64 fourth = Relative("Bert Cole", 4, 0, {}, {});
+    Choose(kIdenticalNames);
+    EXPECT_EQ(Sorted(Listed()), Sorted({c, e, g, h, third, fourth}));
+}
+
 TEST_F(RelativePageListTest, TheListIsSortedByTheStoredTextIgnoringCase) {
     Choose("Show All Relatives");
     EXPECT_EQ(Column(page->RelativeList), QStringList({"Anna Berg", "Bert Cole", "Carl Moe",
