@@ -54,8 +54,7 @@ bool SummarizeSharedCMS(qint64 relativeId, bool includeX) {
     if (!DatabaseReady()) return true;
     std::optional<RowSet> totals;
     try {
-        totals.emplace(
-            Writer::Query(SegmentTotalsQuery("RelativeId = ?"), {relativeId, includeX}));
+        totals.emplace(Writer::Query(SegmentTotalsQuery("RelativeId = ?"), {relativeId, includeX}));
     } catch (const DatabaseError& error) {
         myDatabaseException("SummarizeSharedCMS", error, false);
         return false;
@@ -79,8 +78,8 @@ void SummarizeSharedCMS(const QVector<qint64>& relativeIds, bool includeX) {
     if (relativeIds.isEmpty() || !DatabaseReady()) return;
     Database& db = *App::db;
     const std::lock_guard lock(db.Mutex());
-    RowSet totals = ListedIds::Read(db, relativeIds, SegmentTotalsQuery(ListedIds::InList("RelativeId")),
-                                    {includeX});
+    RowSet totals = ListedIds::Read(
+        db, relativeIds, SegmentTotalsQuery(ListedIds::InList("RelativeId")), {includeX});
     if (totals.AfterLastRow()) return;
     struct Totals {
         qint64 profileId;
