@@ -1,12 +1,16 @@
 #include "common/Relationships.h"
 
+#include <QHash>
 #include <array>
+#include <mutex>
 
 #include "app/App.h"
 #include "common/RecordAccess.h"
 #include "common/RelativeTotals.h"
+#include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/ListedIds.h"
 #include "db/Transaction.h"
 #include "records/WriterSession.h"
 
@@ -50,11 +54,7 @@ bool SummarizeSharedCMS(qint64 relativeId, bool includeX) {
     if (!DatabaseReady()) return true;
     std::optional<RowSet> totals;
     try {
-        totals.emplace(Writer::Query(
-            "SELECT ProfileId, count(*) AS Segments, sum(IFNULL(cMs, 0)) AS Total, "
-            "max(IFNULL(cMs, 0)) AS Largest FROM Matches WHERE RelativeId = ? AND ProfileId >= 0 "
-            "AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY ProfileId ORDER BY ProfileId",
-            {relativeId, includeX}));
+        totals.emplace(Writer::Query(SegmentTotalsQuery("RelativeId = ?"), {relativeId, includeX}));
     } catch (const DatabaseError& error) {
         myDatabaseException("SummarizeSharedCMS", error, false);
         return false;
@@ -72,6 +72,36 @@ bool SummarizeSharedCMS(qint64 relativeId, bool includeX) {
     }
     if (transaction) transaction->Commit();
     return true;
+}
+
+void SummarizeSharedCMS(const QVector<qint64>& relativeIds, bool includeX) {
+    if (relativeIds.isEmpty() || !DatabaseReady()) return;
+    Database& db = *App::db;
+    const std::lock_guard lock(db.Mutex());
+    RowSet totals = ListedIds::Read(
+        db, relativeIds, SegmentTotalsQuery(ListedIds::InList("RelativeId")), {includeX});
+    if (totals.AfterLastRow()) return;
+    struct Totals {
+        qint64 profileId;
+        qint64 segments;
+        double total;
+        double largest;
+    };
+    QHash<qint64, QVector<Totals>> byRelative;
+    for (; !totals.AfterLastRow(); totals.MoveToNextRow()) {
+        byRelative[totals.Integer("RelativeId")].append(
+            {totals.Integer("ProfileId"), totals.Integer("Segments"), totals.Double("Total"),
+             totals.Double("Largest")});
+    }
+    std::optional<Transaction> transaction;
+    if (totals.RowCount() > 1) transaction.emplace(db);
+    // In the order given, as one relative's recount after another would write them.
+    for (const qint64 relativeId : relativeIds) {
+        for (const Totals& pair : byRelative.value(relativeId))
+            UpdateProfileToRelative(relativeId, pair.profileId, pair.segments, pair.total,
+                                    pair.largest, {});
+    }
+    if (transaction) transaction->Commit();
 }
 
 }  // namespace Globals

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 // Relationship bands by total shared centimorgans, and the recount of a
 // relative's totals per profile from its segments.
@@ -18,5 +19,9 @@ bool IsCalculated(const QString& relationship);
 // segment are not touched. A failed first read is reported and gives false,
 // with nothing written; a database error of a write passes to the caller.
 bool SummarizeSharedCMS(qint64 relativeId, bool includeX);
+// The same for each relative given, with one read of all their totals; each
+// relative's pairs are written in the order given. Every database error
+// passes to the caller, with nothing written.
+void SummarizeSharedCMS(const QVector<qint64>& relativeIds, bool includeX);
 
 }  // namespace Globals

@@ -45,6 +45,14 @@ void RegisterFollowedRelationship(Database& db) {
     });
 }
 
+QString SegmentTotalsQuery(const QString& relatives) {
+    return "SELECT RelativeId, ProfileId, count(*) AS Segments, sum(IFNULL(cMs, 0)) AS Total, "
+           "max(IFNULL(cMs, 0)) AS Largest FROM Matches WHERE " +
+           relatives +
+           " AND ProfileId >= 0 AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY RelativeId, ProfileId "
+           "ORDER BY RelativeId, ProfileId";
+}
+
 void UpdateProfileToRelative(qint64 relativeId, qint64 profileId, qint64 segments, double sharedCM,
                              double largestCM, const QString& relationship) {
     if (!DatabaseReady()) return;

@@ -16,6 +16,12 @@ QString FollowedRelationship(const QString& stored, double storedCM, double shar
 // cheap once it is made.
 void RegisterFollowedRelationship(Database& db);
 
+// The segment totals of the relatives that the condition on Matches picks, per
+// relative and profile in that order: RelativeId, ProfileId, Segments, Total
+// and Largest, of the segments with a profile, chromosome 23 only when the
+// value bound after the condition's own is true.
+QString SegmentTotalsQuery(const QString& relatives);
+
 // Creates or updates the pair's RelativeToProfile row with its totals. A new
 // row takes the numbers as given and the relationship text, or the band of the
 // total when the text is empty. On an existing row (the first of the pair) a

@@ -64,9 +64,10 @@ WriterSession* WriterSession::Current() {
 }
 
 void WriterSession::Finish() {
-    while (!m_recount.isEmpty()) {
-        Globals::SummarizeSharedCMS(m_recount.first(), false);
-        m_noted.remove(m_recount.takeFirst());
+    if (!m_recount.isEmpty()) {
+        Globals::SummarizeSharedCMS(m_recount, false);
+        m_recount.clear();
+        m_noted.clear();
     }
     if (!m_oldNotesWritten || !m_db) return;
     Globals::ConvertNotes(*m_db);

@@ -36,7 +36,7 @@ public:
 
     // Recounts the totals of the relatives noted so far and converts the old
     // notes texts written. A database error passes to the caller; the
-    // relatives not yet recounted stay noted.
+    // relatives stay noted.
     void Finish();
     void NoteRecount(qint64 relativeId);
     // An old single notes text was written: Finish turns it into a note page.

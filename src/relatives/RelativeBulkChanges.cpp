@@ -41,12 +41,7 @@ void StoreListedSides(qint64 profileId) {
 // one aggregate scan in pair order, each pair's rows written as it comes.
 void RecountPairs(const QString& relatives, bool includeX, bool replaceRelationship) {
     Globals::RegisterFollowedRelationship(*App::db);
-    Statement totals(*App::db,
-                     "SELECT RelativeId, ProfileId, count(*), sum(IFNULL(cMs, 0)), "
-                     "max(IFNULL(cMs, 0)) FROM Matches WHERE " +
-                         relatives +
-                         " AND ProfileId >= 0 AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY "
-                         "RelativeId, ProfileId");
+    Statement totals(*App::db, Globals::SegmentTotalsQuery(relatives));
     // Every expression reads the row as it was, so the relationship follows
     // from the old total to the new one.
     Statement update(*App::db,

@@ -1,6 +1,7 @@
 #include "RecordFixture.h"
 #include "common/Relationships.h"
 #include "db/DatabaseError.h"
+#include "db/Transaction.h"
 
 namespace {
 
@@ -102,6 +103,60 @@ TEST_F(SummaryTest, AFailedStoreUndoesTheWholeSummary) {
         "CREATE TRIGGER refuse BEFORE INSERT ON RelativeToProfile WHEN NEW.ProfileId = 2 BEGIN "
         "SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_THROW(Globals::SummarizeSharedCMS(5, false), DatabaseError);
+    EXPECT_EQ(Count("RelativeToProfile"), 0);
+}
+
+// Every link row in Id order, each value with its type, so that NULL and '' differ.
+QStringList LinkRows() {
+    QStringList rows;
+    RowSet row = App::db->Query(
+        "SELECT RelativeId, ProfileId, quote(Segments), quote(DNA_Shared), "
+        "quote(Largest_Segment), quote(Relationship) FROM RelativeToProfile ORDER BY Id");
+    for (; !row.AfterLastRow(); row.MoveToNextRow()) {
+        QStringList values;
+        for (int column = 0; column < 6; ++column) values.append(row.Value(column).toString());
+        rows.append(values.join('/'));
+    }
+    return rows;
+}
+
+TEST_F(SummaryTest, ManyRelativesAtOnceAreRecountedAsOneAfterAnother) {
+    AddRelatives({7, 8, 9});
+    AddSegment(1, 23, 30, 7);
+    AddSegment(1, 7, 20, 7);
+    AddSegment(2, 23, 40, 7);
+    AddSegment(2, 3, 700, 5);
+    AddSegment(1, 3, 0, 8);
+    AddSegment(1, 5, 12, 6);
+    AddSegment(1, 5, 90, 6);
+    // Typed, band, empty and missing relationships; a pair with two rows.
+    Add("RelativeToProfile", {{"RelativeId", 5}, {"ProfileId", 2}, {"Relationship", "Uncle"}});
+    Add("RelativeToProfile", {{"RelativeId", 6}, {"ProfileId", 1}, {"DNA_Shared", 200.0},
+                              {"Relationship", "2nd Cousin"}});
+    Add("RelativeToProfile", {{"RelativeId", 6}, {"ProfileId", 1}, {"Relationship", "Sister"}});
+    Add("RelativeToProfile", {{"RelativeId", 8}, {"ProfileId", 1}, {"Segments", 2}});
+    const QVector<qint64> relatives = {9, 8, 5, 7, 6};
+    for (const bool includeX : {false, true}) {
+        QStringList oneByOne;
+        {
+            Transaction undone(*App::db);
+            for (const qint64 id : relatives) Globals::SummarizeSharedCMS(id, includeX);
+            oneByOne = LinkRows();
+        }
+        Transaction undone(*App::db);
+        Globals::SummarizeSharedCMS(relatives, includeX);
+        EXPECT_EQ(LinkRows(), oneByOne) << includeX;
+    }
+}
+
+TEST_F(SummaryTest, AFailedStoreOfManyRelativesWritesNothing) {
+    AddRelatives({7});
+    AddSegment(1, 1, 20, 7);
+    AddSegment(2, 1, 30);
+    App::db->Execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON RelativeToProfile WHEN NEW.ProfileId = 2 BEGIN "
+        "SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(Globals::SummarizeSharedCMS(QVector<qint64>{7, 5}, false), DatabaseError);
     EXPECT_EQ(Count("RelativeToProfile"), 0);
 }
 
