@@ -119,10 +119,12 @@ void AddTreeEntries(qint64 relativeId, const QVector<TreeRow>& tree, const Group
         const qint64 husband = 2 * row.sequence;
         Entry entry{key.group, key.folded, relativeId, nameOf(husband), nameOf(husband + 1),
                     Globals::ToGeneration(husband)};
-        const bool repeated =
-            std::any_of(entries.cbegin() + first, entries.cend(), [&](const Entry& other) {
-                return other.generation == entry.generation && SameCouple(other, entry);
-            });
+        bool repeated = false;
+        // The fold numbers compare as the folded groups do, and cheaper.
+        for (qsizetype index = first; index < entries.size() && !repeated; ++index)
+            repeated = foldNumbers.at(index) == key.number &&
+                       entries.at(index).generation == entry.generation &&
+                       SameCouple(entries.at(index), entry);
         if (repeated) continue;
         entries.append(std::move(entry));
         foldNumbers.append(key.number);
