@@ -116,6 +116,26 @@ TEST_F(GroupAnalysisTest, TheNormalModeKeepsOneEntryPerCoupleAndGroup) {
     }
 }
 
+TEST_F(GroupAnalysisTest, ATreeGivesOneEntryPerCoupleOfAGeneration) {
+    const qint64 a = Relative("A");
+    Couple(a, 4, "Smith-Jones", "John", "Mary");
+    Couple(a, 5, "SMITH-jones", "JOHN", "mary");
+    Couple(a, 6, "Smith-Jones", "John", "Ann");
+    Couple(a, 7, "Brown-Green", "John", "Mary");
+    Couple(a, 8, "Smith-Jones", "John", "Mary");
+    ProfileGroup("Smith-Jones");
+    ProfileGroup("Brown-Green");
+    const QStringList groups = GroupAnalysis::ProfileGroups(1);
+    QStringList couples;
+    for (const Entry& entry : GroupAnalysis::CollectEntries({a}, &groups))
+        couples.append(QString("%1 %2 %3 %4")
+                           .arg(entry.group, entry.husband, entry.wife)
+                           .arg(entry.generation));
+    EXPECT_EQ(couples, QStringList({"Brown-Green John Mary 4", "Smith-Jones John Mary 4",
+                                    "Smith-Jones John Ann 4", "Smith-Jones John Mary 5"}))
+        << "the same names in the same group and generation are one couple";
+}
+
 TEST_F(GroupAnalysisTest, EntriesFollowTheRelativesOrderAndKeptOnesTheirIdsAsText) {
     QVector<qint64> ids;
     for (int index = 0; index < 11; ++index) ids.append(Relative("R" + QString::number(index)));
