@@ -181,7 +181,8 @@ ReadEntries Read(const QVector<qint64>& relativeIds, GroupKeys& keys) {
     return read;
 }
 
-// The read ranges in the order of the relatives, each once.
+// The read ranges in the order of the relatives, each once: a relative passed
+// again would only repeat its entries.
 std::vector<const EntryRange*> RangesInOrder(const ReadEntries& read,
                                              const QVector<qint64>& relativeIds) {
     std::vector<const EntryRange*> order;
