@@ -8,7 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <numeric>
-#include <optional>
+#include <vector>
 
 #include "app/App.h"
 #include "common/Groups.h"
@@ -24,15 +24,19 @@ using Entry = GroupAnalysis::Entry;
 struct TreeRow {
     qint64 sequence = 0;
     QString name;
-    QString group;
+    // The row's group among the GroupKeys.
+    int group = -1;
 };
 
-// The folded form of each group name met and the number of its fold, or none
-// for a name that gives no entry; each distinct name is folded once.
+// Each group name met, as its stored text reads, with its folded form and the
+// number of its fold, or none for a name that gives no entry; each distinct
+// name is looked up by its text once per row and folded once.
 class GroupKeys {
   public:
     struct Key {
+        QString group;
         QString folded;
+        // The number of the fold; -1 for a name that gives no entry.
         int number = -1;
     };
 
@@ -41,36 +45,44 @@ class GroupKeys {
         for (const QString& group : *profileGroups) m_wanted.insert(Globals::CaseFold(group));
     }
 
-    const std::optional<Key>& KeyOf(const QString& group) {
-        auto known = m_keys.find(group);
-        if (known == m_keys.end()) known = m_keys.insert(group, Fold(group));
-        return *known;
+    // The index of the name's key.
+    int IndexOf(QByteArrayView utf8) {
+        const auto known = m_indexes.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+        if (known != m_indexes.cend()) return *known;
+        m_keys.append(Fold(utf8.isEmpty() ? QString() : QString::fromUtf8(utf8)));
+        m_indexes.insert(utf8.toByteArray(), int(m_keys.size() - 1));
+        return int(m_keys.size() - 1);
     }
-    // The folds in their order, by number.
-    QVector<int> SortedNumbers() const {
+    const Key& At(int index) const { return m_keys.at(index); }
+    int FoldCount() const { return int(m_folds.size()); }
+    // The rank of each fold number in the folds' order.
+    QVector<int> Ranks() const {
         QVector<int> numbers(m_folds.size());
         std::iota(numbers.begin(), numbers.end(), 0);
         std::sort(numbers.begin(), numbers.end(),
                   [this](int a, int b) { return m_folds.at(a) < m_folds.at(b); });
-        return numbers;
+        QVector<int> ranks(numbers.size());
+        for (int rank = 0; rank < numbers.size(); ++rank) ranks[numbers.at(rank)] = rank;
+        return ranks;
     }
 
   private:
-    std::optional<Key> Fold(const QString& group) {
-        if (!GroupAnalysis::isCountedGroup(group)) return std::nullopt;
+    Key Fold(const QString& group) {
+        if (!GroupAnalysis::isCountedGroup(group)) return {group, {}, -1};
         QString folded = Globals::CaseFold(group);
-        if (m_filtered && !m_wanted.contains(folded)) return std::nullopt;
+        if (m_filtered && !m_wanted.contains(folded)) return {group, {}, -1};
         auto number = m_numbers.find(folded);
         if (number == m_numbers.end()) {
             number = m_numbers.insert(folded, int(m_folds.size()));
             m_folds.append(folded);
         }
-        return Key{folded, *number};
+        return {group, folded, *number};
     }
 
     bool m_filtered;
     QSet<QString> m_wanted;
-    QHash<QString, std::optional<Key>> m_keys;
+    QHash<QByteArray, int> m_indexes;
+    QVector<Key> m_keys;
     QHash<QString, int> m_numbers;
     QStringList m_folds;
 };
@@ -89,7 +101,7 @@ bool SameCouple(const Entry& a, const Entry& b) {
 }
 
 // Appends the entries of one tree, without repeats.
-void AddTreeEntries(qint64 relativeId, const QVector<TreeRow>& tree, GroupKeys& keys,
+void AddTreeEntries(qint64 relativeId, const QVector<TreeRow>& tree, const GroupKeys& keys,
                     QVector<Entry>& entries, QVector<int>& foldNumbers) {
     // Trees are small; a large one looks its names up by number.
     QHash<qint64, QString> names;
@@ -102,20 +114,29 @@ void AddTreeEntries(qint64 relativeId, const QVector<TreeRow>& tree, GroupKeys& 
     };
     const qsizetype first = entries.size();
     for (const TreeRow& row : tree) {
-        const std::optional<GroupKeys::Key>& key = keys.KeyOf(row.group);
-        if (!key) continue;
+        const GroupKeys::Key& key = keys.At(row.group);
+        if (key.number < 0) continue;
         const qint64 husband = 2 * row.sequence;
-        Entry entry{row.group, key->folded, relativeId, nameOf(husband), nameOf(husband + 1),
+        Entry entry{key.group, key.folded, relativeId, nameOf(husband), nameOf(husband + 1),
                     Globals::ToGeneration(husband)};
-        const bool repeated =
-            std::any_of(entries.cbegin() + first, entries.cend(), [&](const Entry& other) {
-                return other.generation == entry.generation && SameCouple(other, entry);
-            });
+        bool repeated = false;
+        // The fold numbers compare as the folded groups do, and cheaper.
+        for (qsizetype index = first; index < entries.size() && !repeated; ++index)
+            repeated = foldNumbers.at(index) == key.number &&
+                       entries.at(index).generation == entry.generation &&
+                       SameCouple(entries.at(index), entry);
         if (repeated) continue;
         entries.append(std::move(entry));
-        foldNumbers.append(key->number);
+        foldNumbers.append(key.number);
     }
 }
+
+// Where one relative's entries stand among those read.
+struct EntryRange {
+    qint64 relativeId = -1;
+    qsizetype first = 0;
+    qsizetype last = 0;
+};
 
 // The entries of the listed relatives' trees, read in one query ordered by
 // relative, and where each relative's entries stand.
@@ -123,7 +144,8 @@ struct ReadEntries {
     QVector<Entry> entries;
     // The number of each entry's folded group (GroupKeys).
     QVector<int> foldNumbers;
-    QHash<qint64, QPair<qsizetype, qsizetype>> ranges;
+    // In Id order, as the query reads the trees.
+    std::vector<EntryRange> ranges;
 };
 
 ReadEntries Read(const QVector<qint64>& relativeIds, GroupKeys& keys) {
@@ -135,14 +157,13 @@ ReadEntries Read(const QVector<qint64>& relativeIds, GroupKeys& keys) {
         Statement rows(*App::db,
                        "SELECT RelativeId, Sequence, Name, GrpName FROM Ahnentafel WHERE " +
                            ListedIds::InList("RelativeId") + " ORDER BY RelativeId, Id");
-        Statement::SharedTexts texts;
         qint64 relativeId = -1;
         QVector<TreeRow> tree;
         const auto endTree = [&] {
             if (tree.isEmpty()) return;
             const qsizetype first = read.entries.size();
             AddTreeEntries(relativeId, tree, keys, read.entries, read.foldNumbers);
-            read.ranges.insert(relativeId, {first, read.entries.size()});
+            read.ranges.push_back({relativeId, first, read.entries.size()});
             tree.clear();
         };
         while (rows.Step()) {
@@ -150,7 +171,7 @@ ReadEntries Read(const QVector<qint64>& relativeIds, GroupKeys& keys) {
                 endTree();
                 relativeId = rows.Integer(0);
             }
-            tree.append({rows.Integer(1), rows.Text(2), rows.Text(3, texts)});
+            tree.append({rows.Integer(1), rows.Text(2), keys.IndexOf(rows.Utf8(3))});
         }
         endTree();
     } catch (const DatabaseError& error) {
@@ -160,24 +181,42 @@ ReadEntries Read(const QVector<qint64>& relativeIds, GroupKeys& keys) {
     return read;
 }
 
+// The read ranges in the order of the relatives, each once: a relative passed
+// again would only repeat its entries.
+std::vector<const EntryRange*> RangesInOrder(const ReadEntries& read,
+                                             const QVector<qint64>& relativeIds) {
+    std::vector<const EntryRange*> order;
+    order.reserve(read.ranges.size());
+    std::vector<bool> taken(read.ranges.size());
+    for (const qint64 id : relativeIds) {
+        const auto range = std::lower_bound(
+            read.ranges.cbegin(), read.ranges.cend(), id,
+            [](const EntryRange& range, qint64 id) { return range.relativeId < id; });
+        if (range == read.ranges.cend() || range->relativeId != id) continue;
+        const auto index = std::size_t(range - read.ranges.cbegin());
+        if (taken[index]) continue;
+        taken[index] = true;
+        order.push_back(&*range);
+    }
+    return order;
+}
+
 // The entries of the relatives in their order, grouped by their group: the
 // groups in folded order, each group's entries in the relatives' order.
 QVector<Entry> SortByGroup(ReadEntries& read, const QVector<qint64>& relativeIds,
                            const GroupKeys& keys) {
-    QVector<QVector<qsizetype>> buckets;
-    for (const qint64 id : relativeIds) {
-        const QPair<qsizetype, qsizetype> range = read.ranges.value(id);
-        for (qsizetype index = range.first; index < range.second; ++index) {
-            const int number = read.foldNumbers.at(index);
-            if (number >= buckets.size()) buckets.resize(number + 1);
-            buckets[number].append(index);
-        }
-    }
-    QVector<Entry> sorted;
-    sorted.reserve(read.entries.size());
-    for (const int number : keys.SortedNumbers())
-        for (const qsizetype index : number < buckets.size() ? buckets.at(number) : QVector<qsizetype>())
-            sorted.append(std::move(read.entries[index]));
+    const std::vector<const EntryRange*> order = RangesInOrder(read, relativeIds);
+    // Each entry's place, counted out by the ranks of the groups.
+    const QVector<int> ranks = keys.Ranks();
+    QVector<qsizetype> starts(keys.FoldCount() + 1, 0);
+    for (const EntryRange* range : order)
+        for (qsizetype index = range->first; index < range->last; ++index)
+            ++starts[ranks.at(read.foldNumbers.at(index)) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    QVector<Entry> sorted(starts.last());
+    for (const EntryRange* range : order)
+        for (qsizetype index = range->first; index < range->last; ++index)
+            sorted[starts[ranks.at(read.foldNumbers.at(index))]++] = std::move(read.entries[index]);
     return sorted;
 }
 
@@ -246,17 +285,9 @@ QStringList GroupAnalysis::ProfileGroups(qint64 profileId) {
 
 QVector<GroupAnalysis::Entry> GroupAnalysis::CollectEntries(const QVector<qint64>& relativeIds,
                                                             const QStringList* profileGroups) {
-    // A relative passed again would only repeat its entries.
-    QVector<qint64> distinct;
-    QSet<qint64> seen;
-    for (const qint64 id : relativeIds)
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            distinct.append(id);
-        }
     GroupKeys keys(profileGroups);
-    ReadEntries read = Read(distinct, keys);
-    return SortByGroup(read, distinct, keys);
+    ReadEntries read = Read(relativeIds, keys);
+    return SortByGroup(read, relativeIds, keys);
 }
 
 QVector<GroupAnalysis::Entry> GroupAnalysis::RemoveRepeatedCouples(QVector<Entry> entries) {

@@ -116,6 +116,60 @@ TEST_F(GroupAnalysisTest, TheNormalModeKeepsOneEntryPerCoupleAndGroup) {
     }
 }
 
+TEST_F(GroupAnalysisTest, ATreeGivesOneEntryPerCoupleOfAGeneration) {
+    const qint64 a = Relative("A");
+    Couple(a, 4, "Smith-Jones", "John", "Mary");
+    Couple(a, 5, "SMITH-jones", "JOHN", "mary");
+    Couple(a, 6, "Smith-Jones", "John", "Ann");
+    Couple(a, 7, "Brown-Green", "John", "Mary");
+    Couple(a, 8, "Smith-Jones", "John", "Mary");
+    ProfileGroup("Smith-Jones");
+    ProfileGroup("Brown-Green");
+    const QStringList groups = GroupAnalysis::ProfileGroups(1);
+    QStringList couples;
+    for (const Entry& entry : GroupAnalysis::CollectEntries({a}, &groups))
+        couples.append(QString("%1 %2 %3 %4")
+                           .arg(entry.group, entry.husband, entry.wife)
+                           .arg(entry.generation));
+    EXPECT_EQ(couples, QStringList({"Brown-Green John Mary 4", "Smith-Jones John Mary 4",
+                                    "Smith-Jones John Ann 4", "Smith-Jones John Mary 5"}))
+        << "the same names in the same group and generation are one couple";
+}
+
+TEST_F(GroupAnalysisTest, EntriesFollowTheRelativesOrderAndKeptOnesTheirIdsAsText) {
+    QVector<qint64> ids;
+    for (int index = 0; index < 11; ++index) ids.append(Relative("R" + QString::number(index)));
+    for (const qint64 id : ids) {
+        Couple(id, 2, id % 2 ? "smith-jones" : "Smith-Jones", "H" + QString::number(id), "W");
+        if (id % 3 == 0) Couple(id, 3, "Brown-Green", "B", "G");
+    }
+    QVector<qint64> passed(ids.crbegin(), ids.crend());
+    passed.insert(3, ids.front());
+    const auto relativesOf = [](const QVector<Entry>& entries) {
+        QStringList list;
+        for (const Entry& entry : entries) list.append(entry.groupKey + QString::number(entry.relativeId));
+        return list;
+    };
+    const QStringList groups{"brown-green", "smith-jones"};
+    QStringList expected;
+    for (const QString& group : groups)
+        for (const qint64 id : passed)
+            if (!expected.contains(group + QString::number(id)) && (group[0] == 's' || id % 3 == 0))
+                expected.append(group + QString::number(id));
+    const QVector<Entry> collected = GroupAnalysis::CollectEntries(passed, nullptr);
+    EXPECT_EQ(relativesOf(collected), expected) << "groups folded, then the relatives as passed";
+
+    QStringList byText;
+    for (const QString& group : groups) {
+        QStringList texts;
+        for (const qint64 id : ids)
+            if (group[0] == 's' || id % 3 == 0) texts.append(QString::number(id));
+        texts.sort();
+        for (const QString& text : texts) byText.append(group + text);
+    }
+    EXPECT_EQ(relativesOf(GroupAnalysis::RemoveRepeatedCouples(collected)), byText);
+}
+
 TEST_F(GroupAnalysisTest, NoRelativesOrNoProfileGroupsListNothing) {
     const qint64 a = Relative("A");
     const qint64 b = Relative("B");
