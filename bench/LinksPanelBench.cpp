@@ -88,7 +88,8 @@ QStringList BareConversion() {
             " END, Family_Tree_URL, 'Tree' FROM (SELECT Id, Family_Tree_URL, "
             "CaseFold(Family_Tree_URL) AS Folded FROM Relatives WHERE ConvertedLinks = 0 AND "
             "Family_Tree_URL <> '' LIMIT -1)",
-        "INSERT INTO ScratchLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) SELECT 1, "
+        "INSERT INTO ScratchLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) SELECT "
+        "1, "
         "Id, CASE WHEN instr(CaseFold(Other_Link_URL), 'myheritage') THEN " +
             Code("MyHeritage") + " ELSE " + Code("Combined") +
             " END, Other_Link_URL, 'Profile' FROM Relatives WHERE ConvertedLinks = 0 AND "

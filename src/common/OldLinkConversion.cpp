@@ -153,20 +153,22 @@ bool RepeatedPairs(const Selection& relatives) {
     const QString some = relatives.oneRelative ? " WHERE RelativeId IN " + relatives.Ids() : "";
     return !App::db
                 ->Query("SELECT 1 FROM RelativeToProfile" + some +
-                            " GROUP BY RelativeId, ProfileId HAVING count(*) > 1 LIMIT 1")
+                        " GROUP BY RelativeId, ProfileId HAVING count(*) > 1 LIMIT 1")
                 .AfterLastRow();
 }
 
 // The compare addresses of the relatives' pairs; of several pairs of one
 // relative and profile the last one's address counts.
 QString CompareAddresses(const Selection& relatives, const QString& column, bool repeatedPairs) {
-    QString sql = "SELECT p.ProfileId AS ProfileId, p.RelativeId AS RelativeId, ? AS Data_Source, p." +
-                  column + " AS The_URL, 'Profile' AS Type_URL FROM RelativeToProfile p WHERE " +
-                  relatives.Pairs() + " AND coalesce(p." + column + ", '') <> ''";
+    QString sql =
+        "SELECT p.ProfileId AS ProfileId, p.RelativeId AS RelativeId, ? AS Data_Source, p." +
+        column + " AS The_URL, 'Profile' AS Type_URL FROM RelativeToProfile p WHERE " +
+        relatives.Pairs() + " AND coalesce(p." + column + ", '') <> ''";
     if (repeatedPairs)
-        sql += " AND NOT EXISTS (SELECT 1 FROM RelativeToProfile q WHERE q.RelativeId = "
-               "p.RelativeId AND q.ProfileId = p.ProfileId AND q.Id > p.Id AND coalesce(q." +
-               column + ", '') <> '')";
+        sql +=
+            " AND NOT EXISTS (SELECT 1 FROM RelativeToProfile q WHERE q.RelativeId = "
+            "p.RelativeId AND q.ProfileId = p.ProfileId AND q.Id > p.Id AND coalesce(q." +
+            column + ", '') <> '')";
     return sql;
 }
 
@@ -204,11 +206,11 @@ QStringList Emptied(const QStringList& columns) {
 void EmptyOldColumns(const Selection& relatives) {
     if (!relatives.pairColumns.isEmpty())
         App::db->Execute("UPDATE RelativeToProfile SET " +
-                             Emptied(relatives.pairColumns).join(", ") + " WHERE RelativeId IN " +
-                             relatives.Ids());
+                         Emptied(relatives.pairColumns).join(", ") + " WHERE RelativeId IN " +
+                         relatives.Ids());
     App::db->Execute("UPDATE Relatives SET " +
-                         (Emptied(relatives.relativeColumns) << "ConvertedLinks = 1").join(", ") +
-                         " WHERE " + relatives.Condition());
+                     (Emptied(relatives.relativeColumns) << "ConvertedLinks = 1").join(", ") +
+                     " WHERE " + relatives.Condition());
 }
 
 // A flag stored as a number other than 0 is never selected again.

@@ -257,13 +257,56 @@ TEST_F(LinkConversionTest, CompareAddressesAreStoredInTheOrderOfTheirPairsForOne
         App::db->Execute(
             "UPDATE Relatives SET ConvertedLinks = 0, Family_Tree_URL = '', Other_Link_URL = ''");
         // The later pair names the earlier profile.
-        for (const auto& [profile, url] : {std::pair{2, "https://you.23andme.com/b"},
-                                           {1, "https://you.23andme.com/a"}})
+        for (const auto& [profile, url] :
+             {std::pair{2, "https://you.23andme.com/b"}, {1, "https://you.23andme.com/a"}})
             Add("RelativeToProfile",
                 {{"RelativeId", 5}, {"ProfileId", profile}, {"Compare_23andMe_URL", url}});
         convert();
         EXPECT_EQ(Links(), QStringList({"Profile:2:1:https://you.23andme.com/b",
                                         "Profile:1:1:https://you.23andme.com/a"}));
+    }
+}
+
+TEST_F(LinkConversionTest, OfSeveralPairsWithOneProfileTheLastAddressCounts) {
+    const std::function<void()> conversions[] = {[] { Globals::ConvertURLs(5); },
+                                                 [] { Globals::ConvertAllURLs(); }};
+    for (const auto& convert : conversions) {
+        App::db->Execute("DELETE FROM RelativeLinks");
+        App::db->Execute("DELETE FROM RelativeToProfile");
+        App::db->Execute(
+            "UPDATE Relatives SET ConvertedLinks = 0, Family_Tree_URL = '', Other_Link_URL = ''");
+        for (const auto& [relative, url] : {std::pair{5, "https://you.23andme.com/a"},
+                                            {6, "https://you.23andme.com/c"},
+                                            {5, "https://you.23andme.com/b"},
+                                            {5, ""}})
+            Add("RelativeToProfile",
+                {{"RelativeId", relative}, {"ProfileId", 1}, {"Compare_23andMe_URL", url}});
+        convert();
+        EXPECT_EQ(Links(), QStringList({"Profile:1:1:https://you.23andme.com/b"}));
+    }
+    EXPECT_EQ(Links(6), QStringList({"Profile:1:1:https://you.23andme.com/c"}));
+}
+
+TEST_F(LinkConversionTest, AFlagStoredAsTextIsReadAsEveryFlag) {
+    const struct {
+        const char* flag;
+        bool converts;
+    } cases[] = {{"false", true}, {"", true}, {"True", false}, {"2 cousins", false}};
+    const std::function<void()> conversions[] = {[] { Globals::ConvertURLs(5); },
+                                                 [] { Globals::ConvertAllURLs(); }};
+    App::db->Execute("DELETE FROM RelativeToProfile");
+    for (const auto& c : cases) {
+        for (const auto& convert : conversions) {
+            App::db->Execute("DELETE FROM RelativeLinks");
+            App::db->Execute(
+                "UPDATE Relatives SET ConvertedLinks = ?, Family_Tree_URL = 'https://x.org/t', "
+                "Other_Link_URL = '' WHERE Id = 5",
+                {c.flag});
+            convert();
+            EXPECT_EQ(Links(),
+                      c.converts ? QStringList({"Tree:-1:0:https://x.org/t"}) : QStringList())
+                << c.flag;
+        }
     }
 }
 
