@@ -23,9 +23,7 @@ QString WhiteSpace() {
 
 qint64 Code(const char* sourceName) { return Globals::ToMatchSourceCode(sourceName); }
 
-// The relatives to convert, listed: not converted yet, and not waiting for a
-// current profile while they hold an other address. A flag stored as text is
-// read as every flag is (FlagValue).
+// What the file holds of the relatives to convert, which stand in the id list.
 struct Selection {
     // The old address columns the file has: an older file lacks some.
     QStringList relativeColumns;
@@ -36,14 +34,12 @@ struct Selection {
         return relativeColumns.contains(column) || pairColumns.contains(column);
     }
 
-    // The condition on a relative's Id, and the relatives' ids for a column that holds them.
-    QString Condition() const { return ListedIds::InList("Id"); }
-    QString Ids() const { return "(SELECT Id FROM temp.ListedIds)"; }
     // The condition on their pairs (RelativeToProfile p) that reads them in
     // table order: one relative's found by its index, all by a scan.
     QString Pairs() const {
-        if (!oneRelative) return "+p.RelativeId IN " + Ids();
-        return "p.Id IN (SELECT r.Id FROM RelativeToProfile r WHERE r.RelativeId IN " + Ids() + ")";
+        if (!oneRelative) return ListedIds::InList("+p.RelativeId");
+        return "p.Id IN (SELECT r.Id FROM RelativeToProfile r WHERE " +
+               ListedIds::InList("r.RelativeId") + ")";
     }
 };
 
@@ -56,6 +52,9 @@ QStringList ColumnsOf(const QString& table, const QStringList& columns) {
     return found;
 }
 
+// Lists the relatives to convert: not converted yet, and not waiting for a
+// current profile while they hold an other address. A flag stored as text is
+// read as every flag is (FlagValue).
 Selection Unconverted(std::optional<qint64> relativeId, bool hasProfile, ListedIds& listed) {
     const Selection selection{
         ColumnsOf("Relatives", {"Family_Tree_URL", "Other_Link_URL"}),
@@ -87,8 +86,8 @@ Selection Unconverted(std::optional<qint64> relativeId, bool hasProfile, ListedI
     return selection;
 }
 
-bool AnyOf(const Selection& relatives) {
-    return !App::db->Query("SELECT 1 FROM Relatives WHERE " + relatives.Condition() + " LIMIT 1")
+bool AnyListed() {
+    return !App::db->Query("SELECT 1 FROM Relatives WHERE " + ListedIds::InList("Id") + " LIMIT 1")
                 .AfterLastRow();
 }
 
@@ -106,7 +105,7 @@ QString WithoutLink(bool hasLinks) {
 
 // The address is folded once: LIMIT keeps the innermost query from being merged
 // into the ones that read its folded text.
-void StoreTreeAddresses(const Selection& relatives, bool hasLinks) {
+void StoreTreeAddresses(bool hasLinks) {
     App::db->Execute(
         kInsertLinks +
             "SELECT * FROM (SELECT -1 AS ProfileId, RelativeId, CASE WHEN instr(Folded, "
@@ -114,7 +113,7 @@ void StoreTreeAddresses(const Selection& relatives, bool hasLinks) {
             "'familytreedna') THEN ? ELSE ? END AS Data_Source, The_URL, 'Tree' AS Type_URL FROM "
             "(SELECT Id AS RelativeId, Family_Tree_URL AS The_URL, CaseFold(Family_Tree_URL) AS "
             "Folded FROM Relatives WHERE " +
-            relatives.Condition() + " AND trim(Family_Tree_URL, ?) <> '' LIMIT -1)) a" +
+            ListedIds::InList("Id") + " AND trim(Family_Tree_URL, ?) <> '' LIMIT -1)) a" +
             WithoutLink(hasLinks),
         {Code("MyHeritage"), Code("Archived"), Code("FTDNA"), Code("Combined"), WhiteSpace()});
 }
@@ -139,18 +138,18 @@ void StoreProfileAddresses(const QString& addresses, const QVariantList& values,
     App::db->Execute(kInsertLinks + "SELECT * FROM " + given + WithoutLink(hasLinks), values);
 }
 
-void StoreOtherAddresses(const Selection& relatives, qint64 profileId, bool hasLinks) {
+void StoreOtherAddresses(qint64 profileId, bool hasLinks) {
     StoreProfileAddresses(
         "SELECT ? AS ProfileId, Id AS RelativeId, CASE WHEN instr(CaseFold(Other_Link_URL), "
         "'myheritage') THEN ? ELSE ? END AS Data_Source, Other_Link_URL AS The_URL, 'Profile' AS "
         "Type_URL FROM Relatives WHERE " +
-            relatives.Condition() + " AND coalesce(Other_Link_URL, '') <> ''",
+            ListedIds::InList("Id") + " AND coalesce(Other_Link_URL, '') <> ''",
         {profileId, Code("MyHeritage"), Code("Combined")}, hasLinks);
 }
 
 // Whether any of the relatives has several pairs with one profile.
 bool RepeatedPairs(const Selection& relatives) {
-    const QString some = relatives.oneRelative ? " WHERE RelativeId IN " + relatives.Ids() : "";
+    const QString some = relatives.oneRelative ? " WHERE " + ListedIds::InList("RelativeId") : "";
     return !App::db
                 ->Query("SELECT 1 FROM RelativeToProfile" + some +
                         " GROUP BY RelativeId, ProfileId HAVING count(*) > 1 LIMIT 1")
@@ -190,9 +189,9 @@ void StoreCompareAddresses(const Selection& relatives, bool hasLinks) {
 }
 
 // Whether any of the relatives has a link that an address could meet.
-bool HasLinks(const Selection& relatives) {
+bool HasLinks() {
     return !App::db
-                ->Query("SELECT 1 FROM RelativeLinks WHERE RelativeId IN " + relatives.Ids() +
+                ->Query("SELECT 1 FROM RelativeLinks WHERE " + ListedIds::InList("RelativeId") +
                         " LIMIT 1")
                 .AfterLastRow();
 }
@@ -206,11 +205,11 @@ QStringList Emptied(const QStringList& columns) {
 void EmptyOldColumns(const Selection& relatives) {
     if (!relatives.pairColumns.isEmpty())
         App::db->Execute("UPDATE RelativeToProfile SET " +
-                         Emptied(relatives.pairColumns).join(", ") + " WHERE RelativeId IN " +
-                         relatives.Ids());
+                         Emptied(relatives.pairColumns).join(", ") + " WHERE " +
+                         ListedIds::InList("RelativeId"));
     App::db->Execute("UPDATE Relatives SET " +
                      (Emptied(relatives.relativeColumns) << "ConvertedLinks = 1").join(", ") +
-                     " WHERE " + relatives.Condition());
+                     " WHERE " + ListedIds::InList("Id"));
 }
 
 // A flag stored as a number other than 0 is never selected again.
@@ -229,11 +228,10 @@ void Store(std::optional<qint64> relativeId) {
     Transaction transaction(*App::db);
     ListedIds listed(*App::db);
     const Selection relatives = Unconverted(relativeId, profileId.has_value(), listed);
-    if (AnyOf(relatives)) {
-        const bool hasLinks = HasLinks(relatives);
-        if (relatives.Has("Family_Tree_URL")) StoreTreeAddresses(relatives, hasLinks);
-        if (profileId && relatives.Has("Other_Link_URL"))
-            StoreOtherAddresses(relatives, *profileId, hasLinks);
+    if (AnyListed()) {
+        const bool hasLinks = HasLinks();
+        if (relatives.Has("Family_Tree_URL")) StoreTreeAddresses(hasLinks);
+        if (profileId && relatives.Has("Other_Link_URL")) StoreOtherAddresses(*profileId, hasLinks);
         StoreCompareAddresses(relatives, hasLinks);
         EmptyOldColumns(relatives);
     }
