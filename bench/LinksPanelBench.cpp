@@ -2,8 +2,9 @@
 // link columns, the move of those addresses into links when a database opens,
 // and the links panel's address search on the relative page. In the same run
 // the conversion is measured against plain statements that read and write the
-// same rows and columns (an INSERT ... SELECT of the addresses into a scratch
-// copy of the links table, and the same emptying of the old columns), and
+// same rows and columns (an INSERT ... SELECT of the addresses, with the source
+// their site names, into a scratch copy of the links table with the same index
+// and key, and the same emptying of the old columns), and
 // the search against its queries stepped bare, in rounds that alternate the two.
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "app/App.h"
 #include "common/Links.h"
 #include "common/RelativeSearch.h"
+#include "common/SourceLookups.h"
 #include "db/Transaction.h"
 #include "relatives/ui/LinkControl.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -46,7 +48,8 @@ void Seed() {
                      "FROM n WHERE i % 2 = 1");
     App::db->Execute(
         "CREATE TABLE ScratchLinks (Id INTEGER PRIMARY KEY, ProfileId INTEGER, RelativeId "
-        "INTEGER, Data_Source INTEGER, The_URL TEXT, Type_URL TEXT)");
+        "INTEGER, Data_Source INTEGER, The_URL TEXT, Type_URL TEXT, FOREIGN KEY(RelativeId) "
+        "REFERENCES Relatives(Id))");
     App::db->Execute("CREATE INDEX ScratchLinksKey ON ScratchLinks (RelativeId, ProfileId)");
     // The scratch table holds what the links held before, so that both take rows alike.
     App::db->Execute("INSERT INTO ScratchLinks SELECT * FROM RelativeLinks");
@@ -71,27 +74,45 @@ void ResetOldColumns() {
     work.Commit();
 }
 
-const QStringList kBareConversion = {
-    "INSERT INTO ScratchLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) SELECT -1, "
-    "Id, 0, Family_Tree_URL, 'Tree' FROM Relatives WHERE ConvertedLinks = 0 AND "
-    "Family_Tree_URL <> ''",
-    "INSERT INTO ScratchLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) SELECT 1, "
-    "Id, 0, Other_Link_URL, 'Profile' FROM Relatives WHERE ConvertedLinks = 0 AND "
-    "Other_Link_URL <> ''",
-    "INSERT INTO ScratchLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) SELECT "
-    "ProfileId, RelativeId, 1, Compare_23andMe_URL, 'Profile' FROM RelativeToProfile WHERE "
-    "Compare_23andMe_URL <> ''",
-    "INSERT INTO ScratchLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) SELECT "
-    "ProfileId, RelativeId, 5, Compare_Ancestry_URL, 'Profile' FROM RelativeToProfile WHERE "
-    "Compare_Ancestry_URL <> ''",
-    "UPDATE RelativeToProfile SET Compare_23andMe_URL = '', Compare_Ancestry_URL = '' WHERE "
-    "RelativeId IN (SELECT Id FROM Relatives WHERE ConvertedLinks = 0)",
-    "UPDATE Relatives SET Family_Tree_URL = '', Other_Link_URL = '', ConvertedLinks = 1 WHERE "
-    "ConvertedLinks = 0"};
+QString Code(const char* source) { return QString::number(Globals::ToMatchSourceCode(source)); }
+
+// The addresses take the source their site names, as the program's links do,
+// with the address folded once.
+QStringList BareConversion() {
+    return {
+        "INSERT INTO ScratchLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) SELECT "
+        "-1, Id, CASE WHEN instr(Folded, 'myheritage') THEN " +
+            Code("MyHeritage") + " WHEN instr(Folded, 'ancestry') THEN " + Code("Archived") +
+            " WHEN instr(Folded, 'familytreedna') THEN " + Code("FTDNA") + " ELSE " +
+            Code("Combined") +
+            " END, Family_Tree_URL, 'Tree' FROM (SELECT Id, Family_Tree_URL, "
+            "CaseFold(Family_Tree_URL) AS Folded FROM Relatives WHERE ConvertedLinks = 0 AND "
+            "Family_Tree_URL <> '' LIMIT -1)",
+        "INSERT INTO ScratchLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) SELECT "
+        "1, "
+        "Id, CASE WHEN instr(CaseFold(Other_Link_URL), 'myheritage') THEN " +
+            Code("MyHeritage") + " ELSE " + Code("Combined") +
+            " END, Other_Link_URL, 'Profile' FROM Relatives WHERE ConvertedLinks = 0 AND "
+            "Other_Link_URL <> ''",
+        "INSERT INTO ScratchLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) SELECT "
+        "ProfileId, RelativeId, " +
+            Code("23andMe") +
+            ", Compare_23andMe_URL, 'Profile' FROM RelativeToProfile WHERE Compare_23andMe_URL <> "
+            "''",
+        "INSERT INTO ScratchLinks (ProfileId, RelativeId, Data_Source, The_URL, Type_URL) SELECT "
+        "ProfileId, RelativeId, " +
+            Code("Archived") +
+            ", Compare_Ancestry_URL, 'Profile' FROM RelativeToProfile WHERE Compare_Ancestry_URL "
+            "<> ''",
+        "UPDATE RelativeToProfile SET Compare_23andMe_URL = '', Compare_Ancestry_URL = '' WHERE "
+        "RelativeId IN (SELECT Id FROM Relatives WHERE ConvertedLinks = 0)",
+        "UPDATE Relatives SET Family_Tree_URL = '', Other_Link_URL = '', ConvertedLinks = 1 WHERE "
+        "ConvertedLinks = 0"};
+}
 
 void ConvertBare() {
     Transaction work(*App::db);
-    BareSeconds(kBareConversion);
+    BareSeconds(BareConversion());
     work.Commit();
 }
 

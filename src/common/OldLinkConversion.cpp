@@ -23,13 +23,8 @@ QString WhiteSpace() {
 
 qint64 Code(const char* sourceName) { return Globals::ToMatchSourceCode(sourceName); }
 
-// The relatives to convert, as a condition on Relatives and its values: not
-// converted yet, and not waiting for a current profile while they hold an
-// other address. A flag stored as text is read as every flag is (FlagValue);
-// the unconverted ones of those stand in the id list.
+// What the file holds of the relatives to convert, which stand in the id list.
 struct Selection {
-    QString condition;
-    QVariantList values;
     // The old address columns the file has: an older file lacks some.
     QStringList relativeColumns;
     QStringList pairColumns;
@@ -39,13 +34,12 @@ struct Selection {
         return relativeColumns.contains(column) || pairColumns.contains(column);
     }
 
-    // The relatives' ids, for a column that holds them.
-    QString Ids() const { return "(SELECT Id FROM Relatives WHERE " + condition + ")"; }
     // The condition on their pairs (RelativeToProfile p) that reads them in
     // table order: one relative's found by its index, all by a scan.
     QString Pairs() const {
-        if (!oneRelative) return "+p.RelativeId IN " + Ids();
-        return "p.Id IN (SELECT r.Id FROM RelativeToProfile r WHERE r.RelativeId IN " + Ids() + ")";
+        if (!oneRelative) return ListedIds::InList("+p.RelativeId");
+        return "p.Id IN (SELECT r.Id FROM RelativeToProfile r WHERE " +
+               ListedIds::InList("r.RelativeId") + ")";
     }
 };
 
@@ -58,39 +52,42 @@ QStringList ColumnsOf(const QString& table, const QStringList& columns) {
     return found;
 }
 
-Selection Unconverted(std::optional<qint64> relativeId, bool hasProfile, ListedIds& textFlags) {
-    Selection selection{
-        "(ConvertedLinks IS NULL OR (typeof(ConvertedLinks) IN ('integer', "
-        "'real') AND ConvertedLinks = 0) OR " +
-            ListedIds::InList("Id") + ")",
-        {},
+// Lists the relatives to convert: not converted yet, and not waiting for a
+// current profile while they hold an other address. A flag stored as text is
+// read as every flag is (FlagValue).
+Selection Unconverted(std::optional<qint64> relativeId, bool hasProfile, ListedIds& listed) {
+    const Selection selection{
         ColumnsOf("Relatives", {"Family_Tree_URL", "Other_Link_URL"}),
         ColumnsOf("RelativeToProfile", {"Compare_23andMe_URL", "Compare_Ancestry_URL"}),
         relativeId.has_value()};
+    QString condition;
+    QVariantList values;
     if (selection.Has("Other_Link_URL")) {
-        selection.condition += " AND (? OR coalesce(Other_Link_URL, '') = '')";
-        selection.values.append(hasProfile);
+        condition += " AND (? OR coalesce(Other_Link_URL, '') = '')";
+        values.append(hasProfile);
     }
-    QString sql =
-        "SELECT Id, ConvertedLinks FROM Relatives WHERE typeof(ConvertedLinks) IN "
-        "('text', 'blob')";
     if (relativeId) {
-        selection.condition += " AND Id = ?";
-        selection.values.append(*relativeId);
-        sql += " AND Id = ?";
+        condition += " AND Id = ?";
+        values.append(*relativeId);
     }
-    Statement rows(*App::db, sql);
-    if (relativeId) rows.Bind({*relativeId});
-    while (rows.Step()) {
-        if (!Globals::FlagValue(rows.Value(1))) textFlags.Add(rows.Integer(0));
+    Statement textFlags(*App::db,
+                        "SELECT Id, ConvertedLinks FROM Relatives WHERE typeof(ConvertedLinks) IN "
+                        "('text', 'blob')" +
+                            condition);
+    textFlags.Bind(values);
+    while (textFlags.Step()) {
+        if (!Globals::FlagValue(textFlags.Value(1))) listed.Add(textFlags.Integer(0));
     }
+    listed.AddFound(
+        "SELECT Id FROM Relatives WHERE (ConvertedLinks IS NULL OR (typeof(ConvertedLinks) IN "
+        "('integer', 'real') AND ConvertedLinks = 0))" +
+            condition,
+        values);
     return selection;
 }
 
-bool AnyOf(const Selection& relatives) {
-    return !App::db
-                ->Query("SELECT 1 FROM Relatives WHERE " + relatives.condition + " LIMIT 1",
-                        relatives.values)
+bool AnyListed() {
+    return !App::db->Query("SELECT 1 FROM Relatives WHERE " + ListedIds::InList("Id") + " LIMIT 1")
                 .AfterLastRow();
 }
 
@@ -108,7 +105,7 @@ QString WithoutLink(bool hasLinks) {
 
 // The address is folded once: LIMIT keeps the innermost query from being merged
 // into the ones that read its folded text.
-void StoreTreeAddresses(const Selection& relatives, bool hasLinks) {
+void StoreTreeAddresses(bool hasLinks) {
     App::db->Execute(
         kInsertLinks +
             "SELECT * FROM (SELECT -1 AS ProfileId, RelativeId, CASE WHEN instr(Folded, "
@@ -116,10 +113,9 @@ void StoreTreeAddresses(const Selection& relatives, bool hasLinks) {
             "'familytreedna') THEN ? ELSE ? END AS Data_Source, The_URL, 'Tree' AS Type_URL FROM "
             "(SELECT Id AS RelativeId, Family_Tree_URL AS The_URL, CaseFold(Family_Tree_URL) AS "
             "Folded FROM Relatives WHERE " +
-            relatives.condition + " AND trim(Family_Tree_URL, ?) <> '' LIMIT -1)) a" +
+            ListedIds::InList("Id") + " AND trim(Family_Tree_URL, ?) <> '' LIMIT -1)) a" +
             WithoutLink(hasLinks),
-        QVariantList{Code("MyHeritage"), Code("Archived"), Code("FTDNA"), Code("Combined")} +
-            relatives.values + QVariantList{WhiteSpace()});
+        {Code("MyHeritage"), Code("Archived"), Code("FTDNA"), Code("Combined"), WhiteSpace()});
 }
 
 // The addresses (a query of the links' five columns, one row per relative,
@@ -142,24 +138,37 @@ void StoreProfileAddresses(const QString& addresses, const QVariantList& values,
     App::db->Execute(kInsertLinks + "SELECT * FROM " + given + WithoutLink(hasLinks), values);
 }
 
-void StoreOtherAddresses(const Selection& relatives, qint64 profileId, bool hasLinks) {
+void StoreOtherAddresses(qint64 profileId, bool hasLinks) {
     StoreProfileAddresses(
         "SELECT ? AS ProfileId, Id AS RelativeId, CASE WHEN instr(CaseFold(Other_Link_URL), "
         "'myheritage') THEN ? ELSE ? END AS Data_Source, Other_Link_URL AS The_URL, 'Profile' AS "
         "Type_URL FROM Relatives WHERE " +
-            relatives.condition + " AND coalesce(Other_Link_URL, '') <> ''",
-        QVariantList{profileId, Code("MyHeritage"), Code("Combined")} + relatives.values, hasLinks);
+            ListedIds::InList("Id") + " AND coalesce(Other_Link_URL, '') <> ''",
+        {profileId, Code("MyHeritage"), Code("Combined")}, hasLinks);
+}
+
+// Whether any of the relatives has several pairs with one profile.
+bool RepeatedPairs(const Selection& relatives) {
+    const QString some = relatives.oneRelative ? " WHERE " + ListedIds::InList("RelativeId") : "";
+    return !App::db
+                ->Query("SELECT 1 FROM RelativeToProfile" + some +
+                        " GROUP BY RelativeId, ProfileId HAVING count(*) > 1 LIMIT 1")
+                .AfterLastRow();
 }
 
 // The compare addresses of the relatives' pairs; of several pairs of one
 // relative and profile the last one's address counts.
-QString CompareAddresses(const Selection& relatives, const QString& column) {
-    return "SELECT p.ProfileId AS ProfileId, p.RelativeId AS RelativeId, ? AS Data_Source, p." +
-           column + " AS The_URL, 'Profile' AS Type_URL FROM RelativeToProfile p WHERE " +
-           relatives.Pairs() + " AND coalesce(p." + column +
-           ", '') <> '' AND NOT EXISTS (SELECT 1 FROM RelativeToProfile q WHERE q.RelativeId = "
-           "p.RelativeId AND q.ProfileId = p.ProfileId AND q.Id > p.Id AND coalesce(q." +
-           column + ", '') <> '')";
+QString CompareAddresses(const Selection& relatives, const QString& column, bool repeatedPairs) {
+    QString sql =
+        "SELECT p.ProfileId AS ProfileId, p.RelativeId AS RelativeId, ? AS Data_Source, p." +
+        column + " AS The_URL, 'Profile' AS Type_URL FROM RelativeToProfile p WHERE " +
+        relatives.Pairs() + " AND coalesce(p." + column + ", '') <> ''";
+    if (repeatedPairs)
+        sql +=
+            " AND NOT EXISTS (SELECT 1 FROM RelativeToProfile q WHERE q.RelativeId = "
+            "p.RelativeId AND q.ProfileId = p.ProfileId AND q.Id > p.Id AND coalesce(q." +
+            column + ", '') <> '')";
+    return sql;
 }
 
 void StoreCompareAddresses(const Selection& relatives, bool hasLinks) {
@@ -167,23 +176,23 @@ void StoreCompareAddresses(const Selection& relatives, bool hasLinks) {
         const char* column;
         const char* source;
     } kinds[] = {{"Compare_23andMe_URL", "23andMe"}, {"Compare_Ancestry_URL", "Archived"}};
+    const bool repeatedPairs = RepeatedPairs(relatives);
     QStringList addresses;
     QVariantList values;
     for (const auto& kind : kinds) {
         if (!relatives.Has(kind.column)) continue;
-        addresses.append(CompareAddresses(relatives, kind.column));
-        values += QVariantList{Code(kind.source)} + relatives.values;
+        addresses.append(CompareAddresses(relatives, kind.column, repeatedPairs));
+        values.append(Code(kind.source));
     }
     if (!addresses.isEmpty())
         StoreProfileAddresses(addresses.join(" UNION ALL "), values, hasLinks);
 }
 
 // Whether any of the relatives has a link that an address could meet.
-bool HasLinks(const Selection& relatives) {
+bool HasLinks() {
     return !App::db
-                ->Query("SELECT 1 FROM RelativeLinks WHERE RelativeId IN " + relatives.Ids() +
-                            " LIMIT 1",
-                        relatives.values)
+                ->Query("SELECT 1 FROM RelativeLinks WHERE " + ListedIds::InList("RelativeId") +
+                        " LIMIT 1")
                 .AfterLastRow();
 }
 
@@ -193,17 +202,14 @@ QStringList Emptied(const QStringList& columns) {
     return assignments;
 }
 
-// Last: the relatives are no longer selected once they are marked.
 void EmptyOldColumns(const Selection& relatives) {
     if (!relatives.pairColumns.isEmpty())
         App::db->Execute("UPDATE RelativeToProfile SET " +
-                             Emptied(relatives.pairColumns).join(", ") + " WHERE RelativeId IN " +
-                             relatives.Ids(),
-                         relatives.values);
+                         Emptied(relatives.pairColumns).join(", ") + " WHERE " +
+                         ListedIds::InList("RelativeId"));
     App::db->Execute("UPDATE Relatives SET " +
-                         (Emptied(relatives.relativeColumns) << "ConvertedLinks = 1").join(", ") +
-                         " WHERE " + relatives.condition,
-                     relatives.values);
+                     (Emptied(relatives.relativeColumns) << "ConvertedLinks = 1").join(", ") +
+                     " WHERE " + ListedIds::InList("Id"));
 }
 
 // A flag stored as a number other than 0 is never selected again.
@@ -220,13 +226,12 @@ void Store(std::optional<qint64> relativeId) {
     if (relativeId && MarkedConverted(*relativeId)) return;
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     Transaction transaction(*App::db);
-    ListedIds textFlags(*App::db);
-    const Selection relatives = Unconverted(relativeId, profileId.has_value(), textFlags);
-    if (AnyOf(relatives)) {
-        const bool hasLinks = HasLinks(relatives);
-        if (relatives.Has("Family_Tree_URL")) StoreTreeAddresses(relatives, hasLinks);
-        if (profileId && relatives.Has("Other_Link_URL"))
-            StoreOtherAddresses(relatives, *profileId, hasLinks);
+    ListedIds listed(*App::db);
+    const Selection relatives = Unconverted(relativeId, profileId.has_value(), listed);
+    if (AnyListed()) {
+        const bool hasLinks = HasLinks();
+        if (relatives.Has("Family_Tree_URL")) StoreTreeAddresses(hasLinks);
+        if (profileId && relatives.Has("Other_Link_URL")) StoreOtherAddresses(*profileId, hasLinks);
         StoreCompareAddresses(relatives, hasLinks);
         EmptyOldColumns(relatives);
     }

@@ -56,6 +56,10 @@ void ListedIds::Add(const QVector<qint64>& ids) {
     insert.Execute({qint64(ids.size()), fields});
 }
 
+void ListedIds::AddFound(const QString& query, const QVariantList& values) {
+    m_db.Execute("INSERT OR REPLACE INTO temp.ListedIds (Id) " + query, values);
+}
+
 void ListedIds::Clear() { m_db.Execute("DELETE FROM temp.ListedIds"); }
 
 QString ListedIds::InList(const QString& column) {

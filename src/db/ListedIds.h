@@ -25,6 +25,8 @@ class ListedIds {
     // Adds the Id with its values; an Id added again keeps the later values.
     void Add(qint64 id, const QVariantList& values = {});
     void Add(const QVector<qint64>& ids);
+    // Adds the Ids a query of one column finds, in one statement.
+    void AddFound(const QString& query, const QVariantList& values = {});
     // Empties the table for the next set of Ids.
     void Clear();
 

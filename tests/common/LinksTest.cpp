@@ -184,6 +184,24 @@ class LinkConversionTest : public LinksTest {
                                   {"Compare_Ancestry_URL", "https://ancestry.com/c"}});
     }
 
+    // The conversion of relative 5 alone, and of every relative.
+    static std::vector<std::function<void()>> Conversions() {
+        return {[] { Globals::ConvertURLs(5); }, [] { Globals::ConvertAllURLs(); }};
+    }
+
+    // No links and no pairs yet; the relatives unconverted, without addresses.
+    static void OnlyPairsHoldAddresses() {
+        App::db->Execute("DELETE FROM RelativeLinks");
+        App::db->Execute("DELETE FROM RelativeToProfile");
+        App::db->Execute(
+            "UPDATE Relatives SET ConvertedLinks = 0, Family_Tree_URL = '', Other_Link_URL = ''");
+    }
+
+    static void AddPair(qint64 relative, qint64 profile, const char* url) {
+        Add("RelativeToProfile",
+            {{"RelativeId", relative}, {"ProfileId", profile}, {"Compare_23andMe_URL", url}});
+    }
+
     static QString RelativeColumns() {
         const RowSet row = App::db->Query(
             "SELECT Family_Tree_URL, Other_Link_URL, Ancestry_URL, ConvertedLinks FROM Relatives "
@@ -249,21 +267,50 @@ TEST_F(LinkConversionTest, TheOtherAddressWaitsForACurrentProfile) {
 }
 
 TEST_F(LinkConversionTest, CompareAddressesAreStoredInTheOrderOfTheirPairsForOneOrAll) {
-    const std::function<void()> conversions[] = {[] { Globals::ConvertURLs(5); },
-                                                 [] { Globals::ConvertAllURLs(); }};
-    for (const auto& convert : conversions) {
-        App::db->Execute("DELETE FROM RelativeLinks");
-        App::db->Execute("DELETE FROM RelativeToProfile");
-        App::db->Execute(
-            "UPDATE Relatives SET ConvertedLinks = 0, Family_Tree_URL = '', Other_Link_URL = ''");
+    for (const auto& convert : Conversions()) {
+        OnlyPairsHoldAddresses();
         // The later pair names the earlier profile.
-        for (const auto& [profile, url] : {std::pair{2, "https://you.23andme.com/b"},
-                                           {1, "https://you.23andme.com/a"}})
-            Add("RelativeToProfile",
-                {{"RelativeId", 5}, {"ProfileId", profile}, {"Compare_23andMe_URL", url}});
+        for (const auto& [profile, url] :
+             {std::pair{2, "https://you.23andme.com/b"}, {1, "https://you.23andme.com/a"}})
+            AddPair(5, profile, url);
         convert();
         EXPECT_EQ(Links(), QStringList({"Profile:2:1:https://you.23andme.com/b",
                                         "Profile:1:1:https://you.23andme.com/a"}));
+    }
+}
+
+TEST_F(LinkConversionTest, OfSeveralPairsWithOneProfileTheLastAddressCounts) {
+    for (const auto& convert : Conversions()) {
+        OnlyPairsHoldAddresses();
+        for (const auto& [relative, url] : {std::pair{5, "https://you.23andme.com/a"},
+                                            {6, "https://you.23andme.com/c"},
+                                            {5, "https://you.23andme.com/b"},
+                                            {5, ""}})
+            AddPair(relative, 1, url);
+        convert();
+        EXPECT_EQ(Links(), QStringList({"Profile:1:1:https://you.23andme.com/b"}));
+    }
+    EXPECT_EQ(Links(6), QStringList({"Profile:1:1:https://you.23andme.com/c"}));
+}
+
+TEST_F(LinkConversionTest, AFlagStoredAsTextIsReadAsEveryFlag) {
+    const struct {
+        const char* flag;
+        bool converts;
+    } cases[] = {{"false", true}, {"", true}, {"True", false}, {"2 cousins", false}};
+    App::db->Execute("DELETE FROM RelativeToProfile");
+    for (const auto& c : cases) {
+        for (const auto& convert : Conversions()) {
+            App::db->Execute("DELETE FROM RelativeLinks");
+            App::db->Execute(
+                "UPDATE Relatives SET ConvertedLinks = ?, Family_Tree_URL = 'https://x.org/t', "
+                "Other_Link_URL = '' WHERE Id = 5",
+                {c.flag});
+            convert();
+            EXPECT_EQ(Links(),
+                      c.converts ? QStringList({"Tree:-1:0:https://x.org/t"}) : QStringList())
+                << c.flag;
+        }
     }
 }
 
