@@ -308,6 +308,53 @@ TEST_F(UpdateSurnamesTest, TheDictionaryAfterAChangeIsTheOneTheStoredTableGives)
     }
 }
 
+// The groups follow a change too, standard surnames of one folding merged
+// under their first name's, as a fresh read of the stored table gives them.
+TEST_F(UpdateSurnamesTest, TheGroupsAfterAChangeAreTheOnesTheStoredTableGives) {
+    const auto groups = [] {
+        QStringList lines;
+        for (const SurnameDictionary::Group& group : App::MySurnames.groups())
+            lines.append(group.standard + ": " + group.names.join(", "));
+        return lines;
+    };
+    const struct {
+        const char* what;
+        QString standard;
+        int column;  // -1: the row is deleted
+        QString typed;
+    } cases[] = {
+        {"spellings added", "Smith", 1, "Smith, Smithe, Smyth, Smitt, aa"},
+        {"a rename into another case of a merged name", "Smith", 0, "ØSTER"},
+        {"a rename to a name sorting first", "Jones", 0, "Able"},
+        {"a spelling of a merged row dropped", "ØSTER", 1, "ØSTER"},
+        {"a deleted merged row", "ØSTER", -1, {}},
+        {"a deleted row whose spelling another row lists", "Jones", -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        App::db->Execute("DELETE FROM Surnames");
+        Open({{"Smith", "Smithe, Smyth"},
+              {"ØSTER", "Öster, oster"},
+              {"Jones", "Jonas"},
+              {"Øster", "Oster, Ostrander"},
+              {"Jonas", "Jonas, Joanes"}});
+        if (c.column < 0)
+            Choose(c.standard, "Delete Entry");
+        else
+            Edit(RowOf(c.standard), c.column, c.typed);
+        const QStringList followed = groups();
+        App::LoadMySurnames();
+        EXPECT_EQ(followed, groups());
+    }
+    SCOPED_TRACE("an added name");
+    App::db->Execute("DELETE FROM Surnames");
+    OpenStandard();
+    Add("Zimmer");
+    const QStringList followed = groups();
+    App::LoadMySurnames();
+    EXPECT_EQ(followed, groups());
+}
+
 // Deleting
 
 TEST_F(UpdateSurnamesTest, DeleteEntryDeletesEveryStoredRowOfItsStandardSurname) {
