@@ -84,6 +84,22 @@ class UpdateSurnamesTest : public AppFixture {
         window->SurnameList_ContextualMenuAction(item);
     }
 
+    struct RowChange {
+        const char* what;
+        QString standard;
+        int column;  // -1: the row is deleted
+        QString typed;
+    };
+    // Commits the typed text into the column of the standard surname's row, or deletes the row.
+    void Change(const RowChange& change) {
+        const int row = RowOf(change.standard);
+        ASSERT_GE(row, 0);
+        if (change.column < 0)
+            Choose(change.standard, "Delete Entry");
+        else
+            Edit(row, change.column, change.typed);
+    }
+
     FakeMainLink main;
     std::unique_ptr<UpdateSurnames> window;
 };
@@ -236,7 +252,7 @@ TEST_F(UpdateSurnamesTest, ACommitWritesOnlyAChangedRowAndInPlace) {
          "Smith"},
         {"a renamed standard surname", 0, "Smitt", {"Smitt=Smith, Smyth", "Smythe=Smyth"}, "Smitt"},
     };
-    for (const auto& c : cases) {
+    for (const RowChange& c : cases) {
         SCOPED_TRACE(c.what);
         App::db->Execute("DELETE FROM Surnames");
         Open({{"Smith", "Smyth"}, {"Smythe", "Smyth"}});
@@ -273,12 +289,7 @@ TEST_F(UpdateSurnamesTest, TheDictionaryAfterAChangeIsTheOneTheStoredTableGives)
         pairs.sort();
         return pairs;
     };
-    const struct {
-        const char* what;
-        QString standard;
-        int column;  // -1: the row is deleted
-        QString typed;
-    } cases[] = {
+    const RowChange cases[] = {
         {"spellings added", "Smith", 1, "Smith, Smithe, Smyth, Smitt"},
         {"a spelling dropped", "Smith", 1, "Smith"},
         {"a rename", "Smith", 0, "Smitt"},
@@ -288,7 +299,7 @@ TEST_F(UpdateSurnamesTest, TheDictionaryAfterAChangeIsTheOneTheStoredTableGives)
         {"a deleted row", "Øster", -1, {}},
         {"a deleted row whose spelling another row lists", "Jones", -1, {}},
     };
-    for (const auto& c : cases) {
+    for (const RowChange& c : cases) {
         SCOPED_TRACE(c.what);
         App::db->Execute("DELETE FROM Surnames");
         Open({{"Smith", "Smithe, Smyth"},
@@ -296,12 +307,7 @@ TEST_F(UpdateSurnamesTest, TheDictionaryAfterAChangeIsTheOneTheStoredTableGives)
               {"Brown", QVariant()},
               {"Øster", "Oster"},
               {"Jonas", "Jonas, Joanes"}});
-        const int row = RowOf(c.standard);
-        ASSERT_GE(row, 0);
-        if (c.column < 0)
-            Choose(c.standard, "Delete Entry");
-        else
-            Edit(row, c.column, c.typed);
+        Change(c);
         const QStringList followed = entries();
         App::LoadMySurnames();
         EXPECT_EQ(followed, entries());
@@ -317,12 +323,7 @@ TEST_F(UpdateSurnamesTest, TheGroupsAfterAChangeAreTheOnesTheStoredTableGives) {
             lines.append(group.standard + ": " + group.names.join(", "));
         return lines;
     };
-    const struct {
-        const char* what;
-        QString standard;
-        int column;  // -1: the row is deleted
-        QString typed;
-    } cases[] = {
+    const RowChange cases[] = {
         {"spellings added", "Smith", 1, "Smith, Smithe, Smyth, Smitt, aa"},
         {"a rename into another case of a merged name", "Smith", 0, "ØSTER"},
         {"a rename to a name sorting first", "Jones", 0, "Able"},
@@ -330,7 +331,7 @@ TEST_F(UpdateSurnamesTest, TheGroupsAfterAChangeAreTheOnesTheStoredTableGives) {
         {"a deleted merged row", "ØSTER", -1, {}},
         {"a deleted row whose spelling another row lists", "Jones", -1, {}},
     };
-    for (const auto& c : cases) {
+    for (const RowChange& c : cases) {
         SCOPED_TRACE(c.what);
         App::db->Execute("DELETE FROM Surnames");
         Open({{"Smith", "Smithe, Smyth"},
@@ -338,10 +339,7 @@ TEST_F(UpdateSurnamesTest, TheGroupsAfterAChangeAreTheOnesTheStoredTableGives) {
               {"Jones", "Jonas"},
               {"Øster", "Oster, Ostrander"},
               {"Jonas", "Jonas, Joanes"}});
-        if (c.column < 0)
-            Choose(c.standard, "Delete Entry");
-        else
-            Edit(RowOf(c.standard), c.column, c.typed);
+        Change(c);
         const QStringList followed = groups();
         App::LoadMySurnames();
         EXPECT_EQ(followed, groups());
