@@ -252,7 +252,7 @@ TEST_F(UpdateSurnamesTest, ACommitWritesOnlyAChangedRowAndInPlace) {
          "Smith"},
         {"a renamed standard surname", 0, "Smitt", {"Smitt=Smith, Smyth", "Smythe=Smyth"}, "Smitt"},
     };
-    for (const RowChange& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         App::db->Execute("DELETE FROM Surnames");
         Open({{"Smith", "Smyth"}, {"Smythe", "Smyth"}});
