@@ -93,7 +93,9 @@ void BM_LoadSurnameList(benchmark::State& state) {
         state.counters["load ms"] = 1000 * load.seconds;
         state.counters["load/bare"] = load.ratio;
         state.counters["dictionary ms"] = 1000 * dictionary.seconds;
+        state.counters["dictionary/bare"] = dictionary.ratio;
         state.counters["list ms"] = 1000 * listing.seconds;
+        state.counters["list/bare"] = listing.ratio;
         state.counters["commit ms"] = 1000 * commit.seconds;
         state.counters["commit/bare"] = commit.ratio;
         state.counters["rows"] = double(list.RowCount());

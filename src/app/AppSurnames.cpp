@@ -41,8 +41,9 @@ void App::LoadMySurnames() {
     Statement rows(*db, "SELECT Surname, Alternate_List FROM Surnames ORDER BY Id");
     while (rows.Step()) {
         const QString standard = rows.Text(0);
-        for (const QString& name : RowNames(standard, rows.Text(1)))
-            loaded.insertRowName(Globals::TitleCase(name), standard);
+        QStringList names = RowNames(standard, rows.Text(1));
+        for (QString& name : names) name = Globals::TitleCase(name);
+        loaded.insertRow(standard, names);
     }
     MySurnames = std::move(loaded);
 }

@@ -1,7 +1,6 @@
 #include "common/SurnameDictionary.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "common/TextHelpers.h"
 
@@ -24,44 +23,74 @@ std::optional<QString> SurnameDictionary::find(const QString& key) const {
 }
 
 bool SurnameDictionary::tryInsert(const QString& key, const QString& value) {
-    Entry* added = addedEntry(Folded(key));
-    if (added) *added = {key, value};
-    return added;
-}
-
-void SurnameDictionary::insertRowName(const QString& key, const QString& value) {
     const QString folded = Folded(key);
-    if (Entry* added = addedEntry(folded))
-        *added = {key, value};
-    else if (Folded(m_entries.value(folded).value) != Folded(value))
-        m_shared.insert(folded);
+    Entry* added = addedEntry(folded);
+    if (!added) return false;
+    *added = {key, value};
+    m_rows.append({value, key == value ? folded : Folded(value), {key}, true});
+    return true;
 }
 
+// The row keeps the caller's list unless a name of it was there already.
+void SurnameDictionary::insertRow(const QString& standard, const QStringList& names) {
+    Row row{standard, {}, {}, true};
+    const auto foldedStandard = [&row] {
+        if (row.folded.isNull()) row.folded = Folded(row.standard);
+        return row.folded;
+    };
+    QString lastFolded;
+    qsizetype added = 0;
+    bool whole = true;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        QString folded = Folded(name);
+        Entry* entry = addedEntry(folded);
+        if (!entry) {
+            if (Folded(m_entries.value(folded).value) != foldedStandard()) m_shared.insert(folded);
+            if (whole) row.names = names.first(i);
+            whole = false;
+            continue;
+        }
+        *entry = {name, standard};
+        if (!whole) row.names.append(name);
+        // A name written as its standard surname saves folding that again.
+        if (name == standard) row.folded = folded;
+        row.inOrder = row.inOrder && (added++ == 0 || lastFolded < folded);
+        lastFolded = std::move(folded);
+    }
+    if (whole) row.names = names;
+    if (row.names.isEmpty()) return;
+    foldedStandard();
+    m_rows.append(std::move(row));
+}
+
+// Every entry is in the row of its value, so the entries of the replaced
+// standard surnames are the names of their rows.
 bool SurnameDictionary::replaceRow(const QStringList& replaced, const QString& standard,
                                    const QStringList& names) {
     QSet<QString> standards;
     for (const QString& name : replaced) standards.insert(Folded(name));
     if (!standard.isEmpty()) standards.insert(Folded(standard));
-    const auto isReplaced = [&standards](const QString& value) {
-        // Folding keeps the length, so most values are told apart without it.
-        for (const QString& folded : standards)
-            if (folded.size() == value.size() && folded == Folded(value)) return true;
-        return false;
-    };
+    const auto isReplaced = [&standards](const Row& row) { return standards.contains(row.folded); };
     QVector<QString> removed;
-    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry) {
-        if (!isReplaced(entry->value)) continue;
-        if (m_shared.contains(entry.key())) return false;
-        removed.append(entry.key());
+    for (const Row& row : m_rows) {
+        if (!isReplaced(row)) continue;
+        for (const QString& name : row.names) {
+            const QString folded = Folded(name);
+            if (m_shared.contains(folded)) return false;
+            removed.append(folded);
+        }
     }
     for (const QString& name : names) {
         const QString folded = Folded(name);
         const auto found = m_entries.constFind(folded);
-        if (m_shared.contains(folded) || (found != m_entries.constEnd() && !isReplaced(found->value)))
+        if (m_shared.contains(folded) ||
+            (found != m_entries.constEnd() && !standards.contains(Folded(found->value))))
             return false;
     }
     for (const QString& key : removed) m_entries.remove(key);
-    for (const QString& name : names) tryInsert(name, standard);
+    m_rows.removeIf(isReplaced);
+    insertRow(standard, names);
     return true;
 }
 
@@ -69,58 +98,44 @@ QVector<SurnameDictionary::Entry> SurnameDictionary::entries() const {
     return QVector<Entry>(m_entries.cbegin(), m_entries.cend());
 }
 
-// The names are gathered by the text of their standard surname first (the
-// names of one stored row share it); those texts are sorted by their folding,
-// texts that fold alike make one group, and the names are laid out group by
-// group in one array: only standard surnames are folded and sorted as a whole.
+// Rows are sorted by their folded standard surnames; a row alone under its
+// folding whose names are in order gives its group as it is.
 QVector<SurnameDictionary::Group> SurnameDictionary::groups() const {
-    if (m_entries.isEmpty()) return {};
-    using FoldedEntry = std::pair<const QString*, const Entry*>;  // folded key, entry
-    QHash<const QChar*, qsizetype> textOf;
-    textOf.reserve(m_entries.size());
-    QVector<QString> foldedTexts;
-    QVector<std::pair<qsizetype, FoldedEntry>> gathered;  // text, entry
-    gathered.reserve(m_entries.size());
-    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry) {
-        const qsizetype known = textOf.size();
-        qsizetype& text = textOf[entry->value.constData()];
-        if (textOf.size() > known) {
-            text = foldedTexts.size();
-            foldedTexts.append(Folded(entry->value));
-        }
-        gathered.append({text, {&entry.key(), &*entry}});
-    }
-    QVector<qsizetype> order(foldedTexts.size());
-    std::iota(order.begin(), order.end(), 0);
+    QVector<const Row*> order;
+    order.reserve(m_rows.size());
+    for (const Row& row : m_rows) order.append(&row);
     std::sort(order.begin(), order.end(),
-              [&](qsizetype a, qsizetype b) { return foldedTexts[a] < foldedTexts[b]; });
-    QVector<qsizetype> groupOfText(foldedTexts.size());
-    QVector<qsizetype> groupStart{0};
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        if (i > 0 && foldedTexts[order[i]] != foldedTexts[order[i - 1]]) groupStart.append(0);
-        groupOfText[order[i]] = groupStart.size() - 1;
-    }
-    // Each group's first place in the array, found from the sizes of the groups.
-    for (const auto& [text, entry] : gathered) ++groupStart[groupOfText[text]];
-    std::exclusive_scan(groupStart.begin(), groupStart.end(), groupStart.begin(), qsizetype(0));
-    groupStart.append(gathered.size());
-    QVector<qsizetype> filled = groupStart;
-    QVector<FoldedEntry> byGroup(gathered.size());
-    for (const auto& [text, entry] : gathered) byGroup[filled[groupOfText[text]]++] = entry;
+              [](const Row* a, const Row* b) { return a->folded < b->folded; });
     QVector<Group> grouped;
-    grouped.reserve(groupStart.size() - 1);
-    for (qsizetype group = 0; group + 1 < groupStart.size(); ++group) {
-        const auto first = byGroup.begin() + groupStart[group];
-        const auto last = byGroup.begin() + groupStart[group + 1];
-        std::sort(first, last,
-                  [](const FoldedEntry& a, const FoldedEntry& b) { return *a.first < *b.first; });
-        // Standard surnames that differ in case go under the first name's.
-        Group names{first->second->value, {}};
-        names.names.reserve(last - first);
-        for (auto entry = first; entry != last; ++entry) names.names.append(entry->second->key);
-        grouped.append(std::move(names));
+    grouped.reserve(order.size());
+    for (auto first = order.cbegin(); first != order.cend();) {
+        const auto last = std::find_if(first + 1, order.cend(), [first](const Row* row) {
+            return row->folded != (*first)->folded;
+        });
+        if (last - first == 1 && (*first)->inOrder)
+            grouped.append({(*first)->standard, (*first)->names});
+        else
+            grouped.append(Merged({&*first, size_t(last - first)}));
+        first = last;
     }
     return grouped;
+}
+
+SurnameDictionary::Group SurnameDictionary::Merged(std::span<const Row* const> rows) {
+    struct Name {
+        QString folded;
+        const QString* name;
+        const QString* standard;
+    };
+    QVector<Name> names;
+    for (const Row* row : rows)
+        for (const QString& name : row->names) names.append({Folded(name), &name, &row->standard});
+    std::sort(names.begin(), names.end(),
+              [](const Name& a, const Name& b) { return a.folded < b.folded; });
+    Group group{*names.front().standard, {}};
+    group.names.reserve(names.size());
+    for (const Name& name : names) group.names.append(*name.name);
+    return group;
 }
 
 QString SurnameDictionary::Folded(const QString& name) { return Globals::CaseFold(name); }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 #include <optional>
+#include <span>
 
 // The user's surname dictionary: each written form of a surname (the key) maps
 // to its standard surname (the value). Keys compare without regard to case but
@@ -30,6 +31,7 @@ public:
     void clear() {
         m_entries.clear();
         m_shared.clear();
+        m_rows.clear();
     }
     void reserve(qsizetype size) { m_entries.reserve(size); }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -41,9 +43,10 @@ public:
     std::optional<QString> find(const QString& key) const;
     // Adds the pair unless the key is already there; true when it was added.
     bool tryInsert(const QString& key, const QString& value);
-    // The same for a name of a stored row; a key that another standard
-    // surname holds already is noted as shared between rows.
-    void insertRowName(const QString& key, const QString& value);
+    // The same for the names of a stored row (sorted, each once, ignoring
+    // case); a key that another standard surname holds already is noted as
+    // shared between rows.
+    void insertRow(const QString& standard, const QStringList& names);
     // Follows a change of one stored row: the keys of the standard surnames
     // replaced go, the names map to the standard surname. False, changing
     // nothing, when a key involved is shared between rows or held by another
@@ -57,9 +60,22 @@ public:
     QVector<Group> groups() const;
 
 private:
+    // Names added together under one standard surname, kept so that the groups
+    // need no walk over the hash: every entry is in one row, under its value.
+    struct Row {
+        QString standard;
+        QString folded;     // the standard surname folded
+        QStringList names;  // never empty
+        bool inOrder;       // names in the order of their folded keys
+    };
+
+    // The names of rows whose standard surnames fold alike, in the order of
+    // their folded keys, under the standard surname of the first name.
+    static Group Merged(std::span<const Row* const> rows);
     // The entry of the folded key when this adds it; none when it was there.
     Entry* addedEntry(const QString& folded);
 
     QHash<QString, Entry> m_entries;  // by case-folded key
     QSet<QString> m_shared;           // case-folded keys that several rows list
+    QVector<Row> m_rows;
 };

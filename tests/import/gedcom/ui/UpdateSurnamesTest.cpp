@@ -84,6 +84,22 @@ class UpdateSurnamesTest : public AppFixture {
         window->SurnameList_ContextualMenuAction(item);
     }
 
+    struct RowChange {
+        const char* what;
+        QString standard;
+        int column;  // -1: the row is deleted
+        QString typed;
+    };
+    // Commits the typed text into the column of the standard surname's row, or deletes the row.
+    void Change(const RowChange& change) {
+        const int row = RowOf(change.standard);
+        ASSERT_GE(row, 0);
+        if (change.column < 0)
+            Choose(change.standard, "Delete Entry");
+        else
+            Edit(row, change.column, change.typed);
+    }
+
     FakeMainLink main;
     std::unique_ptr<UpdateSurnames> window;
 };
@@ -273,12 +289,7 @@ TEST_F(UpdateSurnamesTest, TheDictionaryAfterAChangeIsTheOneTheStoredTableGives)
         pairs.sort();
         return pairs;
     };
-    const struct {
-        const char* what;
-        QString standard;
-        int column;  // -1: the row is deleted
-        QString typed;
-    } cases[] = {
+    const RowChange cases[] = {
         {"spellings added", "Smith", 1, "Smith, Smithe, Smyth, Smitt"},
         {"a spelling dropped", "Smith", 1, "Smith"},
         {"a rename", "Smith", 0, "Smitt"},
@@ -288,7 +299,7 @@ TEST_F(UpdateSurnamesTest, TheDictionaryAfterAChangeIsTheOneTheStoredTableGives)
         {"a deleted row", "Øster", -1, {}},
         {"a deleted row whose spelling another row lists", "Jones", -1, {}},
     };
-    for (const auto& c : cases) {
+    for (const RowChange& c : cases) {
         SCOPED_TRACE(c.what);
         App::db->Execute("DELETE FROM Surnames");
         Open({{"Smith", "Smithe, Smyth"},
@@ -296,16 +307,50 @@ TEST_F(UpdateSurnamesTest, TheDictionaryAfterAChangeIsTheOneTheStoredTableGives)
               {"Brown", QVariant()},
               {"Øster", "Oster"},
               {"Jonas", "Jonas, Joanes"}});
-        const int row = RowOf(c.standard);
-        ASSERT_GE(row, 0);
-        if (c.column < 0)
-            Choose(c.standard, "Delete Entry");
-        else
-            Edit(row, c.column, c.typed);
+        Change(c);
         const QStringList followed = entries();
         App::LoadMySurnames();
         EXPECT_EQ(followed, entries());
     }
+}
+
+// The groups follow a change too, standard surnames of one folding merged
+// under their first name's, as a fresh read of the stored table gives them.
+TEST_F(UpdateSurnamesTest, TheGroupsAfterAChangeAreTheOnesTheStoredTableGives) {
+    const auto groups = [] {
+        QStringList lines;
+        for (const SurnameDictionary::Group& group : App::MySurnames.groups())
+            lines.append(group.standard + ": " + group.names.join(", "));
+        return lines;
+    };
+    const RowChange cases[] = {
+        {"spellings added", "Smith", 1, "Smith, Smithe, Smyth, Smitt, aa"},
+        {"a rename into another case of a merged name", "Smith", 0, "ØSTER"},
+        {"a rename to a name sorting first", "Jones", 0, "Able"},
+        {"a spelling of a merged row dropped", "ØSTER", 1, "ØSTER"},
+        {"a deleted merged row", "ØSTER", -1, {}},
+        {"a deleted row whose spelling another row lists", "Jones", -1, {}},
+    };
+    for (const RowChange& c : cases) {
+        SCOPED_TRACE(c.what);
+        App::db->Execute("DELETE FROM Surnames");
+        Open({{"Smith", "Smithe, Smyth"},
+              {"ØSTER", "Öster, oster"},
+              {"Jones", "Jonas"},
+              {"Øster", "Oster, Ostrander"},
+              {"Jonas", "Jonas, Joanes"}});
+        Change(c);
+        const QStringList followed = groups();
+        App::LoadMySurnames();
+        EXPECT_EQ(followed, groups());
+    }
+    SCOPED_TRACE("an added name");
+    App::db->Execute("DELETE FROM Surnames");
+    OpenStandard();
+    Add("Zimmer");
+    const QStringList followed = groups();
+    App::LoadMySurnames();
+    EXPECT_EQ(followed, groups());
 }
 
 // Deleting
