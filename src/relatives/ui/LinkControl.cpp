@@ -17,6 +17,7 @@
 #include "ui/CustomButton.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
+#include "ui/FieldFill.h"
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
 #include "ui/ScalingFrame.h"
@@ -28,7 +29,6 @@ constexpr int kHeight = 155;
 const QColor kFrameTopLeft{0x40, 0x80, 0x80};
 const QColor kFrameBottomRight{0x96, 0xCB, 0xCB};
 const QColor kFrameFill{0xC5, 0xE4, 0xDA};
-const QColor kFieldFill{0xEC, 0xEC, 0xEC};
 const QColor kButtonBottomRight{0x2C, 0x58, 0x58};
 // The source that has no row in the popups.
 constexpr qint64 kUnlistedSource = 4;
@@ -56,9 +56,7 @@ CustomTextField* Field(QWidget* parent, const QString& name, const QString& hint
     auto* field = Placed(new CustomTextField, parent, name, place);
     field->setPlaceholderText(hint);
     field->setFont(Fonts::Georgia());
-    QPalette fill = field->palette();
-    fill.setColor(QPalette::Base, kFieldFill);
-    field->setPalette(fill);
+    FillAsField(field);
     return field;
 }
 

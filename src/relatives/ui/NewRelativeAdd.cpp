@@ -25,6 +25,7 @@
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
+#include "ui/FieldFill.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
@@ -37,7 +38,6 @@ constexpr int kDesignHeight = 400;
 const QColor kFrameFill{197, 228, 218};
 const QColor kFrameTopLeft{64, 128, 128};
 const QColor kFrameBottomRight{150, 203, 203};
-const QColor kFieldFill{236, 236, 236};
 const QColor kIdText{81, 81, 81};
 
 // Sources whose keys the window never stores: the combined and the CoA data.
@@ -78,9 +78,7 @@ CustomTextField* Field(QWidget* parent, const QString& name, const QRect& place,
     field->setObjectName(name);
     field->setPlaceholderText(hint);
     field->setFont(Fonts::Georgia());
-    QPalette fill = field->palette();
-    fill.setColor(QPalette::Base, kFieldFill);
-    field->setPalette(fill);
+    FillAsField(field);
     return field;
 }
 

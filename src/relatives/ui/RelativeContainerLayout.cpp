@@ -21,6 +21,7 @@
 #include "ui/CustomComboBox.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
+#include "ui/FieldFill.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/Pictures.h"
@@ -33,7 +34,6 @@ const QColor kPageFill{0xA5, 0xD6, 0xC6};
 const QColor kAreaFill{0xC5, 0xE4, 0xDA};
 const QColor kTabPageFill{0x81, 0xC0, 0xC0};
 const QColor kListAreaFill{0xEC, 0xEC, 0xEC};
-const QColor kFieldFill{0xEC, 0xEC, 0xEC};
 const QColor kAreaTopLeft{0x40, 0x80, 0x80};
 const QColor kAreaBottomRight{0xAA, 0xD5, 0xD5};
 const QColor kButtonBottomRight{0x2C, 0x58, 0x58};
@@ -95,9 +95,7 @@ CustomTextField* MakeField(const QString& name, const QString& hint, const QStri
     field->setPlaceholderText(hint);
     field->SetHelp(help);
     field->setFont(Fonts::Georgia());
-    QPalette fill = field->palette();
-    fill.setColor(QPalette::Base, kFieldFill);
-    field->setPalette(fill);
+    FillAsField(field);
     return field;
 }
 
@@ -107,9 +105,7 @@ QPlainTextEdit* MakeTextArea(const QString& name) {
     area->setFont(Fonts::Georgia());
     area->setTabChangesFocus(true);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette fill = area->palette();
-    fill.setColor(QPalette::Base, kFieldFill);
-    area->setPalette(fill);
+    FillAsField(area);
     return area;
 }
 

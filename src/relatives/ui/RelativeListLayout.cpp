@@ -14,6 +14,7 @@
 #include "ui/CustomButton.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
+#include "ui/FieldFill.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/Pictures.h"
@@ -25,7 +26,6 @@ const QColor kPageFill{0xA5, 0xD6, 0xC6};
 const QColor kBorderTopLeft{0x40, 0x80, 0x80};
 const QColor kBorderBottomRight{0xAA, 0xD5, 0xD5};
 const QColor kButtonBottomRight{0x2C, 0x58, 0x58};
-const QColor kFieldFill{0xEC, 0xEC, 0xEC};
 // The page panel's offset within the page.
 constexpr QPoint kPanelOrigin{5, 5};
 // Column widths in percent of the list; the note column takes the rest.
@@ -109,9 +109,7 @@ void RelativeListContainer::BuildControls() {
     Search->SetHelp(
         "Enter search text (Use % at the front/end for beginning with, ending with or contains "
         "the search text)");
-    QPalette fill = Search->palette();
-    fill.setColor(QPalette::Base, kFieldFill);
-    Search->setPalette(fill);
+    FillAsField(Search);
     for (const QRect& place : {QRect(189, 13, 4, 25), QRect(600, 13, 4, 25)}) {
         auto* separator = new QFrame;
         separator->setFrameShape(QFrame::VLine);

@@ -16,6 +16,7 @@
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTextField.h"
+#include "ui/FieldFill.h"
 #include "ui/Fonts.h"
 #include "ui/RectangleShape.h"
 #include "ui/Windows.h"
@@ -33,7 +34,6 @@ constexpr int kBoxHeight = 165;
 const QColor kBevelTopLeft{0x40, 0x80, 0x80};
 const QColor kBevelBottomRight{0xAA, 0xD5, 0xD5};
 const QColor kButtonBottomRight{0x2C, 0x58, 0x58};
-const QColor kFieldFill{0xEC, 0xEC, 0xEC};
 
 // A control of the group box, placed at its window coordinates.
 template <class Control>
@@ -65,9 +65,7 @@ CustomTextField* Field(QWidget* box, const char* name, const QString& hint, cons
     auto* field = InBox(new CustomTextField(box), name, 120, top, 110, 22);
     field->setPlaceholderText(hint);
     field->SetHelp(help);
-    QPalette fill = field->palette();
-    fill.setColor(QPalette::Base, kFieldFill);
-    field->setPalette(fill);
+    FillAsField(field);
     return field;
 }
 
@@ -139,9 +137,7 @@ QPlainTextEdit* NotesArea(QWidget* box) {
     auto* notes = InBox(new QPlainTextEdit(box), "ResearchNotes", 382, 35, 301, 125);
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes->setToolTip("Notes about the source of the Segment");
-    QPalette fill = notes->palette();
-    fill.setColor(QPalette::Base, kFieldFill);
-    notes->setPalette(fill);
+    FillAsField(notes);
     return notes;
 }
 
