@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -112,8 +113,24 @@ void DocumentAncestor::resizeEvent(QResizeEvent* event) {
     ResizeMyControls1.SizAll(this);
 }
 
+bool DocumentAncestor::MayClose() const {
+    return m_closeAgreed || !hasChanged ||
+           Globals::YesNo("Working Document Changed",
+                          "Working Document has changed.  Do you want to close without saving?");
+}
+
+void DocumentAncestor::reject() {
+    if (MayClose()) QDialog::reject();
+}
+
 void DocumentAncestor::closeEvent(QCloseEvent* event) {
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
     if (App::DocumentAncestorWindow == this) App::DocumentAncestorWindow = nullptr;
+    // The dialog's own close rejects, which must not ask a second time.
+    const QScopedValueRollback agreed(m_closeAgreed, true);
     QDialog::closeEvent(event);
 }
 
@@ -209,6 +226,9 @@ void DocumentAncestor::btnSave_MouseUp(int, int) {
 }
 
 void DocumentAncestor::btnDelete_MouseUp(int, int) {
+    if (!Globals::YesNo("Delete Working Document?",
+                        "Do you want to delete this Working Document?  This cannot be undone."))
+        return;
     // A failed delete is reported by the store and keeps the text shown.
     if (!Store().Delete()) return;
     Narrative->clear();
@@ -247,11 +267,9 @@ void DocumentAncestor::btnUnindent_MouseUp(int, int) {
 }
 
 void DocumentAncestor::btnCancel_MouseUp(int, int) {
-    if (hasChanged &&
-        !Globals::YesNo("Working Document Changed",
-                        "Working Document has changed.  Do you want to close without saving?"))
-        return;
+    if (!MayClose()) return;
     if (AncestorPage) AncestorPage->LoadAncestors();
+    const QScopedValueRollback agreed(m_closeAgreed, true);
     close();
 }
 

@@ -71,11 +71,16 @@ class DocumentAncestor : public QDialog {
     void btnUnindent_MouseUp(int x, int y);
     void btnCancel_MouseUp(int x, int y);
 
+    // Escape: asks as Close does when the text has changed.
+    void reject() override;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // True when nothing is unsaved or the user agrees to drop it.
+    bool MayClose() const;
     void Event_Open(double ratio);
     void ConnectControls();
     void SetAppend();
@@ -91,5 +96,7 @@ class DocumentAncestor : public QDialog {
     void UpdateMarker();
 
     qint64 m_profileId = -1;
+    // Set while a close that was already agreed to runs through reject().
+    bool m_closeAgreed = false;
     ProportionalResizer ResizeMyControls1;
 };
