@@ -406,7 +406,7 @@ TEST_F(TriangulationImportLoopTest, ANameKeyWithAnApostropheOrAQuoteFindsItsFilt
          {"17-11 0 0-0 0"}},
         {"a triangulation",
          Map("20:1;21:2;22:3;23:4;24:5;25:6", "FTDNA"),
-         "Lu D'Angelo~Grete \"Gigi\" Lee~2~10~20~8",
+         "Lu D'Angelo~Grete \"Gigi\" Lee~2~10000000~20000000~8",
          {"15-16 2 10-20 8"}},
     };
     for (const auto& c : cases) {

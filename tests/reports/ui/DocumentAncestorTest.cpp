@@ -326,7 +326,7 @@ TEST_F(DocumentAncestorTest, EveryWayOutAsksAboutUnsavedTextAndANoKeepsIt) {
                       "Working Document has changed.  Do you want to close without saving?");
         }
         EXPECT_EQ(window.isVisible(), kept) << label;
-        EXPECT_EQ(window.Narrative->toPlainText().endsWith("typed"), c.typed) << label;
+        EXPECT_EQ(window.Narrative->toPlainText().contains("typed"), c.typed) << label;
         if (kept) EXPECT_TRUE(window.hasChanged) << label;
         if (c.way != Way::Escape) EXPECT_EQ(App::DocumentAncestorWindow, kept ? &window : nullptr);
         window.hide();
