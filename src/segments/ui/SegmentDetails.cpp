@@ -1,13 +1,16 @@
 #include "segments/ui/SegmentDetails.h"
 
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 #include "app/App.h"
+#include "app/Dialogs.h"
 #include "common/GroupNames.h"
 #include "segments/ui/SegmentContainer.h"
 #include "ui/CustomButton.h"
@@ -293,6 +296,26 @@ void SegmentDetails::LoadGroupNames() {
 }
 
 void SegmentDetails::btnClose_MouseUp(int, int) { close(); }
+
+bool SegmentDetails::MayClose() const {
+    return m_closeAgreed || ResearchNotes->toPlainText() == m_loadedNotes ||
+           Globals::YesNo("Segment Details Changed",
+                          "Research notes have changed.  Do you want to close without saving?");
+}
+
+void SegmentDetails::reject() {
+    if (MayClose()) QDialog::reject();
+}
+
+void SegmentDetails::closeEvent(QCloseEvent* event) {
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
+    // The dialog's own close rejects, which must not ask a second time.
+    const QScopedValueRollback agreed(m_closeAgreed, true);
+    QDialog::closeEvent(event);
+}
 
 QColor SegmentDetails::ShownColor() const {
     return SegmentColor->palette().color(QPalette::WindowText);

@@ -86,11 +86,17 @@ class SegmentDetails : public QDialog {
     CustomButton* const btnSave;
     CustomButton* const btnClose;
 
+    // Escape: asks as Close does when the research notes were changed.
+    void reject() override;
+
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // True when the research notes are as loaded or saved, or the user agrees to drop them.
+    bool MayClose() const;
     void BuildControls();
     void ConnectHandlers();
     void Event_Open(float mainRatio);
@@ -110,6 +116,10 @@ class SegmentDetails : public QDialog {
     MapSegment m_loaded;
     QString m_loadedStartText;
     QString m_loadedEndText;
+    // The research notes as loaded or last saved.
+    QString m_loadedNotes;
+    // Set while a close that was already agreed to runs through reject().
+    bool m_closeAgreed = false;
     ProportionalResizer ResizeMyControls1;
     ProportionalResizer m_groupBoxResizer;
 };
