@@ -327,8 +327,13 @@ TEST_F(DocumentAncestorTest, EveryWayOutAsksAboutUnsavedTextAndANoKeepsIt) {
         }
         EXPECT_EQ(window.isVisible(), kept) << label;
         EXPECT_EQ(window.Narrative->toPlainText().contains("typed"), c.typed) << label;
-        if (kept) EXPECT_TRUE(window.hasChanged) << label;
-        if (c.way != Way::Escape) EXPECT_EQ(App::DocumentAncestorWindow, kept ? &window : nullptr);
+        if (kept) {
+            EXPECT_TRUE(window.hasChanged) << label;
+        }
+        // Escape ends the dialog's run; its opener then forgets it.
+        if (c.way != Way::Escape) {
+            EXPECT_EQ(App::DocumentAncestorWindow, kept ? &window : nullptr) << label;
+        }
         window.hide();
         App::DocumentAncestorWindow = nullptr;
     }
