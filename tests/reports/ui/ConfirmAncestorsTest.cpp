@@ -260,6 +260,24 @@ TEST_F(ConfirmAncestorsTest, TheMenuAppendsSectionsAndTheSaveKeepsTheReport) {
     EXPECT_FALSE(platform.messages.isEmpty());
 }
 
+TEST_F(ConfirmAncestorsTest, DeleteNarrativeAsksFirstAndANoKeepsTheStoredReport) {
+    Open();
+    Type(*window, "kept");
+    window->btnSave_MouseUp(0, 0);
+    ASSERT_EQ(Count("Narratives", "GrpName = 'jones-smith'"), 1);
+    platform.questions.clear();
+    platform.answers = {Answer::Alternate};
+    window->btnDelete_MouseUp(0, 0);
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.first().title, "Delete Narrative?");
+    EXPECT_EQ(Count("Narratives", "GrpName = 'jones-smith'"), 1);
+    EXPECT_TRUE(Text().endsWith("kept"));
+    platform.answers = {Answer::Action};
+    window->btnDelete_MouseUp(0, 0);
+    EXPECT_EQ(Count("Narratives", "GrpName = 'jones-smith'"), 0);
+    EXPECT_FALSE(Text().contains("kept"));
+}
+
 TEST_F(ConfirmAncestorsTest, UnderPrivacyTheListsScrambleNamesAndTheReportTakesTheStoredOnes) {
     AddRelative(1, kMRCA, {}, 1, "Ann Lee Smith");
     AddSegment(1, "Jones-Smith", 1, 5, 9);
