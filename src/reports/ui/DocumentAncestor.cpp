@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -80,7 +79,7 @@ QString CaptionOf(const QString& item, const QStringList& captions) {
 }  // namespace
 
 DocumentAncestor::DocumentAncestor(QWidget* parent, double ratio)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : AskingDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Rectangle16(Frame(this)),
       Narrative(TextArea(this)),
       AncestorName(NameLabel(this)),
@@ -109,29 +108,20 @@ void DocumentAncestor::Event_Open(double ratio) {
 }
 
 void DocumentAncestor::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    AskingDialog::resizeEvent(event);
     ResizeMyControls1.SizAll(this);
 }
 
 bool DocumentAncestor::MayClose() const {
-    return m_closeAgreed || !hasChanged ||
+    return !hasChanged ||
            Globals::YesNo("Working Document Changed",
                           "Working Document has changed.  Do you want to close without saving?");
 }
 
-void DocumentAncestor::reject() {
-    if (MayClose()) QDialog::reject();
-}
-
 void DocumentAncestor::closeEvent(QCloseEvent* event) {
-    if (!MayClose()) {
-        event->ignore();
-        return;
-    }
-    if (App::DocumentAncestorWindow == this) App::DocumentAncestorWindow = nullptr;
-    // The dialog's own close rejects, which must not ask a second time.
-    const QScopedValueRollback agreed(m_closeAgreed, true);
-    QDialog::closeEvent(event);
+    AskingDialog::closeEvent(event);
+    if (event->isAccepted() && App::DocumentAncestorWindow == this)
+        App::DocumentAncestorWindow = nullptr;
 }
 
 void DocumentAncestor::ConnectControls() {
@@ -269,8 +259,7 @@ void DocumentAncestor::btnUnindent_MouseUp(int, int) {
 void DocumentAncestor::btnCancel_MouseUp(int, int) {
     if (!MayClose()) return;
     if (AncestorPage) AncestorPage->LoadAncestors();
-    const QScopedValueRollback agreed(m_closeAgreed, true);
-    close();
+    CloseAgreed();
 }
 
 QVector<ContextMenus::Entry> DocumentAncestor::Narrative_ConstructContextualMenu() const {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QVector>
 
 #include "reports/NarrativeDocument.h"
+#include "ui/AskingDialog.h"
 #include "ui/ContextMenus.h"
 #include "ui/ProportionalResizer.h"
 
@@ -16,7 +16,7 @@ class RectangleShape;
 
 // "Working Document": the styled write-up about one ancestor of the current
 // profile, kept per profile and ancestor number.
-class DocumentAncestor : public QDialog {
+class DocumentAncestor : public AskingDialog {
     Q_OBJECT
 
   public:
@@ -71,16 +71,12 @@ class DocumentAncestor : public QDialog {
     void btnUnindent_MouseUp(int x, int y);
     void btnCancel_MouseUp(int x, int y);
 
-    // Escape: asks as Close does when the text has changed.
-    void reject() override;
-
   protected:
+    bool MayClose() const override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // True when nothing is unsaved or the user agrees to drop it.
-    bool MayClose() const;
     void Event_Open(double ratio);
     void ConnectControls();
     void SetAppend();
@@ -96,7 +92,5 @@ class DocumentAncestor : public QDialog {
     void UpdateMarker();
 
     qint64 m_profileId = -1;
-    // Set while a close that was already agreed to runs through reject().
-    bool m_closeAgreed = false;
     ProportionalResizer ResizeMyControls1;
 };

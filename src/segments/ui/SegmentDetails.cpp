@@ -1,13 +1,11 @@
 #include "segments/ui/SegmentDetails.h"
 
 #include <QComboBox>
-#include <QCloseEvent>
 #include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScopedValueRollback>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -169,7 +167,7 @@ QLabel* MRCALabel(QWidget* parent) {
 }  // namespace
 
 SegmentDetails::SegmentDetails(SegmentContainer& page, float mainRatio, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : AskingDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Rectangle1(Frame(this, "Rectangle1", {0, 0, kDesignWidth, kDesignHeight}, 5)),
       SegmentGroupBox(
           Frame(this, "SegmentGroupBox", {kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight}, 0)),
@@ -259,7 +257,7 @@ void SegmentDetails::Event_Open(float mainRatio) {
 
 void SegmentDetails::resizeEvent(QResizeEvent* event) {
     ResizeMyControls1.SizAll(this);
-    QDialog::resizeEvent(event);
+    AskingDialog::resizeEvent(event);
 }
 
 bool SegmentDetails::eventFilter(QObject* watched, QEvent* event) {
@@ -267,7 +265,7 @@ bool SegmentDetails::eventFilter(QObject* watched, QEvent* event) {
         m_groupBoxResizer.SizAll(SegmentGroupBox);
     else if (watched == GroupName->lineEdit() && event->type() == QEvent::KeyRelease)
         GroupName_KeyUp(static_cast<QKeyEvent*>(event)->text());
-    return QDialog::eventFilter(watched, event);
+    return AskingDialog::eventFilter(watched, event);
 }
 
 void SegmentDetails::ClearForm() {
@@ -298,23 +296,9 @@ void SegmentDetails::LoadGroupNames() {
 void SegmentDetails::btnClose_MouseUp(int, int) { close(); }
 
 bool SegmentDetails::MayClose() const {
-    return m_closeAgreed || ResearchNotes->toPlainText() == m_loadedNotes ||
+    return ResearchNotes->toPlainText() == m_loadedNotes ||
            Globals::YesNo("Segment Details Changed",
                           "Research notes have changed.  Do you want to close without saving?");
-}
-
-void SegmentDetails::reject() {
-    if (MayClose()) QDialog::reject();
-}
-
-void SegmentDetails::closeEvent(QCloseEvent* event) {
-    if (!MayClose()) {
-        event->ignore();
-        return;
-    }
-    // The dialog's own close rejects, which must not ask a second time.
-    const QScopedValueRollback agreed(m_closeAgreed, true);
-    QDialog::closeEvent(event);
 }
 
 QColor SegmentDetails::ShownColor() const {

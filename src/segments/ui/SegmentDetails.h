@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QDialog>
 #include <QString>
 #include <optional>
 
 #include "records/MapSegment.h"
 #include "segments/MapSegmentEdit.h"
+#include "ui/AskingDialog.h"
 #include "ui/ProportionalResizer.h"
 
 class CustomButton;
@@ -25,7 +25,7 @@ class SegmentContainer;
 // map segment of the segment map page, or marks or unmarks its whole group.
 // The segment lives in the controls; the values it was loaded with are kept
 // so that a save changes only what the user edited.
-class SegmentDetails : public QDialog {
+class SegmentDetails : public AskingDialog {
     Q_OBJECT
 
   public:
@@ -86,17 +86,13 @@ class SegmentDetails : public QDialog {
     CustomButton* const btnSave;
     CustomButton* const btnClose;
 
-    // Escape: asks as Close does when the research notes were changed.
-    void reject() override;
-
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    // True when the research notes are as loaded or saved, or the user agrees to drop them.
+    bool MayClose() const override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // True when the research notes are as loaded or saved, or the user agrees to drop them.
-    bool MayClose() const;
     void BuildControls();
     void ConnectHandlers();
     void Event_Open(float mainRatio);
@@ -118,8 +114,6 @@ class SegmentDetails : public QDialog {
     QString m_loadedEndText;
     // The research notes as loaded or last saved.
     QString m_loadedNotes;
-    // Set while a close that was already agreed to runs through reject().
-    bool m_closeAgreed = false;
     ProportionalResizer ResizeMyControls1;
     ProportionalResizer m_groupBoxResizer;
 };
