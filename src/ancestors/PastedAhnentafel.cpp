@@ -121,6 +121,16 @@ QVector<Person> ReadPersons(const QString& normalisedText) {
     return persons;
 }
 
+std::optional<QString> FirstUnfitLine(const QString& normalisedText) {
+    for (const QString& line : normalisedText.split('\n')) {
+        const std::optional<Person> person = ReadLine(line);
+        if (person && std::any_of(person->name.cbegin(), person->name.cend(),
+                                  [](QChar c) { return c.isDigit(); }))
+            return line;
+    }
+    return std::nullopt;
+}
+
 qint64 RecalcSeq(qint64 p, qint64 startingSeq) {
     const qint64 base = GenerationBase(p);
     if (startingSeq > (std::numeric_limits<qint64>::max() - (p - base)) / base) return -1;

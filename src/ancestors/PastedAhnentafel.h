@@ -37,6 +37,13 @@ QString Normalise(const QString& text);
 std::optional<Person> ReadLine(const QString& line);
 // The persons of the normalised text, in line order.
 QVector<Person> ReadPersons(const QString& normalisedText);
+// The first person line of the normalised text whose name holds a digit: a
+// date or place written without "born:" or "died:" before it, which the
+// reader would take for the name and surname. None when every line fits.
+std::optional<QString> FirstUnfitLine(const QString& normalisedText);
+// An example line of the form that the reader takes.
+inline const QString kExampleLine =
+    QStringLiteral("3. Mary Ann Jones born: 1852 Boston died: 1920 Boston");
 
 // The number that pasted number p (1 or more) takes when pasted person 1
 // becomes startingSeq: startingSeq·2^g + p − 2^g with 2^g ≤ p < 2^(g+1);

@@ -32,7 +32,7 @@ void App::StartTimers() {
 
 void App::Quit() {
     QuitRequested = true;
-    Platform::Current().Quit();
+    if (!Platform::Current().Quit()) QuitRequested = false;
 }
 
 int App::RandomGen() {

@@ -47,7 +47,8 @@ public:
     // colour it ends with, which is the starting one after a cancel.
     virtual QColor ChooseColor(const QString& prompt, const QColor& start) = 0;
     // Asks the event loop to end; the caller returns normally afterwards.
-    virtual void Quit() = 0;
+    // False when the main window refused to close (the user kept unsaved text).
+    virtual bool Quit() = 0;
 
     static Platform& Current();
     // Installs the platform used from now on; the caller keeps ownership.

@@ -5,9 +5,26 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 
+namespace {
+
+// The text without the white space around it, in SQL.
+QString Stripped(const QString& column) {
+    return "trim(" + column + ", char(32, 9, 10, 11, 12, 13))";
+}
+
+}  // namespace
+
 namespace Globals {
 
 QString NotePageNow() { return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"); }
+
+QString JoinedNotePages(const QString& relativeIdColumn) {
+    // An ordered subquery keeps its order through the aggregate.
+    return "(SELECT group_concat(p.DateCreated || char(10) || p.Research_Notes, char(10, 10)) "
+           "FROM (SELECT DateCreated, Research_Notes FROM RelativeNotes WHERE RelativeId = " +
+           relativeIdColumn + " AND " + Stripped("Research_Notes") + " <> '' ORDER BY " +
+           kNotePageOrder + ") p)";
+}
 
 void ConvertNotes(Database& db) {
     // Files of some older layouts never had the old column. Most opens find
@@ -19,7 +36,7 @@ void ConvertNotes(Database& db) {
     Transaction transaction(db);
     // The page holds the text without the white space around it; a text of
     // white space only makes no page.
-    const QString stripped = "trim(Research_Notes, char(32, 9, 10, 11, 12, 13))";
+    const QString stripped = Stripped("Research_Notes");
     db.Execute(
         "INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, Research_Notes) "
         "SELECT Id, ?, ?, " +

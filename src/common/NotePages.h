@@ -13,6 +13,11 @@ inline const QString kNotePageOrder = QStringLiteral("DateCreated DESC, DateUpda
 // The local date and time of the moment as a page's date text.
 QString NotePageNow();
 
+// An SQL expression of one text holding every page with text of the relative
+// whose Id the column gives, in page order: each its creation date, a line
+// break and its text, pages parted by a blank line; NULL without such pages.
+QString JoinedNotePages(const QString& relativeIdColumn);
+
 // Every relative's non-empty old single notes text (Relatives.Research_Notes)
 // becomes a new page dated now, stripped of the white space around it, also
 // beside the pages it has, and the old text is emptied: one insert and one

@@ -19,13 +19,13 @@ using ImportFields::FieldOfColumn;
 
 qint64 YearOf(const QString& date) { return Globals::LeadingInteger(Globals::ToYear(date)); }
 
-// Fields are taken as they stand: the key is looked up exactly as the line gives it.
+// Fields are taken as they stand; the key is looked up as the line gives it, then filtered.
 void ApplyPair(Ahnentafel& entry, qint64 key, const QString& columnText, const QStringList& fields,
                qint64 sourceCode) {
     const auto field = [&] { return FieldOfColumn(fields, columnText); };
     switch (key) {
         case 1:
-            entry.RelativeId = Writer::ToRelativeId(field(), sourceCode);
+            entry.RelativeId = Writer::ToImportedRelativeId(field(), sourceCode);
             break;
         case 2:
             entry.Seq = Globals::LeadingInteger(field());

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/NotePages.h"
 #include "common/SourceLookups.h"
 #include "db/DatabaseReport.h"
 #include "db/Statement.h"
@@ -67,9 +68,11 @@ TableExport TableExport::Relatives() {
             "Relative,RelativeId,Sex,Maternal_Haplogroup,Paternal_Haplogroup,Contact_Name,"
             "Contact_Email,Contact_Phone,Status,Status_Date,Surname_List,Ancestor_List,"
             "Family_Locations,MRCA_Note,Research_Notes",
-            "SELECT Relative_Name, Id, Sex, Maternal_Haplogroup, Paternal_Haplogroup, "
-            "Contact_Name, Contact_Email, Contact_Phone, Status, Status_Date, Surname_List, "
-            "Ancestor_List, Family_Locations, Short_Note, Research_Notes FROM Relatives",
+            // The research notes are the relative's pages, joined in one cell.
+            "SELECT r.Relative_Name, r.Id, r.Sex, r.Maternal_Haplogroup, r.Paternal_Haplogroup, "
+            "r.Contact_Name, r.Contact_Email, r.Contact_Phone, r.Status, r.Status_Date, "
+            "r.Surname_List, r.Ancestor_List, r.Family_Locations, r.Short_Note, " +
+                Globals::JoinedNotePages("r.Id") + " FROM Relatives r",
             {T, I, T, T, T, T, T, T, I, T, T, T, T, T, T},
             {},
             "Relative data exported",

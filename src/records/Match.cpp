@@ -242,8 +242,8 @@ void Match::InsertMatch(const QString& relativeName) {
 
 bool Match::AddTriangulation() {
     Triangulation triangulation;
-    triangulation.r1 = Writer::ToRelativeId(MatchKey1, MatchSource);
-    triangulation.r2 = Writer::ToRelativeId(MatchKey2, MatchSource);
+    triangulation.r1 = Writer::ToImportedRelativeId(MatchKey1, MatchSource);
+    triangulation.r2 = Writer::ToImportedRelativeId(MatchKey2, MatchSource);
     triangulation.r1MatchKey = MatchKey1;
     triangulation.r2MatchKey = MatchKey2;
     triangulation.MatchSource = MatchSource;

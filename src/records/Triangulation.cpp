@@ -10,8 +10,8 @@
 
 bool Triangulation::AddToDatabase() {
     try {
-        if (r1 == -1) r1 = Writer::ToRelativeId(r1MatchKey, MatchSource);
-        if (r2 == -1) r2 = Writer::ToRelativeId(r2MatchKey, MatchSource);
+        if (r1 == -1) r1 = Writer::ToImportedRelativeId(r1MatchKey, MatchSource);
+        if (r2 == -1) r2 = Writer::ToImportedRelativeId(r2MatchKey, MatchSource);
         if (r1 == -1 || r2 == -1 || r1 == r2) return false;
         // A widening that fails passes to the catch: a new row would repeat the stored one.
         if (Chr == 0) {

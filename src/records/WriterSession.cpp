@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "common/Dates.h"
+#include "common/Names.h"
 #include "common/NotePages.h"
 #include "common/Relationships.h"
 #include "db/Database.h"
@@ -218,6 +219,13 @@ std::optional<QString> RelativeName(qint64 relativeId) {
     const QString name = row.Text("Relative_Name");
     if (session) session->NoteRelativeName(relativeId, name);
     return name;
+}
+
+qint64 ToImportedRelativeId(const QString& matchKey, qint64 sourceCode) {
+    const qint64 written = ToRelativeId(matchKey, sourceCode);
+    if (written != -1) return written;
+    const QString filtered = Globals::toFilteredName(matchKey);
+    return filtered == matchKey ? -1 : ToRelativeId(filtered, sourceCode);
 }
 
 bool isPrimaryKey(const QString& matchKey, qint64 sourceCode, bool usePrimaryKey) {

@@ -128,6 +128,10 @@ qint64 InsertRow(const InsertInto& insert, const Values&... values) {
 // The relative of the first key row with that key at the source, or at any
 // source for the code -1; -1 when there is none (the rule of Globals::ToRelativeId).
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode);
+// The relative of a key that an import reads: the key as written, else its
+// filtered form, under which the segment and relative imports store a name
+// used as a key ("O'Neil" is stored as "ONeil"); -1 when neither is stored.
+qint64 ToImportedRelativeId(const QString& matchKey, qint64 sourceCode);
 // True while usePrimaryKey is off, and for a key without a row at the source;
 // otherwise the first row's isPrimaryKey flag (the rule of Globals::isPrimaryKey).
 bool isPrimaryKey(const QString& matchKey, qint64 sourceCode, bool usePrimaryKey);

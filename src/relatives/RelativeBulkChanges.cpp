@@ -309,11 +309,12 @@ BelowThreshold ReadBelowThreshold(const QVector<qint64>& relativeIds, qint64 pro
 WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 profileId) {
     const ListedIds listed(*App::db, relativeIds);
     WithoutSegments without;
+    // The source is compared as the list's column shows it: a stored 5.5 or "5x" reads as 5.
     Statement rows(*App::db,
                    "SELECT l.Id, EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = l.Id) FROM "
                    "temp.ListedIds l WHERE NOT EXISTS (SELECT 1 FROM Matches m WHERE "
                    "m.RelativeId = l.Id AND m.ProfileId = ?) AND NOT EXISTS (SELECT 1 FROM "
-                   "Relatives r WHERE r.Id = l.Id AND r.Data_Source = ?)");
+                   "Relatives r WHERE r.Id = l.Id AND CAST(r.Data_Source AS INTEGER) = ?)");
     rows.Bind({profileId, kArchivedSource});
     while (rows.Step()) {
         QVector<qint64>& group =
@@ -324,8 +325,8 @@ WithoutSegments ReadWithoutSegments(const QVector<qint64>& relativeIds, qint64 p
 }
 
 QVector<qint64> ReadWithoutAnySegments() {
-    return ReadIds("SELECT r.Id FROM Relatives r WHERE IFNULL(r.Data_Source, 0) <> ? AND NOT "
-                   "EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id)",
+    return ReadIds("SELECT r.Id FROM Relatives r WHERE IFNULL(CAST(r.Data_Source AS INTEGER), 0) "
+                   "<> ? AND NOT EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id)",
                    {kArchivedSource});
 }
 

@@ -364,12 +364,18 @@ void Main::AnalyzeDatabase() {
 }
 
 void Main::closeEvent(QCloseEvent* event) {
+    // The relative page's edits are stored first; a refused save keeps the program.
+    if (!m_relativePage->CheckForChange(false)) {
+        event->ignore();
+        return;
+    }
     // Unsaved report text is asked about as the report's own Close does.
     auto* report = qobject_cast<ConfirmAncestors*>(App::ConfirmAncestorsWindow.data());
     if (report && !report->CloseAsked()) {
         event->ignore();
         return;
     }
+    m_optionsPage->AskToSaveLetters();
     Event_Close();
     event->accept();
 }

@@ -27,6 +27,10 @@ bool RefusedDuringImport() {
     return true;
 }
 
+// The relative page's edits are stored in the database they belong to; a
+// refused save keeps that database open with the edits.
+bool KeepsRelativeEdits(RelativeContainer& page) { return !page.CheckForChange(false); }
+
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 }  // namespace
@@ -42,7 +46,7 @@ void Main::AddMenuHandlers() {
 }
 
 bool Main::NewMenu_Action() {
-    if (RefusedDuringImport()) return false;
+    if (RefusedDuringImport() || KeepsRelativeEdits(*m_relativePage)) return false;
     m_optionsPage->AskToSaveLetters();
     // Asked about while its report can still be saved to the database it came from.
     CloseConfirmationReport();
@@ -62,7 +66,7 @@ bool Main::NewMenu_Action() {
 }
 
 bool Main::OpenMenu_Action() {
-    if (RefusedDuringImport()) return false;
+    if (RefusedDuringImport() || KeepsRelativeEdits(*m_relativePage)) return false;
     m_optionsPage->AskToSaveLetters();
     // Asked about while its report can still be saved to the database it came from.
     CloseConfirmationReport();
@@ -101,7 +105,7 @@ bool Main::SaveAs_Action() {
 }
 
 bool Main::RestoreDatabase_Action() {
-    if (RefusedDuringImport()) return false;
+    if (RefusedDuringImport() || KeepsRelativeEdits(*m_relativePage)) return false;
     m_optionsPage->AskToSaveLetters();
     // Asked about while its report can still be saved to the database it came from.
     CloseConfirmationReport();

@@ -97,8 +97,10 @@ QColor QtPlatform::ChooseColor(const QString& prompt, const QColor& start) {
     return chosen.isValid() ? chosen : start;
 }
 
-void QtPlatform::Quit() {
-    // Quitting closes the main window, whose close runs the shut-down first.
-    if (m_parent) m_parent->close();
+bool QtPlatform::Quit() {
+    // Quitting closes the main window, whose close runs the shut-down first;
+    // a window that keeps unsaved text refuses, and the program goes on.
+    if (m_parent && !m_parent->close()) return false;
     QCoreApplication::exit(0);
+    return true;
 }

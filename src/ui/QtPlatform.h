@@ -20,7 +20,7 @@ public:
     QString ClipboardHtml() override;
     bool OpenUrl(const QString& url) override;
     QColor ChooseColor(const QString& prompt, const QColor& start) override;
-    void Quit() override;
+    bool Quit() override;
 
 private:
     QWidget* m_parent = nullptr;

@@ -77,6 +77,23 @@ TEST(PastedAhnentafelLinesTest, LinesWithoutANumberFromOneTo32767AreSkipped) {
         EXPECT_FALSE(Read(line)) << line.toStdString();
 }
 
+// A date or place without its marker would be read as the name and surname.
+TEST(PastedAhnentafelLinesTest, TheFirstLineWhoseNameHoldsADigitDoesNotFit) {
+    const struct {
+        QString text;
+        std::optional<QString> unfit;
+    } cases[] = {
+        {"1 Inga Carlsson born: 1950 Stockholm, Sweden\n2. Per died: 1945", std::nullopt},
+        {"heading 1950\n1 Inga Carlsson\n3 Smith, John", std::nullopt},
+        {"1 Inga Carlsson born: 1950\n2 Per Carlsson 1920 1945\n3 Eva 1921",
+         "2 Per Carlsson 1920 1945"},
+        {"1 Inga Carlsson 1950 Stockholm, Sweden", "1 Inga Carlsson 1950 Stockholm, Sweden"},
+        {"4 John born:1852 Smith", "4 John born:1852 Smith"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstUnfitLine(Normalise(c.text)), c.unfit) << c.text.toStdString();
+}
+
 TEST(PastedAhnentafelLinesTest, TheTextIsNormalisedBeforeItIsCutIntoLines) {
     EXPECT_EQ(Normalise("1 A\t\"B\"   C*D/E?F  united STATES\r\n2 x BIRTH: y Death: z\r"),
               "1 A\t B C D E F USA\n2 x born: y died: z");

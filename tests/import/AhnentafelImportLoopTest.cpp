@@ -93,7 +93,7 @@ TEST_F(AhnentafelImportLoopTest, EveryLineGetsItsOutcomeWord) {
                "ME,K7,Jo Smith,x,Roe,Al,,,,,-3\n"
                "ME,K7,Jo Smith,x,Roe,Al,,,,,\n"
                "ME,K7,Jo Smith,x,Roe,Al,,,,,four\n"
-               "ME, K7,Jo Smith,x,Roe,Al,,,,,4\n"    // keys are not trimmed
+               "ME,K 7,Jo Smith,x,Roe,Al,,,,,4\n"    // unknown as written and filtered
                "ME,G9,Ed Gray,Self,Gray,Ed,,,,,1\n"  // a key at another source only
                "ME,NONE,x,x,Roe,Al,,,,,0\n"          // the key is tested first
                + kHeader +                           // a header row inside the file
@@ -200,6 +200,20 @@ TEST_F(AhnentafelImportLoopTest, AKeyWhoseRelativeIsGoneIsRelativeNotFound) {
     Import("ME,K10,Gone,Self,Roe,Al,,,,,1\n");
     EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Relative not found", 1}}));
     EXPECT_EQ(Count("Ahnentafel", "RelativeId = 10"), 0);
+}
+
+// A name used as a key is stored in its filtered form; the tree line gives it as written.
+TEST_F(AhnentafelImportLoopTest, ANameKeyWithAnApostropheOrAQuoteFindsItsFilteredKey) {
+    AddKeyedRelative(14, "Grete Lee ONeil", ftdna);
+    AddKeyedRelative(15, "Lu DAngelo", ftdna);
+    AddKeyedRelative(16, "Grete Gigi Lee", ftdna);
+    Import("ME,Grete Lee O'Neil,x,Self,ONeil,Grete,,,,,1\n"
+           "ME,Lu D'Angelo,x,Self,DAngelo,Lu,,,,,1\n"
+           "ME,\"Grete \"\"Gigi\"\" Lee\",x,Self,Lee,Grete,,,,,1\n"
+           "ME,Grete O'Neil,x,Self,ONeil,Grete,,,,,1\n");
+    EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Added", 3}, {"Unknown Relative Key", 1}}));
+    EXPECT_EQ(Ids("SELECT RelativeId FROM Ahnentafel WHERE RelativeId > 13 ORDER BY RelativeId"),
+              QVector<qint64>({14, 15, 16}));
 }
 
 TEST_F(AhnentafelImportLoopTest, WithoutTheSourceTheKeyIsFoundAtAnySource) {

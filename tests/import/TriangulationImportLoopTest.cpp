@@ -379,6 +379,45 @@ TEST_F(TriangulationImportLoopTest, ColumnMapPairsAreReadInTheirOrder) {
     }
 }
 
+// The segment and relative imports store a name used as a key in its filtered
+// form; an ICW or triangulation line gives it as the company wrote it.
+TEST_F(TriangulationImportLoopTest, ANameKeyWithAnApostropheOrAQuoteFindsItsFilteredKey) {
+    AddKeyedRelative(14, "Grete Lee ONeil", 2);
+    AddKeyedRelative(15, "Lu DAngelo", 2);
+    AddKeyedRelative(16, "Grete Gigi Lee", 2);
+    AddKeyedRelative(17, "Al O'Brien", 2);  // an older row stored as written
+    const struct {
+        const char* name;
+        ImportFields::Settings settings;
+        QString line;
+        QStringList rows;
+    } cases[] = {
+        {"an ICW of two apostrophes",
+         Builtin(kFTDNAICWs),
+         ICWLine("Grete Lee O'Neil", "Lu D'Angelo"),
+         {"14-15 0 0-0 0"}},
+        {"an ICW with a quoted nickname",
+         Builtin(kFTDNAICWs),
+         ICWLine("Grete \"Gigi\" Lee", "F1"),
+         {"16-11 0 0-0 0"}},
+        {"a key stored as written is found as written",
+         Builtin(kFTDNAICWs),
+         ICWLine("Al O'Brien", "F1"),
+         {"17-11 0 0-0 0"}},
+        {"a triangulation",
+         Map("20:1;21:2;22:3;23:4;24:5;25:6", "FTDNA"),
+         "Lu D'Angelo~Grete \"Gigi\" Lee~2~10000000~20000000~8",
+         {"15-16 2 10-20 8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App::db->Execute("DELETE FROM Triangulations");
+        const ImportRun run = Import(c.settings, {c.line});
+        EXPECT_EQ(Rows(), c.rows);
+        EXPECT_EQ(run.entries, QStringList{Entry("Added")});
+    }
+}
+
 TEST_F(TriangulationImportLoopTest, SourceDecidesKeysAndUnits) {
     const struct {
         const char* name;

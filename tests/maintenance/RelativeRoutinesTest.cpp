@@ -92,12 +92,15 @@ TEST_F(RelativeRoutinesTest, WithoutSegmentsSparesArchivedHiddenSegmentsAndProfi
 }
 
 TEST_F(RelativeRoutinesTest, WithoutSegmentsAgreesWithTheListRule) {
-    AddRelatives({5, 6, 7, 8, 9});
+    AddRelatives({5, 6, 7, 8, 9, 10, 11});
     AddSegment({.relativeId = 5});
     AddSegment({.relativeId = 6, .profileId = 3});
     AddSegment({.relativeId = 9, .profileId = 3});
     App::db->Execute("UPDATE Relatives SET Data_Source = 5 WHERE Id IN (8, 9)");
-    const QVector<qint64> all = {5, 6, 7, 8, 9};
+    // Shown as source "5" by the list, so archived too.
+    App::db->Execute("UPDATE Relatives SET Data_Source = 5.5 WHERE Id = 10");
+    App::db->Execute("UPDATE Relatives SET Data_Source = '5x' WHERE Id = 11");
+    const QVector<qint64> all = {5, 6, 7, 8, 9, 10, 11};
     const RelativeList::WithoutSegments perProfile = RelativeList::ReadWithoutSegments(all, 1);
     // With one profile's view, 6 only has segments elsewhere; over every profile only 7 has
     // none. Archived relatives are in neither group.

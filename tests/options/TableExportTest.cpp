@@ -59,7 +59,7 @@ class TableExportTest : public AppFixture {
     // starts, negative numbers and rows whose relative, profile or source is gone.
     static void FillTables() {
         for (const char* table : {"Profiles", "Relatives", "Matches", "Segments", "Triangulations",
-                                  "MatchKeys", "Ahnentafel"})
+                                  "MatchKeys", "Ahnentafel", "RelativeNotes"})
             App::db->Execute(QString("DELETE FROM ") + table);
         Insert("Profiles", {"Id", "Name"}, {{1, "Ann Profile"}, {3, "-Third"}});
         Insert(
@@ -67,8 +67,14 @@ class TableExportTest : public AppFixture {
             {"Id", "Relative_Name", "Sex", "Maternal_Haplogroup", "Contact_Name", "Contact_Email",
              "Status", "Status_Date", "Surname_List", "Short_Note", "Research_Notes"},
             {{1, "=HYPERLINK(\"http://x\")", kNull, "H1a", "Lee, Bo", "bo@x.org", 5, "2024-01-02",
-              "Lee;Ross", "-x", "line one\r\nline two\nthree"},
+              "Lee;Ross", "-x", kNull},
              {2, "Bo \"the\" Lee", "M", kNull, kNull, kNull, kNull, kNull, kNull, kNull, kNull}});
+        // The research notes are pages: the newest first, empty ones left out.
+        Insert("RelativeNotes", {"RelativeId", "DateCreated", "DateUpdated", "Research_Notes"},
+               {{1, "2024-01-02 10:00:00", "2024-01-05 08:00:00", "line one\r\nline two\nthree"},
+                {1, "2024-03-04 09:00:00", "2024-03-04 09:00:00", "=later page"},
+                {1, "2024-05-06 07:00:00", "2024-05-06 07:00:00", " \n "},
+                {2, "2024-05-06 07:00:00", "2024-05-06 07:00:00", kNull}});
         Insert("Matches",
                {"ProfileId", "RelativeId", "Profile_Name", "Relative_Name", "Match_Source", "Side",
                 "Grp", "Chr", "Start_Point", "End_Point", "cMs", "SNPs", "Notes", "Maternal_MRCA",

@@ -28,7 +28,10 @@ public:
         return openUrlSucceeds;
     }
     QColor ChooseColor(const QString& prompt, const QColor& start) override;
-    void Quit() override { ++quitCount; }
+    bool Quit() override {
+        ++quitCount;
+        return true;
+    }
 
     // Scripted answers, taken from the front; an empty queue answers the
     // alternate button (questions) or a cancel (file dialogs).

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 
+#include "app/App.h"
 #include "ui/QtPlatform.h"
 #include "ui/UiEvents.h"
 
@@ -88,6 +90,24 @@ TEST_F(QtPlatformTest, WithoutACancelButtonEscapeAnswersTheAlternate) {
         UiEvents::Key(&box, Qt::Key_Escape);
     });
     EXPECT_EQ(platform.Ask(retry), Answer::Alternate);
+}
+
+// A main window that keeps unsaved text refuses to close; the program goes on.
+TEST_F(QtPlatformTest, AQuitThatTheMainWindowRefusesEndsNothing) {
+    class Refusing : public QWidget {
+      protected:
+        void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    } window;
+    window.show();
+    platform.SetParentWindow(&window);
+    EXPECT_FALSE(platform.Quit());
+    EXPECT_TRUE(window.isVisible());
+
+    Platform::Install(&platform);
+    App::Quit();
+    Platform::Install(nullptr);
+    EXPECT_FALSE(App::QuitRequested) << "a later open or save is not taken for a shut-down";
+    EXPECT_TRUE(window.isVisible());
 }
 
 }  // namespace

@@ -98,6 +98,14 @@ ImportAhnentafel::Outcome ImportAhnentafel::LoadAhnentafel() {
     }
     const QString text = PastedAhnentafel::Normalise(PasteData->toPlainText());
     PasteData->setPlainText(text);
+    if (const std::optional<QString> unfit = PastedAhnentafel::FirstUnfitLine(text)) {
+        Globals::ShowMsg("The pasted ahnentafel was not imported: this line does not have the "
+                         "form of an ahnentafel line:\n" + *unfit,
+                         "Each line gives the number, the name, then \"born:\" and \"died:\" "
+                         "before the dates and places, as in:\n" +
+                             PastedAhnentafel::kExampleLine + "\nNothing was changed.");
+        return Outcome::NothingToImport;
+    }
     const QVector<PastedAhnentafel::Person> persons = PastedAhnentafel::ReadPersons(text);
     if (persons.isEmpty()) {
         Globals::ShowMsg("No ahnentafel lines were found in the pasted data.",

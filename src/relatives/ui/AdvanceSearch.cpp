@@ -182,13 +182,17 @@ void AdvanceSearch::Criteria_KeyUp(CustomTextField* field, const QString& key) {
 }
 
 QVector<qint64> AdvanceSearch::FoundRelatives() const {
+    // Every term is taken before the first step: the steps yield to events, and
+    // what is typed meanwhile belongs to the next search.
     const bool matchAll = btnAll->isChecked();
+    QVector<std::pair<const char*, QString>> terms;
+    for (const SearchStep& step : SearchSteps()) terms.append({step.key, step.field->text()});
     QVector<qint64> found;
-    for (const SearchStep& step : SearchSteps()) {
+    for (const auto& [key, term] : terms) {
         // A running list that is still empty restricts nothing.
         const std::optional<QVector<qint64>> previous =
             found.isEmpty() ? std::nullopt : std::optional(found);
-        found = Globals::SearchResults(step.key, step.field->text(), matchAll, previous);
+        found = Globals::SearchResults(key, term, matchAll, previous);
         QCoreApplication::processEvents();
     }
     return found;

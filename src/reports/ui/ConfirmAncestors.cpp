@@ -320,6 +320,9 @@ void ConfirmAncestors::btnSave_MouseUp(int, int) {
 }
 
 void ConfirmAncestors::btnDelete_MouseUp(int, int) {
+    if (!Globals::YesNo("Delete Narrative?",
+                        "Do you want to delete this Narrative?  This cannot be undone."))
+        return;
     // A failed delete is reported by the store and keeps the text shown.
     if (!Store().Delete()) return;
     Narrative->clear();

@@ -79,7 +79,7 @@ QString CaptionOf(const QString& item, const QStringList& captions) {
 }  // namespace
 
 DocumentAncestor::DocumentAncestor(QWidget* parent, double ratio)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : AskingDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Rectangle16(Frame(this)),
       Narrative(TextArea(this)),
       AncestorName(NameLabel(this)),
@@ -108,13 +108,20 @@ void DocumentAncestor::Event_Open(double ratio) {
 }
 
 void DocumentAncestor::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    AskingDialog::resizeEvent(event);
     ResizeMyControls1.SizAll(this);
 }
 
+bool DocumentAncestor::MayClose() const {
+    return !hasChanged ||
+           Globals::YesNo("Working Document Changed",
+                          "Working Document has changed.  Do you want to close without saving?");
+}
+
 void DocumentAncestor::closeEvent(QCloseEvent* event) {
-    if (App::DocumentAncestorWindow == this) App::DocumentAncestorWindow = nullptr;
-    QDialog::closeEvent(event);
+    AskingDialog::closeEvent(event);
+    if (event->isAccepted() && App::DocumentAncestorWindow == this)
+        App::DocumentAncestorWindow = nullptr;
 }
 
 void DocumentAncestor::ConnectControls() {
@@ -209,6 +216,9 @@ void DocumentAncestor::btnSave_MouseUp(int, int) {
 }
 
 void DocumentAncestor::btnDelete_MouseUp(int, int) {
+    if (!Globals::YesNo("Delete Working Document?",
+                        "Do you want to delete this Working Document?  This cannot be undone."))
+        return;
     // A failed delete is reported by the store and keeps the text shown.
     if (!Store().Delete()) return;
     Narrative->clear();
@@ -247,12 +257,9 @@ void DocumentAncestor::btnUnindent_MouseUp(int, int) {
 }
 
 void DocumentAncestor::btnCancel_MouseUp(int, int) {
-    if (hasChanged &&
-        !Globals::YesNo("Working Document Changed",
-                        "Working Document has changed.  Do you want to close without saving?"))
-        return;
+    if (!MayClose()) return;
     if (AncestorPage) AncestorPage->LoadAncestors();
-    close();
+    CloseAgreed();
 }
 
 QVector<ContextMenus::Entry> DocumentAncestor::Narrative_ConstructContextualMenu() const {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QVector>
 
 #include "reports/NarrativeDocument.h"
+#include "ui/AskingDialog.h"
 #include "ui/ContextMenus.h"
 #include "ui/ProportionalResizer.h"
 
@@ -16,7 +16,7 @@ class RectangleShape;
 
 // "Working Document": the styled write-up about one ancestor of the current
 // profile, kept per profile and ancestor number.
-class DocumentAncestor : public QDialog {
+class DocumentAncestor : public AskingDialog {
     Q_OBJECT
 
   public:
@@ -72,6 +72,7 @@ class DocumentAncestor : public QDialog {
     void btnCancel_MouseUp(int x, int y);
 
   protected:
+    bool MayClose() const override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

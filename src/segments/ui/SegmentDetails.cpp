@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "app/App.h"
+#include "app/Dialogs.h"
 #include "common/GroupNames.h"
 #include "segments/ui/SegmentContainer.h"
 #include "ui/CustomButton.h"
@@ -166,7 +167,7 @@ QLabel* MRCALabel(QWidget* parent) {
 }  // namespace
 
 SegmentDetails::SegmentDetails(SegmentContainer& page, float mainRatio, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : AskingDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Rectangle1(Frame(this, "Rectangle1", {0, 0, kDesignWidth, kDesignHeight}, 5)),
       SegmentGroupBox(
           Frame(this, "SegmentGroupBox", {kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight}, 0)),
@@ -256,7 +257,7 @@ void SegmentDetails::Event_Open(float mainRatio) {
 
 void SegmentDetails::resizeEvent(QResizeEvent* event) {
     ResizeMyControls1.SizAll(this);
-    QDialog::resizeEvent(event);
+    AskingDialog::resizeEvent(event);
 }
 
 bool SegmentDetails::eventFilter(QObject* watched, QEvent* event) {
@@ -264,7 +265,7 @@ bool SegmentDetails::eventFilter(QObject* watched, QEvent* event) {
         m_groupBoxResizer.SizAll(SegmentGroupBox);
     else if (watched == GroupName->lineEdit() && event->type() == QEvent::KeyRelease)
         GroupName_KeyUp(static_cast<QKeyEvent*>(event)->text());
-    return QDialog::eventFilter(watched, event);
+    return AskingDialog::eventFilter(watched, event);
 }
 
 void SegmentDetails::ClearForm() {
@@ -293,6 +294,12 @@ void SegmentDetails::LoadGroupNames() {
 }
 
 void SegmentDetails::btnClose_MouseUp(int, int) { close(); }
+
+bool SegmentDetails::MayClose() const {
+    return ResearchNotes->toPlainText() == m_loadedNotes ||
+           Globals::YesNo("Segment Details Changed",
+                          "Research notes have changed.  Do you want to close without saving?");
+}
 
 QColor SegmentDetails::ShownColor() const {
     return SegmentColor->palette().color(QPalette::WindowText);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QDialog>
 #include <QString>
 #include <optional>
 
 #include "records/MapSegment.h"
 #include "segments/MapSegmentEdit.h"
+#include "ui/AskingDialog.h"
 #include "ui/ProportionalResizer.h"
 
 class CustomButton;
@@ -25,7 +25,7 @@ class SegmentContainer;
 // map segment of the segment map page, or marks or unmarks its whole group.
 // The segment lives in the controls; the values it was loaded with are kept
 // so that a save changes only what the user edited.
-class SegmentDetails : public QDialog {
+class SegmentDetails : public AskingDialog {
     Q_OBJECT
 
   public:
@@ -87,6 +87,8 @@ class SegmentDetails : public QDialog {
     CustomButton* const btnClose;
 
   protected:
+    // True when the research notes are as loaded or saved, or the user agrees to drop them.
+    bool MayClose() const override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -110,6 +112,8 @@ class SegmentDetails : public QDialog {
     MapSegment m_loaded;
     QString m_loadedStartText;
     QString m_loadedEndText;
+    // The research notes as loaded or last saved.
+    QString m_loadedNotes;
     ProportionalResizer ResizeMyControls1;
     ProportionalResizer m_groupBoxResizer;
 };

@@ -46,6 +46,7 @@ void SegmentDetails::btnSave_MouseUp(int, int) {
     const std::optional<qint64> stored = edit.Save(kContext);
     if (!stored) return;
     Id->setText(QString::number(*stored));
+    m_loadedNotes = edit.notes;
     Globals::ShowMsg("Segment Saved");
     Repaint();
     close();

@@ -66,6 +66,7 @@ void SegmentDetails::AddForm() {
     Permanent->setChecked(true);
     Permanent->setEnabled(false);
     for (CustomButton* button : {btnDelete, btnMark, btnUnMark}) button->hide();
+    m_loadedNotes = ResearchNotes->toPlainText();
 }
 
 void SegmentDetails::LoadForm(const MapSegment& segment) {
@@ -88,6 +89,7 @@ void SegmentDetails::LoadForm(const MapSegment& segment) {
     Id->setText(QString::number(segment.Id));
     EnableFormFields();
     btnDelete->show();
+    m_loadedNotes = ResearchNotes->toPlainText();
 }
 
 void SegmentDetails::LoadForm(qint64 row) {
@@ -135,6 +137,7 @@ void SegmentDetails::LoadForm(qint64 row) {
     Id->setText(QString::number(id));
     EnableFormFields();
     btnDelete->show();
+    m_loadedNotes = ResearchNotes->toPlainText();
 }
 
 void SegmentDetails::ShowPositions(double start, double end) {

@@ -236,6 +236,18 @@ TEST_F(ImportAhnentafelRelativeTest, NothingToImportOrNoRelativeChangesNoTree) {
     window.StartingSeq = 0;
     EXPECT_EQ(window.LoadAhnentafel(), Window::Outcome::NothingToImport);
     EXPECT_EQ(Stored(), QStringList({"1", "2", "3"}));
+
+    // A line whose year and place lack "born:" is refused before anything is stored.
+    window.StartingSeq = 1;
+    window.PasteData->setPlainText(
+        "1 Inga Carlsson born: 1950 Stockholm\n2 Per Carlsson 1920 Stockholm, Sweden\n3 Eva");
+    EXPECT_EQ(window.LoadAhnentafel(), Window::Outcome::NothingToImport);
+    EXPECT_EQ(Stored(), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(platform.messages.last(),
+              "The pasted ahnentafel was not imported: this line does not have the form of an "
+              "ahnentafel line:\n2 Per Carlsson 1920 Stockholm, Sweden");
+    EXPECT_TRUE(platform.explanations.last().contains(
+        "3. Mary Ann Jones born: 1852 Boston died: 1920 Boston"));
 }
 
 }  // namespace

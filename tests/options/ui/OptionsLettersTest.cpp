@@ -12,6 +12,7 @@
 #include "support/TableRows.h"
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
+#include "ui/PagePanel.h"
 
 namespace {
 
@@ -187,5 +188,62 @@ TEST_F(OptionsLettersTest, AFailedWriteIsReportedAndNothingShowsAsSaved) {
     window->Event_Close();
     EXPECT_EQ(platform.messages.value(0), "SaveSettings Database Error: refused");
 }
+
+// The ways off the letters with an unsaved edit: a page or profile change keeps
+// the edit on the page; a quit asks, and stores it on Yes. (A database switch
+// is the table above.)
+enum class LetterWayOut { PageChange, ProfileChange, Quit };
+
+struct LetterWayOutCase {
+    LetterWayOut way;
+    bool typed;
+    Platform::Answer answer;
+};
+
+class OptionsLettersWayOutTest : public OptionsLettersTest,
+                                 public ::testing::WithParamInterface<LetterWayOutCase> {};
+
+TEST_P(OptionsLettersWayOutTest, AnEditIsKeptOrAskedFor) {
+    const LetterWayOutCase& c = GetParam();
+    for (const char* name : {"Ann", "Bea"})
+        App::db->InsertRow("Profiles", {"Name"}, {QString(name)});
+    window->LoadProfileNames();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kOptionsPage);
+    Page().LoadOptions();
+    const QString before = Stored("FormLetter");
+    if (c.typed) Page().FormLetter->setPlainText("edited");
+    platform.questions.clear();
+    platform.answers = {c.answer};
+    switch (c.way) {
+        case LetterWayOut::PageChange:
+            window->myPagePanel()->SetSelectedPanelIndex(Main::kHelpPage);
+            window->myPagePanel()->SetSelectedPanelIndex(Main::kOptionsPage);
+            break;
+        case LetterWayOut::ProfileChange: window->myProfile()->setCurrentIndex(1); break;
+        case LetterWayOut::Quit: window->close(); break;
+    }
+    const bool asked = c.typed && c.way == LetterWayOut::Quit;
+    ASSERT_EQ(platform.questions.size(), asked ? 1 : 0);
+    if (asked) {
+        EXPECT_EQ(platform.questions.first().title, "Save Letters?");
+        EXPECT_EQ(Stored("FormLetter"), c.answer == Platform::Answer::Action ? "edited" : before);
+    } else if (c.typed) {
+        EXPECT_EQ(Page().FormLetter->toPlainText(), "edited");
+        EXPECT_TRUE(Page().hasDataChanged);
+    }
+}
+
+std::vector<LetterWayOutCase> LetterWayOutCases() {
+    std::vector<LetterWayOutCase> cases;
+    for (const LetterWayOut way :
+         {LetterWayOut::PageChange, LetterWayOut::ProfileChange, LetterWayOut::Quit}) {
+        cases.push_back({way, false, Platform::Answer::Alternate});
+        cases.push_back({way, true, Platform::Answer::Alternate});
+        cases.push_back({way, true, Platform::Answer::Action});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OptionsLettersWayOutTest, ::testing::ValuesIn(LetterWayOutCases()));
 
 }  // namespace

@@ -278,4 +278,19 @@ TEST_F(AdvanceSearchTest, TheButtonOpensOneFreshWindowThatASearchCloses) {
     EXPECT_EQ(App::AdvancedSearch, nullptr);
 }
 
+// The steps yield to events; a field changed meanwhile does not change the search.
+TEST_F(AdvanceSearchTest, TextTypedDuringASearchBelongsToTheNextOne) {
+    AdvanceSearch search(*list, 1.0f);
+    search.NameList->setText("Jones Ray");
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        search.EmailList->setText("ann@mail.org");
+        search.ResearchNotesList->setText("%adopt%");
+        typed = true;
+    });
+    search.btnSearch_MouseUp(0, 0);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(SortedNames(), QStringList({"Jones Ray"}));
+}
+
 }  // namespace

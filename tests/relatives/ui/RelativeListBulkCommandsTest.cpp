@@ -333,6 +333,11 @@ TEST_F(RelativeListBulkCommandsTest, RelativesWithoutSegmentsAreDeletedOrDetache
     const qint64 own = Relative("Own", 30);
     Segment(own, profile, 1);
     const qint64 archived = Relative("Archived", 20, 5);
+    // Stored as a real and as text, both shown as source "5" in the list.
+    const qint64 archivedReal = Relative("ArchivedReal", 19);
+    const qint64 archivedText = Relative("ArchivedText", 18);
+    App::db->Execute("UPDATE Relatives SET Data_Source = 5.5 WHERE Id = ?", {archivedReal});
+    App::db->Execute("UPDATE Relatives SET Data_Source = '5x' WHERE Id = ?", {archivedText});
     const qint64 person = Relative("Person", 10);
     App::db->Execute("UPDATE Profiles SET RelativeId = ? WHERE Id = ?", {person, profile});
     ListAll();
@@ -341,13 +346,14 @@ TEST_F(RelativeListBulkCommandsTest, RelativesWithoutSegmentsAreDeletedOrDetache
         Run("Delete Relatives without Chromosome Data", {Answer::Action, Answer::Alternate}));
     EXPECT_FALSE(Exists(bare));
     EXPECT_TRUE(Exists(elsewhere) && Exists(own) && Exists(archived) && Exists(person));
+    EXPECT_TRUE(Exists(archivedReal) && Exists(archivedText));
     EXPECT_EQ(Links(elsewhere), 1);
     EXPECT_EQ(TableRows::Count("Matches", "RelativeId = ?", {elsewhere}), 1);
     EXPECT_TRUE(platform.messages.contains(
         "Deleted 1 Relatives and removed profile association for 1 Relatives"));
     EXPECT_TRUE(platform.messages.contains(
         "Cannot delete a Profile relative record.  Remove Profile first."));
-    EXPECT_EQ(Names(), QStringList({"Own", "Archived", "Person"}));
+    EXPECT_EQ(Names(), QStringList({"Own", "Archived", "ArchivedReal", "ArchivedText", "Person"}));
 
     App::db->Execute("UPDATE Profiles SET RelativeId = -1");
     platform.messages.clear();
@@ -356,7 +362,7 @@ TEST_F(RelativeListBulkCommandsTest, RelativesWithoutSegmentsAreDeletedOrDetache
     EXPECT_EQ(platform.messages,
               QStringList({"Deleted 1 Relatives and removed profile association for 0 Relatives"}))
         << "the person, free now; nothing else to do";
-    EXPECT_EQ(Names(), QStringList({"Own", "Archived"}));
+    EXPECT_EQ(Names(), QStringList({"Own", "Archived", "ArchivedReal", "ArchivedText"}));
 }
 
 TEST_F(RelativeListBulkCommandsTest, RemovingTheProfileAssociationDetachesOneRelative) {

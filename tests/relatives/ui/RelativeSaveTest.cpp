@@ -473,4 +473,80 @@ TEST_F(RelativeSaveTest, TheMainWindowSavesAProfileNoteBeforeTheProfileChanges) 
     EXPECT_FALSE(page->isDataChanged);
 }
 
+// Every way off the relative page with a typed research note: the question,
+// then the note stored (Yes) or dropped as the user chose (No).
+enum class WayOut { PageChange, SecondOpening, ProfileChange, DatabaseSwitch, Quit };
+
+struct WayOutCase {
+    WayOut way;
+    bool typed;
+    Platform::Answer answer;
+};
+
+class RelativePageWayOutTest : public RelativeSaveTest,
+                               public ::testing::WithParamInterface<WayOutCase> {};
+
+TEST_P(RelativePageWayOutTest, ATypedNoteIsAskedForAndStoredOnYes) {
+    const WayOutCase& c = GetParam();
+    App::AppLoaded = true;
+    App::Options.ShowRelativeSaveMsg = true;
+    window->LoadProfileNames();
+    const qint64 id = ShowLinkedRelative("Ann");
+    const qint64 other = Add("Relatives", {{"Relative_Name", "Bea"}});
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    platform.questions.clear();
+    if (c.typed) page->RelativeResearch->MyNotes->setPlainText("typed note");
+    platform.answers = {c.answer};
+    switch (c.way) {
+        case WayOut::PageChange:
+            window->myPagePanel()->SetSelectedPanelIndex(Main::kHelpPage);
+            break;
+        case WayOut::SecondOpening: page->LoadRelativeRecord(other, -1); break;
+        case WayOut::ProfileChange:
+            window->myProfile()->setCurrentIndex(window->myProfile()->findData(otherProfile));
+            break;
+        case WayOut::DatabaseSwitch: window->OpenMenu_Action(); break;  // no file chosen
+        case WayOut::Quit: window->close(); break;
+    }
+    ASSERT_EQ(platform.questions.size(), c.typed ? 1 : 0);
+    if (c.typed) {
+        EXPECT_EQ(platform.questions.first().message,
+                  "Relative data changed.  Do you want save changes?");
+    }
+    const bool stored = c.typed && c.answer == Platform::Answer::Action;
+    EXPECT_EQ(Read("SELECT count(*) FROM RelativeNotes WHERE RelativeId = ? AND Research_Notes = "
+                   "'typed note'",
+                   {id})
+                  .toInt(),
+              stored ? 1 : 0);
+    EXPECT_FALSE(page->RelativeResearch->hasDataChanged);
+}
+
+std::vector<WayOutCase> WayOutCases() {
+    std::vector<WayOutCase> cases;
+    for (const WayOut way : {WayOut::PageChange, WayOut::SecondOpening, WayOut::ProfileChange,
+                             WayOut::DatabaseSwitch, WayOut::Quit}) {
+        cases.push_back({way, false, Platform::Answer::Alternate});
+        cases.push_back({way, true, Platform::Answer::Alternate});
+        cases.push_back({way, true, Platform::Answer::Action});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RelativePageWayOutTest, ::testing::ValuesIn(WayOutCases()));
+
+// A note that cannot be stored keeps the program open with the note.
+TEST_F(RelativeSaveTest, AQuitWhoseNoteCannotBeStoredKeepsTheProgramAndTheNote) {
+    App::AppLoaded = true;
+    ShowLinkedRelative("Ann");
+    page->RelativeResearch->MyNotes->setPlainText("typed note");
+    TableRows::RefuseWrites("RelativeNotes");
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(platform.quitCount, 0);
+    EXPECT_EQ(page->RelativeResearch->MyNotes->toPlainText(), "typed note");
+    EXPECT_TRUE(page->RelativeResearch->hasDataChanged);
+    EXPECT_FALSE(window->OpenMenu_Action()) << "nor switches the database";
+    EXPECT_TRUE(platform.fileDialogs.isEmpty());
+}
+
 }  // namespace

@@ -260,6 +260,24 @@ TEST_F(ConfirmAncestorsTest, TheMenuAppendsSectionsAndTheSaveKeepsTheReport) {
     EXPECT_FALSE(platform.messages.isEmpty());
 }
 
+TEST_F(ConfirmAncestorsTest, DeleteNarrativeAsksFirstAndANoKeepsTheStoredReport) {
+    Open();
+    Type(*window, "kept");
+    window->btnSave_MouseUp(0, 0);
+    ASSERT_EQ(Count("Narratives", "GrpName = 'jones-smith'"), 1);
+    platform.questions.clear();
+    platform.answers = {Answer::Alternate};
+    window->btnDelete_MouseUp(0, 0);
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.first().title, "Delete Narrative?");
+    EXPECT_EQ(Count("Narratives", "GrpName = 'jones-smith'"), 1);
+    EXPECT_TRUE(Text().endsWith("kept"));
+    platform.answers = {Answer::Action};
+    window->btnDelete_MouseUp(0, 0);
+    EXPECT_EQ(Count("Narratives", "GrpName = 'jones-smith'"), 0);
+    EXPECT_FALSE(Text().contains("kept"));
+}
+
 TEST_F(ConfirmAncestorsTest, UnderPrivacyTheListsScrambleNamesAndTheReportTakesTheStoredOnes) {
     AddRelative(1, kMRCA, {}, 1, "Ann Lee Smith");
     AddSegment(1, "Jones-Smith", 1, 5, 9);
@@ -421,5 +439,54 @@ INSTANTIATE_TEST_SUITE_P(Changes, ConfirmAncestorsProfileChangeTest,
                          ::testing::Values(ProfileChangeCase{false, Answer::Alternate, 0},
                                            ProfileChangeCase{true, Answer::Action, 0},
                                            ProfileChangeCase{true, Answer::Alternate, 1}));
+
+// The other ways out of the report. Escape closes nothing; a database switch
+// closes it as a profile change does, a No saving the report first; a quit
+// asks as Close does and a No keeps the program and the text.
+enum class ReportWayOut { Escape, DatabaseSwitch, Quit };
+
+struct ReportWayOutCase {
+    ReportWayOut way;
+    bool typed;
+    Answer answer;
+};
+
+class ConfirmAncestorsWayOutTest : public ConfirmAncestorsLifecycleTest,
+                                   public ::testing::WithParamInterface<ReportWayOutCase> {};
+
+TEST_P(ConfirmAncestorsWayOutTest, TheQuestionComesAndTheTextIsKeptOrSaved) {
+    const ReportWayOutCase& c = GetParam();
+    if (c.typed) Type(*window, "typed");
+    platform.answers = {c.answer};
+    switch (c.way) {
+        case ReportWayOut::Escape: UiEvents::Key(window, Qt::Key_Escape); break;
+        case ReportWayOut::DatabaseSwitch: Window().OpenMenu_Action(); break;  // no file chosen
+        case ReportWayOut::Quit: Window().close(); break;
+    }
+    const bool asked = c.typed && c.way != ReportWayOut::Escape;
+    EXPECT_EQ(platform.questions.size(), asked ? 1 : 0);
+    const bool no = c.answer == Answer::Alternate;
+    const bool open = c.way == ReportWayOut::Escape || (c.way == ReportWayOut::Quit && asked && no);
+    ASSERT_EQ(Closed(), !open);
+    if (open && c.typed) {
+        EXPECT_TRUE(window->Narrative->toPlainText().endsWith("typed"));
+    }
+    const bool saved = asked && no && c.way == ReportWayOut::DatabaseSwitch;
+    EXPECT_EQ(TableRows::Count("Narratives"), saved ? 1 : 0);
+    EXPECT_EQ(platform.quitCount, c.way == ReportWayOut::Quit && !open ? 1 : 0);
+}
+
+std::vector<ReportWayOutCase> ReportWayOutCases() {
+    std::vector<ReportWayOutCase> cases;
+    for (const ReportWayOut way :
+         {ReportWayOut::Escape, ReportWayOut::DatabaseSwitch, ReportWayOut::Quit}) {
+        cases.push_back({way, false, Answer::Alternate});
+        cases.push_back({way, true, Answer::Alternate});
+        cases.push_back({way, true, Answer::Action});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ConfirmAncestorsWayOutTest, ::testing::ValuesIn(ReportWayOutCases()));
 
 }  // namespace

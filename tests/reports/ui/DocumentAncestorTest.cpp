@@ -21,6 +21,8 @@
 #include "ui/CustomRadioButton.h"
 #include "ui/EditCommands.h"
 #include "ui/ListBox.h"
+#include "ui/UiEvents.h"
+#include "ui/Windows.h"
 
 namespace {
 
@@ -279,9 +281,79 @@ TEST_F(DocumentAncestorTest, AFailedSaveKeepsTheTextAndItsChangesAndSaysSo) {
     EXPECT_EQ(Text(document()), "Ann Doe\nWorking Document\n\n\nDeath\n");
     ASSERT_EQ(platform.messages.size(), 1);
     EXPECT_TRUE(platform.messages.first().contains("Database Error"));
+    platform.answers = {Answer::Action};
     window.btnDelete_MouseUp(0, 0);
     EXPECT_EQ(Text(document()), "Ann Doe\nWorking Document\n\n\nDeath\n");
     EXPECT_EQ(platform.messages.size(), 2);
+}
+
+// The window is modal, so a profile change, a database switch or a quit cannot
+// reach it while it is open; these are its ways out.
+TEST_F(DocumentAncestorTest, EveryWayOutAsksAboutUnsavedTextAndANoKeepsIt) {
+    enum class Way { CloseButton, CloseBox, Escape, SecondOpening };
+    const struct {
+        Way way;
+        bool typed;
+        Answer answer;
+    } cases[] = {
+        {Way::CloseButton, false, Answer::Alternate}, {Way::CloseButton, true, Answer::Alternate},
+        {Way::CloseButton, true, Answer::Action},     {Way::CloseBox, false, Answer::Alternate},
+        {Way::CloseBox, true, Answer::Alternate},     {Way::CloseBox, true, Answer::Action},
+        {Way::Escape, false, Answer::Alternate},      {Way::Escape, true, Answer::Alternate},
+        {Way::Escape, true, Answer::Action},          {Way::SecondOpening, false, Answer::Alternate},
+        {Way::SecondOpening, true, Answer::Alternate}, {Way::SecondOpening, true, Answer::Action},
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::to_string(int(c.way)) + (c.typed ? " typed " : " ") +
+                                  (c.answer == Answer::Action ? "Yes" : "No");
+        window.LoadNarrative();
+        window.show();
+        App::DocumentAncestorWindow = &window;
+        if (c.typed) window.Narrative->insertPlainText("typed");
+        platform.questions.clear();
+        platform.answers = {c.answer};
+        switch (c.way) {
+            case Way::CloseButton: window.btnCancel_MouseUp(0, 0); break;
+            case Way::CloseBox: window.close(); break;
+            case Way::Escape: UiEvents::Key(&window, Qt::Key_Escape); break;
+            case Way::SecondOpening: Globals::ShutDown(App::DocumentAncestorWindow); break;
+        }
+        const bool kept = c.typed && c.answer == Answer::Alternate;
+        ASSERT_EQ(platform.questions.size(), c.typed ? 1 : 0) << label;
+        if (c.typed) {
+            EXPECT_EQ(platform.questions.first().title, "Working Document Changed") << label;
+            EXPECT_EQ(platform.questions.first().message,
+                      "Working Document has changed.  Do you want to close without saving?");
+        }
+        EXPECT_EQ(window.isVisible(), kept) << label;
+        EXPECT_EQ(window.Narrative->toPlainText().contains("typed"), c.typed) << label;
+        if (kept) {
+            EXPECT_TRUE(window.hasChanged) << label;
+        }
+        // Escape ends the dialog's run; its opener then forgets it.
+        if (c.way != Way::Escape) {
+            EXPECT_EQ(App::DocumentAncestorWindow, kept ? &window : nullptr) << label;
+        }
+        window.hide();
+        App::DocumentAncestorWindow = nullptr;
+    }
+}
+
+TEST_F(DocumentAncestorTest, DeleteAsksFirstAndANoKeepsTheStoredDocument) {
+    window.LoadNarrative();
+    window.Narrative_ContextualMenuAction("Death");
+    window.btnSave_MouseUp(0, 0);
+    ASSERT_EQ(Count("WorkingDocuments"), 1);
+    platform.answers = {Answer::Alternate};
+    window.btnDelete_MouseUp(0, 0);
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.first().title, "Delete Working Document?");
+    EXPECT_EQ(Count("WorkingDocuments"), 1);
+    EXPECT_EQ(Text(document()), "Ann Doe\nWorking Document\n\n\nDeath\n");
+    platform.answers = {Answer::Action};
+    window.btnDelete_MouseUp(0, 0);
+    EXPECT_EQ(Count("WorkingDocuments"), 0);
+    EXPECT_EQ(Text(document()), "Ann Doe\nWorking Document\n\n");
 }
 
 // Through the Ancestors page, as the user opens it.
@@ -336,6 +408,7 @@ TEST_F(DocumentAncestorPageTest, SaveReloadAndDeleteFollowTheRowsMarkerWithoutAR
         EXPECT_EQ(Text(*window.Narrative->document()),
                   "Person 2 Doe\nWorking Document\n\n\nBiography\n");
         EXPECT_FALSE(window.hasChanged);
+        platform.answers = {Answer::Action};
         window.btnDelete_MouseUp(0, 0);
         EXPECT_EQ(Marker(1), "False");
         EXPECT_EQ(Text(*window.Narrative->document()), "Person 2 Doe\nWorking Document\n\n");
@@ -349,9 +422,9 @@ TEST_F(DocumentAncestorPageTest, SaveReloadAndDeleteFollowTheRowsMarkerWithoutAR
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(page.loads, 1);
     });
-    ASSERT_EQ(platform.questions.size(), 2);
-    EXPECT_EQ(platform.questions.first().title, "Working Document Changed");
-    EXPECT_EQ(platform.questions.first().message,
+    ASSERT_EQ(platform.questions.size(), 3);
+    EXPECT_EQ(platform.questions.at(1).title, "Working Document Changed");
+    EXPECT_EQ(platform.questions.at(1).message,
               "Working Document has changed.  Do you want to close without saving?");
     EXPECT_EQ(Count("WorkingDocuments"), 0);
 
@@ -359,7 +432,7 @@ TEST_F(DocumentAncestorPageTest, SaveReloadAndDeleteFollowTheRowsMarkerWithoutAR
         window.btnCancel_MouseUp(0, 0);  // nothing changed: no question
         EXPECT_FALSE(window.isVisible());
     });
-    EXPECT_EQ(platform.questions.size(), 2);
+    EXPECT_EQ(platform.questions.size(), 3);
     EXPECT_EQ(page.loads, 2);
 }
 

@@ -380,6 +380,66 @@ TEST_F(SegmentDetailsTest, SaveStoresANewSegmentAsTheFormReadsIt) {
     }
 }
 
+// The window is modal, so a profile change, a database switch or a quit cannot
+// reach it while it is open; these are its ways out with typed research notes.
+TEST_F(SegmentDetailsTest, EveryWayOutAsksAboutChangedNotesAndANoKeepsThem) {
+    AddStored(3, 5, 10);
+    page->LoadSegmentMap();
+    enum class Way { CloseButton, CloseBox, Escape };
+    const struct {
+        Way way;
+        bool typed;
+        Platform::Answer answer;
+    } cases[] = {
+        {Way::CloseButton, false, Platform::Answer::Alternate},
+        {Way::CloseButton, true, Platform::Answer::Alternate},
+        {Way::CloseButton, true, Platform::Answer::Action},
+        {Way::CloseBox, false, Platform::Answer::Alternate},
+        {Way::CloseBox, true, Platform::Answer::Alternate},
+        {Way::CloseBox, true, Platform::Answer::Action},
+        {Way::Escape, false, Platform::Answer::Alternate},
+        {Way::Escape, true, Platform::Answer::Alternate},
+        {Way::Escape, true, Platform::Answer::Action},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.way) * 10 + (c.typed ? 2 : 0) + (c.answer == Platform::Answer::Action));
+        SegmentDetails form(*page, 1.0f);
+        form.LoadForm(*page->MapSegments[0]);
+        form.show();
+        if (c.typed) form.ResearchNotes->setPlainText("typed notes");
+        platform.questions.clear();
+        platform.answers = {c.answer};
+        switch (c.way) {
+            case Way::CloseButton: form.btnClose_MouseUp(0, 0); break;
+            case Way::CloseBox: form.close(); break;
+            case Way::Escape: {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(&form, &escape);
+                break;
+            }
+        }
+        ASSERT_EQ(platform.questions.size(), c.typed ? 1 : 0);
+        if (c.typed) {
+            EXPECT_EQ(platform.questions.first().message,
+                      "Research notes have changed.  Do you want to close without saving?");
+        }
+        const bool kept = c.typed && c.answer == Platform::Answer::Alternate;
+        EXPECT_EQ(form.isVisible(), kept);
+        EXPECT_EQ(form.ResearchNotes->toPlainText() == "typed notes", c.typed);
+        form.ResearchNotes->setPlainText(page->MapSegments[0]->Notes);
+    }
+}
+
+TEST_F(SegmentDetailsTest, SavedNotesCloseWithoutAQuestion) {
+    SegmentDetails form(*page, 1.0f);
+    FillNew(form, "M", kChr21 - 1, "Smith", "2", "1", "20");
+    form.ResearchNotes->setPlainText("notes");
+    form.show();
+    form.btnSave_MouseUp(0, 0);
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(SegmentDetailsTest, ANewSegmentOverlappingAStoredOneWidensIt) {
     AddStored(1, 5, 10, "P", "Lee-Doe", 2);
     page->LoadSegmentMap();
