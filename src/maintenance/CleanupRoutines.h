@@ -1,5 +1,7 @@
 #pragma once
 
+class ShownNames;
+
 #include <QString>
 #include <QVariantList>
 #include <QVector>
@@ -35,8 +37,17 @@ struct ReviewRow {
     QString type;
     QString text;
     qint64 id = -1;
+    // The text as the list shows it under the privacy option, its persons'
+    // names and keys disguised; empty while the option is off.
+    QString shown{};
     bool operator==(const ReviewRow&) const = default;
 };
+
+// A review text that is a person's name or key, as the list shows it:
+// disguised under the privacy option, else empty (the text itself is shown).
+QString ShownInReview(ShownNames& names, const QString& stored);
+// The text the review list shows of the row.
+QString ListedText(const ReviewRow& row);
 
 // What the page's criteria hold as the user left them.
 struct Criteria {
