@@ -113,7 +113,7 @@ void Pedigree::btnSave_MouseUp() {
 }
 
 bool Pedigree::SaveDetails() {
-    const PedigreePersons::Details details = TypedDetails();
+    PedigreePersons::Details details = TypedDetails();
     const QString context = "Pedigree.btnSave_MouseUp";
     std::optional<Person> stored;
     try {
@@ -131,6 +131,8 @@ bool Pedigree::SaveDetails() {
         return false;
     const bool nameEdited =
         details.GivenName != m_choice->givenName || details.Surname != m_choice->surname;
+    // Names left as shown (none at all under the privacy option) stay as stored.
+    if (stored && !nameEdited) details.Surname = stored->Surname;
     try {
         if (stored)
             PedigreePersons::Update(

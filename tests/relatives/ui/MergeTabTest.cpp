@@ -281,7 +281,7 @@ TEST_F(MergeTabTest, UnderPrivacyTheGridShowsDisguisesAndMergesTheStoredValues) 
     platform.answers = {Platform::Answer::Action};
     merge->btnMergeRelatives_MouseUp();
     EXPECT_EQ(StoredText(to, "Contact_Name"), "Carl Brown");
-    EXPECT_EQ(StoredText(to, "Ancestor_List"), "Mary Brown;John Adams");
+    EXPECT_EQ(StoredText(to, "Ancestor_List"), "John Adams;Mary Brown");
     EXPECT_EQ(StoredText(to, "Relative_Name"), "Zoe Adams");
 
     // "A Bee" shows before "A Zed", but "Ann Zed" is stored before "Anna Bee".

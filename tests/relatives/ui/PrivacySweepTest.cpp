@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -136,6 +137,14 @@ class PrivacySweepTest : public RelativeListFixture {
             if (list->Cell(row, 0) == text) list->SetListIndex(row);
     }
     QStringList Found() const { return Column(page->RelativeList); }
+    // The search by name of what the search field shows, as Return runs it.
+    void SearchShownText() {
+        {
+            const QSignalBlocker quiet(page->btnSearchSelection);
+            page->btnSearchSelection->setCurrentIndex(0);
+        }
+        page->SearchForIt();
+    }
     QVector<qint64> FoundIds() const {
         QVector<qint64> ids;
         for (int row = 0; row < page->RelativeList->RowCount(); ++row)
@@ -190,6 +199,7 @@ TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguise
     } views[] = {
         {"the relative page, its list and its keys",
          [&] {
+             window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
              page->LoadRelativeRecord(ann, -1);
              page->Field_ContextualMenuAction(page->Relative_Name, "Search");
              EXPECT_EQ(FoundIds(), QVector<qint64>({ann, namesake}))
@@ -241,7 +251,7 @@ TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguise
              const qint64 opened = panel->RelativeListBox->RowTag(0).toLongLong();
              panel->ShowRelativeRecord({});
              seen << page->Search->text();
-             page->SearchForIt();
+             SearchShownText();
              EXPECT_TRUE(FoundIds().contains(opened)) << "the shown search finds the stored name";
              return seen << Found();
          }},
@@ -293,7 +303,7 @@ TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguise
              QStringList seen = Review("7");
              Routines().ChangeList_DoubleClick();
              seen << page->Search->text();
-             page->SearchForIt();
+             SearchShownText();
              EXPECT_EQ(Found().size(), 1) << "the search looks for the stored name";
              return seen << Found();
          }},
