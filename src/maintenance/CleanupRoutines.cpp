@@ -233,7 +233,9 @@ QString ShownInReview(ShownNames& names, const QString& stored) {
     return App::Options.Privatize ? names.Of(stored) : QString();
 }
 
-QString ListedText(const ReviewRow& row) { return App::Options.Privatize ? row.shown : row.text; }
+QString ListedText(const ReviewRow& row) {
+    return App::Options.Privatize && !row.shown.isEmpty() ? row.shown : row.text;
+}
 
 QString SegmentQuery(const QString& condition) { return QString(kSegmentRows).arg(condition); }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-class ShownNames;
-
 #include <QString>
 #include <QVariantList>
 #include <QVector>
@@ -9,6 +7,8 @@ class ShownNames;
 #include <optional>
 
 #include "db/DatabaseError.h"
+
+class ShownNames;
 
 // The segment, triangulation and group-name routines of the database
 // routines page, and the review list's filling and applying. Questions and
@@ -46,7 +46,8 @@ struct ReviewRow {
 // A review text that is a person's name or key, as the list shows it:
 // disguised under the privacy option, else empty (the text itself is shown).
 QString ShownInReview(ShownNames& names, const QString& stored);
-// The text the review list shows of the row.
+// The text the review list shows of the row: its disguise under the privacy
+// option, when it has one.
 QString ListedText(const ReviewRow& row);
 
 // What the page's criteria hold as the user left them.

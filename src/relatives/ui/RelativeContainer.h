@@ -300,9 +300,9 @@ class RelativeContainer : public PageContainer {
     void ShowStatus();
     // Fields that show a disguised form under the privacy option cannot be edited then.
     void LockPrivatisedFields();
-    // What a field's "Search" looks for: the stored value behind a name field
-    // that shows a disguise, else the field's text.
-    QString FieldSearchText(const CustomTextField* field) const;
+    // The stored value behind a name field that shows a disguise, else the
+    // field's text: what its "Search" looks for and a letter names.
+    QString StoredFieldText(const CustomTextField* field) const;
     // The letter's template and what the page lists, without the names.
     FormLetter::Input LetterInput(bool reply) const;
 

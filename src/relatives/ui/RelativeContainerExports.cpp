@@ -31,8 +31,7 @@ QString RelativeContainer::CreateFormLetter(bool reply) const {
 QString RelativeContainer::CreateLetterToRelative() const {
     FormLetter::Input input = LetterInput(false);
     input.shownName = NameToRelative();
-    // Under the privacy option the contact field is read-only and shows a disguise.
-    input.contact = App::Options.Privatize ? FieldSearchText(Contact) : Contact->text();
+    input.contact = StoredFieldText(Contact);
     return FormLetter::Build(input);
 }
 

@@ -80,7 +80,7 @@ QStringList RelativeContainer::Field_ConstructContextualMenu(const CustomTextFie
 bool RelativeContainer::Field_ContextualMenuAction(CustomTextField* field, const QString& item) {
     auto is = [&item](const char* name) { return item.compare(name, Qt::CaseInsensitive) == 0; };
     if (is("Search")) {
-        SearchSelection(SearchKey(field), FieldSearchText(field));
+        SearchSelection(SearchKey(field), StoredFieldText(field));
     } else if (is("Copy")) {
         Globals::ToClipboard(field->text());
     } else if (field->isReadOnly()) {
@@ -96,7 +96,7 @@ bool RelativeContainer::Field_ContextualMenuAction(CustomTextField* field, const
     return true;
 }
 
-QString RelativeContainer::FieldSearchText(const CustomTextField* field) const {
+QString RelativeContainer::StoredFieldText(const CustomTextField* field) const {
     if (!App::Options.Privatize || !IsNameField(field) || !RelativeRecord ||
         RelativeRecord->AfterLastRow())
         return field->text();
