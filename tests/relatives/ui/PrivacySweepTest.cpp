@@ -14,10 +14,12 @@
 #include "ancestors/ui/PedigreeContainer.h"
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
+#include "profiles/ui/ProfileContainer.h"
 #include "relatives/RelativeCriteria.h"
 #include "relatives/ui/RelativeListFixture.h"
 #include "reports/ui/ConfirmAncestors.h"
 #include "reports/ui/DocumentAncestor.h"
+#include "segments/ui/MatchGridContainer.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ class PrivacySweepTest : public RelativeListFixture {
             Person(id, 3, "Mariana Brownlee", "Brownlee");
         }
         Add("Triangulations", {{"RelativeId1", ann}, {"RelativeId2", bob}, {"MatchSource", 1},
-                               {"Chr", 3}, {"Start_Point", 12.0}, {"End_Point", 18.0},
+                               {"Chr", 1}, {"Start_Point", 12.0}, {"End_Point", 18.0},
                                {"cMs", 8.0}});
         Ancestor(1, "Patricia Kitowner", {});
         Ancestor(2, "Frederick Kitowner", "Kitowner-Ancestorly");
@@ -109,7 +111,8 @@ class PrivacySweepTest : public RelativeListFixture {
     void Segment(qint64 id, const QString& name) {
         Add("Matches", {{"ProfileId", profile}, {"Profile_Name", "Patricia Kitowner"},
                         {"RelativeId", id}, {"Relative_Name", name}, {"Match_Source", 1},
-                        {"Chr", 3}, {"Start_Point", 10.0}, {"End_Point", 20.0}, {"cMs", 12.0},
+                        {"Side", "M"}, {"Grp", kGroup},
+                        {"Chr", 1}, {"Start_Point", 10.0}, {"End_Point", 20.0}, {"cMs", 12.0},
                         {"SNPs", 700}});
     }
     static void Person(qint64 id, qint64 seq, const QString& name, const QString& surname,
@@ -210,6 +213,35 @@ TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguise
              return seen << Found() << page->Relative_Name->text() << page->RelativeName->text()
                          << page->Contact->text() << page->Links->Email->text()
                          << Cells(page->SourceList);
+         }},
+        {"the relative tree tab and the DNA comparison tab",
+         [&] {
+             page->LoadRelativeRecord(ann, -1);
+             page->AhnentafelPage->LoadListBox();
+             EXPECT_EQ(page->AhnentafelPage->RelativeListBox->RowCount(), 3);
+             return Cells(page->AhnentafelPage->RelativeListBox)
+                    << Cells(page->AssignMRCAs->MatchList);
+         }},
+        {"the relative list page",
+         [&] {
+             ListAll();
+             EXPECT_GE(list->RelativeListBox->RowCount(), 3);
+             return Cells(list->RelativeListBox);
+         }},
+        {"the chromosome browser",
+         [&] {
+             window->MatchPage()->AddMatches();
+             EXPECT_GT(window->MatchPage()->MatchListBox->RowCount(), 0);
+             return Cells(window->MatchPage()->MatchListBox);
+         }},
+        {"the profile page's profiles and keys",
+         [&] {
+             ProfileContainer* profiles = window->ProfilePage();
+             profiles->ProfileId = profile;
+             profiles->LoadProfileList();
+             profiles->LoadProfileKeys();
+             EXPECT_GT(profiles->ProfileKeyList->RowCount(), 0);
+             return Cells(profiles->Profile_Listbox) << Cells(profiles->ProfileKeyList);
          }},
         {"the merge tab's field grid and candidates",
          [&] {
