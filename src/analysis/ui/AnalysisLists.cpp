@@ -5,7 +5,6 @@
 #include "relatives/ui/MergeContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "ui/ContextMenus.h"
-#include "ui/CustomTextField.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/Main.h"

@@ -16,7 +16,6 @@
 #include "relatives/ui/RelativeContainer.h"
 #include "segments/ui/MRCAContainer.h"
 #include "ui/CustomCheckBox.h"
-#include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
 #include "ui/Main.h"
 

@@ -19,7 +19,6 @@
 #include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "ui/CustomPopupMenu.h"
-#include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
 #include "ui/ListBoxExport.h"
 #include "ui/Main.h"
