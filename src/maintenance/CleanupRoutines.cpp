@@ -11,6 +11,7 @@
 #include "common/CascadingDeletes.h"
 #include "common/FalsePositives.h"
 #include "common/GroupNames.h"
+#include "common/ShownNames.h"
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseReport.h"
@@ -35,7 +36,7 @@ const char* const kSegmentRows =
     "CAST(IFNULL(Chr, 0) AS INTEGER) || ': ' || printf('%.1f', IFNULL(Start_Point, 0)) || '-' || "
     "printf('%.1f', IFNULL(End_Point, 0)) || ' ' || printf('%.1f', IFNULL(cMs, 0)) || ' cMs ' || "
     "CAST(IFNULL(SNPs, 0) AS INTEGER) || ' SNPs' AS Segment_Text, Chr, Start_Point, End_Point, "
-    "ProfileId FROM Matches WHERE %1";
+    "ProfileId, IFNULL(Profile_Name, ''), IFNULL(Relative_Name, '') FROM Matches WHERE %1";
 
 // The triangulations inside a listed segment (both ends included) of its
 // relative. CROSS JOIN keeps the listed segments outermost, so that each finds
@@ -53,6 +54,15 @@ bool SameWord(const QString& first, const QString& second) {
 }
 
 qint64 WholeNumber(const QString& text) { return text.trimmed().toLongLong(); }
+
+// A segment text ("P vs R  7: ...") with its two names disguised.
+QString ShownSegmentText(ShownNames& names, const QString& text, const QString& profile,
+                         const QString& relative) {
+    if (!App::Options.Privatize) return {};
+    const QString vs = QStringLiteral(" vs ");
+    return names.Of(profile) + vs + names.Of(relative) +
+           text.mid(profile.size() + vs.size() + relative.size());
+}
 
 // The set statements that apply rows of one type word to the listed Ids; none
 // for a word without an action.
@@ -219,6 +229,14 @@ QVector<QPair<qint64, QString>> StoredGroupNames() {
 
 }  // namespace
 
+QString ShownInReview(ShownNames& names, const QString& stored) {
+    return App::Options.Privatize ? names.Of(stored) : QString();
+}
+
+QString ListedText(const ReviewRow& row) {
+    return App::Options.Privatize && !row.shown.isEmpty() ? row.shown : row.text;
+}
+
 QString SegmentQuery(const QString& condition) { return QString(kSegmentRows).arg(condition); }
 
 double CmsCriterion(const QString& text) {
@@ -237,12 +255,14 @@ std::optional<QVector<ReviewRow>> SelectMatches(const QString& condition,
     const bool falsePositives = IsFalsePositiveType(type);
     bool anyRow = false;
     QVector<ReviewRow> rows;
+    ShownNames names;
     while (query.Step()) {
         anyRow = true;
         if (falsePositives && !Globals::isFalsePositive(query.Integer(2), query.Integer(5),
                                                         query.Double(3), query.Double(4)))
             continue;
-        rows.append({type, query.Text(1), query.Integer(0)});
+        rows.append({type, query.Text(1), query.Integer(0),
+                     ShownSegmentText(names, query.Text(1), query.Text(6), query.Text(7))});
     }
     if (!anyRow) return std::nullopt;
     return SortedByText(rows);

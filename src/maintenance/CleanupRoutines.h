@@ -8,6 +8,8 @@
 
 #include "db/DatabaseError.h"
 
+class ShownNames;
+
 // The segment, triangulation and group-name routines of the database
 // routines page, and the review list's filling and applying. Questions and
 // messages go through Globals::YesNo and Globals::ShowMsg, never while a
@@ -35,8 +37,18 @@ struct ReviewRow {
     QString type;
     QString text;
     qint64 id = -1;
+    // The text as the list shows it under the privacy option, its persons'
+    // names and keys disguised; empty while the option is off.
+    QString shown{};
     bool operator==(const ReviewRow&) const = default;
 };
+
+// A review text that is a person's name or key, as the list shows it:
+// disguised under the privacy option, else empty (the text itself is shown).
+QString ShownInReview(ShownNames& names, const QString& stored);
+// The text the review list shows of the row: its disguise under the privacy
+// option, when it has one.
+QString ListedText(const ReviewRow& row);
 
 // What the page's criteria hold as the user left them.
 struct Criteria {

@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/ShownNames.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -91,8 +92,10 @@ std::optional<QVector<CleanupRoutines::ReviewRow>> RemoveNameFromKeys() {
     QVector<CleanupRoutines::ReviewRow> rows;
     {
         Statement keys(*App::db, "SELECT Id, MatchKey FROM MatchKeys WHERE instr(MatchKey, ' ') > 0");
+        ShownNames names;
         while (keys.Step())
-            rows.append({CleanupRoutines::kRemoveKeys, keys.Text(1), keys.Integer(0)});
+            rows.append({CleanupRoutines::kRemoveKeys, keys.Text(1), keys.Integer(0),
+                         CleanupRoutines::ShownInReview(names, keys.Text(1))});
     }
     if (rows.isEmpty()) {
         Globals::ShowMsg("None found");

@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/CascadingDeletes.h"
+#include "common/ShownNames.h"
 #include "db/DatabaseReport.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -45,8 +46,10 @@ std::optional<Unassociated> UnassociatedRelatives() {
                    "SELECT r.Id, r.Relative_Name FROM Relatives r WHERE NOT EXISTS (SELECT 1 "
                    "FROM RelativeToProfile p WHERE p.RelativeId = r.Id) AND NOT EXISTS (SELECT 1 "
                    "FROM Profiles f WHERE f.RelativeId = r.Id)");
+    ShownNames names;
     while (rows.Step())
-        found.rows.append({CleanupRoutines::kDeleteRelatives, rows.Text(1), rows.Integer(0)});
+        found.rows.append({CleanupRoutines::kDeleteRelatives, rows.Text(1), rows.Integer(0),
+                           CleanupRoutines::ShownInReview(names, rows.Text(1))});
     return found;
 }
 

@@ -29,14 +29,16 @@ struct ProfileLink {
 };
 
 // The first profile stored with each initials, by folded initials.
-QHash<QString, ProfileRow> ProfilesByInitials() {
+QHash<QString, ProfileRow> ProfilesByInitials(bool disguised) {
     QHash<QString, ProfileRow> profiles;
     std::optional<RowSet> rows =
         App::GetData("SELECT Id, Name, Profile_Initials FROM Profiles ORDER BY Id");
     for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
         const QString initials = Globals::CaseFold(rows->Text("Profile_Initials"));
         if (!profiles.contains(initials))
-            profiles.insert(initials, {rows->Integer("Id"), rows->Text("Name")});
+            profiles.insert(initials, {rows->Integer("Id"),
+                                       disguised ? Globals::ToPrivitizedName(rows->Text("Name"))
+                                                 : rows->Text("Name")});
     }
     return profiles;
 }
@@ -112,7 +114,7 @@ struct Collected {
 };
 
 Collected CollectSegments(const FormLetter::Input& input) {
-    const QHash<QString, ProfileRow> profiles = ProfilesByInitials();
+    const QHash<QString, ProfileRow> profiles = ProfilesByInitials(input.disguisesProfiles);
     const QVector<ProfileLink> links = ProfileLinks(input.relativeId);
     std::optional<qint64> combinedSource;
     Collected collected;

@@ -19,6 +19,9 @@ class FormLetter {
         // The relative's name as the page shows it, and the contact field's text.
         QString shownName;
         QString contact;
+        // Profile names pass the privacy rule: the letter is shown or copied,
+        // not sent to the relative.
+        bool disguisesProfiles = false;
         qint64 relativeId = -1;
         // In the order the list shows them.
         QVector<SegmentCells> segments;

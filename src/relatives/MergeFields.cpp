@@ -33,4 +33,10 @@ bool IsMergeField(const QString& fieldName) {
     return false;
 }
 
+bool HoldsNames(const QString& fieldName) {
+    for (const char* field : {"Relative_Name", "Contact_Name", "Contact_Email", "Ancestor_List"})
+        if (fieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 }  // namespace MergeFields

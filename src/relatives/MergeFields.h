@@ -15,4 +15,7 @@ bool IsCombined(const QString& displayName);
 // Whether the name is one of the merge fields: the only texts a grid row's
 // tag may hold as a column name.
 bool IsMergeField(const QString& fieldName);
+// The fields that hold persons' names or addresses, which the grid shows as
+// the privacy option shows names.
+bool HoldsNames(const QString& fieldName);
 }  // namespace MergeFields

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "app/App.h"
-#include "common/Names.h"
+#include "common/ShownNames.h"
 #include "common/SourceLookups.h"
 #include "common/Triangulations.h"
 #include "import/CsvExport.h"
@@ -41,10 +41,18 @@ void AppendText(QString& text, const QString& cell) {
     Globals::AppendCSV(text, Globals::SpreadsheetCell(cell), false);
 }
 
-void AppendLine(QString& text, const Line& line, const QString& shownKey, SourceNames& sources) {
-    AppendText(text, line.profileKey);
+// The texts of one export: source names looked up and persons' names and
+// keys disguised (under the privacy option) once each.
+struct Labels {
+    SourceNames sources;
+    ShownNames names;
+};
+
+void AppendLine(QString& text, const Line& line, const QString& shownKey, Labels& labels) {
+    AppendText(text, labels.names.Of(line.profileKey));
     AppendText(text, shownKey);
-    AppendText(text, Globals::ToPrivitizedName(line.name));
+    AppendText(text, labels.names.Of(line.name));
+    SourceNames& sources = labels.sources;
     AppendText(text, sources.Name(line.source));
     Globals::AppendCSV(text, QString::number(line.chr), false);
     Globals::AppendCSV(text, BasePairs(line.start), false);
@@ -66,11 +74,11 @@ QHash<qint64, QString> FirstKeys(const QString& sql, const QVariantList& values)
 }
 
 // The segment lines; false when the relative has no segment.
-bool SegmentLines(const SegmentExport::Choice& choice, SourceNames& sources, QString& text) {
+bool SegmentLines(const SegmentExport::Choice& choice, Labels& labels, QString& text) {
     const QHash<qint64, QString> profileKeys = FirstKeys(
         "SELECT ProfileId AS Owner, ProfileKey AS Key FROM ProfileKeys "
         "WHERE CaseFold(SourceName) = CaseFold(?) ORDER BY Id",
-        {sources.Name(choice.sourceCode)});
+        {labels.sources.Name(choice.sourceCode)});
     bool hasSegments = false;
     App::EachRow(
         "SELECT ProfileId, Relative_Name, Match_Source, Chr, Start_Point, End_Point, cMs, SNPs "
@@ -82,12 +90,12 @@ bool SegmentLines(const SegmentExport::Choice& choice, SourceNames& sources, QSt
             AppendLine(text,
                        {*key, row.Text(1), row.Integer(2), row.Integer(3), row.Double(4),
                         row.Double(5), row.Double(6), QString::number(row.Integer(7))},
-                       choice.shownKey, sources);
+                       choice.shownKey, labels);
         });
     return hasSegments;
 }
 
-void TriangulationLines(const SegmentExport::Choice& choice, SourceNames& sources, QString& text) {
+void TriangulationLines(const SegmentExport::Choice& choice, Labels& labels, QString& text) {
     std::optional<RowSet> pairs = Globals::ToTriangulation(choice.relativeId);
     if (!pairs) return;
     const QHash<qint64, QString> otherKeys = FirstKeys(
@@ -105,7 +113,7 @@ void TriangulationLines(const SegmentExport::Choice& choice, SourceNames& source
                    {*key, choice.relativeName, pairs->Integer("MatchSource"), pairs->Integer("Chr"),
                     pairs->Double("Start_Point"), pairs->Double("End_Point"), pairs->Double("cMs"),
                     "500"},
-                   choice.shownKey, sources);
+                   choice.shownKey, labels);
     }
 }
 
@@ -116,8 +124,8 @@ const QString SegmentExport::Header =
 
 SegmentExport::Result SegmentExport::Build(const Choice& choice) {
     Result result{Header + '\n', false};
-    SourceNames sources;
-    result.hasSegments = SegmentLines(choice, sources, result.text);
-    if (result.hasSegments) TriangulationLines(choice, sources, result.text);
+    Labels labels;
+    result.hasSegments = SegmentLines(choice, labels, result.text);
+    if (result.hasSegments) TriangulationLines(choice, labels, result.text);
     return result;
 }

@@ -25,6 +25,6 @@ class SegmentExport {
     // The header, one line per segment whose profile has a key at the source,
     // then one per triangulation with cMs whose other relative has one; lines
     // end with a line feed. Text cells are spreadsheet-safe; under the privacy
-    // option names are disguised as the page shows them.
+    // option names and keys are disguised as the page shows them.
     static Result Build(const Choice& choice);
 };

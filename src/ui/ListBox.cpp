@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/App.h"
+#include "common/ShownNames.h"
 
 namespace {
 
@@ -316,7 +317,8 @@ void ListBox::Sort() {
             if (const std::optional<int> order = rowOrder(first, second)) return *order;
         if (CompareRows)
             if (const std::optional<int> order = CompareRows(first, second, column)) return *order;
-        return CompareCells(m_model.Cell(first, column), m_model.Cell(second, column));
+        return CompareCells(m_model.CellSortText(first, column),
+                            m_model.CellSortText(second, column));
     });
 }
 
@@ -374,4 +376,9 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QTableView::mouseReleaseEvent(event);
+}
+
+void ListBox::SetNameCell(int row, int column, const QString& stored, ShownNames& names) {
+    SetCell(row, column, names.Of(stored));
+    if (App::Options.Privatize) SetCellSortText(row, column, stored);
 }

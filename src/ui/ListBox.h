@@ -12,6 +12,7 @@
 #include "ui/ListBoxModel.h"
 
 class QLineEdit;
+class ShownNames;
 
 // The multi-column list of every page: rows with a tag per row and per cell,
 // columns that can be hidden, edited in place and sorted by a click on their
@@ -99,6 +100,14 @@ public:
     void SetCellEditText(int row, int column, const QString& text) {
         m_model.SetCellEditText(row, column, text);
     }
+    // What a cell sorts by: its stored text where it shows a disguise.
+    QString CellSortText(int row, int column) const { return m_model.CellSortText(row, column); }
+    void SetCellSortText(int row, int column, const QString& text) {
+        m_model.SetCellSortText(row, column, text);
+    }
+    // Shows a stored person's name or key as the names of this fill show it;
+    // the cell sorts by the stored text.
+    void SetNameCell(int row, int column, const QString& stored, ShownNames& names);
     bool CellCheck(int row, int column) const { return m_model.CellCheck(row, column); }
     void SetCellCheck(int row, int column, bool ticked) {
         m_model.SetCellCheck(row, column, ticked);

@@ -214,6 +214,17 @@ QString ListBoxModel::CellEditText(int row, int column) const {
     return m_rows.at(row).editTexts.value(column, Cell(row, column));
 }
 
+void ListBoxModel::SetCellSortText(int row, int column, const QString& text) {
+    if (IsCell(row, column)) m_rows[row].sortTexts.insert(column, text);
+}
+
+QString ListBoxModel::CellSortText(int row, int column) const {
+    if (!IsCell(row, column)) return {};
+    const QHash<int, QString>& sortTexts = m_rows.at(row).sortTexts;
+    const auto found = sortTexts.constFind(column);
+    return found != sortTexts.constEnd() ? *found : Cell(row, column);
+}
+
 bool ListBoxModel::CellCheck(int row, int column) const {
     return IsCell(row, column) && m_rows.at(row).tickedColumns.contains(column);
 }
@@ -257,6 +268,9 @@ void ListBoxModel::Sort(int column, Qt::SortOrder order, const CellComparer& com
     if (column < 0 || column >= m_columnCount) return;
     const QString empty;
     auto cell = [&](int row) -> const QString& {
+        const QHash<int, QString>& sortTexts = m_rows.at(row).sortTexts;
+        if (const auto found = sortTexts.constFind(column); found != sortTexts.constEnd())
+            return *found;
         const QVector<QString>& cells = Cells(row);
         return column < cells.size() ? cells.at(column) : empty;
     };

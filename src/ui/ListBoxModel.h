@@ -73,6 +73,10 @@ public:
     // the cell's shown text; an edit stores its result as the shown text.
     void SetCellEditText(int row, int column, const QString& text);
     QString CellEditText(int row, int column) const;
+    // The text a cell sorts by, when it differs from the shown text (a stored
+    // name behind its privacy form); the shown text otherwise.
+    void SetCellSortText(int row, int column, const QString& text);
+    QString CellSortText(int row, int column) const;
     bool CellCheck(int row, int column) const;
     // Ticks or clears a cell's check box; only the user's ticks are reported as edits.
     void SetCellCheck(int row, int column, bool ticked);
@@ -103,6 +107,7 @@ private:
         QVariant tag;
         QHash<int, QVariant> cellTags;
         QHash<int, QString> editTexts;
+        QHash<int, QString> sortTexts;
         QSet<int> tickedColumns;
         QHash<int, QString> toolTips;
         QSet<int> boldColumns;

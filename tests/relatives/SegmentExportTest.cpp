@@ -68,11 +68,14 @@ TEST_F(SegmentExportTest, WithoutSegmentsOnlyTheHeaderIsWritten) {
     EXPECT_EQ(result.text, SegmentExport::Header + "\n");
 }
 
-TEST_F(SegmentExportTest, UnderPrivacyNoRealNameLeaves) {
+// The profile's key and the other relative's key of a triangulation are
+// disguised as the relative's own shown key is.
+TEST_F(SegmentExportTest, UnderPrivacyNoRealNameOrKeyLeaves) {
     App::Options.Privatize = true;
     const QString text = SegmentExport::Build(choice).text;
-    EXPECT_FALSE(text.contains("Fictus")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\"KP1\",\"KR9\","));
+    for (const char* stored : {"Fictus", "\"KP1\"", "\"KR2\""})
+        EXPECT_FALSE(text.contains(stored)) << stored << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(",\"KR9\","), 5) << text.toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/App.h"
+#include "common/ShownNames.h"
 #include "ui/ListBox.h"
 
 namespace {
@@ -114,6 +115,37 @@ TEST(ListBoxTest, ASortsOwnOrderComesFirstThenCompareRowsThenTheCells) {
     for (int row = 0; row < list.RowCount(); ++row) texts.append(list.Cell(row, 0));
     EXPECT_EQ(texts, QStringList({"c", "a", "b", "e", "g", "d", "f"}));
     EXPECT_EQ(made, 1) << "made once per sort";
+}
+
+// Name cells under the privacy option (initials, so that the disguise is
+// known) show one disguise per stored name and sort by the stored names, by
+// the cells alone and with a comparer of whole rows.
+TEST(ListBoxTest, NameCellsShowTheDisguiseAndSortByTheStoredName) {
+    App::Options.Privatize = true;
+    App::UseInitialsLastName = true;
+    ListBox list;
+    list.SetColumnCount(2);
+    ShownNames names;
+    for (const char* stored : {"Anna Bee", "Ann Zed", "Carl Abel"}) {
+        const int row = list.AddRow({{}, "x"});
+        list.SetNameCell(row, 0, stored, names);
+    }
+    list.SetSortedColumn(0);
+    for (const bool byRows : {false, true}) {
+        SCOPED_TRACE(byRows);
+        if (byRows) list.CompareRows = [](int, int, int) { return std::optional<int>(); };
+        list.Sort();
+        QStringList shown;
+        for (int row = 0; row < list.RowCount(); ++row) shown.append(list.Cell(row, 0));
+        EXPECT_EQ(shown, QStringList({"A Zed", "A Bee", "C Abel"}));
+        EXPECT_EQ(list.CellSortText(0, 0), "Ann Zed");
+        EXPECT_EQ(list.CellSortText(0, 1), "x") << "a cell without a stored text sorts as shown";
+    }
+    App::Options.Privatize = false;
+    App::UseInitialsLastName = false;
+    const int plain = list.AddRow({});
+    list.SetNameCell(plain, 0, "Dee Fox", names);
+    EXPECT_EQ(list.Cell(plain, 0), "Dee Fox") << "without the option the stored name shows";
 }
 
 TEST(ListBoxTest, RowsArePaintedThroughTheRowPainterInAlternatingColours) {

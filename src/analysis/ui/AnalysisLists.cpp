@@ -5,7 +5,6 @@
 #include "relatives/ui/MergeContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "ui/ContextMenus.h"
-#include "ui/CustomTextField.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/Main.h"
@@ -49,14 +48,14 @@ int FirstSelectedRow(const ListBox& list) {
     return row >= 0 && row < list.RowCount() ? row : -1;
 }
 
-void OpenRelative(const ListBox& list, int nameColumn, const QString& criterion) {
+void OpenRelative(const ListBox& list, const QString& criterion) {
     const int row = FirstSelectedRow(list);
     if (row < 0) return;
     const qint64 relativeId = list.RowTag(row).toLongLong();
     Main& main = Main::Instance();
     RelativeContainer* page = main.RelativePage();
     page->LoadRelativeRecord(relativeId, -1);
-    page->Search->setText(list.Cell(row, nameColumn));
+    page->ShowSearchName(relativeId);
     page->RelativeList->DeleteAllRows();
     page->MergeRelatives->LoadToRelative(relativeId, criterion, -1);
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);

@@ -24,9 +24,9 @@ QVector<qint64> SelectedTags(const ListBox& list);
 // The first selected row; -1 when none.
 int FirstSelectedRow(const ListBox& list);
 // Opens the relative of the first selected row on the relative page as the
-// Merge tab's target, the row's name in the page's search field; nothing
+// Merge tab's target, its stored name behind the page's search field; nothing
 // without a selected row.
-void OpenRelative(const ListBox& list, int nameColumn, const QString& criterion);
+void OpenRelative(const ListBox& list, const QString& criterion);
 // Runs the chosen entry of the list's context menu through the action.
 void ConnectMenu(ListBox* list, const std::function<QStringList(const QPoint&)>& entries,
                  const std::function<void(const QString&)>& action);

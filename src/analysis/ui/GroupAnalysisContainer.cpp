@@ -9,10 +9,10 @@
 #include "app/Dialogs.h"
 #include "common/Files.h"
 #include "common/GroupNames.h"
-#include "common/Names.h"
 #include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
 #include "common/RelativeStatus.h"
+#include "common/ShownNames.h"
 #include "import/CsvExport.h"
 #include "relatives/ui/MergeContainer.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -130,19 +130,22 @@ void GroupAnalysisContainer::GetGrpRelatives(const QString& groupName) {
     for (const GroupAnalysis::Entry& entry : entries) ids.append(entry.relativeId);
     const QHash<qint64, AnalysisRelatives::Relative> relatives =
         AnalysisRelatives::Read(ids, Globals::CurrentProfileId());
+    ShownNames names;
     for (const GroupAnalysis::Entry& entry : entries) {
         const auto relative = relatives.constFind(entry.relativeId);
         if (relative == relatives.constEnd()) continue;
         const int row = RelativeListBox->AddRow(
-            {Globals::ToPrivitizedName(relative->name), entry.husband, entry.wife,
-             QString::number(entry.generation), Globals::ToStatusName(relative->status),
+            {{}, {}, {}, QString::number(entry.generation), Globals::ToStatusName(relative->status),
              relative->note, QString::number(relative->dataSource)});
+        RelativeListBox->SetNameCell(row, kRelative, relative->name, names);
+        RelativeListBox->SetNameCell(row, kPaternal, entry.husband, names);
+        RelativeListBox->SetNameCell(row, kMaternal, entry.wife, names);
         RelativeListBox->SetRowTag(row, entry.relativeId);
     }
 }
 
 void GroupAnalysisContainer::ShowRelativeRecord(const QString& criterion) {
-    AnalysisLists::OpenRelative(*RelativeListBox, kRelative, criterion);
+    AnalysisLists::OpenRelative(*RelativeListBox, criterion);
 }
 
 // Handlers

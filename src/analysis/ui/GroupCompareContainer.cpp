@@ -207,16 +207,18 @@ void GroupCompareContainer::ShowRelativeRecord(qint64 relativeId) {
 void GroupCompareContainer::AddLine(const GroupComparison::Ancestor& ancestor) {
     const int row = AddRelativeRow(
         DescendantList, ancestor.relativeId,
-        {m_shownNames.value(ancestor.relativeId), QString::number(ancestor.sequence),
-         ancestor.name, ancestor.spouse, FamilyComparison::YearCell(ancestor.born),
-         ancestor.birthPlace, FamilyComparison::YearCell(ancestor.died), ancestor.deathPlace, {},
-         {}, {}});
+        {m_shownNames.value(ancestor.relativeId), QString::number(ancestor.sequence), {}, {},
+         FamilyComparison::YearCell(ancestor.born), ancestor.birthPlace,
+         FamilyComparison::YearCell(ancestor.died), ancestor.deathPlace, {}, {}, {}});
+    DescendantList->SetNameCell(row, kAncestor, ancestor.name, m_shownAncestors);
+    DescendantList->SetNameCell(row, kSpouse, ancestor.spouse, m_shownAncestors);
     DescendantList->SetRowTag(row, ancestor.rowId);
 }
 
 int GroupCompareContainer::AddRelativeRow(ListBox* list, qint64 relativeId, QStringList cells) {
     const int row = list->AddRow(cells);
     list->SetCellTag(row, 0, relativeId);
+    if (App::Options.Privatize) list->SetCellSortText(row, 0, m_relatives.value(relativeId).name);
     return row;
 }
 
@@ -286,6 +288,7 @@ void GroupCompareContainer::btnClose_MouseUp(int, int) {
     DescendantList->DeleteAllRows();
     m_relatives.clear();
     m_shownNames.clear();
+    m_shownAncestors = ShownNames();
     RelativeListContainer* list = Main::Instance().DetailedList();
     list->rlistPanel->setCurrentIndex(int(list->LastListPage));
 }
@@ -315,7 +318,8 @@ std::optional<int> GroupCompareContainer::DescendantList_CompareRows(int row1, i
                                                                      int column) const {
     if (!InList(*DescendantList, row1, row2)) return std::nullopt;
     const auto compare = [&](int on) {
-        return Globals::ListboxSort(DescendantList->Cell(row1, on), DescendantList->Cell(row2, on));
+        return Globals::ListboxSort(DescendantList->CellSortText(row1, on),
+                                    DescendantList->CellSortText(row2, on));
     };
     if (column == kSeq) return compare(kSeq);
     if (column != kLineRelative) return std::nullopt;

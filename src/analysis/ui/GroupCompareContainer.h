@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisRelatives.h"
 #include "analysis/GroupComparison.h"
+#include "common/ShownNames.h"
 #include "ui/ProportionalResizer.h"
 
 class CustomButton;
@@ -82,6 +83,8 @@ class GroupCompareContainer : public QWidget {
     // each shows under the privacy option, made once per relative.
     QHash<qint64, AnalysisRelatives::Relative> m_relatives;
     QHash<qint64, QString> m_shownNames;
+    // The ancestors' and spouses' names as the lines of descent show them.
+    ShownNames m_shownAncestors;
     // The band of each row of DescendantList; worked out again when its rows change.
     QVector<bool> m_bands;
     bool m_bandsStale = true;

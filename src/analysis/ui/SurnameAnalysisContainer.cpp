@@ -11,8 +11,8 @@
 #include "app/Dialogs.h"
 #include "common/Files.h"
 #include "common/GroupNames.h"
-#include "common/Names.h"
 #include "common/RecordAccess.h"
+#include "common/ShownNames.h"
 #include "import/CsvExport.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "ui/CustomButton.h"
@@ -159,19 +159,16 @@ void SurnameAnalysisContainer::GetSurnameRelatives(const QString& surname) {
     for (const SurnameAnalysis::Ancestor& ancestor : *ancestors) ids.append(ancestor.relativeId);
     const QHash<qint64, AnalysisRelatives::Relative> relatives =
         AnalysisRelatives::Read(ids, Globals::CurrentProfileId());
-    // One shown name per relative, so that its rows sort together under the privacy option.
-    QHash<qint64, QString> shownNames;
+    ShownNames names;
     for (const SurnameAnalysis::Ancestor& ancestor : *ancestors) {
         const auto relative = relatives.constFind(ancestor.relativeId);
         if (relative == relatives.constEnd()) continue;
-        auto shown = shownNames.find(ancestor.relativeId);
-        if (shown == shownNames.end())
-            shown =
-                shownNames.insert(ancestor.relativeId, Globals::ToPrivitizedName(relative->name));
         const int row = RelativeListBox->AddRow(
-            {*shown, ancestor.name, YearText(ancestor.birthYear), ancestor.birthPlace,
+            {{}, {}, YearText(ancestor.birthYear), ancestor.birthPlace,
              YearText(ancestor.deathYear), ancestor.deathPlace, ancestor.group, relative->note,
              QString::number(relative->dataSource), relative->familyGroup});
+        RelativeListBox->SetNameCell(row, kRelative, relative->name, names);
+        RelativeListBox->SetNameCell(row, kAncestor, ancestor.name, names);
         RelativeListBox->SetRowTag(row, ancestor.relativeId);
     }
     RelativeListBox->SetSortedColumn(kRelative);
@@ -179,7 +176,7 @@ void SurnameAnalysisContainer::GetSurnameRelatives(const QString& surname) {
 }
 
 void SurnameAnalysisContainer::ShowRelativeRecord(const QString& criterion) {
-    AnalysisLists::OpenRelative(*RelativeListBox, kRelative, criterion);
+    AnalysisLists::OpenRelative(*RelativeListBox, criterion);
 }
 
 // Handlers
@@ -224,8 +221,8 @@ std::optional<int> SurnameAnalysisContainer::RelativeListBox_CompareRows(int row
     if (row1 < 0 || row2 < 0 || row1 >= rows || row2 >= rows) return std::nullopt;
     if (column != kRelative && column != kAncestor) return std::nullopt;
     const auto compare = [&](int on) {
-        return Globals::ListboxSort(RelativeListBox->Cell(row1, on),
-                                    RelativeListBox->Cell(row2, on));
+        return Globals::ListboxSort(RelativeListBox->CellSortText(row1, on),
+                                    RelativeListBox->CellSortText(row2, on));
     };
     const int order = compare(column);
     return order != 0 ? order : compare(column + 1);

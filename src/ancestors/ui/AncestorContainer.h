@@ -165,7 +165,7 @@ class AncestorContainer : public PageContainer {
     // The confirmation report of the parents of person seq; an open report is
     // asked about first, and stays when the user keeps it.
     virtual void OpenParentalConfirmation(qint64 seq);
-    // The working document of the selected row's ancestor, number seq.
+    // The working document of the selected row's ancestor, number seq, by its stored name.
     virtual void OpenWorkingDocument(qint64 seq, const QString& ancestorName);
 
   private:

@@ -104,5 +104,8 @@ void AncestorContainer::ShowDirectLine() {
 void AncestorContainer::AncestorList_DoubleClick() {
     const int selected = AncestorList->ListIndex();
     if (!IsRow(*AncestorList, selected)) return;
-    OpenWorkingDocument(SeqOf(selected), Globals::ReformatName(AncestorList->Cell(selected, Name)));
+    // The document is titled and stored with the stored name, never its disguise.
+    const ProfileTreeRow* const stored = StoredRow(selected);
+    if (!stored) return;
+    OpenWorkingDocument(SeqOf(selected), Globals::ReformatName(stored->Name));
 }

@@ -16,7 +16,7 @@ void AncestorContainer::OpenWorkingDocument(qint64 seq, const QString& ancestorN
     window.AncestorPage = this;
     window.Seq = seq;
     window.AncestorId = IdOf(AncestorList->ListIndex());
-    window.AncestorName->setText(ancestorName);
+    window.SetAncestorName(ancestorName);
     window.LoadNarrative();
     Globals::ShowWindow(&window);
     App::DocumentAncestorWindow = nullptr;

@@ -24,6 +24,7 @@ void Pedigree::BoxClicked(PedigreeContainer* box) {
     if (box->isRelative) {
         BoxTitle->setText("Update Ancestor Details");
         SetPanelEditable(true);
+        for (CustomTextField* field : {Name, Surname}) field->setReadOnly(App::Options.Privatize);
         btnSave->show();
         Instruction->setText("Click on Ancestor to update details");
     } else {
@@ -57,9 +58,12 @@ void Pedigree::FillPanel(const PedigreeContainer& box, const Person* stored) {
         return;
     }
     if (box.isRelative) {
-        // The editor works on the stored name, never on its privacy form.
-        Name->setText(PedigreeNames::GivenName(stored->Name, stored->Surname));
-        Surname->setText(stored->Surname);
+        // The editor works on the stored name, never on its privacy form; under
+        // the privacy option it shows no name, and Save keeps the stored one.
+        const bool namesShown = !App::Options.Privatize;
+        Name->setText(namesShown ? PedigreeNames::GivenName(stored->Name, stored->Surname)
+                                 : QString());
+        Surname->setText(namesShown ? stored->Surname : QString());
     } else {
         const PedigreeNames::ProfileName name =
             PedigreeNames::SplitProfileName(Globals::ToPrivitizedName(stored->Name));
@@ -109,7 +113,7 @@ void Pedigree::btnSave_MouseUp() {
 }
 
 bool Pedigree::SaveDetails() {
-    const PedigreePersons::Details details = TypedDetails();
+    PedigreePersons::Details details = TypedDetails();
     const QString context = "Pedigree.btnSave_MouseUp";
     std::optional<Person> stored;
     try {
@@ -127,6 +131,8 @@ bool Pedigree::SaveDetails() {
         return false;
     const bool nameEdited =
         details.GivenName != m_choice->givenName || details.Surname != m_choice->surname;
+    // Names left as shown (none at all under the privacy option) stay as stored.
+    if (stored && !nameEdited) details.Surname = stored->Surname;
     try {
         if (stored)
             PedigreePersons::Update(

@@ -438,8 +438,9 @@ void DatabaseCleanup::RunUnassociatedReview() {
 void DatabaseCleanup::FillReview(const QVector<CleanupRoutines::ReviewRow>& rows) {
     ChangeList->DeleteAllRows();
     for (const CleanupRoutines::ReviewRow& row : rows) {
-        const int added = ChangeList->AddRow({row.type, row.text});
+        const int added = ChangeList->AddRow({row.type, CleanupRoutines::ListedText(row)});
         ChangeList->SetRowTag(added, row.id);
+        if (App::Options.Privatize) ChangeList->SetCellSortText(added, 1, row.text);
     }
 }
 
@@ -453,8 +454,9 @@ QVector<CleanupRoutines::ReviewRow> DatabaseCleanup::ListedRows() const {
     QVector<CleanupRoutines::ReviewRow> rows;
     rows.reserve(ChangeList->RowCount());
     for (int row = 0; row < ChangeList->RowCount(); ++row)
-        rows.append({ChangeList->Cell(row, 0), ChangeList->Cell(row, 1),
-                     ChangeList->RowTag(row).toLongLong()});
+        rows.append({ChangeList->Cell(row, 0), ChangeList->CellSortText(row, 1),
+                     ChangeList->RowTag(row).toLongLong(),
+                     App::Options.Privatize ? ChangeList->Cell(row, 1) : QString()});
     return rows;
 }
 
@@ -502,8 +504,9 @@ void DatabaseCleanup::ChangeList_DoubleClick() {
                                                     Qt::CaseInsensitive) != 0)
         return;
     Main& main = Main::Instance();
-    main.RelativePage()->LoadRelativeRecord(ChangeList->RowTag(row).toLongLong(), -1);
-    main.RelativePage()->Search->setText(ChangeList->Cell(row, 1));
+    const qint64 relativeId = ChangeList->RowTag(row).toLongLong();
+    main.RelativePage()->LoadRelativeRecord(relativeId, -1);
+    main.RelativePage()->ShowSearchName(relativeId);
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
 }
 

@@ -240,12 +240,14 @@ QString LinkControl::Addresses() const {
 
 void LinkControl::btnEmail_MouseUp() {
     RelativeContainer& page = Page();
-    const QString letter = page.CreateFormLetter(false);
+    // The letter goes to the relative: it names the relative as stored, and
+    // nothing of it is shown.
+    const QString letter = page.CreateLetterToRelative();
     Globals::ToClipboard(WithLineEnds(letter));
     LinkAddresses::MailMessage mail;
     if (!Email->text().isEmpty()) {
-        mail = LinkAddresses::MailtoAddress(Addresses(),
-                                            "DNA Match with " + page.RelativeName->text(), letter);
+        mail = LinkAddresses::MailtoAddress(Addresses(), "DNA Match with " + page.NameToRelative(),
+                                            letter);
         if (!mail.address.isEmpty()) Platform::Current().OpenUrl(mail.address);
     }
     page.btnStatusSelect->setCurrentIndex(kEmailedStatus);

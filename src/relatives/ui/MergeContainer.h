@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "common/ShownNames.h"
 #include "db/RowSet.h"
 #include "records/FieldData.h"
 #include "ui/ProportionalResizer.h"
@@ -122,6 +123,8 @@ class MergeContainer : public QWidget {
 
     // The To cell shows the value, bold when a tick changed it.
     void ShowToValue(int row, const QString& value, bool changed);
+    // A value as the grid row shows it: names and addresses under the privacy rule.
+    QString ShownValue(int row, const QString& value);
     void AddSearchResults();
 
     // Merging
@@ -133,5 +136,11 @@ class MergeContainer : public QWidget {
     QButtonGroup* const m_modes;
     // The To relative's values of the fields as loaded, row by row.
     QStringList m_storedValues;
+    // What the To and From columns stand for, row by row: stored values, never
+    // the disguise that the cells may show.
+    QStringList m_toValues;
+    QStringList m_fromValues;
+    // The names the page shows while its To relative stays.
+    ShownNames m_shownNames;
     ProportionalResizer ResizeMyControls1;
 };

@@ -3,7 +3,7 @@
 
 #include <QPlainTextEdit>
 
-#include "common/Names.h"
+#include "app/App.h"
 #include "common/RecordLookups.h"
 #include "relatives/MergeCandidates.h"
 #include "relatives/ui/MergeContainer.h"
@@ -39,14 +39,16 @@ void MergeContainer::AddSearchResults() {
         const int added = MergeFromList->AddRow(
             {m_relativePageList->Cell(row, 0), m_relativePageList->Cell(row, 1)});
         MergeFromList->SetRowTag(added, tag);
+        if (App::Options.Privatize)
+            MergeFromList->SetCellSortText(added, 0, m_relativePageList->CellSortText(row, 0));
     }
 }
 
 void MergeContainer::AddMergeListRow(qint64 candidateId, const QString& name, qint64 dataSource,
                                      qint64 targetId) {
     if (candidateId == targetId) return;
-    const int row =
-        MergeFromList->AddRow({Globals::ToPrivitizedName(name), QString::number(dataSource)});
+    const int row = MergeFromList->AddRow({QString(), QString::number(dataSource)});
+    MergeFromList->SetNameCell(row, 0, name, m_shownNames);
     MergeFromList->SetRowTag(row, candidateId);
 }
 
@@ -60,6 +62,7 @@ void MergeContainer::MergeFromList_Change() {
         // A candidate deleted meanwhile: nothing of another relative stays shown as its.
         MergeFrom = -1;
         FromRelative.reset();
+        m_fromValues.clear();
         for (int each = 0; each < FieldListBox->RowCount(); ++each)
             FieldListBox->SetCell(each, kFromColumn, {});
         r1Matches->clear();

@@ -22,16 +22,23 @@ void MergeContainer::FieldListBox_CellAction(int row, int column) {
         ShowToValue(row, MergeFieldValues::GetRelativeValue(MergeTo, field), false);
         return;
     }
-    const QString from = FieldListBox->Cell(row, kFromColumn);
+    const QString from = m_fromValues.value(row);
     if (MergeFields::IsCombined(FieldListBox->Cell(row, kItemColumn)))
-        ShowToValue(row, from + ";" + FieldListBox->Cell(row, kToColumn), true);
+        ShowToValue(row, from + ";" + m_toValues.value(row), true);
     else
         ShowToValue(row, from, true);
 }
 
 void MergeContainer::ShowToValue(int row, const QString& value, bool changed) {
-    FieldListBox->SetCell(row, kToColumn, value);
+    if (row >= m_toValues.size()) return;
+    m_toValues[row] = value;
+    FieldListBox->SetCell(row, kToColumn, ShownValue(row, value));
     FieldListBox->SetCellBold(row, kToColumn, changed);
+}
+
+QString MergeContainer::ShownValue(int row, const QString& value) {
+    if (!MergeFields::HoldsNames(FieldListBox->RowTag(row).toString())) return value;
+    return m_shownNames.Of(value);
 }
 
 void MergeContainer::btnOther_Action() {

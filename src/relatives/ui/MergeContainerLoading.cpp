@@ -22,10 +22,11 @@ void MergeContainer::LoadToRelative(qint64 relativeId, const QString& criterion,
     ToRelative.emplace(std::move(*relative));
     MergeTo = relativeId;
     m_storedValues = MergeFieldValues::ValuesOf(*ToRelative);
+    m_toValues = m_storedValues;
     for (qsizetype at = 0; at < Fields.size(); ++at) {
-        const int row = FieldListBox->AddRow(
-            {Fields.at(at).DisplayName, QString(), QString(), m_storedValues.at(at)});
+        const int row = FieldListBox->AddRow({Fields.at(at).DisplayName, QString(), QString()});
         FieldListBox->SetRowTag(row, Fields.at(at).FieldName);
+        FieldListBox->SetCell(row, kToColumn, ShownValue(row, m_storedValues.at(at)));
     }
     ChooseMode(criterion, selected);
     r2Matches->setPlainText(SegmentSummary::FormatMatchString(MergeTo));
@@ -59,17 +60,17 @@ void MergeContainer::LoadFromRow(const RowSet& relative) {
     FromRelative.emplace(relative);
     MergeFrom = relative.Integer("Id");
     if (FieldListBox->RowCount() == 0) return;
-    const QStringList values = MergeFieldValues::ValuesOf(relative);
+    m_fromValues = MergeFieldValues::ValuesOf(relative);
     for (int row = 0; row < FieldListBox->RowCount(); ++row) {
-        FieldListBox->SetCell(row, kFromColumn, values.at(row));
+        FieldListBox->SetCell(row, kFromColumn, ShownValue(row, m_fromValues.value(row)));
         if (AutoCheck->isChecked()) AutoTick(row);
     }
     r1Matches->setPlainText(SegmentSummary::FormatMatchString(MergeFrom));
 }
 
 void MergeContainer::AutoTick(int row) {
-    const QString from = FieldListBox->Cell(row, kFromColumn);
-    const QString to = FieldListBox->Cell(row, kToColumn);
+    const QString from = m_fromValues.value(row);
+    const QString to = m_toValues.value(row);
     if (from.isEmpty()) return;
     // Rule A: a value wherever the To relative has none.
     if (to.isEmpty()) {
@@ -94,6 +95,9 @@ void MergeContainer::ResetMergeForm() {
     FromRelative.reset();
     ToRelative.reset();
     m_storedValues.clear();
+    m_toValues.clear();
+    m_fromValues.clear();
+    m_shownNames = ShownNames();
     r1Matches->clear();
     r2Matches->clear();
 }

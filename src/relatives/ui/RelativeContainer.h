@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "db/RowSet.h"
+#include "relatives/FormLetter.h"
 #include "ui/PageContainer.h"
 
 class AhnentafelContainer;
@@ -108,6 +109,10 @@ class RelativeContainer : public PageContainer {
     void SearchSelection(const QString& fieldKey, const QString& text);
 
     // The search bar
+    // Puts the relative's stored name into the search field as the privacy
+    // option shows it; a search of the field as it was put looks for the
+    // stored name.
+    void ShowSearchName(qint64 relativeId);
     void btnSearchSelection_Open();
     void btnSearchSelection_Change();
     void btnSearch_Action();
@@ -145,6 +150,11 @@ class RelativeContainer : public PageContainer {
     // The e-mail letter from the form template, or the reply template when
     // reply is true; "~" marks its line ends.
     QString CreateFormLetter(bool reply) const;
+    // The form letter as it goes to the relative: greeted by the stored name
+    // and with the stored profile names, also under the privacy option.
+    QString CreateLetterToRelative() const;
+    // The relative's name as stored, or as the page shows it while names are not disguised.
+    QString NameToRelative() const;
 
     // Source keys
     QStringList SourceList_ConstructContextualMenu(const QPoint& at) const;
@@ -290,6 +300,11 @@ class RelativeContainer : public PageContainer {
     void ShowStatus();
     // Fields that show a disguised form under the privacy option cannot be edited then.
     void LockPrivatisedFields();
+    // The stored value behind a name field that shows a disguise, else the
+    // field's text: what its "Search" looks for and a letter names.
+    QString StoredFieldText(const CustomTextField* field) const;
+    // The letter's template and what the page lists, without the names.
+    FormLetter::Input LetterInput(bool reply) const;
 
     // What the form shows, by the column that stores it, as the controls hold it.
     QHash<QString, QVariant> ShownValues() const;
@@ -333,6 +348,9 @@ class RelativeContainer : public PageContainer {
 
     // The text the running search looks for.
     QString m_searchText;
+    // The stored name behind the search field's disguise, and that disguise.
+    QString m_searchStoredName;
+    QString m_searchShownName;
     // True while the list is filled: a fill started meanwhile does nothing.
     bool m_isListing = false;
 

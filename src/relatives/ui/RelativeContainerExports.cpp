@@ -21,15 +21,34 @@ enum KeyColumn { kCodeColumn = 1, kKeyColumn = 2 };
 }  // namespace
 
 QString RelativeContainer::CreateFormLetter(bool reply) const {
-    FormLetter::Input input;
-    input.letterTemplate = reply ? App::Options.ReplyLetter : App::Options.FormLetter;
+    FormLetter::Input input = LetterInput(reply);
     input.shownName = RelativeName->text();
     input.contact = Contact->text();
+    input.disguisesProfiles = App::Options.Privatize;
+    return FormLetter::Build(input);
+}
+
+QString RelativeContainer::CreateLetterToRelative() const {
+    FormLetter::Input input = LetterInput(false);
+    input.shownName = NameToRelative();
+    input.contact = StoredFieldText(Contact);
+    return FormLetter::Build(input);
+}
+
+QString RelativeContainer::NameToRelative() const {
+    if (!App::Options.Privatize || !RelativeRecord || RelativeRecord->AfterLastRow())
+        return RelativeName->text();
+    return RelativeRecord->Text("Relative_Name");
+}
+
+FormLetter::Input RelativeContainer::LetterInput(bool reply) const {
+    FormLetter::Input input;
+    input.letterTemplate = reply ? App::Options.ReplyLetter : App::Options.FormLetter;
     input.relativeId = RelativeId;
     input.segments = AssignMRCAs->ShownSegmentCells();
     for (int row = 0; row < CommonSurnameList->RowCount(); ++row)
         input.commonSurnames.append(CommonSurnameList->Cell(row, 0));
-    return FormLetter::Build(input);
+    return input;
 }
 
 void RelativeContainer::ExportSegments(qint64 row) {

@@ -80,7 +80,7 @@ QStringList RelativeContainer::Field_ConstructContextualMenu(const CustomTextFie
 bool RelativeContainer::Field_ContextualMenuAction(CustomTextField* field, const QString& item) {
     auto is = [&item](const char* name) { return item.compare(name, Qt::CaseInsensitive) == 0; };
     if (is("Search")) {
-        SearchSelection(SearchKey(field), field->text());
+        SearchSelection(SearchKey(field), StoredFieldText(field));
     } else if (is("Copy")) {
         Globals::ToClipboard(field->text());
     } else if (field->isReadOnly()) {
@@ -94,6 +94,16 @@ bool RelativeContainer::Field_ContextualMenuAction(CustomTextField* field, const
         field->setText(Globals::TitleCase(field->text()));
     }
     return true;
+}
+
+QString RelativeContainer::StoredFieldText(const CustomTextField* field) const {
+    if (!App::Options.Privatize || !IsNameField(field) || !RelativeRecord ||
+        RelativeRecord->AfterLastRow())
+        return field->text();
+    if (field == Relative_Name) return RelativeRecord->Text("Relative_Name");
+    // The contact field shows the administrator of a kit without a contact.
+    const QString contact = RelativeRecord->Text("Contact_Name");
+    return contact.isEmpty() ? RelativeRecord->Text("Ancestry_Admin") : contact;
 }
 
 void RelativeContainer::ConnectQuoteRemoval() {

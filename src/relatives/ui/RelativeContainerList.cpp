@@ -13,7 +13,6 @@
 #include "app/ListBackground.h"
 #include "app/MainLink.h"
 #include "common/Dates.h"
-#include "common/FieldAccess.h"
 #include "common/GroupNames.h"
 #include "common/Names.h"
 #include "common/RelativeKeys.h"
@@ -41,10 +40,6 @@ using namespace RelativeCriteria;
 namespace {
 
 constexpr qint64 kStatusCount = 16;
-// Under the privacy option column 0's cell tag holds the stored text that
-// the column shows disguised.
-constexpr int kStoredTextTag = 0;
-
 const QString kRemoveSelected = QStringLiteral("Remove Selected from List");
 const QString kSearchName = QStringLiteral("Search for Relative Name");
 const QString kCopyNames = QStringLiteral("Copy Relative Names to Clipboard");
@@ -266,8 +261,7 @@ void RelativeContainer::ListOnListPage(const QVector<qint64>& relativeIds) {
 }
 
 QString RelativeContainer::StoredText(int row) const {
-    return App::Options.Privatize ? RelativeList->CellTag(row, kStoredTextTag).toString()
-                                  : RelativeList->Cell(row, 0);
+    return RelativeList->CellSortText(row, 0);
 }
 
 void RelativeContainer::ScrollRelatives() {
@@ -309,7 +303,7 @@ void RelativeContainer::AddListRow(const ListedRelative& relative,
     const int row = RelativeList->AddRow(
         {Globals::ToPrivitizedName(stored), QString::number(relative.dataSource)});
     RelativeList->SetRowTag(row, relative.id);
-    if (App::Options.Privatize) RelativeList->SetCellTag(row, kStoredTextTag, stored);
+    if (App::Options.Privatize) RelativeList->SetCellSortText(row, 0, stored);
     if (!settings.offersCandidates) return;
     if (settings.showsEmails && !Globals::ContainsCommonEmail(relative.email, settings.shownEmail))
         return;
@@ -375,9 +369,8 @@ void RelativeContainer::SearchForRelativeName() {
     const int row = RelativeList->ListIndex();
     if (row < 0) return;
     // The stored name is searched; the field shows it as the list does.
-    const QString name =
-        Globals::ToRelativeField(RelativeList->RowTag(row).toLongLong(), "Relative_Name");
-    Search->setText(Globals::ToPrivitizedName(name));
+    ShowSearchName(RelativeList->RowTag(row).toLongLong());
+    const QString name = m_searchStoredName;
     {
         const QSignalBlocker quiet(btnSearchSelection);
         btnSearchSelection->setCurrentIndex(0);

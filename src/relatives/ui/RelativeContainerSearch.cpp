@@ -7,6 +7,8 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "common/FieldAccess.h"
+#include "common/Names.h"
 #include "common/RelativeSearch.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
@@ -48,10 +50,18 @@ void RelativeContainer::Search_KeyUp(const QString& key) {
     if (key == "\r") SearchForIt();
 }
 
+void RelativeContainer::ShowSearchName(qint64 relativeId) {
+    m_searchStoredName = Globals::ToRelativeField(relativeId, "Relative_Name");
+    m_searchShownName = Globals::ToPrivitizedName(m_searchStoredName);
+    Search->setText(m_searchShownName);
+}
+
 void RelativeContainer::SearchForIt() {
     Search->setText(QString(Search->text()).remove('\n').remove('\r'));
     if (Search->text().isEmpty()) return;
-    RunSearch(Search->text());
+    const bool disguised = App::Options.Privatize && !m_searchShownName.isEmpty() &&
+                           Search->text() == m_searchShownName;
+    RunSearch(disguised ? m_searchStoredName : Search->text());
     MainLink::Current().SetStatus("Press ESC to Exit Search List");
 }
 

@@ -341,7 +341,7 @@ void RelativeListContainer::RelativeListBox_DoubleClick() {
     RelativeContainer* page = Main::Instance().RelativePage();
     page->RelativeId = -1;
     ShowRelativeRecord({});
-    page->Search->setText(page->Relative_Name->text());
+    if (page->RelativeId >= 0) page->ShowSearchName(page->RelativeId);
 }
 
 void RelativeListContainer::ShowRelativeRecord(const QString& criterion) {

@@ -218,8 +218,11 @@ void ConfirmAncestors::AddGroups(qint64 seq) {
     GrpName = ReturnGrpName(seq);
     GrpTitle->setText(Globals::TitleCase(GrpName));
     if (ConfirmationGroups::HasParentNumbers(seq)) {
-        PaternalAncestorName->setText(Globals::ReturnAncestorName(2 * seq));
-        MaternalAncestorName->setText(Globals::ReturnAncestorName(2 * seq + 1));
+        // The labels name the couple as the Ancestors page lists them.
+        PaternalAncestorName->setText(
+            Globals::ToPrivitizedName(Globals::ReturnAncestorName(2 * seq)));
+        MaternalAncestorName->setText(
+            Globals::ToPrivitizedName(Globals::ReturnAncestorName(2 * seq + 1)));
     }
     LoadNarrative();
     const qint64 limit = AncestorPage ? AncestorPage->HighestListedSeq() : 0;

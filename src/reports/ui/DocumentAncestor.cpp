@@ -11,6 +11,7 @@
 #include "app/Dialogs.h"
 #include "app/Platform.h"
 #include "common/Dates.h"
+#include "common/Names.h"
 #include "common/RecordAccess.h"
 #include "import/ui/TemplateControls.h"
 #include "reports/NarrativeDocument.h"
@@ -182,11 +183,16 @@ void DocumentAncestor::AlignIt(const QString& letter, qint64 position) {
 }
 
 void DocumentAncestor::AddNarrativeTitle() {
-    for (const QString& line : {AncestorName->text(), QString("Working Document")}) {
+    for (const QString& line : {m_ancestorName, QString("Working Document")}) {
         Document().Append(line + "\n");
         BoldAndCenter(false);
     }
     Document().Append("\n");
+}
+
+void DocumentAncestor::SetAncestorName(const QString& storedName) {
+    m_ancestorName = storedName;
+    AncestorName->setText(Globals::ToPrivitizedName(storedName));
 }
 
 void DocumentAncestor::LoadNarrative() {
@@ -206,7 +212,7 @@ void DocumentAncestor::btnSave_MouseUp(int, int) {
     const qint64 count = Document().ParagraphCount();
     Globals::SetWaitCursor();
     const bool stored =
-        Store().Save(*Narrative->document(), AncestorName->text()) == NarrativeStore::Saved::Stored;
+        Store().Save(*Narrative->document(), m_ancestorName) == NarrativeStore::Saved::Stored;
     Globals::SetPointerCursor();
     // A failed save is reported by the store; the text and its changes stay.
     if (!stored) return;

@@ -49,6 +49,9 @@ class DocumentAncestor : public AskingDialog {
     // Selects the last paragraph and makes it bold and centred, underlined too when asked.
     void BoldAndCenter(bool underline);
     void AlignIt(const QString& letter, qint64 position);
+    // The ancestor's stored name: the title line of a new document and what
+    // the document is stored under; the label shows it as the privacy option does.
+    void SetAncestorName(const QString& storedName);
     // The stored document of the current profile and Seq, or a new title block.
     void LoadNarrative();
     void AddNarrativeTitle();
@@ -92,5 +95,6 @@ class DocumentAncestor : public AskingDialog {
     void UpdateMarker();
 
     qint64 m_profileId = -1;
+    QString m_ancestorName;
     ProportionalResizer ResizeMyControls1;
 };

@@ -16,7 +16,6 @@
 #include "relatives/ui/RelativeContainer.h"
 #include "segments/ui/MRCAContainer.h"
 #include "ui/CustomCheckBox.h"
-#include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
 #include "ui/Main.h"
 
@@ -94,8 +93,9 @@ void MRCAContainer::OverlappingSegmentList_DoubleClick() {
     if (row < 0 || row >= OverlappingSegmentList->RowCount()) return;
     RelativeContainer* page = Main::Instance().RelativePage();
     page->SelectedRelative = -1;
-    if (!page->LoadRelativeRecord(OverlappingSegmentList->RowTag(row).toLongLong(), -1)) return;
-    page->Search->setText(page->RelativeName->text());
+    const qint64 relativeId = OverlappingSegmentList->RowTag(row).toLongLong();
+    if (!page->LoadRelativeRecord(relativeId, -1)) return;
+    page->ShowSearchName(relativeId);
 }
 
 void MRCAContainer::btnCalc_Action() {

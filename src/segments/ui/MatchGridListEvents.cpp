@@ -181,7 +181,7 @@ void MatchGridContainer::ShowRelativeRecord(const QString& choice) {
     Main& main = Main::Instance();
     RelativeContainer* relativePage = main.RelativePage();
     relativePage->LoadRelativeRecord(relativeId, SegmentIdOf(row));
-    relativePage->Search->setText(MatchListBox->Cell(row, kRelativeColumn));
+    relativePage->ShowSearchName(relativeId);
     relativePage->RelativeList->DeleteAllRows();
     // After LoadRelativeRecord, which loads the merge tab with the page's own criterion.
     relativePage->MergeRelatives->LoadToRelative(relativeId, choice, -1);

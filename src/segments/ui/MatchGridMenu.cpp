@@ -19,7 +19,6 @@
 #include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "ui/CustomPopupMenu.h"
-#include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
 #include "ui/ListBoxExport.h"
 #include "ui/Main.h"
@@ -157,10 +156,10 @@ MatchGridContainer::CommandEnd MatchGridContainer::OpenRelativePage() {
     const int row = SelectedRow();
     ScrollIndex = row;
     Main& main = Main::Instance();
-    main.RelativePage()->LoadRelativeRecord(
-        Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)), SegmentIdOf(row));
+    const qint64 relativeId = Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn));
+    main.RelativePage()->LoadRelativeRecord(relativeId, SegmentIdOf(row));
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
-    main.RelativePage()->Search->setText(MatchListBox->Cell(row, kRelativeColumn));
+    main.RelativePage()->ShowSearchName(relativeId);
     return CommandEnd::RanToEnd;
 }
 

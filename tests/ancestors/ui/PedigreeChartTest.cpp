@@ -265,22 +265,32 @@ TEST_F(PedigreeChartTest, SaveChangesTheStoredRowAndKeepsWhatThePanelDoesNotEdit
     EXPECT_EQ(Read("SELECT Name FROM Ahnentafel WHERE Id = ?", {other}).toString(), "Cy Lee");
 }
 
-TEST_F(PedigreeChartTest, UnderPrivacyThePanelHoldsTheStoredNameAndNoScrambleIsSaved) {
+// Under privacy the box shows a disguise and the panel no name at all: its
+// name fields are read-only, and Save keeps the stored name while it writes
+// the years and places.
+TEST_F(PedigreeChartTest, UnderPrivacyThePanelShowsNoNameAndSaveKeepsTheStoredOne) {
     App::Options.Privatize = true;
     Person(1, "Ann Smith", "Smith");
     Person(2, "John Smith", "Smith", 1820);
     RelativeChart();
     ASSERT_NE(Box(2)->pname(), "John Smith") << "the list shows a scramble";
     Click(2);
-    EXPECT_EQ(chart->Name->text(), "John");
+    for (const CustomTextField* field : {chart->Name, chart->Surname}) {
+        EXPECT_EQ(field->text(), "") << field->objectName().toStdString();
+        EXPECT_TRUE(field->isReadOnly()) << field->objectName().toStdString();
+    }
     EXPECT_EQ(chart->Birth->text(), "1820");
-    Type(chart->Surname, "Smyth");
-    chart->btnSave_MouseUp();
-    EXPECT_EQ(Stored("Name", 2).toString(), "John Smyth");
+    EXPECT_FALSE(chart->BirthPlace->isReadOnly());
     Type(chart->BirthPlace, "Knox");
     chart->btnSave_MouseUp();
-    EXPECT_EQ(Stored("Name", 2).toString(), "John Smyth");
+    EXPECT_EQ(Stored("Name", 2).toString(), "John Smith");
+    EXPECT_EQ(Stored("Surname", 2).toString(), "Smith");
     EXPECT_EQ(Stored("BirthPlace", 2).toString(), "Knox");
+
+    App::Options.Privatize = false;
+    Click(2);
+    EXPECT_FALSE(chart->Name->isReadOnly()) << "the option off makes the names editable again";
+    EXPECT_EQ(chart->Name->text(), "John");
 }
 
 TEST_F(PedigreeChartTest, ReRootingForgetsTheChosenBoxSoSaveWritesNothing) {

@@ -3,6 +3,7 @@
 #include <QWheelEvent>
 
 #include "RelativePageFixture.h"
+#include "common/Names.h"
 #include "import/CsvExport.h"
 #include "relatives/RelativeCriteria.h"
 #include "support/StatementCounter.h"
@@ -14,6 +15,7 @@ constexpr int kRelativeName = 0;
 constexpr int kContactName = 1;
 constexpr int kContactEmail = 3;
 constexpr int kSurnames = 10;
+constexpr int kAncestors = 11;
 constexpr int kResearchNotes = 14;
 
 class MergeTabTest : public RelativePageFixture {
@@ -254,6 +256,39 @@ TEST_F(MergeTabTest, SearchResultsCopyThePageListWithoutTheToRelative) {
         EXPECT_EQ(merge->MergeFrom, -1) << selected;
         EXPECT_EQ(grid->Cell(kRelativeName, MergeContainer::kFromColumn), "");
     }
+}
+
+// Under the privacy option (initials, so that the disguise is known) the grid
+// shows names disguised, Auto Check works on the stored values, the merge
+// stores them, and the candidates sort by their stored names.
+TEST_F(MergeTabTest, UnderPrivacyTheGridShowsDisguisesAndMergesTheStoredValues) {
+    App::Options.Privatize = true;
+    App::UseInitialsLastName = true;
+    const qint64 to = Relative("Zoe Adams", {{"Ancestor_List", "John Adams"}});
+    const qint64 from = Relative("Zoe Q Adams", {{"Contact_Name", "Carl Brown"},
+                                                 {"Ancestor_List", "Mary Brown"}});
+    LoadPair(to, from, true);
+    EXPECT_EQ(To(kRelativeName), "Z Adams");
+    EXPECT_EQ(grid->Cell(kRelativeName, MergeContainer::kFromColumn), "Z Q Adams");
+    EXPECT_TRUE(Ticked(kContactName));
+    EXPECT_EQ(To(kContactName), "C Brown");
+    EXPECT_TRUE(Ticked(kAncestors)) << "the stored lists differ, whatever the disguises";
+    EXPECT_EQ(To(kAncestors), Globals::ToInitialsLastName("Mary Brown;John Adams"));
+    UserTick(kAncestors);
+    EXPECT_EQ(To(kAncestors), "J Adams") << "unticked, the stored value shows again";
+    UserTick(kAncestors);
+
+    platform.answers = {Platform::Answer::Action};
+    merge->btnMergeRelatives_MouseUp();
+    EXPECT_EQ(StoredText(to, "Contact_Name"), "Carl Brown");
+    EXPECT_EQ(StoredText(to, "Ancestor_List"), "John Adams;Mary Brown");
+    EXPECT_EQ(StoredText(to, "Relative_Name"), "Zoe Adams");
+
+    // "A Bee" shows before "A Zed", but "Ann Zed" is stored before "Anna Bee".
+    const qint64 mail = Relative("Mo", {{"Contact_Email", "m@x.org"}});
+    for (const char* name : {"Anna Bee", "Ann Zed"}) Relative(name, {{"Contact_Email", "m@x.org"}});
+    merge->LoadToRelative(mail, RelativeCriteria::kIdenticalEmails, -1);
+    EXPECT_EQ(Column(merge->MergeFromList), QStringList({"A Zed", "A Bee"}));
 }
 
 TEST_F(MergeTabTest, ADeletedCandidateLeavesNothingOfAnotherRelativeShown) {

@@ -45,7 +45,7 @@ class DocumentAncestorTest : public TreeFixture {
         TreeFixture::SetUp();
         App::Delta = false;
         window.Seq = 6;
-        window.AncestorName->setText("Ann Doe");
+        window.SetAncestorName("Ann Doe");
     }
     void TearDown() override {
         App::Delta = false;

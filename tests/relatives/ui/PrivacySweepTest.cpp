@@ -1,0 +1,388 @@
+#include <QFile>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "analysis/ui/GroupAnalysisContainer.h"
+#include "analysis/ui/GroupCompareContainer.h"
+#include "analysis/ui/SurnameAnalysisContainer.h"
+#include "ancestors/ui/AncestorContainer.h"
+#include "ancestors/ui/Pedigree.h"
+#include "ancestors/ui/PedigreeContainer.h"
+#include "options/ui/DatabaseCleanup.h"
+#include "options/ui/OptionsContainer.h"
+#include "profiles/ui/ProfileContainer.h"
+#include "relatives/RelativeCriteria.h"
+#include "relatives/ui/RelativeListFixture.h"
+#include "reports/ui/ConfirmAncestors.h"
+#include "reports/ui/DocumentAncestor.h"
+#include "segments/ui/MatchGridContainer.h"
+
+namespace {
+
+using Answer = Platform::Answer;
+
+const QString kGroup = "Smithfield-Brownlee";
+const QString kExport = "Export Displayed Data to .csv file";
+
+// The stored names and keys of the fixture: none may be shown, copied or
+// exported while the privacy option is on.
+const QStringList kStored = {
+    "Annabel Smithfield", "Bartholomew Jonesworth", "Cornelius Contactor", "Ulrich Unlinked",
+    "annabel@mail.example", "AKEY0815",           "BKEY9999",            "PKEY4711",
+    "Patricia Kitowner",  "Jonathan Smithfield",  "Mariana Brownlee",    "Frederick Kitowner",
+    "Gregor Kitowner",    "Hilda Ancestorly",
+};
+
+QStringList Cells(const ListBox* list) {
+    QStringList cells;
+    for (int row = 0; row < list->RowCount(); ++row)
+        for (int column = 0; column < list->ColumnCount(); ++column)
+            cells.append(list->Cell(row, column));
+    return cells;
+}
+
+void SelectAll(ListBox* list) {
+    list->Model().Publish();
+    list->SetListIndex(-1);
+    list->selectAll();
+}
+
+QString Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Two relatives who share a couple of their trees and a segment with the
+// profile, a namesake of the first, a relative of no profile, the profile's
+// own tree and keys everywhere; the privacy option scrambles names.
+class PrivacySweepTest : public RelativeListFixture {
+  protected:
+    void SetUp() override {
+        RelativeListFixture::SetUp();
+        App::SaveSources();
+        App::Options.ShowRelativeSaveMsg = false;
+        App::Options.FormLetter = "Hi {name},~{dna segments}~{relationship}";
+        App::db->Execute("UPDATE Profiles SET Name = 'Patricia Kitowner', Profile_Initials = 'PK' "
+                         "WHERE Id = ?",
+                         {profile});
+        Add("ProfileKeys", {{"ProfileId", profile}, {"ProfileKey", "PKEY4711"},
+                            {"SourceName", "23andMe"}});
+        ann = Relative("Annabel Smithfield", 100,
+                       {{"Contact_Name", "Cornelius Contactor"},
+                        {"Contact_Email", "annabel@mail.example"},
+                        {"Data_Source", 1}});
+        namesake = Relative("Annabel Smithfield");
+        bob = Relative("Bartholomew Jonesworth", 100, {{"Data_Source", 1}});
+        Relative("Ulrich Unlinked", 0);
+        Add("MatchKeys", {{"RelativeId", ann}, {"MatchSource", 1}, {"MatchKey", "AKEY0815"},
+                          {"MatchName", "Annabel Smithfield"}});
+        Add("MatchKeys", {{"RelativeId", bob}, {"MatchSource", 1}, {"MatchKey", "BKEY9999"}});
+        Add("MatchKeys", {{"RelativeId", bob}, {"MatchSource", 1},
+                          {"MatchKey", "Bartholomew Jonesworth"}});
+        for (const auto& [id, name] : {std::pair{ann, "Annabel Smithfield"},
+                                       std::pair{bob, "Bartholomew Jonesworth"}}) {
+            Segment(id, name);
+            Person(id, 1, name, "", kGroup);
+            Person(id, 2, "Jonathan Smithfield", "Smithfield");
+            Person(id, 3, "Mariana Brownlee", "Brownlee");
+        }
+        Add("Triangulations", {{"RelativeId1", ann}, {"RelativeId2", bob}, {"MatchSource", 1},
+                               {"Chr", 1}, {"Start_Point", 12.0}, {"End_Point", 18.0},
+                               {"cMs", 8.0}});
+        Ancestor(1, "Patricia Kitowner", {});
+        Ancestor(2, "Frederick Kitowner", "Kitowner-Ancestorly");
+        Ancestor(4, "Gregor Kitowner", {});
+        Ancestor(5, "Hilda Ancestorly", {});
+        App::Options.Privatize = true;
+        App::UseInitialsLastName = false;
+    }
+    void TearDown() override {
+        chart.reset();
+        delete report;
+        App::ConfirmAncestorsWindow = nullptr;
+        App::Options.Privatize = false;
+        RelativeListFixture::TearDown();
+    }
+
+    void Segment(qint64 id, const QString& name) {
+        Add("Matches", {{"ProfileId", profile}, {"Profile_Name", "Patricia Kitowner"},
+                        {"RelativeId", id}, {"Relative_Name", name}, {"Match_Source", 1},
+                        {"Side", "M"}, {"Grp", kGroup},
+                        {"Chr", 1}, {"Start_Point", 10.0}, {"End_Point", 20.0}, {"cMs", 12.0},
+                        {"SNPs", 700}});
+    }
+    static void Person(qint64 id, qint64 seq, const QString& name, const QString& surname,
+                       const QString& group = {}) {
+        Add("Ahnentafel", {{"RelativeId", id}, {"Sequence", seq}, {"Name", name},
+                           {"Surname", surname}, {"StdSurname", surname}, {"BirthYear", 1800 + seq},
+                           {"DeathYear", 0}, {"GrpName", group}});
+    }
+    void Ancestor(qint64 seq, const QString& name, const QString& group) {
+        Add("ProfileAhnentafel", {{"ProfileId", profile}, {"Seq", seq}, {"Name", name},
+                                  {"Generation", 1}, {"isPaternal", 1}, {"GrpName", group}});
+    }
+    QString Path(const QString& name) const { return folder.filePath(name); }
+    // The file that an export writes to the next chosen path.
+    QString Exported(const QString& name, const std::function<void()>& run) {
+        platform.fileNames.push_back(Path(name));
+        run();
+        const QString text = Contents(Path(name));
+        EXPECT_FALSE(text.isEmpty()) << name.toStdString();
+        return text;
+    }
+    static void ChooseRow(ListBox* list, const QString& text) {
+        list->Model().Publish();
+        for (int row = 0; row < list->RowCount(); ++row)
+            if (list->Cell(row, 0) == text) list->SetListIndex(row);
+    }
+    QStringList Found() const { return Column(page->RelativeList); }
+    // The search by name of what the search field shows, as Return runs it.
+    void SearchShownText() {
+        {
+            const QSignalBlocker quiet(page->btnSearchSelection);
+            page->btnSearchSelection->setCurrentIndex(0);
+        }
+        page->SearchForIt();
+    }
+    QVector<qint64> FoundIds() const {
+        QVector<qint64> ids;
+        for (int row = 0; row < page->RelativeList->RowCount(); ++row)
+            ids.append(page->RelativeList->RowTag(row).toLongLong());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    DatabaseCleanup& Routines() { return *window->OptionsPage()->DatabaseCleanupPage; }
+    QStringList Review(const QString& routine) {
+        DatabaseCleanup& routines = Routines();
+        routines.cmsCriteria->setText("50");
+        platform.answers = {Answer::Action};
+        for (int row = 0; row < routines.DatabaseRoutines->RowCount(); ++row)
+            if (routines.DatabaseRoutines->Cell(row, 0) == routine)
+                routines.DatabaseRoutines->SetListIndex(row);
+        routines.DatabaseRoutines_DoubleClick();
+        EXPECT_GT(routines.ChangeList->RowCount(), 0) << routine.toStdString();
+        routines.ChangeList->SetListIndex(0);
+        routines.ChangeList_ContextualMenuAction("Copy List to Clipboard");
+        return Cells(routines.ChangeList) << platform.clipboardText;
+    }
+    QStringList WorkingDocument() {
+        AncestorContainer* ancestors = window->AncestorPage();
+        ancestors->btnBoth_Action();
+        ancestors->AncestorList->Model().Publish();
+        for (int row = 0; row < ancestors->AncestorList->RowCount(); ++row)
+            if (ancestors->AncestorList->Cell(row, 0) == "2") ancestors->AncestorList->SetListIndex(row);
+        QStringList seen = Cells(ancestors->AncestorList);
+        QTimer::singleShot(0, [&seen] {
+            auto* document = qobject_cast<DocumentAncestor*>(App::DocumentAncestorWindow);
+            if (!document) return;
+            seen << document->AncestorName->text();
+            document->btnSave_MouseUp(0, 0);
+            document->close();
+        });
+        ancestors->AncestorList_DoubleClick();
+        return seen;
+    }
+
+    qint64 ann = -1, namesake = -1, bob = -1;
+    QTemporaryDir folder;
+    std::unique_ptr<Pedigree> chart;
+    ConfirmAncestors* report = nullptr;
+};
+
+// One row per view that shows people: it opens the view, runs its copies,
+// exports and letters, and gives every text shown, copied or written.
+TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguiseIsStored) {
+    const struct {
+        const char* view;
+        std::function<QStringList()> run;
+    } views[] = {
+        {"the relative page, its list and its keys",
+         [&] {
+             window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+             page->LoadRelativeRecord(ann, -1);
+             page->Field_ContextualMenuAction(page->Relative_Name, "Search");
+             EXPECT_EQ(FoundIds(), QVector<qint64>({ann, namesake}))
+                 << "the name's Search looks for the stored name";
+             QStringList seen = Found();
+             page->Field_ContextualMenuAction(page->Contact, "Search");
+             EXPECT_EQ(FoundIds(), QVector<qint64>({ann})) << "so does the contact's";
+             return seen << Found() << page->Relative_Name->text() << page->RelativeName->text()
+                         << page->Contact->text() << page->Links->Email->text()
+                         << Cells(page->SourceList);
+         }},
+        {"the relative tree tab and the DNA comparison tab",
+         [&] {
+             page->LoadRelativeRecord(ann, -1);
+             page->AhnentafelPage->LoadListBox();
+             EXPECT_EQ(page->AhnentafelPage->RelativeListBox->RowCount(), 3);
+             return Cells(page->AhnentafelPage->RelativeListBox)
+                    << Cells(page->AssignMRCAs->MatchList);
+         }},
+        {"the relative list page",
+         [&] {
+             ListAll();
+             EXPECT_GE(list->RelativeListBox->RowCount(), 3);
+             return Cells(list->RelativeListBox);
+         }},
+        {"the chromosome browser",
+         [&] {
+             window->MatchPage()->AddMatches();
+             EXPECT_GT(window->MatchPage()->MatchListBox->RowCount(), 0);
+             return Cells(window->MatchPage()->MatchListBox);
+         }},
+        {"the profile page's profiles and keys",
+         [&] {
+             ProfileContainer* profiles = window->ProfilePage();
+             profiles->ProfileId = profile;
+             profiles->LoadProfileList();
+             profiles->LoadProfileKeys();
+             EXPECT_GT(profiles->ProfileKeyList->RowCount(), 0);
+             return Cells(profiles->Profile_Listbox) << Cells(profiles->ProfileKeyList);
+         }},
+        {"the merge tab's field grid and candidates",
+         [&] {
+             page->LoadRelativeRecord(ann, -1);
+             page->MergeRelatives->LoadToRelative(ann, RelativeCriteria::kIdenticalNames, -1);
+             EXPECT_EQ(page->MergeRelatives->MergeFrom, namesake);
+             return Cells(page->MergeRelatives->FieldListBox)
+                    << Cells(page->MergeRelatives->MergeFromList);
+         }},
+        {"the family comparison tab's segment export",
+         [&] {
+             page->LoadRelativeRecord(ann, -1);
+             return QStringList{Exported("Segments.csv", [&] { page->ExportSegments(0); })};
+         }},
+        {"the copied letter, and the letter mailed to the relative",
+         [&] {
+             page->LoadRelativeRecord(ann, -1);
+             page->Links->Email_ContextualMenuAction("Copy Form Letter");
+             const QString copied = platform.clipboardText;
+             platform.openedUrls.clear();
+             page->Links->btnEmail_MouseUp();
+             // The letter goes to the relative, named as stored, and nothing of it is shown.
+             const QString mailed = QUrl::fromPercentEncoding(platform.openedUrls.value(0).toUtf8());
+             EXPECT_TRUE(mailed.startsWith("mailto:annabel@mail.example?subject=DNA Match with "
+                                           "Annabel Smithfield&body=Hi Cornelius,"))
+                 << mailed.toStdString();
+             EXPECT_TRUE(mailed.contains("Patricia Kitowner")) << mailed.toStdString();
+             return QStringList{copied} << platform.messages;
+         }},
+        {"the group analysis, its export and opening a relative",
+         [&] {
+             GroupAnalysisContainer* panel = list->GroupAnalysis;
+             panel->LoadRelatives({ann, bob}, false);
+             ChooseRow(panel->GroupList, kGroup);
+             EXPECT_EQ(panel->RelativeListBox->RowCount(), 2);
+             QStringList seen = Cells(panel->RelativeListBox) << Cells(panel->GroupList);
+             panel->RelativeListBox->SetListIndex(0);
+             seen << Exported("group.csv", [&] { panel->RelativeListBox_ContextualMenuAction(kExport); });
+             const qint64 opened = panel->RelativeListBox->RowTag(0).toLongLong();
+             panel->ShowRelativeRecord({});
+             seen << page->Search->text();
+             SearchShownText();
+             EXPECT_TRUE(FoundIds().contains(opened)) << "the shown search finds the stored name";
+             return seen << Found();
+         }},
+        {"the group comparison and its lines of descent",
+         [&] {
+             GroupCompareContainer* compare = list->GroupCompare;
+             compare->ShowGroup(kGroup, 1);
+             SelectAll(compare->RelativeListBox);
+             compare->RelativeListBox_ContextualMenuAction("Show Line of Descent");
+             EXPECT_GT(compare->DescendantList->RowCount(), 0);
+             return Cells(compare->RelativeListBox) << Cells(compare->SegmentListBox)
+                                                    << Cells(compare->DescendantList);
+         }},
+        {"the surname analysis and its export",
+         [&] {
+             SurnameAnalysisContainer* panel = list->SurnameAnalysis;
+             panel->LoadSurnames({ann, bob});
+             ChooseRow(panel->SurnameList, "Smithfield");
+             EXPECT_EQ(panel->RelativeListBox->RowCount(), 2);
+             panel->RelativeListBox->SetListIndex(0);
+             return Cells(panel->RelativeListBox)
+                    << Exported("surname.csv",
+                                [&] { panel->RelativeListBox_ContextualMenuAction(kExport); });
+         }},
+        {"the pedigree chart's boxes and details panel",
+         [&] {
+             page->LoadRelativeRecord(ann, -1);
+             page->AhnentafelPage->LoadListBox();
+             chart = std::make_unique<Pedigree>(nullptr);
+             chart->SetRelativeTree(page->AhnentafelPage->RelativeListBox, ann,
+                                    [&] { page->AhnentafelPage->LoadListBox(); });
+             EXPECT_TRUE(chart->AddSeqNums(1));
+             QStringList seen;
+             for (int box = 1; box <= 3; ++box) seen << chart->p(box)->pname();
+             chart->BoxClicked(chart->p(2));
+             chart->BirthPlace->setText("Knox");
+             chart->btnSave_MouseUp();
+             EXPECT_EQ(Read("SELECT BirthPlace FROM Ahnentafel WHERE RelativeId = ? AND "
+                            "Sequence = 2",
+                            {ann})
+                           .toString(),
+                       "Knox");
+             return seen << chart->Name->text() << chart->Surname->text();
+         }},
+        {"the segment routines' review list and its copy",
+         [&] { return Review("0"); }},
+        {"the unlinked relatives' review list, its copy and its double click",
+         [&] {
+             QStringList seen = Review("7");
+             Routines().ChangeList_DoubleClick();
+             seen << page->Search->text();
+             SearchShownText();
+             EXPECT_EQ(Found().size(), 1) << "the search looks for the stored name";
+             return seen << Found();
+         }},
+        {"the keys' review list and its copy", [&] { return Review("25"); }},
+        {"the confirmation report's couple and lists",
+         [&] {
+             report = new ConfirmAncestors;
+             report->AncestorPage = window->AncestorPage();
+             report->AddGroups(2);
+             EXPECT_FALSE(report->PaternalAncestorName->text().isEmpty());
+             report->btnSave_MouseUp(0, 0);
+             return QStringList{report->PaternalAncestorName->text(),
+                                report->MaternalAncestorName->text()}
+                    << Cells(report->RelativeListBox) << Cells(report->SegmentListBox);
+         }},
+        {"the Ancestors page and the working document", [&] { return WorkingDocument(); }},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.view);
+        const QStringList seen = view.run();
+        EXPECT_FALSE(seen.join("").trimmed().isEmpty()) << "the view showed nothing";
+        for (const QString& text : seen)
+            for (const QString& stored : kStored)
+                EXPECT_FALSE(text.contains(stored, Qt::CaseInsensitive))
+                    << stored.toStdString() << " in: " << text.toStdString();
+    }
+
+    // Every window that saves has saved; the stored names are still the real ones.
+    page->LoadRelativeRecord(ann, -1);
+    page->isDataChanged = true;
+    ASSERT_TRUE(page->CheckForChange(true));
+    EXPECT_EQ(StoredText(ann, "Relative_Name"), "Annabel Smithfield");
+    EXPECT_EQ(StoredText(ann, "Contact_Name"), "Cornelius Contactor");
+    EXPECT_EQ(StoredText(ann, "Contact_Email"), "annabel@mail.example");
+    EXPECT_EQ(Read("SELECT group_concat(Name, '|') FROM (SELECT Name FROM Ahnentafel WHERE "
+                   "RelativeId = ? ORDER BY Sequence)",
+                   {ann})
+                  .toString(),
+              "Annabel Smithfield|Jonathan Smithfield|Mariana Brownlee");
+    EXPECT_EQ(Read("SELECT group_concat(MatchKey, '|') FROM (SELECT MatchKey FROM MatchKeys "
+                   "ORDER BY Id)")
+                  .toString(),
+              "AKEY0815|BKEY9999|Bartholomew Jonesworth");
+    EXPECT_EQ(Read("SELECT AncestorName FROM WorkingDocuments WHERE Seq = 2").toString(),
+              "Frederick Kitowner");
+    EXPECT_EQ(Read("SELECT Name FROM Profiles WHERE Id = ?", {profile}).toString(),
+              "Patricia Kitowner");
+}
+
+}  // namespace
