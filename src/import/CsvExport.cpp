@@ -72,11 +72,13 @@ qsizetype LineEnd(const QString& text, qsizetype from) {
 }  // namespace
 
 QString SpreadsheetCell(const QString& text) {
+    // A carriage return that opens the text belongs to its first line.
+    const qsizetype firstEnd = LineEnd(text, text.startsWith('\r') ? 1 : 0);
+    if (firstEnd == text.size()) return StartsFormula(text) ? '\'' + text : text;
     QString guarded;
     qsizetype start = 0;
     for (;;) {
-        // A carriage return that opens the text belongs to its first line.
-        const qsizetype end = LineEnd(text, start == 0 && text.startsWith('\r') ? 1 : start);
+        const qsizetype end = start == 0 ? firstEnd : LineEnd(text, start);
         const QString line = text.mid(start, end - start);
         if (StartsFormula(line)) guarded += '\'';
         guarded += line;

@@ -38,8 +38,7 @@ QString Chromosome(QString chr) {
 
 ParsedRecord ParseRecord(const QString& record) {
     const QStringList fields = record.split('~');
-    if (fields.size() != 5 || fields.at(0).compare("Ancestry", Qt::CaseInsensitive) == 0)
-        return {};
+    if (fields.size() != 5 || fields.at(0).compare("Ancestry", Qt::CaseInsensitive) == 0) return {};
     const std::optional<double> start = LeadingNumber(fields.at(3));
     const std::optional<double> end = LeadingNumber(fields.at(4));
     if (!start || !end) return {};
@@ -56,7 +55,6 @@ ParsedRecord ParseRecord(const QString& record) {
 }
 
 QString SkippedMessage(int refused) {
-    if (refused <= 0) return {};
     const QString records = refused == 1 ? "1 record was" : QString("%1 records were").arg(refused);
     return records + " skipped: a chromosome other than 1 to 22 or X, or a start after the end.";
 }

@@ -30,7 +30,7 @@ struct ParsedRecord {
 // end does not begin with a number; no row either, but refused, for a record that names no
 // chromosome 1 to 23 or starts after its end.
 ParsedRecord ParseRecord(const QString& record);
-// The message of a load that skipped records; empty when it skipped none.
+// The message of a load that skipped that many (one or more) records.
 QString SkippedMessage(int refused);
 // Megabases as the list writes them: one decimal, a point as the mark.
 QString Megabases(double megabases);

@@ -346,8 +346,8 @@ class Reader {
     // The code page of the font in use, or of the one that the font table names.
     int CodePageOfFont() const {
         const int font = m_state.destination == Destination::FontTable ? m_fontNumber
-                         : m_state.font < 0                           ? m_defaultFont
-                                                                      : m_state.font;
+                         : m_state.font < 0                            ? m_defaultFont
+                                                                       : m_state.font;
         return m_fontCodePages.value(font, m_codePage);
     }
 

@@ -73,8 +73,8 @@ TEST(RtfRoundTripTest, RandomDocumentsComeBackWithTheirTextsFormatsAndAlignments
                 TextRun run;
                 for (int length = 1 + pick(6); length > 0; --length)
                     run.text += pieces.at(pick(int(pieces.size())));
-                run.style = Style(families.at(pick(int(families.size()))), 16 + pick(20), colors[pick(4)], pick(2),
-                                  pick(2), pick(2));
+                run.style = Style(families.at(pick(int(families.size()))), 16 + pick(20),
+                                  colors[pick(4)], pick(2), pick(2), pick(2));
                 paragraph.runs.append(run);
             }
         }
@@ -126,8 +126,7 @@ const ReaderCase kOtherWriters[] = {
      "Calibri;}}\\f0\\fs22 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par}",
      "\u041F\u0440\u0438\u0432\u0435\u0442\n"},
     {"the document's code page for an ANSI font",
-     "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'b9\\par}",
-     "\u0105\n"},
+     "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'b9\\par}", "\u0105\n"},
     {"each font's character set",
      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset161 "
      "Arial Greek;}{\\f2\\fcharset162 Arial Tur;}}\\'e1 {\\f1 \\'e1}{\\f2 \\'fe}\\'e1\\par}",
