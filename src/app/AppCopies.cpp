@@ -56,13 +56,12 @@ bool CopyOpenDatabase(const QString& destination, QString& error) {
 void CopyDecrypted(const QString& destination) {
     Globals::SetWaitCursor();
     const QString partial = destination + ".partial";
-    QFile::remove(partial);
     QString failure;
     try {
         // The connection may not create files, so the empty target is made first.
         QFile empty(partial);
-        if (!empty.open(QIODevice::WriteOnly)) throw DatabaseError(14, "cannot write " + partial);
-        empty.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        if (!Globals::CreateOwnerOnlyFile(empty))
+            throw DatabaseError(14, "cannot write " + partial);
         empty.close();
         App::db->ExportPlaintext(partial);
         Database check(partial);

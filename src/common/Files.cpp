@@ -30,6 +30,11 @@ bool MakeFolder(const QString& path) {
     return QFileInfo(path).isDir();
 }
 
+bool CreateOwnerOnlyFile(QFile& file) {
+    QFile::remove(file.fileName());
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerFile);
+}
+
 bool WriteFileAtomically(const QString& path, const QByteArray& contents) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;

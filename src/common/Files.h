@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace Globals {
@@ -9,6 +10,10 @@ namespace Globals {
 void SetPermissions(const QString& path);
 // Creates a folder, owner-only; true when it exists afterwards.
 bool MakeFolder(const QString& path);
+// Opens the file for writing as a new file, owner-only (0600) from the moment it exists; a file
+// of that name is removed first, so that nobody who holds it open reads what comes next. False
+// when it cannot be made.
+bool CreateOwnerOnlyFile(QFile& file);
 // Writes a whole file through a temporary file and a rename, owner-only.
 bool WriteFileAtomically(const QString& path, const QByteArray& contents);
 // A name from data made fit to suggest as a file name: without / \ : * ? " < >

@@ -55,17 +55,23 @@ std::optional<SearchKind> FindKind(const QString& key) {
     return std::nullopt;
 }
 
+// An empty term (a list ending in ";" or holding ";;") is no term: it would find everybody.
 QStringList SplitTerms(const QString& terms) {
-    return QString(terms).replace("; ", ";").split(';');
+    return QString(terms).replace("; ", ";").split(';', Qt::SkipEmptyParts);
 }
 
-QString PatternOf(const QString& term) {
-    return CaseFold(term.contains('%') ? term : '%' + term + '%');
-}
-
+// A term with "%" is the user's own LIKE pattern, one without is looked for anywhere; either
+// way "_" and the escape character match only themselves.
 // A LIKE pattern that finds the term as it stands: "%", "_" and the escape
 // character match only themselves.
 QString LiteralPattern(const QString& term) { return '%' + LikeLiteral(CaseFold(term)) + '%'; }
+
+QString PatternOf(const QString& term) {
+    if (!term.contains('%')) return LiteralPattern(term);
+    QStringList pieces = CaseFold(term).split('%');
+    for (QString& piece : pieces) piece = LikeLiteral(piece);
+    return pieces.join('%');
+}
 
 // Whether one entry of a surname list ("|" counting as ";"), trimmed, is the
 // term, letter case ignored.
@@ -83,11 +89,10 @@ void FindInPlace(const SearchPlace& place, const QString& kindKey, const QString
     const bool wholeEntries = kindKey == kSurnameList;
     // Whole entries are compared below; the list as a whole need only hold the term.
     const QString pattern = wholeEntries ? LiteralPattern(term) : PatternOf(term);
-    const QString like = wholeEntries ? " LIKE ? ESCAPE '\\'" : " LIKE ?";
     QStringList conditions;
     QVariantList patterns;
     for (const QString& column : place.columns) {
-        conditions.append("CaseFold(" + column + ")" + like);
+        conditions.append("CaseFold(" + column + ") LIKE ? ESCAPE '\\'");
         patterns.append(pattern);
     }
     const QString selected = QString(place.idColumn) + (wholeEntries ? ", Surname_List" : "");
@@ -148,14 +153,14 @@ QVector<qint64> MultiMatch(QVector<qint64>& ids, qint64 count) {
 QVector<qint64> SearchResults(const QString& kind, const QString& terms, bool matchAll,
                               const std::optional<QVector<qint64>>& previous) {
     QVector<qint64> list = previous.value_or(QVector<qint64>());
-    if (terms.isEmpty()) return list;
+    const QStringList termList = SplitTerms(terms);
+    if (termList.isEmpty()) return list;
     const std::optional<SearchKind> place = FindKind(kind);
     if (!place) {
         ReportRefusedName("SearchResults", kind);
         return list;
     }
     const bool appendHits = !matchAll || place->key == kRelativeNotes;
-    const QStringList termList = SplitTerms(terms);
     QSet<qint64> listed(list.begin(), list.end());
     QVector<qint64> hits;  // each relative once for every term that finds it
     for (const QString& term : termList) {

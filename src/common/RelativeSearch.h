@@ -13,8 +13,9 @@ namespace Globals {
 // searchable Relatives columns ("Relative_Name", "Contact_Email",
 // "Surname_List", ...). Another kind is refused and reported.
 //
-// The terms are the text split at ";" ("; " counting as ";"); a term without
-// "%" is looked for anywhere, one with "%" is a LIKE pattern, letter case
+// The terms are the text split at ";" ("; " counting as ";"), empty terms
+// dropped; a term without "%" is looked for anywhere, one with "%" is a LIKE
+// pattern whose "%" alone is a wildcard ("_" matches only itself), letter case
 // ignored. "Surname_List" counts a relative only when a whole entry of its list
 // matches the term itself.
 //
@@ -23,7 +24,7 @@ namespace Globals {
 // std::nullopt means that no criterion ran before, so nothing narrows the hits.
 // In any mode, and always for "RelativeNotes", the new hits are appended to the
 // previous result. With the option ProfileSpecificSearchResults only relatives
-// of the current profile remain. Empty terms give the previous result back.
+// of the current profile remain. Without a term the previous result comes back.
 QVector<qint64> SearchResults(const QString& kind, const QString& terms, bool matchAll,
                               const std::optional<QVector<qint64>>& previous = std::nullopt);
 // The values that occur exactly count times in the list, ascending, once each;

@@ -126,9 +126,11 @@ bool CopyDatabaseFile(const QString& source, const QString& destination, QString
 QString OpenFailureReason(const QString& path, const DatabaseError& error) {
     switch (error.Code() & 0xFF) {
         case SQLITE_NOTADB:
+            // A damaged first page fails the key check just as another key does.
             if (CouldBeEncryptedDatabase(path))
-                return "The database key does not fit this file, or the file is not a TSK "
-                       "database.";
+                return "The database key does not fit this file, or the file's first page is "
+                       "damaged, or the file is not a TSK database. A damaged database can be "
+                       "replaced by a backup (File -> Restore Database).";
             return "The file is not a TSK database.";
         case SQLITE_CORRUPT:
             return "The file is damaged.";

@@ -51,12 +51,43 @@ void AppendCSV(QString& line, QStringView text, bool isLast) {
     if (!isLast) line += ',';
 }
 
-QString SpreadsheetCell(const QString& text) {
+namespace {
+
+// Whether a spreadsheet would run the line, read into a cell, as a formula.
+bool StartsFormula(const QString& line) {
     static const QRegularExpression negativeNumber(
         QRegularExpression::anchoredPattern("-\\.?[0-9][0-9.,]*"));
-    if (text.isEmpty() || !QStringView(u"=+-@\t\r").contains(text.front())) return text;
-    if (negativeNumber.match(text).hasMatch()) return text;
-    return '\'' + text;
+    if (line.isEmpty() || !QStringView(u"=+-@\t\r").contains(line.front())) return false;
+    return !negativeNumber.match(line).hasMatch();
+}
+
+// Where the line that starts at from ends: its first CR or LF, or the text's end.
+qsizetype LineEnd(const QString& text, qsizetype from) {
+    for (qsizetype at = from; at < text.size(); ++at) {
+        if (text.at(at) == '\r' || text.at(at) == '\n') return at;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+QString SpreadsheetCell(const QString& text) {
+    // A carriage return that opens the text belongs to its first line.
+    const qsizetype firstEnd = LineEnd(text, text.startsWith('\r') ? 1 : 0);
+    if (firstEnd == text.size()) return StartsFormula(text) ? '\'' + text : text;
+    QString guarded;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = start == 0 ? firstEnd : LineEnd(text, start);
+        const QString line = text.mid(start, end - start);
+        if (StartsFormula(line)) guarded += '\'';
+        guarded += line;
+        if (end == text.size()) return guarded;
+        const bool crlf = text.at(end) == '\r' && end + 1 < text.size() && text.at(end + 1) == '\n';
+        const qsizetype next = end + (crlf ? 2 : 1);
+        guarded += QStringView(text).sliced(end, next - end);
+        start = next;
+    }
 }
 
 QString ExportText(const ExportList& list) {

@@ -28,9 +28,10 @@ QString toCSV(const QString& text, bool isLast);
 // toCSV of the text appended to the line, for writers that build long files.
 void AppendCSV(QString& line, QStringView text, bool isLast);
 // A text cell as a spreadsheet may safely take it, for every export and
-// tabular copy: one that begins with "=", "+", "-", "@", a tab or a carriage
-// return gets a leading "'", so that it never runs as a formula; a negative
-// number ("-1.5", "-1,901.1") stays as it is.
+// tabular copy: each line of it (a pasted line fills a cell of its own) that
+// begins with "=", "+", "-", "@" or a tab, and a text that begins with a
+// carriage return, gets a leading "'", so that it never runs as a formula; a
+// negative number ("-1.5", "-1,901.1") stays as it is.
 QString SpreadsheetCell(const QString& text);
 // Builds the export file of a list: a header line ("Key" and the headings of
 // the shown columns), then per row its tag and its shown cells, each a

@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "common/Files.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "import/CsvExport.h"
@@ -73,8 +74,7 @@ void WriteLine(const QString& line, eLogFile mode) {
     if (App::LogFileAvailable) {
         if (mode == eLogFile::StartLog) {
             file.setFileName(ImportLog::FilePath());
-            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            Globals::CreateOwnerOnlyFile(file);
         } else if (!file.isOpen()) {
             // An import that was started without a new log appends to the old one.
             file.setFileName(ImportLog::FilePath());

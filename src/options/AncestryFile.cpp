@@ -36,21 +36,27 @@ QString Chromosome(QString chr) {
 
 }  // namespace
 
-std::optional<AncestryRow> ParseRecord(const QString& record) {
+ParsedRecord ParseRecord(const QString& record) {
     const QStringList fields = record.split('~');
-    if (fields.size() != 5 || fields.at(0).compare("Ancestry", Qt::CaseInsensitive) == 0)
-        return std::nullopt;
+    if (fields.size() != 5 || fields.at(0).compare("Ancestry", Qt::CaseInsensitive) == 0) return {};
     const std::optional<double> start = LeadingNumber(fields.at(3));
     const std::optional<double> end = LeadingNumber(fields.at(4));
-    if (!start || !end) return std::nullopt;
+    if (!start || !end) return {};
+    const QString chr = Chromosome(fields.at(2));
+    if (ChromosomeNumber(chr) == 0 || !(*start <= *end)) return {std::nullopt, true};
     AncestryRow row;
     // The population becomes a group, so it takes the one form of group names.
     row.Grp = Globals::CleanGroupName(fields.at(0));
     row.Side = Side(fields.at(1));
-    row.Chr = Chromosome(fields.at(2));
+    row.Chr = chr;
     row.Start = Megabases(*start / 1000000.0);
     row.End = Megabases(*end / 1000000.0);
-    return row;
+    return {row, false};
+}
+
+QString SkippedMessage(int refused) {
+    const QString records = refused == 1 ? "1 record was" : QString("%1 records were").arg(refused);
+    return records + " skipped: a chromosome other than 1 to 22 or X, or a start after the end.";
 }
 
 QString Megabases(double megabases) {
@@ -61,7 +67,8 @@ QString Megabases(double megabases) {
 qint64 ChromosomeNumber(const QString& chr) {
     bool ok = false;
     const double number = chr.trimmed().toDouble(&ok);
-    return ok && std::isfinite(number) ? qint64(std::trunc(number)) : 0;
+    // Compared as a double first: a huge number does not fit an integer.
+    return ok && number >= 1.0 && number < 24.0 ? qint64(number) : 0;
 }
 
 double Position(const QString& text) {

@@ -17,14 +17,25 @@ struct AncestryRow {
 // reader hands it over: fields joined by "~".
 namespace AncestryFile {
 
+struct ParsedRecord {
+    std::optional<AncestryRow> row;  // a data record that is kept
+    // A data record whose chromosome is not 1 to 23 or whose start lies after its end: skipped,
+    // and counted for the load's message.
+    bool isRefused = false;
+};
+
 // The row of a data record: population (cleaned as every group name is), copy ("1" maternal, "2"
-// paternal), "chrN" or "chrX", start and end in base pairs. nullopt for the header record (first
+// paternal), "chrN" or "chrX", start and end in base pairs. No row for the header record (first
 // field "Ancestry", any letter case) and for a record of other than five fields, or whose start or
-// end does not begin with a number.
-std::optional<AncestryRow> ParseRecord(const QString& record);
+// end does not begin with a number; no row either, but refused, for a record that names no
+// chromosome 1 to 23 or starts after its end.
+ParsedRecord ParseRecord(const QString& record);
+// The message of a load that skipped that many (one or more) records.
+QString SkippedMessage(int refused);
 // Megabases as the list writes them: one decimal, a point as the mark.
 QString Megabases(double megabases);
-// The whole-number part of the chromosome text; 0 when it is no number.
+// The whole-number part of the chromosome text when that is 1 to 23; else 0 (no number, or no
+// chromosome).
 qint64 ChromosomeNumber(const QString& chr);
 // A position text read back; 0 when it is no number.
 double Position(const QString& text);

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "reports/Cp1252.h"
 #include "reports/Rtf.h"
 #include "reports/RtfRunStyle.h"
+#include "reports/WindowsCodePages.h"
 
 namespace {
 
@@ -75,6 +75,8 @@ enum class Word {
     Bullet,
     Space,
     FontTable,
+    FontCharset,
+    CodePage,
     ColorTable,
     Red,
     Green,
@@ -123,6 +125,8 @@ const std::unordered_map<std::string_view, Word>& Words() {
                                                           {"enspace", Word::Space},
                                                           {"qmspace", Word::Space},
                                                           {"fonttbl", Word::FontTable},
+                                                          {"fcharset", Word::FontCharset},
+                                                          {"ansicpg", Word::CodePage},
                                                           {"colortbl", Word::ColorTable},
                                                           {"red", Word::Red},
                                                           {"green", Word::Green},
@@ -336,7 +340,15 @@ class Reader {
             value = value * 16 + nibble;
             ++m_at;
         }
-        Character(Cp1252::ToUnicode(static_cast<unsigned char>(value)));
+        Character(WindowsCodePages::ToUnicode(CodePageOfFont(), static_cast<unsigned char>(value)));
+    }
+
+    // The code page of the font in use, or of the one that the font table names.
+    int CodePageOfFont() const {
+        const int font = m_state.destination == Destination::FontTable ? m_fontNumber
+                         : m_state.font < 0                            ? m_defaultFont
+                                                                       : m_state.font;
+        return m_fontCodePages.value(font, m_codePage);
     }
 
     void Apply(Word word, bool hasParameter, int parameter) {
@@ -404,8 +416,12 @@ class Reader {
                 if (m_state.destination == Destination::Text) EndParagraph(true);
                 break;
             case Word::Cell:
+                // A cell's end becomes a tab once the row goes on; an empty cell
+                // adds just its own.
                 if (m_state.destination == Destination::Text) {
-                    if (m_cellPending) Character('\t');
+                    const bool emptyCell = m_cellPending;
+                    m_cellPending = false;
+                    if (emptyCell) Character('\t');
                     m_cellPending = true;
                 }
                 break;
@@ -438,6 +454,16 @@ class Reader {
                 break;
             case Word::FontTable:
                 m_state.destination = Destination::FontTable;
+                break;
+            case Word::FontCharset:
+                if (m_state.destination == Destination::FontTable && m_fontNumber >= 0 &&
+                    !m_fontCodePages.contains(m_fontNumber)) {
+                    if (const std::optional<int> page = WindowsCodePages::OfCharset(parameter))
+                        m_fontCodePages.insert(m_fontNumber, *page);
+                }
+                break;
+            case Word::CodePage:
+                if (WindowsCodePages::isKnown(parameter)) m_codePage = parameter;
                 break;
             case Word::ColorTable:
                 m_state.destination = Destination::ColorTable;
@@ -591,6 +617,8 @@ class Reader {
     bool m_ended = false;
 
     int m_defaultFont = 0;
+    int m_codePage = WindowsCodePages::kDefault;
+    QHash<int, int> m_fontCodePages;  // fonts whose character set names a code page
     QHash<int, QString> m_fonts;
     int m_fontNumber = -1;
     QString m_fontName;

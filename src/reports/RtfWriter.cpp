@@ -272,10 +272,13 @@ class Writer {
         return out.Take();
     }
 
+    // The name as the font table holds it: ";" ends an entry there, so it is
+    // dropped; "\\", "{" and "}" are escaped.
     static void WriteFontName(Output& out, const QString& name) {
         for (const QChar ch : name) {
             const char16_t c = ch.unicode();
-            if (c == ';' || c == '\\' || c == '{' || c == '}' || c < 0x20) continue;
+            if (c == ';' || c < 0x20) continue;
+            if (c == '\\' || c == '{' || c == '}') out.Put('\\');
             if (c < 0x80)
                 out.Put(char(c));
             else

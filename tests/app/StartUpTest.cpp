@@ -191,10 +191,11 @@ void Truncate(const QString& path) {
 }
 
 // Four bytes changed in the middle of a page halfway through the file.
-void DamagePage(const QString& path) {
+// Four bytes of one page inverted; by default a page from the middle of the file.
+void DamagePage(const QString& path, qint64 page = -1) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const qint64 page = file.size() / 4096 / 2;
+    if (page < 0) page = file.size() / 4096 / 2;
     ASSERT_TRUE(file.seek(page * 4096 + 2000));
     QByteArray bytes = file.read(4);
     for (char& byte : bytes) byte = char(~byte);
@@ -261,7 +262,9 @@ TEST_F(StartUpTest, OpeningAnIntactCurrentFileWritesNothing) {
 }
 
 const QString kKeyOrNot =
-    "The database key does not fit this file, or the file is not a TSK database.";
+    "The database key does not fit this file, or the file's first page is damaged, or the file "
+    "is not a TSK database. A damaged database can be replaced by a backup (File -> Restore "
+    "Database).";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadFileAtStartUp,
@@ -283,6 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
                         DamagePage(path);
                     },
                     "The file is damaged."},
+        BadFileCase{"DamagedFirstPage",
+                    [](const QString& path) {
+                        WriteDatabase(path, Globals::DatabaseKey());
+                        DamagePage(path, 0);
+                    },
+                    kKeyOrNot},
         BadFileCase{"Truncated",
                     [](const QString& path) {
                         WriteDatabase(path, Globals::DatabaseKey());

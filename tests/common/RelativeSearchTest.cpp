@@ -21,27 +21,36 @@ TEST_F(RelativeSearchTest, TermsAreSplitAtSemicolonsAndMatchAnywhereWithoutCase)
     AddRelative(6, "Relative_Name", "");
     AddRelative(7, "Relative_Name", QVariant());
     AddRelative(8, "Relative_Name", " Jones");
+    AddRelative(9, "Relative_Name", "Sm_th 50% Lee");
     const struct {
         QString terms;
+        bool matchAll;
         IdList found;
     } cases[] =
         {
-            {"SMITH", {1, 2, 3}},
-            {"smith%", {3}},
-            {"%smith", {1, 2}},
-            {"sm_th", {1, 2, 3, 4}},
-            {"o'brien", {5}},
-            {"anna;smith", {1, 2}},  // all terms
-            {"anna; smith", {1, 2}},
-            {"smith;  jones", {3}},  // the second term keeps one leading blank
-            {"%", {1, 2, 3, 4, 5, 6, 8}},
-            {"anna;", {1, 2}},  // the empty term matches every stored value
-            {" ", {1, 2, 3, 4, 5, 8}},
-            {"nobody", {}},
+            {"SMITH", true, {1, 2, 3}},
+            {"smith%", true, {3}},
+            {"%smith", true, {1, 2}},
+            {"sm_th", true, {9}},  // "_" is no wildcard
+            {"sm_th%", true, {9}},
+            {"%50%", true, {9}},
+            {"o'brien", true, {5}},
+            {"anna;smith", true, {1, 2}},  // all terms
+            {"anna; smith", true, {1, 2}},
+            {"smith;  jones", true, {3}},  // the second term keeps one leading blank
+            {"%", true, {1, 2, 3, 4, 5, 6, 8, 9}},
+            {" ", true, {1, 2, 3, 4, 5, 8, 9}},
+            {"nobody", true, {}},
+            // Empty terms are dropped: they would find everybody.
+            {"anna;", false, {1, 2}},
+            {"bo;;anna", false, {4, 1, 2}},
+            {";", false, {}},
+            {"; ;", true, {}},
+            {"anna;", true, {1, 2}},
         };
     for (const auto& c : cases)
-        EXPECT_EQ(Globals::SearchResults("Relative_Name", c.terms, true), c.found)
-            << c.terms.toStdString();
+        EXPECT_EQ(Globals::SearchResults("Relative_Name", c.terms, c.matchAll), c.found)
+            << c.terms.toStdString() << " all " << c.matchAll;
 }
 
 TEST_F(RelativeSearchTest, SurnameListsMatchWholeTrimmedEntriesOnly) {

@@ -62,6 +62,12 @@ TEST(SpreadsheetCell, AFormulaStartGetsAQuoteANumberStaysAsItIs) {
         {"Ann Smith", "Ann Smith"},
         {"a=b", "a=b"},
         {"", ""},
+        // Every line of a multi-line cell is a cell of its own once pasted.
+        {"- Birth 1850\n=HYPERLINK(\"x\")", "'- Birth 1850\n'=HYPERLINK(\"x\")"},
+        {"Born\r\n+1\r@x\n\tz", "Born\r\n'+1\r'@x\n'\tz"},
+        {"-1.5\n-2\n-x", "-1.5\n-2\n'-x"},
+        {"a\n\n=b\n", "a\n\n'=b\n"},
+        {"\r\n=b", "'\r\n'=b"},
     };
     for (const auto& c : cases) EXPECT_EQ(Globals::SpreadsheetCell(c.cell), c.written) << c.cell;
     EXPECT_EQ(Globals::toCSV(Globals::SpreadsheetCell("=SUM(A1)"), true), R"x("'=SUM(A1)")x");

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "app/App.h"
@@ -144,6 +145,26 @@ TEST_F(ImportLogTest, AnImportWithoutAStartAppendsToTheLastLog) {
     const QStringList lines = LogLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[2], R"("Key2 Relative Not Found","b",)");
+}
+
+// The new log is a new file, its owner's alone from the start: whoever held the old one open
+// reads none of the new import.
+TEST_F(ImportLogTest, ANewLogIsANewOwnerOnlyFile) {
+    {
+        QFile old(ImportLog::FilePath());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old log\n");
+        ASSERT_TRUE(old.setPermissions(old.permissions() | QFile::ReadGroup | QFile::ReadOther));
+    }
+    QFile reader(ImportLog::FilePath());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    App::AddToLog({}, "T", eLogFile::StartLog);
+    Entry("Too few columns", "secret line");
+    ImportLog::Flush();
+    EXPECT_EQ(reader.readAll(), "old log\n");
+    EXPECT_EQ(LogLines().size(), 2);
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_FALSE(QFileInfo(ImportLog::FilePath()).permissions() & others);
 }
 
 TEST_F(ImportLogTest, EndWithoutCountersClosesWithAMessage) {

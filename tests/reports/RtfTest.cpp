@@ -60,7 +60,7 @@ TEST(RtfRoundTripTest, RandomDocumentsComeBackWithTheirTextsFormatsAndAlignments
     const QStringList pieces = {"a",      "Z",    "0",     " ",      ";",      "{",
                                 "}",      "\\",   "\t",    "\u00E9", "\u20AC", "\U0001F600",
                                 "\u00A0", "word", "\\par", "'"};
-    const QStringList families = {"Georgia", "Courier New", "Arial"};
+    const QStringList families = {"Georgia", "Courier New", "Arial", "Back\\slash {Braced}"};
     const QColor colors[] = {QColor(), QColor(255, 0, 0), QColor(0, 0, 255), QColor(1, 2, 3)};
     const Qt::Alignment alignments[] = {{}, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     auto pick = [&random](int count) { return int(random() % unsigned(count)); };
@@ -73,8 +73,8 @@ TEST(RtfRoundTripTest, RandomDocumentsComeBackWithTheirTextsFormatsAndAlignments
                 TextRun run;
                 for (int length = 1 + pick(6); length > 0; --length)
                     run.text += pieces.at(pick(int(pieces.size())));
-                run.style = Style(families.at(pick(3)), 16 + pick(20), colors[pick(4)], pick(2),
-                                  pick(2), pick(2));
+                run.style = Style(families.at(pick(int(families.size()))), 16 + pick(20),
+                                  colors[pick(4)], pick(2), pick(2), pick(2));
                 paragraph.runs.append(run);
             }
         }
@@ -117,6 +117,22 @@ const ReaderCase kOtherWriters[] = {
      "B1\\cell\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl A2\\cell B2\\cell\\row\\pard "
      "After\\par}",
      "A1\tB1\nA2\tB2\nAfter\n"},
+    {"a table row with empty cells",
+     "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl A\\cell \\cell "
+     "C\\cell\\row\\trowd\\pard\\intbl \\cell B\\cell \\cell\\row}",
+     "A\t\tC\n\tB\t\n"},
+    {"WordPad's Cyrillic",
+     "{\\rtf1\\ansi\\ansicpg1251\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset204 "
+     "Calibri;}}\\f0\\fs22 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par}",
+     "\u041F\u0440\u0438\u0432\u0435\u0442\n"},
+    {"the document's code page for an ANSI font",
+     "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'b9\\par}", "\u0105\n"},
+    {"each font's character set",
+     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset161 "
+     "Arial Greek;}{\\f2\\fcharset162 Arial Tur;}}\\'e1 {\\f1 \\'e1}{\\f2 \\'fe}\\'e1\\par}",
+     "\u00E1 \u03B1\u015F\u00E1\n"},
+    {"a code page not read here counts as 1252", "{\\rtf1\\ansi\\ansicpg932 \\'e9\\par}",
+     "\u00E9\n"},
     {"a field with its result",
      "{\\rtf1\\ansi{\\field{\\*\\fldinst{HYPERLINK \"http://example.org\"}}{\\fldrslt{\\ul\\cf1 "
      "Link}}} text\\par}",

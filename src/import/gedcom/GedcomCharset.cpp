@@ -121,6 +121,7 @@ LineDecoder::LineDecoder(Charset charset)
 
 QString LineDecoder::Decode(QByteArrayView line) {
     if (IsAscii(line)) return QString::fromLatin1(line);
+    m_hadNonAscii = true;
     switch (m_charset) {
         case Charset::Ansel:
             return FromAnsel(line);

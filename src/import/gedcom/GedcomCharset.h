@@ -37,12 +37,15 @@ class LineDecoder {
 
     QString Decode(QByteArrayView line);
     bool hadInvalidUtf8() const { return m_hadInvalidUtf8; }
+    // Whether any line held a byte beyond ASCII, which reads alike in every set.
+    bool hadNonAscii() const { return m_hadNonAscii; }
 
   private:
     Charset m_charset;
     QStringDecoder m_utf8;
     QStringDecoder m_codePage;
     bool m_hadInvalidUtf8 = false;
+    bool m_hadNonAscii = false;
 };
 
 }  // namespace GedcomCharset

@@ -99,7 +99,6 @@ std::optional<Reading> ReadLines(QIODevice& device, const TakeLine& take) {
     const GedcomCharset::Detected detected = GedcomCharset::Detect(bytes);
     bytes.remove(0, detected.bomSize);
     Reading reading;
-    reading.isDecodedByGuess = !detected.isKnown;
     if (detected.charset == Charset::Utf16LE || detected.charset == Charset::Utf16BE) {
         const auto encoding = detected.charset == Charset::Utf16LE ? QStringConverter::Utf16LE
                                                                    : QStringConverter::Utf16BE;
@@ -108,7 +107,9 @@ std::optional<Reading> ReadLines(QIODevice& device, const TakeLine& take) {
     }
     GedcomCharset::LineDecoder decoder(detected.charset);
     if (!ReadBytes(device, bytes, decoder, take)) return std::nullopt;
-    reading.isDecodedByGuess = reading.isDecodedByGuess || decoder.hadInvalidUtf8();
+    // A file of ASCII alone reads alike in whatever set its header names.
+    reading.isDecodedByGuess =
+        (!detected.isKnown && decoder.hadNonAscii()) || decoder.hadInvalidUtf8();
     return reading;
 }
 

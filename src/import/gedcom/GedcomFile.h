@@ -13,8 +13,9 @@ namespace GedcomFile {
 using TakeLine = std::function<void(QStringView line)>;
 
 struct Reading {
-    // The header named a set that is not read here, or a UTF-8 file held
-    // lines that were not UTF-8: letters may be shown wrongly.
+    // The header named a set that is not read here and the file holds more
+    // than ASCII, or a UTF-8 file held lines that were not UTF-8: letters may
+    // be shown wrongly.
     bool isDecodedByGuess = false;
 };
 

@@ -252,19 +252,25 @@ void GedcomLineReader::ReadFamilyLine(const GedcomText::Line& line, qint64 type,
     if (type == 13) family.Marriage.Place = line.value.toString();
 }
 
-// For each person place, where its birth family stands in m_families, or -1.
+// For each person place, where its birth family stands in m_families, or -1: the first birth
+// or unmarked family that names a parent. A family without parents (some programs write one
+// first) does not hide a later family that has them.
 QVector<int> GedcomLineReader::BirthFamilies() const {
     QVector<int> familyAt(m_familyIds.Count(), -1);
     for (int at = 0; at < m_familyLinks.size(); ++at) familyAt[m_familyLinks[at].place] = at;
+    const auto namesParent = [this](int at) {
+        return at >= 0 && (m_familyLinks[at].husband >= 0 || m_familyLinks[at].wife >= 0);
+    };
     QVector<int> birthFamily(m_personIds.Count(), -1);
     QSet<QPair<int, int>> notBirth;  // person and family places
     for (const ChildLink& link : m_childLinks) {
         if (!link.isBirth)
             notBirth.insert({link.person, link.family});
-        else if (birthFamily[link.person] < 0)
+        else if (birthFamily[link.person] < 0 && namesParent(familyAt[link.family]))
             birthFamily[link.person] = familyAt[link.family];
     }
     for (int at = 0; at < m_familyLinks.size(); ++at) {
+        if (!namesParent(at)) continue;
         for (const int child : m_familyLinks[at].children) {
             if (birthFamily[child] < 0 && !notBirth.contains({child, m_familyLinks[at].place}))
                 birthFamily[child] = at;

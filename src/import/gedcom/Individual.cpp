@@ -15,9 +15,14 @@ void Individual::SetNameFields(QStringView line) {
         Surname.clear();
         return;
     }
-    const QStringList parts = value.split(u'/');
-    Given_Name = parts[0].trimmed();
-    Surname = parts[1].trimmed();
+    // The surname is the last part between slashes: a given part may hold a slash of its own
+    // ("George (10th/11th Earl of) /DUNBAR/"). A single slash starts a surname to the end.
+    const qsizetype last = value.lastIndexOf(u'/');
+    const qsizetype before = last > 0 ? value.lastIndexOf(u'/', last - 1) : -1;
+    const qsizetype opening = before >= 0 ? before : last;
+    const qsizetype closing = before >= 0 ? last : value.size();
+    Given_Name = value.left(opening).trimmed();
+    Surname = value.mid(opening + 1, closing - opening - 1).trimmed();
 }
 
 void Individual::SetSexField(QStringView line) { Sex = GedcomText::LineValue(line).toString(); }

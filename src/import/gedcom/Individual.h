@@ -13,7 +13,8 @@ class Individual {
     Individual();
 
     // Given_Name and Surname from a NAME line: "John /Smith/ Jr" gives John and
-    // Smith, "Édouard" the given name alone; a part the line does not give is empty.
+    // Smith, "Édouard" the given name alone; the surname is the last part between
+    // slashes; a part the line does not give is empty.
     void SetNameFields(QStringView line);
     // Sex from a SEX line, as written.
     void SetSexField(QStringView line);

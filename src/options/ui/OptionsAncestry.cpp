@@ -114,13 +114,16 @@ void OptionsContainer::AncestryAdd_MouseUp(int, int) {
         return;
     }
     QVector<AncestryRow> rows;
+    int refused = 0;
     for (const QString& record : *records) {
-        if (const std::optional<AncestryRow> row = AncestryFile::ParseRecord(record))
-            rows.append(*row);
+        const AncestryFile::ParsedRecord parsed = AncestryFile::ParseRecord(record);
+        if (parsed.row) rows.append(*parsed.row);
+        if (parsed.isRefused) ++refused;
     }
     ShowAncestryRows(rows);
     rows = ListedAncestryRows();
     StoreLoadedAncestry(rows, *profileId);
+    if (refused > 0) Globals::ShowMsg(AncestryFile::SkippedMessage(refused));
 }
 
 // A profile that already has rows may have them replaced by the file's.

@@ -6,9 +6,23 @@
 #include "common/SourceLookups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "import/CsvExport.h"
 #include "ui/ListBox.h"
 
 namespace KeyList {
+
+QString CopiedKey(const ListBox& list, int row) {
+    return Globals::SpreadsheetCell(list.Cell(row, kKeyColumn));
+}
+
+QString CopiedKeys(const ListBox& list, const QString& name) {
+    using Globals::SpreadsheetCell;
+    const QString end = Globals::EndOfLine();
+    QString text = SpreadsheetCell(name + " keys") + end;
+    for (int row = 0; row < list.RowCount(); ++row)
+        text += SpreadsheetCell(list.Cell(row, kSourceColumn)) + " " + CopiedKey(list, row) + end;
+    return text;
+}
 
 void Load(ListBox& list, qint64 relativeId) {
     list.DeleteAllRows();

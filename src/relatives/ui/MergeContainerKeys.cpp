@@ -23,22 +23,15 @@ QStringList MergeContainer::MergeKeys_ConstructContextualMenu(const QPoint& at) 
     return {kCopyKey, kCopyAllKeys, kDeleteKey};
 }
 
-// A copied cell never starts a spreadsheet formula.
 void MergeContainer::MergeKeys_ContextualMenuAction(const QString& item) {
-    using Globals::SpreadsheetCell;
     const int row = MergeKeys->ListIndex();
     if (row < 0) return;
     if (item == kCopyKey) {
-        Globals::ToClipboard(SpreadsheetCell(MergeKeys->Cell(row, KeyList::kKeyColumn)));
+        Globals::ToClipboard(KeyList::CopiedKey(*MergeKeys, row));
     } else if (item == kCopyAllKeys) {
         const QString name =
             FromRelative ? Globals::ToPrivitizedName(FromRelative->Text("Relative_Name")) : "";
-        QString text = SpreadsheetCell(name + " keys") + Globals::EndOfLine();
-        for (int each = 0; each < MergeKeys->RowCount(); ++each)
-            text += SpreadsheetCell(MergeKeys->Cell(each, KeyList::kSourceColumn)) + " " +
-                    SpreadsheetCell(MergeKeys->Cell(each, KeyList::kKeyColumn)) +
-                    Globals::EndOfLine();
-        Globals::ToClipboard(text);
+        Globals::ToClipboard(KeyList::CopiedKeys(*MergeKeys, name));
     } else if (item == kDeleteKey) {
         if (KeyList::DeleteSourceKey(*MergeKeys, row, RelativeMerge::kTitle))
             LoadMergeKeys(MergeFrom);

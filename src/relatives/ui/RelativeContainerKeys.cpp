@@ -14,7 +14,6 @@
 namespace {
 
 using KeyList::kKeyColumn;
-using KeyList::kSourceColumn;
 
 const QString kCopyKey = "Copy Key to Clipboard";
 const QString kCopyMatchName = "Copy Match Name to Clipboard";
@@ -48,15 +47,11 @@ bool RelativeContainer::SourceList_ContextualMenuAction(const QString& item) {
     const qint64 keyId = SourceList->RowTag(row).toLongLong();
     ScrollToKey = row;
     if (item == kCopyKey) {
-        Globals::ToClipboard(SourceList->Cell(row, kKeyColumn));
+        Globals::ToClipboard(KeyList::CopiedKey(*SourceList, row));
     } else if (item == kCopyMatchName) {
-        Globals::ToClipboard(SourceList->CellToolTip(row, kKeyColumn));
+        Globals::ToClipboard(Globals::SpreadsheetCell(SourceList->CellToolTip(row, kKeyColumn)));
     } else if (item == kCopyAllKeys) {
-        QString text = RelativeName->text() + " keys\n";
-        for (int each = 0; each < SourceList->RowCount(); ++each)
-            text += SourceList->Cell(each, kSourceColumn) + " " +
-                    SourceList->Cell(each, kKeyColumn) + "\n";
-        Globals::ToClipboard(text);
+        Globals::ToClipboard(KeyList::CopiedKeys(*SourceList, RelativeName->text()));
     } else if (item == kDeleteKey) {
         if (KeyList::DeleteSourceKey(*SourceList, row, {})) LoadRelativeKeys(RelativeId);
     } else if (item == kTogglePrimary) {

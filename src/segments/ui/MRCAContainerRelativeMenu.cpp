@@ -252,10 +252,12 @@ bool MRCAContainer::CopyTriangulations() {
         return false;
     }
     const QString end = Globals::EndOfLine();
-    QString text = PageRelativeName() + " DNA Segments used in Triangulations/ICW" + end + end;
+    QString text =
+        Globals::SpreadsheetCell(PageRelativeName() + " DNA Segments used in Triangulations/ICW") +
+        end + end;
     for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
         if (rows->Double("End_Point") <= 0) continue;
-        text += Globals::PadRight(rows->Text("PartnerName"), 30) + " " +
+        text += Globals::PadRight(Globals::SpreadsheetCell(rows->Text("PartnerName")), 30) + " " +
                 Globals::PadLeft(Globals::ToMatchSource(rows->Integer("MatchSource"), false), 8) +
                 " Chr " + QString::number(rows->Integer("Chr")) + " " +
                 OneDecimal(rows->Double("Start_Point")) + "-" +

@@ -102,6 +102,15 @@ TEST_F(GedcomLoadTest, RealFilesStageEveryPersonWithEventsIdsAndParents) {
          "0 @I1@ INDI\n1 NAME Ann /Lee/\n0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n"
          "0 @F2@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n",
          {"1|Ann|Lee|||2|-1"}},
+        // A first birth family that names no parent does not hide the parents of a later one.
+        {"a first FAMC without parents",
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 FAMC @F1@\n1 FAMC @F2@\n"
+         "0 @F1@ FAM\n1 CHIL @I1@\n0 @F2@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n",
+         {"1|Ann|Lee|||2|3"}},
+        {"a first CHIL family without parents",
+         "0 @I1@ INDI\n1 NAME Ann /Lee/\n0 @F1@ FAM\n1 CHIL @I1@\n"
+         "0 @F2@ FAM\n1 WIFE @I3@\n1 CHIL @I1@\n",
+         {"1|Ann|Lee|||-1|3"}},
         {"a FAMC link without CHIL line",
          "0 @I1@ INDI\n1 NAME Ann /Lee/\n1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n",
          {"1|Ann|Lee|||2|3"}},
@@ -271,21 +280,24 @@ TEST_F(GedcomLoadTest, AnUnknownOrFalseCharacterSetIsReadByGuessAndSaidSo) {
         const char* what;
         QByteArray text;
         const char* given;
+        bool warned = true;
     };
     const Case cases[] = {
         {"unknown CHAR", "0 HEAD\n1 CHAR MACINTOSH\n0 @I1@ INDI\n1 NAME Ren\xC3\xA9 /Lee/\n",
          "Ren\u00e9"},
         {"not UTF-8", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ren\xE9 /Lee/\n", "Ren\u00e9"},
+        // Plain ASCII reads alike in every set: nothing to warn of.
+        {"unknown CHAR, ASCII only", "0 HEAD\n1 CHAR IBM WINDOWS\n0 @I1@ INDI\n1 NAME Rene /Lee/\n",
+         "Rene", false},
     };
     for (const Case& c : cases) {
         const GedcomLoad::Result load = Load(c.text);
         EXPECT_EQ(People(load), Staged({"1|" + QString::fromUtf8(c.given) + "|Lee|||-1|-1"}))
             << c.what;
-        EXPECT_TRUE(load.isDecodedByGuess) << c.what;
-        EXPECT_EQ(
-            GedcomLoad::Messages(load),
-            QStringList({"This file is not UTF-8 text: accented letters may be shown wrongly"}))
-            << c.what;
+        EXPECT_EQ(load.isDecodedByGuess, c.warned) << c.what;
+        const QStringList warning = {
+            "This file is not UTF-8 text: accented letters may be shown wrongly"};
+        EXPECT_EQ(GedcomLoad::Messages(load), c.warned ? warning : QStringList()) << c.what;
     }
 }
 

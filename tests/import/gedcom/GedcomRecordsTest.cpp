@@ -24,7 +24,11 @@ TEST(GedcomRecordsTest, NameLinesGiveGivenNameAndSurname) {
         {"1 NAME John   Paul /Smith/ Jr", "John Paul", "Smith"},
         {"1 NAME", "", ""},
         {"1 name John /Smith/", "John", "Smith"},
-        {"2 NAME Mary /O'Brien/Kelly/", "Mary", "O'Brien"},
+        // The surname is the last part between slashes.
+        {"2 NAME Mary /O'Brien/Kelly/", "Mary /O'Brien", "Kelly"},
+        {"1 NAME George (10th/11th Earl of) /DUNBAR/", "George (10th/11th Earl of)", "DUNBAR"},
+        {"1 NAME Ann /Lee", "Ann", "Lee"},
+        {"1 NAME Ann/", "Ann", ""},
         {"  1 NAME  Ann /Lee/  ", "Ann", "Lee"},
     };
     for (const Case& c : cases) {

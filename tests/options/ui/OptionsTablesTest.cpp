@@ -448,6 +448,30 @@ TEST_F(AncestryListTest, AFileLoadListsAndStoresItsRowsAndAReloadOffersToReplace
     EXPECT_EQ(Stored(), 4);
 }
 
+TEST_F(AncestryListTest, RecordsWithoutAChromosomeOrWithTheStartAfterTheEndAreCounted) {
+    const struct {
+        QStringList extra;
+        QStringList messages;
+    } cases[] = {
+        {{}, {}},
+        {{"Finnish,1,chr1e30,1000000,2000000"},
+         {"1 record was skipped: a chromosome other than 1 to 22 or X, or a start after the end."}},
+        {{"Finnish,1,chr0,1000000,2000000", "Finnish,1,chr24,1000000,2000000",
+          "Finnish,1,chr3,5000000,2000000"},
+         {"3 records were skipped: a chromosome other than 1 to 22 or X, or a start after the "
+          "end."}},
+    };
+    for (const auto& c : cases) {
+        App::db->Execute("DELETE FROM AncestrySegments");
+        platform.messages.clear();
+        WriteFile(kFile + c.extra);
+        Load();
+        EXPECT_EQ(platform.messages, c.messages);
+        EXPECT_EQ(Stored(), 4);
+        EXPECT_EQ(Stored("(Chr NOT BETWEEN 1 AND 23 OR Start_Point > End_Point)"), 0);
+    }
+}
+
 TEST_F(AncestryListTest, AnEditedSideIsStoredWhenTheEditEnds) {
     WriteFile(kFile);
     Load();

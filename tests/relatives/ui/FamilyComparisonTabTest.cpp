@@ -82,14 +82,14 @@ TEST_F(FamilyComparisonTabTest, ChoosingASurnameListsEverySpellingByGeneration) 
     EXPECT_EQ(page->ConnectionList->RowCount(), 0);
 }
 
-TEST_F(FamilyComparisonTabTest, ConnectionsCopyWithTheirWholeSummariesGuarded) {
+TEST_F(FamilyComparisonTabTest, ConnectionsCopyWithEveryLineOfTheirSummariesGuarded) {
     ChooseSurname("Smyth");
     page->ConnectionList->SetListIndex(0);
     page->ConnectionList_ContextualMenuAction("Copy Possible Connections to Clipboard");
     const QString end = Globals::EndOfLine();
     EXPECT_EQ(platform.clipboardText, "Carl Fictus's Possible Connections" + end + end +
                                           "Fay Smith" + end + "'=Born 1850" + end + "Ed Smyth" +
-                                          end + "Born 1800\r\n- Residence 1810\nDied 1870" + end);
+                                          end + "Born 1800\r\n'- Residence 1810\nDied 1870" + end);
     page->ConnectionList_DoubleClick();
     EXPECT_EQ(platform.messages.value(0), "=Born 1850");
 }

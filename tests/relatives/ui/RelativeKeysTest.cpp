@@ -2,6 +2,7 @@
 #include <QScrollBar>
 
 #include "common/GroupNames.h"
+#include "import/CsvExport.h"
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/TableRows.h"
 
@@ -96,6 +97,24 @@ TEST_F(RelativeKeysTest, CopiesTakeTheTextsAsShownAlsoUnderThePrivacyOption) {
                          page->SourceList->Cell(1, 0) + " " + page->SourceList->Cell(1, 2), ""}));
         EXPECT_TRUE(platform.clipboardText.contains("FT " + seven + "\n"));
     }
+}
+
+TEST_F(RelativeKeysTest, CopiesNeverStartAFormula) {
+    App::db->Execute("UPDATE Relatives SET Relative_Name = '=Ann' WHERE Id = ?", {relative});
+    AddKey(2, "=K1", "@Ann", false);
+    AddKey(3, "K2", "", false);
+    Show();
+    ChooseOnKey("=K1", "Copy Key to Clipboard");
+    EXPECT_EQ(platform.clipboardText, "'=K1");
+    ChooseOnKey("=K1", "Copy Match Name to Clipboard");
+    EXPECT_EQ(platform.clipboardText, "'@Ann");
+    ChooseOnKey("=K1", "Copy All Keys to Clipboard");
+    const QString eol = Globals::EndOfLine();
+    const QString second = page->SourceList->Cell(RowOfKey("K2"), 0) + " K2" + eol;
+    const QString first = "FT '=K1" + eol;
+    const bool firstIsFirst = RowOfKey("=K1") == 0;
+    EXPECT_EQ(platform.clipboardText,
+              "'=Ann keys" + eol + (firstIsFirst ? first + second : second + first));
 }
 
 TEST_F(RelativeKeysTest, TogglingFlipsOneKeyAndTwiceRestoresIt) {

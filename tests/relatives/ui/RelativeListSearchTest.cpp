@@ -37,7 +37,10 @@ TEST_F(RelativeListSearchTest, TermsFindRelativesByTheChosenField) {
          {"Ann Smith", "Bo Smithson", "Cy Goldsmith", "Dee Jones-Smith", "Smith Jones"}},
         {"Search Names", "SMITH%", {"Smith Jones"}},
         {"Search Names", "%smith", {"Ann Smith", "Cy Goldsmith", "Dee Jones-Smith"}},
-        {"Search Names", "%smith_on", {"Bo Smithson"}},
+        {"Search Names", "%smithson", {"Bo Smithson"}},
+        {"Search Names", "%smith_on", {}},  // "_" is no wildcard
+        {"Search Names", "smith;", {"Ann Smith", "Bo Smithson", "Cy Goldsmith", "Dee Jones-Smith",
+                                    "Smith Jones"}},  // no empty term
         {"Search Names", "smith;jones", {"Dee Jones-Smith", "Smith Jones"}},
         {"Search Names", "smith; jones", {"Dee Jones-Smith", "Smith Jones"}},
         // The blank before ";" belongs to the term.

@@ -1,4 +1,5 @@
 #include "common/SelectBy.h"
+#include "import/CsvExport.h"
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/StatementCounter.h"
 
@@ -193,6 +194,21 @@ TEST_F(MRCARelativesTest, MutualStepsNarrowToThoseICWWithThePickedRelatives) {
     dna->ShowRelatives(MRCAContainer::AllICW);
     EXPECT_EQ(platform.messages.value(0), "Bob is not ICW with others listed");
     EXPECT_EQ(Rows().size(), 3) << "the list stays";
+}
+
+TEST_F(MRCARelativesTest, TheTriangulationCopyNeverStartsAFormula) {
+    App::db->Execute("UPDATE Relatives SET Relative_Name = '=Bob' WHERE Id = ?", {bob});
+    page->LoadRelativeRecord(ann, selected);
+    dna->OverlappingSegmentList_ContextualMenuAction(
+        "Copy DNA Segments used in Triangulations to Clipboard");
+    const QStringList lines = platform.clipboardText.split(Globals::EndOfLine());
+    ASSERT_GT(lines.size(), 2);
+    for (const QString& line : lines.mid(2)) {
+        if (line.contains("Bob")) {
+            EXPECT_TRUE(line.startsWith("'=Bob ")) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(platform.clipboardText.count("'=Bob "), 2);
 }
 
 TEST_F(MRCARelativesTest, ProfilesICWListsTheRelativesProfiles) {
