@@ -86,5 +86,5 @@ qint64 MapSegment::Insert(qint64 profileId) const {
         insert,
         {profileId, Grp, Generation, Layer, Chr, StartPoint, EndPoint, Side, PaternalMRCA,
          MaternalMRCA, isConfirmed, isPermanent, CrossesCentrometre,
-         Globals::ColorToText(SegmentColor()), Notes});
+         Globals::ColorToText(m_colorAssigned ? mSegmentColor : SegmentColor()), Notes});
 }

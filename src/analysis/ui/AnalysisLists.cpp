@@ -55,7 +55,7 @@ void OpenRelative(const ListBox& list, int nameColumn, const QString& criterion)
     const qint64 relativeId = list.RowTag(row).toLongLong();
     Main& main = Main::Instance();
     RelativeContainer* page = main.RelativePage();
-    page->LoadRelativeRecord(relativeId, -1);
+    if (!page->LoadRelativeRecord(relativeId, -1)) return;
     page->Search->setText(list.Cell(row, nameColumn));
     page->RelativeList->DeleteAllRows();
     page->MergeRelatives->LoadToRelative(relativeId, criterion, -1);

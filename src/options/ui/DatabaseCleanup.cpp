@@ -502,7 +502,7 @@ void DatabaseCleanup::ChangeList_DoubleClick() {
                                                     Qt::CaseInsensitive) != 0)
         return;
     Main& main = Main::Instance();
-    main.RelativePage()->LoadRelativeRecord(ChangeList->RowTag(row).toLongLong(), -1);
+    if (!main.RelativePage()->LoadRelativeRecord(ChangeList->RowTag(row).toLongLong(), -1)) return;
     main.RelativePage()->Search->setText(ChangeList->Cell(row, 1));
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
 }

@@ -68,6 +68,10 @@ void MergeContainer::LoadFromRow(const RowSet& relative) {
 }
 
 void MergeContainer::AutoTick(int row) {
+    // Every note page with text moves, also when the newest one shown is empty.
+    if (MergeFieldValues::IsNotesField(FieldListBox->RowTag(row).toString()) &&
+        MergeFieldValues::HasNoteText(MergeFrom))
+        FieldListBox->SetCellCheck(row, kCheckColumn, true);
     const QString from = FieldListBox->Cell(row, kFromColumn);
     const QString to = FieldListBox->Cell(row, kToColumn);
     if (from.isEmpty()) return;

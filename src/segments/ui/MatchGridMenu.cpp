@@ -157,8 +157,9 @@ MatchGridContainer::CommandEnd MatchGridContainer::OpenRelativePage() {
     const int row = SelectedRow();
     ScrollIndex = row;
     Main& main = Main::Instance();
-    main.RelativePage()->LoadRelativeRecord(
-        Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)), SegmentIdOf(row));
+    if (!main.RelativePage()->LoadRelativeRecord(
+            Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)), SegmentIdOf(row)))
+        return CommandEnd::RanToEnd;
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
     main.RelativePage()->Search->setText(MatchListBox->Cell(row, kRelativeColumn));
     return CommandEnd::RanToEnd;

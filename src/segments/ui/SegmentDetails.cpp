@@ -284,6 +284,7 @@ void SegmentDetails::ClearForm() {
     m_loaded = MapSegment();
     m_loadedStartText.clear();
     m_loadedEndText.clear();
+    m_colorChosen = false;
 }
 
 void SegmentDetails::LoadGroupNames() {
@@ -296,6 +297,10 @@ void SegmentDetails::btnClose_MouseUp(int, int) { close(); }
 
 QColor SegmentDetails::ShownColor() const {
     return SegmentColor->palette().color(QPalette::WindowText);
+}
+
+QColor SegmentDetails::StoredColor(const QString& group, qint64 generation) const {
+    return m_colorChosen ? ShownColor() : Globals::GroupColorForPainting(group, generation);
 }
 
 void SegmentDetails::SetShownColor(const QColor& color) {

@@ -95,6 +95,10 @@ class SegmentDetails : public QDialog {
     void ConnectHandlers();
     void Event_Open(float mainRatio);
     void SetShownColor(const QColor& color);
+    // The colour that Save stores: the one shown once loaded or picked, else
+    // the group's painting colour, so that a new form's black never recolours
+    // a group.
+    QColor StoredColor(const QString& group, qint64 generation) const;
     // The fault message of the first check that fails, in Save's order; the
     // place, group and generation checked go into the edit.
     std::optional<QString> CheckForm(MapSegmentEdit& edit);
@@ -110,6 +114,8 @@ class SegmentDetails : public QDialog {
     MapSegment m_loaded;
     QString m_loadedStartText;
     QString m_loadedEndText;
+    // The colour shown is the loaded segment's or one picked, not a new form's black.
+    bool m_colorChosen = false;
     ProportionalResizer ResizeMyControls1;
     ProportionalResizer m_groupBoxResizer;
 };
