@@ -147,6 +147,20 @@ void Count(benchmark::State& state, const std::string& name, double whole, const
     state.counters[name + " reload/bare"] = reload.seconds / reload.bare;
 }
 
+// A seeded database in the folder, its relatives all listed on the page.
+RelativeListContainer& ShowEveryRelative(Main& window, QTemporaryDir& folder, qint64 relatives) {
+    OpenBenchDatabase(folder);
+    Seed(relatives);
+    window.SetCurrentProfile(1);
+    App::AppLoaded = true;
+    RelativeListContainer& page = *window.DetailedList();
+    page.areSourcesLoaded = false;
+    page.ProfileRelatives.clear();
+    page.ClearList();
+    page.SourceList->setCurrentIndex(page.SourceList->findText("All Sources"));
+    return page;
+}
+
 void BM_RelativeListBulkCommands(benchmark::State& state) {
     const qint64 relatives = state.range(0);
     ScriptedPlatform platform;
@@ -154,15 +168,7 @@ void BM_RelativeListBulkCommands(benchmark::State& state) {
     MainLink::Install(&window);
     for (auto _ : state) {
         QTemporaryDir folder;
-        OpenBenchDatabase(folder);
-        Seed(relatives);
-        window.SetCurrentProfile(1);
-        App::AppLoaded = true;
-        RelativeListContainer& page = *window.DetailedList();
-        page.areSourcesLoaded = false;
-        page.ProfileRelatives.clear();
-        page.ClearList();
-        page.SourceList->setCurrentIndex(page.SourceList->findText("All Sources"));
+        RelativeListContainer& page = ShowEveryRelative(window, folder, relatives);
         const qint64 listed = page.RelativeListBox->RowCount();
         page.RelativeListBox->SetListIndex(0);
         platform.answers = {Platform::Answer::Alternate};
@@ -219,15 +225,7 @@ void BM_DeleteRoutineWithTheListShown(benchmark::State& state) {
     MainLink::Install(&window);
     for (auto _ : state) {
         QTemporaryDir folder;
-        OpenBenchDatabase(folder);
-        Seed(relatives);
-        window.SetCurrentProfile(1);
-        App::AppLoaded = true;
-        RelativeListContainer& page = *window.DetailedList();
-        page.areSourcesLoaded = false;
-        page.ProfileRelatives.clear();
-        page.ClearList();
-        page.SourceList->setCurrentIndex(page.SourceList->findText("All Sources"));
+        RelativeListContainer& page = ShowEveryRelative(window, folder, relatives);
         const qint64 listed = page.RelativeListBox->RowCount();
         const QVector<qint64> listedIds = page.ListedIds();
         platform.answers = {Platform::Answer::Action, Platform::Answer::Alternate};
