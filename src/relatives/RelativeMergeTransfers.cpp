@@ -281,7 +281,8 @@ void RelativeMerge::MergeTriangulations() const {
         "UPDATE Triangulations SET RelativeId1 = CASE WHEN RelativeId1 = ?1 THEN ?2 ELSE "
         "RelativeId1 END, RelativeId2 = CASE WHEN RelativeId2 = ?1 THEN ?2 ELSE RelativeId2 END "
         "WHERE Id = ?3");
-    WhenNeeded widen("UPDATE Triangulations SET Start_Point = ?, End_Point = ?, cMs = ? WHERE Id = ?");
+    WhenNeeded widen(
+        "UPDATE Triangulations SET Start_Point = ?, End_Point = ?, cMs = ? WHERE Id = ?");
     // A repeated row stays with From and goes with it.
     for (const Pair& pair : ReadPairs(pairs, m_from)) {
         if (pair.partner == m_to) continue;

@@ -21,9 +21,9 @@ const QSet<QString> kAllTicks = {
 };
 
 // The tables that a merge reads and writes.
-const char* const kMergedTables[] = {"Relatives",     "RelativeNotes", "RelativeToProfile",
-                                     "Matches",       "MatchKeys",     "Triangulations",
-                                     "Ahnentafel",    "RelativeLinks", "Profiles"};
+const char* const kMergedTables[] = {"Relatives",  "RelativeNotes", "RelativeToProfile",
+                                     "Matches",    "MatchKeys",     "Triangulations",
+                                     "Ahnentafel", "RelativeLinks", "Profiles"};
 
 class RelativeMergeTest : public RecordFixture {
   protected:
@@ -247,8 +247,8 @@ TEST_F(RelativeMergeTest, KeysMoveOnceWithOnePrimaryKeyPerSource) {
 
 TEST_F(RelativeMergeTest, TriangulationsPassToToUnlessTheyRepeatOne) {
     AddRelatives({6});
-    const auto add = [](qint64 first, qint64 second, qint64 chr, double start = 0,
-                        double end = 0, double cMs = 5) {
+    const auto add = [](qint64 first, qint64 second, qint64 chr, double start = 0, double end = 0,
+                        double cMs = 5) {
         return Add("Triangulations", {{"RelativeId1", first},
                                       {"RelativeId2", second},
                                       {"Chr", chr},
@@ -280,8 +280,9 @@ TEST_F(RelativeMergeTest, TriangulationsPassToToUnlessTheyRepeatOne) {
     };
     ASSERT_TRUE(Merge(Mode::SamePerson));
     for (const auto& c : cases) EXPECT_EQ(pairs(c.id), c.after) << c.name;
-    EXPECT_EQ(Joined("SELECT Start_Point, End_Point, cMs FROM Triangulations WHERE Id = ?", {toRow}),
-              QStringList({"10:30:12"}))
+    EXPECT_EQ(
+        Joined("SELECT Start_Point, End_Point, cMs FROM Triangulations WHERE Id = ?", {toRow}),
+        QStringList({"10:30:12"}))
         << "widened with the larger cMs";
     EXPECT_EQ(Count("Triangulations", "RelativeId1 = ? OR RelativeId2 = ?", {kFrom, kFrom}), 0);
 }

@@ -262,7 +262,8 @@ void LinkControl::ShowProfileLink(const QString& text) {
 bool LinkControl::SaveTreeLink(bool showMessage) {
     const std::optional<qint64> source = SelectedSource(FTSourceList);
     if (!source) return true;
-    if (RelativeId < 0) return NothingToSaveInto(FTChanged, "FamilyTree for " + FTSourceList->currentText());
+    if (RelativeId < 0)
+        return NothingToSaveInto(FTChanged, "FamilyTree for " + FTSourceList->currentText());
     if (!StoreTreeText(*source)) return false;
     FTChanged = false;
     // A blank field stores nothing, so nothing is reported saved.

@@ -90,8 +90,7 @@ void SegmentDetails::btnDelete_MouseUp(int, int) {
     const qint64 id = Globals::LeadingInteger(Id->text());
     if (id < 1) return;
     if (!Globals::YesNo("Delete Segment?",
-                        "Delete the permanent segment of the group named " +
-                            m_loaded.Grp + "?",
+                        "Delete the permanent segment of the group named " + m_loaded.Grp + "?",
                         "Note that a temporary segment may replace it."))
         return;
     if (!Globals::DeleteSegment(id)) return;

@@ -379,7 +379,8 @@ TEST_F(GroupListTest, AStoredNameOutOfTheCleanFormIsRenamedOnlyWhenTyped) {
         Page().GroupListBox_CellClick(0, 0);  // colour cancelled
         Type(List(), 0, 1, name);
         EXPECT_TRUE(platform.questions.isEmpty()) << name.toStdString();
-        EXPECT_EQ(Count("GroupNames", "GroupName = ? AND Id = ?", {name, id}), 1) << name.toStdString();
+        EXPECT_EQ(Count("GroupNames", "GroupName = ? AND Id = ?", {name, id}), 1)
+            << name.toStdString();
         platform.answers.push_back(Answer::Action);
         Page().GroupListBox_CellClick(0, 2);
         ASSERT_EQ(platform.questions.size(), 1) << name.toStdString();

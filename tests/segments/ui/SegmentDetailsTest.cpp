@@ -385,8 +385,7 @@ TEST_F(SegmentDetailsTest, ANewSegmentWithoutAColourChoiceTakesItsGroupsColour) 
     const struct {
         const char* group;
         QString colour;  // of the stored row and of the group afterwards
-    } cases[] = {{"Lee-Doe", "#00FF00"},
-                 {"New-Group", Globals::ColorToText(App::GetColor(3))}};
+    } cases[] = {{"Lee-Doe", "#00FF00"}, {"New-Group", Globals::ColorToText(App::GetColor(3))}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);
         App::db->Execute("DELETE FROM Segments");
