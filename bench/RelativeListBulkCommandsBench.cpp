@@ -7,10 +7,17 @@
 // the same way, and the reload's statements are run again by plain prepared
 // statements that keep every column: the floors the commands and the reload
 // are measured against.
+//
+// A third benchmark runs the database routine "Delete Relatives without
+// Chromosome Data" while the list page shows every relative: the pages are
+// told of the deleted ones in one set call after the commit. Its floor is the
+// same reads and deletes by plain statements plus one pass over the listed
+// Ids against a hash set of the deleted ones.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
@@ -21,6 +28,7 @@
 #include "StatementRecorder.h"
 #include "app/App.h"
 #include "db/Transaction.h"
+#include "maintenance/RelativeRoutines.h"
 #include "relatives/ui/RelativeListCommand.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "support/ScriptedPlatform.h"
@@ -139,6 +147,20 @@ void Count(benchmark::State& state, const std::string& name, double whole, const
     state.counters[name + " reload/bare"] = reload.seconds / reload.bare;
 }
 
+// A seeded database in the folder, its relatives all listed on the page.
+RelativeListContainer& ShowEveryRelative(Main& window, QTemporaryDir& folder, qint64 relatives) {
+    OpenBenchDatabase(folder);
+    Seed(relatives);
+    window.SetCurrentProfile(1);
+    App::AppLoaded = true;
+    RelativeListContainer& page = *window.DetailedList();
+    page.areSourcesLoaded = false;
+    page.ProfileRelatives.clear();
+    page.ClearList();
+    page.SourceList->setCurrentIndex(page.SourceList->findText("All Sources"));
+    return page;
+}
+
 void BM_RelativeListBulkCommands(benchmark::State& state) {
     const qint64 relatives = state.range(0);
     ScriptedPlatform platform;
@@ -146,15 +168,7 @@ void BM_RelativeListBulkCommands(benchmark::State& state) {
     MainLink::Install(&window);
     for (auto _ : state) {
         QTemporaryDir folder;
-        OpenBenchDatabase(folder);
-        Seed(relatives);
-        window.SetCurrentProfile(1);
-        App::AppLoaded = true;
-        RelativeListContainer& page = *window.DetailedList();
-        page.areSourcesLoaded = false;
-        page.ProfileRelatives.clear();
-        page.ClearList();
-        page.SourceList->setCurrentIndex(page.SourceList->findText("All Sources"));
+        RelativeListContainer& page = ShowEveryRelative(window, folder, relatives);
         const qint64 listed = page.RelativeListBox->RowCount();
         page.RelativeListBox->SetListIndex(0);
         platform.answers = {Platform::Answer::Alternate};
@@ -185,7 +199,66 @@ void BM_RelativeListBulkCommands(benchmark::State& state) {
     App::isConnected = false;
 }
 
+// The routine's reads and deletes, then the listed Ids walked once.
+void BareRoutineDelete(const QVector<qint64>& listed) {
+    const BareValues candidates = ReadEveryColumn(
+        {"SELECT r.Id FROM Relatives r WHERE IFNULL(r.Data_Source, 0) <> 5 AND NOT EXISTS "
+         "(SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id) AND NOT EXISTS (SELECT 1 FROM "
+         "Profiles p WHERE p.RelativeId = r.Id)"});
+    {
+        Transaction work(*App::db);
+        BareDeleteRelatives(candidates.integers);
+        work.Commit();
+    }
+    const QSet<qint64> deleted(candidates.integers.cbegin(), candidates.integers.cend());
+    QVector<qint64> kept;
+    kept.reserve(listed.size());
+    for (const qint64 id : listed)
+        if (!deleted.contains(id)) kept.append(id);
+    benchmark::DoNotOptimize(kept.data());
+}
+
+void BM_DeleteRoutineWithTheListShown(benchmark::State& state) {
+    const qint64 relatives = state.range(0);
+    ScriptedPlatform platform;
+    Main window;
+    MainLink::Install(&window);
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        RelativeListContainer& page = ShowEveryRelative(window, folder, relatives);
+        const qint64 listed = page.RelativeListBox->RowCount();
+        const QVector<qint64> listedIds = page.ListedIds();
+        platform.answers = {Platform::Answer::Action, Platform::Answer::Alternate};
+        const double routine =
+            Seconds([] { RelativeRoutines::DeleteRelativesWithoutSegments([](qint64) {}); });
+        const qint64 left = page.RelativeListBox->RowCount();
+        App::AppLoaded = false;
+        App::db.reset();
+
+        QTemporaryDir bareFolder;
+        OpenBenchDatabase(bareFolder);
+        Seed(relatives);
+        const double bare = Seconds([&listedIds] { BareRoutineDelete(listedIds); });
+        App::db.reset();
+
+        state.SetIterationTime(routine);
+        state.counters["listed"] = double(listed);
+        state.counters["left"] = double(left);
+        state.counters["routine ms"] = routine * 1000;
+        state.counters["bare ms"] = bare * 1000;
+        state.counters["routine/bare"] = routine / bare;
+    }
+    MainLink::Install(nullptr);
+    App::isConnected = false;
+}
+
 }  // namespace
+
+BENCHMARK(BM_DeleteRoutineWithTheListShown)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_RelativeListBulkCommands)
     ->Arg(10000)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -46,8 +47,10 @@ public:
     virtual void SetCurrentProfile(qint64 id) { (void)id; }
     // Selects the profile's row in the profile selector, when it lists it.
     virtual void SetProfile(qint64 id) { (void)id; }
-    // The relative list page drops the row of that relative, when it lists it.
-    virtual void RemoveRelative(qint64 relativeId) { (void)relativeId; }
+    // Relatives were deleted or merged away: the relative list page drops their
+    // rows and the relative page forgets the one it shows. Called once per
+    // command, after its commit.
+    virtual void RemoveRelatives(const QSet<qint64>& relativeIds) { (void)relativeIds; }
 
     static MainLink& Current();
     // Installs the window's link; nullptr goes back to the silent one.

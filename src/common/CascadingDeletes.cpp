@@ -62,7 +62,7 @@ bool DeleteRelative(qint64 relativeId) {
             return false;
         }
     }
-    MainLink::Current().RemoveRelative(relativeId);
+    MainLink::Current().RemoveRelatives({relativeId});
     return true;
 }
 
@@ -88,10 +88,11 @@ void DeleteMatch(qint64 matchId) {
     }
 }
 
-void DeleteSegment(qint64 segmentId) {
-    if (segmentId < 1 || !DatabaseReady()) return;
-    if (App::dbExecute("DELETE FROM Segments WHERE Id = ?", {segmentId}))
-        ShowMsg("Segment deleted but may be replaced with a temporary one.");
+bool DeleteSegment(qint64 segmentId) {
+    if (segmentId < 1 || !DatabaseReady()) return false;
+    if (!App::dbExecute("DELETE FROM Segments WHERE Id = ?", {segmentId})) return false;
+    ShowMsg("Segment deleted but may be replaced with a temporary one.");
+    return true;
 }
 
 }  // namespace Globals

@@ -21,7 +21,7 @@ void DeleteRelativeRows(const QVector<qint64>& relativeIds);
 // chromosome, both ends included.
 void DeleteMatch(qint64 matchId);
 // A permanent map segment; -1 (a temporary one) does nothing. The user is told
-// when the delete succeeded.
-void DeleteSegment(qint64 segmentId);
+// when the delete succeeded; false when nothing was deleted.
+bool DeleteSegment(qint64 segmentId);
 
 }  // namespace Globals

@@ -1,11 +1,13 @@
 #include "maintenance/AutoMergeRoutine.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <mutex>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/TextHelpers.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
@@ -76,7 +78,7 @@ QSet<qint64> ProfilePersons() {
 
 // Compares sorted neighbours from the last down; the later entry survives,
 // unless only the earlier one is a profile's own person.
-PassCounts MergeNeighbours(QVector<Entry> entries) {
+PassCounts MergeNeighbours(QVector<Entry> entries, QSet<qint64>& mergedAway) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.key < b.key; });
     const QSet<qint64> persons = ProfilePersons();
@@ -99,13 +101,13 @@ PassCounts MergeNeighbours(QVector<Entry> entries) {
         }
         const bool keepEarlier =
             persons.contains(earlier.relativeId) && !persons.contains(later.relativeId);
-        const bool merged =
-            keepEarlier ? RelativeMerge::AutoMerge(later.relativeId, earlier.relativeId)
-                        : RelativeMerge::AutoMerge(earlier.relativeId, later.relativeId);
-        if (!merged) {
+        const qint64 from = keepEarlier ? later.relativeId : earlier.relativeId;
+        const qint64 to = keepEarlier ? earlier.relativeId : later.relativeId;
+        if (!RelativeMerge::AutoMerge(from, to)) {
             counts.failed = true;
             break;
         }
+        mergedAway.insert(from);
         ++counts.merges;
     }
     return counts;
@@ -165,6 +167,10 @@ bool RunPasses() {
                   "On the first pass, the Relative records with identical emails will be "
                   "examined.  This can run a very long time so be patient.  Continue?"))
         return false;
+    QSet<qint64> mergedAway;
+    const auto tellPages = qScopeGuard([&mergedAway] {
+        if (!mergedAway.isEmpty()) MainLink::Current().RemoveRelatives(mergedAway);
+    });
     Globals::SetWaitCursor();
     Statement anyEmail(*App::db,
                        "SELECT EXISTS (SELECT 1 FROM Relatives WHERE length(Contact_Email) > 0)");
@@ -172,7 +178,7 @@ bool RunPasses() {
         Globals::ShowMsg("No common emails found");
         return true;
     }
-    const PassCounts emails = MergeNeighbours(EmailEntries());
+    const PassCounts emails = MergeNeighbours(EmailEntries(), mergedAway);
     ShowCounts("Emails", emails);
     if (emails.failed ||
         !Continue("Identical Names?",
@@ -185,7 +191,7 @@ bool RunPasses() {
         Globals::ShowMsg("No common names found");
         return true;
     }
-    ShowCounts("Names", MergeNeighbours(names));
+    ShowCounts("Names", MergeNeighbours(names, mergedAway));
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/CascadingDeletes.h"
 #include "common/FalsePositives.h"
 #include "common/GroupNames.h"
@@ -18,6 +19,7 @@
 #include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "relatives/RelativeBulkChanges.h"
 
 namespace CleanupRoutines {
 
@@ -96,6 +98,10 @@ QVector<qint64> IdsOf(const QString& type, const QVector<ReviewRow>& rows) {
     return ids;
 }
 
+bool DeletesSegments(const QString& type) {
+    return SameWord(type, kSegment) || SameWord(type, kFalsePositive);
+}
+
 void ApplyType(const QString& type, const QVector<ReviewRow>& rows) {
     Transaction savepoint(*App::db);
     if (SameWord(type, kDeleteRelatives)) {
@@ -103,8 +109,18 @@ void ApplyType(const QString& type, const QVector<ReviewRow>& rows) {
     } else {
         const QStringList statements = ApplyStatements(type);
         if (statements.isEmpty()) return;
-        ListedIds listed(*App::db, IdsOf(type, rows));
-        for (const QString& statement : statements) App::db->Execute(statement);
+        QVector<qint64> recounted;
+        {
+            ListedIds listed(*App::db, IdsOf(type, rows));
+            if (DeletesSegments(type)) {
+                Statement relatives(*App::db, "SELECT DISTINCT RelativeId FROM Matches WHERE " +
+                                                  ListedIds::InList("Id"));
+                while (relatives.Step()) recounted.append(relatives.Integer(0));
+            }
+            for (const QString& statement : statements) App::db->Execute(statement);
+        }
+        // The totals follow the segments that are left.
+        if (!recounted.isEmpty()) RelativeList::RecountSharedCM(recounted, false);
     }
     savepoint.Commit();
 }
@@ -118,6 +134,14 @@ QVector<ReviewRow> RowsOfTypes(const QVector<ReviewRow>& rows, const QStringList
         if (listed) kept.append(row);
     }
     return kept;
+}
+
+// The relatives that the applied types deleted.
+QSet<qint64> DeletedRelatives(const QVector<ReviewRow>& rows, const QStringList& appliedTypes) {
+    QSet<qint64> deleted;
+    for (const ReviewRow& row : RowsOfTypes(rows, appliedTypes))
+        if (SameWord(row.type, kDeleteRelatives)) deleted.insert(row.id);
+    return deleted;
 }
 
 bool IsFalsePositiveType(const QString& type) {
@@ -325,6 +349,8 @@ ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
         applied = 0;
     }
     if (outcome.failure) outcome.notApplied = RowsOfTypes(rows, types.mid(applied));
+    const QSet<qint64> deleted = DeletedRelatives(rows, types.mid(0, applied));
+    if (!deleted.isEmpty()) MainLink::Current().RemoveRelatives(deleted);
     return outcome;
 }
 

@@ -58,12 +58,16 @@ bool DeleteAllRelativeData(const FixProfile& fixProfile) {
                         "Delete All Relative and Segment Data?", CleanupRoutines::kNoReview))
         return false;
     Globals::SetWaitCursor();
+    QSet<qint64> deleted;
     {
         Transaction transaction(*App::db);
+        Statement ids(*App::db, "SELECT Id FROM Relatives");
+        while (ids.Step()) deleted.insert(ids.Integer(0));
         for (const char* table : kRelativeTables)
             App::db->Execute(QString("DELETE FROM %1").arg(table));
         transaction.Commit();
     }
+    MainLink::Current().RemoveRelatives(deleted);
     CreateProfileRelativeRecords(fixProfile);
     Globals::ShowMsg("All Relative and DNA Segments data deleted.");
     return true;
@@ -87,7 +91,7 @@ void DeleteRelativesWithoutSegments(const FixProfile& fixProfile) {
         Globals::DeleteRelativeRows(deleted);
         transaction.Commit();
     }
-    for (const qint64 id : deleted) MainLink::Current().RemoveRelative(id);
+    MainLink::Current().RemoveRelatives(QSet<qint64>(deleted.cbegin(), deleted.cend()));
     CreateProfileRelativeRecords(fixProfile);
     Globals::ShowMsg("Relatives Deleted: " + QString::number(deleted.size()));
     Globals::Vacuum();

@@ -83,8 +83,7 @@ qint64 MapSegment::Insert(qint64 profileId) const {
          "Side", "Paternal_Ancestor", "Maternal_Ancestor", "isConfirmed", "IsStatic",
          "CrossesCentrometre", "ColorMe", "Description"});
     return Writer::Insert(
-        insert,
-        {profileId, Grp, Generation, Layer, Chr, StartPoint, EndPoint, Side, PaternalMRCA,
-         MaternalMRCA, isConfirmed, isPermanent, CrossesCentrometre,
-         Globals::ColorToText(SegmentColor()), Notes});
+        insert, {profileId, Grp, Generation, Layer, Chr, StartPoint, EndPoint, Side, PaternalMRCA,
+                 MaternalMRCA, isConfirmed, isPermanent, CrossesCentrometre,
+                 Globals::ColorToText(m_colorAssigned ? mSegmentColor : SegmentColor()), Notes});
 }

@@ -28,9 +28,13 @@ public:
     // database error passes to the caller, unreported.
     qint64 Store(qint64 id) const;
     // The group's colour, read at every call; it may add the group's row to
-    // GroupNames. An assigned colour is kept but never read back.
+    // GroupNames. An assigned colour is not read back here, but a row
+    // inserted by Store takes it (and then reads no group colour).
     QColor SegmentColor() const;
-    void SetSegmentColor(const QColor& color) { mSegmentColor = color; }
+    void SetSegmentColor(const QColor& color) {
+        mSegmentColor = color;
+        m_colorAssigned = true;
+    }
 
     QString Grp;  // the group name, stored as SegmentName
     qint64 Generation = 0;
@@ -51,6 +55,8 @@ public:
     qint64 Id = -1;
 
 private:
+    bool m_colorAssigned = false;
+
     bool isWidening(const RowSet& row, qint64 profileId) const;
     void Widen(const RowSet& row, bool keepDescription) const;
     qint64 Insert(qint64 profileId) const;

@@ -5,17 +5,11 @@
 #include "common/NotePages.h"
 #include "relatives/MergeFields.h"
 
-namespace {
-
-const QString kNotesField = QStringLiteral("Research_Notes");
+namespace MergeFieldValues {
 
 bool IsNotesField(const QString& fieldName) {
-    return fieldName.compare(kNotesField, Qt::CaseInsensitive) == 0;
+    return fieldName.compare(QStringLiteral("Research_Notes"), Qt::CaseInsensitive) == 0;
 }
-
-}  // namespace
-
-namespace MergeFieldValues {
 
 QStringList ValuesOf(const RowSet& relative) {
     QStringList values;
@@ -37,6 +31,13 @@ QString GetRelativeNote(qint64 relativeId) {
                          Globals::kNotePageOrder + " LIMIT 1",
                      {relativeId});
     return page ? page->Text("Research_Notes") : QString();
+}
+
+bool HasNoteText(qint64 relativeId) {
+    return App::GetData(
+               "SELECT Id FROM RelativeNotes WHERE RelativeId = ? AND Research_Notes <> '' LIMIT 1",
+               {relativeId})
+        .has_value();
 }
 
 }  // namespace MergeFieldValues

@@ -18,4 +18,8 @@ QStringList ValuesOf(const RowSet& relative);
 QString GetRelativeValue(qint64 relativeId, const QString& fieldName);
 // The text of the relative's newest note page; empty without pages.
 QString GetRelativeNote(qint64 relativeId);
+// Whether any note page of the relative holds text, the pages a merge moves.
+bool HasNoteText(qint64 relativeId);
+// The merge field of the note pages.
+bool IsNotesField(const QString& fieldName);
 }  // namespace MergeFieldValues

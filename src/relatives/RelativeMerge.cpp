@@ -10,6 +10,7 @@
 #include "common/CascadingDeletes.h"
 #include "common/Dates.h"
 #include "common/Lists.h"
+#include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -37,10 +38,27 @@ std::pair<RowSet, RowSet> ReadRelatives(qint64 fromId, qint64 toId) {
     return {std::move(from), RowSet(*App::db, row)};
 }
 
+// A profile's own person survives a merge: a second record of the same person
+// hands the profile to To; a merge into another person is refused.
+bool KeepProfilePerson(qint64 fromId, qint64 toId, RelativeMerge::Mode mode) {
+    if (App::db->Query("SELECT Id FROM Profiles WHERE RelativeId = ? LIMIT 1", {fromId})
+            .AfterLastRow())
+        return true;
+    if (mode != RelativeMerge::Mode::SamePerson) {
+        Transaction::WhenDone(Globals::TellProfileRelative);
+        return false;
+    }
+    App::db->Execute("UPDATE Profiles SET RelativeId = ? WHERE RelativeId = ?", {toId, fromId});
+    return true;
+}
+
 }  // namespace
 
 bool RelativeMerge::Merge(qint64 fromId, qint64 toId, Mode mode, const QSet<QString>& ticks) {
-    return MergeRows(fromId, toId, mode, [&ticks](const RowSet&, const RowSet&) { return ticks; });
+    if (!MergeRows(fromId, toId, mode, [&ticks](const RowSet&, const RowSet&) { return ticks; }))
+        return false;
+    Transaction::WhenDone([fromId] { MainLink::Current().RemoveRelatives({fromId}); });
+    return true;
 }
 
 bool RelativeMerge::MergeRows(qint64 fromId, qint64 toId, Mode mode, const TicksOf& ticksOf) {
@@ -49,6 +67,7 @@ bool RelativeMerge::MergeRows(qint64 fromId, qint64 toId, Mode mode, const Ticks
         Transaction transaction(*App::db);
         auto [from, to] = ReadRelatives(fromId, toId);
         if (from.AfterLastRow() || to.AfterLastRow()) return false;
+        if (!KeepProfilePerson(fromId, toId, mode)) return false;
         const QSet<QString> ticks = ticksOf(from, to);
         RelativeMerge(fromId, toId, mode, std::move(from), std::move(to)).Run(ticks);
         Globals::DeleteRelativeRows({fromId});
@@ -57,7 +76,6 @@ bool RelativeMerge::MergeRows(qint64 fromId, qint64 toId, Mode mode, const Ticks
         Globals::myDatabaseException(kTitle, error, false);
         return false;
     }
-    Transaction::WhenDone([fromId] { MainLink::Current().RemoveRelative(fromId); });
     return true;
 }
 

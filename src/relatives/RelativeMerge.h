@@ -26,18 +26,25 @@ class RelativeMerge {
     // Merges From into To, taking From's value of each ticked field (Relatives
     // column names of the merge fields; the e-mail addresses are combined
     // ticked or not). False with nothing written when From and To are one
-    // relative or either has no row, and after a failure (reported). Once the
-    // merge is committed the relative list page drops From.
+    // relative or either has no row, and after a failure (reported). A From
+    // that is a profile's own person hands the profile to To in Same Person
+    // mode and is refused (told) in Other mode. Once the merge is committed the
+    // pages drop From.
     static bool Merge(qint64 fromId, qint64 toId, Mode mode, const QSet<QString>& ticks);
     // The merge of two records of one person without a question: Same Person,
     // with every combined field ticked and every single field that To lacks and
     // From has. Only the rows' Ids are used; a missing or empty row does nothing.
+    // The pages are not told: the caller tells them of all its merges at once.
     static bool AutoMerge(const std::optional<RowSet>& fromRow, const std::optional<RowSet>& toRow);
     // The same by the two relatives' Ids, the ticks taken from the rows the
     // merge reads; false with nothing written when either has no row.
     static bool AutoMerge(qint64 fromId, qint64 toId);
     // AutoMerge's ticks for the two relatives' rows.
     static QSet<QString> AutoTicks(const RowSet& from, const RowSet& to);
+    // What an Other merge leaves to go with From, counted, e.g. "2 DNA
+    // segments that overlap none of To, 1 ICW and 3 links"; empty for nothing.
+    // A database error is thrown.
+    static QString DeletedInOtherMode(qint64 fromId, qint64 toId);
 
   private:
     struct Assignment {

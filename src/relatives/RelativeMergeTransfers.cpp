@@ -1,6 +1,8 @@
 // The rows that hang on the From relative, handed to the To relative.
 #include <QHash>
+#include <QMultiHash>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -67,10 +69,18 @@ QVector<SegmentMergePass::Segment> ReadSegments(Statement& rows, qint64 relative
 }
 
 // A triangulation row's Id and its two relatives.
+// A triangulation (an ICW on chromosome 0) seen from one of its relatives.
 struct Pair {
     qint64 id = -1;
-    qint64 first = -1;
-    qint64 second = -1;
+    qint64 partner = -1;
+    qint64 chr = 0;
+    double start = 0;
+    double end = 0;
+    std::optional<double> cMs;
+
+    bool Overlaps(const Pair& other) const {
+        return chr == other.chr && start < other.end && end > other.start;
+    }
 };
 
 // The relative's triangulations by the reading statement, which is reset afterwards.
@@ -78,9 +88,23 @@ QVector<Pair> ReadPairs(Statement& rows, qint64 relativeId) {
     std::lock_guard lock(App::db->Mutex());
     rows.Bind({relativeId});
     QVector<Pair> pairs;
-    while (rows.Step()) pairs.append({rows.Integer(0), rows.Integer(1), rows.Integer(2)});
+    while (rows.Step()) {
+        const qint64 first = rows.Integer(1);
+        pairs.append({rows.Integer(0), first == relativeId ? rows.Integer(2) : first,
+                      rows.Integer(3), rows.Double(4), rows.Double(5), Optional<double>(rows, 6)});
+    }
     rows.Reset();
     return pairs;
+}
+
+// The To row that a From triangulation repeats: for an ICW any row with the
+// partner, for a segment an overlapping one on its chromosome.
+Pair* Repeated(QMultiHash<qint64, Pair>& toPairs, const Pair& from) {
+    for (auto it = toPairs.find(from.partner); it != toPairs.end() && it.key() == from.partner;
+         ++it) {
+        if (from.chr == 0 || it->Overlaps(from)) return &it.value();
+    }
+    return nullptr;
 }
 
 // A relative-to-profile row's totals, a missing value read as 0 or empty.
@@ -151,6 +175,47 @@ void RelativeMerge::MergeMatches() const {
     MergeTriangulations();
 }
 
+namespace {
+
+QString Counted(qint64 count, const QString& one, const QString& many) {
+    return QString::number(count) + " " + (count == 1 ? one : many);
+}
+
+qint64 CountOf(const QString& sql, qint64 relativeId) {
+    Statement count(*App::db, sql);
+    return count.FirstInteger(relativeId).value_or(0);
+}
+
+}  // namespace
+
+QString RelativeMerge::DeletedInOtherMode(qint64 fromId, qint64 toId) {
+    Statement rows(*App::db,
+                   "SELECT Id, ProfileId, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source "
+                   "FROM Matches WHERE RelativeId = ? ORDER BY Chr, Start_Point, End_Point, Id");
+    SegmentMergePass pass(ReadSegments(rows, toId));
+    qint64 unmatched = 0;
+    for (const SegmentMergePass::Segment& from : ReadSegments(rows, fromId))
+        if (!pass.Fold(from, false)) ++unmatched;
+    const QString pairs =
+        "SELECT count(*) FROM Triangulations WHERE (RelativeId1 = ?1 OR RelativeId2 = ?1) AND ";
+    const qint64 triangulations = CountOf(pairs + "IFNULL(Chr, 0) <> 0", fromId);
+    const qint64 icws = CountOf(pairs + "IFNULL(Chr, 0) = 0", fromId);
+    const qint64 links = CountOf("SELECT count(*) FROM RelativeLinks WHERE RelativeId = ?", fromId);
+    const qint64 profileRows =
+        CountOf("SELECT count(*) FROM RelativeToProfile WHERE RelativeId = ?", fromId);
+    QStringList parts;
+    if (unmatched > 0)
+        parts << Counted(unmatched, "DNA segment that overlaps none of To",
+                         "DNA segments that overlap none of To");
+    if (triangulations > 0) parts << Counted(triangulations, "triangulation", "triangulations");
+    if (icws > 0) parts << Counted(icws, "ICW", "ICWs");
+    if (links > 0) parts << Counted(links, "link", "links");
+    if (profileRows > 0) parts << Counted(profileRows, "profile row", "profile rows");
+    if (parts.size() < 2) return parts.join(QString());
+    const QString last = parts.takeLast();
+    return parts.join(", ") + " and " + last;
+}
+
 // Afterwards To's totals are counted from its segments, autosomal ones only.
 void RelativeMerge::MergeSegments() const {
     Statement rows(*App::db,
@@ -201,23 +266,37 @@ void RelativeMerge::MergeKeys() const {
     }
 }
 
-// Same Person: From's pairs pass to To, except the pair of the two and those
-// with a partner that any row of To already has.
+// Same Person: From's pairs pass to To, except the pair of the two, an ICW
+// with a partner that any row of To has, and a segment that overlaps one of To
+// with the same partner on its chromosome, which widens that row instead.
 void RelativeMerge::MergeTriangulations() const {
     if (!SamePerson()) return;
     Statement pairs(*App::db,
-                    "SELECT Id, RelativeId1, RelativeId2 FROM Triangulations WHERE RelativeId1 = ?1 "
-                    "OR RelativeId2 = ?1 ORDER BY Chr, Start_Point, End_Point, Id");
-    QSet<qint64> partners;
-    for (const Pair& pair : ReadPairs(pairs, m_to)) partners << pair.first << pair.second;
+                    "SELECT Id, RelativeId1, RelativeId2, IFNULL(Chr, 0), IFNULL(Start_Point, 0), "
+                    "IFNULL(End_Point, 0), cMs FROM Triangulations WHERE RelativeId1 = ?1 OR "
+                    "RelativeId2 = ?1 ORDER BY Chr, Start_Point, End_Point, Id");
+    QMultiHash<qint64, Pair> toPairs;
+    for (const Pair& pair : ReadPairs(pairs, m_to)) toPairs.insert(pair.partner, pair);
     WhenNeeded move(
         "UPDATE Triangulations SET RelativeId1 = CASE WHEN RelativeId1 = ?1 THEN ?2 ELSE "
         "RelativeId1 END, RelativeId2 = CASE WHEN RelativeId2 = ?1 THEN ?2 ELSE RelativeId2 END "
         "WHERE Id = ?3");
+    WhenNeeded widen(
+        "UPDATE Triangulations SET Start_Point = ?, End_Point = ?, cMs = ? WHERE Id = ?");
+    // A repeated row stays with From and goes with it.
     for (const Pair& pair : ReadPairs(pairs, m_from)) {
-        if (pair.first == m_to || pair.second == m_to) continue;
-        if (partners.contains(pair.first == m_from ? pair.second : pair.first)) continue;
-        move.Run(m_from, m_to, pair.id);
+        if (pair.partner == m_to) continue;
+        Pair* repeated = Repeated(toPairs, pair);
+        if (!repeated) {
+            move.Run(m_from, m_to, pair.id);
+            toPairs.insert(pair.partner, pair);
+            continue;
+        }
+        if (pair.chr == 0) continue;
+        repeated->start = std::min(repeated->start, pair.start);
+        repeated->end = std::max(repeated->end, pair.end);
+        if (pair.cMs && (!repeated->cMs || *pair.cMs > *repeated->cMs)) repeated->cMs = pair.cMs;
+        widen.Run(repeated->start, repeated->end, Bound(repeated->cMs), repeated->id);
     }
 }
 

@@ -31,7 +31,7 @@ void SegmentMergePass::Insert(QVector<int>& sorted, int index) {
     sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), index, before), index);
 }
 
-void SegmentMergePass::Fold(const Segment& from, bool moveUnmatched) {
+bool SegmentMergePass::Fold(const Segment& from, bool moveUnmatched) {
     QVector<int>& sorted = m_sorted[{from.profileId, from.chr}];
     const double start = Globals::RoundToTenth(from.start);
     const double end = Globals::RoundToTenth(from.end);
@@ -43,11 +43,12 @@ void SegmentMergePass::Fold(const Segment& from, bool moveUnmatched) {
         sorted.erase(it);
         Widen(to, from);
         Insert(sorted, index);
-        return;
+        return true;
     }
-    if (!moveUnmatched) return;
+    if (!moveUnmatched) return false;
     m_segments.append({from, true, false});
     Insert(sorted, int(m_segments.size() - 1));
+    return false;
 }
 
 void SegmentMergePass::Widen(Change& to, const Segment& from) {

@@ -36,8 +36,8 @@ class SegmentMergePass {
     explicit SegmentMergePass(const QVector<Segment>& toSegments);
 
     // Folds one From segment in. A segment that widened a To segment stays with
-    // From, to go with it.
-    void Fold(const Segment& from, bool moveUnmatched);
+    // From, to go with it. True when it widened one.
+    bool Fold(const Segment& from, bool moveUnmatched);
     // The To segments moved or widened, in no particular order.
     QVector<Change> Changes() const;
 

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/Colors.h"
+#include "common/GroupNames.h"
 #include "common/TextHelpers.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
@@ -48,24 +49,45 @@ void Confirm(qint64 id, bool confirmed, const QString& colorText) {
                 confirmed, colorText, id);
 }
 
+// The marked group's rows in GroupNames, whatever their letter case, take the
+// colour; a group without one gets a row.
+void StoreMarkedColor(const QString& group, const QString& colorText) {
+    if (colorText.isEmpty()) return;
+    const QString folded = Globals::CaseFold(group);
+    if (Writer::Query("SELECT Id FROM GroupNames WHERE CaseFold(GroupName) = ? LIMIT 1", {folded})
+            .AfterLastRow()) {
+        Globals::StoreGroupColor(group, colorText);
+        return;
+    }
+    Writer::Run("UPDATE GroupNames SET ColorMe = ? WHERE CaseFold(GroupName) = ?", colorText,
+                folded);
+    Globals::ClearGroupColors();
+}
+
 }  // namespace
 
 bool MarkGroup(const MapSegmentList& segments, const QString& group, bool confirmed,
                const QString& colorText, const QString& context) {
     const QString folded = Globals::CaseFold(group);
-    return InOneTransaction(context, [&] {
+    const bool marked = InOneTransaction(context, [&] {
         // Each statement is prepared once for the whole group.
         WriterSession session;
+        bool any = false;
         for (const auto& segment : segments) {
             if (!isOfGroup(*segment, folded)) continue;
+            any = true;
             if (segment->Id < 0) {
                 if (!Store(*segment, confirmed, colorText)) return false;
             } else {
                 Confirm(segment->Id, confirmed, colorText);
             }
         }
+        if (any) StoreMarkedColor(group, colorText);
         return true;
     });
+    // A rolled back colour must not stay remembered.
+    if (!marked) Globals::ClearGroupColors();
+    return marked;
 }
 
 bool UnMarkGroup(const MapSegmentList& segments, const QString& group) {

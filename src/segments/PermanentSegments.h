@@ -12,8 +12,9 @@ namespace PermanentSegments {
 
 // The segments of the group (letter case ignored) are stored: a temporary one
 // through MapSegment::AddToDatabase, a stored one gets the confirmed flag, the
-// permanent flag and the colour text. Errors of the latter are reported under
-// the context.
+// permanent flag and the colour text; new rows and the group's GroupNames rows
+// take the colour text too, all in one transaction. Errors of the latter are
+// reported under the context.
 bool MarkGroup(const MapSegmentList& segments, const QString& group, bool confirmed,
                const QString& colorText, const QString& context);
 // Deletes the stored rows of the group's segments.

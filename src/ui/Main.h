@@ -97,7 +97,7 @@ public:
     std::optional<qint64> CurrentProfileId() const override;
     void SetCurrentProfile(qint64 profileId) override;
     void SetProfile(qint64 profileId) override;
-    void RemoveRelative(qint64 relativeId) override;
+    void RemoveRelatives(const QSet<qint64>& relativeIds) override;
 
     // Controls
     QLabel* Status() const { return m_status; }
@@ -201,6 +201,9 @@ private:
     void BuildPages(const MainPageFactory& pages);
     void SelectPage(int page);
     void TellPagesOfProfile();
+    // After a refused save: the selector goes back to the current profile,
+    // unnoticed; false when it already shows it or cannot.
+    bool KeepShownProfile();
     // The confirmation report window closes, asking about unsaved changes first.
     void CloseConfirmationReport();
     void ResetVisiblePage();

@@ -86,4 +86,6 @@ void Main::ShowRelativeList() {
     }
 }
 
-void Main::RemoveRelative(qint64 relativeId) { m_detailedList->RemoveRelative(relativeId); }
+void Main::RemoveRelatives(const QSet<qint64>& relativeIds) {
+    m_detailedList->RemoveDeletedRelatives(relativeIds);
+}

@@ -91,10 +91,21 @@ void Main::OnProfileChange() {
 }
 
 void Main::myProfile_Change() {
-    // Pending edits of the relative page belong to the profile being left.
-    m_relativePage->CheckForChange(false);
+    // Pending edits of the relative page belong to the profile being left; a
+    // refused save keeps that profile and its page as they are.
+    if (!m_relativePage->CheckForChange(false) && KeepShownProfile()) return;
     OnProfileChange();
     TellPagesOfProfile();
+}
+
+bool Main::KeepShownProfile() {
+    const std::shared_ptr<const Profile> current = CurrentProfile();
+    const int row = m_profile->currentIndex();
+    const qint64 chosen = row >= 0 ? m_profile->itemData(row).toLongLong() : -1;
+    if (!current || current->Id == chosen || !ProfileIds.contains(current->Id)) return false;
+    const QSignalBlocker quiet(m_profile);
+    SetProfile(current->Id);
+    return true;
 }
 
 void Main::CloseConfirmationReport() {

@@ -95,6 +95,7 @@ TEST_F(AutoMergeRoutineTest, ThreeRecordsOfOneKeyMergeOncePerRun) {
     RunEmailPass();
     EXPECT_EQ(Ids("SELECT Id FROM Relatives ORDER BY Id"), QVector<qint64>({5, 7}));
     EXPECT_EQ(platform.messages.last(), Summary("Emails", 2, 0, 1));
+    EXPECT_EQ(main.removedRelatives, QVector<qint64>({6}));
     RunEmailPass();
     EXPECT_EQ(Ids("SELECT Id FROM Relatives"), QVector<qint64>({7}));
 }
@@ -106,6 +107,28 @@ TEST_F(AutoMergeRoutineTest, TheProfilePersonSurvives) {
     MakeProfilePerson(1, 5);
     RunEmailPass();
     EXPECT_EQ(Ids("SELECT Id FROM Relatives"), QVector<qint64>({5}));
+
+    // Two profiles' persons: the one merged away hands its profile on.
+    AddRelative(7, "other");
+    AddRelative(8, "other");
+    for (const qint64 id : {7, 8}) AddSegment({.relativeId = id});
+    MakeProfilePerson(2, 7);
+    MakeProfilePerson(3, 8);
+    RunEmailPass();
+    EXPECT_EQ(Ids("SELECT Id FROM Relatives ORDER BY Id"), QVector<qint64>({5, 8}));
+    EXPECT_EQ(Ids("SELECT RelativeId FROM Profiles ORDER BY Id"), QVector<qint64>({5, 8, 8}));
+}
+
+TEST_F(AutoMergeRoutineTest, BothPassesTellThePagesOnceOfEveryRelativeMergedAway) {
+    AddRelative(5, "same", "Ann");
+    AddRelative(6, "same", "Bea");
+    AddRelative(7, "x7", "Cy");
+    AddRelative(8, "x8", "cy");
+    for (const qint64 id : {5, 6, 7, 8}) AddSegment({.relativeId = id});
+    RunBothPasses();
+    EXPECT_EQ(Ids("SELECT Id FROM Relatives ORDER BY Id"), QVector<qint64>({6, 8}));
+    EXPECT_EQ(main.removedRelatives, QVector<qint64>({5, 7}));
+    EXPECT_EQ(main.removeRelativesCalls, 1);
 }
 
 TEST_F(AutoMergeRoutineTest, AFailedMergeKeepsTheEarlierOnesAndIsNotCounted) {

@@ -239,6 +239,24 @@ TEST_F(ApplySegmentsTest, SetFormRemovesWhatDeleteMatchRemovesRowByRow) {
     EXPECT_EQ(Count("Matches"), 1);
 }
 
+TEST_F(ApplySegmentsTest, DeletedSegmentsLeaveTheTotalsOfTheSegmentsLeft) {
+    AddSegment({.chr = 9, .cms = 12.0});
+    const qint64 pair = Add("RelativeToProfile", {{"RelativeId", 5},
+                                                  {"ProfileId", 1},
+                                                  {"Segments", 2},
+                                                  {"DNA_Shared", 20.0},
+                                                  {"Largest_Segment", 12.0}});
+    for (const char* type : {"Segment", "False Positive"}) {
+        Transaction trial(*App::db);  // rolled back at its end
+        ASSERT_FALSE(CleanupRoutines::ApplyReview(RowsOf(type)).failure) << type;
+        EXPECT_EQ(TableDump("SELECT Segments, DNA_Shared, Largest_Segment FROM RelativeToProfile "
+                            "WHERE Id = " +
+                            QString::number(pair)),
+                  QStringList({"1|12|12"}))
+            << type;
+    }
+}
+
 TEST_F(ApplySegmentsTest, FalsePositiveKeepsTriangulationsAndHideOnlyHides) {
     EXPECT_FALSE(CleanupRoutines::ApplyReview(RowsOf("False Positive")).failure);
     EXPECT_EQ(Count("Matches"), 1);
@@ -252,8 +270,16 @@ TEST_F(ApplySegmentsTest, FalsePositiveKeepsTriangulationsAndHideOnlyHides) {
 }
 
 TEST_F(ApplySegmentsTest, RelativeRowsGoWithTheirRowsAndUnknownWordsChangeNothing) {
+    const QVector<ReviewRow> refused{{"Delete Relatives", "Relative 7", 7}};
+    RefuseWrites("Relatives");
+    EXPECT_TRUE(CleanupRoutines::ApplyReview(refused).failure);
+    for (const char* action : {"INSERT", "UPDATE", "DELETE"})
+        App::db->Execute(QString("DROP TRIGGER refuse_Relatives_%1").arg(action));
+    EXPECT_TRUE(main.removedRelatives.isEmpty()) << "nothing deleted, nothing told";
     const QVector<ReviewRow> rows{{"Delete Relatives", "Relative 6", 6}, {"Unknown", "x", 5}};
     EXPECT_FALSE(CleanupRoutines::ApplyReview(rows).failure);
+    EXPECT_EQ(main.removedRelatives, QVector<qint64>({6}));
+    EXPECT_EQ(main.removeRelativesCalls, 1);
     EXPECT_EQ(Count("Relatives", "Id = 6"), 0);
     EXPECT_EQ(Count("Matches", "RelativeId = 6"), 0);
     EXPECT_EQ(Count("Relatives", "Id = 5"), 1);

@@ -61,6 +61,8 @@ TEST_F(RelativeRoutinesTest, DeleteAllEmptiesTheRelativeTablesOnlyAndRebuildsInP
     EXPECT_EQ(Count("GroupNames"), 1);
     EXPECT_EQ(fixedProfiles, QVector<qint64>({3, 2, 1}));
     EXPECT_EQ(platform.messages.last(), "All Relative and DNA Segments data deleted.");
+    EXPECT_EQ(main.removedRelatives, QVector<qint64>({5, 6}));
+    EXPECT_EQ(main.removeRelativesCalls, 1);
 }
 
 TEST_F(RelativeRoutinesTest, DeleteAllAnsweredNoTouchesNothing) {
@@ -85,6 +87,7 @@ TEST_F(RelativeRoutinesTest, WithoutSegmentsSparesArchivedHiddenSegmentsAndProfi
     EXPECT_EQ(Ids("SELECT Id FROM Relatives ORDER BY Id"), QVector<qint64>({5, 6, 7, 8}));
     EXPECT_EQ(Count("MatchKeys"), 0);
     EXPECT_EQ(main.removedRelatives, QVector<qint64>({9}));
+    EXPECT_EQ(main.removeRelativesCalls, 1);
     EXPECT_EQ(fixedProfiles, QVector<qint64>({1, 2, 3}));
     EXPECT_TRUE(platform.messages.contains("Relatives Deleted: 1"));
     EXPECT_TRUE(platform.messages.contains("Cannot delete a Profile relative record.  Remove "

@@ -128,7 +128,7 @@ TEST_F(MapSegmentTest, APermanentConfirmedSegmentMakesTheRowItWidensSo) {
     EXPECT_TRUE(Row("Segments", row).Boolean("IsStatic")) << "nothing makes it temporary again";
 }
 
-TEST_F(MapSegmentTest, ANewRowTakesTheRecordAndTheGroupsColour) {
+TEST_F(MapSegmentTest, ANewRowTakesTheRecordAndItsColourElseTheGroups) {
     Add("GroupNames", {{"GroupName", "Lee-Doe"}, {"ColorMe", "#112233"}});
     MapSegment segment = Segment(10, 20);
     segment.PaternalMRCA = "Al Lee";
@@ -148,10 +148,12 @@ TEST_F(MapSegmentTest, ANewRowTakesTheRecordAndTheGroupsColour) {
     EXPECT_TRUE(row.Boolean("isConfirmed") && row.Boolean("IsStatic"));
     EXPECT_TRUE(row.Boolean("CrossesCentrometre"));
     EXPECT_EQ(row.Value("IsFalsePositive"), QVariant()) << "never written";
-    EXPECT_EQ(row.Text("ColorMe"), "#112233");
+    EXPECT_EQ(row.Text("ColorMe"), "#FF0000") << "the assigned colour";
     EXPECT_EQ(row.Text("Description"), "n");
     EXPECT_EQ(segment.SegmentColor(), QColor(0x11, 0x22, 0x33)) << "not the assigned colour";
     EXPECT_EQ(segment.mSegmentColor, QColor(Qt::red));
+    const qint64 unassigned = Segment(40, 50).AddToDatabase(-1);
+    EXPECT_EQ(Row("Segments", unassigned).Text("ColorMe"), "#112233");
 }
 
 TEST_F(MapSegmentTest, AGroupWithoutARowGetsOneWithTheGenerationsColour) {

@@ -23,7 +23,7 @@ const QSet<QString> kAllTicks = {
 // The tables that a merge reads and writes.
 const char* const kMergedTables[] = {"Relatives",  "RelativeNotes", "RelativeToProfile",
                                      "Matches",    "MatchKeys",     "Triangulations",
-                                     "Ahnentafel", "RelativeLinks"};
+                                     "Ahnentafel", "RelativeLinks", "Profiles"};
 
 class RelativeMergeTest : public RecordFixture {
   protected:
@@ -246,15 +246,32 @@ TEST_F(RelativeMergeTest, KeysMoveOnceWithOnePrimaryKeyPerSource) {
 }
 
 TEST_F(RelativeMergeTest, TriangulationsPassToToUnlessTheyRepeatOne) {
-    const auto add = [](qint64 first, qint64 second, qint64 chr) {
-        return Add("Triangulations",
-                   {{"RelativeId1", first}, {"RelativeId2", second}, {"Chr", chr}});
+    AddRelatives({6});
+    const auto add = [](qint64 first, qint64 second, qint64 chr, double start = 0, double end = 0,
+                        double cMs = 5) {
+        return Add("Triangulations", {{"RelativeId1", first},
+                                      {"RelativeId2", second},
+                                      {"Chr", chr},
+                                      {"Start_Point", start},
+                                      {"End_Point", end},
+                                      {"cMs", cMs}});
     };
-    add(3, kTo, 5);
-    const qint64 pair = add(kFrom, kTo, 1);
-    const qint64 repeated = add(kFrom, 3, 0);  // an ICW with a partner To has on chromosome 5
-    const qint64 first = add(4, kFrom, 2);
-    const qint64 second = add(kFrom, 4, 7);  // the same new partner: both move
+    const qint64 toRow = add(3, kTo, 5, 10, 20, 8);
+    add(kTo, 6, 0);  // To's ICW with 6
+    const struct {
+        const char* name;
+        qint64 id;
+        const char* after;  // "first-second" once merged, or "gone"
+    } cases[] = {
+        {"the pair of the two", add(kFrom, kTo, 1), "gone"},
+        {"an ICW with a partner of To", add(kFrom, 3, 0), "gone"},
+        {"a segment overlapping To's with the partner", add(kFrom, 3, 5, 15, 30, 12), "gone"},
+        {"another segment of the partner", add(3, kFrom, 5, 40, 50), "3-1"},
+        {"another chromosome of the partner", add(kFrom, 3, 7, 10, 20), "1-3"},
+        {"a segment of a partner To has an ICW with", add(kFrom, 6, 2, 1, 5), "1-6"},
+        {"a new partner", add(4, kFrom, 2), "4-1"},
+        {"the same new partner again", add(kFrom, 4, 7), "1-4"},
+    };
     const auto pairs = [](qint64 id) {
         const RowSet row = App::db->Query(
             "SELECT RelativeId1, RelativeId2 FROM Triangulations WHERE Id = ?", {id});
@@ -262,11 +279,12 @@ TEST_F(RelativeMergeTest, TriangulationsPassToToUnlessTheyRepeatOne) {
                                   : row.Text("RelativeId1") + "-" + row.Text("RelativeId2");
     };
     ASSERT_TRUE(Merge(Mode::SamePerson));
-    EXPECT_EQ(pairs(pair), "gone");
-    EXPECT_EQ(pairs(repeated), "gone");
-    EXPECT_EQ(pairs(first), "4-1");
-    EXPECT_EQ(pairs(second), "1-4");
-    EXPECT_EQ(Count("Triangulations"), 3);
+    for (const auto& c : cases) EXPECT_EQ(pairs(c.id), c.after) << c.name;
+    EXPECT_EQ(
+        Joined("SELECT Start_Point, End_Point, cMs FROM Triangulations WHERE Id = ?", {toRow}),
+        QStringList({"10:30:12"}))
+        << "widened with the larger cMs";
+    EXPECT_EQ(Count("Triangulations", "RelativeId1 = ? OR RelativeId2 = ?", {kFrom, kFrom}), 0);
 }
 
 TEST_F(RelativeMergeTest, OtherModeLeavesTriangulationsLinksAndProfileRowsToGoWithFrom) {
@@ -497,6 +515,7 @@ TEST_F(RelativeMergeTest, SamePersonTakesTheEarlierStatusAndMissingAncestryField
 
 TEST_F(RelativeMergeTest, AFailingWriteAtAnyStepLeavesEverythingAsItWas) {
     AddEverything();
+    App::db->Execute("UPDATE Profiles SET RelativeId = ? WHERE Id = 2", {kFrom});
     for (const char* table : kMergedTables) {
         const QStringList before = Dump();
         for (const char* action : {"INSERT", "UPDATE", "DELETE"})
@@ -514,6 +533,18 @@ TEST_F(RelativeMergeTest, AFailingWriteAtAnyStepLeavesEverythingAsItWas) {
     EXPECT_TRUE(main.removedRelatives.isEmpty());
     EXPECT_TRUE(Merge(Mode::SamePerson, kAllTicks));  // the fixture writes to every table
     EXPECT_EQ(main.removedRelatives, QVector<qint64>({kFrom}));
+    EXPECT_EQ(Read("SELECT RelativeId FROM Profiles WHERE Id = 2").toLongLong(), kTo);
+}
+
+TEST_F(RelativeMergeTest, AProfilePersonIsNotMergedIntoAnotherPerson) {
+    AddEverything();
+    App::db->Execute("UPDATE Profiles SET RelativeId = ? WHERE Id = 2", {kFrom});
+    const QStringList before = Dump();
+    EXPECT_FALSE(Merge(Mode::Other, kAllTicks));
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(platform.messages,
+              QStringList({"Cannot delete a Profile relative record.  Remove Profile first."}));
+    EXPECT_TRUE(main.removedRelatives.isEmpty());
 }
 
 TEST_F(RelativeMergeTest, AMergeOfOneRelativeOrAMissingOneDoesNothing) {

@@ -1,5 +1,7 @@
 #include "support/FakeMainLink.h"
 
+#include <algorithm>
+
 bool FakeMatchPage::SelectChromosomeRow(qint64 row) {
     if (row < 0 || row > 22) return false;
     chromosomeRow = row;
@@ -26,4 +28,11 @@ void FakeMainLink::SetCurrentProfile(qint64 id) {
 
 void FakeMainLink::SetProfile(qint64 id) {
     if (storedProfiles.contains(id)) selectedProfile = id;
+}
+
+void FakeMainLink::RemoveRelatives(const QSet<qint64>& relativeIds) {
+    QVector<qint64> sorted(relativeIds.cbegin(), relativeIds.cend());
+    std::sort(sorted.begin(), sorted.end());
+    removedRelatives += sorted;
+    ++removeRelativesCalls;
 }

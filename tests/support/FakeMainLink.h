@@ -33,7 +33,7 @@ public:
     std::optional<qint64> CurrentProfileId() const override { return currentProfile; }
     void SetCurrentProfile(qint64 id) override;
     void SetProfile(qint64 id) override;
-    void RemoveRelative(qint64 relativeId) override { removedRelatives.append(relativeId); }
+    void RemoveRelatives(const QSet<qint64>& relativeIds) override;
     void SetResetRelativeList() override { ++resetRelativeListCalls; }
 
     FakeMatchPage page;
@@ -42,6 +42,7 @@ public:
     std::optional<qint64> currentProfile;
     qint64 selectedProfile = -1;  // the profile selector's row, by Id
     int checkForChangeCalls = 0;
-    QVector<qint64> removedRelatives;  // the relative list rows dropped, in order
+    QVector<qint64> removedRelatives;  // the relatives dropped, call by call, each call's sorted
+    int removeRelativesCalls = 0;
     int resetRelativeListCalls = 0;
 };

@@ -91,6 +91,24 @@ TEST_F(ProfileSelectorTest, PickingAProfileSavesTheRelativeFirstAndTellsTheMapLa
                            QStringList({"5.OnProfileChange"}));
 }
 
+TEST_F(ProfileSelectorTest, ARefusedRelativeSaveKeepsTheProfileAndTellsNoPage) {
+    const qint64 ann = AddProfile("Ann", 1);
+    const qint64 bea = AddProfile("Bea", 2);
+    Window().LoadProfileNames();
+    Window().LastPage = 5;
+    Calls().clear();
+    recorded->journal.refuseSave = true;
+    Selector()->setCurrentIndex(1);
+    EXPECT_EQ(Window().CurrentProfile()->Id, ann);
+    EXPECT_EQ(Selector()->currentIndex(), 0);
+    EXPECT_EQ(Window().LastPage, 5);
+    EXPECT_EQ(Calls(), QStringList({"3.CheckForChange(false)"}));
+    recorded->journal.refuseSave = false;
+    Selector()->setCurrentIndex(1);
+    EXPECT_EQ(Window().CurrentProfile()->Id, bea);
+    EXPECT_EQ(PagesToldOfProfile(), kPagesTold);
+}
+
 TEST_F(ProfileSelectorTest, AHeldProfileRecordKeepsItsProfileWhenTheSelectionChanges) {
     const qint64 ann = AddProfile("Ann", 1);
     AddProfile("Bea", 2);

@@ -18,6 +18,7 @@
 // "LastPage=<n>" while the new page is being told.
 struct PageJournal {
     QStringList calls;
+    bool refuseSave = false;  // the relative page's CheckForChange answers false
     void Note(int page, const QString& method) {
         calls.append(QString("%1.%2").arg(page).arg(method));
     }
@@ -64,7 +65,7 @@ public:
     void OnProfileChange() override { m_journal.Note(3, "OnProfileChange"); }
     bool CheckForChange(bool flag) override {
         m_journal.Note(3, flag ? "CheckForChange(true)" : "CheckForChange(false)");
-        return true;
+        return !m_journal.refuseSave;
     }
     void ResetSearchSelection() override { m_journal.Note(3, "ResetSearchSelection"); }
     void LoadRelatives() override { m_journal.Note(3, "LoadRelatives"); }

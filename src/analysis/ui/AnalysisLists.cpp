@@ -54,7 +54,7 @@ void OpenRelative(const ListBox& list, const QString& criterion) {
     const qint64 relativeId = list.RowTag(row).toLongLong();
     Main& main = Main::Instance();
     RelativeContainer* page = main.RelativePage();
-    page->LoadRelativeRecord(relativeId, -1);
+    if (!page->LoadRelativeRecord(relativeId, -1)) return;
     page->ShowSearchName(relativeId);
     page->RelativeList->DeleteAllRows();
     page->MergeRelatives->LoadToRelative(relativeId, criterion, -1);

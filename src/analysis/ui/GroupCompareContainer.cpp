@@ -200,7 +200,7 @@ void GroupCompareContainer::AddRelatives() {
 
 void GroupCompareContainer::ShowRelativeRecord(qint64 relativeId) {
     Main& main = Main::Instance();
-    main.RelativePage()->LoadRelativeRecord(relativeId, -1);
+    if (!main.RelativePage()->LoadRelativeRecord(relativeId, -1)) return;
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
 }
 

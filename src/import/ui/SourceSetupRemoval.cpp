@@ -25,7 +25,7 @@ void SourceSetup::DeleteSource_Change() {
             SourceRows::RemoveSource(name, source->SourceCode);
         Globals::SetPointerCursor();
         if (removed) {
-            for (qint64 relativeId : *removed) MainLink::Current().RemoveRelative(relativeId);
+            MainLink::Current().RemoveRelatives(QSet<qint64>(removed->cbegin(), removed->cend()));
             if (!removed->isEmpty())
                 Globals::ShowMsg(QString::number(removed->size()) + " Relatives removed");
             Globals::ShowMsg("Source and associated data removed");

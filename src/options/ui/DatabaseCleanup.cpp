@@ -505,7 +505,7 @@ void DatabaseCleanup::ChangeList_DoubleClick() {
         return;
     Main& main = Main::Instance();
     const qint64 relativeId = ChangeList->RowTag(row).toLongLong();
-    main.RelativePage()->LoadRelativeRecord(relativeId, -1);
+    if (!main.RelativePage()->LoadRelativeRecord(relativeId, -1)) return;
     main.RelativePage()->ShowSearchName(relativeId);
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
 }

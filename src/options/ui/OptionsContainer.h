@@ -115,7 +115,7 @@ public:
     void GroupListBox_Change();
     QStringList GroupListBox_ConstructContextualMenu(const QPoint& at) const;
     bool GroupListBox_ContextualMenuAction(const QString& item);
-    void DeleteGroup(const QString& name);
+    void DeleteGroup();
 
     // The ancestry composition of the current profile.
     void AncestryAdd_MouseUp(int x, int y);

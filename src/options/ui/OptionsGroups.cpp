@@ -100,7 +100,7 @@ bool OptionsContainer::GroupListBox_CellClick(int row, int column) {
     else if (column == kSwatch)
         PickGroupColor(row);
     else if (column == kDelete)
-        DeleteGroup(GroupListBox->Cell(row, kName));
+        DeleteGroup();
     return true;
 }
 
@@ -114,7 +114,8 @@ void OptionsContainer::PickGroupColor(int row) {
 void OptionsContainer::GroupListBox_Change() { CommitGroupRow(GroupListBox->ListIndex()); }
 
 // A picked colour is stored and the list reloaded, which drops a name typed
-// into the same row; otherwise a new name, asked for, renames the group.
+// into the same row; otherwise a name typed over the stored one, cleaned and
+// asked for, renames the group. A stored name is never cleaned unasked.
 void OptionsContainer::CommitGroupRow(int row) {
     if (!isListed(*GroupListBox, row)) return;
     const qint64 id = GroupListBox->RowTag(row).toLongLong();
@@ -127,14 +128,15 @@ void OptionsContainer::CommitGroupRow(int row) {
             LoadGroupTable();
             return;
         }
-        const QString name = Globals::CleanGroupName(GroupListBox->Cell(row, kName));
-        if (name.isEmpty() || SameGroup(name, stored->GroupName)) {
+        const QString typed = GroupListBox->Cell(row, kName);
+        if (typed == stored->GroupName) return;
+        const QString name = Globals::CleanGroupName(typed);
+        if (name.isEmpty() || SameGroup(name, stored->GroupName) ||
+            !Globals::YesNo("Change Group Name",
+                            "Rename group " + stored->GroupName + " to " + name + "?")) {
             GroupListBox->SetCell(row, kName, stored->GroupName);
             return;
         }
-        if (!Globals::YesNo("Change Group Name",
-                            "Rename group " + stored->GroupName + " to " + name + "?"))
-            return;
         RenameGroup(id, stored->GroupName, name);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException(kCommitContext, error, false);
@@ -153,11 +155,24 @@ void OptionsContainer::RenameGroup(qint64 id, const QString& oldName, const QStr
 }
 
 // The row's Id is taken before the question, and the deletion runs without
-// serving other events, so no click meanwhile changes which group goes.
-void OptionsContainer::DeleteGroup(const QString& name) {
+// serving other events, so no click meanwhile changes which group goes. The
+// name is the stored one of that Id, whatever the cell shows.
+void OptionsContainer::DeleteGroup() {
     const int row = GroupListBox->ListIndex();
     if (!isListed(*GroupListBox, row)) return;
     const qint64 id = GroupListBox->RowTag(row).toLongLong();
+    std::optional<GroupChanges::StoredGroup> stored;
+    try {
+        stored = GroupChanges::ReadGroup(id);
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("DeleteGroup", error, false);
+        return;
+    }
+    if (!stored) {
+        LoadGroupTable();
+        return;
+    }
+    const QString name = stored->GroupName;
     if (!Globals::YesNo("Delete Group?",
                         "Do you want to delete the " + name +
                             " group and set the associated group names in DNA segments to blank?",
@@ -190,7 +205,7 @@ bool OptionsContainer::GroupListBox_ContextualMenuAction(const QString& item) {
     const int row = GroupListBox->ListIndex();
     if (!isListed(*GroupListBox, row)) return false;
     if (item == kDeleteItem)
-        DeleteGroup(GroupListBox->Cell(row, kName));
+        DeleteGroup();
     else if (item == kRemoveDuplicates)
         RemoveDuplicateGroups();
     else if (item == kExport)

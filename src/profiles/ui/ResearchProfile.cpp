@@ -231,9 +231,9 @@ bool ResearchProfile::RelativeListBox_ContextualMenuAction(const QString& item) 
     const int selected = RelativeListBox->ListIndex();
     if (selected < 0 || !Globals::CurrentProfileId()) return false;
     if (item == kOpenRelative) {
-        Main::Instance().RelativePage()->LoadRelativeRecord(
-            RelativeListBox->RowTag(selected).toLongLong(), -1);
-        close();
+        if (Main::Instance().RelativePage()->LoadRelativeRecord(
+                RelativeListBox->RowTag(selected).toLongLong(), -1))
+            close();
         return true;
     }
     if (item == kAddSegments) {

@@ -192,6 +192,7 @@ void LinkControl::SelectSource(CustomPopupMenu* popup, qint64 sourceCode) {
 
 void LinkControl::LoadRelativeLinks(qint64 relativeId, bool) {
     RelativeId = relativeId;
+    setEnabled(relativeId >= 0);
     m_linkProfileId = MainLink::Current().CurrentProfileId().value_or(-1);
     ShowTreeLink({});
     ShowProfileLink({});
@@ -261,6 +262,8 @@ void LinkControl::ShowProfileLink(const QString& text) {
 bool LinkControl::SaveTreeLink(bool showMessage) {
     const std::optional<qint64> source = SelectedSource(FTSourceList);
     if (!source) return true;
+    if (RelativeId < 0)
+        return NothingToSaveInto(FTChanged, "FamilyTree for " + FTSourceList->currentText());
     if (!StoreTreeText(*source)) return false;
     FTChanged = false;
     // A blank field stores nothing, so nothing is reported saved.
@@ -272,6 +275,9 @@ bool LinkControl::SaveTreeLink(bool showMessage) {
 bool LinkControl::SaveProfileLink(bool showMessage) {
     const std::optional<qint64> source = SelectedSource(ProfileSourceList);
     if (!source) return true;
+    if (RelativeId < 0 || m_linkProfileId < 0)
+        return NothingToSaveInto(ProfileLinkChanged,
+                                 "DNA Profile link for " + ProfileSourceList->currentText());
     if (!StoreProfileText(*source)) return false;
     ProfileLinkChanged = false;
     if (showMessage)
@@ -279,8 +285,17 @@ bool LinkControl::SaveProfileLink(bool showMessage) {
     return true;
 }
 
+// Without a relative (or, for a profile link, a profile) a typed link has no
+// row to go to: the user is told, and the edit is dropped rather than left to
+// refuse every later save.
+bool LinkControl::NothingToSaveInto(bool& changed, const QString& link) {
+    changed = false;
+    Globals::ShowMsg(link + " not saved.  No relative is open.", {});
+    return false;
+}
+
 bool LinkControl::StoreTreeText(qint64 sourceCode) {
-    if (RelativeId < 0) return true;
+    if (RelativeId < 0) return false;
     const QString text = FamilyTree->text();
     try {
         Transaction transaction(*App::db);
@@ -295,7 +310,7 @@ bool LinkControl::StoreTreeText(qint64 sourceCode) {
 }
 
 bool LinkControl::StoreProfileText(qint64 sourceCode) {
-    if (RelativeId < 0 || m_linkProfileId < 0) return true;
+    if (RelativeId < 0 || m_linkProfileId < 0) return false;
     const QString text = TestingProfile->text();
     try {
         Transaction transaction(*App::db);
@@ -311,6 +326,7 @@ bool LinkControl::StoreProfileText(qint64 sourceCode) {
 
 void LinkControl::ClearLinkControl() {
     RelativeId = -1;
+    setEnabled(false);
     m_linkProfileId = -1;
     {
         const QSignalBlocker quiet(Email);

@@ -35,9 +35,12 @@ class LinkControl : public QWidget {
     // Store the typed link under the selected source (a profile link for the
     // profile shown when the relative was loaded; an empty one removes it).
     // False after a failed write (reported): the flag and the text stay.
+    // Without a relative nothing is stored: the user is told so, the flag is
+    // dropped and the result is false.
     bool SaveTreeLink(bool showMessage);
     bool SaveProfileLink(bool showMessage);
-    // Empties the panel and forgets its relative and its pending edits; no database access.
+    // Empties and disables the panel and forgets its relative and its pending
+    // edits; no database access. Loading a relative enables it again.
     void ClearLinkControl();
 
     // Link fields
@@ -104,9 +107,11 @@ class LinkControl : public QWidget {
     static std::optional<qint64> SelectedSource(const CustomPopupMenu* popup);
     // Selects the popup's row of the source, as the panel's own choice.
     void SelectSource(CustomPopupMenu* popup, qint64 sourceCode);
-    // The one store of a typed link under a source; false after a reported failure.
+    // The one store of a typed link under a source; false after a reported
+    // failure and, with nothing stored, without a relative.
     bool StoreTreeText(qint64 sourceCode);
     bool StoreProfileText(qint64 sourceCode);
+    static bool NothingToSaveInto(bool& changed, const QString& link);
     // Shows the text as the link stored, which no edit differs from yet.
     void ShowTreeLink(const QString& text);
     void ShowProfileLink(const QString& text);

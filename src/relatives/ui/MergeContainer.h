@@ -130,6 +130,7 @@ class MergeContainer : public QWidget {
     // Merging
     void MergeTheseTwo();
     QSet<QString> TickedFields();
+    std::optional<QString> MergeExplanation() const;
     void RemoveMergedRows(RelativeContainer& relativePage, qint64 from, qint64 to);
 
     const ListBox* const m_relativePageList;

@@ -69,6 +69,10 @@ void MergeContainer::LoadFromRow(const RowSet& relative) {
 }
 
 void MergeContainer::AutoTick(int row) {
+    // Every note page with text moves, also when the newest one shown is empty.
+    if (MergeFieldValues::IsNotesField(FieldListBox->RowTag(row).toString()) &&
+        MergeFieldValues::HasNoteText(MergeFrom))
+        FieldListBox->SetCellCheck(row, kCheckColumn, true);
     const QString from = m_fromValues.value(row);
     const QString to = m_toValues.value(row);
     if (from.isEmpty()) return;

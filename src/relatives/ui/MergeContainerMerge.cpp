@@ -5,6 +5,8 @@
 
 #include "app/Dialogs.h"
 #include "common/Names.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
 #include "relatives/MergeFields.h"
 #include "relatives/RelativeMerge.h"
 #include "relatives/ui/MergeContainer.h"
@@ -22,11 +24,13 @@ void MergeContainer::MergeTheseTwo() {
     RelativeContainer& relativePage = *Main::Instance().RelativePage();
     // The To relative's unsaved edits are stored first, so none is saved over the merge.
     if (!relativePage.CheckForChange(false)) return;
+    const std::optional<QString> explanation = MergeExplanation();
+    if (!explanation) return;
     if (!Globals::YesNo("Merge Relatives?",
                         "Merge " + Globals::ToPrivitizedName(FromRelative->Text("Relative_Name")) +
                             " into " +
                             Globals::ToPrivitizedName(ToRelative->Text("Relative_Name")) + "?",
-                        "The From relative is deleted after the merge. This cannot be undone."))
+                        *explanation))
         return;
     const qint64 from = MergeFrom;
     const qint64 to = MergeTo;
@@ -43,6 +47,21 @@ void MergeContainer::MergeTheseTwo() {
         relativePage.LoadRelativeRecord(to, -1);
     }
     Globals::SetPointerCursor();
+}
+
+// In Other mode the question says what goes with From; nullopt after a
+// database error (reported).
+std::optional<QString> MergeContainer::MergeExplanation() const {
+    const QString deleted = "The From relative is deleted after the merge";
+    const QString end = ". This cannot be undone.";
+    if (btnSame->isChecked()) return deleted + end;
+    try {
+        const QString lost = RelativeMerge::DeletedInOtherMode(MergeFrom, MergeTo);
+        return lost.isEmpty() ? deleted + end : deleted + ", with " + lost + end;
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException(RelativeMerge::kTitle, error, false);
+        return std::nullopt;
+    }
 }
 
 // The e-mail addresses are always combined: their row is ticked for all to see.

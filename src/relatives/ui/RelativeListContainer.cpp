@@ -339,6 +339,8 @@ std::function<std::optional<int>(int row1, int row2)> RelativeListContainer::Rel
 
 void RelativeListContainer::RelativeListBox_DoubleClick() {
     RelativeContainer* page = Main::Instance().RelativePage();
+    // The reload below must not drop edits that a refused save keeps.
+    if (!page->CheckForChange(false)) return;
     page->RelativeId = -1;
     ShowRelativeRecord({});
     if (page->RelativeId >= 0) page->ShowSearchName(page->RelativeId);
@@ -350,7 +352,7 @@ void RelativeListContainer::ShowRelativeRecord(const QString& criterion) {
     ScrollIndex = row;
     SelectedRelative = RelativeListBox->RowTag(row).toLongLong();
     RelativeContainer* page = Main::Instance().RelativePage();
-    page->LoadRelativeRecord(SelectedRelative, -1);
+    if (!page->LoadRelativeRecord(SelectedRelative, -1)) return;
     if (!criterion.isEmpty()) page->MergeRelatives->LoadToRelative(SelectedRelative, criterion, -1);
     Main::Instance().myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
 }

@@ -131,10 +131,8 @@ class RelativeListContainer : public PageContainer {
     void ResetMutualICW();
 
     // Bulk commands
-    // Drops the relative's first row from the top after it was deleted; the
-    // relative page shows nothing once its relative is gone.
-    void RemoveRelative(qint64 relativeId);
-    // The same for many deleted relatives, every row of them, in one pass.
+    // Drops every row of the deleted relatives in one pass; the relative page
+    // shows nothing once its relative is gone.
     void RemoveDeletedRelatives(const QSet<qint64>& relativeIds);
     // Drops every row of these relatives in one pass.
     void RemoveRows(const QSet<qint64>& relativeIds);

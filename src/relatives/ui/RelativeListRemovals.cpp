@@ -17,24 +17,22 @@ using namespace RelativeList;
 
 namespace {
 
-// A relative page left on a deleted relative would save into nothing.
+// A relative page left on a deleted relative would save into nothing; its
+// list no longer offers the deleted ones.
 void ForgetOnRelativePage(const QSet<qint64>& deletedIds) {
     RelativeContainer* page = Main::Instance().RelativePage();
-    if (!deletedIds.contains(page->RelativeId)) return;
-    page->RelativeId = -1;
-    page->ClearRelativeForm();
+    if (deletedIds.contains(page->RelativeId)) {
+        page->RelativeId = -1;
+        page->ClearRelativeForm();
+        return;
+    }
+    const ListBox* list = page->RelativeList;
+    page->RelativeList->RemoveRowsWhere([list, &deletedIds](int row) {
+        return deletedIds.contains(list->RowTag(row).toLongLong());
+    });
 }
 
 }  // namespace
-
-void RelativeListContainer::RemoveRelative(qint64 relativeId) {
-    for (int row = 0; row < RelativeListBox->RowCount(); ++row) {
-        if (RelativeListBox->RowTag(row).toLongLong() != relativeId) continue;
-        RelativeListBox->RemoveRow(row);
-        break;
-    }
-    ForgetOnRelativePage({relativeId});
-}
 
 void RelativeListContainer::RemoveDeletedRelatives(const QSet<qint64>& relativeIds) {
     RemoveRows(relativeIds);

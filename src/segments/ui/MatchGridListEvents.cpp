@@ -180,7 +180,7 @@ void MatchGridContainer::ShowRelativeRecord(const QString& choice) {
     const qint64 relativeId = Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn));
     Main& main = Main::Instance();
     RelativeContainer* relativePage = main.RelativePage();
-    relativePage->LoadRelativeRecord(relativeId, SegmentIdOf(row));
+    if (!relativePage->LoadRelativeRecord(relativeId, SegmentIdOf(row))) return;
     relativePage->ShowSearchName(relativeId);
     relativePage->RelativeList->DeleteAllRows();
     // After LoadRelativeRecord, which loads the merge tab with the page's own criterion.

@@ -157,7 +157,8 @@ MatchGridContainer::CommandEnd MatchGridContainer::OpenRelativePage() {
     ScrollIndex = row;
     Main& main = Main::Instance();
     const qint64 relativeId = Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn));
-    main.RelativePage()->LoadRelativeRecord(relativeId, SegmentIdOf(row));
+    if (!main.RelativePage()->LoadRelativeRecord(relativeId, SegmentIdOf(row)))
+        return CommandEnd::RanToEnd;
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
     main.RelativePage()->ShowSearchName(relativeId);
     return CommandEnd::RanToEnd;

@@ -285,6 +285,7 @@ void SegmentDetails::ClearForm() {
     m_loaded = MapSegment();
     m_loadedStartText.clear();
     m_loadedEndText.clear();
+    m_colorChosen = false;
 }
 
 void SegmentDetails::LoadGroupNames() {
@@ -303,6 +304,10 @@ bool SegmentDetails::MayClose() const {
 
 QColor SegmentDetails::ShownColor() const {
     return SegmentColor->palette().color(QPalette::WindowText);
+}
+
+QColor SegmentDetails::StoredColor(const QString& group, qint64 generation) const {
+    return m_colorChosen ? ShownColor() : Globals::GroupColorForPainting(group, generation);
 }
 
 void SegmentDetails::SetShownColor(const QColor& color) {

@@ -97,6 +97,10 @@ class SegmentDetails : public AskingDialog {
     void ConnectHandlers();
     void Event_Open(float mainRatio);
     void SetShownColor(const QColor& color);
+    // The colour that Save stores: the one shown once loaded or picked, else
+    // the group's painting colour, so that a new form's black never recolours
+    // a group.
+    QColor StoredColor(const QString& group, qint64 generation) const;
     // The fault message of the first check that fails, in Save's order; the
     // place, group and generation checked go into the edit.
     std::optional<QString> CheckForm(MapSegmentEdit& edit);
@@ -114,6 +118,8 @@ class SegmentDetails : public AskingDialog {
     QString m_loadedEndText;
     // The research notes as loaded or last saved.
     QString m_loadedNotes;
+    // The colour shown is the loaded segment's or one picked, not a new form's black.
+    bool m_colorChosen = false;
     ProportionalResizer ResizeMyControls1;
     ProportionalResizer m_groupBoxResizer;
 };

@@ -37,7 +37,7 @@ void SegmentDetails::btnSave_MouseUp(int, int) {
     edit.id = Globals::LeadingInteger(Id->text());
     edit.permanent = Permanent->isChecked();
     edit.confirmed = Confirmed->isChecked();
-    edit.color = ShownColor();
+    edit.color = StoredColor(edit.group, edit.generation);
     edit.notes = ResearchNotes->toPlainText();
     // A new segment keeps the MRCAs of the segment the form was loaded with.
     edit.paternalMRCA = m_loaded.PaternalMRCA;
@@ -85,8 +85,16 @@ QString SegmentDetails::ChosenSide() const {
     return {};
 }
 
+// A stored segment goes only after a question; a declined or failed delete
+// leaves the window open.
 void SegmentDetails::btnDelete_MouseUp(int, int) {
-    Globals::DeleteSegment(Globals::LeadingInteger(Id->text()));
+    const qint64 id = Globals::LeadingInteger(Id->text());
+    if (id < 1) return;
+    if (!Globals::YesNo("Delete Segment?",
+                        "Delete the permanent segment of the group named " + m_loaded.Grp + "?",
+                        "Note that a temporary segment may replace it."))
+        return;
+    if (!Globals::DeleteSegment(id)) return;
     Repaint();
     close();
 }

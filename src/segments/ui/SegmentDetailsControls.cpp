@@ -24,7 +24,11 @@ void SegmentDetails::Permanent_Action() {
 
 void SegmentDetails::SegmentColor_MouseUp(int, int) {
     btnSave->setEnabled(false);
-    SetShownColor(Platform::Current().ChooseColor("Select a Color", ShownColor()));
+    const QColor shown = ShownColor();
+    const QColor chosen = Platform::Current().ChooseColor("Select a Color", shown);
+    // A cancel gives the starting colour back: nothing was picked.
+    if (chosen != shown) m_colorChosen = true;
+    SetShownColor(chosen);
     btnSave->setEnabled(true);
 }
 

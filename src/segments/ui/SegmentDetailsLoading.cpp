@@ -86,6 +86,7 @@ void SegmentDetails::LoadForm(const MapSegment& segment) {
     Confirmed->setChecked(segment.isConfirmed);
     // Reading the colour adds no group row: the group gets one when it is saved.
     SetShownColor(Globals::GroupColorForPainting(segment.Grp, 0));
+    m_colorChosen = true;
     Id->setText(QString::number(segment.Id));
     EnableFormFields();
     btnDelete->show();
@@ -112,6 +113,7 @@ void SegmentDetails::LoadForm(qint64 row) {
         btnM->setChecked(true);
 
     m_loaded = MapSegment();
+    m_loaded.Grp = list.Cell(selected, kGroup);
     m_loaded.PaternalMRCA = list.Cell(selected, kMaleMRCA).trimmed();
     m_loaded.MaternalMRCA = list.Cell(selected, kFemaleMRCA).trimmed();
     m_loaded.StartPoint = ListPosition(list, selected, kStart);
@@ -134,6 +136,7 @@ void SegmentDetails::LoadForm(qint64 row) {
     }
     Confirmed->setChecked(list.Cell(selected, kConfirmed) == "True");
     SetShownColor(Globals::TextToColor(list.Cell(selected, kColor)));
+    m_colorChosen = true;
     Id->setText(QString::number(id));
     EnableFormFields();
     btnDelete->show();

@@ -9,6 +9,7 @@
 #include "common/GroupNames.h"
 #include "relatives/ui/RelativeListFixture.h"
 #include "support/StatementCounter.h"
+#include "support/TableRows.h"
 #include "ui/CustomRadioButton.h"
 
 namespace {
@@ -206,6 +207,25 @@ TEST_F(GroupAnalysisContainerTest, OpeningARelativeSetsTheSearchTextAndTheMergeT
     EXPECT_EQ(window->RelativePage()->RelativeId, bob);
     EXPECT_EQ(window->RelativePage()->Search->text(), "Bob");
     EXPECT_EQ(window->RelativePage()->MergeRelatives->MergeTo, bob);
+}
+
+TEST_F(GroupAnalysisContainerTest, ARefusedSaveKeepsThePageAndTheMergeTargetOnItsRelative) {
+    ThreeCarriers();
+    App::Options.ShowRelativeSaveMsg = false;
+    RelativeContainer* relativePage = window->RelativePage();
+    relativePage->LoadRelativeRecord(cy, -1);
+    relativePage->Sex->setText("F");
+    ASSERT_TRUE(relativePage->isDataChanged);
+    TableRows::RefuseWrites("Relatives");
+    panel->LoadRelatives({ann, bob}, false);
+    ChooseGroup("Smith-Jones");
+    SelectRows(panel->RelativeListBox, {2});
+    panel->RelativeListBox_DoubleClick();
+    EXPECT_EQ(relativePage->RelativeId, cy);
+    EXPECT_EQ(relativePage->MergeRelatives->MergeTo, cy);
+    EXPECT_EQ(relativePage->Sex->text(), "F");
+    EXPECT_TRUE(relativePage->isDataChanged);
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeListPage);
 }
 
 TEST_F(GroupAnalysisContainerTest, TheExportWritesTheShownColumnsGuardedUnderASafeName) {

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "common/Colors.h"
 #include "common/FalsePositives.h"
+#include "common/GroupNames.h"
 #include "db/DatabaseKey.h"
 #include "import/ui/DataTemplateContainer.h"
 #include "import/ui/SourceSetup.h"
@@ -342,6 +343,63 @@ TEST_F(GroupListTest, DeletingAGroupAsksThenClearsItEverywhereItSays) {
     EXPECT_EQ(platform.messages, QStringList({"Lee Group removed"}));
     EXPECT_EQ(Column(List(), 1), QStringList({"Moe"}));
     EXPECT_EQ(GroupFilter(), QStringList({"Select Group", "Moe"}));
+}
+
+TEST_F(GroupListTest, ADeclinedRenamePutsTheStoredNameBackAndTheDeleteTakesTheStoredGroup) {
+    const qint64 lee = AddGroup("Lee", Qt::red);
+    AddGroup("Moe", Qt::blue);
+    App::db->InsertRow("Matches", {"ProfileId", "Grp"}, {profile, "Moe"});
+    Page().LoadGroupTable();
+    const int row = RowNamed(List(), "Lee");
+    Type(List(), row, 1, "Moe");  // No
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.at(0).message, "Rename group Lee to Moe?");
+    EXPECT_EQ(List().Cell(row, 1), "Lee");
+    platform.answers.push_back(Answer::Action);
+    Page().GroupListBox_CellClick(row, 2);
+    ASSERT_EQ(platform.questions.size(), 2);
+    EXPECT_EQ(platform.questions.at(1).title, "Delete Group?");
+    EXPECT_TRUE(platform.questions.at(1).message.contains("delete the Lee group"));
+    EXPECT_EQ(Count("GroupNames", "Id = ?", {lee}), 0);
+    EXPECT_EQ(Count("Matches", "Grp = 'Moe'"), 1);
+    EXPECT_EQ(platform.messages, QStringList({"Lee Group removed"}));
+}
+
+TEST_F(GroupListTest, AStoredNameOutOfTheCleanFormIsRenamedOnlyWhenTyped) {
+    for (const QString name : {"O'Brien", "Smith, Jones", " Lee"}) {
+        App::db->Execute("DELETE FROM GroupNames");
+        App::db->Execute("DELETE FROM Matches");
+        const qint64 id = AddGroup(name, Qt::red);
+        App::db->InsertRow("Matches", {"ProfileId", "Grp"}, {profile, name});
+        Page().LoadGroupTable();
+        platform.questions.clear();
+        platform.messages.clear();
+        Page().GroupListBox_CellClick(0, 1);
+        Page().GroupListBox_Change();
+        Page().GroupListBox_CellClick(0, 0);  // colour cancelled
+        Type(List(), 0, 1, name);
+        EXPECT_TRUE(platform.questions.isEmpty()) << name.toStdString();
+        EXPECT_EQ(Count("GroupNames", "GroupName = ? AND Id = ?", {name, id}), 1)
+            << name.toStdString();
+        platform.answers.push_back(Answer::Action);
+        Page().GroupListBox_CellClick(0, 2);
+        ASSERT_EQ(platform.questions.size(), 1) << name.toStdString();
+        EXPECT_EQ(platform.questions.at(0).title, "Delete Group?") << name.toStdString();
+        EXPECT_EQ(Count("GroupNames"), 0) << name.toStdString();
+        EXPECT_EQ(platform.messages, QStringList({name + " Group removed"})) << name.toStdString();
+    }
+    // Typed text is cleaned before the question.
+    const qint64 id = AddGroup("Lee", Qt::red);
+    Page().LoadGroupTable();
+    platform.questions.clear();
+    platform.answers.push_back(Answer::Action);
+    Type(List(), 0, 1, " O'Brien, Lee");
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.at(0).message,
+              "Rename group Lee to " + Globals::CleanGroupName(" O'Brien, Lee") + "?");
+    EXPECT_EQ(Count("GroupNames", "GroupName = ? AND Id = ?",
+                    {Globals::CleanGroupName(" O'Brien, Lee"), id}),
+              1);
 }
 
 TEST_F(GroupListTest, AFailedDeletionReportsItAndLeavesEveryTable) {

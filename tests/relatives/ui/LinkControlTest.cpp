@@ -1,6 +1,7 @@
 #include <QFileInfo>
 
 #include "app/MainLink.h"
+#include "common/CascadingDeletes.h"
 #include "import/CsvExport.h"
 #include "relatives/LinkAddresses.h"
 #include "relatives/ui/RelativePageFixture.h"
@@ -257,6 +258,31 @@ TEST_F(LinkControlTest, AFailedLinkSaveSaysSoAndKeepsTheEditPending) {
     EXPECT_EQ(links->FTSourceList->currentText(), "FTDNA");
     EXPECT_EQ(links->FamilyTree->text(), "http://new");
     EXPECT_TRUE(links->FTChanged);
+}
+
+TEST_F(LinkControlTest, AfterItsRelativeIsDeletedThePanelIsOffAndASaveStoresNothing) {
+    Show();
+    ASSERT_TRUE(links->isEnabled());
+    ASSERT_TRUE(Globals::DeleteRelative(relative));
+    EXPECT_FALSE(links->isEnabled());
+    EXPECT_EQ(page->RelativeId, -1);
+    links->FamilyTree->setText("http://typed");
+    links->TestingProfile->setText("http://p");
+    emit links->FamilyTree->KeyUp("\r");
+    emit links->TestingProfile->KeyUp("\r");
+    EXPECT_EQ(platform.messages,
+              QStringList({"FamilyTree for " + links->FTSourceList->currentText() +
+                               " not saved.  No relative is open.",
+                           "DNA Profile link for " + links->ProfileSourceList->currentText() +
+                               " not saved.  No relative is open."}));
+    EXPECT_EQ(TableRows::Count("RelativeLinks"), 0);
+    EXPECT_FALSE(links->FTChanged);
+    Show();  // a stored relative turns it on again
+    EXPECT_FALSE(links->isEnabled());
+    const qint64 other = Add("Relatives", {{"Relative_Name", "Bea"}, {"ConvertedLinks", 1}});
+    Add("RelativeToProfile", {{"RelativeId", other}, {"ProfileId", profile}});
+    page->LoadRelativeRecord(other, -1);
+    EXPECT_TRUE(links->isEnabled());
 }
 
 TEST_F(LinkControlTest, GoOpensWebAddressesOnlyAndBuildsThemFromBareIds) {

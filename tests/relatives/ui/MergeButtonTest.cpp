@@ -69,7 +69,27 @@ TEST_F(MergeButtonTest, MergeAsksThenFoldsFromIntoToAndShowsToAgain) {
 }
 
 TEST_F(MergeButtonTest, OtherModeLeavesFromsOwnSegmentsToGoWithIt) {
+    // Same Person, Other, Other with more of From.
+    const QString explained[] = {
+        "The From relative is deleted after the merge. This cannot be undone.",
+        "The From relative is deleted after the merge, with 1 DNA segment that overlaps none of "
+        "To. This cannot be undone.",
+        "The From relative is deleted after the merge, with 1 DNA segment that overlaps none of "
+        "To, 1 triangulation, 2 ICWs, 1 link and 1 profile row. This cannot be undone.",
+    };
+    merge->btnMergeRelatives->MouseUp(0, 0);  // Same Person: No
+    EXPECT_EQ(platform.questions.last().explanation, explained[0]);
     merge->btnOther->click();
+    merge->btnMergeRelatives->MouseUp(0, 0);  // No
+    EXPECT_EQ(platform.questions.last().explanation, explained[1]);
+    Add("Triangulations", {{"RelativeId1", from}, {"RelativeId2", other}, {"Chr", 3}});
+    Add("Triangulations", {{"RelativeId1", other}, {"RelativeId2", from}, {"Chr", 0}});
+    Add("Triangulations", {{"RelativeId1", from}, {"RelativeId2", to}, {"Chr", 0}});
+    Add("RelativeLinks", {{"RelativeId", from}, {"Data_Source", 2}, {"Type_URL", "Tree"}});
+    Add("RelativeToProfile", {{"RelativeId", from}, {"ProfileId", profile}});
+    merge->btnMergeRelatives->MouseUp(0, 0);  // No
+    EXPECT_EQ(platform.questions.last().explanation, explained[2]);
+    EXPECT_TRUE(Globals::ToRelative(from).has_value());
     platform.answers = {Platform::Answer::Action};
     merge->btnMergeRelatives->MouseUp(0, 0);
     EXPECT_FALSE(Globals::ToRelative(from).has_value());

@@ -170,6 +170,24 @@ TEST_F(MergeTabTest, AutoCheckTicksByItsTwoRules) {
     // The two relatives differ in their names: that row is never ticked.
     EXPECT_FALSE(Ticked(kRelativeName));
 
+    // Any From note page with text ticks the notes, also under an empty newest page.
+    const struct {
+        const char* older;
+        const char* newest;
+        bool ticked;
+    } pages[] = {{"older text", "", true}, {"", "newest", true}, {"", "", false}};
+    for (const auto& p : pages) {
+        const qint64 to = Relative("To");
+        Add("RelativeNotes", {{"RelativeId", to}, {"Research_Notes", "mine"}});
+        const qint64 from = Relative("From");
+        Add("RelativeNotes",
+            {{"RelativeId", from}, {"Research_Notes", p.older}, {"DateCreated", "2020-01-01"}});
+        Add("RelativeNotes",
+            {{"RelativeId", from}, {"Research_Notes", p.newest}, {"DateCreated", "2024-01-01"}});
+        LoadPair(to, from, true);
+        EXPECT_EQ(Ticked(kResearchNotes), p.ticked) << p.older << "/" << p.newest;
+    }
+
     LoadPair(Relative("To"), Relative("From", {{"Contact_Name", "Bo"}}), false);
     EXPECT_TRUE(TickedRows().isEmpty()) << "without Auto Check only the From column is filled";
     EXPECT_EQ(grid->Cell(kContactName, MergeContainer::kFromColumn), "Bo");
@@ -363,9 +381,10 @@ TEST_F(MergeTabTest, LoadingBothRelativesWritesNothing) {
     {
         StatementCounter counter(*App::db);
         merge->LoadToRelative(to, RelativeCriteria::kIdenticalNames, -1);
-        // Each relative's row and newest page once, the candidates, both
-        // summaries and the keys: one statement each.
-        EXPECT_EQ(counter.Count(), 8) << counter.statements.join("\n").toStdString();
+        // Each relative's row and newest page once, the candidates, whether
+        // From has a page with text, both summaries and the keys: one
+        // statement each.
+        EXPECT_EQ(counter.Count(), 9) << counter.statements.join("\n").toStdString();
     }
     EXPECT_EQ(merge->MergeFrom, from);
     EXPECT_EQ(WrittenRows(), written);

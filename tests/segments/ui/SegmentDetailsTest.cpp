@@ -440,6 +440,26 @@ TEST_F(SegmentDetailsTest, SavedNotesCloseWithoutAQuestion) {
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(SegmentDetailsTest, ANewSegmentWithoutAColourChoiceTakesItsGroupsColour) {
+    App::db->Execute("INSERT INTO GroupNames (GroupName, ColorMe) VALUES ('Lee-Doe', '#00FF00')");
+    const struct {
+        const char* group;
+        QString colour;  // of the stored row and of the group afterwards
+    } cases[] = {{"Lee-Doe", "#00FF00"}, {"New-Group", Globals::ColorToText(App::GetColor(3))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        App::db->Execute("DELETE FROM Segments");
+        SegmentDetails form(*page, 1.0f);
+        FillNew(form, "P", 0, c.group, "3", "8", "15");
+        platform.colors = {kChosen};
+        form.SegmentColor_MouseUp(0, 0);  // picked, then a new form forgets it
+        FillNew(form, "P", 0, c.group, "3", "8", "15");
+        form.btnSave_MouseUp(0, 0);
+        EXPECT_EQ(Stored(), QStringList{QString("1 %1 3 8-15 P 1 0 %2 ").arg(c.group, c.colour)});
+        EXPECT_EQ(GroupColor(c.group), c.colour);
+    }
+}
+
 TEST_F(SegmentDetailsTest, ANewSegmentOverlappingAStoredOneWidensIt) {
     AddStored(1, 5, 10, "P", "Lee-Doe", 2);
     page->LoadSegmentMap();
@@ -570,11 +590,21 @@ TEST_F(SegmentDetailsTest, DeleteRemovesOnlyAStoredSegment) {
 
     SegmentDetails form(*page, 1.0f);
     form.LoadForm(*Loaded(1));
+    form.show();
+    form.btnDelete_MouseUp(0, 0);  // No
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.at(0).title, "Delete Segment?");
+    EXPECT_EQ(platform.questions.at(0).message,
+              "Delete the permanent segment of the group named " + Loaded(1)->Grp + "?");
+    EXPECT_EQ(Count("Segments", "Id = ?", {stored}), 1);
+    EXPECT_TRUE(form.isVisible());
+    platform.answers.push_back(Platform::Answer::Action);
     form.btnDelete_MouseUp(0, 0);
     EXPECT_EQ(platform.messages,
               QStringList{"Segment deleted but may be replaced with a temporary one."});
     EXPECT_EQ(Count("Segments", "Id = ?", {stored}), 0);
     EXPECT_TRUE(page->MapSegments.isEmpty()) << "the map was repainted";
+    EXPECT_FALSE(form.isVisible());
 }
 
 // Stored "Müller" segments on 1 and 2, a temporary one on 4, "Other" on 3.
@@ -618,13 +648,17 @@ class SegmentDetailsMarkTest : public SegmentDetailsTest {
 };
 
 TEST_F(SegmentDetailsMarkTest, MarkStoresTheGroupWhateverItsLetterCase) {
+    const qint64 groups = Count("GroupNames");
     Mark("MÜLLER");
     ASSERT_EQ(platform.questions.size(), 1);
     EXPECT_EQ(platform.questions[0].message,
               "Mark all segments with group named MÜLLER as permanent?");
     EXPECT_EQ(platform.messages, QStringList{"Segments Marked Permanent"});
-    EXPECT_EQ(Flags(), (QStringList{"1 1 1 #123456", "2 1 1 #123456", "3 1 0 ", "4 1 1 #0000FF"}));
+    EXPECT_EQ(Flags(), (QStringList{"1 1 1 #123456", "2 1 1 #123456", "3 1 0 ", "4 1 1 #123456"}));
     EXPECT_EQ(page->MapSegments.size(), 4);
+    // The group's rows take the colour chosen; none is added.
+    EXPECT_EQ(Count("GroupNames"), groups);
+    EXPECT_EQ(GroupColor("Müller"), "#123456");
 }
 
 TEST_F(SegmentDetailsMarkTest, MarkWithATrailingBlankMatchesNothing) {
@@ -643,6 +677,8 @@ TEST_F(SegmentDetailsMarkTest, AMarkFailingHalfwayKeepsNothingAndSaysSo) {
                          .arg(second));
     Mark("Müller");
     EXPECT_EQ(Flags(), before);
+    EXPECT_EQ(GroupColor("Müller"), "#0000FF");
+    EXPECT_EQ(Globals::GroupColorForPainting("Müller", 0), QColor(0, 0, 255));
     ASSERT_EQ(platform.messages.size(), 1);
     EXPECT_TRUE(platform.messages[0].contains("refused")) << platform.messages[0].toStdString();
 }
