@@ -182,10 +182,11 @@ void CheckLine(Match& match) {
     if (match.MatchKey1.isEmpty() && match.MatchKey2.isEmpty()) match.ErrorMsg = "Key fields blank";
 }
 
-// A 23andMe line of a match without a visible segment leaves the chromosome,
-// the positions, the cMs and the SNPs empty.
-bool NamesNoSegment(const FieldViews& fields, const SegmentLineFormat& format) {
-    if (!format.Is23andMe()) return false;
+// A 23andMe line of a match of the current profile without a visible segment
+// leaves the chromosome, the positions, the cMs and the SNPs empty.
+bool NamesNoSegment(const FieldViews& fields, const Settings& settings,
+                    const SegmentLineFormat& format) {
+    if (!format.Is23andMe() || !settings.UseCurrentProfile) return false;
     bool hasSegmentColumn = false;
     for (const SegmentLineFormat::Pair& pair : format.Pairs()) {
         if (pair.key < 12 || pair.key > 16) continue;
@@ -268,7 +269,7 @@ void Parse(Match& match, const FieldViews& fields, const Settings& settings,
     for (const SegmentLineFormat::Pair& pair : format.Pairs())
         ApplyPair(match, pair, fields, format, settings);
     NameByKit(match);
-    match.NoVisibleSegment = NamesNoSegment(fields, format);
+    match.NoVisibleSegment = NamesNoSegment(fields, settings, format);
     CheckLine(match);
     if (!match.ErrorMsg.isEmpty()) return;
     AssignProfiles(match, settings, format);

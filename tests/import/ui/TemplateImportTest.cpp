@@ -504,6 +504,7 @@ TEST_F(CompanyFileImportTest, TheTwentyThreeAndMeDownloadGoesInWhole) {
     EXPECT_EQ(owenRow.Text("Surname_List"), Relative::FormatSurnameList("Harrington;Poe"));
     EXPECT_EQ(owenRow.Text("Paternal_Haplogroup"), "R-M269");
     EXPECT_EQ(owenRow.Text("Sex"), "Male");
+    EXPECT_EQ(owenRow.Text("Family_Locations"), "Cork, Ireland");
     const qint64 zoe = RelativeOf("dd44ee55", k23andMe);
     ASSERT_GE(zoe, 0);
     EXPECT_EQ(NameOf(zoe), QString::fromUtf8("Zoë Ó Súilleabháin"));
@@ -675,6 +676,10 @@ TEST_F(CompanyFileImportTest, BothFormsOfTheMyHeritageMatchListGoInWhole) {
             App::db->Query("SELECT * FROM RelativeToProfile WHERE RelativeId = ?", {bob});
         EXPECT_DOUBLE_EQ(link.Double("DNA_Shared"), 123.4);
         EXPECT_EQ(link.Integer("Segments"), 7);
+
+        const QStringList stored = StoredRows();
+        ImportFile("MyHeritage", "1. MyHeritage Relative List", text.toUtf8());
+        EXPECT_EQ(StoredRows(), stored);
     }
 }
 
