@@ -13,6 +13,7 @@
 #include "import/BuiltinTemplates.h"
 #include "import/ProfileKeyCheck.h"
 #include "import/SegmentImport.h"
+#include "import/StoredSegments.h"
 #include "import/TemplateHeader.h"
 #include "import/TemplateRows.h"
 #include "import/ui/BasicTemplate.h"
@@ -410,21 +411,6 @@ class CompanyFileImportTest : public TemplateImportTest {
             .Text("Relative_Name");
     }
 
-    // The relative's segments for the profile: "chr start end cMs SNPs".
-    static QStringList Segments(qint64 relativeId) {
-        QStringList segments;
-        RowSet rows = App::db->Query(
-            "SELECT * FROM Matches WHERE RelativeId = ? ORDER BY Chr, Start_Point", {relativeId});
-        for (; !rows.AfterLastRow(); rows.MoveToNextRow())
-            segments.append(QString("%1 %2 %3 %4 %5")
-                                .arg(rows.Integer("Chr"))
-                                .arg(rows.Double("Start_Point"))
-                                .arg(rows.Double("End_Point"))
-                                .arg(rows.Double("cMs"), 0, 'g', 10)
-                                .arg(rows.Integer("SNPs")));
-        return segments;
-    }
-
     static constexpr qint64 k23andMe = 1;
     static constexpr qint64 kMyHeritage = 6;
 };
@@ -499,7 +485,7 @@ TEST_F(CompanyFileImportTest, TheTwentyThreeAndMeDownloadGoesInWhole) {
     ASSERT_GE(owen, 0);
     EXPECT_EQ(NameOf(owen), "Owen Harrington");
     // The single-precision noise is gone; the columns after the surnames stay in place.
-    EXPECT_EQ(Segments(owen), QStringList({"1 72 89.1 284.25983 3500", "5 1 9 12.5 900"}));
+    EXPECT_EQ(StoredSegments(owen), QStringList({"1 72 89.1 284.25983 3500", "5 1 9 12.5 900"}));
     const RowSet owenRow = App::db->Query("SELECT * FROM Relatives WHERE Id = ?", {owen});
     EXPECT_EQ(owenRow.Text("Surname_List"), Relative::FormatSurnameList("Harrington;Poe"));
     EXPECT_EQ(owenRow.Text("Paternal_Haplogroup"), "R-M269");
@@ -508,12 +494,12 @@ TEST_F(CompanyFileImportTest, TheTwentyThreeAndMeDownloadGoesInWhole) {
     const qint64 zoe = RelativeOf("dd44ee55", k23andMe);
     ASSERT_GE(zoe, 0);
     EXPECT_EQ(NameOf(zoe), QString::fromUtf8("Zoë Ó Súilleabháin"));
-    EXPECT_EQ(Segments(zoe), QStringList({"23 2 9 15 800"}));
+    EXPECT_EQ(StoredSegments(zoe), QStringList({"23 2 9 15 800"}));
 
     const qint64 mary = RelativeOf("ff6677", k23andMe);
     ASSERT_GE(mary, 0) << "kept without a segment";
     EXPECT_EQ(NameOf(mary), "Mary Lee");
-    EXPECT_TRUE(Segments(mary).isEmpty());
+    EXPECT_TRUE(StoredSegments(mary).isEmpty());
     const RowSet maryLink =
         App::db->Query("SELECT * FROM RelativeToProfile WHERE RelativeId = ?", {mary});
     ASSERT_FALSE(maryLink.AfterLastRow());
@@ -556,7 +542,7 @@ TEST_F(CompanyFileImportTest, BadTwentyThreeAndMeLinesAreRefusedWithTheirReasons
 
     ImportFile("23andMe", "Aggregate Download", file);
 
-    EXPECT_EQ(Segments(RelativeOf("aa0003", k23andMe)), QStringList({"1 1 9 20 900"}));
+    EXPECT_EQ(StoredSegments(RelativeOf("aa0003", k23andMe)), QStringList({"1 1 9 20 900"}));
     EXPECT_EQ(Count("Matches"), 1);
     EXPECT_EQ(Count("Relatives"), 1);
     const QString log = LogText();
@@ -616,11 +602,11 @@ TEST_F(CompanyFileImportTest, TheMyHeritageSegmentFileFindsTheProfileByItsKey) {
     const qint64 bob = RelativeOf(kMatchOne, kMyHeritage);
     ASSERT_GE(bob, 0);
     EXPECT_EQ(NameOf(bob), "Bob Roe");
-    EXPECT_EQ(Segments(bob), QStringList({"1 10 30 25.5 5000", "6 1 9 8.25 1200"}));
+    EXPECT_EQ(StoredSegments(bob), QStringList({"1 10 30 25.5 5000", "6 1 9 8.25 1200"}));
     const qint64 asa = RelativeOf(kMatchTwo, kMyHeritage);
     ASSERT_GE(asa, 0);
     EXPECT_EQ(NameOf(asa), QString::fromUtf8("Åsa Lind"));
-    EXPECT_EQ(Segments(asa), QStringList({"23 2 9 14 900"}));
+    EXPECT_EQ(StoredSegments(asa), QStringList({"23 2 9 14 900"}));
     EXPECT_EQ(Count("Matches"), 3);
 
     const QStringList stored = StoredRows();
@@ -635,10 +621,10 @@ TEST_F(CompanyFileImportTest, TheOlderMyHeritageSegmentFileKeysByTheMatchsName) 
     EXPECT_EQ(platform.questions.first().message, "Load data into Ann?");
     const qint64 bob = RelativeOf("Bob Roe", kMyHeritage);
     ASSERT_GE(bob, 0);
-    EXPECT_EQ(Segments(bob), QStringList({"1 10 30 25.5 5000", "6 1 9 8.25 1200"}));
+    EXPECT_EQ(StoredSegments(bob), QStringList({"1 10 30 25.5 5000", "6 1 9 8.25 1200"}));
     const qint64 asa = RelativeOf(QString::fromUtf8("Åsa Lind"), kMyHeritage);
     ASSERT_GE(asa, 0);
-    EXPECT_EQ(Segments(asa), QStringList({"23 2 9 14 900"}));
+    EXPECT_EQ(StoredSegments(asa), QStringList({"23 2 9 14 900"}));
     EXPECT_EQ(Count("Relatives"), 2);
 }
 
