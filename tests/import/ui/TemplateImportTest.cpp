@@ -615,17 +615,27 @@ TEST_F(CompanyFileImportTest, TheMyHeritageSegmentFileFindsTheProfileByItsKey) {
 }
 
 TEST_F(CompanyFileImportTest, TheOlderMyHeritageSegmentFileKeysByTheMatchsName) {
-    ImportFile("MyHeritage", "3. MyHeritage DNA Segments, Older File", MyHeritageSegments(false));
+    // Without a MyHeritage key of the profile, then with one.
+    for (const bool withKey : {false, true}) {
+        SCOPED_TRACE(withKey);
+        App::db->Execute("DELETE FROM Matches");
+        if (withKey)
+            App::db->Execute(
+                "INSERT INTO ProfileKeys (ProfileId, ProfileKey, SourceName) VALUES (1, ?, ?)",
+                {kTester, "MyHeritage"});
+        ImportFile("MyHeritage", "3. MyHeritage DNA Segments, Older File",
+                   MyHeritageSegments(false));
 
-    ASSERT_FALSE(platform.questions.isEmpty());
-    EXPECT_EQ(platform.questions.first().message, "Load data into Ann?");
-    const qint64 bob = RelativeOf("Bob Roe", kMyHeritage);
-    ASSERT_GE(bob, 0);
-    EXPECT_EQ(StoredSegments(bob), QStringList({"1 10 30 25.5 5000", "6 1 9 8.25 1200"}));
-    const qint64 asa = RelativeOf(QString::fromUtf8("Åsa Lind"), kMyHeritage);
-    ASSERT_GE(asa, 0);
-    EXPECT_EQ(StoredSegments(asa), QStringList({"23 2 9 14 900"}));
-    EXPECT_EQ(Count("Relatives"), 2);
+        ASSERT_FALSE(platform.questions.isEmpty());
+        EXPECT_EQ(platform.questions.first().message, "Load data into Ann?");
+        const qint64 bob = RelativeOf("Bob Roe", kMyHeritage);
+        ASSERT_GE(bob, 0);
+        EXPECT_EQ(StoredSegments(bob), QStringList({"1 10 30 25.5 5000", "6 1 9 8.25 1200"}));
+        const qint64 asa = RelativeOf(QString::fromUtf8("Åsa Lind"), kMyHeritage);
+        ASSERT_GE(asa, 0);
+        EXPECT_EQ(StoredSegments(asa), QStringList({"23 2 9 14 900"}));
+        EXPECT_EQ(Count("Relatives"), 2);
+    }
 }
 
 TEST_F(CompanyFileImportTest, BothFormsOfTheMyHeritageMatchListGoInWhole) {
