@@ -56,8 +56,9 @@ bool Accepted(const QString& word, const QString& refusal) {
     return false;
 }
 
-// Removes the header row of a template that has one, then checks the file.
-bool TakeHeaderRow(const DataTemplate& current, Utf8Lines& lines) {
+// Removes the header row of a template that has one, checking it, then checks
+// that the lines name a profile where the template finds it in the file.
+bool AcceptFile(const DataTemplate& current, Utf8Lines& lines) {
     if (!lines.isEmpty() && current.HasHeaderRow &&
         !Accepted(TemplateHeader::kRefusalWord,
                   TemplateHeader::Refusal(current, lines.TakeFirst())))
@@ -148,7 +149,7 @@ void ImportNewData(ImportController& imports, const QString& provider, const QSt
     if (!ConfirmProfile(type, settings, *profile)) return;
     Utf8Lines lines;
     if (!ImportLines::Load(description, isCSV, current.DataSource, lines)) return;
-    if (!TakeHeaderRow(current, lines)) return;
+    if (!AcceptFile(current, lines)) return;
     // The lines of a file of a known layout hold its columns already.
     if (type == eImportType::Segments && !TemplateHeader::ReadsKnownLayout(current))
         ProviderRewriting::RewriteLines(lines, current.DataSource, current.Provider);
