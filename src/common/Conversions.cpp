@@ -79,4 +79,22 @@ double LeadingNumber(QStringView text) {
     });
 }
 
+bool BeginsWithNumber(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    qsizetype i = 0;
+    if (i < trimmed.size() && (trimmed[i] == u'+' || trimmed[i] == u'-')) ++i;
+    if (i < trimmed.size() && trimmed[i] == u'.') ++i;
+    return i < trimmed.size() && trimmed[i].isDigit() && trimmed[i].unicode() < 128;
+}
+
+double WithoutFloatNoise(double value) {
+    const float single = static_cast<float>(value);
+    if (!std::isfinite(single) || static_cast<double>(single) != value) return value;
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, single).ptr;
+    double shortest = value;
+    std::from_chars(text, end, shortest);
+    return shortest;
+}
+
 }  // namespace Globals

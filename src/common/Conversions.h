@@ -16,6 +16,13 @@ qint64 LeadingInteger(QStringView text);
 // The decimal number at the start of a text, fraction kept ("12.5 cM" gives
 // 12.5, "1,234" gives 1, "x" gives 0). No exponent, no infinity.
 double LeadingNumber(QStringView text);
+// True when the trimmed text begins as a number does (a digit, or a point or
+// sign before one); LeadingNumber of any other text is 0 by default.
+bool BeginsWithNumber(QStringView text);
+// A value that a single-precision float holds exactly, as the shortest
+// decimal that reads back as that float: 284.25982666015625 gives 284.25983.
+// Any other value is returned as it is.
+double WithoutFloatNoise(double value);
 // The number with which a text begins, without its fraction; 0 when none.
 inline qint64 toInt(const QString& text) { return LeadingInteger(text); }
 }  // namespace Globals

@@ -10,8 +10,11 @@ const char* const kRows[][9] = {
     {"23andMe", "23andMe", "Aggregate Download", ".csv", "DNA Segments",
      "This template loads your relatives and their DNA segments from one file.~~At 23andMe choose "
      "Family & Friends, then DNA Relatives, and use \"Download Aggregate Data\" at the bottom of "
-     "the page.~~When TSK asks for the import file, choose the file {name}_relatives_download.csv.",
-     "Use Current Profile", "8:9;10:1;12:3;13:4;14:5;15:6;16:7;33:22;34:30;37:19;40:20;41:10;42:21",
+     "the page.~~When TSK asks for the import file, choose the file "
+     "{name}_relatives_download.csv.  A match that shows no segment is kept as a relative "
+     "without segments.",
+     "Use Current Profile",
+     "8:9;10:1;54:2;12:3;13:4;14:5;15:6;16:7;33:22;34:30;37:19;40:20;39:9;41:10;42:21;49:16",
      "True"},
     {"529andYou", "23andMe", "Load FIA Matches with Profile Id as Key", ".csv", "DNA Segments",
      "On the 529andYou tab choose ALL under the matches to show, then shift-click the CSV "
@@ -138,7 +141,10 @@ const char* const kRows[][9] = {
     {"MyHeritage", "MyHeritage", "2. MyHeritage DNA Segments", ".csv", "DNA Segments",
      "At MyHeritage open DNA Matches for the profile person and export the shared DNA segment "
      "information for all DNA matches.~~The file arrives by e-mail.  Unzip it to a place that you "
-     "will find again, then import it.",
+     "will find again.~~Before the import enter the profile person's MyHeritage key on the "
+     "Profiles page: the first 38 characters of a DNA Match ID in the first column of the file, "
+     "\"D-\" and the tester's id up to the second \"-D-\".  A file that names no profile's key "
+     "is refused.",
      "Find Profile in File", "8:1;9:1;10:2;11:3;12:4;13:5;14:6;15:9;16:10", "True"},
     {"FTDNA", "FTDNA", "3: Create Relative Records via the current Family Finder Matches File",
      ".csv", "Relatives",
@@ -165,19 +171,52 @@ const char* const kRows[][9] = {
      "comparison downloads as a file.  The matched kit becomes the relative's key.~~At GedMatch "
      "run the one-to-many comparison for the profile person's kit and download the segments "
      "list.~~When TSK asks for the import file, choose the downloaded segments list.",
-     "Use Current Profile", "8:5;10:11;12:6;13:7;14:8;15:9;16:10;31:13;37:17;40:16;41:12",
-     "True"},
+     "Use Current Profile", "8:5;10:11;12:6;13:7;14:8;15:9;16:10;31:13;37:17;40:16;41:12", "True"},
     {"GedMatch Tier 1", "GedMatch", "5: Segment Search Download (Tier 1)", ".csv", "DNA Segments",
      "This template creates or updates segment data from the file that the GedMatch Tier 1 "
      "segment search downloads.  The matched kit becomes the relative's key.~~Run the segment "
      "search for the profile person's kit and download the result.~~When TSK asks for the "
      "import file, choose the downloaded file.",
      "Use Current Profile", "8:2;10:8;12:3;13:4;14:5;15:6;16:7;31:10;41:9", "True"},
+    {"MyHeritage", "MyHeritage", "3. MyHeritage DNA Segments, Older File", ".csv", "DNA Segments",
+     "This template loads the shared DNA segment file of MyHeritage in its older layout, which "
+     "has no DNA Match ID column: TSK loads the segments into the current profile and knows each "
+     "relative by the match's name.~~Unzip the file that MyHeritage sent by e-mail, then "
+     "import it.",
+     "Use Current Profile", "8:2;10:2;12:3;13:4;14:5;15:8;16:9", "True"},
 };
 
 // The header rows of the files whose layout is known, by the description of
-// the built-in row that reads them; cells are compared trimmed.
-const char* const kHeaders[][2] = {
+// the built-in row that reads them; cells are compared trimmed. A layout with
+// optional last columns is known with and without them.
+struct KnownHeader {
+    const char* description;
+    const char* cells;
+    const char* optionalCells = nullptr;
+};
+
+const KnownHeader kHeaders[] = {
+    {"Aggregate Download",
+     "Display Name,Surname,Chromosome Number,Chromosome Start Point,Chromosome End Point,"
+     "Genetic Distance,# SNPs,Full IBD,Link to Profile Page,Sex,Birth Year,Set Relationship,"
+     "Predicted Relationship,Relative Range,Percent DNA Shared,# Segments Shared,Maternal Side,"
+     "Paternal Side,Maternal Haplogroup,Paternal Haplogroup,Family Surnames,Family Locations,"
+     "Maternal Grandmother Birth Country,Maternal Grandfather Birth Country,"
+     "Paternal Grandmother Birth Country,Paternal Grandfather Birth Country,Notes,"
+     "Sharing Status,Showing Ancestry Results,Family Tree URL"},
+    {"1. MyHeritage Relative List",
+     "DNA Match ID,Name,Age,Country,Contact,Managed by,Estimated relationship,Shared DNA "
+     "percentage,Relationship range,Shared DNA (cM),Largest segment (cM),Shared segments,"
+     "Confirmed relationship,Review DNA Match,Has family tree,Tree size,Tree manager,Family tree "
+     "link,Smart Matches,Shared ancestral places,Shared ethnicities,Shared surnames,Notes,Last "
+     "update",
+     "Labels,Marked as Favorite"},
+    {"2. MyHeritage DNA Segments",
+     "DNA Match ID,Name,Match name,Chromosome,Start Location,End Location,Start RSID,End RSID,"
+     "Centimorgans,SNPs"},
+    {"3. MyHeritage DNA Segments, Older File",
+     "Name,Match name,Chromosome,Start Location,End Location,Start RSID,End RSID,Centimorgans,"
+     "SNPs"},
     {"2: Import Chromosome Browser data via the Chromosome Browser File",
      "NAME,MATCHNAME,CHROMOSOME,START LOCATION,END LOCATION,CENTIMORGANS,MATCHING SNPS"},
     {"3: Create Relative Records via the current Family Finder Matches File",
@@ -214,15 +253,20 @@ const QStringList& Rows() {
     return rows;
 }
 
-QStringList Header(qsizetype index) {
-    if (index < 0 || index >= qsizetype(std::size(kRows))) return {};
-    for (const auto& [description, header] : kHeaders) {
-        if (qstrcmp(description, kRows[index][2]) != 0) continue;
-        QStringList cells = QString::fromUtf8(header).split(',');
+QVector<QStringList> Headers(qsizetype index) {
+    QVector<QStringList> headers;
+    if (index < 0 || index >= qsizetype(std::size(kRows))) return headers;
+    const auto cellsOf = [](const char* text) {
+        QStringList cells = QString::fromUtf8(text).split(',');
         for (QString& cell : cells) cell = cell.trimmed();
         return cells;
+    };
+    for (const KnownHeader& known : kHeaders) {
+        if (qstrcmp(known.description, kRows[index][2]) != 0) continue;
+        headers.append(cellsOf(known.cells));
+        if (known.optionalCells) headers.append(headers.last() + cellsOf(known.optionalCells));
     }
-    return {};
+    return headers;
 }
 
 }  // namespace BuiltinTemplates

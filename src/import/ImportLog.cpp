@@ -18,6 +18,7 @@
 #include "import/ImportLink.h"
 #include "import/ImportThread.h"
 #include "import/RepeatedKeys.h"
+#include "import/SegmentImport.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ bool Is(const QString& word, const char* text) {
     return word.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
 }
 
+bool Is(const QString& word, const QString& text) {
+    return word.compare(text, Qt::CaseInsensitive) == 0;
+}
+
 // The words that count no line as skipped; a repeated key is a warning
 // about lines that were stored.
 bool IsSuccess(const QString& word) {
@@ -60,7 +65,7 @@ bool IsSuccess(const QString& word) {
                                 "Triangulation/ICW Added", "Triangulation/ICW Updated"}) {
         if (Is(word, success)) return true;
     }
-    return word.compare(RepeatedKeys::kWord, Qt::CaseInsensitive) == 0;
+    return Is(word, RepeatedKeys::kWord) || Is(word, SegmentImport::kNoSegmentWord);
 }
 
 LogChoices ChoicesOf(const UserOptions& options) {

@@ -4,9 +4,9 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <numeric>
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -25,6 +25,7 @@
 #include "import/PairOutcome.h"
 #include "import/RelativeFields.h"
 #include "import/TemplateTestLine.h"
+#include "records/ImportItem.h"
 #include "records/WriterSession.h"
 
 namespace SegmentImport {
@@ -36,6 +37,7 @@ using eLogFile = App::eLogFile;
 constexpr qint64 kGedMatchSource = 3;
 constexpr qint64 kMyHeritagePairLength = 77;
 constexpr qint64 kMyHeritageKeyLength = 38;
+constexpr qint64 kSurnameKey = ImportItem::SurnameKey;
 
 using ImportFields::Chromosome;
 
@@ -76,6 +78,14 @@ void SetName(Match& match, QStringView field, bool first, const Settings& settin
         name = name + " (" + key + ")";
 }
 
+// The surname column: the first person's name becomes the whole name.
+void AddSurname(Match& match, QStringView field) {
+    if (field.isEmpty()) return;
+    const QString whole = Globals::toFilteredName(match.RelativeName1 + u' ' + field.toString());
+    if (match.MatchKey1 == match.RelativeName1) match.MatchKey1 = whole;
+    match.RelativeName1 = whole;
+}
+
 // A GedMatch kit without a name is named by the kit.
 void NameByKit(Match& match) {
     if (match.MatchSource != kGedMatchSource) return;
@@ -88,6 +98,9 @@ bool SetRelativeField(Relative& relative, qint64 key, const QString& field) {
     switch (key) {
         case 38:
             relative.Notes = field;
+            return true;
+        case 39:
+            relative.OtherLink = field;
             return true;
         case 43:
             relative.M23_URL = Globals::RemoveFirst(field, TemplateTestLine::kCompareLinkPrefix);
@@ -126,6 +139,9 @@ void ApplyPair(Match& match, const SegmentLineFormat::Pair& pair, const FieldVie
         case 11:
             SetName(match, field(), false, settings);
             return;
+        case kSurnameKey:
+            AddSurname(match, field());
+            return;
         case 12:
             match.Chr = Chromosome(field());
             return;
@@ -138,7 +154,9 @@ void ApplyPair(Match& match, const SegmentLineFormat::Pair& pair, const FieldVie
                 Globals::BasePairValue(format.DividesBasePairs(), Globals::LeadingNumber(field()));
             return;
         case 15:
-            match.cMS = Globals::LeadingNumber(field());
+            if (!field().isEmpty() && !Globals::BeginsWithNumber(field()))
+                match.ErrorMsg = "Invalid cMs";
+            match.cMS = Globals::WithoutFloatNoise(Globals::LeadingNumber(field()));
             return;
         case 16:
             match.SNPs = Globals::LeadingInteger(field());
@@ -153,11 +171,29 @@ void ApplyPair(Match& match, const SegmentLineFormat::Pair& pair, const FieldVie
         match.RelativeDataChanged = true;
 }
 
-// Group A: the last failing check gives the word.
+// Group A: the last failing check gives the word. A line without a visible
+// segment has no segment to check.
 void CheckLine(Match& match) {
-    if (match.Chr < 1 || match.Chr > kChromosomes) match.ErrorMsg = "Invalid Chromosome";
-    if (match.End_Point == 0) match.ErrorMsg = "End Point Missing";
+    if (!match.NoVisibleSegment) {
+        if (match.Chr < 1 || match.Chr > kChromosomes) match.ErrorMsg = "Invalid Chromosome";
+        if (match.Start_Point > match.End_Point) match.ErrorMsg = "Start After End";
+        if (match.End_Point == 0) match.ErrorMsg = "End Point Missing";
+    }
     if (match.MatchKey1.isEmpty() && match.MatchKey2.isEmpty()) match.ErrorMsg = "Key fields blank";
+}
+
+// A 23andMe line of a match of the current profile without a visible segment
+// leaves the chromosome, the positions, the cMs and the SNPs empty.
+bool NamesNoSegment(const FieldViews& fields, const Settings& settings,
+                    const SegmentLineFormat& format) {
+    if (!format.Is23andMe() || !settings.UseCurrentProfile) return false;
+    bool hasSegmentColumn = false;
+    for (const SegmentLineFormat::Pair& pair : format.Pairs()) {
+        if (pair.key < 12 || pair.key > 16) continue;
+        hasSegmentColumn = true;
+        if (!FieldAt(fields, pair.fieldIndex).isEmpty()) return false;
+    }
+    return hasSegmentColumn;
 }
 
 bool InFalsePositiveRegion(const Match& match, qint64 profileId) {
@@ -233,10 +269,11 @@ void Parse(Match& match, const FieldViews& fields, const Settings& settings,
     for (const SegmentLineFormat::Pair& pair : format.Pairs())
         ApplyPair(match, pair, fields, format, settings);
     NameByKit(match);
+    match.NoVisibleSegment = NamesNoSegment(fields, settings, format);
     CheckLine(match);
     if (!match.ErrorMsg.isEmpty()) return;
     AssignProfiles(match, settings, format);
-    CheckSegment(match, settings.Options);
+    if (!match.NoVisibleSegment) CheckSegment(match, settings.Options);
     match.RelativeData.ProfileId = match.ProfileId;
 }
 
@@ -503,6 +540,8 @@ void SegmentImportLoop::ImportLines(ImportContext& context, Utf8Lines& lines,
         Match match = FormatMatch(line, m_settings, format);
         if (!match.ErrorMsg.isEmpty()) {
             LogWithLine(match.ErrorMsg, line);
+        } else if (match.NoVisibleSegment) {
+            StoreRelativeForProfiles(match, line);
         } else {
             NoteRepeatedKey(match);
             StoreForProfiles(match, line);
@@ -598,6 +637,28 @@ void SegmentImportLoop::StoreForProfiles(Match& match, const QString& line) {
         match.MatchKey = match.MatchKey1;
         UpdateMatches(match, line, m_settings.Options, m_counts);
     }
+}
+
+void SegmentImportLoop::StoreRelativeForProfiles(const Match& match, const QString& line) {
+    const auto store = [&](qint64 profileId, const QString& key, const QString& name) {
+        if (profileId == -1) return;
+        Relative relative = match.RelativeData;
+        relative.PrimaryKey = key;
+        relative.Relative_Name = name;
+        relative.ProfileId = profileId;
+        try {
+            if (m_settings.Options.SkipRelatives &&
+                Writer::ToRelativeId(key, match.MatchSource) != -1)
+                relative.ErrorMsg = "Existing Relative Skipped";
+            else if (relative.AddRelativeToDatabase(false, profileId) != -1)
+                relative.ErrorMsg = kNoSegmentWord;
+        } catch (const std::exception&) {
+            relative.ErrorMsg = "Invalid Data";
+        }
+        LogWithLine(relative.ErrorMsg, line);
+    };
+    store(match.ProfileId1, match.MatchKey2, match.RelativeName2);
+    store(match.ProfileId2, match.MatchKey1, match.RelativeName1);
 }
 
 void SegmentImportLoop::StorePairs(ImportContext& context) {

@@ -25,6 +25,10 @@ namespace SegmentImport {
 
 using Settings = ImportFields::Settings;
 
+// The outcome word of a line that names a match without a visible segment:
+// its relative was stored, without a segment.
+inline const QString kNoSegmentWord = QStringLiteral("No Visible Segment");
+
 // One import line (fields joined with "~") as a segment of its two people. A
 // refused line comes back with its outcome word in ErrorMsg.
 Match FormatMatch(const QString& line, const Settings& settings);
@@ -68,6 +72,7 @@ class SegmentImportLoop : public ImportLoop {
     void ImportLines(ImportContext& context, Utf8Lines& lines,
                      const SegmentLineFormat& format);
     void StoreForProfiles(Match& match, const QString& line);
+    void StoreRelativeForProfiles(const Match& match, const QString& line);
     void NoteRepeatedKey(const Match& match);
     // Collects the pair of the line's two relatives when they differ.
     void CollectPair(const Match& match);

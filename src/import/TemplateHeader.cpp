@@ -16,7 +16,7 @@ namespace {
 
 struct Builtin {
     DataTemplate data;
-    QStringList header;  // empty when the file's layout is not known
+    QVector<QStringList> headers;  // one per known layout of its file
 };
 
 const QVector<Builtin>& Builtins() {
@@ -24,7 +24,7 @@ const QVector<Builtin>& Builtins() {
         QVector<Builtin> parsed;
         const QStringList& rows = BuiltinTemplates::Rows();
         for (qsizetype i = 0; i < rows.size(); ++i)
-            parsed.append({TemplateRows::Parse(rows.at(i)).value(), BuiltinTemplates::Header(i)});
+            parsed.append({TemplateRows::Parse(rows.at(i)).value(), BuiltinTemplates::Headers(i)});
         return parsed;
     }();
     return builtins;
@@ -45,10 +45,10 @@ const Builtin* BuiltinOf(const DataTemplate& importTemplate) {
 // The built-in row whose known header the file has.
 const Builtin* BuiltinReading(const QStringList& cells) {
     for (const Builtin& builtin : Builtins()) {
-        if (!builtin.header.isEmpty() &&
-            std::equal(cells.begin(), cells.end(), builtin.header.begin(), builtin.header.end(),
-                       SameCell))
-            return &builtin;
+        for (const QStringList& header : builtin.headers) {
+            if (std::equal(cells.begin(), cells.end(), header.begin(), header.end(), SameCell))
+                return &builtin;
+        }
     }
     return nullptr;
 }
@@ -117,12 +117,19 @@ QString Refusal(const DataTemplate& importTemplate, const QString& headerLine) {
                    .arg(Columns(cells.size()))
                    .arg(needed) +
                Advice(reader);
-    if (self && !self->header.isEmpty()) {
-        const QString mismatch = Mismatch(importTemplate.InputColumns, self->header, cells);
+    // The known layouts of one file differ only in optional last columns.
+    if (self && !self->headers.isEmpty()) {
+        const QString mismatch =
+            Mismatch(importTemplate.InputColumns, self->headers.first(), cells);
         if (!mismatch.isEmpty()) return refused + mismatch + Advice(reader);
     }
     if (self && reader) return refused + "it is the file of another template." + Advice(reader);
     return {};
+}
+
+bool ReadsKnownLayout(const DataTemplate& importTemplate) {
+    const Builtin* self = BuiltinOf(importTemplate);
+    return self && !self->headers.isEmpty();
 }
 
 }  // namespace TemplateHeader

@@ -21,4 +21,8 @@ QStringList Cells(const QString& headerLine);
 // it can.
 QString Refusal(const DataTemplate& importTemplate, const QString& headerLine);
 
+// Whether the template is a built-in one, unchanged in its column map, that
+// reads a file of a known layout: a file it accepts holds those columns.
+bool ReadsKnownLayout(const DataTemplate& importTemplate);
+
 }  // namespace TemplateHeader

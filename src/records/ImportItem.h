@@ -7,6 +7,9 @@
 struct ImportItem {
     // The key of the relative's user-defined field; no other entry uses it.
     static constexpr qint64 UserDefinedKey = 53;
+    // The surname of the first person of a segment line, when the name column
+    // holds only the given name.
+    static constexpr qint64 SurnameKey = 54;
 
     ImportItem(qint64 key, const QString& name, const QString& record, const QString& source,
                const QString& record2, bool required)

@@ -65,8 +65,10 @@ public:
     qint64 ProfileId1 = -1;
     Relative RelativeData;  // the relative fields of the same line
     bool RelativeDataChanged = false;
+    // A line that names a match but none of its segments: only the relative is stored.
+    bool NoVisibleSegment = false;
 
-private:
+  private:
     // What a selection of overlapping rows was made for.
     struct Overlap {
         qint64 relativeId;

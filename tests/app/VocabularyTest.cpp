@@ -18,7 +18,7 @@ TEST_F(VocabularyTest, RebuildingGivesTheSameListsWithoutDuplicates) {
         App::InitializeStaticArrays();
         EXPECT_EQ(App::DefaultColors.size(), 19);
         EXPECT_EQ(App::FalsePositiveDefault.size(), 33);
-        EXPECT_EQ(App::ImportItems.size(), 46);
+        EXPECT_EQ(App::ImportItems.size(), 47);
         EXPECT_EQ(App::ProviderList.size(), 10);
         EXPECT_EQ(App::SourceList.size(), 7);
     }
@@ -37,7 +37,7 @@ TEST_F(VocabularyTest, CatalogueKeysAreUniqueAndTheRelativeFieldsReachSegments) 
             EXPECT_EQ(item.Record2, "DNA Segments");
         }
     }
-    EXPECT_EQ(withRecord2, 10);
+    EXPECT_EQ(withRecord2, 11);
     for (qint64 unused : {29, 30, 35, 43, 44, 45, 46}) EXPECT_FALSE(keys.contains(unused));
 
     const ImportItem& first = App::ImportItems.first();
@@ -51,8 +51,10 @@ TEST_F(VocabularyTest, CatalogueKeysAreUniqueAndTheRelativeFieldsReachSegments) 
     const ImportItem& last = App::ImportItems.last();
     EXPECT_EQ(last.Name, "User Defined");
     EXPECT_EQ(last.Key, ImportItem::UserDefinedKey);
-    EXPECT_EQ(App::ImportItems.at(29).Name, "Secondary Key");
-    EXPECT_EQ(App::ImportItems.at(29).Key, 50);
+    EXPECT_EQ(App::ImportItems.at(13).Name, "Relative Surname");
+    EXPECT_EQ(App::ImportItems.at(13).Key, ImportItem::SurnameKey);
+    EXPECT_EQ(App::ImportItems.at(30).Name, "Secondary Key");
+    EXPECT_EQ(App::ImportItems.at(30).Key, 50);
 }
 
 TEST_F(VocabularyTest, ProvidersAndSourcesInTableOrder) {

@@ -79,6 +79,32 @@ TEST(TextHelpers, LeadingNumberKeepsTheFraction) {
         EXPECT_DOUBLE_EQ(Globals::LeadingNumber(c.text), c.expected) << c.text.toStdString();
 }
 
+TEST(TextHelpers, ATextBeginsWithANumberWhereLeadingNumberReadsOne) {
+    for (const QString text : {"12.5 cM", " -3.25", ".5", "+7", "0", "7.5\u00a0cM", "-.5"})
+        EXPECT_TRUE(Globals::BeginsWithNumber(text)) << text.toStdString();
+    for (const QString text : {"NaN", "nan", "inf", "-", "", ".", "x1", "\u00e97", "\uff11"})
+        EXPECT_FALSE(Globals::BeginsWithNumber(text)) << text.toStdString();
+}
+
+// Values written from single-precision floats lose the digits that only the
+// conversion made; every other value stays as it is.
+TEST(TextHelpers, FloatNoiseIsDroppedFromSinglePrecisionValues) {
+    const struct {
+        double value;
+        double expected;
+    } cases[] = {{284.25982666015625, 284.25983},
+                 {12.5, 12.5},
+                 {7, 7},
+                 {12.3456789, 12.3456789},
+                 {0.1, 0.1},
+                 {0, 0},
+                 {-8.25, -8.25},
+                 {1e300, 1e300},
+                 {16777217, 16777217}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Globals::WithoutFloatNoise(c.value), c.expected) << c.value;
+}
+
 TEST(TextHelpers, OddAndEvenHoldForNegativeNumbers) {
     EXPECT_TRUE(Globals::isOdd(-1));
     EXPECT_TRUE(Globals::isOdd(-3));

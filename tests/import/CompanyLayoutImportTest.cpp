@@ -1,4 +1,5 @@
 #include "ImportLoopFixture.h"
+#include "StoredSegments.h"
 #include "import/CsvReader.h"
 #include "import/ImportLoops.h"
 #include "import/RepeatedKeys.h"
@@ -44,22 +45,6 @@ class CompanyLayoutImportTest : public ImportLoopFixture {
             Read("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ?",
                  {key, source});
         return id.isValid() ? id.toLongLong() : -1;
-    }
-
-    // The relative's segments for profile 1: "chr start end cMs SNPs", by chromosome.
-    static QStringList Segments(qint64 relativeId) {
-        QStringList segments;
-        RowSet rows = App::db->Query(
-            "SELECT * FROM Matches WHERE RelativeId = ? AND ProfileId = 1 ORDER BY Chr",
-            {relativeId});
-        for (; !rows.AfterLastRow(); rows.MoveToNextRow())
-            segments.append(QString("%1 %2 %3 %4 %5")
-                                .arg(rows.Integer("Chr"))
-                                .arg(rows.Double("Start_Point"))
-                                .arg(rows.Double("End_Point"))
-                                .arg(rows.Double("cMs"), 0, 'g', 10)
-                                .arg(rows.Integer("SNPs")));
-        return segments;
     }
 };
 
@@ -112,12 +97,12 @@ TEST_F(CompanyLayoutImportTest, ChromosomeBrowserFileOfToday) {
            "4: Import Chromosome Browser data via the current Chromosome Browser File");
 
     // Positions are stored in megabases.
-    EXPECT_EQ(Segments(RelativeOf("Ann Lee", kFTDNA)),
+    EXPECT_EQ(StoredSegments(RelativeOf("Ann Lee", kFTDNA)),
               QStringList({"1 72 89.1 12.3456789 3500", "23 2 9 20.1234567 800"}));
     const qint64 jo = RelativeOf("Roe, Jo", kFTDNA);
-    EXPECT_EQ(Segments(jo), QStringList({"7 10 20 8.5 1200"}));
+    EXPECT_EQ(StoredSegments(jo), QStringList({"7 10 20 8.5 1200"}));
     EXPECT_EQ(Row("Relatives", jo).Text("Relative_Name"), "Roe, Jo");
-    EXPECT_EQ(Segments(RelativeOf("John Smith", kFTDNA)),
+    EXPECT_EQ(StoredSegments(RelativeOf("John Smith", kFTDNA)),
               QStringList({"2 10 40 25 3000", "5 20 40 18 2500"}));
     EXPECT_EQ(Count("Matches"), 5);
     EXPECT_EQ(Counted().value(RepeatedKeys::kWord), 1);
@@ -167,7 +152,7 @@ TEST_F(CompanyLayoutImportTest, GedMatchSegmentsList) {
 
     const qint64 ann = RelativeOf("B200", kGedMatch);
     ASSERT_GE(ann, 0);
-    EXPECT_EQ(Segments(ann), QStringList({"1 72 89.1 12.5 3500", "23 2 9 20 800"}));
+    EXPECT_EQ(StoredSegments(ann), QStringList({"1 72 89.1 12.5 3500", "23 2 9 20 800"}));
     const RowSet annRow = Row("Relatives", ann);
     EXPECT_EQ(annRow.Text("Relative_Name"), "Lee, Ann");
     EXPECT_EQ(annRow.Text("Contact_Email"), "ann@x");
@@ -175,7 +160,7 @@ TEST_F(CompanyLayoutImportTest, GedMatchSegmentsList) {
     EXPECT_EQ(annRow.Text("Maternal_Haplogroup"), "H1a");
     const qint64 dan = RelativeOf("D400", kGedMatch);
     ASSERT_GE(dan, 0);
-    EXPECT_EQ(Segments(dan), QStringList({"3 10 20 9 1000"}));
+    EXPECT_EQ(StoredSegments(dan), QStringList({"3 10 20 9 1000"}));
     const RowSet danRow = Row("Relatives", dan);
     EXPECT_EQ(danRow.Text("Relative_Name"), "Dan Poe");
     EXPECT_EQ(danRow.Text("Contact_Email"), "dan@x");
@@ -194,7 +179,7 @@ TEST_F(CompanyLayoutImportTest, GedMatchSegmentSearchDownload) {
 
     const qint64 ann = RelativeOf("B200", kGedMatch);
     ASSERT_GE(ann, 0);
-    EXPECT_EQ(Segments(ann), QStringList({"1 72 89.1 12.5 3500", "5 1 9 8.25 900"}));
+    EXPECT_EQ(StoredSegments(ann), QStringList({"1 72 89.1 12.5 3500", "5 1 9 8.25 900"}));
     EXPECT_EQ(Row("Relatives", ann).Text("Relative_Name"), "Lee, Ann");
     EXPECT_EQ(Row("Relatives", ann).Text("Contact_Email"), "ann@x");
     EXPECT_EQ(Row("Relatives", ann).Text("Sex"), "F");

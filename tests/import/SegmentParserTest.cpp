@@ -59,6 +59,12 @@ TEST_F(SegmentParserTest, LineShapesGiveTheirOutcomeWords) {
         {"x~Ann Lee~3~1000000~5000000~8~", "", 3},
         {"x~Ann Lee~3~start~5000000~8~300", "", 3},
         {"x~Ann Lee~3~1000000~5000000~12.5 cM~1,234", "< Minimum SNPs", 3},
+        {"x~Ann Lee~3~9000000~5000000~10~500", "Start After End", 3},
+        {"x~Ann Lee~3~5000000~5000000~10~500", "", 3},
+        {"x~Ann Lee~3~1000000~5000000~NaN~500", "Invalid cMs", 3},
+        {"x~Ann Lee~3~1000000~5000000~cM 12~500", "Invalid cMs", 3},
+        {"x~Ann Lee~3~1000000~5000000~~500", "< Minimum cMs", 3},
+        {"x~Ann Lee~~~~~", "End Point Missing", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -66,6 +72,32 @@ TEST_F(SegmentParserTest, LineShapesGiveTheirOutcomeWords) {
         EXPECT_EQ(match.ErrorMsg, c.word);
         EXPECT_EQ(match.Chr, c.chr);
     }
+}
+
+// A 23andMe download line of a match without a visible segment is accepted
+// for its relative alone; other lines without a segment are refused.
+TEST_F(SegmentParserTest, ATwentyThreeAndMeMatchWithoutASegmentIsAcceptedWithoutOne) {
+    settings.MatchSource = "23andMe";
+    settings.InputColumns = "8:1;10:2;54:3;12:4;13:5;14:6;15:7;16:8";
+    settings.MinimumColumnCount = 8;
+    const QString line = "https://you.23andme.com/profile/ab12/~Mary~Lee~~~~~";
+    Match match = FormatMatch(line, settings);
+    EXPECT_EQ(match.ErrorMsg, "");
+    EXPECT_TRUE(match.NoVisibleSegment);
+    EXPECT_EQ(match.MatchKey2, "ab12");
+    EXPECT_EQ(match.RelativeName2, "Mary Lee");
+    EXPECT_EQ(match.ProfileId1, 1);
+
+    EXPECT_EQ(FormatMatch("https://you.23andme.com/profile/~Mary~Lee~~~~~", settings).ErrorMsg,
+              "Key fields blank");
+    match = FormatMatch("https://you.23andme.com/profile/ab12/~Mary~Lee~1~~~~", settings);
+    EXPECT_FALSE(match.NoVisibleSegment);
+    EXPECT_EQ(match.ErrorMsg, "End Point Missing");
+    settings.UseCurrentProfile = false;
+    EXPECT_EQ(FormatMatch(line, settings).ErrorMsg, "End Point Missing");
+    settings.UseCurrentProfile = true;
+    settings.MatchSource = "FTDNA";
+    EXPECT_EQ(FormatMatch(line, settings).ErrorMsg, "End Point Missing");
 }
 
 TEST_F(SegmentParserTest, AcceptedLineCarriesTheSegmentAndBothPeople) {

@@ -141,3 +141,54 @@ TEST(TemplateHeaderTest, AHeaderOfAnUnknownLayoutIsRefusedOnlyWhenItIsTooShort) 
 }
 
 }  // namespace
+
+namespace {
+
+// Today's 23andMe and MyHeritage files are read by their own rows alone:
+// every other built-in file row refuses each of them, naming the one that reads it.
+TEST(TemplateHeaderTest, TodaysTwentyThreeAndMeAndMyHeritageFilesFitOnlyTheirOwnRows) {
+    const QString matchList =
+        "DNA Match ID~Name~Age~Country~Contact~Managed by~Estimated relationship~Shared DNA "
+        "percentage~Relationship range~Shared DNA (cM)~Largest segment (cM)~Shared segments~"
+        "Confirmed relationship~Review DNA Match~Has family tree~Tree size~Tree manager~Family "
+        "tree link~Smart Matches~Shared ancestral places~Shared ethnicities~Shared surnames~"
+        "Notes~Last update";
+    const QString segments =
+        "Name~Match name~Chromosome~Start Location~End Location~Start RSID~End RSID~"
+        "Centimorgans~SNPs";
+    const struct {
+        QString header;
+        const char* reader;
+    } files[] = {
+        {"Display Name~Surname~Chromosome Number~Chromosome Start Point~Chromosome End Point~"
+         "Genetic Distance~# SNPs~Full IBD~Link to Profile Page~Sex~Birth Year~Set "
+         "Relationship~Predicted Relationship~Relative Range~Percent DNA Shared~# Segments "
+         "Shared~Maternal Side~Paternal Side~Maternal Haplogroup~Paternal Haplogroup~Family "
+         "Surnames~Family Locations~Maternal Grandmother Birth Country~Maternal Grandfather "
+         "Birth Country~Paternal Grandmother Birth Country~Paternal Grandfather Birth "
+         "Country~Notes~Sharing Status~Showing Ancestry Results~Family Tree URL",
+         "Aggregate Download"},
+        {matchList, "1. MyHeritage Relative List"},
+        {matchList + "~Labels~Marked as Favorite", "1. MyHeritage Relative List"},
+        {"DNA Match ID~" + segments, "2. MyHeritage DNA Segments"},
+        {segments, "3. MyHeritage DNA Segments, Older File"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.header.toStdString());
+        EXPECT_EQ(TemplateHeader::Refusal(BuiltinTemplate(file.reader), file.header), "");
+        for (const QString& row : BuiltinTemplates::Rows()) {
+            const DataTemplate other = TemplateRows::Parse(row).value();
+            if (other.Description == file.reader || !other.HasHeaderRow) continue;
+            SCOPED_TRACE(other.Description.toStdString());
+            const QString refusal = TemplateHeader::Refusal(other, file.header);
+            EXPECT_TRUE(refusal.startsWith("The template \"" + other.Description +
+                                           "\" cannot read this file: "))
+                << refusal.toStdString();
+            EXPECT_TRUE(
+                refusal.contains(QString("read by the template \"") + file.reader + "\" of "))
+                << refusal.toStdString();
+        }
+    }
+}
+
+}  // namespace

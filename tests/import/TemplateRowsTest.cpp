@@ -22,7 +22,9 @@ struct BuiltinRow {
 
 constexpr BuiltinRow kExpected[] = {
     {"23andMe", "23andMe", "Aggregate Download", ".csv", "DNA Segments", "Use Current Profile",
-     "8:9;10:1;12:3;13:4;14:5;15:6;16:7;33:22;34:30;37:19;40:20;41:10;42:21", "True"},
+     // The surname, the profile link and the number of segments are read too.
+     "8:9;10:1;54:2;12:3;13:4;14:5;15:6;16:7;33:22;34:30;37:19;40:20;39:9;41:10;42:21;49:16",
+     "True"},
     {"529andYou", "23andMe", "Load FIA Matches with Profile Id as Key", ".csv", "DNA Segments",
      "Find Profile in File", "8:8;9:9;10:1;11:2;12:3;13:4;14:5;15:6;16:7", "True"},
     {"DNAGedcom", "23andMe", "1: 23andMe: Load RF file", ".csv", "Relatives", "Use Current Profile",

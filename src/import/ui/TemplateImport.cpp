@@ -8,6 +8,7 @@
 #include "import/ImportLines.h"
 #include "import/ImportLog.h"
 #include "import/ImportLoops.h"
+#include "import/ProfileKeyCheck.h"
 #include "import/ProviderRewriting.h"
 #include "import/RelativeTriangulationImportLoop.h"
 #include "import/TemplateHeader.h"
@@ -43,18 +44,26 @@ void ConfirmAddRelatives() {
     if (!App::SaveSettings()) App::ShowSettingsFailure();
 }
 
-// Removes the header row of a template that has one. A file that the template
-// cannot read is refused before anything is stored: the user is told why, the
-// log gets the refusal and the import ends with its summary.
-bool TakeHeaderRow(const DataTemplate& current, Utf8Lines& lines) {
-    if (lines.isEmpty() || !current.HasHeaderRow) return true;
-    const QString refusal = TemplateHeader::Refusal(current, lines.TakeFirst());
+// A file that the template cannot read is refused before anything is stored:
+// the user is told why, the log gets the refusal and the import ends with its
+// summary. False when it was refused.
+bool Accepted(const QString& word, const QString& refusal) {
     if (refusal.isEmpty()) return true;
     Globals::ShowMsg(refusal);
     ImportLog::BeginRun(App::Options, -1);  // nothing was imported: no import-list row
-    App::AddToLog(TemplateHeader::kRefusalWord, refusal, App::eLogFile::AddEntry);
+    App::AddToLog(word, refusal, App::eLogFile::AddEntry);
     App::AddToLog({}, "Refused", App::eLogFile::EndLog);
     return false;
+}
+
+// Removes the header row of a template that has one, checking it, then checks
+// that the lines name a profile where the template finds it in the file.
+bool AcceptFile(const DataTemplate& current, Utf8Lines& lines) {
+    if (!lines.isEmpty() && current.HasHeaderRow &&
+        !Accepted(TemplateHeader::kRefusalWord,
+                  TemplateHeader::Refusal(current, lines.TakeFirst())))
+        return false;
+    return Accepted(ProfileKeyCheck::kRefusalWord, ProfileKeyCheck::Refusal(current, lines));
 }
 
 }  // namespace
@@ -140,8 +149,9 @@ void ImportNewData(ImportController& imports, const QString& provider, const QSt
     if (!ConfirmProfile(type, settings, *profile)) return;
     Utf8Lines lines;
     if (!ImportLines::Load(description, isCSV, current.DataSource, lines)) return;
-    if (!TakeHeaderRow(current, lines)) return;
-    if (type == eImportType::Segments)
+    if (!AcceptFile(current, lines)) return;
+    // The lines of a file of a known layout hold its columns already.
+    if (type == eImportType::Segments && !TemplateHeader::ReadsKnownLayout(current))
         ProviderRewriting::RewriteLines(lines, current.DataSource, current.Provider);
     if (type == eImportType::Relatives) {
         ConfirmAddRelatives();

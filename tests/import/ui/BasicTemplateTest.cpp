@@ -8,6 +8,7 @@
 
 namespace {
 
+const QString kOlderSegments = "3. MyHeritage DNA Segments, Older File";
 const QString kAdded =
     "Templates added.  Use Import Data in Top Menu to import data.  Use the Chrome Browser for "
     "copy/paste.";
@@ -61,13 +62,13 @@ TEST_F(BasicTemplateTest, EachOriginStoresItsCompanysTemplatesInTheirOrder) {
           "5: Segment Search Download (Tier 1)"}},
         {"btnMHDGC",
          {"1. GedMatch Matches (Relative Data)", "2. GedMatch Chromosome Browser Data"}},
-        {"btnMH", {"1. MyHeritage Relative List", "2. MyHeritage DNA Segments"}},
+        {"btnMH", {"1. MyHeritage Relative List", "2. MyHeritage DNA Segments", kOlderSegments}},
         {"btnMHDC",
-         {"1. MyHeritage Relative List", "2. MyHeritage DNA Segments", "3. MyHeritage ICW Data",
-          "4. MyHeritage Triangulation Data"}},
+         {"1. MyHeritage Relative List", "2. MyHeritage DNA Segments", kOlderSegments,
+          "3. MyHeritage ICW Data", "4. MyHeritage Triangulation Data"}},
         {"btnMHPT",
-         {"1. MyHeritage Relative List", "2. MyHeritage DNA Segments", "MyHeritage ICWs",
-          "MyHeritage Triangulations"}},
+         {"1. MyHeritage Relative List", "2. MyHeritage DNA Segments", kOlderSegments,
+          "MyHeritage ICWs", "MyHeritage Triangulations"}},
     };
     for (const Case& c : cases) {
         App::dbExecute("DELETE FROM Templates");
@@ -94,9 +95,9 @@ TEST_F(BasicTemplateTest, OneOriginPerCompanyStoresTheUnionOnceEach) {
                            "1: Segment Search (Tier 1)", "2: Triangulation (Tier 1)",
                            "3: Autosomal One-to-One Comparison (Optional)",
                            "4: One-To-Many DNA Comparison Result (Optional)",
-                           "5: Segment Search Download (Tier 1)",
-                           "1. MyHeritage Relative List", "2. MyHeritage DNA Segments",
-                           "MyHeritage ICWs", "MyHeritage Triangulations"}));
+                           "5: Segment Search Download (Tier 1)", "1. MyHeritage Relative List",
+                           "2. MyHeritage DNA Segments", kOlderSegments, "MyHeritage ICWs",
+                           "MyHeritage Triangulations"}));
     EXPECT_EQ(platform.messages, QStringList{kAdded});
     ASSERT_EQ(platform.questions.size(), 1);
     EXPECT_EQ(platform.questions.at(0).title, "Replace Existing Templates?");
@@ -106,14 +107,14 @@ TEST_F(BasicTemplateTest, OneOriginPerCompanyStoresTheUnionOnceEach) {
 
     // Activating again replaces each, leaving one row per description.
     Activate(true);
-    EXPECT_EQ(Stored().size(), 14);
+    EXPECT_EQ(Stored().size(), 15);
 }
 
 TEST_F(BasicTemplateTest, NoChoiceStillRefreshesAndNoAnswerDoesNothing) {
     Globals::AddTemplateToDatabase(BuiltinTemplates::Rows().at(0));
     Activate(true);
     EXPECT_EQ(Stored(), QStringList{"Aggregate Download"});
-    EXPECT_EQ(List().RowCount(), 30);
+    EXPECT_EQ(List().RowCount(), 31);
     EXPECT_EQ(platform.messages, QStringList{kAdded});
 
     Box().btn23DG->setChecked(true);

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(DataTemplatePageTest, AnEmptyTableListsTheBuiltinTemplatesInGreyInMenuOrder) {
     Page().UpdateTemplateList();
-    ASSERT_EQ(List().RowCount(), 30);
+    ASSERT_EQ(List().RowCount(), 31);
     QSet<qint64> tags;
     for (int row = 0; row < List().RowCount(); ++row) {
         const qint64 tag = List().RowTag(row).toLongLong();
@@ -51,9 +51,9 @@ TEST_F(DataTemplatePageTest, AnEmptyTableListsTheBuiltinTemplatesInGreyInMenuOrd
             compared = Globals::ListboxSort(previous.at(key), current.at(key));
         EXPECT_LE(compared, 0) << "row " << row;
     }
-    EXPECT_EQ(tags.size(), 30);
+    EXPECT_EQ(tags.size(), 31);
     EXPECT_TRUE(tags.contains(0)) << "the first built-in row is tagged 0";
-    EXPECT_TRUE(tags.contains(-29));
+    EXPECT_TRUE(tags.contains(-30));
     EXPECT_EQ(List().Cell(0, 0), "23andMe");
     EXPECT_EQ(List().Cell(1, 2), "Load FIA Matches with Profile Id as Key");
     for (int column = 3; column < 9; ++column) EXPECT_TRUE(List().isColumnHidden(column));
@@ -65,7 +65,7 @@ TEST_F(DataTemplatePageTest, ActivatingOneBuiltinRowListsItAsStoredAndOffersItFo
     List().SetListIndex(grey);
     Page().TemplateList_ContextualMenuAction("Activate Selected Template");
     EXPECT_EQ(Stored(), QStringList{"3: FTDNA ICW File"});
-    EXPECT_EQ(List().RowCount(), 30);
+    EXPECT_EQ(List().RowCount(), 31);
     const int stored = ListRowOf(List(), "3: FTDNA ICW File");
     EXPECT_EQ(List().RowTag(stored).toLongLong(), 1);
     EXPECT_EQ(List().RowTextColor(stored), App::ColorBlack);
@@ -89,8 +89,8 @@ TEST_F(DataTemplatePageTest, ActivateAllStoresEveryBuiltinRowAndReplacesOnlyThos
         "Mine|FTDNA|3: FTDNA ICW File|.csv|ICWs|i|Not Applicable|1:1|True");
     Globals::AddTemplateToDatabase("Mine|FTDNA|My Own|.csv|ICWs|i|Not Applicable|18:1|True");
     Page().TemplateList_ContextualMenuAction("Activate All Templates");
-    EXPECT_EQ(List().RowCount(), 31);
-    EXPECT_EQ(Stored().size(), 31);
+    EXPECT_EQ(List().RowCount(), 32);
+    EXPECT_EQ(Stored().size(), 32);
     for (int row = 0; row < List().RowCount(); ++row) {
         EXPECT_GT(List().RowTag(row).toLongLong(), 0) << row;
         EXPECT_EQ(List().RowTextColor(row), App::ColorBlack);
@@ -108,7 +108,7 @@ TEST_F(DataTemplatePageTest, AStoredDescriptionHidesItsBuiltinRowOnlyInTheSameLe
     Globals::AddTemplateToDatabase("Own|Src|Aggregate Download|Paste|ICWs|x|Not Applicable|1:1|no");
     Globals::AddTemplateToDatabase("Own|Src|MYHERITAGE ICWS|Paste|ICWs|x|Not Applicable|1:1|no");
     Page().UpdateTemplateList();
-    EXPECT_EQ(List().RowCount(), 31);
+    EXPECT_EQ(List().RowCount(), 32);
     const int own = ListRowOf(List(), "Aggregate Download");
     EXPECT_EQ(List().Cell(own, 0), "Own");
     EXPECT_EQ(List().Cell(own, 8), "False");
@@ -137,7 +137,7 @@ TEST_F(DataTemplatePageTest, RemovingAllAsksFirstAndBringsTheBuiltinRowsBack) {
     platform.answers = {Platform::Answer::Action};
     Page().TemplateList_ContextualMenuAction("Remove All Templates");
     EXPECT_TRUE(Stored().isEmpty());
-    EXPECT_EQ(List().RowCount(), 30);
+    EXPECT_EQ(List().RowCount(), 31);
     EXPECT_EQ(ListRowOf(List(), "My Own"), -1);
     EXPECT_TRUE(ImportMenuItems("23andMe").isEmpty());
 }
@@ -160,7 +160,7 @@ TEST_F(DataTemplatePageTest, RemovingSelectedRowsDeletesTheStoredOnesAmongThem) 
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Page().TemplateList_ContextualMenuAction("Remove Selected Templates");
     EXPECT_EQ(Stored(), QStringList{"3: FTDNA ICW File"});
-    EXPECT_EQ(List().RowCount(), 30);
+    EXPECT_EQ(List().RowCount(), 31);
     EXPECT_LE(List().RowTag(ListRowOf(List(), "Aggregate Download")).toLongLong(), 0)
         << "a removed built-in template comes back grey";
 }
@@ -208,7 +208,7 @@ TEST_F(DataTemplatePageTest, EditingOpensOneEditorOnTheRowAndRefreshesTheListAft
 TEST_F(DataTemplatePageTest, ShowingTheOptionsPageListsTheTemplates) {
     window->btnOptions_MouseUp(0, 0);
     EXPECT_EQ(window->Status()->text(), "Select and activate the import data templates to be used");
-    EXPECT_EQ(List().RowCount(), 30);
+    EXPECT_EQ(List().RowCount(), 31);
 }
 
 }  // namespace

@@ -180,11 +180,17 @@ TEST_F(EditTemplateTest, TheColumnListOffersTheFieldsOfTheDataTypeAndProfileLoca
                                 "Total cMs",
                                 "Total Segments",
                                 "User Defined"};
-    const QStringList segments{"Relative Key",  "Relative Key 2",
-                               "Relative Name", "Relative Name 2",
-                               "Chromosome",    "Start Point",
-                               "End Point",     "cMs",
-                               "SNPs",          "Side"};
+    const QStringList segments{"Relative Key",
+                               "Relative Key 2",
+                               "Relative Name",
+                               "Relative Name 2",
+                               "Relative Surname",
+                               "Chromosome",
+                               "Start Point",
+                               "End Point",
+                               "cMs",
+                               "SNPs",
+                               "Side"};
     QStringList ownSegments = segments;
     ownSegments.removeAll("Relative Key 2");
     ownSegments.removeAll("Relative Name 2");
@@ -194,6 +200,7 @@ TEST_F(EditTemplateTest, TheColumnListOffersTheFieldsOfTheDataTypeAndProfileLoca
                                      "Maternal Haplogroup",
                                      "Paternal Haplogroup",
                                      "Notes",
+                                     "DNA Profile Link",
                                      "Sex",
                                      "Surnames",
                                      "Total cMs",

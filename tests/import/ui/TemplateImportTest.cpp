@@ -7,15 +7,23 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 
 #include "app/App.h"
 #include "import/BuiltinTemplates.h"
+#include "import/ProfileKeyCheck.h"
+#include "import/SegmentImport.h"
+#include "import/StoredSegments.h"
 #include "import/TemplateHeader.h"
 #include "import/TemplateRows.h"
+#include "import/ui/BasicTemplate.h"
 #include "import/ui/CopyPaste.h"
+#include "import/ui/DataTemplateContainer.h"
 #include "import/ui/ImportController.h"
 #include "import/ui/ImportSummary.h"
 #include "import/ui/TemplateImport.h"
+#include "options/ui/OptionsContainer.h"
+#include "records/Relative.h"
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
 
@@ -55,11 +63,14 @@ class TemplateImportTest : public MainFixture {
         return path;
     }
 
-    // Serves the event loop until the import has ended, closing its summary window.
-    void WaitForTheEnd() {
+    // Serves the event loop until the import has ended, closing its summary
+    // window; the window is shown to onModal first.
+    void WaitForTheEnd(const std::function<void(QWidget*)>& onModal = {}) {
         QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        QObject::connect(&closer, &QTimer::timeout, [&onModal] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && onModal) onModal(modal);
+            if (modal) modal->close();
         });
         closer.start(20);
         QElapsedTimer clock;
@@ -319,6 +330,352 @@ TEST_F(TemplateImportTest, AFileItsTemplateCannotReadIsRefusedBeforeAnythingIsSt
         for (const char* table :
              {"Relatives", "MatchKeys", "Matches", "RelativeToProfile", "ImportList"})
             EXPECT_EQ(Count(table), 0) << table;
+    }
+}
+
+// Today's 23andMe and MyHeritage files, imported through the Import Data menu
+// by the templates that the quick start activates.
+class CompanyFileImportTest : public TemplateImportTest {
+  protected:
+    void SetUp() override {
+        TemplateImportTest::SetUp();
+        BasicTemplate& quickStart = *window->OptionsPage()->DataTemplates->BasicBox;
+        quickStart.AddTemplates("23andMe", "23andMe");
+        quickStart.AddTemplates("MyHeritage", "MyHeritage");
+        App::Options.ShowImportHelp = false;
+        App::Options.ImportAddRelatives = true;
+    }
+
+    // Imports the file through the template, answering the profile question
+    // of a "Use Current Profile" template; the rows of the end summary.
+    QStringList ImportFile(const QString& provider, const QString& description,
+                           const QByteArray& text) {
+        QStringList summaryRows;
+        const auto readSummary = [&summaryRows](QWidget* modal) {
+            const auto* summary = qobject_cast<ImportSummary*>(modal);
+            if (!summary) return;
+            for (int row = 0; row < summary->ErrorList->RowCount(); ++row)
+                summaryRows.append(summary->ErrorList->Cell(row, 0) + " " +
+                                   summary->ErrorList->Cell(row, 1));
+        };
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&readSummary] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal) readSummary(modal);
+            if (modal) modal->close();
+        });
+        closer.start(20);
+        platform.messages.clear();
+        platform.questions.clear();
+        platform.answers = {Platform::Answer::Action};
+        platform.fileNames = {WriteFile(text)};
+        EXPECT_TRUE(TemplateImport::ImportMenuItem_Action(*imports, provider, description));
+        closer.stop();
+        WaitForTheEnd(readSummary);
+        return summaryRows;
+    }
+
+    QString LogText() {
+        QFile log(QDir(DataFolder()).filePath("TSK_Import_Logfile.csv"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    // Every row of the tables that an import writes, as text.
+    QStringList StoredRows() {
+        QStringList stored;
+        for (const char* table :
+             {"Relatives", "MatchKeys", "Matches", "RelativeToProfile", "RelativeLinks"}) {
+            RowSet rows = App::db->Query(QString("SELECT * FROM ") + table + " ORDER BY Id");
+            for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+                QStringList cells;
+                for (int column = 0; column < rows.ColumnCount(); ++column) {
+                    if (rows.ColumnName(column) != "Date_Added")
+                        cells.append(rows.Value(column).toString());
+                }
+                stored.append(QString(table) + ": " + cells.join('|'));
+            }
+        }
+        return stored;
+    }
+
+    // The relative that holds the key at the source, -1 for none.
+    static qint64 RelativeOf(const QString& key, qint64 source) {
+        RowSet row = App::db->Query(
+            "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ?",
+            {key, source});
+        return row.AfterLastRow() ? -1 : row.Integer("RelativeId");
+    }
+
+    static QString NameOf(qint64 relativeId) {
+        return App::db->Query("SELECT Relative_Name FROM Relatives WHERE Id = ?", {relativeId})
+            .Text("Relative_Name");
+    }
+
+    static constexpr qint64 k23andMe = 1;
+    static constexpr qint64 kMyHeritage = 6;
+};
+
+const QByteArray k23andMeHeader =
+    "\"Display Name\",\"Surname\",\"Chromosome Number\",\"Chromosome Start Point\",\"Chromosome "
+    "End Point\",\"Genetic Distance\",\"# SNPs\",\"Full IBD\",\"Link to Profile Page\",\"Sex\","
+    "\"Birth Year\",\"Set Relationship\",\"Predicted Relationship\",\"Relative Range\",\"Percent "
+    "DNA Shared\",\"# Segments Shared\",\"Maternal Side\",\"Paternal Side\",\"Maternal "
+    "Haplogroup\",\"Paternal Haplogroup\",\"Family Surnames\",\"Family Locations\",\"Maternal "
+    "Grandmother Birth Country\",\"Maternal Grandfather Birth Country\",\"Paternal Grandmother "
+    "Birth Country\",\"Paternal Grandfather Birth Country\",\"Notes\",\"Sharing Status\","
+    "\"Showing Ancestry Results\",\"Family Tree URL\"\n";
+
+// One quoted 23andMe line: name, surname, chromosome, start, end, cM, SNPs,
+// profile id, then the relative columns.
+QByteArray TwentyThreeLine(const QString& name, const QString& surname, const QString& chr,
+                           const QString& start, const QString& end, const QString& cM,
+                           const QString& snps, const QString& id,
+                           const QString& sharing = "Sharing") {
+    const QStringList fields = {name,
+                                surname,
+                                chr,
+                                start,
+                                end,
+                                cM,
+                                snps,
+                                "False",
+                                "https://you.23andme.com/profile/" + id + "/",
+                                "Male",
+                                "1950",
+                                "",
+                                "2nd to 3rd Cousin",
+                                "2nd - 4th",
+                                "1.23",
+                                "3",
+                                "True",
+                                "False",
+                                "H1a",
+                                "R-M269",
+                                "Harrington / Poe",
+                                "Cork, Ireland",
+                                "Ireland",
+                                "",
+                                "",
+                                "",
+                                "",
+                                sharing,
+                                "True",
+                                "https://www.example.org/tree/" + id};
+    return ('"' + fields.join("\",\"") + "\"\n").toUtf8();
+}
+
+TEST_F(CompanyFileImportTest, TheTwentyThreeAndMeDownloadGoesInWhole) {
+    App::Options.ImportCMS = 7;
+    const QByteArray file =
+        k23andMeHeader +
+        TwentyThreeLine("Owen", "Harrington", "1", "72017428", "89117612", "284.25982666015625",
+                        "3500", "aa11bb22cc33") +
+        TwentyThreeLine("Owen", "Harrington", "5", "1000000", "9000000", "12.5", "900",
+                        "aa11bb22cc33") +
+        TwentyThreeLine("Owen", "Harrington", "7", "1000000", "2000000", "3", "300",
+                        "aa11bb22cc33") +
+        TwentyThreeLine(QString::fromUtf8("Zoë"), QString::fromUtf8("Ó Súilleabháin"), "X",
+                        "2000000", "9000000", "15", "800", "dd44ee55", "Owned") +
+        // A match without a visible segment.
+        TwentyThreeLine("Mary", "Lee", "", "", "", "", "", "ff6677");
+
+    const QStringList summary = ImportFile("23andMe", "Aggregate Download", file);
+
+    const qint64 owen = RelativeOf("aa11bb22cc33", k23andMe);
+    ASSERT_GE(owen, 0);
+    EXPECT_EQ(NameOf(owen), "Owen Harrington");
+    // The single-precision noise is gone; the columns after the surnames stay in place.
+    EXPECT_EQ(StoredSegments(owen), QStringList({"1 72 89.1 284.25983 3500", "5 1 9 12.5 900"}));
+    const RowSet owenRow = App::db->Query("SELECT * FROM Relatives WHERE Id = ?", {owen});
+    EXPECT_EQ(owenRow.Text("Surname_List"), Relative::FormatSurnameList("Harrington;Poe"));
+    EXPECT_EQ(owenRow.Text("Paternal_Haplogroup"), "R-M269");
+    EXPECT_EQ(owenRow.Text("Sex"), "Male");
+    EXPECT_EQ(owenRow.Text("Family_Locations"), "Cork, Ireland");
+    const qint64 zoe = RelativeOf("dd44ee55", k23andMe);
+    ASSERT_GE(zoe, 0);
+    EXPECT_EQ(NameOf(zoe), QString::fromUtf8("Zoë Ó Súilleabháin"));
+    EXPECT_EQ(StoredSegments(zoe), QStringList({"23 2 9 15 800"}));
+
+    const qint64 mary = RelativeOf("ff6677", k23andMe);
+    ASSERT_GE(mary, 0) << "kept without a segment";
+    EXPECT_EQ(NameOf(mary), "Mary Lee");
+    EXPECT_TRUE(StoredSegments(mary).isEmpty());
+    const RowSet maryLink =
+        App::db->Query("SELECT * FROM RelativeToProfile WHERE RelativeId = ?", {mary});
+    ASSERT_FALSE(maryLink.AfterLastRow());
+    EXPECT_EQ(maryLink.Integer("ProfileId"), 1);
+    EXPECT_EQ(maryLink.Integer("Segments"), 3);
+    EXPECT_EQ(App::db
+                  ->Query("SELECT count(*) AS n FROM RelativeLinks WHERE RelativeId = ? AND "
+                          "The_URL = ?",
+                          {mary, "https://you.23andme.com/profile/ff6677/"})
+                  .Integer("n"),
+              1)
+        << "the link to the profile page";
+    EXPECT_EQ(Count("Relatives"), 3);
+    EXPECT_EQ(Count("Matches"), 3);
+    EXPECT_TRUE(summary.contains(SegmentImport::kNoSegmentWord + " 1"))
+        << summary.join(", ").toStdString();
+    EXPECT_TRUE(summary.contains("< Minimum cMs 1")) << summary.join(", ").toStdString();
+
+    // A second import of the same file changes nothing.
+    const QStringList stored = StoredRows();
+    ImportFile("23andMe", "Aggregate Download", file);
+    EXPECT_EQ(StoredRows(), stored);
+}
+
+TEST_F(CompanyFileImportTest, BadTwentyThreeAndMeLinesAreRefusedWithTheirReasons) {
+    App::Options.ImportCMS = 7;
+    QByteArray shortLine =
+        TwentyThreeLine("Ida", "Short", "2", "1000000", "9000000", "20", "900", "aa0001");
+    shortLine.replace(",\"True\",\"https://www.example.org/tree/aa0001\"", "");
+    ASSERT_EQ(shortLine.count(','), 28);
+    QByteArray cut = TwentyThreeLine("Cy", "Cut", "3", "1000000", "9000000", "20", "900", "aa0002");
+    cut.truncate(cut.indexOf("Male") + 2);
+    const QByteArray file =
+        k23andMeHeader +
+        TwentyThreeLine("Ann", "Good", "1", "1000000", "9000000", "20", "900", "aa0003") +
+        shortLine + TwentyThreeLine("No", "Id", "1", "1000000", "9000000", "20", "900", "") +
+        TwentyThreeLine("Mo", "Mito", "MT", "1000000", "9000000", "20", "900", "aa0004") +
+        TwentyThreeLine("Bo", "Back", "1", "9000000", "1000000", "20", "900", "aa0005") +
+        TwentyThreeLine("Na", "Nan", "1", "1000000", "9000000", "NaN", "900", "aa0006") + cut;
+
+    ImportFile("23andMe", "Aggregate Download", file);
+
+    EXPECT_EQ(StoredSegments(RelativeOf("aa0003", k23andMe)), QStringList({"1 1 9 20 900"}));
+    EXPECT_EQ(Count("Matches"), 1);
+    EXPECT_EQ(Count("Relatives"), 1);
+    const QString log = LogText();
+    for (const auto& [word, name] :
+         {std::pair{"Too few columns", "Ida"}, std::pair{"Key fields blank", "No"},
+          std::pair{"Invalid Chromosome", "Mo"}, std::pair{"Start After End", "Bo"},
+          std::pair{"Invalid cMs", "Na"}, std::pair{"Too few columns", "Cy"}}) {
+        EXPECT_TRUE(log.contains(QString("\"%1\",\"%2\",").arg(word, name)))
+            << word << " " << name << "\n"
+            << log.toStdString();
+    }
+}
+
+const QString kTester = "D-1A2B3C4D-0000-4000-8000-00000000000A";
+const QString kMatchOne = "D-5E6F7A8B-1111-4111-8111-00000000000B";
+const QString kMatchTwo = "D-9C0D1E2F-2222-4222-8222-00000000000C";
+
+QByteArray MyHeritageSegments(bool withMatchIds) {
+    QString text = withMatchIds ? "DNA Match ID," : "";
+    text +=
+        "Name,Match name,Chromosome,Start Location,End Location,Start RSID,End RSID,"
+        "Centimorgans,SNPs\n";
+    const auto line = [&](const QString& match, const QString& name, const char* rest) {
+        if (withMatchIds) text += kTester + '-' + match + ',';
+        text += "Ann Tester," + name + ',' + rest + '\n';
+    };
+    line(kMatchOne, "Bob Roe", "1,10000000,30000000,rs1,rs2,25.5,5000");
+    line(kMatchOne, "Bob Roe", "6,1000000,9000000,rs3,rs4,8.25,1200");
+    line(kMatchTwo, QString::fromUtf8("Åsa Lind"), "X,2000000,9000000,rs5,rs6,14,900");
+    return text.toUtf8();
+}
+
+TEST_F(CompanyFileImportTest, TheMyHeritageSegmentFileFindsTheProfileByItsKey) {
+    const QString segments = "2. MyHeritage DNA Segments";
+    // The bare id, then no key: refused before anything is stored, naming the key.
+    for (const QString& key : {kTester.mid(2), QString()}) {
+        SCOPED_TRACE(key.toStdString());
+        App::db->Execute("DELETE FROM ProfileKeys");
+        if (!key.isEmpty())
+            App::db->Execute(
+                "INSERT INTO ProfileKeys (ProfileId, ProfileKey, SourceName) VALUES (1, ?, ?)",
+                {key, "MyHeritage"});
+        const QStringList summary = ImportFile("MyHeritage", segments, MyHeritageSegments(true));
+        ASSERT_EQ(platform.messages.size(), 1);
+        EXPECT_TRUE(
+            platform.messages.first().contains("The file holds the key \"" + kTester + "\""))
+            << platform.messages.first().toStdString();
+        EXPECT_EQ(summary, QStringList({ProfileKeyCheck::kRefusalWord + " 1"}));
+        EXPECT_EQ(Count("Matches"), 0);
+        EXPECT_EQ(Count("Relatives"), 0);
+    }
+
+    App::db->Execute("INSERT INTO ProfileKeys (ProfileId, ProfileKey, SourceName) VALUES (1, ?, ?)",
+                     {kTester, "MyHeritage"});
+    ImportFile("MyHeritage", segments, MyHeritageSegments(true));
+    EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join('\n').toStdString();
+    const qint64 bob = RelativeOf(kMatchOne, kMyHeritage);
+    ASSERT_GE(bob, 0);
+    EXPECT_EQ(NameOf(bob), "Bob Roe");
+    EXPECT_EQ(StoredSegments(bob), QStringList({"1 10 30 25.5 5000", "6 1 9 8.25 1200"}));
+    const qint64 asa = RelativeOf(kMatchTwo, kMyHeritage);
+    ASSERT_GE(asa, 0);
+    EXPECT_EQ(NameOf(asa), QString::fromUtf8("Åsa Lind"));
+    EXPECT_EQ(StoredSegments(asa), QStringList({"23 2 9 14 900"}));
+    EXPECT_EQ(Count("Matches"), 3);
+
+    const QStringList stored = StoredRows();
+    ImportFile("MyHeritage", segments, MyHeritageSegments(true));
+    EXPECT_EQ(StoredRows(), stored);
+}
+
+TEST_F(CompanyFileImportTest, TheOlderMyHeritageSegmentFileKeysByTheMatchsName) {
+    // Without a MyHeritage key of the profile, then with one.
+    for (const bool withKey : {false, true}) {
+        SCOPED_TRACE(withKey);
+        App::db->Execute("DELETE FROM Matches");
+        if (withKey)
+            App::db->Execute(
+                "INSERT INTO ProfileKeys (ProfileId, ProfileKey, SourceName) VALUES (1, ?, ?)",
+                {kTester, "MyHeritage"});
+        ImportFile("MyHeritage", "3. MyHeritage DNA Segments, Older File",
+                   MyHeritageSegments(false));
+
+        ASSERT_FALSE(platform.questions.isEmpty());
+        EXPECT_EQ(platform.questions.first().message, "Load data into Ann?");
+        const qint64 bob = RelativeOf("Bob Roe", kMyHeritage);
+        ASSERT_GE(bob, 0);
+        EXPECT_EQ(StoredSegments(bob), QStringList({"1 10 30 25.5 5000", "6 1 9 8.25 1200"}));
+        const qint64 asa = RelativeOf(QString::fromUtf8("Åsa Lind"), kMyHeritage);
+        ASSERT_GE(asa, 0);
+        EXPECT_EQ(StoredSegments(asa), QStringList({"23 2 9 14 900"}));
+        EXPECT_EQ(Count("Relatives"), 2);
+    }
+}
+
+TEST_F(CompanyFileImportTest, BothFormsOfTheMyHeritageMatchListGoInWhole) {
+    const QString header =
+        "DNA Match ID,Name,Age,Country,Contact,Managed by,Estimated relationship,Shared DNA "
+        "percentage,Relationship range,Shared DNA (cM),Largest segment (cM),Shared segments,"
+        "Confirmed relationship,Review DNA Match,Has family tree,Tree size,Tree manager,Family "
+        "tree link,Smart Matches,Shared ancestral places,Shared ethnicities,Shared surnames,"
+        "Notes,Last update";
+    const QString line =
+        kTester + '-' + kMatchOne +
+        ",Bob Roe,70,Ireland,Contact Bob,Kim Roe,2nd cousin,51.2%,1st - 3rd cousin,"
+        "123.4,40.1,7,,https://www.example.org/match/1,Yes,120,Kim Roe,"
+        "https://www.example.org/tree/1,2,Cork,Irish,\"Roe, Harrington\",a note,2024-01-02";
+    for (const bool withLabels : {false, true}) {
+        SCOPED_TRACE(withLabels);
+        App::db->Execute("DELETE FROM RelativeLinks");
+        App::db->Execute("DELETE FROM RelativeToProfile");
+        App::db->Execute("DELETE FROM MatchKeys");
+        App::db->Execute("DELETE FROM Relatives");
+        const QString text = header + (withLabels ? ",Labels,Marked as Favorite\n" : "\n") + line +
+                             (withLabels ? ",Cousins,True\n" : "\n");
+        const QStringList summary =
+            ImportFile("MyHeritage", "1. MyHeritage Relative List", text.toUtf8());
+        EXPECT_EQ(summary, QStringList({"Added 1"}));
+        const qint64 bob = RelativeOf(kMatchOne, kMyHeritage);
+        ASSERT_GE(bob, 0);
+        const RowSet row = App::db->Query("SELECT * FROM Relatives WHERE Id = ?", {bob});
+        EXPECT_EQ(row.Text("Relative_Name"), "Bob Roe");
+        EXPECT_EQ(row.Text("Contact_Name"), "Kim Roe");
+        EXPECT_EQ(row.Text("Contact_Email"), "");
+        EXPECT_EQ(row.Text("Surname_List"), Relative::FormatSurnameList("Roe;Harrington"));
+        const RowSet link =
+            App::db->Query("SELECT * FROM RelativeToProfile WHERE RelativeId = ?", {bob});
+        EXPECT_DOUBLE_EQ(link.Double("DNA_Shared"), 123.4);
+        EXPECT_EQ(link.Integer("Segments"), 7);
+
+        const QStringList stored = StoredRows();
+        ImportFile("MyHeritage", "1. MyHeritage Relative List", text.toUtf8());
+        EXPECT_EQ(StoredRows(), stored);
     }
 }
 

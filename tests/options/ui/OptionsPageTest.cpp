@@ -94,7 +94,7 @@ TEST_F(OptionsPageTest, EachTabShowsItsSubPageLoadsItsListsAndSaysWhatItIsFor) {
                 EXPECT_EQ(CaptionColor(tab), tab == c.tab ? App::SelectedColor : App::NotSelectedColor);
         }
     }
-    EXPECT_EQ(page.DataTemplates->TemplateList->RowCount(), 30) << "the templates tab lists them";
+    EXPECT_EQ(page.DataTemplates->TemplateList->RowCount(), 31) << "the templates tab lists them";
 
     window->SetStatus("kept");
     page.SetTabs(7);
