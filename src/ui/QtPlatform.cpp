@@ -11,8 +11,14 @@
 #include <QPushButton>
 #include <QUrl>
 
+QWidget* QtPlatform::DialogOwner() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return m_parent;
+}
+
 void QtPlatform::ShowMessage(const QString& message, const QString& explanation) {
-    QMessageBox box(m_parent);
+    QMessageBox box(DialogOwner());
     // Plain text: line breaks always break, and "<" in a name is never markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(message);
@@ -22,7 +28,7 @@ void QtPlatform::ShowMessage(const QString& message, const QString& explanation)
 }
 
 Platform::Answer QtPlatform::Ask(const Question& question) {
-    QMessageBox box(m_parent);
+    QMessageBox box(DialogOwner());
     if (!question.title.isEmpty()) box.setWindowTitle(question.title);
     if (question.questionIcon) box.setIcon(QMessageBox::Question);
     box.setTextFormat(Qt::PlainText);
@@ -46,7 +52,7 @@ Platform::Answer QtPlatform::Ask(const Question& question) {
 
 QString QtPlatform::OpenFileName(const FileDialog& dialog) {
     return QDir::toNativeSeparators(
-        QFileDialog::getOpenFileName(m_parent, dialog.title, dialog.folder, dialog.filter));
+        QFileDialog::getOpenFileName(DialogOwner(), dialog.title, dialog.folder, dialog.filter));
 }
 
 QString QtPlatform::SaveFileName(const FileDialog& dialog) {
@@ -54,7 +60,7 @@ QString QtPlatform::SaveFileName(const FileDialog& dialog) {
                               ? dialog.folder
                               : QDir(dialog.folder).filePath(dialog.suggestedName);
     return QDir::toNativeSeparators(
-        QFileDialog::getSaveFileName(m_parent, dialog.title, start, dialog.filter));
+        QFileDialog::getSaveFileName(DialogOwner(), dialog.title, start, dialog.filter));
 }
 
 void QtPlatform::SetCursor(Cursor cursor) {
@@ -93,7 +99,7 @@ bool QtPlatform::OpenUrl(const QString& url) {
 }
 
 QColor QtPlatform::ChooseColor(const QString& prompt, const QColor& start) {
-    const QColor chosen = QColorDialog::getColor(start, m_parent, prompt);
+    const QColor chosen = QColorDialog::getColor(start, DialogOwner(), prompt);
     return chosen.isValid() ? chosen : start;
 }
 

@@ -17,6 +17,7 @@
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
+#include "ui/ScalingPage.h"
 #include "ui/TabContainer.h"
 
 namespace {
@@ -71,8 +72,8 @@ void SetCaptionColor(TabContainer& tab, const QColor& color) {
     tab.lblCaption->setPalette(caption);
 }
 
-QWidget* MakeSubPage(const QString& name) {
-    auto* page = new QWidget;
+ScalingPage* MakeSubPage(const QString& name) {
+    auto* page = new ScalingPage;
     page->setObjectName(name);
     return page;
 }
@@ -154,10 +155,12 @@ OptionsContainer::OptionsContainer(QWidget* parent)
     OptionPages->addWidget(DataTemplates);
     auto* settings = MakeSubPage("AppSettingsPage");
     BuildSettingsPage(settings);
+    settings->InitResizing();
     OptionPages->addWidget(settings);
     OptionPages->addWidget(DatabaseCleanupPage);
     auto* tables = MakeSubPage("TablesPage");
     BuildTablesPage(tables);
+    tables->InitResizing();
     OptionPages->addWidget(tables);
     OptionPages->setCurrentIndex(int(kTemplatesPage));
     ConnectHandlers();
@@ -213,8 +216,9 @@ void OptionsContainer::BuildSettingsPage(QWidget* page) {
     FormLetter->setFont(Fonts::Georgia());
     ReplyLetter->setFont(Fonts::Georgia());
     ShowInitialLetters();
-    const int width = OptionsList->width() - 2 * OptionsList->frameWidth();
-    OptionsList->SetColumnWidths({width * 80 / 100, width - width * 80 / 100});
+    // The labels take 80% of the width at every size, the values the rest.
+    OptionsList->SetColumnShares({80, 20});
+    OptionsList->horizontalHeader()->setStretchLastSection(true);
 }
 
 void OptionsContainer::ConnectHandlers() {

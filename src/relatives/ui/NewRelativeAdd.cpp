@@ -199,7 +199,7 @@ NewRelativeAdd::NewRelativeAdd(RelativeContainer& page, QWidget* parent)
     ICWListbox_Open();
     Event_Open();
     ConnectControls();
-    Globals::CentreOnMainScreen(this);
+    Globals::PlaceWindow(this, 1.0, {kDesignWidth, kDesignHeight});
 }
 
 void NewRelativeAdd::ConnectControls() {

@@ -219,7 +219,6 @@ SegmentDetails::SegmentDetails(SegmentContainer& page, float mainRatio, QWidget*
     BuildControls();
     ConnectHandlers();
     resize(kDesignWidth, kDesignHeight);
-    Globals::CentreOnMainScreen(this);
     Event_Open(mainRatio);
 }
 
@@ -251,7 +250,7 @@ void SegmentDetails::Event_Open(float mainRatio) {
     LoadGroupNames();
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
     m_groupBoxResizer.Init(SegmentGroupBox, kBoxWidth, kBoxHeight);
-    resize(Globals::OpeningSize(mainRatio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, mainRatio, {kDesignWidth, kDesignHeight});
 }
 
 void SegmentDetails::resizeEvent(QResizeEvent* event) {

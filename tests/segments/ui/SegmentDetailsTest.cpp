@@ -106,16 +106,19 @@ class SegmentDetailsTest : public SegmentMapFixture {
     std::unique_ptr<SegmentDetails> details;
 };
 
-TEST_F(SegmentDetailsTest, OpensAtTheMainWindowsScaleOfItsDesignSize) {
+TEST_F(SegmentDetailsTest, OpensAtTheMainWindowsScaleOfItsDesignSizeCentredOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const struct {
         float ratio;
         QSize size;
-    } cases[] = {{1.0f, {700, 204}}, {1.5f, {1050, 306}}, {0.1f, {700, 204}}, {0.5f, {350, 102}}};
+    } cases[] = {{1.0f, {700, 204}}, {1.5f, {1050, 306}}, {0.1f, {700, 204}}, {0.5f, {350, 102}},
+                 {3.0f, {1904, 555}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratio);
         SegmentDetails window(*page, c.ratio);
         EXPECT_EQ(window.size(), c.size);
         EXPECT_EQ(window.grab().size(), c.size);
+        EXPECT_LE((window.geometry().center() - screen.center()).manhattanLength(), 2);
     }
     EXPECT_EQ(details->windowTitle(), "Segment Details");
 }
