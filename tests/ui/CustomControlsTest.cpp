@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <functional>
@@ -243,3 +245,29 @@ TEST(CustomControlsInWindows, AControlInASecondaryWindowWritesTheMainStatusLine)
 }
 
 }  // namespace
+
+TEST(CustomTextFieldTest, AFilledTextShowsItsBeginningAndTypingKeepsItsPlace) {
+    QWidget window;
+    auto* field = new CustomTextField(&window);
+    auto* other = new CustomTextField(&window);
+    field->setGeometry(0, 0, 60, 22);
+    other->setGeometry(0, 30, 60, 22);
+    window.show();
+    window.activateWindow();
+    other->setFocus();
+    QApplication::processEvents();
+    field->setText("Lindqvist Sodermanland Province, Sweden 1862");
+    EXPECT_EQ(field->cursorPosition(), 0);
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    field->end(false);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(field, &typed);
+    EXPECT_TRUE(field->text().endsWith("1862a"));
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+    other->setFocus();
+    QApplication::processEvents();
+    field->setText("Uppsala Domkyrkoforsamling 1930");
+    EXPECT_EQ(field->cursorPosition(), 0);
+}

@@ -72,8 +72,10 @@ void SetCaptionColor(TabContainer& tab, const QColor& color) {
     tab.lblCaption->setPalette(caption);
 }
 
+// A sub-page at its design size, which its resizer takes as the size to scale from.
 ScalingPage* MakeSubPage(const QString& name) {
     auto* page = new ScalingPage;
+    page->resize(1040, 570);
     page->setObjectName(name);
     return page;
 }

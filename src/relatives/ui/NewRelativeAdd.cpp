@@ -145,6 +145,8 @@ ListBox* ICWList(QWidget* parent) {
 QLabel* IdLabel(QWidget* parent) {
     auto* label = Place(new QLabel("1"), parent, {9, 372, 55, 22});
     label->setObjectName("RelativeId");
+    // It holds the relative's id for the window's logic; no user reads it.
+    label->hide();
     label->setFont(Fonts::Calibri());
     QPalette grey = label->palette();
     grey.setColor(QPalette::WindowText, kIdText);

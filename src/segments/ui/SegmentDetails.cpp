@@ -17,6 +17,7 @@
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTextField.h"
 #include "ui/FieldFill.h"
+#include "ui/FittedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/RectangleShape.h"
 #include "ui/Windows.h"
@@ -101,6 +102,7 @@ QComboBox* GroupField(QWidget* box) {
     field->setInsertPolicy(QComboBox::NoInsert);
     field->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     field->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    ShowFilledTextFromItsBeginning(field->lineEdit());
     return field;
 }
 
@@ -143,6 +145,8 @@ QPlainTextEdit* NotesArea(QWidget* box) {
 
 QLabel* IdLabel(QWidget* box) {
     auto* label = InBox(new QLabel(box), "Id", 635, 5, 51, 18);
+    // It holds the segment's id for the form's logic; no user reads it.
+    label->hide();
     label->setFont(Fonts::Calibri(9));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -155,7 +159,7 @@ void SetTextColor(QLabel* label, const QColor& color) {
 }
 
 QLabel* MRCALabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new FittedLabel(parent);
     label->setObjectName("MRCAs");
     label->setGeometry(10, 170, 456, 25);
     label->setFont(Fonts::Georgia(16));

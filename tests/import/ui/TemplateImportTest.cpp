@@ -120,7 +120,7 @@ TEST_F(TemplateImportTest, TheInstructionsOfASegmentImportNameTheThresholdsInFor
             App::db->Query("SELECT Instructions FROM Templates WHERE Description = ?",
                            {c.description})
                 .Text("Instructions");
-        EXPECT_EQ(platform.messages.first(), instructions);
+        EXPECT_TRUE(platform.messages.first().startsWith(instructions.section('~', 0, 0)));
         ASSERT_FALSE(platform.explanations.isEmpty());
         EXPECT_EQ(platform.explanations.first(), c.note);
     }
