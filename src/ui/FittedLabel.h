@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-// A one-line label whose text, when wider than the label, is drawn in a font
-// made just small enough to fit, so that neither end is cut.
+// A label whose lines, when wider than the label, are drawn in a font made
+// just small enough to fit, so that neither end is cut.
 class FittedLabel : public QLabel {
     Q_OBJECT
 

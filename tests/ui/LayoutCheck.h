@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 
 #include "ui/FittedLabel.h"
 #include "ui/ListBox.h"
@@ -23,6 +24,7 @@ struct Cut {
     QString text;
     int needed;
     int room;
+    int column = -1;  // of a list cell; -1 for a label, caption or heading
 };
 
 inline QString Where(const QWidget* widget) {
@@ -97,13 +99,16 @@ inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
             font.setBold(list.CellBold(row, column));
             const int needed = QFontMetrics(font).horizontalAdvance(text) + 8;
             if (needed > width)
-                cuts.append({Where(&list) + QString(" row %1").arg(row), text, needed, width});
+                cuts.append(
+                    {Where(&list) + QString(" row %1").arg(row), text, needed, width, column});
         }
     }
 }
 
-// Every cut text among the window's shown controls.
-inline QVector<Cut> CutTexts(const QWidget& window) {
+// Every cut text among the window's shown controls, less those the caller
+// exempts.
+inline QVector<Cut> CutTexts(const QWidget& window,
+                             const std::function<bool(const Cut&)>& exempt = {}) {
     QVector<Cut> cuts;
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->width() <= 0) continue;
@@ -114,6 +119,7 @@ inline QVector<Cut> CutTexts(const QWidget& window) {
         else if (const auto* list = qobject_cast<const ListBox*>(widget))
             CheckList(*list, cuts);
     }
+    if (exempt) cuts.removeIf(exempt);
     return cuts;
 }
 

@@ -2,11 +2,28 @@
 
 #include <QApplication>
 #include <QStackedWidget>
+#include <QScreen>
 #include <functional>
+#include <memory>
 
 #include "app/App.h"
+#include "ancestors/ui/ImportAhnentafel.h"
+#include "ancestors/ui/PedigreeChart.h"
+#include "import/gedcom/ui/NewGedcomImport.h"
+#include "import/gedcom/ui/UpdateSurnames.h"
+#include "import/ui/CopyPaste.h"
+#include "import/ui/EditTemplate.h"
+#include "import/ui/ImportSummary.h"
+#include "maintenance/ui/NotesReplace.h"
+#include "profiles/ui/ResearchProfile.h"
+#include "relatives/ui/AdvanceSearch.h"
+#include "relatives/ui/NewRelativeAdd.h"
+#include "reports/ui/ConfirmAncestors.h"
+#include "reports/ui/DocumentAncestor.h"
+#include "segments/ui/SegmentDetails.h"
 #include "options/ui/OptionsContainer.h"
 #include "relatives/ui/RelativeContainer.h"
+#include "segments/SegmentList.h"
 #include "ui/LayoutCheck.h"
 #include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
@@ -22,7 +39,10 @@ class LayoutTest : public MainFixture {
         OpenNewDatabase("Family.sqlite");
         const qint64 ann = App::db->InsertRow("Profiles", {"Name", "Profile_Order"},
                                               {"Ann Berg", 1});
-        App::db->InsertRow("Profiles", {"Name", "Profile_Order"}, {"Inga Carlsson", 2});
+        const qint64 inga =
+            App::db->InsertRow("Profiles", {"Name", "Profile_Order"}, {"Inga Carlsson", 2});
+        App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},
+                           {ann, "A123456", "GedMatch"});
         const struct {
             const char* name;
             int status;
@@ -42,6 +62,9 @@ class LayoutTest : public MainFixture {
                                {"ProfileId", "RelativeId", "Side", "Grp", "Chr", "Start_Point",
                                 "End_Point", "cMs", "SNPs", "Match_Source"},
                                {ann, id, "P", "Green-Anderson", 1, 230.5, 247.9, 2321.5, 9000, 2});
+            App::db->InsertRow("RelativeToProfile",
+                               {"ProfileId", "RelativeId", "DNA_Shared", "Relationship"},
+                               {inga, id, r.shared / 2, r.relationship});
             ids.append(id);
         }
         window->LoadProfileNames();
@@ -53,9 +76,18 @@ class LayoutTest : public MainFixture {
         App::UseResizeMyControls = false;
         MainFixture::TearDown();
     }
+    // The texts that the program gives: data of the user's own (group names,
+    // template descriptions, the archived domain) may be longer than any column.
+    static bool IsUsersData(const LayoutCheck::Cut& cut) {
+        const auto inList = [&cut](const char* list, int column) {
+            return cut.where.contains(QString("/%1 row").arg(list)) && cut.column == column;
+        };
+        return inList("MatchListBox", kGroupColumn) || inList("MatchList", 6) ||
+               inList("TemplateList", 2) || cut.text == App::Options.ArchivedDomain;
+    }
     void ExpectNothingCut(const QWidget& shown, const std::string& view) {
         QApplication::processEvents();
-        const QVector<LayoutCheck::Cut> cuts = LayoutCheck::CutTexts(shown);
+        const QVector<LayoutCheck::Cut> cuts = LayoutCheck::CutTexts(shown, IsUsersData);
         EXPECT_TRUE(cuts.isEmpty()) << view << "\n" << LayoutCheck::Describe(cuts);
     }
     void ShowPage(int page) {
@@ -102,6 +134,42 @@ TEST_F(LayoutTest, NoTabOfTheRelativePageCutsItsTexts) {
     for (const auto& [name, click] : tabs) {
         (relative.*click)(0, 0);
         ExpectNothingCut(*window, name);
+    }
+}
+
+TEST_F(LayoutTest, EverySecondaryWindowFitsTheScreenAndCutsNoText) {
+    const double ratio = window->ResizeRatio;
+    QStringList pasted;
+    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
+        {"SegmentDetails", [&] { return new SegmentDetails(*window->SegmentPage(), ratio); }},
+        {"NewRelativeAdd", [&] { return new NewRelativeAdd(*window->RelativePage()); }},
+        {"ConfirmAncestors", [&] { return new ConfirmAncestors(window.get(), ratio); }},
+        {"DocumentAncestor", [&] { return new DocumentAncestor(window.get(), ratio); }},
+        {"PedigreeChart", [&] { return new PedigreeChart(window.get(), ratio); }},
+        {"EditTemplate", [&] { return new EditTemplate(-1, {}, float(ratio)); }},
+        {"AdvanceSearch", [&] { return new AdvanceSearch(*window->DetailedList(), float(ratio)); }},
+        {"ImportSummary", [&] { return new ImportSummary(window.get(), ratio, [] {}); }},
+        {"CopyPaste", [&] { return new CopyPaste(window.get(), ratio, "FTDNA", pasted); }},
+        {"NotesReplace", [&] { return new NotesReplace(window.get()); }},
+        {"ResearchProfile", [&] { return new ResearchProfile(window.get()); }},
+        {"UpdateSurnames", [&] { return new UpdateSurnames(float(ratio), window.get()); }},
+        {"NewGedcomImport", [&] { return new NewGedcomImport(window.get(), ratio); }},
+        {"ImportAhnentafel",
+         [&] {
+             return new ImportAhnentafel(window.get(), ImportAhnentafel::Target::ProfileTree,
+                                         ImportAhnentafel::PasteKind::Text, ratio);
+         }},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> opened(make());
+        opened->setAttribute(Qt::WA_DeleteOnClose, false);
+        opened->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(opened->geometry())) << name;
+        ExpectNothingCut(*opened, name);
+        opened->hide();
     }
 }
 

@@ -168,7 +168,7 @@ void EditTemplate::BuildRightPanel() {
     DataList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DataList->horizontalHeader()->setStretchLastSection(true);
     DataList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DataList->SetColumnWidths({536 * 28 / 100, 536 * 11 / 100});
+    DataList->SetColumnShares({28, 11});
 }
 
 void EditTemplate::ConnectHandlers() {

@@ -14,6 +14,7 @@
 #include "options/ui/OptionsControls.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
+#include "ui/FittedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
@@ -38,8 +39,9 @@ TabContainer* MakeTab(const QString& name, const QString& caption, const QString
     return tab;
 }
 
-QLabel* MakeLabel(const QString& name, const QString& text, bool bold) {
-    auto* label = new QLabel(text);
+QLabel* MakeLabel(const QString& name, const QString& text, bool bold,
+                  QLabel* label = new QLabel) {
+    label->setText(text);
     label->setObjectName(name);
     QFont font = Fonts::Georgia();
     font.setBold(bold);
@@ -126,7 +128,7 @@ OptionsContainer::OptionsContainer(QWidget* parent)
       Label16(MakeLabel("Label16",
                         "{name}\n{dna segments}\n{dna segments by chr}\n{surnames}\n"
                         "{relationship}\n{group}",
-                        false)),
+                        false, new FittedLabel)),
       Label33(MakeLabel("Label33", "Response to Inquiry", true)),
       ReplyLetter(new QTextEdit),
       DatabaseCleanupPage(new DatabaseCleanup),

@@ -121,7 +121,7 @@ CustomPopupMenu* SourcePopup(QWidget* parent) {
 }
 
 CustomCheckBox* CapsBox(QWidget* parent) {
-    auto* box = Place(new CustomCheckBox("Capitalize Keys"), parent, {473, 74, 117, 20});
+    auto* box = Place(new CustomCheckBox("Capitalize Keys"), parent, {467, 74, 123, 20});
     box->setObjectName("btnCaps");
     QFont font = Fonts::Georgia();
     font.setItalic(true);
@@ -136,7 +136,8 @@ ListBox* ICWList(QWidget* parent) {
     list->setToolTip("Right click to add row then enter ICW Name and Key");
     list->SetColumnCount(5);
     list->SetHeadings({"Name", "Key", "Total cMs", "# Segments", ""});
-    list->SetColumnShares({25, 45, 15, 15, 0});
+    // The last share leaves room for the scroll bar.
+    list->SetColumnShares({25, 42, 15, 15, 0});
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     return list;

@@ -108,16 +108,9 @@ ListBox* MakeList(const QString& name, const QStringList& headings) {
     return list;
 }
 
-// Column widths as shares of the list's width: a share of 0 hides the column,
-// the last column takes what is left.
-void SetShares(ListBox* list, const QList<int>& percents) {
-    const int room = list->width() - 2 * list->frameWidth();
-    QList<int> widths;
-    for (const int percent : percents) widths.append(room * percent / 100);
-    list->SetColumnWidths(widths);
-    for (int column = 0; column < percents.size(); ++column)
-        list->setColumnHidden(column, percents.at(column) == 0);
-}
+// Column widths as shares of the list's width, kept as the list scales: a
+// share of 0 hides the column, the last column takes what is left.
+void SetShares(ListBox* list, const QList<int>& percents) { list->SetColumnShares(percents); }
 
 CustomPopupMenu* MakePopup(const QString& name, const QString& tooltip) {
     auto* popup = new CustomPopupMenu;

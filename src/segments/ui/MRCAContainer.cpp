@@ -28,7 +28,7 @@ const QString kDisplayOption = "Right click to set Relative's Display Option";
 const QColor kDarkRed(102, 0, 0);
 const QColor kPaleYellow(255, 255, 204);
 // "15%,10%,14%,13%,13%,10%,*,0,0": the Group column takes the rest.
-const QList<int> kColumnShares = {15, 10, 14, 13, 13, 10, 25, 0, 0};
+const QList<int> kColumnShares = {14, 10, 14, 13, 14, 10, 25, 0, 0};
 
 RectangleShape* MakeBox(QWidget* parent, const QColor& fill, const QRect& place) {
     auto* box = new RectangleShape(parent);
@@ -108,7 +108,7 @@ MRCAContainer::MRCAContainer(const RelativeContainer* page, QWidget* parent)
     BuildMRCABox();
     btnCalc->setObjectName("btnCalc");
     btnCalc->setToolTip("Uncheck to skip relationship calculations");
-    btnCalc->setGeometry(862, 144, 150, 20);
+    btnCalc->setGeometry(858, 144, 158, 20);
     OverlappingSegmentList->setObjectName("OverlappingSegmentList");
     OverlappingSegmentList->setToolTip(
         "Double Click to move to selected relative record or right click for menu");
