@@ -12,7 +12,8 @@ void FillAsField(QWidget* field) {
 }
 
 void ShowFilledTextFromItsBeginning(QLineEdit* field) {
+    // A text the program sets leaves the field unmodified; typing modifies it.
     QObject::connect(field, &QLineEdit::textChanged, field, [field] {
-        if (!field->hasFocus()) field->setCursorPosition(0);
+        if (!field->isModified()) field->setCursorPosition(0);
     });
 }

@@ -17,6 +17,7 @@
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTab.h"
 #include "ui/CustomTextField.h"
+#include "ui/FittedLabel.h"
 #include "ui/Main.h"
 #include "ui/RectangleShape.h"
 #include "ui/TabContainer.h"
@@ -270,4 +271,26 @@ TEST(CustomTextFieldTest, AFilledTextShowsItsBeginningAndTypingKeepsItsPlace) {
     QApplication::processEvents();
     field->setText("Uppsala Domkyrkoforsamling 1930");
     EXPECT_EQ(field->cursorPosition(), 0);
+}
+
+TEST(FittedLabelTest, ALongTextShrinksToTheLabelAndAShortOneKeepsItsFont) {
+    FittedLabel label;
+    QFont font = label.font();
+    font.setPointSizeF(16);
+    label.setFont(font);
+    label.resize(200, 25);
+    label.setText("Lars Erik Lindqvist and Kerstin Margareta Andersdotter");
+    const QFont fitted = label.FittedFont();
+    EXPECT_LT(fitted.pointSizeF(), 16);
+    EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(label.text()), label.contentsRect().width());
+    EXPECT_GT(QFontMetrics(fitted).horizontalAdvance(label.text()),
+              label.contentsRect().width() * 3 / 4)
+        << "no smaller than it needs to be";
+    label.setText("Lars\nKerstin Margareta Andersdotter of Uppsala");
+    EXPECT_LE(QFontMetrics(label.FittedFont()).horizontalAdvance(
+                  "Kerstin Margareta Andersdotter of Uppsala"),
+              label.contentsRect().width())
+        << "the widest line fits";
+    label.setText("Lars");
+    EXPECT_EQ(label.FittedFont(), label.font());
 }

@@ -17,6 +17,7 @@
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTextField.h"
+#include "ui/FittedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
@@ -40,15 +41,25 @@ RectangleShape* MakeBox(QWidget* parent, const QColor& fill, const QRect& place)
     return box;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place,
-                  Qt::Alignment alignment = Qt::AlignCenter, bool bold = true) {
-    auto* label = new QLabel(text, parent);
+QLabel* Styled(QLabel* label, const QRect& place, Qt::Alignment alignment, bool bold) {
     label->setGeometry(place);
     label->setAlignment(alignment | Qt::AlignVCenter);
     QFont font = Fonts::Georgia();
     font.setBold(bold);
     label->setFont(font);
     return label;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place,
+                  Qt::Alignment alignment = Qt::AlignCenter, bool bold = true) {
+    return Styled(new QLabel(text, parent), place, alignment, bold);
+}
+
+// A heading whose text names relatives and profiles, so that its length is
+// not known: it shrinks to fit rather than lose its ends.
+QLabel* MakeHeading(QWidget* parent, const QString& text, const QRect& place,
+                    Qt::Alignment alignment = Qt::AlignCenter) {
+    return Styled(new FittedLabel(text, parent), place, alignment, true);
 }
 
 CustomRadioButton* MakeSide(QWidget* parent, const QString& caption, const QString& help,
@@ -77,7 +88,7 @@ MRCAContainer::MRCAContainer(const RelativeContainer* page, QWidget* parent)
       SegmentTitle(MakeLabel(this, "DNA Segments", {5, 6, 400, 20})),
       MatchList(new ListBox(this)),
       xBoxMatchComparison(MakeBox(this, kPaleYellow, {410, 0, 610, 513})),
-      DNAComparison(MakeLabel(this, kNoSegment, {415, 6, 600, 20})),
+      DNAComparison(MakeHeading(this, kNoSegment, {415, 6, 600, 20})),
       SideAndGroup(MakeBox(this, kPaleYellow, {415, 28, 345, 40})),
       btnP(MakeSide(this, "Paternal", "Mark selected DNA segment as inherited from father", 422)),
       btnM(MakeSide(this, "Maternal", "Mark selected DNA segment as inherited from mother", 500)),
@@ -96,7 +107,7 @@ MRCAContainer::MRCAContainer(const RelativeContainer* page, QWidget* parent)
       Hidden(new CustomCheckBox("Hide Segment", this)),
       MatchNote(new CustomTextField(this)),
       btnSaveMatch(new CustomButton(this)),
-      SegmentsLabel(MakeLabel(this, kDisplayOption, {418, 144, 440, 20}, Qt::AlignLeft)),
+      SegmentsLabel(MakeHeading(this, kDisplayOption, {418, 144, 440, 20}, Qt::AlignLeft)),
       btnCalc(new CustomCheckBox("Calculate Relationship", this)),
       OverlappingSegmentList(new ListBox(this)),
       m_sides(new QButtonGroup(this)),

@@ -1,15 +1,18 @@
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include "SegmentMapFixture.h"
 #include "common/Colors.h"
 #include "common/GroupNames.h"
 #include "db/RowSet.h"
+#include "ui/FittedLabel.h"
 #include "segments/ui/SegmentDetails.h"
 #include "support/TableRows.h"
 #include "ui/CustomButton.h"
@@ -121,6 +124,18 @@ TEST_F(SegmentDetailsTest, OpensAtTheMainWindowsScaleOfItsDesignSizeCentredOnThe
         EXPECT_LE((window.geometry().center() - screen.center()).manhattanLength(), 2);
     }
     EXPECT_EQ(details->windowTitle(), "Segment Details");
+}
+
+TEST_F(SegmentDetailsTest, TheIdIsNeverShownAndTheMRCALineFitsItsPlace) {
+    SegmentDetails window(*page, 1.0f);
+    window.show();
+    window.Id->setText("-1");
+    EXPECT_FALSE(window.Id->isVisible());
+    window.MRCAs->setText("Lars Erik Lindqvist 1862-1930 and Kerstin Margareta Andersdotter");
+    const auto* line = qobject_cast<FittedLabel*>(window.MRCAs);
+    ASSERT_NE(line, nullptr);
+    EXPECT_LE(QFontMetrics(line->FittedFont()).horizontalAdvance(line->text()),
+              line->contentsRect().width());
 }
 
 TEST_F(SegmentDetailsTest, ThePageOpensOneWindowAndForgetsItWhenItCloses) {
