@@ -6,10 +6,28 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
+
+namespace {
+
+// Room for the window manager's buttons beside a box's title.
+constexpr int kTitleBarButtons = 160;
+
+// A message box is as narrow as its text, and the window manager cuts a
+// title that is longer than that: the box is made wide enough for it.
+void FitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int needed = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 QWidget* QtPlatform::DialogOwner() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
@@ -24,6 +42,7 @@ void QtPlatform::ShowMessage(const QString& message, const QString& explanation)
     box.setText(message);
     if (!explanation.isEmpty()) box.setInformativeText(explanation);
     box.addButton("Okay", QMessageBox::AcceptRole);
+    FitTitle(box);
     box.exec();
 }
 
@@ -43,6 +62,7 @@ Platform::Answer QtPlatform::Ask(const Question& question) {
                               : box.addButton(question.cancelCaption, QMessageBox::RejectRole);
     box.setDefaultButton(action);
     if (cancel) box.setEscapeButton(cancel);
+    FitTitle(box);
     box.exec();
     if (box.clickedButton() == action) return Answer::Action;
     if (cancel && box.clickedButton() == cancel) return Answer::Cancel;

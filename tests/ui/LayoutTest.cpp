@@ -22,8 +22,13 @@
 #include "reports/ui/DocumentAncestor.h"
 #include "segments/ui/SegmentDetails.h"
 #include "options/ui/OptionsContainer.h"
+#include "ancestors/ui/AhnentafelContainer.h"
 #include "relatives/ui/RelativeContainer.h"
+#include "relatives/ui/RelativeListContainer.h"
+#include "segments/ui/MatchGridContainer.h"
+#include "profiles/ui/ProfileContainer.h"
 #include "segments/SegmentList.h"
+#include "ui/Fonts.h"
 #include "ui/LayoutCheck.h"
 #include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
@@ -101,8 +106,11 @@ class LayoutTest : public MainFixture {
 TEST_F(LayoutTest, NoPageCutsItsTexts) {
     for (int page = 0; page < window->myPagePanel()->PanelCount(); ++page) {
         ShowPage(page);
+        if (page == Main::kRelativeListPage) window->DetailedList()->ShowRelatives(ids);
         ExpectNothingCut(*window, "page " + std::to_string(page));
     }
+    EXPECT_EQ(window->DetailedList()->RelativeListBox->RowCount(), 3) << "the rows were checked";
+    EXPECT_EQ(window->MatchPage()->MatchListBox->RowCount(), 3);
 }
 
 TEST_F(LayoutTest, NoOptionsSubPageCutsItsTexts) {
@@ -171,6 +179,40 @@ TEST_F(LayoutTest, EverySecondaryWindowFitsTheScreenAndCutsNoText) {
         ExpectNothingCut(*opened, name);
         opened->hide();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, TheOptionsSubPagesAndTheAhnentafelTabScaleWithTheirFrames) {
+    const double ratio = window->ResizeRatio;
+    ASSERT_GT(ratio, 1.2);
+    ShowPage(Main::kOptionsPage);
+    OptionsContainer& options = *window->OptionsPage();
+    options.btnAppOptionsTab_MouseUp(0, 0);
+    QApplication::processEvents();
+    const double across = options.OptionPages->width() / 1040.0;
+    EXPECT_NEAR(options.OptionsList->width(), 435 * across, 2);
+    EXPECT_NEAR(options.FormLetter->width(), 440 * across, 2);
+    EXPECT_GT(options.OptionsList->font().pointSizeF(), Fonts::Georgia().pointSizeF() * 1.2);
+    const ListBox& settings = *options.OptionsList;
+    EXPECT_LE(settings.columnWidth(0) + settings.columnWidth(1), settings.viewport()->width())
+        << "both columns lie inside the list";
+    options.btnTableTab_MouseUp(0, 0);
+    QApplication::processEvents();
+    EXPECT_NEAR(options.GroupListBox->width(), 250 * across, 2);
+
+    ShowPage(Main::kRelativeDetailPage);
+    RelativeContainer& relative = *window->RelativePage();
+    ASSERT_TRUE(relative.LoadRelativeRecord(ids.first(), -1));
+    relative.btnAhnentafel_MouseUp(0, 0);
+    QApplication::processEvents();
+    const QWidget* tab = relative.AhnentafelPage;
+    const ListBox* tree = tab->findChild<ListBox*>("RelativeListBox");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_NEAR(tree->width(), 1012.0 * tab->width() / 1020, 2);
+    EXPECT_NEAR(tree->height(), 504.0 * tab->height() / 513, 2);
 }
 
 }  // namespace

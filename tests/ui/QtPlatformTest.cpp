@@ -115,3 +115,13 @@ TEST_F(QtPlatformTest, AQuestionBelongsToTheWindowThatAsksNotTheMainWindow) {
     });
     platform.ShowMessage("Saved", {});
 }
+
+TEST_F(QtPlatformTest, ABoxIsWideEnoughForItsTitle) {
+    const Platform::Question question{"Delete all relatives of identical names?", "Sure?", {},
+                                      "Yes", "No", {}, true};
+    WhenOpen([](QMessageBox& box) {
+        EXPECT_GT(box.width(), box.fontMetrics().horizontalAdvance(box.windowTitle()));
+        Button(box, "No")->click();
+    });
+    platform.Ask(question);
+}

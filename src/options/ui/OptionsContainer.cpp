@@ -221,8 +221,9 @@ void OptionsContainer::BuildSettingsPage(QWidget* page) {
     ReplyLetter->setFont(Fonts::Georgia());
     ShowInitialLetters();
     // The labels take 80% of the width at every size, the values the rest.
-    OptionsList->SetColumnShares({80, 20});
-    OptionsList->horizontalHeader()->setStretchLastSection(true);
+    OptionsList->SetColumnShares({80});
+    OptionsList->horizontalHeader()->setMinimumSectionSize(1);
+    OptionsList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void OptionsContainer::ConnectHandlers() {
