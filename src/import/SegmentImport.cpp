@@ -168,8 +168,9 @@ bool InFalsePositiveRegion(const Match& match, qint64 profileId) {
 }  // namespace
 
 QString SkippedLinesNote(const UserOptions& options) {
-    return QString("Lines under %1 cM and %2 SNPs (X chromosome: %3 cM) are skipped: "
-                   "Options > App Settings")
+    return QString(
+               "Lines under %1 cM and %2 SNPs (X chromosome: %3 cM) are skipped: "
+               "Options > App Settings")
         .arg(options.ImportCMS)
         .arg(options.ImportSNPs)
         .arg(options.ImportXCMS);

@@ -68,7 +68,6 @@ const Entry kEntries[] = {
     {{kSignatureText, "Signature line of documents", Kind::Signature}, {}},
 };
 
-
 const Entry* Find(qint64 id) {
     if (id == kHeadingId) return nullptr;
     for (const Entry& entry : kEntries)

@@ -10,13 +10,13 @@
 namespace OptionRows {
 
 enum class Kind {
-    Heading,   // a section title, id -1
-    Number,    // a whole number edited in place
-    Toggle,    // "True" or "False", flipped by a click
-    Text,      // the archived domain, edited in place
-    Resizing,  // the window-resizing switch, changed through its question
-    Backup,    // the automatic backup, flipped and then given its file
-    Signature, // the documents' signature line, edited in place
+    Heading,    // a section title, id -1
+    Number,     // a whole number edited in place
+    Toggle,     // "True" or "False", flipped by a click
+    Text,       // the archived domain, edited in place
+    Resizing,   // the window-resizing switch, changed through its question
+    Backup,     // the automatic backup, flipped and then given its file
+    Signature,  // the documents' signature line, edited in place
 };
 
 struct Row {

@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QResizeEvent>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <utility>
 
@@ -129,8 +129,7 @@ private:
         font.setBold(bold);
         font.setUnderline(underline);
         // A row too low for two lines shows a text of several lines as one.
-        if (area.height() < 2 * QFontMetrics(font).lineSpacing())
-            text = OneLine(text);
+        if (area.height() < 2 * QFontMetrics(font).lineSpacing()) text = OneLine(text);
         painter.setFont(font);
         painter.setPen(color);
         painter.drawText(area, int(alignment),

@@ -30,8 +30,8 @@ QSize OpeningSize(double ratio, const QSize& design, const QSize& room) {
     if (width > 100 && height > 100) size = {width, height};
     if (room.isEmpty() || (size.width() <= room.width() && size.height() <= room.height()))
         return size;
-    const double fit = std::min(double(room.width()) / size.width(),
-                                double(room.height()) / size.height());
+    const double fit =
+        std::min(double(room.width()) / size.width(), double(room.height()) / size.height());
     return {std::min(room.width(), int(std::lround(size.width() * fit))),
             std::min(room.height(), int(std::lround(size.height() * fit)))};
 }

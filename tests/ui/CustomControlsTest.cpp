@@ -287,8 +287,8 @@ TEST(FittedLabelTest, ALongTextShrinksToTheLabelAndAShortOneKeepsItsFont) {
               label.contentsRect().width() * 3 / 4)
         << "no smaller than it needs to be";
     label.setText("Lars\nKerstin Margareta Andersdotter of Uppsala");
-    EXPECT_LE(QFontMetrics(label.FittedFont()).horizontalAdvance(
-                  "Kerstin Margareta Andersdotter of Uppsala"),
+    EXPECT_LE(QFontMetrics(label.FittedFont())
+                  .horizontalAdvance("Kerstin Margareta Andersdotter of Uppsala"),
               label.contentsRect().width())
         << "the widest line fits";
     label.setText("Lars");

@@ -28,8 +28,8 @@ struct Cut {
 };
 
 inline QString Where(const QWidget* widget) {
-    QString path = widget->objectName().isEmpty() ? widget->metaObject()->className()
-                                                  : widget->objectName();
+    QString path =
+        widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
     for (const QWidget* parent = widget->parentWidget(); parent && !parent->isWindow();
          parent = parent->parentWidget())
         if (!parent->objectName().isEmpty()) path = parent->objectName() + "/" + path;
@@ -76,7 +76,8 @@ inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
     const QWidget* viewport = list.viewport();
     const int viewWidth = std::min(viewport->width(), VisibleWidth(&list));
     const QHeaderView* header = list.horizontalHeader();
-    const int headerMargin = 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int headerMargin =
+        2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int column = 0; column < list.ColumnCount(); ++column) {
         if (list.isColumnHidden(column) || list.columnWidth(column) <= 0) continue;
         const int left = list.columnViewportPosition(column);
@@ -86,8 +87,7 @@ inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
             list.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         if (header->isVisible() && !heading.isEmpty()) {
             const int needed = header->fontMetrics().horizontalAdvance(heading) + headerMargin;
-            if (needed > width)
-                cuts.append({Where(&list) + " heading", heading, needed, width});
+            if (needed > width) cuts.append({Where(&list) + " heading", heading, needed, width});
         }
         if (list.ColumnMultiLine(column)) continue;
         for (int row = 0; row < list.RowCount(); ++row) {
@@ -126,7 +126,10 @@ inline QVector<Cut> CutTexts(const QWidget& window,
 inline std::string Describe(const QVector<Cut>& cuts) {
     QStringList lines;
     for (const Cut& cut : cuts)
-        lines.append(QString("%1: \"%2\" needs %3 px, has %4").arg(cut.where, cut.text).arg(cut.needed).arg(cut.room));
+        lines.append(QString("%1: \"%2\" needs %3 px, has %4")
+                         .arg(cut.where, cut.text)
+                         .arg(cut.needed)
+                         .arg(cut.room));
     return lines.join('\n').toStdString();
 }
 

@@ -1,33 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStackedWidget>
 #include <QScreen>
+#include <QStackedWidget>
 #include <functional>
 #include <memory>
 
-#include "app/App.h"
+#include "ancestors/ui/AhnentafelContainer.h"
 #include "ancestors/ui/ImportAhnentafel.h"
 #include "ancestors/ui/PedigreeChart.h"
+#include "app/App.h"
 #include "import/gedcom/ui/NewGedcomImport.h"
 #include "import/gedcom/ui/UpdateSurnames.h"
 #include "import/ui/CopyPaste.h"
 #include "import/ui/EditTemplate.h"
 #include "import/ui/ImportSummary.h"
 #include "maintenance/ui/NotesReplace.h"
+#include "options/ui/OptionsContainer.h"
+#include "profiles/ui/ProfileContainer.h"
 #include "profiles/ui/ResearchProfile.h"
 #include "relatives/ui/AdvanceSearch.h"
 #include "relatives/ui/NewRelativeAdd.h"
-#include "reports/ui/ConfirmAncestors.h"
-#include "reports/ui/DocumentAncestor.h"
-#include "segments/ui/SegmentDetails.h"
-#include "options/ui/OptionsContainer.h"
-#include "ancestors/ui/AhnentafelContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
-#include "segments/ui/MatchGridContainer.h"
-#include "profiles/ui/ProfileContainer.h"
+#include "reports/ui/ConfirmAncestors.h"
+#include "reports/ui/DocumentAncestor.h"
 #include "segments/SegmentList.h"
+#include "segments/ui/MatchGridContainer.h"
+#include "segments/ui/SegmentDetails.h"
 #include "ui/Fonts.h"
 #include "ui/LayoutCheck.h"
 #include "ui/MainFixture.h"
@@ -42,8 +42,8 @@ class LayoutTest : public MainFixture {
     void SetUp() override {
         MainFixture::SetUp();
         OpenNewDatabase("Family.sqlite");
-        const qint64 ann = App::db->InsertRow("Profiles", {"Name", "Profile_Order"},
-                                              {"Ann Berg", 1});
+        const qint64 ann =
+            App::db->InsertRow("Profiles", {"Name", "Profile_Order"}, {"Ann Berg", 1});
         const qint64 inga =
             App::db->InsertRow("Profiles", {"Name", "Profile_Order"}, {"Inga Carlsson", 2});
         App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},
@@ -57,12 +57,12 @@ class LayoutTest : public MainFixture {
                          {"Erik Green-Anderson", 1, 195.4, "3rd - 5th Cousin"},
                          {"Jo Roe", 3, 22.0, "Half Sibling"}};
         for (const auto& r : relatives) {
-            const qint64 id = App::db->InsertRow("Relatives", {"Relative_Name", "Status"},
-                                                 {r.name, r.status});
-            App::db->InsertRow("RelativeToProfile",
-                               {"ProfileId", "RelativeId", "DNA_Shared", "Segments",
-                                "Relationship", "MRCA_Note"},
-                               {ann, id, r.shared, 12, r.relationship, "Lars and Kerstin"});
+            const qint64 id =
+                App::db->InsertRow("Relatives", {"Relative_Name", "Status"}, {r.name, r.status});
+            App::db->InsertRow(
+                "RelativeToProfile",
+                {"ProfileId", "RelativeId", "DNA_Shared", "Segments", "Relationship", "MRCA_Note"},
+                {ann, id, r.shared, 12, r.relationship, "Lars and Kerstin"});
             App::db->InsertRow("Matches",
                                {"ProfileId", "RelativeId", "Side", "Grp", "Chr", "Start_Point",
                                 "End_Point", "cMs", "SNPs", "Match_Source"},
@@ -95,6 +95,15 @@ class LayoutTest : public MainFixture {
         const QVector<LayoutCheck::Cut> cuts = LayoutCheck::CutTexts(shown, IsUsersData);
         EXPECT_TRUE(cuts.isEmpty()) << view << "\n" << LayoutCheck::Describe(cuts);
     }
+    // Clicks each tab of the page in turn and checks what it shows.
+    template <class Page>
+    void ExpectNoTabCuts(Page& page,
+                         std::initializer_list<std::pair<const char*, void (Page::*)(int, int)>> tabs) {
+        for (const auto& [name, click] : tabs) {
+            (page.*click)(0, 0);
+            ExpectNothingCut(*window, name);
+        }
+    }
     void ShowPage(int page) {
         window->myPagePanel()->SetSelectedPanelIndex(page);
         QApplication::processEvents();
@@ -115,34 +124,22 @@ TEST_F(LayoutTest, NoPageCutsItsTexts) {
 
 TEST_F(LayoutTest, NoOptionsSubPageCutsItsTexts) {
     ShowPage(Main::kOptionsPage);
-    OptionsContainer& options = *window->OptionsPage();
-    const std::pair<const char*, void (OptionsContainer::*)(int, int)> tabs[] = {
-        {"templates", &OptionsContainer::btnImportTemplateTab_MouseUp},
-        {"settings", &OptionsContainer::btnAppOptionsTab_MouseUp},
-        {"routines", &OptionsContainer::btnDBCleanupTab_MouseUp},
-        {"tables", &OptionsContainer::btnTableTab_MouseUp},
-    };
-    for (const auto& [name, click] : tabs) {
-        (options.*click)(0, 0);
-        ExpectNothingCut(*window, name);
-    }
+    ExpectNoTabCuts(*window->OptionsPage(),
+                    {{"templates", &OptionsContainer::btnImportTemplateTab_MouseUp},
+                     {"settings", &OptionsContainer::btnAppOptionsTab_MouseUp},
+                     {"routines", &OptionsContainer::btnDBCleanupTab_MouseUp},
+                     {"tables", &OptionsContainer::btnTableTab_MouseUp}});
 }
 
 TEST_F(LayoutTest, NoTabOfTheRelativePageCutsItsTexts) {
     ShowPage(Main::kRelativeDetailPage);
     RelativeContainer& relative = *window->RelativePage();
     ASSERT_TRUE(relative.LoadRelativeRecord(ids.first(), -1));
-    const std::pair<const char*, void (RelativeContainer::*)(int, int)> tabs[] = {
-        {"about", &RelativeContainer::btnAbout_MouseUp},
-        {"family", &RelativeContainer::btnCompare_MouseUp},
-        {"dna", &RelativeContainer::btnDNACompare_MouseUp},
-        {"merge", &RelativeContainer::btnMergePage_MouseUp},
-        {"ahnentafel", &RelativeContainer::btnAhnentafel_MouseUp},
-    };
-    for (const auto& [name, click] : tabs) {
-        (relative.*click)(0, 0);
-        ExpectNothingCut(*window, name);
-    }
+    ExpectNoTabCuts(relative, {{"about", &RelativeContainer::btnAbout_MouseUp},
+                               {"family", &RelativeContainer::btnCompare_MouseUp},
+                               {"dna", &RelativeContainer::btnDNACompare_MouseUp},
+                               {"merge", &RelativeContainer::btnMergePage_MouseUp},
+                               {"ahnentafel", &RelativeContainer::btnAhnentafel_MouseUp}});
 }
 
 TEST_F(LayoutTest, EverySecondaryWindowFitsTheScreenAndCutsNoText) {

@@ -117,8 +117,8 @@ TEST_F(QtPlatformTest, AQuestionBelongsToTheWindowThatAsksNotTheMainWindow) {
 }
 
 TEST_F(QtPlatformTest, ABoxIsWideEnoughForItsTitle) {
-    const Platform::Question question{"Delete all relatives of identical names?", "Sure?", {},
-                                      "Yes", "No", {}, true};
+    const Platform::Question question{
+        "Delete all relatives of identical names?", "Sure?", {}, "Yes", "No", {}, true};
     WhenOpen([](QMessageBox& box) {
         EXPECT_GT(box.width(), box.fontMetrics().horizontalAdvance(box.windowTitle()));
         Button(box, "No")->click();

@@ -39,8 +39,7 @@ TabContainer* MakeTab(const QString& name, const QString& caption, const QString
     return tab;
 }
 
-QLabel* MakeLabel(const QString& name, const QString& text, bool bold,
-                  QLabel* label = new QLabel) {
+QLabel* MakeLabel(const QString& name, const QString& text, bool bold, QLabel* label = new QLabel) {
     label->setText(text);
     label->setObjectName(name);
     QFont font = Fonts::Georgia();
@@ -87,8 +86,8 @@ ScalingPage* MakeSubPage(const QString& name) {
 OptionsContainer::OptionsContainer(QWidget* parent)
     : PageContainer(parent, {1240, 570}),
       Rectangle11(MakeBox("Rectangle11", kSidebarFill)),
-      btnImportTemplateTab(MakeTab("btnImportTemplateTab", "Import Templates",
-                                   "Show import data template options")),
+      btnImportTemplateTab(
+          MakeTab("btnImportTemplateTab", "Import Templates", "Show import data template options")),
       btnAppOptionsTab(
           MakeTab("btnAppOptionsTab", "App Settings", "Show the TSK app settings options")),
       btnDBCleanupTab(MakeTab("btnDBCleanupTab", "Database Routines",
@@ -101,8 +100,8 @@ OptionsContainer::OptionsContainer(QWidget* parent)
       Label18(MakeLabel("Label18", "Export CSV Files", true)),
       btnExportMatches(MakeButton("btnExportMatches", "Chromosome Data",
                                   "Export chromosome browser data to a .csv file")),
-      btnExportRelatives(MakeButton("btnExportRelatives", "Relative Data",
-                                    "Export relative data to a .csv file")),
+      btnExportRelatives(
+          MakeButton("btnExportRelatives", "Relative Data", "Export relative data to a .csv file")),
       btnExportMapSegments(MakeButton("btnExportMapSegments", "Map Segment Data",
                                       "Export permanent map segment data to a .csv file")),
       btnExportICWs(MakeButton("btnExportICWs", "Triangulation Data",

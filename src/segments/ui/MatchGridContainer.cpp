@@ -172,8 +172,8 @@ void MatchGridContainer::ApplyColumnShares() {
     int fixed = 0;
     for (int column = 0; column < kSegmentColumnCount; ++column) {
         if (kColumnShares[column] <= 0) continue;
-        const int share = giveWay ? room * kColumnShares[column] / shared
-                                  : width * kColumnShares[column] / 100;
+        const int share =
+            giveWay ? room * kColumnShares[column] / shared : width * kColumnShares[column] / 100;
         MatchListBox->setColumnWidth(column, share);
         fixed += share;
     }

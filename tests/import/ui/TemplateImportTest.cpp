@@ -104,8 +104,9 @@ TEST_F(TemplateImportTest, TheInstructionsOfASegmentImportNameTheThresholdsInFor
         QString description;
         QString note;
     } cases[] = {
-        {kChromosomeBrowser, "Lines under 20 cM and 500 SNPs (X chromosome: 15 cM) are skipped: "
-                             "Options > App Settings"},
+        {kChromosomeBrowser,
+         "Lines under 20 cM and 500 SNPs (X chromosome: 15 cM) are skipped: "
+         "Options > App Settings"},
         {kFamilyFinder, ""},
     };
     for (const auto& c : cases) {
@@ -117,8 +118,8 @@ TEST_F(TemplateImportTest, TheInstructionsOfASegmentImportNameTheThresholdsInFor
         TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", c.description);
         ASSERT_FALSE(platform.messages.isEmpty());
         const QString instructions =
-            App::db->Query("SELECT Instructions FROM Templates WHERE Description = ?",
-                           {c.description})
+            App::db
+                ->Query("SELECT Instructions FROM Templates WHERE Description = ?", {c.description})
                 .Text("Instructions");
         EXPECT_TRUE(platform.messages.first().startsWith(instructions.section('~', 0, 0)));
         ASSERT_FALSE(platform.explanations.isEmpty());

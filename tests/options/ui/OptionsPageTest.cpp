@@ -135,8 +135,7 @@ TEST_F(OptionsPageTest, EveryOpenListsTheOptionsUnderTheirHeadings) {
     EXPECT_EQ(List().Cell(1, 0), "Hide minimum cMs in Chromosome Browser");
     EXPECT_EQ(List().Cell(1, 1), "7");
     EXPECT_EQ(List().Cell(34, 0), "Enable automatic backup?");
-    for (int row = 0; row < 36; ++row)
-        EXPECT_EQ(List().CellToolTip(row, 1), "") << row;
+    for (int row = 0; row < 36; ++row) EXPECT_EQ(List().CellToolTip(row, 1), "") << row;
     EXPECT_TRUE(Page().isPageLoaded);
 
     App::Options.HideCMS = -3;

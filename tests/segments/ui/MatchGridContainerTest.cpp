@@ -5,13 +5,13 @@
 
 #include "segments/SegmentListPainting.h"
 #include "segments/ui/MatchGridFixture.h"
-#include "ui/PagePanel.h"
 #include "support/StatementCounter.h"
 #include "support/TableRows.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
+#include "ui/PagePanel.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "common/Colors.h"
 #include "common/GroupNames.h"
 #include "db/RowSet.h"
-#include "ui/FittedLabel.h"
 #include "segments/ui/SegmentDetails.h"
 #include "support/TableRows.h"
 #include "ui/CustomButton.h"
@@ -21,6 +20,7 @@
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTextField.h"
+#include "ui/FittedLabel.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
 
@@ -114,7 +114,10 @@ TEST_F(SegmentDetailsTest, OpensAtTheMainWindowsScaleOfItsDesignSizeCentredOnThe
     const struct {
         float ratio;
         QSize size;
-    } cases[] = {{1.0f, {700, 204}}, {1.5f, {1050, 306}}, {0.1f, {700, 204}}, {0.5f, {350, 102}},
+    } cases[] = {{1.0f, {700, 204}},
+                 {1.5f, {1050, 306}},
+                 {0.1f, {700, 204}},
+                 {0.5f, {350, 102}},
                  {3.0f, {1904, 555}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratio);
