@@ -17,7 +17,8 @@ QStringList SplitAtCommas(const QString& text) {
 QStringList SettingsColumns() {
     return {"BackupLocation", "DisplayOptions",   "FormLetter",   "ReplyLetter",
             "ImportOptions",  "MatchPageOptions", "Privatize",    "RelativePageOptions",
-            "Version",        "Miscellaneous",    "WarnInMemory", "AutoBackup"};
+            "Version",        "Miscellaneous",    "WarnInMemory", "AutoBackup",
+            "SignatureText"};
 }
 
 QVariantList SettingsValues(const UserOptions& options, const QString& backupDirectory) {
@@ -32,7 +33,8 @@ QVariantList SettingsValues(const UserOptions& options, const QString& backupDir
             options.VersionNotes,
             options.ImportDirectory,
             false,
-            options.EnableAutomaticBackup};
+            options.EnableAutomaticBackup,
+            options.SignatureText};
 }
 
 }  // namespace
@@ -51,6 +53,7 @@ void App::LoadSettings() {
     Options.Privatize = row->Boolean("Privatize");
     Options.ImportDirectory = row->Text("Miscellaneous");
     Options.EnableAutomaticBackup = row->Boolean("AutoBackup");
+    Options.SignatureText = row->Text("SignatureText");
     if (Options.MatchPageOptions.isEmpty()) Options.UpdateMatchPageOptions();
     if (Options.DisplayOptions.isEmpty()) Options.UpdateDisplayOptions();
     if (Options.ImportOptions.isEmpty()) Options.UpdateImportOptions();

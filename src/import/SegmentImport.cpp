@@ -201,6 +201,19 @@ bool InFalsePositiveRegion(const Match& match, qint64 profileId) {
            Globals::isFalsePositive(match.Chr, profileId, match.Start_Point, match.End_Point);
 }
 
+}  // namespace
+
+QString SkippedLinesNote(const UserOptions& options) {
+    return QString(
+               "Lines under %1 cM and %2 SNPs (X chromosome: %3 cM) are skipped: "
+               "Options > App Settings")
+        .arg(options.ImportCMS)
+        .arg(options.ImportSNPs)
+        .arg(options.ImportXCMS);
+}
+
+namespace {
+
 // Group B: the last failing check gives the word.
 void CheckSegment(Match& match, const UserOptions& options) {
     if (match.cMS < options.ImportCMS) match.ErrorMsg = "< Minimum cMs";

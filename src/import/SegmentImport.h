@@ -32,6 +32,8 @@ inline const QString kNoSegmentWord = QStringLiteral("No Visible Segment");
 // One import line (fields joined with "~") as a segment of its two people. A
 // refused line comes back with its outcome word in ErrorMsg.
 Match FormatMatch(const QString& line, const Settings& settings);
+// Says which segment lines the options' thresholds skip, and where they are set.
+QString SkippedLinesNote(const UserOptions& options);
 // The same with the settings' format worked out before.
 Match FormatMatch(const QString& line, const Settings& settings, const SegmentLineFormat& format);
 

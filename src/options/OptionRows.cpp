@@ -65,8 +65,8 @@ const Entry kEntries[] = {
     {{kArchivedDomain, "Archived domain to use for linking?", Kind::Text}, {}},
     {{kAutomaticBackup, "Enable automatic backup?", Kind::Backup},
      &UserOptions::EnableAutomaticBackup},
+    {{kSignatureText, "Signature line of documents", Kind::Signature}, {}},
 };
-
 
 const Entry* Find(qint64 id) {
     if (id == kHeadingId) return nullptr;
@@ -94,6 +94,7 @@ Kind KindOf(qint64 id) {
 QString ValueText(qint64 id) {
     if (id == kWindowResizing) return Globals::BooleanToString(App::UseResizeMyControls);
     if (id == kArchivedDomain) return App::Options.ArchivedDomain;
+    if (id == kSignatureText) return App::Options.SignatureText;
     const Entry* entry = Find(id);
     if (!entry) return {};
     if (auto number = std::get_if<qint64 UserOptions::*>(&entry->field))

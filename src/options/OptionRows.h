@@ -3,19 +3,20 @@
 #include <QString>
 #include <span>
 
-// The rows of the application options list: five section headings and thirty
-// options, each known by its id, with how the user changes it and the text its
+// The rows of the application options list: five section headings and thirty-
+// one options, each known by its id, with how the user changes it and the text its
 // value shows as. The values live in App::Options, except the window-resizing
 // switch, which is App::UseResizeMyControls.
 namespace OptionRows {
 
 enum class Kind {
-    Heading,   // a section title, id -1
-    Number,    // a whole number edited in place
-    Toggle,    // "True" or "False", flipped by a click
-    Text,      // the archived domain, edited in place
-    Resizing,  // the window-resizing switch, changed through its question
-    Backup,    // the automatic backup, flipped and then given its file
+    Heading,    // a section title, id -1
+    Number,     // a whole number edited in place
+    Toggle,     // "True" or "False", flipped by a click
+    Text,       // the archived domain, edited in place
+    Resizing,   // the window-resizing switch, changed through its question
+    Backup,     // the automatic backup, flipped and then given its file
+    Signature,  // the documents' signature line, edited in place
 };
 
 struct Row {
@@ -31,6 +32,7 @@ constexpr qint64 kWindowResizing = 20;
 constexpr qint64 kArchivedDomain = 21;
 constexpr qint64 kAutomaticBackup = 22;
 constexpr qint64 kPrimaryKeys = 28;
+constexpr qint64 kSignatureText = 31;
 
 // In the order the list shows them.
 std::span<const Row> Rows();

@@ -53,7 +53,8 @@ QString Title(qint64 mode, const QString& relativeName) {
 }
 
 QString ColumnWidths(bool allICW, bool noteOn, bool calcRelationship) {
-    const QString prefix = allICW ? "25%,7%,0,0,0,7%," : "25%,6%,6%,7%,7%,7%,";
+    // The cMs column holds a four-digit total with its decimal.
+    const QString prefix = allICW ? "23%,7%,0,0,0,9%," : "23%,6%,6%,7%,7%,9%,";
     if (noteOn) return prefix + "0,0,0,0,0,*,0,0,0";
     return prefix + (calcRelationship ? "15%,0,0,0,25%,0,0,0,*" : "0,0,0,0,25%,0,0,0,*");
 }

@@ -51,6 +51,12 @@ QColor RowBackground(const QStringList& cells, const RowState& state) {
     return Globals::RowBackground(state.row, false);
 }
 
+int BarColumnWidth(double ratio) {
+    // Chromosome 1 ends before 249.3 Mb on every genome build in use.
+    constexpr double kLongestChromosomeMb = 249.3;
+    return int(std::ceil(kLongestChromosomeMb * 2 * ratio)) + 2;
+}
+
 QRect BarRect(double start, double end, double ratio, const QSize& cell) {
     const int x1 = PixelsInCell(std::min(start, end), ratio, cell.width());
     const int x2 = PixelsInCell(std::max(start, end), ratio, cell.width());

@@ -29,6 +29,9 @@ QColor RowBackground(const QStringList& cells, const RowState& state);
 // left edge, scaled by the window's ratio, kept inside the cell. An end before
 // the start is drawn from the end to the start.
 QRect BarRect(double start, double end, double ratio, const QSize& cell);
+// The width of a bar cell that holds the bar of any segment of the longest
+// chromosome at that ratio.
+int BarColumnWidth(double ratio);
 void PaintBar(QPainter& painter, const QRect& cell, double start, double end, double ratio,
               const QColor& color);
 

@@ -3,7 +3,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-CustomTextField::CustomTextField(QWidget* parent) : HoverHelpControl<QLineEdit>(parent) {}
+#include "ui/FieldFill.h"
+
+CustomTextField::CustomTextField(QWidget* parent) : HoverHelpControl<QLineEdit>(parent) {
+    ShowFilledTextFromItsBeginning(this);
+}
 
 void CustomTextField::keyReleaseEvent(QKeyEvent* event) {
     HoverHelpControl<QLineEdit>::keyReleaseEvent(event);

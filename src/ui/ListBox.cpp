@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <utility>
@@ -113,15 +114,23 @@ private:
         return m_list.RowTextColor ? m_list.RowTextColor(row) : App::ColorBlack;
     }
 
+    static QString OneLine(const QString& text) {
+        static const QRegularExpression kLineBreaks("\\s*[\\r\\n]+\\s*");
+        return text.contains('\n') || text.contains('\r') ? text.trimmed().replace(kLineBreaks, " ")
+                                                          : text;
+    }
+
     static void PaintText(QPainter& painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index, const QColor& color, bool bold,
                           bool underline) {
         const QRect area = option.rect.adjusted(4, 0, -4, 0);
-        const QString text = index.data(Qt::DisplayRole).toString();
+        QString text = index.data(Qt::DisplayRole).toString();
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
         QFont font = option.font;
         font.setBold(bold);
         font.setUnderline(underline);
+        // A row too low for two lines shows a text of several lines as one.
+        if (area.height() < 2 * QFontMetrics(font).lineSpacing()) text = OneLine(text);
         painter.setFont(font);
         painter.setPen(color);
         painter.drawText(area, int(alignment),

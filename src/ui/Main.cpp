@@ -325,11 +325,14 @@ void Main::Event_Open() {
     m_tabBar.at(m_pagePanel->SelectedPanelIndex())->SetFillColor(App::ColorGrid);
 }
 
+// The ratio is taken first, so that the pages sizing themselves read the new one.
 void Main::Event_Resized() {
+    if (ProportionalResizer::IsActive()) {
+        const double ratio =
+            std::min(m_central->width(), m_central->height()) / double(kDesignHeight);
+        ResizeRatio = ratio == 0 ? 0.1 : ratio;
+    }
     m_resizer.SizAll(m_central);
-    if (!ProportionalResizer::IsActive()) return;
-    const double ratio = std::min(m_central->width(), m_central->height()) / double(kDesignHeight);
-    ResizeRatio = ratio == 0 ? 0.1 : ratio;
 }
 
 void Main::Event_Maximize() {

@@ -40,9 +40,31 @@ void PaintTiles(QPainter& painter, const QRectF& area) {
     }
 }
 
+// The font at that pixel size, or smaller where the text would not fit the width.
+QFont FittedFont(QFont font, int pixels, const QString& text, qreal width) {
+    font.setPixelSize(std::max(1, pixels));
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    if (needed > width && needed > 0)
+        font.setPixelSize(std::max(1, int(font.pixelSize() * width / needed)));
+    return font;
+}
+
 }  // namespace
 
 namespace Pictures {
+
+QFont BannerTitleFont(int bannerHeight, qreal width) {
+    QFont title = Fonts::Georgia();
+    title.setBold(true);
+    title.setItalic(true);
+    return FittedFont(title, int(bannerHeight * 0.46), kBannerTitle, width);
+}
+
+QFont BannerSubtitleFont(int bannerHeight, qreal width) {
+    QFont subtitle = Fonts::Georgia();
+    subtitle.setItalic(true);
+    return FittedFont(subtitle, int(bannerHeight * 0.17), kBannerSubtitle, width);
+}
 
 void PaintBanner(QPainter& painter, const QRect& area) {
     painter.save();
@@ -54,20 +76,13 @@ void PaintBanner(QPainter& painter, const QRect& area) {
     const QRectF text(tiles.right() + 14, area.top() + 6, area.width() - tiles.right() - 18,
                       area.height() - 12);
     painter.setPen(QColor(0x2C, 0x58, 0x58));
-    QFont title = Fonts::Georgia();
-    title.setPixelSize(std::max(1, int(area.height() * 0.46)));
-    title.setBold(true);
-    title.setItalic(true);
-    painter.setFont(title);
+    painter.setFont(BannerTitleFont(area.height(), text.width()));
     painter.drawText(text.adjusted(0, 0, 0, -text.height() * 0.38), Qt::AlignLeft | Qt::AlignBottom,
-                     "Tesselkin");
+                     kBannerTitle);
     painter.setPen(QColor(0x40, 0x80, 0x80));
-    QFont subtitle = Fonts::Georgia();
-    subtitle.setPixelSize(std::max(1, int(area.height() * 0.17)));
-    subtitle.setItalic(true);
-    painter.setFont(subtitle);
+    painter.setFont(BannerSubtitleFont(area.height(), text.width() - 2));
     painter.drawText(text.adjusted(2, text.height() * 0.64, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                     "DNA matches and shared ancestors");
+                     kBannerSubtitle);
     painter.restore();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 class QIcon;
 class QPainter;
 class QRect;
@@ -8,6 +10,12 @@ class QRect;
 namespace Pictures {
 // The product picture at the top left of the main window (362 x 77).
 void PaintBanner(QPainter& painter, const QRect& area);
+inline constexpr char kBannerTitle[] = "Tesselkin";
+inline constexpr char kBannerSubtitle[] = "DNA matches and shared ancestors";
+// The banner's fonts: sized by its height, smaller where the text would not
+// fit the width beside the tiles.
+QFont BannerTitleFont(int bannerHeight, qreal width);
+QFont BannerSubtitleFont(int bannerHeight, qreal width);
 // The pale tree behind the Help page's texts.
 void PaintTree(QPainter& painter, const QRect& area);
 // The face of the Help page's donation button (76 x 22).

@@ -6,23 +6,48 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
 
+namespace {
+
+// Room for the window manager's buttons beside a box's title.
+constexpr int kTitleBarButtons = 160;
+
+// A message box is as narrow as its text, and the window manager cuts a
+// title that is longer than that: the box is made wide enough for it.
+void FitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int needed = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
+QWidget* QtPlatform::DialogOwner() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return m_parent;
+}
+
 void QtPlatform::ShowMessage(const QString& message, const QString& explanation) {
-    QMessageBox box(m_parent);
+    QMessageBox box(DialogOwner());
     // Plain text: line breaks always break, and "<" in a name is never markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(message);
     if (!explanation.isEmpty()) box.setInformativeText(explanation);
     box.addButton("Okay", QMessageBox::AcceptRole);
+    FitTitle(box);
     box.exec();
 }
 
 Platform::Answer QtPlatform::Ask(const Question& question) {
-    QMessageBox box(m_parent);
+    QMessageBox box(DialogOwner());
     if (!question.title.isEmpty()) box.setWindowTitle(question.title);
     if (question.questionIcon) box.setIcon(QMessageBox::Question);
     box.setTextFormat(Qt::PlainText);
@@ -37,6 +62,7 @@ Platform::Answer QtPlatform::Ask(const Question& question) {
                               : box.addButton(question.cancelCaption, QMessageBox::RejectRole);
     box.setDefaultButton(action);
     if (cancel) box.setEscapeButton(cancel);
+    FitTitle(box);
     box.exec();
     if (box.clickedButton() == action) return Answer::Action;
     if (cancel && box.clickedButton() == cancel) return Answer::Cancel;
@@ -46,7 +72,7 @@ Platform::Answer QtPlatform::Ask(const Question& question) {
 
 QString QtPlatform::OpenFileName(const FileDialog& dialog) {
     return QDir::toNativeSeparators(
-        QFileDialog::getOpenFileName(m_parent, dialog.title, dialog.folder, dialog.filter));
+        QFileDialog::getOpenFileName(DialogOwner(), dialog.title, dialog.folder, dialog.filter));
 }
 
 QString QtPlatform::SaveFileName(const FileDialog& dialog) {
@@ -54,7 +80,7 @@ QString QtPlatform::SaveFileName(const FileDialog& dialog) {
                               ? dialog.folder
                               : QDir(dialog.folder).filePath(dialog.suggestedName);
     return QDir::toNativeSeparators(
-        QFileDialog::getSaveFileName(m_parent, dialog.title, start, dialog.filter));
+        QFileDialog::getSaveFileName(DialogOwner(), dialog.title, start, dialog.filter));
 }
 
 void QtPlatform::SetCursor(Cursor cursor) {
@@ -93,7 +119,7 @@ bool QtPlatform::OpenUrl(const QString& url) {
 }
 
 QColor QtPlatform::ChooseColor(const QString& prompt, const QColor& start) {
-    const QColor chosen = QColorDialog::getColor(start, m_parent, prompt);
+    const QColor chosen = QColorDialog::getColor(start, DialogOwner(), prompt);
     return chosen.isValid() ? chosen : start;
 }
 

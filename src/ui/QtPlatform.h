@@ -5,7 +5,8 @@
 class QWidget;
 
 // The desktop side of the platform layer: Qt's dialogs, cursor, clipboard and
-// browser, every dialog modal within the main window.
+// browser. Every dialog belongs to the window the user works in, so that the
+// window stays in front of the main window while it asks.
 class QtPlatform : public Platform {
 public:
     void SetParentWindow(QWidget* window) { m_parent = window; }
@@ -21,6 +22,10 @@ public:
     bool OpenUrl(const QString& url) override;
     QColor ChooseColor(const QString& prompt, const QColor& start) override;
     bool Quit() override;
+
+    // The window a dialog belongs to: the open modal window, else the active
+    // window, else the main window.
+    QWidget* DialogOwner() const;
 
 private:
     QWidget* m_parent = nullptr;

@@ -1,22 +1,50 @@
 #include "ui/Windows.h"
 
+#include <QApplication>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace Globals {
 
-QSize OpeningSize(double ratio, const QSize& design) {
-    const int width = int(ratio * design.width());
-    const int height = int(ratio * design.height());
-    if (width > 100 && height > 100) return {width, height};
-    return design;
+namespace {
+
+// Room the window manager's title bar and borders take around a window.
+constexpr QSize kFrameAllowance{16, 48};
+
+const QScreen* OpeningScreen(const QWidget* window) {
+    const QWidget* anchor = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!anchor) anchor = QApplication::activeWindow();
+    if (anchor && anchor->screen()) return anchor->screen();
+    return QGuiApplication::primaryScreen();
 }
 
-void CentreOnMainScreen(QWidget* window) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+}  // namespace
+
+QSize OpeningSize(double ratio, const QSize& design, const QSize& room) {
+    QSize size = design;
+    const int width = int(ratio * design.width());
+    const int height = int(ratio * design.height());
+    if (width > 100 && height > 100) size = {width, height};
+    if (room.isEmpty() || (size.width() <= room.width() && size.height() <= room.height()))
+        return size;
+    const double fit =
+        std::min(double(room.width()) / size.width(), double(room.height()) / size.height());
+    return {std::min(room.width(), int(std::lround(size.width() * fit))),
+            std::min(room.height(), int(std::lround(size.height() * fit)))};
+}
+
+void PlaceWindow(QWidget* window, double ratio, const QSize& design, bool fixed) {
+    const QScreen* screen = OpeningScreen(window);
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QSize size = OpeningSize(ratio, design, area.size() - kFrameAllowance);
+    if (fixed)
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+    if (screen) window->move(area.center() - window->rect().center());
 }
 
 void ShowWindow(QDialog* window) {

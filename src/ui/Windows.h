@@ -8,10 +8,12 @@ class QWidget;
 namespace Globals {
 // The opening size of a secondary window: its design size scaled by the main
 // window's resizing ratio, fractions cut off; the design size itself when
-// either scaled side would be 100 or less.
-QSize OpeningSize(double ratio, const QSize& design);
-// Places a window at the centre of the main screen.
-void CentreOnMainScreen(QWidget* window);
+// either scaled side would be 100 or less. A size that does not fit the room
+// is scaled down, keeping its proportions, until it does.
+QSize OpeningSize(double ratio, const QSize& design, const QSize& room);
+// Gives a secondary window its opening size on the screen it opens on (the
+// main window's) and centres it there; a fixed window keeps that size.
+void PlaceWindow(QWidget* window, double ratio, const QSize& design, bool fixed = false);
 // Shows a secondary window modally over the main window; returns when it closes.
 void ShowWindow(QDialog* window);
 // Closes a secondary window, if there is one.

@@ -112,7 +112,7 @@ const ExpectedTable kExpected[] = {
     {"Settings",
      "Id INTEGER,AutoBackup INTEGER,BackupLocation TEXT,DisplayOptions TEXT,FormLetter TEXT,"
      "ImportOptions TEXT,MatchPageOptions TEXT,Privatize INTEGER,RelativePageOptions TEXT,"
-     "Version INTEGER,Miscellaneous TEXT,ReplyLetter TEXT,WarnInMemory INTEGER",
+     "Version INTEGER,Miscellaneous TEXT,ReplyLetter TEXT,WarnInMemory INTEGER,SignatureText TEXT",
      ""},
     {"Sources",
      "Id INTEGER,SourceCode INTEGER,SourceName TEXT,ShortName TEXT,ColorMe TEXT,InputType TEXT,"

@@ -15,9 +15,9 @@ QStringList Values() {
     return values;
 }
 
-TEST_F(OptionRowsTest, ThirtyOptionsUnderFiveHeadingsShowTheDefaults) {
+TEST_F(OptionRowsTest, ThirtyOneOptionsUnderFiveHeadingsShowTheDefaults) {
     const auto rows = OptionRows::Rows();
-    ASSERT_EQ(rows.size(), 35u);
+    ASSERT_EQ(rows.size(), 36u);
     QList<int> headings;
     QSet<qint64> ids;
     for (int i = 0; i < int(rows.size()); ++i) {
@@ -27,11 +27,12 @@ TEST_F(OptionRowsTest, ThirtyOptionsUnderFiveHeadingsShowTheDefaults) {
             ids.insert(rows[i].id);
     }
     EXPECT_EQ(headings, QList<int>({0, 9, 15, 23, 27}));
-    EXPECT_EQ(ids.size(), 30);
-    for (qint64 id = 1; id <= 30; ++id) EXPECT_TRUE(ids.contains(id)) << id;
+    EXPECT_EQ(ids.size(), 31);
+    for (qint64 id = 1; id <= 31; ++id) EXPECT_TRUE(ids.contains(id)) << id;
     EXPECT_STREQ(rows[23].label, " Log File Options");
     EXPECT_STREQ(rows[13].label, "Load Data for Primary Keys Only");
     EXPECT_STREQ(rows[34].label, "Enable automatic backup?");
+    EXPECT_STREQ(rows[35].label, "Signature line of documents");
 
     App::UseResizeMyControls = false;
     EXPECT_EQ(Values(), QStringList({"7",     "10",    "20",    "10",    "5",     "2",
@@ -39,7 +40,7 @@ TEST_F(OptionRowsTest, ThirtyOptionsUnderFiveHeadingsShowTheDefaults) {
                                      "0",     "True",  "False", "True",  "False", "False",
                                      "False", "False", "False", "False", "False", "True",
                                      "True",  "False", "False", "False",
-                                     UserOptions::DefaultArchivedDomain, "False"}));
+                                     UserOptions::DefaultArchivedDomain, "False", ""}));
     App::UseResizeMyControls = true;
     EXPECT_EQ(OptionRows::ValueText(OptionRows::kWindowResizing), "True");
     App::UseResizeMyControls = false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTab.h"
 #include "ui/CustomTextField.h"
+#include "ui/FittedLabel.h"
 #include "ui/Main.h"
 #include "ui/RectangleShape.h"
 #include "ui/TabContainer.h"
@@ -243,3 +246,51 @@ TEST(CustomControlsInWindows, AControlInASecondaryWindowWritesTheMainStatusLine)
 }
 
 }  // namespace
+
+TEST(CustomTextFieldTest, AFilledTextShowsItsBeginningAndTypingKeepsItsPlace) {
+    QWidget window;
+    auto* field = new CustomTextField(&window);
+    auto* other = new CustomTextField(&window);
+    field->setGeometry(0, 0, 60, 22);
+    other->setGeometry(0, 30, 60, 22);
+    window.show();
+    window.activateWindow();
+    other->setFocus();
+    QApplication::processEvents();
+    field->setText("Lindqvist Sodermanland Province, Sweden 1862");
+    EXPECT_EQ(field->cursorPosition(), 0);
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    field->end(false);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(field, &typed);
+    EXPECT_TRUE(field->text().endsWith("1862a"));
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+    other->setFocus();
+    QApplication::processEvents();
+    field->setText("Uppsala Domkyrkoforsamling 1930");
+    EXPECT_EQ(field->cursorPosition(), 0);
+}
+
+TEST(FittedLabelTest, ALongTextShrinksToTheLabelAndAShortOneKeepsItsFont) {
+    FittedLabel label;
+    QFont font = label.font();
+    font.setPointSizeF(16);
+    label.setFont(font);
+    label.resize(200, 25);
+    label.setText("Lars Erik Lindqvist and Kerstin Margareta Andersdotter");
+    const QFont fitted = label.FittedFont();
+    EXPECT_LT(fitted.pointSizeF(), 16);
+    EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(label.text()), label.contentsRect().width());
+    EXPECT_GT(QFontMetrics(fitted).horizontalAdvance(label.text()),
+              label.contentsRect().width() * 3 / 4)
+        << "no smaller than it needs to be";
+    label.setText("Lars\nKerstin Margareta Andersdotter of Uppsala");
+    EXPECT_LE(QFontMetrics(label.FittedFont())
+                  .horizontalAdvance("Kerstin Margareta Andersdotter of Uppsala"),
+              label.contentsRect().width())
+        << "the widest line fits";
+    label.setText("Lars");
+    EXPECT_EQ(label.FittedFont(), label.font());
+}

@@ -381,3 +381,20 @@ TEST_F(KeyedRowsTest, RemovingClearingAndAddingMixWithPlainRows) {
 }
 
 }  // namespace
+
+TEST(ListBoxTest, ATextOfSeveralLinesInARowOfOneLineIsDrawnAsOneLine) {
+    const auto shot = [](const QString& text) {
+        ListBox list;
+        list.SetColumnCount(1);
+        list.verticalHeader()->setDefaultSectionSize(20);
+        list.AddRow({text});
+        list.resize(400, 60);
+        list.setColumnWidth(0, 380);
+        QApplication::processEvents();
+        return list.viewport()->grab().toImage();
+    };
+    const QImage joined = shot("Born in Uppsala Moved to Lund");
+    EXPECT_EQ(shot("Born in Uppsala\nMoved to Lund"), joined);
+    EXPECT_EQ(shot("Born in Uppsala \r\n\r\n Moved to Lund\n"), joined);
+    EXPECT_NE(shot("Born in Uppsala"), joined);
+}

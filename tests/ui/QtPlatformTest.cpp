@@ -111,3 +111,37 @@ TEST_F(QtPlatformTest, AQuitThatTheMainWindowRefusesEndsNothing) {
 }
 
 }  // namespace
+
+TEST_F(QtPlatformTest, AQuestionBelongsToTheWindowThatAsksNotTheMainWindow) {
+    QWidget main;
+    platform.SetParentWindow(&main);
+    main.show();
+    QWidget secondary(&main, Qt::Window);
+    secondary.show();
+    secondary.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &secondary);
+    WhenOpen([&secondary](QMessageBox& box) {
+        EXPECT_EQ(box.parentWidget(), &secondary);
+        Button(box, "Quit")->click();
+    });
+    EXPECT_EQ(platform.Ask(startUp), Answer::Cancel);
+    secondary.close();
+    main.activateWindow();
+    QApplication::processEvents();
+    WhenOpen([&main](QMessageBox& box) {
+        EXPECT_EQ(box.parentWidget(), &main);
+        Button(box, "Okay")->click();
+    });
+    platform.ShowMessage("Saved", {});
+}
+
+TEST_F(QtPlatformTest, ABoxIsWideEnoughForItsTitle) {
+    const Platform::Question question{
+        "Delete all relatives of identical names?", "Sure?", {}, "Yes", "No", {}, true};
+    WhenOpen([](QMessageBox& box) {
+        EXPECT_GT(box.width(), box.fontMetrics().horizontalAdvance(box.windowTitle()));
+        Button(box, "No")->click();
+    });
+    platform.Ask(question);
+}

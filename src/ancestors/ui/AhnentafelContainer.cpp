@@ -20,7 +20,7 @@
 #include "relatives/ui/RelativeContainer.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
-#include "ui/RectangleShape.h"
+#include "ui/ScalingFrame.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ AhnentafelContainer::AhnentafelContainer(RelativeContainer& page, QWidget* paren
     : QWidget(parent),
       RelativeListBox(new ListBox),
       m_page(page),
-      AhnentafelBox(new RectangleShape(this)) {
+      AhnentafelBox(new ScalingFrame(this)) {
     setObjectName("AhnentafelPage");
     resize(kDesignWidth, kDesignHeight);
     AhnentafelBox->setObjectName("AhnentafelBox");
@@ -85,6 +85,7 @@ AhnentafelContainer::AhnentafelContainer(RelativeContainer& page, QWidget* paren
                                  RelativeListBox->viewport()->mapToGlobal(at));
         if (!chosen.isEmpty()) RelativeListBox_ContextualMenuAction(chosen);
     });
+    AhnentafelBox->InitResizing();
     Event_Open();
 }
 

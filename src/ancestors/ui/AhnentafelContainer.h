@@ -9,7 +9,7 @@
 #include "ui/ProportionalResizer.h"
 
 class ListBox;
-class RectangleShape;
+class ScalingFrame;
 class RelativeContainer;
 
 // The Ahnentafel tab of the relative page: the shown relative's own tree,
@@ -113,7 +113,7 @@ class AhnentafelContainer : public QWidget {
     bool RemoveAhnentafel();
 
     RelativeContainer& m_page;
-    RectangleShape* const AhnentafelBox;
+    ScalingFrame* const AhnentafelBox;
     ProportionalResizer ResizeMyControls1;
     // The cell an editor opened on and the text it started with.
     struct EditStart {

@@ -62,12 +62,11 @@ ImportAhnentafel::ImportAhnentafel(QWidget* parent, Target target, PasteKind kin
     connect(btnCancel, &CustomButton::MouseUp, this, &ImportAhnentafel::btnCancel_MouseUp);
     connect(btnImport, &CustomButton::MouseUp, this, &ImportAhnentafel::btnImport_MouseUp);
     Event_Open(kind, ratio);
-    Globals::CentreOnMainScreen(this);
 }
 
 void ImportAhnentafel::Event_Open(PasteKind kind, double ratio) {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
-    resize(Globals::OpeningSize(ratio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, ratio, {kDesignWidth, kDesignHeight});
     if (AncestorTab) {
         SetRelativeLists->setChecked(false);
         SetRelativeLists->setVisible(false);

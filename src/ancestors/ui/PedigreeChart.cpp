@@ -26,13 +26,12 @@ PedigreeChart::PedigreeChart(QWidget* parent, double ratio)
     ThePedigree->setGeometry(0, 0, kDesignWidth, kDesignHeight);
     connect(ThePedigree, &Pedigree::CloseRequested, this, &QDialog::close);
     Event_Open(ratio);
-    Globals::CentreOnMainScreen(this);
 }
 
 void PedigreeChart::Event_Open(double ratio) {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
     ResizeMyControls1.SetAnchors(ThePedigree, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
-    resize(Globals::OpeningSize(ratio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, ratio, {kDesignWidth, kDesignHeight});
 }
 
 void PedigreeChart::Event_Resized() { ResizeMyControls1.SizAll(this); }

@@ -36,12 +36,11 @@ CopyPaste::CopyPaste(QWidget* parent, double ratio, const QString& matchSource, 
     connect(btnCancel, &CustomButton::MouseUp, this, &CopyPaste::btnCancel_MouseUp);
     connect(btnImport, &CustomButton::MouseUp, this, &CopyPaste::btnImport_MouseUp);
     Event_Open(ratio);
-    Globals::CentreOnMainScreen(this);
 }
 
 void CopyPaste::Event_Open(double ratio) {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
-    resize(Globals::OpeningSize(ratio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, ratio, {kDesignWidth, kDesignHeight});
 }
 
 void CopyPaste::resizeEvent(QResizeEvent* event) {

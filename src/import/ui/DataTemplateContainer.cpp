@@ -71,7 +71,7 @@ void DataTemplateContainer::BuildList() {
     TemplateList->horizontalHeader()->setStretchLastSection(true);
     TemplateList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TemplateList->SetMultipleSelection(true);
-    TemplateList->SetColumnWidths({525 / 5, 525 / 5});
+    TemplateList->SetColumnShares({22, 22});
     for (int column = 3; column < TemplateRows::kFieldCount; ++column)
         TemplateList->setColumnHidden(column, true);
     TemplateList->RowTextColor = [this](int row) {

@@ -124,7 +124,6 @@ EditTemplate::EditTemplate(qint64 listRowIndex, const QStringList& listRow, floa
     setFont(Fonts::Georgia());
     setMinimumSize(64, 64);
     resize(kDesignWidth, kDesignHeight);
-    Globals::CentreOnMainScreen(this);
     BuildLeftPanel();
     BuildRightPanel();
     ConnectHandlers();
@@ -169,7 +168,7 @@ void EditTemplate::BuildRightPanel() {
     DataList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DataList->horizontalHeader()->setStretchLastSection(true);
     DataList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DataList->SetColumnWidths({536 * 28 / 100, 536 * 11 / 100});
+    DataList->SetColumnShares({28, 11});
 }
 
 void EditTemplate::ConnectHandlers() {
@@ -193,7 +192,7 @@ void EditTemplate::ConnectHandlers() {
 
 void EditTemplate::Event_Open(float mainRatio) {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
-    resize(Globals::OpeningSize(mainRatio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, mainRatio, {kDesignWidth, kDesignHeight});
     FillChoices();
     SelectSource->setFocus();
     // The combined source stands first; whether a source's segment files carry

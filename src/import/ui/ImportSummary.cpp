@@ -78,12 +78,11 @@ ImportSummary::ImportSummary(QWidget* parent, double ratio, std::function<void()
     connect(btnShowLog, &CustomButton::MouseUp, this, &ImportSummary::btnShowLog_MouseUp);
     connect(btnClose, &CustomButton::MouseUp, this, &ImportSummary::btnClose_MouseUp);
     Event_Open(ratio);
-    Globals::CentreOnMainScreen(this);
 }
 
 void ImportSummary::Event_Open(double ratio) {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
-    resize(Globals::OpeningSize(ratio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, ratio, {kDesignWidth, kDesignHeight});
     SizeColumns();
     FillList();
 }

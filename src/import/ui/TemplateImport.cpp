@@ -11,6 +11,7 @@
 #include "import/ProfileKeyCheck.h"
 #include "import/ProviderRewriting.h"
 #include "import/RelativeTriangulationImportLoop.h"
+#include "import/SegmentImport.h"
 #include "import/TemplateHeader.h"
 #include "import/ui/ImportController.h"
 #include "records/DataTemplate.h"
@@ -139,10 +140,13 @@ void ImportNewData(ImportController& imports, const QString& provider, const QSt
         App::GetData("SELECT * FROM Templates WHERE Description = ?", {description});
     if (!row) return;
     const DataTemplate current(row);
-    if (App::Options.ShowImportHelp) Globals::ShowMsg(current.Instructions);
+    const eImportType type = ImportLoops::TypeOf(current.DatabaseTable);
+    if (App::Options.ShowImportHelp)
+        Globals::ShowMsg(current.Instructions, type == eImportType::Segments
+                                                   ? SegmentImport::SkippedLinesNote(App::Options)
+                                                   : QString());
     const bool isCSV = current.InputType.compare(".csv", Qt::CaseInsensitive) == 0;
     App::AddToLog({}, provider + ": " + description, App::eLogFile::StartLog);
-    const eImportType type = ImportLoops::TypeOf(current.DatabaseTable);
     if (type == eImportType::None) return;
 
     ImportFields::Settings settings = ImportFields::FromTemplate(current, profile, App::Options);

@@ -81,7 +81,7 @@ NotesReplace::NotesReplace(QWidget* parent)
     setTabOrder(NewValue, btnGo);
     Event_Open();
     ConnectHandlers();
-    Globals::CentreOnMainScreen(this);
+    Globals::PlaceWindow(this, 1.0, {kDesignWidth, kDesignHeight});
 }
 
 void NotesReplace::ShowReplaceWindow(QWidget* parent) {

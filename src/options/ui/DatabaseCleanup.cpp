@@ -198,7 +198,7 @@ void DatabaseCleanup::BuildCriteria() {
     Place(Label26, this, {20, 61, 410, 22});
     Place(cmsCriteria, this, {62, 88, 50, 22});
     Place(snpsCriteria, this, {171, 88, 61, 22});
-    Place(Label27, this, {245, 88, 108, 22});
+    Place(Label27, this, {236, 88, 125, 22});
     Place(lengthCriteria, this, {365, 88, 52, 22});
     Place(SelectSource, this, {72, 32, 113, 22});
     Place(Label40, this, {189, 32, 57, 22});

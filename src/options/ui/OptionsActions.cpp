@@ -9,22 +9,23 @@
 #include "options/PrimaryKeys.h"
 #include "options/ui/OptionsContainer.h"
 
+// Every path that changes the switch ends the program, and answers false.
 bool OptionsContainer::EnableWindowResizing(bool allow) {
     if (App::UseResizeMyControls) {
         if (allow) return true;
-        if (!Globals::YesNo({}, "Do you want to disable Window resizing?  ",
+        if (!Globals::YesNo("Disable Window Resizing?", "Do you want to disable Window resizing?  ",
                             "This improves performance."))
             return true;
         SwitchWindowResizing(false);
         return false;
     }
-    if (!Globals::YesNo({}, "Do you want to enable Window resizing?  ",
+    if (!Globals::YesNo("Allow Window Resizing?", "Do you want to enable Window resizing?  ",
                         "Warning:  Some computers/operating systems do not work correctly with "
                         "the resizing logic and it can affect performance.  This can be reset "
                         "in Options."))
         return false;
     SwitchWindowResizing(true);
-    return true;
+    return false;
 }
 
 void OptionsContainer::SwitchWindowResizing(bool on) {

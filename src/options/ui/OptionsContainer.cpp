@@ -14,9 +14,11 @@
 #include "options/ui/OptionsControls.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
+#include "ui/FittedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
+#include "ui/ScalingPage.h"
 #include "ui/TabContainer.h"
 
 namespace {
@@ -37,8 +39,8 @@ TabContainer* MakeTab(const QString& name, const QString& caption, const QString
     return tab;
 }
 
-QLabel* MakeLabel(const QString& name, const QString& text, bool bold) {
-    auto* label = new QLabel(text);
+QLabel* MakeLabel(const QString& name, const QString& text, bool bold, QLabel* label = new QLabel) {
+    label->setText(text);
     label->setObjectName(name);
     QFont font = Fonts::Georgia();
     font.setBold(bold);
@@ -71,8 +73,10 @@ void SetCaptionColor(TabContainer& tab, const QColor& color) {
     tab.lblCaption->setPalette(caption);
 }
 
-QWidget* MakeSubPage(const QString& name) {
-    auto* page = new QWidget;
+// A sub-page at its design size, which its resizer takes as the size to scale from.
+ScalingPage* MakeSubPage(const QString& name) {
+    auto* page = new ScalingPage;
+    page->resize(1040, 570);
     page->setObjectName(name);
     return page;
 }
@@ -82,8 +86,8 @@ QWidget* MakeSubPage(const QString& name) {
 OptionsContainer::OptionsContainer(QWidget* parent)
     : PageContainer(parent, {1240, 570}),
       Rectangle11(MakeBox("Rectangle11", kSidebarFill)),
-      btnImportTemplateTab(MakeTab("btnImportTemplateTab", "Import Templates",
-                                   "Show import data template options")),
+      btnImportTemplateTab(
+          MakeTab("btnImportTemplateTab", "Import Templates", "Show import data template options")),
       btnAppOptionsTab(
           MakeTab("btnAppOptionsTab", "App Settings", "Show the TSK app settings options")),
       btnDBCleanupTab(MakeTab("btnDBCleanupTab", "Database Routines",
@@ -96,8 +100,8 @@ OptionsContainer::OptionsContainer(QWidget* parent)
       Label18(MakeLabel("Label18", "Export CSV Files", true)),
       btnExportMatches(MakeButton("btnExportMatches", "Chromosome Data",
                                   "Export chromosome browser data to a .csv file")),
-      btnExportRelatives(MakeButton("btnExportRelatives", "Relative Data",
-                                    "Export relative data to a .csv file")),
+      btnExportRelatives(
+          MakeButton("btnExportRelatives", "Relative Data", "Export relative data to a .csv file")),
       btnExportMapSegments(MakeButton("btnExportMapSegments", "Map Segment Data",
                                       "Export permanent map segment data to a .csv file")),
       btnExportICWs(MakeButton("btnExportICWs", "Triangulation Data",
@@ -123,7 +127,7 @@ OptionsContainer::OptionsContainer(QWidget* parent)
       Label16(MakeLabel("Label16",
                         "{name}\n{dna segments}\n{dna segments by chr}\n{surnames}\n"
                         "{relationship}\n{group}",
-                        false)),
+                        false, new FittedLabel)),
       Label33(MakeLabel("Label33", "Response to Inquiry", true)),
       ReplyLetter(new QTextEdit),
       DatabaseCleanupPage(new DatabaseCleanup),
@@ -154,10 +158,12 @@ OptionsContainer::OptionsContainer(QWidget* parent)
     OptionPages->addWidget(DataTemplates);
     auto* settings = MakeSubPage("AppSettingsPage");
     BuildSettingsPage(settings);
+    settings->InitResizing();
     OptionPages->addWidget(settings);
     OptionPages->addWidget(DatabaseCleanupPage);
     auto* tables = MakeSubPage("TablesPage");
     BuildTablesPage(tables);
+    tables->InitResizing();
     OptionPages->addWidget(tables);
     OptionPages->setCurrentIndex(int(kTemplatesPage));
     ConnectHandlers();
@@ -213,8 +219,10 @@ void OptionsContainer::BuildSettingsPage(QWidget* page) {
     FormLetter->setFont(Fonts::Georgia());
     ReplyLetter->setFont(Fonts::Georgia());
     ShowInitialLetters();
-    const int width = OptionsList->width() - 2 * OptionsList->frameWidth();
-    OptionsList->SetColumnWidths({width * 80 / 100, width - width * 80 / 100});
+    // The labels take 80% of the width at every size, the values the rest.
+    OptionsList->SetColumnShares({80});
+    OptionsList->horizontalHeader()->setMinimumSectionSize(1);
+    OptionsList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void OptionsContainer::ConnectHandlers() {

@@ -111,6 +111,7 @@ void OptionsContainer::btnReset_MouseUp(int, int) {
     const UserOptions& current = App::Options;
     defaults.FormLetter = current.FormLetter;
     defaults.ReplyLetter = current.ReplyLetter;
+    defaults.SignatureText = current.SignatureText;
     defaults.BackupLocation = current.BackupLocation;
     defaults.BackupDirectory = current.BackupDirectory;
     defaults.ImportDirectory = current.ImportDirectory;

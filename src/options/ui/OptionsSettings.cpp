@@ -102,6 +102,7 @@ bool OptionsContainer::OptionsList_CellClick(int row, int column) {
             return true;
         case Kind::Number:
         case Kind::Text:
+        case Kind::Signature:
             OptionsList->EditCell(row, 1);
             return true;
     }
@@ -141,6 +142,7 @@ void OptionsContainer::OptionsList_CellAction(int row, int column) {
     const Kind kind = OptionRows::KindOf(id);
     if (kind == Kind::Number) CommitNumber(row, id);
     if (kind == Kind::Text) CommitArchivedDomain(row);
+    if (kind == Kind::Signature) App::Options.SignatureText = OptionsList->Cell(row, 1);
 }
 
 void OptionsContainer::CommitNumber(int row, qint64 id) {

@@ -77,7 +77,7 @@ void OptionsContainer::BuildGroupPanel(QWidget* page) {
     Place(Rectangle14, page, {319, 0, 270, 570});
     Place(Label30, page, {339, 12, 230, 20});
     // The fourth column holds the stored colour of the row's group, hidden.
-    SetUpList(*GroupListBox, "GroupListBox", {5, 85, 10, 0}, 25);
+    SetUpList(*GroupListBox, "GroupListBox", {5, 80, 15, 0}, 25);
     GroupListBox->setColumnHidden(3, true);
     GroupListBox->horizontalHeader()->hide();
     GroupListBox->setToolTip("Select Group to Display");

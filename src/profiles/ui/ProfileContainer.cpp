@@ -190,7 +190,7 @@ void ProfileContainer::BuildMiddleColumn() {
     ShowHelpText("Help text");
 
     ProfileKeyList->setGeometry(10, 376, 460, 140);
-    ProfileKeyList->SetColumnWidths({70});
+    ProfileKeyList->SetColumnShares({17});
     SourceList->setObjectName("SourceList");
     SourceList->setGeometry(10, 526, 140, 24);
     SourceList->setFont(Fonts::Georgia());

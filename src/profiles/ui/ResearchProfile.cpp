@@ -157,7 +157,7 @@ ResearchProfile::ResearchProfile(QWidget* parent)
     RelativeListBox_Open();
     Event_Open();
     ConnectControls();
-    Globals::CentreOnMainScreen(this);
+    Globals::PlaceWindow(this, 1.0, {kDesignWidth, kDesignHeight});
 }
 
 void ResearchProfile::ConnectControls() {

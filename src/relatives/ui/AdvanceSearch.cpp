@@ -121,7 +121,6 @@ AdvanceSearch::AdvanceSearch(RelativeListContainer& list, float mainRatio, QWidg
     ConnectHandlers();
     resize(kDesignWidth, kDesignHeight);
     Event_Open(mainRatio);
-    Globals::CentreOnMainScreen(this);
 }
 
 void AdvanceSearch::BuildControls() {
@@ -151,7 +150,7 @@ void AdvanceSearch::ConnectHandlers() {
 
 void AdvanceSearch::Event_Open(float mainRatio) {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
-    resize(Globals::OpeningSize(mainRatio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, mainRatio, {kDesignWidth, kDesignHeight});
 }
 
 void AdvanceSearch::resizeEvent(QResizeEvent* event) {

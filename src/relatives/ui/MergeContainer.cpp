@@ -157,7 +157,7 @@ void MergeContainer::BuildCandidateControls() {
 }
 
 void MergeContainer::BuildFieldGrid() {
-    FieldListBox->SetColumnShares({20, 3, 41, 41});
+    FieldListBox->SetColumnShares({21, 3, 40, 41});
     FieldListBox->SetColumnCheckBox(kCheckColumn, true);
     FieldListBox->SetMultipleSelection(true);
     FieldListBox->verticalHeader()->setDefaultSectionSize(20);
@@ -175,7 +175,7 @@ void MergeContainer::BuildLowerControls() {
     italic.setItalic(true);
     Label2->setFont(italic);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setGeometry(496, 483, 164, 20);
+    Label2->setGeometry(488, 483, 172, 20);
     btnSame->setObjectName("btnSame");
     btnOther->setObjectName("btnOther");
     btnOther->setToolTip("From relative is child, cousin, etc.");

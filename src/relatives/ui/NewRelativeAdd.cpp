@@ -121,7 +121,7 @@ CustomPopupMenu* SourcePopup(QWidget* parent) {
 }
 
 CustomCheckBox* CapsBox(QWidget* parent) {
-    auto* box = Place(new CustomCheckBox("Capitalize Keys"), parent, {473, 74, 117, 20});
+    auto* box = Place(new CustomCheckBox("Capitalize Keys"), parent, {467, 74, 123, 20});
     box->setObjectName("btnCaps");
     QFont font = Fonts::Georgia();
     font.setItalic(true);
@@ -136,7 +136,8 @@ ListBox* ICWList(QWidget* parent) {
     list->setToolTip("Right click to add row then enter ICW Name and Key");
     list->SetColumnCount(5);
     list->SetHeadings({"Name", "Key", "Total cMs", "# Segments", ""});
-    list->SetColumnShares({25, 45, 15, 15, 0});
+    // The last share leaves room for the scroll bar.
+    list->SetColumnShares({25, 42, 15, 15, 0});
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     return list;
@@ -145,6 +146,8 @@ ListBox* ICWList(QWidget* parent) {
 QLabel* IdLabel(QWidget* parent) {
     auto* label = Place(new QLabel("1"), parent, {9, 372, 55, 22});
     label->setObjectName("RelativeId");
+    // It holds the relative's id for the window's logic; no user reads it.
+    label->hide();
     label->setFont(Fonts::Calibri());
     QPalette grey = label->palette();
     grey.setColor(QPalette::WindowText, kIdText);
@@ -199,7 +202,7 @@ NewRelativeAdd::NewRelativeAdd(RelativeContainer& page, QWidget* parent)
     ICWListbox_Open();
     Event_Open();
     ConnectControls();
-    Globals::CentreOnMainScreen(this);
+    Globals::PlaceWindow(this, 1.0, {kDesignWidth, kDesignHeight});
 }
 
 void NewRelativeAdd::ConnectControls() {

@@ -26,6 +26,7 @@
 #include "ui/ListBox.h"
 #include "ui/Pictures.h"
 #include "ui/RectangleShape.h"
+#include "ui/ScalingPage.h"
 #include "ui/TabContainer.h"
 
 namespace {
@@ -40,23 +41,8 @@ const QColor kButtonBottomRight{0x2C, 0x58, 0x58};
 constexpr int kTabPageTop = 58;
 constexpr int kRowHeight = 22;
 
-// A page of aPagePanel: places are given in page coordinates and moved up to
-// the panel's top; its contents scale with it.
-class TabPage : public QWidget {
-  public:
-    using QWidget::QWidget;
-    void InitResizing() { m_resizer.Init(this, 0, 0); }
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        m_resizer.SizAll(this);
-        QWidget::resizeEvent(event);
-    }
-
-  private:
-    ProportionalResizer m_resizer;
-};
-
+// A place on a page of aPagePanel, given in page coordinates and moved up to
+// the panel's top.
 QRect OnTabPage(const QRect& place) { return place.translated(0, -kTabPageTop); }
 
 RectangleShape* MakeArea(QWidget* parent, const QRect& place, const QColor& fill) {
@@ -122,16 +108,9 @@ ListBox* MakeList(const QString& name, const QStringList& headings) {
     return list;
 }
 
-// Column widths as shares of the list's width: a share of 0 hides the column,
-// the last column takes what is left.
-void SetShares(ListBox* list, const QList<int>& percents) {
-    const int room = list->width() - 2 * list->frameWidth();
-    QList<int> widths;
-    for (const int percent : percents) widths.append(room * percent / 100);
-    list->SetColumnWidths(widths);
-    for (int column = 0; column < percents.size(); ++column)
-        list->setColumnHidden(column, percents.at(column) == 0);
-}
+// Column widths as shares of the list's width, kept as the list scales: a
+// share of 0 hides the column, the last column takes what is left.
+void SetShares(ListBox* list, const QList<int>& percents) { list->SetColumnShares(percents); }
 
 CustomPopupMenu* MakePopup(const QString& name, const QString& tooltip) {
     auto* popup = new CustomPopupMenu;
@@ -302,8 +281,8 @@ void RelativeContainer::BuildSideColumn() {
 void RelativeContainer::BuildPagePanel() {
     Place(aPagePanel, this, {0, kTabPageTop, 1020, 513});
     aPagePanel->setObjectName("aPagePanel");
-    auto* about = new TabPage;
-    auto* family = new TabPage;
+    auto* about = new ScalingPage;
+    auto* family = new ScalingPage;
     BuildAboutPage(about);
     BuildFamilyComparisonPage(family);
     for (QWidget* page : {static_cast<QWidget*>(about), static_cast<QWidget*>(family),

@@ -29,7 +29,8 @@ const QColor kButtonBottomRight{0x2C, 0x58, 0x58};
 // The page panel's offset within the page.
 constexpr QPoint kPanelOrigin{5, 5};
 // Column widths in percent of the list; the note column takes the rest.
-const QList<int> kColumnShares = {17, 3, 12, 0, 7, 5, 5, 7, 7, 2, 35, 0, 0, 0, 0, 0};
+// The relationship column holds "Distant Cousin" whole.
+const QList<int> kColumnShares = {17, 3, 12, 0, 9, 5, 5, 7, 7, 2, 33, 0, 0, 0, 0, 0};
 
 // A sub-page of rlistPanel whose contents scale with it.
 class SubPage : public PageContainer {

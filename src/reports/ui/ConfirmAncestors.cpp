@@ -155,12 +155,11 @@ ConfirmAncestors::ConfirmAncestors(QWidget* parent, double ratio)
     };
     Event_Open(ratio);
     ConnectControls();
-    Globals::CentreOnMainScreen(this);
 }
 
 void ConfirmAncestors::Event_Open(double ratio) {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
-    resize(Globals::OpeningSize(ratio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, ratio, {kDesignWidth, kDesignHeight});
 }
 
 void ConfirmAncestors::resizeEvent(QResizeEvent* event) {

@@ -100,12 +100,11 @@ DocumentAncestor::DocumentAncestor(QWidget* parent, double ratio)
     setMinimumSize(64, 64);
     Event_Open(ratio);
     ConnectControls();
-    Globals::CentreOnMainScreen(this);
 }
 
 void DocumentAncestor::Event_Open(double ratio) {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
-    resize(Globals::OpeningSize(ratio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, ratio, {kDesignWidth, kDesignHeight});
 }
 
 void DocumentAncestor::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,7 @@
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTextField.h"
+#include "ui/FittedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
@@ -28,7 +29,7 @@ const QString kDisplayOption = "Right click to set Relative's Display Option";
 const QColor kDarkRed(102, 0, 0);
 const QColor kPaleYellow(255, 255, 204);
 // "15%,10%,14%,13%,13%,10%,*,0,0": the Group column takes the rest.
-const QList<int> kColumnShares = {15, 10, 14, 13, 13, 10, 25, 0, 0};
+const QList<int> kColumnShares = {14, 10, 14, 13, 14, 10, 25, 0, 0};
 
 RectangleShape* MakeBox(QWidget* parent, const QColor& fill, const QRect& place) {
     auto* box = new RectangleShape(parent);
@@ -40,15 +41,25 @@ RectangleShape* MakeBox(QWidget* parent, const QColor& fill, const QRect& place)
     return box;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place,
-                  Qt::Alignment alignment = Qt::AlignCenter, bool bold = true) {
-    auto* label = new QLabel(text, parent);
+QLabel* Styled(QLabel* label, const QRect& place, Qt::Alignment alignment, bool bold) {
     label->setGeometry(place);
     label->setAlignment(alignment | Qt::AlignVCenter);
     QFont font = Fonts::Georgia();
     font.setBold(bold);
     label->setFont(font);
     return label;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place,
+                  Qt::Alignment alignment = Qt::AlignCenter, bool bold = true) {
+    return Styled(new QLabel(text, parent), place, alignment, bold);
+}
+
+// A heading whose text names relatives and profiles, so that its length is
+// not known: it shrinks to fit rather than lose its ends.
+QLabel* MakeHeading(QWidget* parent, const QString& text, const QRect& place,
+                    Qt::Alignment alignment = Qt::AlignCenter) {
+    return Styled(new FittedLabel(text, parent), place, alignment, true);
 }
 
 CustomRadioButton* MakeSide(QWidget* parent, const QString& caption, const QString& help,
@@ -77,7 +88,7 @@ MRCAContainer::MRCAContainer(const RelativeContainer* page, QWidget* parent)
       SegmentTitle(MakeLabel(this, "DNA Segments", {5, 6, 400, 20})),
       MatchList(new ListBox(this)),
       xBoxMatchComparison(MakeBox(this, kPaleYellow, {410, 0, 610, 513})),
-      DNAComparison(MakeLabel(this, kNoSegment, {415, 6, 600, 20})),
+      DNAComparison(MakeHeading(this, kNoSegment, {415, 6, 600, 20})),
       SideAndGroup(MakeBox(this, kPaleYellow, {415, 28, 345, 40})),
       btnP(MakeSide(this, "Paternal", "Mark selected DNA segment as inherited from father", 422)),
       btnM(MakeSide(this, "Maternal", "Mark selected DNA segment as inherited from mother", 500)),
@@ -96,7 +107,7 @@ MRCAContainer::MRCAContainer(const RelativeContainer* page, QWidget* parent)
       Hidden(new CustomCheckBox("Hide Segment", this)),
       MatchNote(new CustomTextField(this)),
       btnSaveMatch(new CustomButton(this)),
-      SegmentsLabel(MakeLabel(this, kDisplayOption, {418, 144, 440, 20}, Qt::AlignLeft)),
+      SegmentsLabel(MakeHeading(this, kDisplayOption, {418, 144, 440, 20}, Qt::AlignLeft)),
       btnCalc(new CustomCheckBox("Calculate Relationship", this)),
       OverlappingSegmentList(new ListBox(this)),
       m_sides(new QButtonGroup(this)),
@@ -108,7 +119,7 @@ MRCAContainer::MRCAContainer(const RelativeContainer* page, QWidget* parent)
     BuildMRCABox();
     btnCalc->setObjectName("btnCalc");
     btnCalc->setToolTip("Uncheck to skip relationship calculations");
-    btnCalc->setGeometry(862, 144, 150, 20);
+    btnCalc->setGeometry(858, 144, 158, 20);
     OverlappingSegmentList->setObjectName("OverlappingSegmentList");
     OverlappingSegmentList->setToolTip(
         "Double Click to move to selected relative record or right click for menu");

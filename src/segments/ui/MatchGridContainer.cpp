@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -111,7 +112,7 @@ void MatchGridContainer::BuildToolbar() {
     ShowGen->setFocusPolicy(Qt::ClickFocus);
     Place(ShowGen, {1181, 9, 47, 22});
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Place(Label2, {1074, 10, 102, 20});
+    Place(Label2, {1068, 10, 110, 20});
     btnChr->setObjectName("btnChr");
     btnChr->setToolTip("Select Chromosome");
     for (int chromosome = 1; chromosome <= 22; ++chromosome)
@@ -138,6 +139,8 @@ void MatchGridContainer::BuildList() {
         list->setColumnHidden(column, kColumnShares[column] == 0);
     list->SetMultipleSelection(true);
     list->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    // The widths that ApplyColumnShares gives are kept, however narrow.
+    list->horizontalHeader()->setMinimumSectionSize(1);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setShowGrid(true);
@@ -154,12 +157,23 @@ void MatchGridContainer::BuildList() {
     ConnectListEvents();
 }
 
+// The bar column is never narrower than the longest chromosome's bar at the
+// window's ratio: where the shares would make it so, the other columns give way.
 void MatchGridContainer::ApplyColumnShares() {
-    const int width = MatchListBox->viewport()->width();
+    // The room beside the scroll bar, which is always shown; read from the
+    // list's own size, which is new when the list hears of its resize.
+    const int width = MatchListBox->contentsRect().width() -
+                      MatchListBox->verticalScrollBar()->sizeHint().width();
+    int shared = 0;
+    for (const int percent : kColumnShares) shared += std::max(0, percent);
+    const int bar = SegmentListPainting::BarColumnWidth(Main::Instance().ResizeRatio);
+    const int room = std::max(0, width - bar);
+    const bool giveWay = width * shared / 100 > room;
     int fixed = 0;
     for (int column = 0; column < kSegmentColumnCount; ++column) {
         if (kColumnShares[column] <= 0) continue;
-        const int share = width * kColumnShares[column] / 100;
+        const int share =
+            giveWay ? room * kColumnShares[column] / shared : width * kColumnShares[column] / 100;
         MatchListBox->setColumnWidth(column, share);
         fixed += share;
     }

@@ -18,6 +18,7 @@
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTextField.h"
 #include "ui/FieldFill.h"
+#include "ui/FittedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/RectangleShape.h"
 #include "ui/Windows.h"
@@ -102,6 +103,7 @@ QComboBox* GroupField(QWidget* box) {
     field->setInsertPolicy(QComboBox::NoInsert);
     field->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     field->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    ShowFilledTextFromItsBeginning(field->lineEdit());
     return field;
 }
 
@@ -144,6 +146,8 @@ QPlainTextEdit* NotesArea(QWidget* box) {
 
 QLabel* IdLabel(QWidget* box) {
     auto* label = InBox(new QLabel(box), "Id", 635, 5, 51, 18);
+    // It holds the segment's id for the form's logic; no user reads it.
+    label->hide();
     label->setFont(Fonts::Calibri(9));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -156,7 +160,7 @@ void SetTextColor(QLabel* label, const QColor& color) {
 }
 
 QLabel* MRCALabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new FittedLabel(parent);
     label->setObjectName("MRCAs");
     label->setGeometry(10, 170, 456, 25);
     label->setFont(Fonts::Georgia(16));
@@ -220,7 +224,6 @@ SegmentDetails::SegmentDetails(SegmentContainer& page, float mainRatio, QWidget*
     BuildControls();
     ConnectHandlers();
     resize(kDesignWidth, kDesignHeight);
-    Globals::CentreOnMainScreen(this);
     Event_Open(mainRatio);
 }
 
@@ -252,7 +255,7 @@ void SegmentDetails::Event_Open(float mainRatio) {
     LoadGroupNames();
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
     m_groupBoxResizer.Init(SegmentGroupBox, kBoxWidth, kBoxHeight);
-    resize(Globals::OpeningSize(mainRatio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, mainRatio, {kDesignWidth, kDesignHeight});
 }
 
 void SegmentDetails::resizeEvent(QResizeEvent* event) {

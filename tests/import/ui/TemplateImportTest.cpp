@@ -106,6 +106,39 @@ TEST_F(TemplateImportTest, ACompanyFileGoesInThroughItsTemplate) {
     EXPECT_TRUE(QFile::exists(QDir(DataFolder()).filePath("TSK_Import_Logfile.csv")));
 }
 
+TEST_F(TemplateImportTest, TheInstructionsOfASegmentImportNameTheThresholdsInForce) {
+    App::Options.ShowImportHelp = true;
+    App::Options.ImportCMS = 20;
+    App::Options.ImportSNPs = 500;
+    App::Options.ImportXCMS = 15;
+    const struct {
+        QString description;
+        QString note;
+    } cases[] = {
+        {kChromosomeBrowser,
+         "Lines under 20 cM and 500 SNPs (X chromosome: 15 cM) are skipped: "
+         "Options > App Settings"},
+        {kFamilyFinder, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description.toStdString());
+        platform.messages.clear();
+        platform.explanations.clear();
+        platform.answers = {Platform::Answer::Alternate};  // not into Ann
+        platform.fileNames = {};
+        TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", c.description);
+        ASSERT_FALSE(platform.messages.isEmpty());
+        const QString instructions =
+            App::db
+                ->Query("SELECT Instructions FROM Templates WHERE Description = ?", {c.description})
+                .Text("Instructions");
+        EXPECT_TRUE(platform.messages.first().startsWith(instructions.section('~', 0, 0)));
+        ASSERT_FALSE(platform.explanations.isEmpty());
+        EXPECT_EQ(platform.explanations.first(), c.note);
+    }
+    EXPECT_EQ(Count("Matches"), 0);
+}
+
 TEST_F(TemplateImportTest, AnInputTypeOfCsvInAnyLetterCaseReadsAFile) {
     for (const char* inputType : {".CSV", ".Csv"}) {
         App::db->Execute("UPDATE Templates SET InputType = ? WHERE Description = ?",

@@ -10,6 +10,7 @@
 #include "db/DatabaseFiles.h"
 #include "db/DatabaseKey.h"
 #include "import/ui/DataTemplateContainer.h"
+#include "options/OptionRows.h"
 #include "options/ui/OptionsContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "support/TableRows.h"
@@ -124,7 +125,7 @@ TEST_F(OptionsPageTest, TheTemplatesPageStandsRightOfTheSidebar) {
 }
 
 TEST_F(OptionsPageTest, EveryOpenListsTheOptionsUnderTheirHeadings) {
-    ASSERT_EQ(List().RowCount(), 35) << "the open filled the list";
+    ASSERT_EQ(List().RowCount(), 36) << "the open filled the list";
     for (const int heading : {0, 9, 15, 23, 27}) {
         EXPECT_EQ(List().RowTag(heading).toLongLong(), -1);
         EXPECT_TRUE(List().CellBold(heading, 0));
@@ -134,8 +135,7 @@ TEST_F(OptionsPageTest, EveryOpenListsTheOptionsUnderTheirHeadings) {
     EXPECT_EQ(List().Cell(1, 0), "Hide minimum cMs in Chromosome Browser");
     EXPECT_EQ(List().Cell(1, 1), "7");
     EXPECT_EQ(List().Cell(34, 0), "Enable automatic backup?");
-    for (int row = 0; row < 35; ++row)
-        EXPECT_EQ(List().CellToolTip(row, 1), "") << row;
+    for (int row = 0; row < 36; ++row) EXPECT_EQ(List().CellToolTip(row, 1), "") << row;
     EXPECT_TRUE(Page().isPageLoaded);
 
     App::Options.HideCMS = -3;
@@ -144,7 +144,7 @@ TEST_F(OptionsPageTest, EveryOpenListsTheOptionsUnderTheirHeadings) {
     App::isConnected = App::OpenDatabase();
     EXPECT_EQ(Value(1), "-3");
     EXPECT_EQ(List().CellToolTip(RowOf(22), 1), InData("Backups/auto.sqlite"));
-    EXPECT_EQ(List().RowCount(), 35);
+    EXPECT_EQ(List().RowCount(), 36);
 }
 
 TEST_F(OptionsPageTest, TypedNumbersAreStoredAsWholeNumbersAndShownSo) {
@@ -170,7 +170,7 @@ TEST_F(OptionsPageTest, TypedNumbersAreStoredAsWholeNumbersAndShownSo) {
 TEST_F(OptionsPageTest, ClicksOutsideTheValuesOrOnHeadingsAreLeftToTheList) {
     EXPECT_FALSE(Page().OptionsList_CellClick(1, 0));
     EXPECT_FALSE(Page().OptionsList_CellClick(0, 1));
-    EXPECT_FALSE(Page().OptionsList_CellClick(35, 1));
+    EXPECT_FALSE(Page().OptionsList_CellClick(36, 1));
     EXPECT_FALSE(Page().OptionsList_CellClick(-1, 1));
     EXPECT_EQ(Value(1), "7");
 }
@@ -278,6 +278,61 @@ TEST_F(OptionsPageTest, WindowResizingShowsTheSwitchAsItStands) {
     EXPECT_TRUE(platform.questions.isEmpty());
     EXPECT_TRUE(window->isMaximized());
     App::UseResizeMyControls = false;
+}
+
+TEST_F(OptionsPageTest, EveryAnswerThatEndsTheProgramGivesFalse) {
+    using Answer = Platform::Answer;
+    const struct {
+        bool on;
+        bool maximising;
+        Answer answer;
+        bool result;
+        bool onAfter;
+        int quits;
+        const char* title;
+    } cases[] = {
+        {false, false, Answer::Action, false, true, 1, "Allow Window Resizing?"},
+        {false, true, Answer::Action, false, true, 1, "Allow Window Resizing?"},
+        {false, false, Answer::Alternate, false, false, 0, "Allow Window Resizing?"},
+        {true, false, Answer::Action, false, false, 1, "Disable Window Resizing?"},
+        {true, false, Answer::Alternate, true, true, 0, "Disable Window Resizing?"},
+        {true, true, Answer::Action, true, true, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.on << c.maximising << int(c.answer));
+        App::UseResizeMyControls = c.on;
+        platform.answers = {c.answer};
+        platform.questions.clear();
+        platform.quitCount = 0;
+        EXPECT_EQ(Page().EnableWindowResizing(c.maximising), c.result);
+        EXPECT_EQ(App::UseResizeMyControls, c.onAfter);
+        EXPECT_EQ(platform.quitCount, c.quits);
+        if (c.title) {
+            ASSERT_EQ(platform.questions.size(), 1);
+            EXPECT_EQ(platform.questions.first().title, c.title);
+        } else {
+            EXPECT_TRUE(platform.questions.isEmpty());
+        }
+    }
+    App::UseResizeMyControls = false;
+}
+
+TEST_F(OptionsPageTest, TheSignatureLineIsTypedStoredWithTheOptionsAndKeptByAReset) {
+    const QString signature = "Anna Berg, Uppsala \"Tree\" ~ 2024";
+    EXPECT_EQ(Value(OptionRows::kSignatureText), "");
+    Type(OptionRows::kSignatureText, signature);
+    EXPECT_EQ(App::Options.SignatureText, signature);
+    ASSERT_TRUE(App::SaveSettings());
+    App::Options.SignatureText.clear();
+    App::isConnected = App::OpenDatabase();
+    EXPECT_EQ(App::Options.SignatureText, signature);
+    EXPECT_EQ(Value(OptionRows::kSignatureText), signature);
+    EXPECT_EQ(Value(21), UserOptions::DefaultArchivedDomain) << "the comma shifted nothing";
+
+    App::Options.HideCMS = 3;
+    Page().btnReset_MouseUp(0, 0);
+    EXPECT_EQ(App::Options.HideCMS, 7);
+    EXPECT_EQ(App::Options.SignatureText, signature);
 }
 
 class BackupLocationTest : public OptionsPageTest {

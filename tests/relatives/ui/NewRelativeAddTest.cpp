@@ -76,6 +76,7 @@ TEST_F(NewRelativeAddTest, OpensOnTheShownRelativeWithTheSourceOfItsKey) {
     EXPECT_EQ(form.TotalCMS->text(), "123.5");
     EXPECT_EQ(form.NumSegments->text(), "7");
     EXPECT_EQ(form.Id, relative);
+    EXPECT_FALSE(form.RelativeId->isVisibleTo(&form)) << "the id label is for the logic only";
     EXPECT_TRUE(form.isOpen);
     EXPECT_EQ(form.ICWListbox->RowCount(), 0);
     EXPECT_TRUE(platform.messages.isEmpty());

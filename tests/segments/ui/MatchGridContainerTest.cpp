@@ -1,7 +1,9 @@
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
 
+#include "segments/SegmentListPainting.h"
 #include "segments/ui/MatchGridFixture.h"
 #include "support/StatementCounter.h"
 #include "support/TableRows.h"
@@ -9,6 +11,7 @@
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
+#include "ui/PagePanel.h"
 
 namespace {
 
@@ -232,6 +235,30 @@ TEST_F(MatchGridContainerTest, PaintingDrawsTheGroupsBarAndReadsNothing) {
     }
     EXPECT_EQ(image.pixelColor(30, 8), App::ColorGrid) << "notes take the bar's place";
     EXPECT_EQ(TableRows::Count("GroupNames"), 1);
+}
+
+TEST_F(MatchGridContainerTest, TheBarColumnHoldsTheLongestChromosomeAtEveryRatio) {
+    App::AppLoaded = true;
+    App::UseResizeMyControls = true;
+    for (const QSize contents : {QSize(1240, 720), QSize(1600, 1000), QSize(1300, 850),
+                                 QSize(1280, 1000), QSize(2560, 1440)}) {
+        SCOPED_TRACE(contents.width());
+        ResizeContents(contents);
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kChromosomesPage);
+        QApplication::processEvents();
+        const ListBox& list = *page->MatchListBox;
+        const double ratio = window->ResizeRatio;
+        const QRect lastBar = SegmentListPainting::BarRect(0, 249.3, ratio, {100000, 20});
+        EXPECT_GE(list.columnWidth(kGraphColumn), lastBar.right() + 1) << ratio;
+        int total = 0;
+        for (int column = 0; column < kSegmentColumnCount; ++column)
+            if (!list.isColumnHidden(column)) total += list.columnWidth(column);
+        EXPECT_LE(total, list.viewport()->width())
+            << "no column runs past the list: " << list.columnWidth(kGraphColumn);
+        EXPECT_GT(list.columnWidth(kRelativeColumn), 0);
+    }
+    App::AppLoaded = false;
+    App::UseResizeMyControls = false;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include "SegmentMapFixture.h"
@@ -18,6 +20,7 @@
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTextField.h"
+#include "ui/FittedLabel.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
 
@@ -106,18 +109,36 @@ class SegmentDetailsTest : public SegmentMapFixture {
     std::unique_ptr<SegmentDetails> details;
 };
 
-TEST_F(SegmentDetailsTest, OpensAtTheMainWindowsScaleOfItsDesignSize) {
+TEST_F(SegmentDetailsTest, OpensAtTheMainWindowsScaleOfItsDesignSizeCentredOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const struct {
         float ratio;
         QSize size;
-    } cases[] = {{1.0f, {700, 204}}, {1.5f, {1050, 306}}, {0.1f, {700, 204}}, {0.5f, {350, 102}}};
+    } cases[] = {{1.0f, {700, 204}},
+                 {1.5f, {1050, 306}},
+                 {0.1f, {700, 204}},
+                 {0.5f, {350, 102}},
+                 {3.0f, {1904, 555}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratio);
         SegmentDetails window(*page, c.ratio);
         EXPECT_EQ(window.size(), c.size);
         EXPECT_EQ(window.grab().size(), c.size);
+        EXPECT_LE((window.geometry().center() - screen.center()).manhattanLength(), 2);
     }
     EXPECT_EQ(details->windowTitle(), "Segment Details");
+}
+
+TEST_F(SegmentDetailsTest, TheIdIsNeverShownAndTheMRCALineFitsItsPlace) {
+    SegmentDetails window(*page, 1.0f);
+    window.show();
+    window.Id->setText("-1");
+    EXPECT_FALSE(window.Id->isVisible());
+    window.MRCAs->setText("Lars Erik Lindqvist 1862-1930 and Kerstin Margareta Andersdotter");
+    const auto* line = qobject_cast<FittedLabel*>(window.MRCAs);
+    ASSERT_NE(line, nullptr);
+    EXPECT_LE(QFontMetrics(line->FittedFont()).horizontalAdvance(line->text()),
+              line->contentsRect().width());
 }
 
 TEST_F(SegmentDetailsTest, ThePageOpensOneWindowAndForgetsItWhenItCloses) {

@@ -126,8 +126,7 @@ NewGedcomImport::NewGedcomImport(QWidget* parent, double ratio)
     Profile_Listbox_Open();
     ContentsBlock->InitResizing();
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
-    setFixedSize(Globals::OpeningSize(m_ratio, {kDesignWidth, kDesignHeight}));
-    Globals::CentreOnMainScreen(this);
+    Globals::PlaceWindow(this, m_ratio, {kDesignWidth, kDesignHeight}, true);
 }
 
 NewGedcomImport::~NewGedcomImport() = default;

@@ -107,7 +107,6 @@ UpdateSurnames::UpdateSurnames(float mainRatio, QWidget* parent)
     setWindowTitle("Update Alternate Surname Spellings");
     setMinimumSize(64, 64);
     resize(kDesignWidth, kDesignHeight);
-    Globals::CentreOnMainScreen(this);
     BuildList();
     ConnectHandlers();
     Event_Open(mainRatio);
@@ -165,7 +164,7 @@ void UpdateSurnames::ConnectHandlers() {
 
 void UpdateSurnames::Event_Open(float mainRatio) {
     ResizeMyControls1.Init(this, kDesignWidth, kDesignHeight);
-    resize(Globals::OpeningSize(mainRatio, {kDesignWidth, kDesignHeight}));
+    Globals::PlaceWindow(this, mainRatio, {kDesignWidth, kDesignHeight});
     LoadMySurnames();
 }
 

@@ -1,0 +1,6 @@
+#include "ui/ScalingPage.h"
+
+void ScalingPage::resizeEvent(QResizeEvent* event) {
+    m_resizer.SizAll(this);
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+
+#include "ui/FittedLabel.h"
+#include "ui/ListBox.h"
+
+// Finds the texts that a window draws cut: labels, check and radio captions,
+// list headings and the cells of the rows in view, each measured in the font
+// it is drawn in against the room it has on screen.
+namespace LayoutCheck {
+
+struct Cut {
+    QString where;
+    QString text;
+    int needed;
+    int room;
+    int column = -1;  // of a list cell; -1 for a label, caption or heading
+};
+
+inline QString Where(const QWidget* widget) {
+    QString path =
+        widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
+    for (const QWidget* parent = widget->parentWidget(); parent && !parent->isWindow();
+         parent = parent->parentWidget())
+        if (!parent->objectName().isEmpty()) path = parent->objectName() + "/" + path;
+    return path;
+}
+
+// The width of the widget that its parents leave in view.
+inline int VisibleWidth(const QWidget* widget) {
+    const QWidget* top = widget->window();
+    QRect shown(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != top;
+         parent = parent->parentWidget())
+        shown &= QRect(parent->mapTo(top, QPoint(0, 0)), parent->size());
+    return shown.intersected(top->rect()).width();
+}
+
+inline int Widest(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split('\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+inline void CheckLabel(const QLabel& label, QVector<Cut>& cuts) {
+    if (label.text().isEmpty() || label.wordWrap() || !label.pixmap().isNull()) return;
+    if (Qt::mightBeRichText(label.text()) && label.textFormat() != Qt::PlainText) return;
+    if (qobject_cast<const FittedLabel*>(&label)) return;
+    const int margins = 2 * label.margin() + std::max(0, label.indent());
+    const int room = std::min(label.contentsRect().width(), VisibleWidth(&label)) - margins;
+    const int needed = Widest(label.fontMetrics(), label.text());
+    if (needed > room) cuts.append({Where(&label), label.text(), needed, room});
+}
+
+inline void CheckButton(const QAbstractButton& button, QVector<Cut>& cuts) {
+    if (button.text().isEmpty()) return;
+    if (!qobject_cast<const QCheckBox*>(&button) && !qobject_cast<const QRadioButton*>(&button))
+        return;
+    const int room = std::min(button.width(), VisibleWidth(&button));
+    const int needed = button.sizeHint().width();
+    if (needed > room) cuts.append({Where(&button), button.text(), needed, room});
+}
+
+inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
+    const QWidget* viewport = list.viewport();
+    const int viewWidth = std::min(viewport->width(), VisibleWidth(&list));
+    const QHeaderView* header = list.horizontalHeader();
+    const int headerMargin =
+        2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < list.ColumnCount(); ++column) {
+        if (list.isColumnHidden(column) || list.columnWidth(column) <= 0) continue;
+        const int left = list.columnViewportPosition(column);
+        if (left >= viewWidth) continue;
+        const int width = std::min(list.columnWidth(column), viewWidth - left);
+        const QString heading =
+            list.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (header->isVisible() && !heading.isEmpty()) {
+            const int needed = header->fontMetrics().horizontalAdvance(heading) + headerMargin;
+            if (needed > width) cuts.append({Where(&list) + " heading", heading, needed, width});
+        }
+        if (list.ColumnMultiLine(column)) continue;
+        for (int row = 0; row < list.RowCount(); ++row) {
+            const int top = list.rowViewportPosition(row);
+            if (top < 0 || top >= viewport->height() || list.isRowHidden(row)) continue;
+            const QString text = list.Cell(row, column);
+            if (text.isEmpty()) continue;
+            QFont font = list.font();
+            font.setBold(list.CellBold(row, column));
+            const int needed = QFontMetrics(font).horizontalAdvance(text) + 8;
+            if (needed > width)
+                cuts.append(
+                    {Where(&list) + QString(" row %1").arg(row), text, needed, width, column});
+        }
+    }
+}
+
+// Every cut text among the window's shown controls, less those the caller
+// exempts.
+inline QVector<Cut> CutTexts(const QWidget& window,
+                             const std::function<bool(const Cut&)>& exempt = {}) {
+    QVector<Cut> cuts;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->width() <= 0) continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            CheckLabel(*label, cuts);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            CheckButton(*button, cuts);
+        else if (const auto* list = qobject_cast<const ListBox*>(widget))
+            CheckList(*list, cuts);
+    }
+    if (exempt) cuts.removeIf(exempt);
+    return cuts;
+}
+
+inline std::string Describe(const QVector<Cut>& cuts) {
+    QStringList lines;
+    for (const Cut& cut : cuts)
+        lines.append(QString("%1: \"%2\" needs %3 px, has %4")
+                         .arg(cut.where, cut.text)
+                         .arg(cut.needed)
+                         .arg(cut.room));
+    return lines.join('\n').toStdString();
+}
+
+}  // namespace LayoutCheck

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QStackedWidget>
+#include <functional>
+#include <memory>
+
+#include "ancestors/ui/AhnentafelContainer.h"
+#include "ancestors/ui/ImportAhnentafel.h"
+#include "ancestors/ui/PedigreeChart.h"
+#include "app/App.h"
+#include "import/gedcom/ui/NewGedcomImport.h"
+#include "import/gedcom/ui/UpdateSurnames.h"
+#include "import/ui/CopyPaste.h"
+#include "import/ui/EditTemplate.h"
+#include "import/ui/ImportSummary.h"
+#include "maintenance/ui/NotesReplace.h"
+#include "options/ui/OptionsContainer.h"
+#include "profiles/ui/ProfileContainer.h"
+#include "profiles/ui/ResearchProfile.h"
+#include "relatives/ui/AdvanceSearch.h"
+#include "relatives/ui/NewRelativeAdd.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "relatives/ui/RelativeListContainer.h"
+#include "reports/ui/ConfirmAncestors.h"
+#include "reports/ui/DocumentAncestor.h"
+#include "segments/SegmentList.h"
+#include "segments/ui/MatchGridContainer.h"
+#include "segments/ui/SegmentDetails.h"
+#include "ui/Fonts.h"
+#include "ui/LayoutCheck.h"
+#include "ui/MainFixture.h"
+#include "ui/PagePanel.h"
+
+namespace {
+
+// A maximised main window on a common screen over a small research database:
+// two profiles and relatives of every kind of text a list shows.
+class LayoutTest : public MainFixture {
+  protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        OpenNewDatabase("Family.sqlite");
+        const qint64 ann =
+            App::db->InsertRow("Profiles", {"Name", "Profile_Order"}, {"Ann Berg", 1});
+        const qint64 inga =
+            App::db->InsertRow("Profiles", {"Name", "Profile_Order"}, {"Inga Carlsson", 2});
+        App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},
+                           {ann, "A123456", "GedMatch"});
+        const struct {
+            const char* name;
+            int status;
+            double shared;
+            const char* relationship;
+        } relatives[] = {{"Tove K. Dahlberg", 5, 2321.5, "Distant Cousin"},
+                         {"Erik Green-Anderson", 1, 195.4, "3rd - 5th Cousin"},
+                         {"Jo Roe", 3, 22.0, "Half Sibling"}};
+        for (const auto& r : relatives) {
+            const qint64 id =
+                App::db->InsertRow("Relatives", {"Relative_Name", "Status"}, {r.name, r.status});
+            App::db->InsertRow(
+                "RelativeToProfile",
+                {"ProfileId", "RelativeId", "DNA_Shared", "Segments", "Relationship", "MRCA_Note"},
+                {ann, id, r.shared, 12, r.relationship, "Lars and Kerstin"});
+            App::db->InsertRow("Matches",
+                               {"ProfileId", "RelativeId", "Side", "Grp", "Chr", "Start_Point",
+                                "End_Point", "cMs", "SNPs", "Match_Source"},
+                               {ann, id, "P", "Green-Anderson", 1, 230.5, 247.9, 2321.5, 9000, 2});
+            App::db->InsertRow("RelativeToProfile",
+                               {"ProfileId", "RelativeId", "DNA_Shared", "Relationship"},
+                               {inga, id, r.shared / 2, r.relationship});
+            ids.append(id);
+        }
+        window->LoadProfileNames();
+        window->SetCurrentProfile(ann);
+        ShowMaximisedWithResizing();
+    }
+    void TearDown() override {
+        App::AppLoaded = false;
+        App::UseResizeMyControls = false;
+        MainFixture::TearDown();
+    }
+    // The texts that the program gives: data of the user's own (group names,
+    // template descriptions, the archived domain) may be longer than any column.
+    static bool IsUsersData(const LayoutCheck::Cut& cut) {
+        const auto inList = [&cut](const char* list, int column) {
+            return cut.where.contains(QString("/%1 row").arg(list)) && cut.column == column;
+        };
+        return inList("MatchListBox", kGroupColumn) || inList("MatchList", 6) ||
+               inList("TemplateList", 2) || cut.text == App::Options.ArchivedDomain;
+    }
+    void ExpectNothingCut(const QWidget& shown, const std::string& view) {
+        QApplication::processEvents();
+        const QVector<LayoutCheck::Cut> cuts = LayoutCheck::CutTexts(shown, IsUsersData);
+        EXPECT_TRUE(cuts.isEmpty()) << view << "\n" << LayoutCheck::Describe(cuts);
+    }
+    // Clicks each tab of the page in turn and checks what it shows.
+    template <class Page>
+    void ExpectNoTabCuts(Page& page,
+                         std::initializer_list<std::pair<const char*, void (Page::*)(int, int)>> tabs) {
+        for (const auto& [name, click] : tabs) {
+            (page.*click)(0, 0);
+            ExpectNothingCut(*window, name);
+        }
+    }
+    void ShowPage(int page) {
+        window->myPagePanel()->SetSelectedPanelIndex(page);
+        QApplication::processEvents();
+    }
+
+    QVector<qint64> ids;
+};
+
+TEST_F(LayoutTest, NoPageCutsItsTexts) {
+    for (int page = 0; page < window->myPagePanel()->PanelCount(); ++page) {
+        ShowPage(page);
+        if (page == Main::kRelativeListPage) window->DetailedList()->ShowRelatives(ids);
+        ExpectNothingCut(*window, "page " + std::to_string(page));
+    }
+    EXPECT_EQ(window->DetailedList()->RelativeListBox->RowCount(), 3) << "the rows were checked";
+    EXPECT_EQ(window->MatchPage()->MatchListBox->RowCount(), 3);
+}
+
+TEST_F(LayoutTest, NoOptionsSubPageCutsItsTexts) {
+    ShowPage(Main::kOptionsPage);
+    ExpectNoTabCuts(*window->OptionsPage(),
+                    {{"templates", &OptionsContainer::btnImportTemplateTab_MouseUp},
+                     {"settings", &OptionsContainer::btnAppOptionsTab_MouseUp},
+                     {"routines", &OptionsContainer::btnDBCleanupTab_MouseUp},
+                     {"tables", &OptionsContainer::btnTableTab_MouseUp}});
+}
+
+TEST_F(LayoutTest, NoTabOfTheRelativePageCutsItsTexts) {
+    ShowPage(Main::kRelativeDetailPage);
+    RelativeContainer& relative = *window->RelativePage();
+    ASSERT_TRUE(relative.LoadRelativeRecord(ids.first(), -1));
+    ExpectNoTabCuts(relative, {{"about", &RelativeContainer::btnAbout_MouseUp},
+                               {"family", &RelativeContainer::btnCompare_MouseUp},
+                               {"dna", &RelativeContainer::btnDNACompare_MouseUp},
+                               {"merge", &RelativeContainer::btnMergePage_MouseUp},
+                               {"ahnentafel", &RelativeContainer::btnAhnentafel_MouseUp}});
+}
+
+TEST_F(LayoutTest, EverySecondaryWindowFitsTheScreenAndCutsNoText) {
+    const double ratio = window->ResizeRatio;
+    QStringList pasted;
+    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
+        {"SegmentDetails", [&] { return new SegmentDetails(*window->SegmentPage(), ratio); }},
+        {"NewRelativeAdd", [&] { return new NewRelativeAdd(*window->RelativePage()); }},
+        {"ConfirmAncestors", [&] { return new ConfirmAncestors(window.get(), ratio); }},
+        {"DocumentAncestor", [&] { return new DocumentAncestor(window.get(), ratio); }},
+        {"PedigreeChart", [&] { return new PedigreeChart(window.get(), ratio); }},
+        {"EditTemplate", [&] { return new EditTemplate(-1, {}, float(ratio)); }},
+        {"AdvanceSearch", [&] { return new AdvanceSearch(*window->DetailedList(), float(ratio)); }},
+        {"ImportSummary", [&] { return new ImportSummary(window.get(), ratio, [] {}); }},
+        {"CopyPaste", [&] { return new CopyPaste(window.get(), ratio, "FTDNA", pasted); }},
+        {"NotesReplace", [&] { return new NotesReplace(window.get()); }},
+        {"ResearchProfile", [&] { return new ResearchProfile(window.get()); }},
+        {"UpdateSurnames", [&] { return new UpdateSurnames(float(ratio), window.get()); }},
+        {"NewGedcomImport", [&] { return new NewGedcomImport(window.get(), ratio); }},
+        {"ImportAhnentafel",
+         [&] {
+             return new ImportAhnentafel(window.get(), ImportAhnentafel::Target::ProfileTree,
+                                         ImportAhnentafel::PasteKind::Text, ratio);
+         }},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> opened(make());
+        opened->setAttribute(Qt::WA_DeleteOnClose, false);
+        opened->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(opened->geometry())) << name;
+        ExpectNothingCut(*opened, name);
+        opened->hide();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, TheOptionsSubPagesAndTheAhnentafelTabScaleWithTheirFrames) {
+    const double ratio = window->ResizeRatio;
+    ASSERT_GT(ratio, 1.2);
+    ShowPage(Main::kOptionsPage);
+    OptionsContainer& options = *window->OptionsPage();
+    options.btnAppOptionsTab_MouseUp(0, 0);
+    QApplication::processEvents();
+    const double across = options.OptionPages->width() / 1040.0;
+    EXPECT_NEAR(options.OptionsList->width(), 435 * across, 2);
+    EXPECT_NEAR(options.FormLetter->width(), 440 * across, 2);
+    EXPECT_GT(options.OptionsList->font().pointSizeF(), Fonts::Georgia().pointSizeF() * 1.2);
+    const ListBox& settings = *options.OptionsList;
+    EXPECT_LE(settings.columnWidth(0) + settings.columnWidth(1), settings.viewport()->width())
+        << "both columns lie inside the list";
+    options.btnTableTab_MouseUp(0, 0);
+    QApplication::processEvents();
+    EXPECT_NEAR(options.GroupListBox->width(), 250 * across, 2);
+
+    ShowPage(Main::kRelativeDetailPage);
+    RelativeContainer& relative = *window->RelativePage();
+    ASSERT_TRUE(relative.LoadRelativeRecord(ids.first(), -1));
+    relative.btnAhnentafel_MouseUp(0, 0);
+    QApplication::processEvents();
+    const QWidget* tab = relative.AhnentafelPage;
+    const ListBox* tree = tab->findChild<ListBox*>("RelativeListBox");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_NEAR(tree->width(), 1012.0 * tab->width() / 1020, 2);
+    EXPECT_NEAR(tree->height(), 504.0 * tab->height() / 513, 2);
+}
+
+}  // namespace
