@@ -1,6 +1,7 @@
 #include "common/TextHelpers.h"
 
 #include <QList>
+#include <QStringList>
 #include <algorithm>
 
 namespace Globals {
@@ -25,6 +26,7 @@ class Units {
   public:
     explicit Units(const QString& text) : m_text(text) {}
     char32_t at(qsizetype i) const { return m_text.at(i).unicode(); }
+    qsizetype size() const { return m_text.size(); }
 
   private:
     const QString& m_text;
@@ -82,6 +84,107 @@ char32_t ToTitleCase(char32_t c) {
     if (c >= 0x80) return QChar::toTitleCase(c);
     return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
 }
+
+char32_t ToUpper(char32_t c) {
+    if (c >= 0x80) return QChar::toUpper(c);
+    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+}
+
+// Title case that keeps the letter case a writer chose: a word of capitals and
+// small letters ("McDonald", "O'Neil") stays as it is, and so do the small
+// words of a text holding one ("van der Berg"); a generation's Roman numeral
+// ("III", "iv") is written in capitals. Every other word gets its first letter
+// upper case and the others lower case. A letter without a case (a digit, "ß")
+// counts as neither. Characters are mapped one at a time from the first, so the
+// words are measured when the walk reaches them.
+class TitleCaser {
+  public:
+    template <typename Characters>
+    char32_t Map(qsizetype i, const Characters& characters) {
+        if (i == 0) m_mixedText = HasMixedWord(characters);
+        if (i == 0 || i == m_wordEnd) StartWord(i, characters);
+        const char32_t c = characters.at(i);
+        switch (m_word) {
+            case Word::Kept:
+                return c;
+            case Word::Numeral:
+                return ToUpper(c);
+            case Word::Titled:
+                break;
+        }
+        return i == m_wordStart ? ToTitleCase(c) : ToLower(c);
+    }
+
+  private:
+    enum class Word { Kept, Numeral, Titled };
+    struct Letters {
+        bool capitals = false;
+        bool smalls = false;
+    };
+
+    template <typename Characters>
+    static qsizetype WordEnd(qsizetype start, const Characters& characters) {
+        qsizetype end = start + 1;
+        while (end < characters.size() && !StartsAWord(characters.at(end - 1))) ++end;
+        return end;
+    }
+
+    template <typename Characters>
+    static Letters LettersOf(qsizetype start, qsizetype end, const Characters& characters) {
+        Letters letters;
+        for (qsizetype at = start; at < end; ++at) {
+            const char32_t c = characters.at(at);
+            letters.capitals = letters.capitals || ToLower(c) != c;
+            letters.smalls = letters.smalls || ToUpper(c) != c;
+        }
+        return letters;
+    }
+
+    template <typename Characters>
+    static bool HasMixedWord(const Characters& characters) {
+        for (qsizetype start = 0; start < characters.size();) {
+            const qsizetype end = WordEnd(start, characters);
+            const Letters letters = LettersOf(start, end, characters);
+            if (letters.capitals && letters.smalls) return true;
+            start = end;
+        }
+        return false;
+    }
+
+    // II to IX, the numerals that follow a name ("John Smith III").
+    template <typename Characters>
+    static bool IsGenerationNumeral(qsizetype start, qsizetype end, const Characters& characters) {
+        if (end - start < 2 || end - start > 4) return false;
+        QString word;
+        for (qsizetype at = start; at < end; ++at) {
+            const char32_t c = ToLower(characters.at(at));
+            if (c != 'i' && c != 'v' && c != 'x') return false;
+            word.append(QChar(c));
+        }
+        static const QStringList numerals = {"ii", "iii", "iv", "vi", "vii", "viii", "ix"};
+        return numerals.contains(word);
+    }
+
+    template <typename Characters>
+    void StartWord(qsizetype start, const Characters& characters) {
+        m_wordStart = start;
+        m_wordEnd = WordEnd(start, characters);
+        const Letters letters = LettersOf(start, m_wordEnd, characters);
+        if (IsGenerationNumeral(start, m_wordEnd, characters))
+            m_word = Word::Numeral;
+        else if (letters.capitals && letters.smalls)
+            m_word = Word::Kept;
+        else if (!letters.capitals && m_mixedText)
+            m_word = Word::Kept;
+        else
+            m_word = Word::Titled;
+    }
+
+    bool m_mixedText = false;
+    qsizetype m_wordStart = 0;
+    qsizetype m_wordEnd = 0;
+    Word m_word = Word::Titled;
+};
 
 }  // namespace
 
@@ -179,10 +282,9 @@ QString RemoveDoubleSpaces(const QString& text) {
 }
 
 QString TitleCase(const QString& text) {
-    return MapCharacters(text, [](qsizetype i, const auto& characters) {
-        return i == 0 || StartsAWord(characters.at(i - 1)) ? ToTitleCase(characters.at(i))
-                                                           : ToLower(characters.at(i));
-    });
+    TitleCaser caser;
+    return MapCharacters(
+        text, [&caser](qsizetype i, const auto& characters) { return caser.Map(i, characters); });
 }
 
 QString LowerCase(const QString& text) {

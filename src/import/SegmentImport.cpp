@@ -601,6 +601,7 @@ void SegmentImportLoop::StoreForProfiles(Match& match, const QString& line) {
 }
 
 void SegmentImportLoop::StorePairs(ImportContext& context) {
+    context.ProgressRestart(m_pairs.size());
     for (Triangulation& pair : m_pairs) {
         const PairOutcome outcome = PairOutcome::Store(pair);
         if (!outcome.word.isEmpty()) App::AddToLog(outcome.word, pair.toLine(), eLogFile::AddEntry);

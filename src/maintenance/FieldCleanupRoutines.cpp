@@ -95,7 +95,7 @@ std::optional<QVector<CleanupRoutines::ReviewRow>> RemoveNameFromKeys() {
             rows.append({CleanupRoutines::kRemoveKeys, keys.Text(1), keys.Integer(0)});
     }
     if (rows.isEmpty()) {
-        Globals::ShowMsg("None found");
+        Globals::ShowMsg("None found", "No match keys that hold a name (a key with a blank).");
         return std::nullopt;
     }
     std::stable_sort(rows.begin(), rows.end(),

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "app/Platform.h"
 
+class QProgressDialog;
 class QWidget;
 
 // The desktop side of the platform layer: Qt's dialogs, cursor, clipboard and
 // browser, every dialog modal within the main window.
 class QtPlatform : public Platform {
 public:
+    QtPlatform();
+    ~QtPlatform() override;
     void SetParentWindow(QWidget* window) { m_parent = window; }
 
     void ShowMessage(const QString& message, const QString& explanation) override;
@@ -15,6 +20,9 @@ public:
     QString OpenFileName(const FileDialog& dialog) override;
     QString SaveFileName(const FileDialog& dialog) override;
     void SetCursor(Cursor cursor) override;
+    void BeginWork(const QString& label, bool cancellable) override;
+    bool WorkProgress(qint64 done, qint64 total) override;
+    void EndWork() override;
     void SetClipboard(const QString& text, const QString& html) override;
     QString ClipboardText() override;
     QString ClipboardHtml() override;
@@ -24,4 +32,5 @@ public:
 
 private:
     QWidget* m_parent = nullptr;
+    std::unique_ptr<QProgressDialog> m_work;
 };

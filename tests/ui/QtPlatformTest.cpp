@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -88,6 +89,31 @@ TEST_F(QtPlatformTest, WithoutACancelButtonEscapeAnswersTheAlternate) {
         UiEvents::Key(&box, Qt::Key_Escape);
     });
     EXPECT_EQ(platform.Ask(retry), Answer::Alternate);
+}
+
+TEST_F(QtPlatformTest, LongWorkShowsABoxThatNamesItAndOffersCancelOnlyWhenAsked) {
+    QtPlatform platform;
+    const auto box = [] {
+        return qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    };
+    platform.BeginWork("Defragmenting the database...", false);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_EQ(box()->labelText(), "Defragmenting the database...");
+    EXPECT_TRUE(box()->findChildren<QPushButton*>().isEmpty());
+    EXPECT_TRUE(platform.WorkProgress(0, 0));
+    platform.EndWork();
+    EXPECT_EQ(box(), nullptr);
+
+    platform.BeginWork("Delete All: 9 rows", true);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->findChildren<QPushButton*>().size(), 1);
+    EXPECT_TRUE(platform.WorkProgress(3, 9));
+    EXPECT_EQ(box()->value(), 333);
+    box()->cancel();
+    EXPECT_FALSE(platform.WorkProgress(6, 9));
+    platform.EndWork();
+    EXPECT_EQ(box(), nullptr);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ class MergeContainer : public QWidget {
 
     // The candidates (MergeContainerCandidates.cpp)
 
-    // Lists the candidate unless it is the To relative (targetId).
+    // Lists the candidate unless it is the To relative (targetId) or listed already.
     void AddMergeListRow(qint64 candidateId, const QString& name, qint64 dataSource,
                          qint64 targetId);
 
@@ -123,6 +123,7 @@ class MergeContainer : public QWidget {
     // The To cell shows the value, bold when a tick changed it.
     void ShowToValue(int row, const QString& value, bool changed);
     void AddSearchResults();
+    bool isCandidateListed(qint64 candidateId);
 
     // Merging
     void MergeTheseTwo();
@@ -133,5 +134,7 @@ class MergeContainer : public QWidget {
     QButtonGroup* const m_modes;
     // The To relative's values of the fields as loaded, row by row.
     QStringList m_storedValues;
+    // The Ids of MergeFromList's rows, rebuilt whenever the list changed elsewhere.
+    QSet<qint64> m_listedCandidates;
     ProportionalResizer ResizeMyControls1;
 };

@@ -24,6 +24,9 @@
 #include "ui/Main.h"
 #include "ui/PagePanel.h"
 
+const QString RelativeContainer::kChooseSearchField =
+    QStringLiteral("Choose what to search in the list beside the search box");
+
 void RelativeContainer::ConnectSearchControls() {
     btnSearchSelection_Open();
     connect(btnSearchSelection, &QComboBox::currentIndexChanged, this,
@@ -51,6 +54,10 @@ void RelativeContainer::Search_KeyUp(const QString& key) {
 void RelativeContainer::SearchForIt() {
     Search->setText(QString(Search->text()).remove('\n').remove('\r'));
     if (Search->text().isEmpty()) return;
+    if (btnSearchSelection->currentIndex() < 0) {
+        Globals::ShowMsg(kChooseSearchField);
+        return;
+    }
     RunSearch(Search->text());
     MainLink::Current().SetStatus("Press ESC to Exit Search List");
 }

@@ -159,7 +159,7 @@ TEST_F(SegmentListTest, TheMenuFollowsTheSelectedRowAndItsPlace) {
     ListBox& list = *page->SegmentList;
     const QPoint onRow(5, list.rowViewportPosition(0) + 2);
     const QPoint belowRows(5, list.viewport()->height() - 2);
-    EXPECT_TRUE(page->SegmentList_ConstructContextualMenu(onRow).isEmpty());
+    EXPECT_EQ(page->SegmentList_ConstructContextualMenu(onRow), QStringList{"Add Map Segment"});
     list.SetListIndex(0);
     EXPECT_EQ(page->SegmentList_ConstructContextualMenu(onRow),
               QStringList({"Add Map Segment", "Edit Map Segment", "Delete Map Segment", "-",
