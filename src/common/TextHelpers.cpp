@@ -1,8 +1,9 @@
 #include "common/TextHelpers.h"
 
 #include <QList>
-#include <QStringList>
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 namespace Globals {
 
@@ -91,9 +92,10 @@ char32_t ToUpper(char32_t c) {
 }
 
 // Title case that keeps the letter case a writer chose: a word of capitals and
-// small letters ("McDonald", "O'Neil") stays as it is, and so do the small
-// words of a text holding one ("van der Berg"); a generation's Roman numeral
-// ("III", "iv") is written in capitals. Every other word gets its first letter
+// small letters ("McDonald", "O'Neil") stays as it is, and so do the small name
+// particles of a text holding one ("van der Berg", "Maria da Silva"); a
+// generation's Roman numeral after a name ("Smith III", "Smith iv") is written
+// in capitals. Every other word gets its first letter
 // upper case and the others lower case. A letter without a case (a digit, "ß")
 // counts as neither. Characters are mapped one at a time from the first, so the
 // words are measured when the walk reaches them.
@@ -101,7 +103,10 @@ class TitleCaser {
   public:
     template <typename Characters>
     char32_t Map(qsizetype i, const Characters& characters) {
-        if (i == 0) m_mixedText = HasMixedWord(characters);
+        if (i == 0) {
+            m_mixedText = HasMixedWord(characters);
+            m_afterName = false;
+        }
         if (i == 0 || i == m_wordEnd) StartWord(i, characters);
         const char32_t c = characters.at(i);
         switch (m_word) {
@@ -151,18 +156,42 @@ class TitleCaser {
         return false;
     }
 
-    // II to IX, the numerals that follow a name ("John Smith III").
+    // The letters of a word (the blank or sign that ends it left out) when
+    // they are up to five ASCII letters, in small letters; empty otherwise.
+    struct SmallWord {
+        char letters[5] = {};
+        std::size_t size = 0;
+        std::string_view text() const { return {letters, size}; }
+    };
+
     template <typename Characters>
-    static bool IsGenerationNumeral(qsizetype start, qsizetype end, const Characters& characters) {
-        if (end - start < 2 || end - start > 4) return false;
-        QString word;
+    static SmallWord SmallWordOf(qsizetype start, qsizetype end, const Characters& characters) {
+        SmallWord word;
         for (qsizetype at = start; at < end; ++at) {
             const char32_t c = ToLower(characters.at(at));
-            if (c != 'i' && c != 'v' && c != 'x') return false;
-            word.append(QChar(c));
+            if (c < 'a' || c > 'z')
+                return QChar::isLetterOrNumber(c) || QChar::isMark(c) ? SmallWord() : word;
+            if (word.size == sizeof word.letters) return {};
+            word.letters[word.size++] = char(c);
         }
-        static const QStringList numerals = {"ii", "iii", "iv", "vi", "vii", "viii", "ix"};
-        return numerals.contains(word);
+        return word;
+    }
+
+    static bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+        return !word.empty() && std::find(words.begin(), words.end(), word) != words.end();
+    }
+
+    // II to IX, the numerals that follow a name ("John Smith III").
+    static bool IsGenerationNumeral(std::string_view word) {
+        return IsOneOf(word, {"ii", "iii", "iv", "vi", "vii", "viii", "ix"});
+    }
+
+    // The small words inside names: "van", "der", "de", "la", "da", "y", "bin".
+    static bool IsNameParticle(std::string_view word) {
+        return IsOneOf(word, {"al",  "bin", "da",  "dal", "das", "de",  "degli", "dei", "del",
+                              "della", "den", "der", "des", "di",  "do",  "dos",   "du",  "el",
+                              "ibn", "la",  "le",  "los", "op",  "ten", "ter",   "van", "ver",
+                              "von", "y",   "zu",  "zum", "zur"});
     }
 
     template <typename Characters>
@@ -170,17 +199,22 @@ class TitleCaser {
         m_wordStart = start;
         m_wordEnd = WordEnd(start, characters);
         const Letters letters = LettersOf(start, m_wordEnd, characters);
-        if (IsGenerationNumeral(start, m_wordEnd, characters))
+        const SmallWord smallWord = SmallWordOf(start, m_wordEnd, characters);
+        const std::string_view word = smallWord.text();
+        // A numeral follows a name; first it is a given name ("Vi").
+        if (m_afterName && IsGenerationNumeral(word))
             m_word = Word::Numeral;
         else if (letters.capitals && letters.smalls)
             m_word = Word::Kept;
-        else if (!letters.capitals && m_mixedText)
+        else if (!letters.capitals && m_mixedText && IsNameParticle(word))
             m_word = Word::Kept;
         else
             m_word = Word::Titled;
+        m_afterName = m_afterName || letters.capitals || letters.smalls;
     }
 
     bool m_mixedText = false;
+    bool m_afterName = false;
     qsizetype m_wordStart = 0;
     qsizetype m_wordEnd = 0;
     Word m_word = Word::Titled;

@@ -351,7 +351,7 @@ void Main::Event_Close() {
     if (App::isConnected) AnalyzeDatabase();
     App::isClosing = true;
     // Closing a large file takes a while too; the wait cursor stays until the end.
-    Globals::SetWaitCursor();
+    if (App::isConnected) Globals::SetWaitCursor();
     App::CopyDatabase({}, {}, {}, false);
     App::Quit();
 }

@@ -17,8 +17,29 @@ inline bool StartsAWord(char32_t previous) {
            previous != U'\u2019';
 }
 
+inline QString LetterPart(const QString& word);
+
 inline bool IsGenerationNumeral(const QString& word) {
-    return QStringList{"ii", "iii", "iv", "vi", "vii", "viii", "ix"}.contains(word.toLower());
+    return QStringList{"ii", "iii", "iv", "vi", "vii", "viii", "ix"}.contains(LetterPart(word));
+}
+
+// The leading ASCII letters of a word, when nothing but a separator follows them.
+inline QString LetterPart(const QString& word) {
+    const QList<uint> characters = word.toUcs4();
+    qsizetype n = 0;
+    while (n < characters.size() && characters[n] < 128 && QChar::isLetter(characters[n])) ++n;
+    if (n < characters.size() &&
+        (QChar::isLetterOrNumber(characters[n]) || QChar::isMark(characters[n])))
+        return {};
+    return word.left(n).toLower();
+}
+
+inline bool IsNameParticle(const QString& word) {
+    return QStringList{"al",  "bin", "da",  "dal", "das", "de",  "degli", "dei", "del",
+                       "della", "den", "der", "des", "di",  "do",  "dos",   "du",  "el",
+                       "ibn", "la",  "le",  "los", "op",  "ten", "ter",   "van", "ver",
+                       "von", "y",   "zu",  "zum", "zur"}
+        .contains(LetterPart(word));
 }
 
 inline bool HasCapital(const QString& word) {
@@ -51,10 +72,13 @@ inline QString TitleCase(const QString& text) {
     QStringList words = Words(text);
     bool mixedText = false;
     for (const QString& word : words) mixedText = mixedText || IsMixed(word);
+    bool afterName = false;
     for (QString& word : words) {
-        if (IsGenerationNumeral(word)) {
+        const bool numeral = afterName && IsGenerationNumeral(word);
+        afterName = afterName || HasCapital(word) || HasSmall(word);
+        if (numeral) {
             word = word.toUpper();
-        } else if (IsMixed(word) || (mixedText && !HasCapital(word))) {
+        } else if (IsMixed(word) || (mixedText && !HasCapital(word) && IsNameParticle(word))) {
             continue;
         } else {
             const QList<uint> characters = word.toUcs4();

@@ -13,6 +13,7 @@ QString WithSemicolons(const QString& list) { return Globals::ToFormatedSurnameL
 
 TEST(Lists, ToFormatedSurnameListCleansSortsAndJoinsWithSemicolons) {
     ExpectMaps(WithCommas, {{"Smith-Jones, de la Cruz (Cruz)", "de la Cruz;Smith Jones"},
+                            {"de la cruz", "De La Cruz"},
                             {"brown (lnu), Adams", "Adams;Brown"},
                             {"smith;JONES", "Smith;Jones"}});
     ExpectMaps(WithSemicolons, {{"SMITH;smith;Smith", "Smith"},

@@ -314,7 +314,7 @@ void MatchGridContainer::FinishRebuild() {
     // The rows of the shown relative come into view, but no row is selected:
     // a command acts only on a row that the user chose.
     if (ScrollIndex < 0)
-        MatchListBox->scrollToTop();
+        MatchListBox->ScrollToRow(0, QAbstractItemView::PositionAtTop);
     else
         MatchListBox->ScrollToRow(int(ScrollIndex), QAbstractItemView::EnsureVisible);
 }
