@@ -43,7 +43,7 @@ public:
     // ImportStopped when the import is aborted.
     virtual void ProgressUpdate(const QString& updateType) = 0;
     // Counts the records of a further pass from nothing against their own total.
-    virtual void ProgressRestart(qint64 total) { (void)total; }
+    virtual void ProgressRestart(qint64 /*total*/) {}
 
 protected:
     ~ImportContext() = default;
