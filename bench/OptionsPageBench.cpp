@@ -38,6 +38,9 @@ public:
     QString OpenFileName(const FileDialog&) override { return {}; }
     QString SaveFileName(const FileDialog&) override { return {}; }
     void SetCursor(Cursor) override {}
+    void BeginWork(const QString&, bool) override {}
+    bool WorkProgress(qint64, qint64) override { return true; }
+    void EndWork() override {}
     void SetClipboard(const QString&, const QString&) override {}
     QString ClipboardText() override { return {}; }
     QString ClipboardHtml() override { return {}; }

@@ -151,14 +151,21 @@ void App::CopyDatabase(const QString& message, const QString& source, const QStr
     }
     QString error;
     bool copied = false;
-    if (restore || isClosing) db->Close();
-    if (restore) {
-        copied = RestoreOver(from, target, error);
-    } else if (db->IsOpen() && Globals::SameFile(from, Options.dbFolder)) {
-        copied = CopyOpenDatabase(target, error);
-    } else {
-        copied = Globals::CopyDatabaseFile(from, target, error);
+    {
+        const Globals::LongWork work(
+            restore ? "Restoring the database..."
+                    : "Copying the database to " + QDir::toNativeSeparators(target),
+            false);
+        if (restore || isClosing) db->Close();
+        if (restore) {
+            copied = RestoreOver(from, target, error);
+        } else if (db->IsOpen() && Globals::SameFile(from, Options.dbFolder)) {
+            copied = CopyOpenDatabase(target, error);
+        } else {
+            copied = Globals::CopyDatabaseFile(from, target, error);
+        }
     }
+    Globals::SetPointerCursor();
     if (!copied) {
         Globals::ShowMsg(message + " failed.  Please restart.");
         if (isClosing) return;

@@ -97,8 +97,11 @@ void Vacuum() {
     if (!YesNo("Defrag Database", "Do you want to defrag the database?",
                "This will optimize the database but may be lengthy."))
         return;
-    SetWaitCursor();
-    const bool done = App::dbExecute("Vacuum");
+    bool done = false;
+    {
+        const LongWork work("Defragmenting the database...", false);
+        done = App::dbExecute("Vacuum");
+    }
     SetPointerCursor();
     if (done) ShowMsg("Defrag complete");
 }

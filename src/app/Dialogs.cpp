@@ -25,12 +25,31 @@ bool YesNo(const QString& title, const QString& message, const QString& explanat
     return Platform::Current().Ask(question) == Platform::Answer::Action;
 }
 
+bool OpenAddress(const QString& address, const QString& failure, const QString& shown) {
+    if (Platform::Current().OpenUrl(address)) return true;
+    ShowMsg(failure, shown);
+    return false;
+}
+
 void SetWaitCursor() {
     Platform::Current().SetCursor(Platform::Cursor::Wait);
 }
 
 void SetPointerCursor() {
     Platform::Current().SetCursor(Platform::Cursor::Pointer);
+}
+
+LongWork::LongWork(const QString& label, bool cancellable) {
+    SetWaitCursor();
+    Platform::Current().BeginWork(label, cancellable);
+}
+
+LongWork::~LongWork() {
+    Platform::Current().EndWork();
+}
+
+bool LongWork::Step(qint64 done, qint64 total) {
+    return Platform::Current().WorkProgress(done, total);
 }
 
 }  // namespace Globals

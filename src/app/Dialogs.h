@@ -7,6 +7,20 @@ namespace Globals {
 void ShowMsg(const QString& message, const QString& explanation = {});
 // A question answered with "Yes" (true) or "No"; "~" in the message becomes a line break.
 bool YesNo(const QString& title, const QString& message, const QString& explanation = {});
+// Hands the address to the desktop; when nothing opens it, a message says so
+// and gives the address or path to copy. True when the desktop took it.
+bool OpenAddress(const QString& address, const QString& failure, const QString& shown);
 void SetWaitCursor();
 void SetPointerCursor();
+
+// Long work with the wait cursor and a box that names it while the object
+// lives; Step gives how far it is and false once the user cancelled.
+class LongWork {
+public:
+    LongWork(const QString& label, bool cancellable);
+    ~LongWork();
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+    bool Step(qint64 done, qint64 total);
+};
 }  // namespace Globals

@@ -37,6 +37,14 @@ public:
     virtual QString OpenFileName(const FileDialog& dialog) = 0;
     virtual QString SaveFileName(const FileDialog& dialog) = 0;
     virtual void SetCursor(Cursor cursor) = 0;
+    // Long work: a box over the window names the work and shows how far it
+    // is, with a Cancel button when the work can be cancelled; the window
+    // repaints before the work starts.
+    virtual void BeginWork(const QString& label, bool cancellable) = 0;
+    // done of total (total 0: no measure, a busy indicator); false once the
+    // user has asked to cancel.
+    virtual bool WorkProgress(qint64 done, qint64 total) = 0;
+    virtual void EndWork() = 0;
     virtual void SetClipboard(const QString& text, const QString& html) = 0;
     virtual QString ClipboardText() = 0;
     virtual QString ClipboardHtml() = 0;

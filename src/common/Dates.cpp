@@ -39,15 +39,16 @@ QString TwoDigits(qint64 number) { return QString("%1").arg(number, 2, 10, QChar
 
 }  // namespace
 
+// A date is no name: every word of it is title-cased, whatever case it came in.
 QString ToShortDate(const QString& date) {
     QString text = date;
-    if (!HasLongWord(text)) return TitleCase(text);
+    if (!HasLongWord(text)) return TitleCase(LowerCase(text));
     for (const MonthName& month : kMonths) {
         const QLatin1StringView full(month.full);
         const qsizetype at = text.indexOf(full, 0, Qt::CaseInsensitive);
         if (at >= 0) text.replace(at, full.size(), QLatin1StringView(month.shortForm));
     }
-    return TitleCase(text);
+    return TitleCase(LowerCase(text));
 }
 
 QString ToYear(const QString& date) {

@@ -112,7 +112,8 @@ QString FixLocationString(const QString& place) {
     }
     QString text = place.toLower();
     ReplaceWords(text, Qt::CaseInsensitive);
-    text = CapitalizeUSA(TitleCase(text.trimmed()));
+    // Title case on small letters alone: the country code inserted in capitals becomes "Usa" first.
+    text = CapitalizeUSA(TitleCase(LowerCase(text.trimmed())));
     text.replace('.', ' ');
     return NoDoubleQuote(WithoutOuterCommas(JoinTrimmedParts(text)));
 }

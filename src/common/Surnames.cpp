@@ -22,7 +22,7 @@ bool isCleanSurname(QStringView surname) {
 }  // namespace
 
 QString FixSurname(const QString& surname) {
-    if (isCleanSurname(surname)) return TitleCase(RemoveDoubleSpaces(surname));
+    if (isCleanSurname(surname)) return TitleCase(LowerCase(RemoveDoubleSpaces(surname)));
     QString text = surname.toLower();
     for (QLatin1StringView removed : {QLatin1StringView("_"), QLatin1StringView("?"),
                                       QLatin1StringView("lnu"), QLatin1StringView("("),

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 namespace Globals {
 
@@ -25,6 +27,7 @@ class Units {
   public:
     explicit Units(const QString& text) : m_text(text) {}
     char32_t at(qsizetype i) const { return m_text.at(i).unicode(); }
+    qsizetype size() const { return m_text.size(); }
 
   private:
     const QString& m_text;
@@ -82,6 +85,140 @@ char32_t ToTitleCase(char32_t c) {
     if (c >= 0x80) return QChar::toTitleCase(c);
     return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
 }
+
+char32_t ToUpper(char32_t c) {
+    if (c >= 0x80) return QChar::toUpper(c);
+    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+}
+
+// Title case that keeps the letter case a writer chose: a word of capitals and
+// small letters ("McDonald", "O'Neil") stays as it is, and so do the small name
+// particles of a text holding one ("van der Berg", "Maria da Silva"); a
+// generation's Roman numeral after a name ("Smith III", "Smith iv") is written
+// in capitals. Every other word gets its first letter
+// upper case and the others lower case. A letter without a case (a digit, "ß")
+// counts as neither. Characters are mapped one at a time from the first, so the
+// words are measured when the walk reaches them.
+class TitleCaser {
+  public:
+    template <typename Characters>
+    char32_t Map(qsizetype i, const Characters& characters) {
+        if (i == 0) {
+            m_mixedText = HasMixedWord(characters);
+            m_afterName = false;
+        }
+        if (i == 0 || i == m_wordEnd) StartWord(i, characters);
+        const char32_t c = characters.at(i);
+        switch (m_word) {
+            case Word::Kept:
+                return c;
+            case Word::Numeral:
+                return ToUpper(c);
+            case Word::Titled:
+                break;
+        }
+        return i == m_wordStart ? ToTitleCase(c) : ToLower(c);
+    }
+
+  private:
+    enum class Word { Kept, Numeral, Titled };
+    struct Letters {
+        bool capitals = false;
+        bool smalls = false;
+    };
+
+    template <typename Characters>
+    static qsizetype WordEnd(qsizetype start, const Characters& characters) {
+        qsizetype end = start + 1;
+        while (end < characters.size() && !StartsAWord(characters.at(end - 1))) ++end;
+        return end;
+    }
+
+    template <typename Characters>
+    static Letters LettersOf(qsizetype start, qsizetype end, const Characters& characters) {
+        Letters letters;
+        for (qsizetype at = start; at < end; ++at) {
+            const char32_t c = characters.at(at);
+            letters.capitals = letters.capitals || ToLower(c) != c;
+            letters.smalls = letters.smalls || ToUpper(c) != c;
+        }
+        return letters;
+    }
+
+    template <typename Characters>
+    static bool HasMixedWord(const Characters& characters) {
+        for (qsizetype start = 0; start < characters.size();) {
+            const qsizetype end = WordEnd(start, characters);
+            const Letters letters = LettersOf(start, end, characters);
+            if (letters.capitals && letters.smalls) return true;
+            start = end;
+        }
+        return false;
+    }
+
+    // The letters of a word (the blank or sign that ends it left out) when
+    // they are up to five ASCII letters, in small letters; empty otherwise.
+    struct SmallWord {
+        char letters[5] = {};
+        std::size_t size = 0;
+        std::string_view text() const { return {letters, size}; }
+    };
+
+    template <typename Characters>
+    static SmallWord SmallWordOf(qsizetype start, qsizetype end, const Characters& characters) {
+        SmallWord word;
+        for (qsizetype at = start; at < end; ++at) {
+            const char32_t c = ToLower(characters.at(at));
+            if (c < 'a' || c > 'z')
+                return QChar::isLetterOrNumber(c) || QChar::isMark(c) ? SmallWord() : word;
+            if (word.size == sizeof word.letters) return {};
+            word.letters[word.size++] = char(c);
+        }
+        return word;
+    }
+
+    static bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+        return !word.empty() && std::find(words.begin(), words.end(), word) != words.end();
+    }
+
+    // II to IX, the numerals that follow a name ("John Smith III").
+    static bool IsGenerationNumeral(std::string_view word) {
+        return IsOneOf(word, {"ii", "iii", "iv", "vi", "vii", "viii", "ix"});
+    }
+
+    // The small words inside names: "van", "der", "de", "la", "da", "y", "bin".
+    static bool IsNameParticle(std::string_view word) {
+        return IsOneOf(word, {"al",  "bin", "da",  "dal", "das", "de",  "degli", "dei", "del",
+                              "della", "den", "der", "des", "di",  "do",  "dos",   "du",  "el",
+                              "ibn", "la",  "le",  "los", "op",  "ten", "ter",   "van", "ver",
+                              "von", "y",   "zu",  "zum", "zur"});
+    }
+
+    template <typename Characters>
+    void StartWord(qsizetype start, const Characters& characters) {
+        m_wordStart = start;
+        m_wordEnd = WordEnd(start, characters);
+        const Letters letters = LettersOf(start, m_wordEnd, characters);
+        const SmallWord smallWord = SmallWordOf(start, m_wordEnd, characters);
+        const std::string_view word = smallWord.text();
+        // A numeral follows a name; first it is a given name ("Vi").
+        if (m_afterName && IsGenerationNumeral(word))
+            m_word = Word::Numeral;
+        else if (letters.capitals && letters.smalls)
+            m_word = Word::Kept;
+        else if (!letters.capitals && m_mixedText && IsNameParticle(word))
+            m_word = Word::Kept;
+        else
+            m_word = Word::Titled;
+        m_afterName = m_afterName || letters.capitals || letters.smalls;
+    }
+
+    bool m_mixedText = false;
+    bool m_afterName = false;
+    qsizetype m_wordStart = 0;
+    qsizetype m_wordEnd = 0;
+    Word m_word = Word::Titled;
+};
 
 }  // namespace
 
@@ -179,10 +316,9 @@ QString RemoveDoubleSpaces(const QString& text) {
 }
 
 QString TitleCase(const QString& text) {
-    return MapCharacters(text, [](qsizetype i, const auto& characters) {
-        return i == 0 || StartsAWord(characters.at(i - 1)) ? ToTitleCase(characters.at(i))
-                                                           : ToLower(characters.at(i));
-    });
+    TitleCaser caser;
+    return MapCharacters(
+        text, [&caser](qsizetype i, const auto& characters) { return caser.Map(i, characters); });
 }
 
 QString LowerCase(const QString& text) {

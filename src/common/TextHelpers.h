@@ -37,9 +37,12 @@ QString RemoveFirst(QString text, const QString& part);
 QString ReplaceFirst(QString text, const QString& part, const QString& by);
 // Every run of spaces becomes one space; white space is trimmed at both ends.
 QString RemoveDoubleSpaces(const QString& text);
-// Every word with its first letter upper case and its other letters lower case;
-// a word begins after anything but a letter, a digit or an apostrophe ("1st",
-// "O'brien", "Smith-Jones", "(Ancestry)"). Lengths do not change.
+// Every word of capitals alone or small letters alone with its first letter
+// upper case and its other letters lower case; a word begins after anything but
+// a letter, a digit or an apostrophe ("1st", "O'brien", "Smith-Jones",
+// "(Ancestry)"). Mixed case stays ("McDonald", "O'Neil"), as do the small name
+// particles of a text that holds a mixed word ("van der Berg"); the numerals II
+// to IX are capitals ("Smith III"). Lengths do not change.
 QString TitleCase(const QString& text);
 // The text lower case, one character for one (lengths do not change).
 QString LowerCase(const QString& text);

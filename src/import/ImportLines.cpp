@@ -45,7 +45,6 @@ bool Load(const QString& title, bool isCSV, const QString& matchSource, Utf8Line
 }  // namespace ImportLines
 
 std::optional<Utf8Lines> App::ReadCSVFile(const QString& title) {
-    MainLink::Current().SetStatus("Reading input file...");
     OpenFileDialog dialog;
     dialog.title = title;
     dialog.filter = csvType.Filter();
@@ -58,7 +57,10 @@ std::optional<Utf8Lines> App::ReadCSVFile(const QString& title) {
         QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + QDir::separator();
     if (!SaveSettings()) ShowSettingsFailure();
 
+    // The status names the reading while it lasts, never a dialog or a refusal.
+    MainLink::Current().SetStatus("Reading input file...");
     CsvReader::Result result = CsvReader::ReadFile(path);
+    MainLink::Current().SetStatus(CreditLine());
     switch (result.failure) {
         case CsvReader::Failure::None:
             return std::move(result.lines);

@@ -42,6 +42,8 @@ public:
     // "Triangulations", "ICWs", "Relatives", "Ahnentafels"). Throws
     // ImportStopped when the import is aborted.
     virtual void ProgressUpdate(const QString& updateType) = 0;
+    // Counts the records of a further pass from nothing against their own total.
+    virtual void ProgressRestart(qint64 /*total*/) {}
 
 protected:
     ~ImportContext() = default;

@@ -78,9 +78,9 @@ void ImportThread::ProgressSetup(qint64 lineCount) {
     ImportLink::Current().SetPagesEnabled(false);
 }
 
-void ImportThread::OnProgressed(qint64 progress, const QString& updateType) {
+void ImportThread::OnProgressed(qint64 progress, qint64 total, const QString& updateType) {
     MainLink::Current().SetStatus(
-        ProgressText(updateType, progress, m_progressMax, App::CheckForErrors()));
+        ProgressText(updateType, progress, total, App::CheckForErrors()));
 }
 
 void ImportThread::OnPauseRequested() {

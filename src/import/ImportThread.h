@@ -43,7 +43,7 @@ public:
     void ImportEnded();
 
 private:
-    void OnProgressed(qint64 progress, const QString& updateType);
+    void OnProgressed(qint64 progress, qint64 total, const QString& updateType);
     void OnPauseRequested();
     void OnFinished(const QString& endWord, const QString& updateType);
     void ProgressSetup(qint64 lineCount);

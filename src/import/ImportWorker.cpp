@@ -34,7 +34,9 @@ ImportWorker::ImportWorker(ImportSnapshot snapshot, std::unique_ptr<ImportLoop> 
       m_minute(minute),
       m_intervalStart(Clock::now()),
       m_leastBatchAgeMs(kBatchAgeMs),
-      m_batchAgeLimitMs(kBatchAgeMs) {}
+      m_batchAgeLimitMs(kBatchAgeMs) {
+    m_progressTotal = m_snapshot.Lines.size();
+}
 
 void ImportWorker::Run() {
     bool failed = false;
@@ -101,7 +103,7 @@ void ImportWorker::ProgressUpdate(const QString& updateType) {
     WaitWhilePaused(ask);
     ++m_progress;
     if (!m_sincePost.isValid() || m_sincePost.elapsed() >= kPostSpacingMs) {
-        emit Progressed(m_progress, updateType);
+        emit Progressed(m_progress, m_progressTotal, updateType);
         m_sincePost.start();
     }
     if (BatchLost() || ++m_batchRecords >= m_batchLimit ||
@@ -109,6 +111,12 @@ void ImportWorker::ProgressUpdate(const QString& updateType) {
         if (!CommitBatch()) throw BatchFailed();
         BeginBatch();
     }
+}
+
+void ImportWorker::ProgressRestart(qint64 total) {
+    m_progress = 0;
+    m_progressTotal = total;
+    m_sincePost.invalidate();
 }
 
 void ImportWorker::StopIfAborted() const {

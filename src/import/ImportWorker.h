@@ -42,9 +42,10 @@ public:
     const ImportSnapshot& Snapshot() const override { return m_snapshot; }
     Utf8Lines TakeLines() override { return std::exchange(m_snapshot.Lines, {}); }
     void ProgressUpdate(const QString& updateType) override;
+    void ProgressRestart(qint64 total) override;
 
   signals:
-    void Progressed(qint64 progress, const QString& updateType);
+    void Progressed(qint64 progress, qint64 total, const QString& updateType);
     void PauseRequested();
     void Finished(const QString& endWord, const QString& updateType);
 
@@ -71,6 +72,7 @@ private:
     Clock::time_point m_intervalStart;
 
     qint64 m_progress = 0;
+    qint64 m_progressTotal = 0;  // the lines, or the records of a later pass
     QElapsedTimer m_sincePost;
     std::optional<Transaction> m_batch;
     qint64 m_batchRecords = 0;

@@ -675,6 +675,7 @@ void SegmentImportLoop::StoreRelativeForProfiles(const Match& match, const QStri
 }
 
 void SegmentImportLoop::StorePairs(ImportContext& context) {
+    context.ProgressRestart(m_pairs.size());
     for (Triangulation& pair : m_pairs) {
         const PairOutcome outcome = PairOutcome::Store(pair);
         if (!outcome.word.isEmpty()) App::AddToLog(outcome.word, pair.toLine(), eLogFile::AddEntry);

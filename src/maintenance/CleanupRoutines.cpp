@@ -1,10 +1,12 @@
 #include "maintenance/CleanupRoutines.h"
 
+#include <QLocale>
+
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <tuple>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -102,25 +104,47 @@ bool DeletesSegments(const QString& type) {
     return SameWord(type, kSegment) || SameWord(type, kFalsePositive);
 }
 
-void ApplyType(const QString& type, const QVector<ReviewRow>& rows) {
+// The rows are applied in batches, so that the work shows how far it is and
+// can be cancelled between two batches.
+constexpr qsizetype kApplyBatch = 5000;
+
+struct ApplySteps {
+    Globals::LongWork& work;
+    qint64 total = 0;
+    qint64 done = 0;
+};
+
+// Raised when the user cancels: the whole apply rolls back.
+struct ApplyCancelled {};
+
+// The relatives of the listed segments.
+void AddRelativesOfListedSegments(QSet<qint64>& relatives) {
+    Statement query(*App::db,
+                    "SELECT DISTINCT RelativeId FROM Matches WHERE " + ListedIds::InList("Id"));
+    while (query.Step()) relatives.insert(query.Integer(0));
+}
+
+void ApplyType(const QString& type, const QVector<ReviewRow>& rows, ApplySteps& steps) {
     Transaction savepoint(*App::db);
-    if (SameWord(type, kDeleteRelatives)) {
-        Globals::DeleteRelativeRows(IdsOf(type, rows));
-    } else {
-        const QStringList statements = ApplyStatements(type);
-        if (statements.isEmpty()) return;
-        QVector<qint64> recounted;
-        {
-            ListedIds listed(*App::db, IdsOf(type, rows));
-            if (DeletesSegments(type)) {
-                Statement relatives(*App::db, "SELECT DISTINCT RelativeId FROM Matches WHERE " +
-                                                  ListedIds::InList("Id"));
-                while (relatives.Step()) recounted.append(relatives.Integer(0));
-            }
+    const QVector<qint64> ids = IdsOf(type, rows);
+    const QStringList statements = ApplyStatements(type);
+    const bool relatives = SameWord(type, kDeleteRelatives);
+    QSet<qint64> recounted;
+    for (qsizetype at = 0; at < ids.size(); at += kApplyBatch) {
+        const QVector<qint64> batch = ids.mid(at, kApplyBatch);
+        if (relatives) {
+            Globals::DeleteRelativeRows(batch);
+        } else {
+            ListedIds listed(*App::db, batch);
+            if (DeletesSegments(type)) AddRelativesOfListedSegments(recounted);
             for (const QString& statement : statements) App::db->Execute(statement);
         }
-        // The totals follow the segments that are left.
-        if (!recounted.isEmpty()) RelativeList::RecountSharedCM(recounted, false);
+        steps.done += batch.size();
+        if (!steps.work.Step(steps.done, steps.total)) throw ApplyCancelled();
+    }
+    // The totals follow the segments that are left.
+    if (!recounted.isEmpty())
+        RelativeList::RecountSharedCM(QVector<qint64>(recounted.begin(), recounted.end()), false);
     }
     savepoint.Commit();
 }
@@ -187,16 +211,18 @@ bool AskSegmentDelete(const QString& message) {
     return Globals::YesNo("Delete DNA Segments", message, kReview);
 }
 
-// The segments' rows in the end: a message when none are listed.
+// The segments' rows in the end: a message naming what was sought when none are listed.
 std::optional<QVector<ReviewRow>> Reviewed(const QString& condition, const QVariantList& values,
-                                           const QString& type, const Criteria& criteria) {
+                                           const QString& type, const Criteria& criteria,
+                                           const QString& sought) {
     Globals::SetWaitCursor();
     const std::optional<QVector<ReviewRow>> rows = SelectMatches(condition, values, type, criteria);
+    const QString explanation = "No " + sought + ".";
     if (!rows) {
-        Globals::ShowMsg("None found");
+        Globals::ShowMsg("None found", explanation);
         return QVector<ReviewRow>();
     }
-    if (rows->isEmpty()) Globals::ShowMsg("None Found");
+    if (rows->isEmpty()) Globals::ShowMsg("None Found", explanation);
     Globals::SetPointerCursor();
     return rows;
 }
@@ -228,19 +254,24 @@ QSet<QString> GroupsInUse() {
     return used;
 }
 
-// In the order of the lists' sort by text, letter case ignored. A segment
-// text is never a number or blank, so its folded form is the whole key.
-QVector<ReviewRow> SortedByText(const QVector<ReviewRow>& rows) {
-    QVector<QString> keys;
-    keys.reserve(rows.size());
-    for (const ReviewRow& row : rows) keys.append(Globals::CaseFold(row.text));
-    QVector<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](int first, int second) { return keys.at(first) < keys.at(second); });
+// A listed segment with what it is sorted by: the names of its text, letter
+// case ignored, then its chromosome and start as numbers (2 before 10).
+struct ListedSegment {
+    ReviewRow row;
+    QString names;
+    qint64 chr = 0;
+    double start = 0;
+};
+
+QVector<ReviewRow> SortedSegments(QVector<ListedSegment> segments) {
+    std::stable_sort(segments.begin(), segments.end(),
+                     [](const ListedSegment& first, const ListedSegment& second) {
+                         return std::tie(first.names, first.chr, first.start) <
+                                std::tie(second.names, second.chr, second.start);
+                     });
     QVector<ReviewRow> sorted;
-    sorted.reserve(rows.size());
-    for (const int index : order) sorted.append(rows.at(index));
+    sorted.reserve(segments.size());
+    for (ListedSegment& segment : segments) sorted.append(std::move(segment.row));
     return sorted;
 }
 
@@ -278,46 +309,53 @@ std::optional<QVector<ReviewRow>> SelectMatches(const QString& condition,
     query.Bind(narrowed.values);
     const bool falsePositives = IsFalsePositiveType(type);
     bool anyRow = false;
-    QVector<ReviewRow> rows;
+    QVector<ListedSegment> segments;
     ShownNames names;
     while (query.Step()) {
         anyRow = true;
         if (falsePositives && !Globals::isFalsePositive(query.Integer(2), query.Integer(5),
                                                         query.Double(3), query.Double(4)))
             continue;
-        rows.append({type, query.Text(1), query.Integer(0),
-                     ShownSegmentText(names, query.Text(1), query.Text(6), query.Text(7))});
+        const QString text = query.Text(1);
+        segments.append(
+            {{type, text, query.Integer(0), ShownSegmentText(names, text, query.Text(6), query.Text(7))},
+             Globals::CaseFold(text.left(text.lastIndexOf(QLatin1String("  ")))),
+             query.Integer(2),
+             query.Double(3)});
     }
     if (!anyRow) return std::nullopt;
-    return SortedByText(rows);
+    return SortedSegments(std::move(segments));
 }
 
 std::optional<QVector<ReviewRow>> SegmentReview(qint64 routineId, const Criteria& criteria) {
+    const QString segments = "DNA segments" + ForAndFrom(criteria);
     switch (routineId) {
-        case 0:
-            if (!AskSegmentDelete("Delete DNA segments" + ForAndFrom(criteria) +
-                                  " where cMs is below " + criteria.cms + "?"))
-                return std::nullopt;
-            return Reviewed(kBelowCms, {CmsCriterion(criteria.cms)}, kSegment, criteria);
-        case 1:
-            if (!AskSegmentDelete("Delete DNA segments" + ForAndFrom(criteria) +
-                                  " where SNPs is below " + criteria.snps + "?"))
-                return std::nullopt;
-            return Reviewed(kBelowSnps, {WholeNumber(criteria.snps)}, kSegment, criteria);
-        case 2:
-            if (!AskSegmentDelete("Delete DNA segments" + ForAndFrom(criteria) +
-                                  " where base pair length is less than " + criteria.length + "?"))
-                return std::nullopt;
-            return Reviewed(kShorterThan, {WholeNumber(criteria.length)}, kSegment, criteria);
+        case 0: {
+            const QString sought = segments + " where cMs is below " + criteria.cms;
+            if (!AskSegmentDelete("Delete " + sought + "?")) return std::nullopt;
+            return Reviewed(kBelowCms, {CmsCriterion(criteria.cms)}, kSegment, criteria, sought);
+        }
+        case 1: {
+            const QString sought = segments + " where SNPs is below " + criteria.snps;
+            if (!AskSegmentDelete("Delete " + sought + "?")) return std::nullopt;
+            return Reviewed(kBelowSnps, {WholeNumber(criteria.snps)}, kSegment, criteria, sought);
+        }
+        case 2: {
+            const QString sought = segments + " where base pair length is less than " +
+                                   criteria.length;
+            if (!AskSegmentDelete("Delete " + sought + "?")) return std::nullopt;
+            return Reviewed(kShorterThan, {WholeNumber(criteria.length)}, kSegment, criteria,
+                            sought);
+        }
         case 3: {
             const std::optional<QString> type = FalsePositiveType(criteria);
             if (!type) return std::nullopt;
-            return Reviewed(kEveryPlacedSegment, {}, *type, criteria);
+            return Reviewed(kEveryPlacedSegment, {}, *type, criteria,
+                            segments + " in false positive regions");
         }
         case 4:
-            if (!AskSegmentDelete("Delete All DNA segments" + ForAndFrom(criteria) + "?"))
-                return std::nullopt;
-            return Reviewed(kEveryPlacedSegment, {}, kSegment, criteria);
+            if (!AskSegmentDelete("Delete All " + segments + "?")) return std::nullopt;
+            return Reviewed(kEveryPlacedSegment, {}, kSegment, criteria, segments);
         default:
             return std::nullopt;
     }
@@ -331,18 +369,36 @@ QString ApplyCaption(const QVector<ReviewRow>& rows) {
     return "Delete All";
 }
 
+QString AppliedMessage(const QVector<ReviewRow>& rows) {
+    const QString count = QLocale().toString(rows.size());
+    if (rows.isEmpty()) return "Nothing applied";
+    const QString& type = rows.first().type;
+    if (SameWord(type, kHideFalsePositive)) return "DNA segments hidden: " + count;
+    if (SameWord(type, kRemoveKeys)) return "Match keys changed: " + count;
+    if (SameWord(type, kDeleteRelatives)) return "Relatives deleted: " + count;
+    return "DNA segments deleted: " + count;
+}
+
 ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
     const QStringList types = TypeWords(rows);
     qsizetype applied = 0;
     ApplyOutcome outcome;
+    Globals::LongWork work(ApplyCaption(rows) + ": " + QLocale().toString(rows.size()) + " rows",
+                           true);
+    ApplySteps steps{work, rows.size()};
     try {
         Transaction transaction(*App::db);
         try {
-            for (; applied < types.size(); ++applied) ApplyType(types.at(applied), rows);
+            for (; applied < types.size(); ++applied) ApplyType(types.at(applied), rows, steps);
         } catch (const DatabaseError& error) {
             outcome.failure = error;
         }
         transaction.Commit();
+    } catch (const ApplyCancelled&) {
+        // The transaction rolled back whole: every row stays listed.
+        outcome.cancelled = true;
+        outcome.notApplied = rows;
+        return outcome;
     } catch (const DatabaseError& error) {
         // Nothing was kept, not even what went before.
         outcome.failure = error;

@@ -82,12 +82,17 @@ std::optional<QVector<ReviewRow>> SegmentReview(qint64 routineId, const Criteria
 // The caption of the apply button for the rows listed.
 QString ApplyCaption(const QVector<ReviewRow>& rows);
 
+// What applying the rows did, with how many rows went ("DNA segments deleted: 12").
+QString AppliedMessage(const QVector<ReviewRow>& rows);
+
 // Applies the rows in one transaction, one set statement per table and type
 // word, each type word in a savepoint. At the first failure what was applied
 // before stays, and the failure is given back with the rows not applied.
+// The work shows how far it is; a Cancel rolls the whole apply back.
 struct ApplyOutcome {
     QVector<ReviewRow> notApplied;
     std::optional<DatabaseError> failure;
+    bool cancelled = false;
 };
 ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows);
 

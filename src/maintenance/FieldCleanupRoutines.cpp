@@ -98,7 +98,7 @@ std::optional<QVector<CleanupRoutines::ReviewRow>> RemoveNameFromKeys() {
                          CleanupRoutines::ShownInReview(names, keys.Text(1))});
     }
     if (rows.isEmpty()) {
-        Globals::ShowMsg("None found");
+        Globals::ShowMsg("None found", "No match keys that hold a name (a key with a blank).");
         return std::nullopt;
     }
     std::stable_sort(rows.begin(), rows.end(),

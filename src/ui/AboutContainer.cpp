@@ -4,8 +4,8 @@
 #include <QPainter>
 
 #include "app/App.h"
+#include "app/Dialogs.h"
 #include "app/MainLink.h"
-#include "app/Platform.h"
 #include "ui/Canvas.h"
 #include "ui/CustomLabelAction.h"
 #include "ui/Fonts.h"
@@ -13,6 +13,11 @@
 #include "ui/ProductLinks.h"
 
 namespace {
+
+void OpenLink(const QString& url) {
+    Globals::OpenAddress(url, "The web page could not be opened: copy its address into a browser",
+                         url);
+}
 
 const char* const kDevelopersComments =
     "Tesselkin helps you manage the data that you collect in your autosomal DNA research. "
@@ -93,7 +98,7 @@ AboutContainer::AboutContainer(QWidget* parent)
     btnDonate->setGeometry(554, 520, 76, 22);
     btnDonate->setCursor(Qt::PointingHandCursor);
     connect(btnDonate, &Canvas::MouseUp, this,
-            [] { Platform::Current().OpenUrl(ProductLinks::Donation); });
+            [] { OpenLink(ProductLinks::Donation); });
     connect(btnDonate, &Canvas::MouseEnter, this,
             [] { MainLink::Current().SetStatus("Click to make a Paypal donation"); });
     connect(btnDonate, &Canvas::MouseExit, this,
@@ -127,7 +132,7 @@ CustomLabelAction* AboutContainer::AddLink(const QString& text, const QString& h
     link->setFont(font);
     link->SetHelp(help);
     link->setCursor(Qt::PointingHandCursor);
-    connect(link, &CustomLabelAction::MouseUp, this, [url] { Platform::Current().OpenUrl(url); });
+    connect(link, &CustomLabelAction::MouseUp, this, [url] { OpenLink(url); });
     return link;
 }
 

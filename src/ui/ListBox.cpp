@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <utility>
 
 #include "app/App.h"
@@ -194,9 +195,26 @@ void ListBox::SetColumnShares(const QList<int>& percents) {
 }
 
 void ListBox::ApplyShares() {
-    const int room = width() - 2 * frameWidth();
+    // A scroll bar that is always shown takes its room from the columns.
+    const int scrollBar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+                              ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                              : 0;
+    const int room = width() - 2 * frameWidth() - scrollBar;
     QList<int> widths;
     for (const int percent : m_shares) widths.append(room * percent / 100);
+    // A share narrower than the header's least width grows to it; the widest
+    // column gives that room back, so that the last column is not cut.
+    const int least = horizontalHeader()->minimumSectionSize();
+    int grown = 0;
+    for (int& width : widths) {
+        if (width <= 0 || width >= least) continue;
+        grown += least - width;
+        width = least;
+    }
+    if (grown > 0 && !widths.isEmpty()) {
+        int& widest = *std::max_element(widths.begin(), widths.end());
+        widest = std::max(least, widest - grown);
+    }
     ApplyWidths(widths);
 }
 
@@ -348,6 +366,16 @@ void ListBox::DoubleClicked(const QModelIndex& index) {
     m_clicked = QPersistentModelIndex();
     m_afterDoubleClick = true;
     emit DoubleClick(index.row(), index.column());
+}
+
+// Rows are chosen whole: Home and End (with Ctrl too) move between rows and
+// keep the list scrolled to its first columns, where the names are.
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+    if ((action != MoveHome && action != MoveEnd) || !moved.isValid()) return moved;
+    int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    while (column + 1 < m_model.ColumnCount() && isColumnHidden(column)) ++column;
+    return m_model.index(moved.row(), column);
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {

@@ -353,6 +353,8 @@ void Main::Event_Close() {
     if (!App::SaveSettings()) App::ShowSettingsFailure();
     if (App::isConnected) AnalyzeDatabase();
     App::isClosing = true;
+    // Closing a large file takes a while too; the wait cursor stays until the end.
+    if (App::isConnected) Globals::SetWaitCursor();
     App::CopyDatabase({}, {}, {}, false);
     App::Quit();
 }

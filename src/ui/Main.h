@@ -86,6 +86,8 @@ public:
     void UpgradeAncestors() override;
     void StartTimers() override;
     void AddImportMenu() override;
+    // The Import Data menu's one item while no template is active.
+    static const QString kNoTemplates;
     // Every open of a database refills the options list and the letters.
     void LoadOptionsPage() override;
     void InstallMenuBar() override;

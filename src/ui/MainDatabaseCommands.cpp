@@ -151,6 +151,8 @@ bool Main::DecryptDatabase_Action() {
 }
 
 void Main::SwitchDatabases(const QString& file) {
+    // Opening and listing a large database takes a while: the window repaints first.
+    Globals::SetWaitCursor();
     if (App::db) App::db->Close();
     App::isConnected = false;
     App::Options = UserOptions();
@@ -187,4 +189,5 @@ void Main::SwitchDatabases(const QString& file) {
     m_optionsPage->LoadFalsePositiveList();
     LoadGroupNames();
     if (m_profile->count() > 0) m_profile->setCurrentIndex(0);
+    Globals::SetPointerCursor();
 }

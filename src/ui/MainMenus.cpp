@@ -32,6 +32,9 @@ void AddTemplateItems(QMenu* submenu, RowSet& templates, const QString& provider
 
 }  // namespace
 
+const QString Main::kNoTemplates =
+    QStringLiteral("No import templates are active: activate them in Options > Import Templates");
+
 void Main::InstallMenuBar() {
     MainMenuBar& bar = MainMenuBar::Instance();
     if (menuWidget() != &bar) setMenuBar(&bar);
@@ -49,9 +52,10 @@ void Main::AddImportMenu() {
     bar.addMenu(menu);
     std::optional<RowSet> providers =
         App::GetData("SELECT ProviderName FROM Providers ORDER BY ProviderName");
-    if (!providers) return;
-    for (; !providers->AfterLastRow(); providers->MoveToNextRow())
+    for (; providers && !providers->AfterLastRow(); providers->MoveToNextRow())
         AddMenuSubItems(menu, providers->Text("ProviderName"));
+    // A new database has no active template yet: the menu says where they are activated.
+    if (menu->actions().isEmpty()) menu->addAction(kNoTemplates)->setEnabled(false);
 }
 
 void Main::AddMenuSubItems(QMenu* menu, const QString& provider) {

@@ -1,6 +1,7 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -9,8 +10,13 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QUrl>
+
+QtPlatform::QtPlatform() = default;
+QtPlatform::~QtPlatform() = default;
 
 namespace {
 
@@ -85,13 +91,51 @@ QString QtPlatform::SaveFileName(const FileDialog& dialog) {
 
 void QtPlatform::SetCursor(Cursor cursor) {
     if (cursor == Cursor::Wait) {
-        if (QApplication::overrideCursor())
+        if (QApplication::overrideCursor()) {
             QApplication::changeOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Work follows at once: the window repaints where a question box was
+        // and the cursor reaches the screen before the event loop is blocked.
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void QtPlatform::BeginWork(const QString& label, bool cancellable) {
+    m_work = std::make_unique<QProgressDialog>(m_parent);
+    m_work->setWindowTitle("Tesselkin");
+    m_work->setLabelText(label);
+    m_work->setWindowModality(Qt::ApplicationModal);
+    m_work->setAutoReset(false);
+    m_work->setAutoClose(false);
+    m_work->setMinimumDuration(0);
+    m_work->setRange(0, 0);
+    if (cancellable)
+        m_work->setCancelButtonText("Cancel");
+    else
+        m_work->setCancelButton(nullptr);
+    m_work->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool QtPlatform::WorkProgress(qint64 done, qint64 total) {
+    if (!m_work) return true;
+    // The dialog counts in int: large counts go in thousandths.
+    const int maximum = total > 0 ? 1000 : 0;
+    const int value = total > 0 ? int(std::min<qint64>(done, total) * 1000 / total) : 0;
+    if (m_work->maximum() != maximum) m_work->setMaximum(maximum);
+    // A modal dialog's setValue lets the window repaint and the Cancel button work.
+    m_work->setValue(value);
+    if (total <= 0) QCoreApplication::processEvents();
+    return !m_work->wasCanceled();
+}
+
+void QtPlatform::EndWork() {
+    m_work.reset();
 }
 
 void QtPlatform::SetClipboard(const QString& text, const QString& html) {

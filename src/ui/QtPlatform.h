@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "app/Platform.h"
 
+class QProgressDialog;
 class QWidget;
 
 // The desktop side of the platform layer: Qt's dialogs, cursor, clipboard and
@@ -9,6 +12,8 @@ class QWidget;
 // window stays in front of the main window while it asks.
 class QtPlatform : public Platform {
 public:
+    QtPlatform();
+    ~QtPlatform() override;
     void SetParentWindow(QWidget* window) { m_parent = window; }
 
     void ShowMessage(const QString& message, const QString& explanation) override;
@@ -16,6 +21,9 @@ public:
     QString OpenFileName(const FileDialog& dialog) override;
     QString SaveFileName(const FileDialog& dialog) override;
     void SetCursor(Cursor cursor) override;
+    void BeginWork(const QString& label, bool cancellable) override;
+    bool WorkProgress(qint64 done, qint64 total) override;
+    void EndWork() override;
     void SetClipboard(const QString& text, const QString& html) override;
     QString ClipboardText() override;
     QString ClipboardHtml() override;
@@ -29,4 +37,5 @@ public:
 
 private:
     QWidget* m_parent = nullptr;
+    std::unique_ptr<QProgressDialog> m_work;
 };

@@ -97,10 +97,17 @@ TEST_F(DatabaseAccessTest, VacuumAsksFirstAndConfirmsOnlySuccess) {
     Globals::Vacuum();
     EXPECT_TRUE(platform.messages.isEmpty());
     EXPECT_FALSE(platform.cursors.contains(Platform::Cursor::Wait));
+    EXPECT_TRUE(platform.works.isEmpty());
 
     platform.answers = {Platform::Answer::Action};
+    platform.questionsBeforeWait.clear();
     Globals::Vacuum();
     EXPECT_EQ(platform.messages, QStringList({"Defrag complete"}));
+    // After the question the defrag shows the wait cursor and names its work, without a Cancel.
+    ASSERT_FALSE(platform.questionsBeforeWait.isEmpty());
+    EXPECT_EQ(platform.questionsBeforeWait.first(), 2);
+    EXPECT_EQ(platform.works, QStringList({"Defragmenting the database..."}));
+    EXPECT_EQ(platform.endedWorks, 1);
 
     // A vacuum cannot run while a read is in progress: the failure is reported, not "complete".
     platform.messages.clear();

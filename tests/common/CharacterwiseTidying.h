@@ -17,14 +17,79 @@ inline bool StartsAWord(char32_t previous) {
            previous != U'\u2019';
 }
 
-inline QString TitleCase(const QString& text) {
+inline QString LetterPart(const QString& word);
+
+inline bool IsGenerationNumeral(const QString& word) {
+    return QStringList{"ii", "iii", "iv", "vi", "vii", "viii", "ix"}.contains(LetterPart(word));
+}
+
+// The leading ASCII letters of a word, when nothing but a separator follows them.
+inline QString LetterPart(const QString& word) {
+    const QList<uint> characters = word.toUcs4();
+    qsizetype n = 0;
+    while (n < characters.size() && characters[n] < 128 && QChar::isLetter(characters[n])) ++n;
+    if (n < characters.size() &&
+        (QChar::isLetterOrNumber(characters[n]) || QChar::isMark(characters[n])))
+        return {};
+    return word.left(n).toLower();
+}
+
+inline bool IsNameParticle(const QString& word) {
+    return QStringList{"al",  "bin", "da",  "dal", "das", "de",  "degli", "dei", "del",
+                       "della", "den", "der", "des", "di",  "do",  "dos",   "du",  "el",
+                       "ibn", "la",  "le",  "los", "op",  "ten", "ter",   "van", "ver",
+                       "von", "y",   "zu",  "zum", "zur"}
+        .contains(LetterPart(word));
+}
+
+inline bool HasCapital(const QString& word) {
+    for (const uint c : word.toUcs4())
+        if (QChar::toLower(c) != c) return true;
+    return false;
+}
+
+inline bool HasSmall(const QString& word) {
+    for (const uint c : word.toUcs4())
+        if (QChar::toUpper(c) != c) return true;
+    return false;
+}
+
+inline bool IsMixed(const QString& word) { return HasCapital(word) && HasSmall(word); }
+
+// The words of a text: a word begins after a character that starts one.
+inline QStringList Words(const QString& text) {
     const QList<uint> characters = text.toUcs4();
-    QList<char32_t> mapped(characters.size());
-    for (qsizetype i = 0; i < characters.size(); ++i)
-        mapped[i] = i == 0 || StartsAWord(characters.at(i - 1))
-                        ? QChar::toTitleCase(characters.at(i))
-                        : QChar::toLower(characters.at(i));
-    return QString::fromUcs4(mapped.constData(), mapped.size());
+    QStringList words;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters.at(i);
+        if (i == 0 || StartsAWord(characters.at(i - 1))) words.append(QString());
+        words.last() += QString::fromUcs4(&c, 1);
+    }
+    return words;
+}
+
+inline QString TitleCase(const QString& text) {
+    QStringList words = Words(text);
+    bool mixedText = false;
+    for (const QString& word : words) mixedText = mixedText || IsMixed(word);
+    bool afterName = false;
+    for (QString& word : words) {
+        const bool numeral = afterName && IsGenerationNumeral(word);
+        afterName = afterName || HasCapital(word) || HasSmall(word);
+        if (numeral) {
+            word = word.toUpper();
+        } else if (IsMixed(word) || (mixedText && !HasCapital(word) && IsNameParticle(word))) {
+            continue;
+        } else {
+            const QList<uint> characters = word.toUcs4();
+            QList<char32_t> mapped(characters.size());
+            for (qsizetype i = 0; i < characters.size(); ++i)
+                mapped[i] = i == 0 ? QChar::toTitleCase(characters.at(i))
+                                   : QChar::toLower(characters.at(i));
+            word = QString::fromUcs4(mapped.constData(), mapped.size());
+        }
+    }
+    return words.join(QString());
 }
 
 inline QString LowerCase(const QString& text) {
@@ -42,7 +107,7 @@ inline QString FixLocationString(const QString& place) {
     text.replace("united states of america", "USA", Qt::CaseInsensitive);
     text.remove("county", Qt::CaseInsensitive).remove("unknown", Qt::CaseInsensitive);
     text.replace("united states", "USA", Qt::CaseInsensitive);
-    text = TitleCase(text.trimmed());
+    text = TitleCase(text.trimmed().toLower());
     for (qsizetype at = text.indexOf("usa", 0, Qt::CaseInsensitive); at >= 0;
          at = text.indexOf("usa", at + 3, Qt::CaseInsensitive)) {
         if (!IsWordCharacter(text, at - 1) && !IsWordCharacter(text, at + 3))

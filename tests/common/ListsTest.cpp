@@ -12,7 +12,8 @@ QString WithCommas(const QString& list) { return Globals::ToFormatedSurnameList(
 QString WithSemicolons(const QString& list) { return Globals::ToFormatedSurnameList(list, ";"); }
 
 TEST(Lists, ToFormatedSurnameListCleansSortsAndJoinsWithSemicolons) {
-    ExpectMaps(WithCommas, {{"Smith-Jones, de la Cruz (Cruz)", "De La Cruz;Smith Jones"},
+    ExpectMaps(WithCommas, {{"Smith-Jones, de la Cruz (Cruz)", "de la Cruz;Smith Jones"},
+                            {"de la cruz", "De La Cruz"},
                             {"brown (lnu), Adams", "Adams;Brown"},
                             {"smith;JONES", "Smith;Jones"}});
     ExpectMaps(WithSemicolons, {{"SMITH;smith;Smith", "Smith"},
@@ -20,7 +21,7 @@ TEST(Lists, ToFormatedSurnameListCleansSortsAndJoinsWithSemicolons) {
                                 {"(maiden);Brown", "Brown"},
                                 {". ? _ \"\r\n \r \n", ""},
                                 {"", ""},
-                                {"Mc.Donald\\s;o_neil?", "Mcdonalds;Oneil"},
+                                {"Mc.Donald\\s;o_neil?", "McDonalds;Oneil"},
                                 {"Smith\r\nJones", "Smith Jones"},
                                 {"Jones)  Smith", "Jones Smith"}});
 }

@@ -97,7 +97,7 @@ TEST_F(SurnameDictionaryTest, LoadCleansLessThanFixSurname) {
     StoreRows({{"Van  Dyke", ""}, {"Brown", "Brown (lnu), O'Neil, Ab_c?d,   "}});
     App::LoadMySurnames();
     EXPECT_EQ(Dictionary(),
-              (QStringList{"Abcd=Brown", "Brown=Brown", "O'neil=Brown", "Vandyke=Van  Dyke"}));
+              (QStringList{"Abcd=Brown", "Brown=Brown", "O'Neil=Brown", "VanDyke=Van  Dyke"}));
     // FixSurname collapses the blanks instead, so the stored key is not found.
     EXPECT_EQ(Globals::ToStdSurname("Van  Dyke"), "Van Dyke");
     EXPECT_EQ(Globals::ToStdSurname("Vandyke"), "Van  Dyke");
@@ -138,14 +138,14 @@ TEST_F(SurnameDictionaryTest, SaveAndReloadKeepAlternateSpellings) {
 
     App::MySurnames.clear();
     App::LoadMySurnames();
-    EXPECT_EQ(Dictionary(), (QStringList{"Macdonald=McDonald", "Mcdonald=McDonald", "Schmidt=Smith",
+    EXPECT_EQ(Dictionary(), (QStringList{"MacDonald=McDonald", "McDonald=McDonald", "Schmidt=Smith",
                                          "Smith=Smith", "Smyth=Smith"}));
     EXPECT_EQ(Globals::ToStdSurname("schmidt"), "Smith");
     EXPECT_EQ(Globals::ToAltSurnames("SMYTH"), (QStringList{"Schmidt", "Smith", "Smyth"}));
     EXPECT_EQ(Globals::ToAltSurnames("macdonald"), (QStringList{"MacDonald", "mcdonald"}));
 
     App::SaveMySurnames();
-    EXPECT_EQ(StoredRows(), (QVector<SurnameRow>{{"McDonald", "Macdonald, Mcdonald"},
+    EXPECT_EQ(StoredRows(), (QVector<SurnameRow>{{"McDonald", "MacDonald, McDonald"},
                                                  {"Smith", "Schmidt, Smith, Smyth"}}));
 }
 

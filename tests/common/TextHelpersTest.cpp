@@ -159,6 +159,27 @@ TEST(TextHelpers, TitleCaseCapitalisesTheFirstLetterOfEachWord) {
                 {"", ""}});
 }
 
+TEST(TextHelpers, TitleCaseKeepsMixedCaseAndGenerationNumerals) {
+    ExpectMaps(Globals::TitleCase, {{"McDonald", "McDonald"},
+                                    {"O'Neil", "O'Neil"},
+                                    {"MCDONALD", "Mcdonald"},
+                                    {"van der Berg", "van der Berg"},
+                                    {"van der berg", "Van Der Berg"},
+                                    {"Maria da SILVA", "Maria da Silva"},
+                                    {"john Smith", "John Smith"},
+                                    {"Jan van MEER jr", "Jan van Meer Jr"},
+                                    {"JOHN SMITH III", "John Smith III"},
+                                    {"berkeley iii", "Berkeley III"},
+                                    {"Henry VIII", "Henry VIII"},
+                                    {"vi smith", "Vi Smith"},
+                                    {"ROBERT LEE JR", "Robert Lee Jr"},
+                                    {"smith sr.", "Smith Sr."},
+                                    {"LI WEI", "Li Wei"},
+                                    {"DI MARIA", "Di Maria"},
+                                    {QString::fromUtf8("ÅSA MacLeod"),
+                                     QString::fromUtf8("Åsa MacLeod")}});
+}
+
 TEST(TextHelpers, CaseMappingsGiveTheCharacterwiseResult) {
     for (const QString& text : CharacterwiseTidying::Samples()) {
         EXPECT_EQ(Globals::TitleCase(text), CharacterwiseTidying::TitleCase(text))

@@ -39,7 +39,7 @@ TEST_F(ImportFilesTest, ReadingACsvFileRemembersItsFolder) {
     EXPECT_EQ(platform.fileDialogs[0].filter, App::csvType.Filter());
     EXPECT_EQ(App::Options.ImportDirectory,
               QDir::toNativeSeparators(HomeFolder()) + QDir::separator());
-    EXPECT_EQ(windows.statuses, QStringList({"Reading input file..."}));
+    EXPECT_EQ(windows.statuses, QStringList({"Reading input file...", App::CreditLine()}));
     EXPECT_EQ(platform.cursors.first(), Platform::Cursor::Wait);
     EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
 
@@ -74,7 +74,10 @@ TEST_F(ImportFilesTest, NoLinesEndTheImportWithTheReason) {
         EXPECT_FALSE(ImportLines::Load("T", true, "FTDNA", lines));
         EXPECT_TRUE(lines.isEmpty());
         EXPECT_EQ(platform.messages, c.messages);
-        EXPECT_EQ(windows.statuses, QStringList({"Reading input file...", App::CreditLine()}));
+        // "Reading input file..." shows only while a chosen file is read.
+        const QStringList read = {"Reading input file...", App::CreditLine()};
+        EXPECT_EQ(windows.statuses, c.file.isEmpty() ? QStringList{App::CreditLine()}
+                                                     : read + QStringList{App::CreditLine()});
         // The folder is remembered as soon as a file is chosen.
         EXPECT_EQ(App::Options.ImportDirectory.isEmpty(), c.file.isEmpty());
     }

@@ -105,12 +105,21 @@ TEST_F(SegmentImportLoopTest, PairsOfTwoStoredRelativesAreStoredAfterTheLines) {
     pairs.DataSource = "FTDNA";
     pairs.ProfileLocation = "Find Profile in File";
     pairs.InputColumns = "8:1;9:2;12:3;13:4;14:5;15:6";
+    QVector<QPair<qint64, qint64>> pairPosts;
     RunLoop(Globals::eImportType::Segments,
             {"K7~K8~5~1000000~9000000~20", "K7~NONE~5~1000000~9000000~20",
              "NONE~K8~5~1000000~9000000~20", "K7~K7~5~1000000~9000000~20"},
             std::make_unique<SegmentImport::SegmentImportLoop>(
                 ImportFields::FromTemplate(pairs, profile, App::Options)),
-            "pairs");
+            "pairs", [&pairPosts](ImportWorker& worker) {
+                QObject::connect(&worker, &ImportWorker::Progressed,
+                                 [&pairPosts](qint64 done, qint64 total, const QString& type) {
+                                     if (type == "Triangulations") pairPosts.append({done, total});
+                                 });
+            });
+    // The pair pass counts its own pairs from the first, not on from the lines.
+    ASSERT_FALSE(pairPosts.isEmpty());
+    EXPECT_EQ(pairPosts.first(), qMakePair(qint64(1), qint64(3)));
     EXPECT_EQ(Count("Matches"), 0);
     EXPECT_EQ(Count("Triangulations"), 1);
     const QMap<QString, qint64> words = Counted();

@@ -63,7 +63,9 @@ class TriangulationImportLoopTest : public ImportLoopFixture {
                     // Posts are spaced by time: a run of one line posts its one step.
                     QObject::connect(
                         &worker, &ImportWorker::Progressed,
-                        [&run](qint64, const QString& type) { run.updateTypes.append(type); });
+                        [&run](qint64, qint64, const QString& type) {
+                            run.updateTypes.append(type);
+                        });
                 });
         run.entries = LogText().split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
         if (!run.entries.isEmpty()) run.entries.removeFirst();

@@ -1,3 +1,5 @@
+#include <QLocale>
+
 #include "common/CascadingDeletes.h"
 #include "db/Transaction.h"
 #include "maintenance/CleanupRoutines.h"
@@ -53,7 +55,7 @@ class CleanupRoutinesTest : public RoutineFixture {
     }
 };
 
-TEST_F(CleanupRoutinesTest, SegmentTextIsTheGoldenLineAndRowsSortAsText) {
+TEST_F(CleanupRoutinesTest, SegmentTextIsTheGoldenLineAndRowsSortByNamesThenChromosomeNumber) {
     AddSegment({.chr = 2});
     AddSegment({.chr = 10});
     Add("Matches", {{"ProfileId", 1},
@@ -90,8 +92,8 @@ TEST_F(CleanupRoutinesTest, SegmentTextIsTheGoldenLineAndRowsSortAsText) {
     EXPECT_EQ(texts,
               QStringList({" vs r  23: 0.0-1.0 0.0 cMs 0 SNPs", "p vs a  1: 1.0-2.0 1.0 cMs 5 SNPs",
                            "P vs R  7: 12.3-45.7 8.3 cMs 1234 SNPs",
-                           "P1 vs R5  10: 10.0-20.0 8.0 cMs 900 SNPs",
-                           "P1 vs R5  2: 10.0-20.0 8.0 cMs 900 SNPs"}));
+                           "P1 vs R5  2: 10.0-20.0 8.0 cMs 900 SNPs",
+                           "P1 vs R5  10: 10.0-20.0 8.0 cMs 900 SNPs"}));
     EXPECT_EQ(rows->at(0).type, "Segment");
 }
 
@@ -180,7 +182,62 @@ TEST_F(CleanupRoutinesTest, FindingNothingSaysSoAndDecliningGivesNone) {
     ASSERT_TRUE(hidden);
     EXPECT_TRUE(hidden->isEmpty());
     EXPECT_EQ(platform.messages, QStringList({"None found", "None Found"}));
+    const QString segments = "No DNA segments for All Profiles from All Sources";
+    EXPECT_EQ(platform.explanations,
+              QStringList({segments + " where cMs is below " + AllOf().cms + ".",
+                           segments + " in false positive regions."}));
     EXPECT_EQ(CleanupRoutines::ApplyCaption(*hidden), "Delete All");
+}
+
+TEST_F(CleanupRoutinesTest, TheAppliedMessageCountsTheRowsOfTheirKind) {
+    const struct {
+        QString type;
+        int rows;
+        QString message;
+    } cases[] = {
+        {"Segment", 2, "DNA segments deleted: 2"},
+        {"False Positive", 1, "DNA segments deleted: 1"},
+        {"hide false positive", 3, "DNA segments hidden: 3"},
+        {"Remove Keys", 1, "Match keys changed: 1"},
+        {"Delete Relatives", 1200, "Relatives deleted: " + QLocale().toString(1200)},
+        {"Segment", 0, "Nothing applied"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanupRoutines::AppliedMessage(QVector<ReviewRow>(c.rows, {c.type, "x", 1})),
+                  c.message);
+}
+
+TEST_F(CleanupRoutinesTest, ApplyingShowsHowFarItIsAndACancelKeepsEveryRow) {
+    App::db->Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+        "INSERT INTO Matches (ProfileId, RelativeId, Chr, Start_Point, End_Point, cMs) "
+        "SELECT 1, 5, 1, i, i + 1, 1.0 FROM n");
+    QVector<ReviewRow> rows;
+    for (RowSet ids = App::db->Query("SELECT Id FROM Matches"); !ids.AfterLastRow();
+         ids.MoveToNextRow())
+        rows.append({"Segment", "x", ids.Integer("Id")});
+    const auto count = [] {
+        return App::db->Query("SELECT COUNT(*) AS n FROM Matches").Integer("n");
+    };
+
+    platform.cancelAtStep = 2;
+    const CleanupRoutines::ApplyOutcome cancelled = CleanupRoutines::ApplyReview(rows);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(cancelled.failure);
+    EXPECT_EQ(cancelled.notApplied, rows);
+    EXPECT_EQ(count(), 12000) << "the batch applied before the cancel rolled back too";
+    EXPECT_EQ(platform.works,
+              QStringList({"Delete All: " + QLocale().toString(12000) + " rows [Cancel]"}));
+    EXPECT_EQ(platform.endedWorks, 1);
+
+    platform.cancelAtStep = -1;
+    platform.workSteps.clear();
+    const CleanupRoutines::ApplyOutcome applied = CleanupRoutines::ApplyReview(rows);
+    EXPECT_FALSE(applied.cancelled);
+    EXPECT_FALSE(applied.failure);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(platform.workSteps, (QVector<QPair<qint64, qint64>>{
+                                      {5000, 12000}, {10000, 12000}, {12000, 12000}}));
 }
 
 TEST_F(CleanupRoutinesTest, HideAnswerListsHideRowsUnderHideAll) {

@@ -92,6 +92,8 @@ TEST_F(FieldCleanupRoutinesTest, NoKeyWithABlankIsNoneFound) {
     AnswerYes();
     EXPECT_FALSE(FieldCleanupRoutines::RemoveNameFromKeys());
     EXPECT_EQ(platform.messages, QStringList({"None found"}));
+    EXPECT_EQ(platform.explanations,
+              QStringList({"No match keys that hold a name (a key with a blank)."}));
 }
 
 }  // namespace

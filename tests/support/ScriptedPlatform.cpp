@@ -67,6 +67,16 @@ QString ScriptedPlatform::SaveFileName(const FileDialog& dialog) {
 
 void ScriptedPlatform::SetCursor(Cursor cursor) {
     cursors.append(cursor);
+    if (cursor == Cursor::Wait) questionsBeforeWait.append(int(questions.size()));
+}
+
+void ScriptedPlatform::BeginWork(const QString& label, bool cancellable) {
+    works.append(cancellable ? label + " [Cancel]" : label);
+}
+
+bool ScriptedPlatform::WorkProgress(qint64 done, qint64 total) {
+    workSteps.append({done, total});
+    return cancelAtStep < 0 || workSteps.size() < cancelAtStep;
 }
 
 void ScriptedPlatform::SetClipboard(const QString& text, const QString& html) {

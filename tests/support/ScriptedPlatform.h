@@ -20,6 +20,9 @@ public:
     QString OpenFileName(const FileDialog& dialog) override;
     QString SaveFileName(const FileDialog& dialog) override;
     void SetCursor(Cursor cursor) override;
+    void BeginWork(const QString& label, bool cancellable) override;
+    bool WorkProgress(qint64 done, qint64 total) override;
+    void EndWork() override { ++endedWorks; }
     void SetClipboard(const QString& text, const QString& html) override;
     QString ClipboardText() override { return clipboardText; }
     QString ClipboardHtml() override { return clipboardHtml; }
@@ -45,12 +48,20 @@ public:
     QVector<Question> questions;
     QVector<FileDialog> fileDialogs;
     QVector<Cursor> cursors;
+    // How many questions had been asked when each wait cursor was set.
+    QVector<int> questionsBeforeWait;
     QString clipboardText;
     QString clipboardHtml;
     QStringList openedUrls;
     bool openUrlSucceeds = true;
     QStringList colorPrompts;
     int quitCount = 0;
+    // Long work: the labels begun (with " [Cancel]" when cancellable), every
+    // progress step, and the step (1 the first) at which the user cancels.
+    QStringList works;
+    QVector<QPair<qint64, qint64>> workSteps;
+    int cancelAtStep = -1;
+    int endedWorks = 0;
 
 private:
     Platform* m_previous = nullptr;

@@ -61,6 +61,16 @@ TEST_F(AboutContainerTest, TheDonationButtonAlwaysLeavesTheCreditLine) {
     EXPECT_EQ(platform.openedUrls, QStringList({ProductLinks::Donation}));
 }
 
+TEST_F(AboutContainerTest, ALinkWithoutABrowserGivesItsAddressToCopy) {
+    platform.openUrlSucceeds = false;
+    UiEvents::Click(Page()->LinkWebsite1);
+    UiEvents::Click(Page()->btnDonate);
+    EXPECT_EQ(platform.messages,
+              QStringList(2, "The web page could not be opened: copy its address into a browser"));
+    EXPECT_EQ(platform.explanations,
+              QStringList({ProductLinks::UserGuide, ProductLinks::Donation}));
+}
+
 TEST_F(AboutContainerTest, ThePageHoldsItsHeadingsAndColumnTexts) {
     QStringList texts;
     for (const QLabel* label : Page()->findChildren<QLabel*>()) texts.append(label->text());

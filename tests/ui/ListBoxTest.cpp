@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <set>
 
@@ -146,6 +148,23 @@ TEST(ListBoxTest, NameCellsShowTheDisguiseAndSortByTheStoredName) {
     const int plain = list.AddRow({});
     list.SetNameCell(plain, 0, "Dee Fox", names);
     EXPECT_EQ(list.Cell(plain, 0), "Dee Fox") << "without the option the stored name shows";
+}
+
+TEST(ListBoxTest, CtrlEndAndCtrlHomeMoveBetweenRowsWithoutScrollingSideways) {
+    ListBox list;
+    list.SetColumnCount(8);
+    list.SetColumnWidths({150, 150, 150, 150, 150, 150, 150, 150});
+    for (int row = 0; row < 300; ++row) list.AddRow({"Name " + QString::number(row)});
+    list.resize(400, 200);
+    list.show();
+    QApplication::processEvents();
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(&list, &press);
+        EXPECT_EQ(list.ListIndex(), key == Qt::Key_End ? 299 : 0);
+        EXPECT_EQ(list.horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(list.currentIndex().column(), 0);
+    }
 }
 
 TEST(ListBoxTest, RowsArePaintedThroughTheRowPainterInAlternatingColours) {

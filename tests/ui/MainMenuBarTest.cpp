@@ -119,6 +119,17 @@ TEST_F(MainMenuBarTest, ImportMenuListsProvidersWithTheirTemplates) {
     EXPECT_EQ(Bar().actions().size(), 3);
 }
 
+TEST_F(MainMenuBarTest, WithoutActiveTemplatesTheImportMenuSaysWhereToActivateThem) {
+    OpenNewDatabase();
+    AddTemplates({"No Templates"}, {});
+    window->AddImportMenu();
+    QMenu* menu = Bar().Menu("Import Data");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(Captions(menu->actions()), QStringList({Main::kNoTemplates}));
+    EXPECT_FALSE(menu->actions().at(0)->isEnabled());
+    EXPECT_TRUE(Main::kNoTemplates.contains("Options > Import Templates"));
+}
+
 TEST_F(MainMenuBarTest, BlankTemplatesAreDeletedAndDataSourcesGroupWhateverTheirCase) {
     OpenNewDatabase();
     const QVector<QVariantList> templates = {

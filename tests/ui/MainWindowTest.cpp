@@ -101,8 +101,10 @@ TEST_F(MainWindowTest, ClosingRunsTheShutDownInOrder) {
     EXPECT_TRUE(App::isClosing);
     EXPECT_TRUE(App::db->HasTable("sqlite_stat1")) << "ANALYZE ran";
     EXPECT_EQ(window->Status()->text(), "Optimizing database.  Please be patient.");
+    // The statistics, then the closing of the file, each under the wait cursor.
     EXPECT_EQ(platform.cursors,
-              QVector<Platform::Cursor>({Platform::Cursor::Wait, Platform::Cursor::Pointer}));
+              QVector<Platform::Cursor>(
+                  {Platform::Cursor::Wait, Platform::Cursor::Pointer, Platform::Cursor::Wait}));
     EXPECT_FALSE(App::GetData("SELECT Name FROM Profiles").has_value());
     EXPECT_EQ(platform.quitCount, 1);
     window->close();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -108,6 +109,31 @@ TEST_F(QtPlatformTest, AQuitThatTheMainWindowRefusesEndsNothing) {
     Platform::Install(nullptr);
     EXPECT_FALSE(App::QuitRequested) << "a later open or save is not taken for a shut-down";
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(QtPlatformTest, LongWorkShowsABoxThatNamesItAndOffersCancelOnlyWhenAsked) {
+    QtPlatform platform;
+    const auto box = [] {
+        return qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    };
+    platform.BeginWork("Defragmenting the database...", false);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_EQ(box()->labelText(), "Defragmenting the database...");
+    EXPECT_TRUE(box()->findChildren<QPushButton*>().isEmpty());
+    EXPECT_TRUE(platform.WorkProgress(0, 0));
+    platform.EndWork();
+    EXPECT_EQ(box(), nullptr);
+
+    platform.BeginWork("Delete All: 9 rows", true);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->findChildren<QPushButton*>().size(), 1);
+    EXPECT_TRUE(platform.WorkProgress(3, 9));
+    EXPECT_EQ(box()->value(), 333);
+    box()->cancel();
+    EXPECT_FALSE(platform.WorkProgress(6, 9));
+    platform.EndWork();
+    EXPECT_EQ(box(), nullptr);
 }
 
 }  // namespace

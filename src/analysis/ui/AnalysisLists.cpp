@@ -18,11 +18,12 @@ void Prepare(ListBox* list, const QString& name, const QStringList& headings,
     list->setFont(Fonts::Georgia());
     list->SetColumnCount(int(shares.size()));
     list->SetHeadings(headings);
+    // The scroll bar is set first: the shares leave it its room.
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->SetColumnShares(shares);
     list->SetMultipleSelection(multipleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->verticalHeader()->setDefaultSectionSize(20);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setShowGrid(true);
     list->setGridStyle(Qt::DotLine);

@@ -62,7 +62,8 @@ void GroupAnalysisContainer::RelativeListBox_Open() {
                             "MRCA Note", ""},
                            {17, 16, 16, 5, 8, 38, 0}, true);
     list->SetColumnAlignment(kGen, Qt::AlignRight | Qt::AlignVCenter);
-    list->SetSortedColumn(kRelative, Qt::DescendingOrder);
+    // The rows come in the group's order, so no sort arrow shows until the user sorts.
+    list->SetSortedColumn(-1);
     list->CompareRows = [this](int row1, int row2, int column) {
         return RelativeListBox_CompareRows(row1, row2, column);
     };
@@ -142,6 +143,8 @@ void GroupAnalysisContainer::GetGrpRelatives(const QString& groupName) {
         RelativeListBox->SetNameCell(row, kMaternal, entry.wife, names);
         RelativeListBox->SetRowTag(row, entry.relativeId);
     }
+    // A sort that the user chose stays with the rows of the next group.
+    RelativeListBox->Sort();
 }
 
 void GroupAnalysisContainer::ShowRelativeRecord(const QString& criterion) {

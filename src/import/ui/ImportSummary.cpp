@@ -1,5 +1,6 @@
 #include "import/ui/ImportSummary.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -119,8 +120,9 @@ void ImportSummary::btnShowLog_MouseUp(int, int) {
         Globals::ShowMsg("Logfile not found");
         return;
     }
-    if (!Platform::Current().OpenUrl(QUrl::fromLocalFile(path).toString()))
-        Globals::ShowMsg("Cannot open log file");
+    Globals::OpenAddress(QUrl::fromLocalFile(path).toString(),
+                         "Cannot open log file",
+                         QDir::toNativeSeparators(path));
 }
 
 void ImportSummary::btnClose_MouseUp(int, int) {

@@ -213,6 +213,7 @@ void DatabaseCleanup::BuildLists() {
     DatabaseRoutines->verticalHeader()->setDefaultSectionSize(22);
     DatabaseRoutines->setShowGrid(true);
     ShowTextColumnOnly(*DatabaseRoutines);
+    DatabaseRoutines->setToolTip("Double-click a routine to run it");
     // Heading rows: bold and centred.
     DatabaseRoutines->CellTextPaint = [this](QPainter& painter, const QRect& area, int row,
                                              int column) {
@@ -322,6 +323,7 @@ void DatabaseCleanup::DatabaseRoutines_DoubleClick() {
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("DatabaseRoutines/DoubleClicked", error, false);
     }
+    RoutineEnded();
 }
 
 void DatabaseCleanup::RunRoutine(qint64 id) {
@@ -423,7 +425,7 @@ void DatabaseCleanup::RunUnassociatedReview() {
     if (!found) return;
     if (!found->anyRelative) {
         ChangeList->DeleteAllRows();
-        Globals::ShowMsg("None found");
+        Globals::ShowMsg("None found", "No relatives that are not associated with a profile.");
         return;
     }
     FillReview(found->rows);
@@ -470,15 +472,23 @@ void DatabaseCleanup::btnCleanUp_MouseUp(int, int) {
     const QString caption = btnCleanUp->Caption();
     const CleanupRoutines::ApplyOutcome outcome = CleanupRoutines::ApplyReview(ListedRows());
     Globals::SetPointerCursor();
+    if (outcome.cancelled) {
+        Globals::ShowMsg("Cancelled: nothing was changed");
+        return;
+    }
     if (outcome.failure) {
         ShowReview(outcome.notApplied);
         btnCleanUp->SetCaption(caption);
         Globals::myDatabaseException(caption, *outcome.failure, false);
         return;
     }
+    const QVector<CleanupRoutines::ReviewRow> applied = ListedRows();
     ChangeList->DeleteAllRows();
+    SetReviewButtons(false);
+    Globals::ShowMsg(CleanupRoutines::AppliedMessage(applied));
     Globals::Vacuum();
     Main::Instance().LastPage = -1;
+    RoutineEnded();
 }
 
 void DatabaseCleanup::btnCancelCleanUp_MouseUp(int, int) {

@@ -60,6 +60,8 @@ class DatabaseCleanup : public QWidget {
     // the relative list page's source filter; tests replace them.
     std::function<void(qint64)> FixProfileRelatives;
     std::function<void()> ResetRelativeSources;
+    // Brings the sidebar's database statistics up to date after a routine.
+    std::function<void()> RoutineEnded = [] {};
 
     void Event_Open();
     void Event_Resized();

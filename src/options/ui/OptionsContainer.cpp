@@ -161,6 +161,9 @@ OptionsContainer::OptionsContainer(QWidget* parent)
     settings->InitResizing();
     OptionPages->addWidget(settings);
     OptionPages->addWidget(DatabaseCleanupPage);
+    DatabaseCleanupPage->RoutineEnded = [this] {
+        if (!DBStats->text().isEmpty()) btnStats_MouseUp(0, 0);
+    };
     auto* tables = MakeSubPage("TablesPage");
     BuildTablesPage(tables);
     tables->InitResizing();
@@ -284,7 +287,7 @@ void OptionsContainer::SetTabs(qint64 index) {
     static const char* const kStatus[] = {
         "Select and activate the import data templates to be used",
         "Set display, import and app options here",
-        "BACKUP the database before running database routines",
+        "BACKUP the database before running database routines.  Double-click a routine to run it",
         "Click on table entry to change.  Right click to delete.",
     };
     if (index < kTemplatesPage || index > kTablesPage) return;

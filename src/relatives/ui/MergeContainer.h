@@ -60,7 +60,7 @@ class MergeContainer : public QWidget {
 
     // The candidates (MergeContainerCandidates.cpp)
 
-    // Lists the candidate unless it is the To relative (targetId).
+    // Lists the candidate unless it is the To relative (targetId) or listed already.
     void AddMergeListRow(qint64 candidateId, const QString& name, qint64 dataSource,
                          qint64 targetId);
 
@@ -126,6 +126,7 @@ class MergeContainer : public QWidget {
     // A value as the grid row shows it: names and addresses under the privacy rule.
     QString ShownValue(int row, const QString& value);
     void AddSearchResults();
+    bool isCandidateListed(qint64 candidateId);
 
     // Merging
     void MergeTheseTwo();
@@ -143,5 +144,7 @@ class MergeContainer : public QWidget {
     QStringList m_fromValues;
     // The names the page shows while its To relative stays.
     ShownNames m_shownNames;
+    // The Ids of MergeFromList's rows, rebuilt whenever the list changed elsewhere.
+    QSet<qint64> m_listedCandidates;
     ProportionalResizer ResizeMyControls1;
 };

@@ -46,10 +46,20 @@ void MergeContainer::AddSearchResults() {
 
 void MergeContainer::AddMergeListRow(qint64 candidateId, const QString& name, qint64 dataSource,
                                      qint64 targetId) {
-    if (candidateId == targetId) return;
+    if (candidateId == targetId || isCandidateListed(candidateId)) return;
+    m_listedCandidates.insert(candidateId);
     const int row = MergeFromList->AddRow({QString(), QString::number(dataSource)});
     MergeFromList->SetNameCell(row, 0, name, m_shownNames);
     MergeFromList->SetRowTag(row, candidateId);
+}
+
+bool MergeContainer::isCandidateListed(qint64 candidateId) {
+    if (m_listedCandidates.size() != MergeFromList->RowCount()) {
+        m_listedCandidates.clear();
+        for (int row = 0; row < MergeFromList->RowCount(); ++row)
+            m_listedCandidates.insert(MergeFromList->RowTag(row).toLongLong());
+    }
+    return m_listedCandidates.contains(candidateId);
 }
 
 void MergeContainer::MergeFromList_Change() {

@@ -10,6 +10,7 @@
 
 #include "ancestors/ui/AhnentafelContainer.h"
 #include "app/App.h"
+#include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/Dates.h"
 #include "common/GroupNames.h"
@@ -374,6 +375,17 @@ void RelativeContainer::SetTabs(qint64 index) {
         aPagePanel->setCurrentIndex(int(index));
     }
     Search->setFocus();
+}
+
+void RelativeContainer::ShowMergeCandidates(const QString& criterion) {
+    ListBox* candidates = MergeRelatives->MergeFromList;
+    if (candidates->RowCount() > 0) candidates->SetListIndex(0);
+    SetTabs(kMergeTab);
+    if (candidates->RowCount() > 0) return;
+    if (criterion.compare(RelativeCriteria::kIdenticalNames, Qt::CaseInsensitive) == 0)
+        Globals::ShowMsg("No relatives of identical names were found");
+    else if (criterion.compare(RelativeCriteria::kIdenticalEmails, Qt::CaseInsensitive) == 0)
+        Globals::ShowMsg("No relatives of identical e-mail addresses were found");
 }
 
 void RelativeContainer::btnAbout_MouseUp(int, int) {

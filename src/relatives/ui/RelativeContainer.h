@@ -57,6 +57,9 @@ class RelativeContainer : public PageContainer {
     // Empties every field, list and hosted panel; pending edits are dropped.
     void ClearRelativeForm();
     void SetTabs(qint64 index);
+    // Shows the Merge tab on its first candidate; a criterion (identical names
+    // or e-mails) that found none says so.
+    void ShowMergeCandidates(const QString& criterion);
 
     // The About tab's fields, the status, the family comparison lists, the
     // research notes and the keys, from RelativeRecord.
@@ -119,6 +122,8 @@ class RelativeContainer : public PageContainer {
     void Search_KeyUp(const QString& key);
     // Lists the relatives whose field chosen in btnSearchSelection holds every term of Search.
     void SearchForIt();
+    // Said by a search with no search field chosen.
+    static const QString kChooseSearchField;
     // Fills the list with the relatives that the search kind finds; called by LoadRelatives.
     void LoadSearchResults(const QString& selection);
 

@@ -26,6 +26,9 @@
 #include "ui/Main.h"
 #include "ui/PagePanel.h"
 
+const QString RelativeContainer::kChooseSearchField =
+    QStringLiteral("Choose what to search in the list beside the search box");
+
 void RelativeContainer::ConnectSearchControls() {
     btnSearchSelection_Open();
     connect(btnSearchSelection, &QComboBox::currentIndexChanged, this,
@@ -59,6 +62,10 @@ void RelativeContainer::ShowSearchName(qint64 relativeId) {
 void RelativeContainer::SearchForIt() {
     Search->setText(QString(Search->text()).remove('\n').remove('\r'));
     if (Search->text().isEmpty()) return;
+    if (btnSearchSelection->currentIndex() < 0) {
+        Globals::ShowMsg(kChooseSearchField);
+        return;
+    }
     const bool disguised = App::Options.Privatize && !m_searchShownName.isEmpty() &&
                            Search->text() == m_searchShownName;
     RunSearch(disguised ? m_searchStoredName : Search->text());

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "app/App.h"
+#include "app/Dialogs.h"
 #include "db/Transaction.h"
 
 class RelativeListContainer;
@@ -25,8 +26,10 @@ QVector<qint64> SelectedRelatives(const RelativeListContainer& page);
 // Puts each relative's text into the column of its rows.
 void SetCells(RelativeListContainer& page, int column, const QHash<qint64, QString>& texts);
 
+// The work runs in a box that names the command; a failure rolls it all back.
 template <typename Work>
-auto InOneTransaction(Work work) {
+auto InOneTransaction(const QString& command, Work work) {
+    const Globals::LongWork busy(command + "...", false);
     Transaction transaction(*App::db);
     if constexpr (std::is_void_v<decltype(work())>) {
         work();

@@ -165,6 +165,10 @@ void RelativeListContainer::LoadRelatives() {
         if (SourceList->currentIndex() > 0)
             AddProfileRows(*profileId, SourceList->currentData().toLongLong());
         m_listsTheSource = SourceList->currentIndex() > 0;
+        // The rows come in shared-cM order; a sort that the user chose stays.
+        const bool sharedCMOrder = RelativeListBox->SortedColumn() == kSharedCM &&
+                                   RelativeListBox->SortDirection() == Qt::DescendingOrder;
+        if (!sharedCMOrder) RelativeListBox->Sort();
         if (ScrollIndex >= 0 && ScrollIndex < RelativeListBox->RowCount())
             RelativeListBox->ScrollToRow(int(ScrollIndex));
     } catch (const DatabaseError& error) {

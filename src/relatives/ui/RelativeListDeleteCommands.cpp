@@ -33,7 +33,7 @@ void ForgetDeleted(RelativeListContainer& page, const QVector<qint64>& deletedId
 
 }  // namespace
 
-bool DeleteSelected(RelativeListContainer& page, const QString&) {
+bool DeleteSelected(RelativeListContainer& page, const QString& text) {
     const QVector<qint64> ids = SelectedRelatives(page);
     const auto hold = page.HoldReloads();
     if (!Globals::YesNo("Delete Relatives?", "Delete Selected Relatives",
@@ -42,12 +42,12 @@ bool DeleteSelected(RelativeListContainer& page, const QString&) {
         return false;
     Globals::SetWaitCursor();
     const QVector<qint64> deleted = Deletable(ids);
-    InOneTransaction([&] { Globals::DeleteRelativeRows(deleted); });
+    InOneTransaction(text, [&] { Globals::DeleteRelativeRows(deleted); });
     ForgetDeleted(page, deleted);
     return true;
 }
 
-bool RemoveBelowMinimum(RelativeListContainer& page, const QString&) {
+bool RemoveBelowMinimum(RelativeListContainer& page, const QString& text) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return false;
     const QVector<qint64> ids = ShownRelatives(page);
@@ -67,7 +67,7 @@ bool RemoveBelowMinimum(RelativeListContainer& page, const QString&) {
         Globals::SetWaitCursor();
         const BelowThreshold below = ReadBelowThreshold(ids, *profileId, double(threshold));
         const QVector<qint64> deleted = Deletable(below.profileOnly);
-        InOneTransaction([&] {
+        InOneTransaction(text, [&] {
             Globals::DeleteRelativeRows(deleted);
             if (detachShared) DetachRelatives(below.shared, *profileId);
         });
@@ -78,7 +78,7 @@ bool RemoveBelowMinimum(RelativeListContainer& page, const QString&) {
     return true;
 }
 
-bool DeleteWithoutChromosomeData(RelativeListContainer& page, const QString&) {
+bool DeleteWithoutChromosomeData(RelativeListContainer& page, const QString& text) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return false;
     const QVector<qint64> ids = ShownRelatives(page);
@@ -94,7 +94,7 @@ bool DeleteWithoutChromosomeData(RelativeListContainer& page, const QString&) {
         const WithoutSegments without = ReadWithoutSegments(ids, *profileId);
         deleted = Deletable(without.noSegments);
         detached = without.otherProfilesOnly;
-        InOneTransaction([&] {
+        InOneTransaction(text, [&] {
             Globals::DeleteRelativeRows(deleted);
             DetachRelatives(detached, *profileId);
         });

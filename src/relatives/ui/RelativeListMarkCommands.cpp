@@ -26,7 +26,7 @@ QHash<qint64, QString> Each(const QVector<qint64>& relativeIds, const QString& t
 
 }  // namespace
 
-bool SetSideValues(RelativeListContainer& page, const QString&) {
+bool SetSideValues(RelativeListContainer& page, const QString& text) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return false;
     const QVector<qint64> ids = ShownRelatives(page);
@@ -38,12 +38,14 @@ bool SetSideValues(RelativeListContainer& page, const QString&) {
         return false;
     Globals::SetWaitCursor();
     const QHash<qint64, QString> codes =
-        InOneTransaction([&] { return StoreSides(ReadSegmentSides(ids, *profileId), *profileId); });
+        InOneTransaction(text, [&] {
+            return StoreSides(ReadSegmentSides(ids, *profileId), *profileId);
+        });
     SetCells(page, kSide, codes);
     return true;
 }
 
-bool MarkGroupForSelected(RelativeListContainer& page, const QString&) {
+bool MarkGroupForSelected(RelativeListContainer& page, const QString& text) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     const int first = page.RelativeListBox->ListIndex();
     if (!profileId || first < 0) return false;
@@ -57,14 +59,14 @@ bool MarkGroupForSelected(RelativeListContainer& page, const QString&) {
         return false;
     Globals::SetWaitCursor();
     const QString code =
-        InOneTransaction([&] { return StoreGroupAndSide(ids, group, side, *profileId); });
+        InOneTransaction(text, [&] { return StoreGroupAndSide(ids, group, side, *profileId); });
     SetCells(page, kSide, Each(ids, code));
     SetCells(page, kFamilyGroup, Each(ids, group));
     Globals::SetPointerCursor();
     return false;
 }
 
-bool MarkGroupFromSegments(RelativeListContainer& page, const QString&) {
+bool MarkGroupFromSegments(RelativeListContainer& page, const QString& text) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return false;
     const QVector<qint64> ids = SelectedRelatives(page);
@@ -75,7 +77,7 @@ bool MarkGroupFromSegments(RelativeListContainer& page, const QString&) {
         return false;
     Globals::SetWaitCursor();
     QHash<qint64, SegmentGroup> groups;
-    const QHash<qint64, QString> codes = InOneTransaction([&] {
+    const QHash<qint64, QString> codes = InOneTransaction(text, [&] {
         groups = ReadSegmentGroups(ids, *profileId);
         return StoreSegmentGroups(groups, *profileId);
     });
@@ -88,7 +90,7 @@ bool MarkGroupFromSegments(RelativeListContainer& page, const QString&) {
     return false;
 }
 
-bool ComputeSharedCMs(RelativeListContainer& page, const QString&) {
+bool ComputeSharedCMs(RelativeListContainer& page, const QString& text) {
     const QVector<qint64> ids = ShownRelatives(page);
     {
         const auto hold = page.HoldReloads();
@@ -98,7 +100,7 @@ bool ComputeSharedCMs(RelativeListContainer& page, const QString&) {
                            "calculation?",
                            "Note that not all testing companies provide this data.");
         Globals::SetWaitCursor();
-        InOneTransaction([&] { RecountSharedCM(ids, includeX); });
+        InOneTransaction(text, [&] { RecountSharedCM(ids, includeX); });
     }
     page.ProfileRelatives.clear();
     // A source's list is read again in the new order; any other list (ICWs, an e-mail, a
@@ -117,7 +119,7 @@ bool CleanUpNames(RelativeListContainer& page, const QString& text) {
     const auto hold = page.HoldReloads();
     Globals::SetWaitCursor();
     QHash<qint64, QString> names =
-        InOneTransaction([&] { return CleanNames(ids, NameCleanUpFor(text)); });
+        InOneTransaction(text, [&] { return CleanNames(ids, NameCleanUpFor(text)); });
     for (QString& name : names) name = Globals::ToPrivitizedName(name);
     SetCells(page, kName, names);
     return true;

@@ -14,17 +14,12 @@
 
 namespace {
 
-void ShowMergeTab(RelativeContainer& relativePage) {
-    ListBox* candidates = relativePage.MergeRelatives->MergeFromList;
-    if (candidates->RowCount() > 0) candidates->SetListIndex(0);
-    relativePage.SetTabs(RelativeContainer::kMergeTab);
-}
-
 bool MergeByCriterion(RelativeListContainer& page, const QString& text) {
-    page.ShowRelativeRecord(text.contains("Emails", Qt::CaseInsensitive)
-                                ? RelativeCriteria::kIdenticalEmails
-                                : RelativeCriteria::kIdenticalNames);
-    ShowMergeTab(*Main::Instance().RelativePage());
+    const QString criterion = text.contains("Emails", Qt::CaseInsensitive)
+                                  ? RelativeCriteria::kIdenticalEmails
+                                  : RelativeCriteria::kIdenticalNames;
+    page.ShowRelativeRecord(criterion);
+    Main::Instance().RelativePage()->ShowMergeCandidates(criterion);
     return true;
 }
 
@@ -44,7 +39,7 @@ bool MergeSelected(RelativeListContainer& page, const QString&) {
         if (const std::optional<RowSet> relative = Globals::ToRelative(id))
             relativePage->AddRelativeListRow(*relative);
     }
-    ShowMergeTab(*relativePage);
+    relativePage->ShowMergeCandidates({});
     return true;
 }
 

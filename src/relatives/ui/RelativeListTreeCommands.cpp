@@ -10,7 +10,7 @@ using namespace RelativeList;
 
 namespace RelativeListBulk {
 
-bool SetListsToAhnentafel(RelativeListContainer& page, const QString&) {
+bool SetListsToAhnentafel(RelativeListContainer& page, const QString& text) {
     const QVector<qint64> ids = ShownRelatives(page);
     const auto hold = page.HoldReloads();
     if (!Globals::YesNo("Update Relative Lists?",
@@ -18,11 +18,11 @@ bool SetListsToAhnentafel(RelativeListContainer& page, const QString&) {
                         "list with the values from their ahnentafel for all Relatives listed?"))
         return false;
     Globals::SetWaitCursor();
-    InOneTransaction([&] { StoreTreeLists(ids); });
+    InOneTransaction(text, [&] { StoreTreeLists(ids); });
     return true;
 }
 
-bool RemoveAhnentafels(RelativeListContainer& page, const QString&) {
+bool RemoveAhnentafels(RelativeListContainer& page, const QString& text) {
     const QVector<qint64> ids = ShownRelatives(page);
     {
         const auto hold = page.HoldReloads();
@@ -31,7 +31,7 @@ bool RemoveAhnentafels(RelativeListContainer& page, const QString&) {
                             "Backup first!  This will permanently remove them from the database."))
             return false;
         Globals::SetWaitCursor();
-        InOneTransaction([&] { RemoveTrees(ids); });
+        InOneTransaction(text, [&] { RemoveTrees(ids); });
     }
     Globals::Vacuum();
     return true;

@@ -199,6 +199,8 @@ void MatchGridContainer::OnPageChange() {
 
 void MatchGridContainer::OnProfileChange() {
     DisplayOption = Globals::eSelectBy::ProfileChromosome;
+    // Another profile's list starts at its top, as a new list does.
+    ScrollIndex = -1;
     AddMatches();
     Main::Instance().ChrMap()->AddMapSegments();
 }
@@ -325,7 +327,10 @@ void MatchGridContainer::FinishRebuild() {
     if (ScrollIndex >= rowCount) ScrollIndex = rowCount - 1;
     // The rows of the shown relative come into view, but no row is selected:
     // a command acts only on a row that the user chose.
-    MatchListBox->ScrollToRow(int(ScrollIndex), QAbstractItemView::EnsureVisible);
+    if (ScrollIndex < 0)
+        MatchListBox->ScrollToRow(0, QAbstractItemView::PositionAtTop);
+    else
+        MatchListBox->ScrollToRow(int(ScrollIndex), QAbstractItemView::EnsureVisible);
 }
 
 QStringList MatchGridContainer::RowCells(int row) const {

@@ -216,9 +216,7 @@ MatchGridContainer::CommandEnd MatchGridContainer::MergeRelatives(const QString&
             if (relative) relativePage->AddRelativeListRow(*relative);
         }
     }
-    ListBox* candidates = relativePage->MergeRelatives->MergeFromList;
-    if (candidates->RowCount() > 0) candidates->SetListIndex(0);
-    relativePage->SetTabs(3);
+    relativePage->ShowMergeCandidates(choice);
     return CommandEnd::RanToEnd;
 }
 

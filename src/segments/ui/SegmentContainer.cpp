@@ -121,6 +121,7 @@ void SegmentContainer::BuildRightHalf() {
     GroupListBox->SetMultipleSelection(true);
     GroupListBox->setToolTip("Select Group to Display");
     btnDeleteAll->setGeometry(1063, 539, 149, 22);
+    ConnectMapMenu(SegmentMap);
     m_mapControls = {SegmentMap, Label8, numGenerations, Label9, GroupListBox, btnDeleteAll};
     ConnectFilters();
 }
@@ -129,6 +130,7 @@ void SegmentContainer::BuildStrips() {
     for (const StripPlace& place : kStrips) {
         auto* strip = new ChrSegmentContainer(*this, place.chr, place.width, this);
         strip->move(kStripLeft, place.top);
+        ConnectMapMenu(strip);
         m_mapControls.append(strip);
     }
 }

@@ -54,6 +54,7 @@ class SegmentContainer : public PageContainer {
     QStringList SegmentList_ConstructContextualMenu(const QPoint& at) const;
     void SegmentList_ContextualMenuAction(const QString& item);
     void SegmentList_DoubleClick();
+    void ConnectMapMenu(QWidget* area);
     // The side, permanence and chromosome filters: drop the group choice and relist.
     void FilterChanged();
 

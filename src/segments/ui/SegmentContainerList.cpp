@@ -61,6 +61,15 @@ void SegmentContainer::ConnectSegmentList() {
     };
 }
 
+// The map's background and strips offer the one command that needs no tile.
+void SegmentContainer::ConnectMapMenu(QWidget* area) {
+    area->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(area, &QWidget::customContextMenuRequested, this, [this, area](QPoint at) {
+        if (ContextMenus::Choose(area, {kAdd}, area->mapToGlobal(at)) == kAdd)
+            SegmentList_ContextualMenuAction(kAdd);
+    });
+}
+
 void SegmentContainer::btnChr_Open() {
     QStringList rows{"Chr"};
     for (int chr = 1; chr <= 22; ++chr) rows.append(QString::number(chr));
@@ -133,10 +142,10 @@ std::optional<int> SegmentContainer::SegmentList_CompareRows(int row1, int row2,
 }
 
 QStringList SegmentContainer::SegmentList_ConstructContextualMenu(const QPoint& at) const {
+    // Adding needs no row, so it is offered before a first segment exists.
     const int selected = SegmentList->ListIndex();
-    if (selected < 0) return {};
     const int row = SegmentList->rowAt(at.y());
-    if (row < 0 || row >= SegmentList->RowCount()) return {kAdd};
+    if (selected < 0 || row < 0 || row >= SegmentList->RowCount()) return {kAdd};
     QStringList items{kAdd, kEdit};
     if (SegmentList->Cell(selected, Static) == "True") items.append(kDelete);
     items << "-" << kMark << kUnMark << "-" << kExport;

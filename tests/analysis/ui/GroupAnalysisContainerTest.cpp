@@ -85,10 +85,14 @@ TEST_F(GroupAnalysisContainerTest, TheListPagesCommandShowsTheGroupsAndTheChosen
     EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeListPage);
     ASSERT_EQ(panel->GroupList->RowCount(), 1);
     EXPECT_EQ(Row(panel->GroupList, 0), QStringList({"Smith-Jones", "4"}));
+    // The count column fits beside the scroll bar that the list always shows.
+    ListBox* groups = panel->GroupList;
+    EXPECT_LE(groups->columnWidth(0) + groups->columnWidth(1), groups->viewport()->width());
     EXPECT_EQ(panel->RelativeListBox->RowCount(), 0);
 
     ChooseGroup("Smith-Jones");
     ASSERT_EQ(panel->RelativeListBox->RowCount(), 4);
+    EXPECT_EQ(panel->RelativeListBox->SortedColumn(), -1) << "no sort arrow over the group's order";
     EXPECT_EQ(Row(panel->RelativeListBox, 0),
               QStringList({"Ann", "John Smith", "Mary Jones", "3", "Emailed", "one//two", "2"}));
     EXPECT_EQ(panel->RelativeListBox->RowTag(0).toLongLong(), ann);

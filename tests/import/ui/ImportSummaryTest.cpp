@@ -137,6 +137,7 @@ TEST_F(ImportSummaryTest, ShowLogFileOpensTheLogOrSaysWhy) {
     platform.openUrlSucceeds = false;
     UiEvents::Click(summary.btnShowLog);
     EXPECT_EQ(platform.messages, QStringList({"Cannot open log file"}));
+    EXPECT_EQ(platform.explanations.last(), QDir::toNativeSeparators(ImportLog::FilePath()));
     EXPECT_EQ(platform.openedUrls.size(), 2);
 
     platform.messages.clear();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 #include "app/App.h"
 #include "maintenance/ui/NotesReplace.h"
+#include "options/DatabaseStatistics.h"
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -191,8 +193,30 @@ TEST_F(DatabaseCleanupTest, ReviewIsTrimmedCopiedAndApplied) {
     EXPECT_EQ(review.RowCount(), 0);
     EXPECT_EQ(TableRows::Count("Matches", "Id IN (?, ?)", {low, lower}), 0);
     EXPECT_EQ(TableRows::Count("Matches"), 1);
+    EXPECT_EQ(platform.messages.last(), "DNA segments deleted: 2");
+    EXPECT_FALSE(Page().btnCleanUp->isEnabled());
     EXPECT_EQ(platform.questions.last().title, "Defrag Database");
     EXPECT_EQ(window->LastPage, -1);
+}
+
+TEST_F(DatabaseCleanupTest, ShownStatisticsAreCountedAgainAfterARoutine) {
+    OptionsContainer& options = *window->OptionsPage();
+    AddSegment(2.0);
+    AddSegment(1.0);
+    options.btnStats_MouseUp(0, 0);
+    const QString before = options.DBStats->text();
+    ASSERT_FALSE(before.isEmpty());
+    platform.answers.push_back(Platform::Answer::Action);
+    DoubleClick("0");
+    Page().btnCleanUp_MouseUp(0, 0);
+    EXPECT_EQ(options.DBStats->text(), Globals::DatabaseStatistics());
+    EXPECT_NE(options.DBStats->text(), before);
+
+    // Statistics not asked for stay unasked.
+    options.DBStats->clear();
+    platform.answers.push_back(Platform::Answer::Alternate);
+    DoubleClick("11");
+    EXPECT_TRUE(options.DBStats->text().isEmpty());
 }
 
 TEST_F(DatabaseCleanupTest, ALockedTableKeepsTheRowsListedWithOneMessage) {

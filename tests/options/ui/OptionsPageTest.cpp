@@ -72,7 +72,7 @@ TEST_F(OptionsPageTest, EachTabShowsItsSubPageLoadsItsListsAndSaysWhatItIsFor) {
         {page.btnAppOptionsTab, &OptionsContainer::btnAppOptionsTab_MouseUp, 1, {"LoadOptions"},
          "Set display, import and app options here"},
         {page.btnDBCleanupTab, &OptionsContainer::btnDBCleanupTab_MouseUp, 2, {},
-         "BACKUP the database before running database routines"},
+         "BACKUP the database before running database routines.  Double-click a routine to run it"},
         {page.btnTableTab, &OptionsContainer::btnTableTab_MouseUp, 3,
          {"LoadFalsePositiveList", "LoadGroupTable", "LoadAncestrySegments"},
          "Click on table entry to change.  Right click to delete."},

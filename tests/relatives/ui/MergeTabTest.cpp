@@ -236,7 +236,8 @@ TEST_F(MergeTabTest, TheCriterionChoosesTheModeAndTheFirstCandidate) {
 
     merge->LoadToRelative(ann, RelativeCriteria::kIdenticalEmails, -1);
     EXPECT_EQ(merge->DisplayChoice->currentText(), "Identical Email");
-    EXPECT_EQ(Column(merge->MergeFromList), QStringList({"Both", "Both", "Zed"}));
+    EXPECT_EQ(Column(merge->MergeFromList), QStringList({"Both", "Zed"}))
+        << "a relative that shares two addresses is offered once";
     EXPECT_EQ(merge->MergeFrom, both);
 
     // Choosing the mode the popup shows refills the list all the same.
@@ -318,7 +319,9 @@ TEST_F(MergeTabTest, ADeletedCandidateLeavesNothingOfAnotherRelativeShown) {
     for (const qint64 id : {bob, cy})
         merge->AddMergeListRow(id, StoredText(id, "Relative_Name"), 2, ann);
     merge->AddMergeListRow(ann, "Ann", 2, ann);
-    EXPECT_EQ(Column(merge->MergeFromList), QStringList({"Bob", "Cy"})) << "To is never offered";
+    merge->AddMergeListRow(bob, "Bob", 2, ann);
+    EXPECT_EQ(Column(merge->MergeFromList), QStringList({"Bob", "Cy"}))
+        << "To is never offered, a candidate found again is listed once";
     merge->MergeFromList->SetListIndex(0);
     EXPECT_EQ(merge->MergeFrom, bob);
     EXPECT_TRUE(Ticked(kContactName));

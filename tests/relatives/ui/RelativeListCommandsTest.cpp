@@ -261,6 +261,13 @@ TEST_F(RelativeListCommandsTest, MergeByNameOrEmailOffersDifferentCandidates) {
     EXPECT_EQ(page->MergeRelatives->MergeFromList->RowCount(), 0);
     EXPECT_EQ(page->MergeRelatives->MergeFrom, -1);
     EXPECT_EQ(page->aPagePanel->currentIndex(), RelativeContainer::kMergeTab);
+    EXPECT_EQ(platform.messages,
+              QStringList({"No relatives of identical e-mail addresses were found"}));
+    window->ShowRelativeList();
+    Select({eve});
+    EXPECT_TRUE(Run("Merge Relatives of Identical Names"));
+    EXPECT_EQ(page->MergeRelatives->MergeFromList->RowCount(), 0);
+    EXPECT_EQ(platform.messages.last(), "No relatives of identical names were found");
 }
 
 }  // namespace

@@ -177,6 +177,17 @@ TEST_F(RelativeListTest, PopupChangesReloadOnlyWhenTheirRowChanges) {
     EXPECT_EQ(list->SourceList->currentText(), "All Sources");
 }
 
+TEST_F(RelativeListTest, APopupChangeKeepsTheSortTheUserChose) {
+    ChooseSource("All Sources");
+    list->RelativeListBox->SetSortedColumn(kName, Qt::AscendingOrder);
+    list->RelativeListBox->Sort();
+    list->btnStatusSelect->setCurrentIndex(1);
+    EXPECT_EQ(Names(), QStringList({"Ann", "Dee", "Fay"}));
+    list->btnStatusSelect->setCurrentIndex(0);
+    EXPECT_EQ(Names(), QStringList({"Ann", "Bob", "Dee", "Eve", "Fay"}));
+    EXPECT_EQ(list->RelativeListBox->SortedColumn(), kName);
+}
+
 TEST_F(RelativeListTest, TheCacheKeepsTheListUntilAnImportAsksForAReset) {
     ChooseSource("All Sources");
     Relative(8, "Hal", 0, 500, "M");

@@ -486,6 +486,19 @@ TEST_F(RelativePageListTest, AnUnknownKindFindsNothingAndNeverReachesTheQuery) {
         EXPECT_FALSE(statement.contains("--")) << statement.toStdString();
 }
 
+TEST_F(RelativePageListTest, ASearchWithoutASearchFieldSaysWhatToChoose) {
+    page->LoadRelativeRecord(c, -1);
+    const int before = page->RelativeList->RowCount();
+    page->Search->setText("zed");
+    ASSERT_EQ(page->btnSearchSelection->currentIndex(), -1);
+    page->btnSearch_Action();
+    EXPECT_EQ(platform.messages, QStringList({RelativeContainer::kChooseSearchField}));
+    EXPECT_EQ(page->RelativeList->RowCount(), before);
+    SearchFor("Search Names", "zed");
+    EXPECT_EQ(Listed(), QVector<qint64>({f}));
+    EXPECT_EQ(platform.messages.size(), 1);
+}
+
 TEST_F(RelativePageListTest, ASearchAddsToTheCandidatesAndAFieldSearchStartsThemAfresh) {
     page->LoadRelativeRecord(c, -1);
     Choose(Globals::ToStatusName(1));

@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
+#include <QCoreApplication>
 
 #include "segments/SegmentListPainting.h"
 #include "segments/ui/MatchGridFixture.h"
@@ -53,6 +55,21 @@ TEST_F(MatchGridContainerTest, TheScrollRowStaysInsideTheList) {
         EXPECT_EQ(page->ScrollIndex, test.after) << test.before;
         EXPECT_EQ(page->MatchListBox->ListIndex(), -1);
     }
+}
+
+TEST_F(MatchGridContainerTest, AProfileChangeStartsTheListAtItsTop) {
+    AddSegments(Relative("Other"), 200);
+    page->AddMatches();
+    page->MatchListBox->resize(600, 300);
+    page->MatchListBox->show();
+    QCoreApplication::processEvents();
+    page->ScrollIndex = 180;
+    page->MatchListBox->ScrollToRow(180, QAbstractItemView::EnsureVisible);
+    QScrollBar* bar = page->MatchListBox->verticalScrollBar();
+    ASSERT_GT(bar->value(), 0);
+    page->OnProfileChange();
+    EXPECT_EQ(page->ScrollIndex, -1);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(MatchGridContainerTest, NothingHappensBeforeADatabaseHasLoaded) {

@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QTimer>
 
 #include "SegmentMapFixture.h"
 #include "common/Colors.h"
@@ -9,6 +12,7 @@
 #include "ui/CustomPopupMenu.h"
 #include "ui/ListBox.h"
 #include "ui/PagePanel.h"
+#include "ui/RectangleShape.h"
 
 namespace {
 
@@ -159,7 +163,7 @@ TEST_F(SegmentListTest, TheMenuFollowsTheSelectedRowAndItsPlace) {
     ListBox& list = *page->SegmentList;
     const QPoint onRow(5, list.rowViewportPosition(0) + 2);
     const QPoint belowRows(5, list.viewport()->height() - 2);
-    EXPECT_TRUE(page->SegmentList_ConstructContextualMenu(onRow).isEmpty());
+    EXPECT_EQ(page->SegmentList_ConstructContextualMenu(onRow), QStringList{"Add Map Segment"});
     list.SetListIndex(0);
     EXPECT_EQ(page->SegmentList_ConstructContextualMenu(onRow),
               QStringList({"Add Map Segment", "Edit Map Segment", "Delete Map Segment", "-",
@@ -168,6 +172,23 @@ TEST_F(SegmentListTest, TheMenuFollowsTheSelectedRowAndItsPlace) {
     EXPECT_EQ(page->SegmentList_ConstructContextualMenu(belowRows), QStringList{"Add Map Segment"});
     list.SetListIndex(1);
     EXPECT_FALSE(page->SegmentList_ConstructContextualMenu(onRow).contains("Delete Map Segment"));
+}
+
+TEST_F(SegmentListTest, TheMapOffersAddingBeforeAnySegmentExists) {
+    page->LoadSegmentMap();
+    ASSERT_EQ(page->SegmentList->RowCount(), 0);
+    QWidget* areas[] = {page->SegmentMap, page->ChrSegmentContainers.first()};
+    for (QWidget* area : areas) {
+        QStringList offered;
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (const QAction* action : menu->actions()) offered.append(action->text());
+            menu->close();
+        });
+        emit area->customContextMenuRequested({5, 5});
+        EXPECT_EQ(offered, QStringList{"Add Map Segment"}) << area->objectName().toStdString();
+    }
 }
 
 TEST_F(SegmentListTest, DeleteRemovesTheStoredRowAndReloadsTheMap) {
