@@ -12,6 +12,7 @@
 #include "import/ui/SourceSetup.h"
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsControls.h"
+#include "spelling/ui/SpellMenu.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
 #include "ui/Fonts.h"
@@ -212,6 +213,8 @@ void OptionsContainer::BuildSettingsPage(QWidget* page) {
     Place(ReplyLetter, page, {462, 322, 568, 238});
     FormLetter->setFont(Fonts::Georgia());
     ReplyLetter->setFont(Fonts::Georgia());
+    SpellMenu::Attach(FormLetter, true);
+    SpellMenu::Attach(ReplyLetter, true);
     ShowInitialLetters();
     const int width = OptionsList->width() - 2 * OptionsList->frameWidth();
     OptionsList->SetColumnWidths({width * 80 / 100, width - width * 80 / 100});

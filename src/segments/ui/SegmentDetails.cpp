@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "common/GroupNames.h"
 #include "segments/ui/SegmentContainer.h"
+#include "spelling/ui/SpellMenu.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomLabelAction.h"
@@ -138,6 +139,7 @@ QPlainTextEdit* NotesArea(QWidget* box) {
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes->setToolTip("Notes about the source of the Segment");
     FillAsField(notes);
+    SpellMenu::Attach(notes, true);
     return notes;
 }
 

@@ -1,0 +1,157 @@
+// Times the spell highlighter over a stored working document of 1 MB that holds
+// every format (three fonts, sizes, colours, bold, italic, underline, three
+// alignments) and words of every kind (right, misspelt, numbers, addresses,
+// capitals), shown in a text area: a full check, with a fresh checker each
+// round. In the same run the bare work: Hunspell's own check of every word the
+// highlighter checks, taken out of the text beforehand in the dictionary's
+// encoding. Then typing: a character typed in the middle of the document with
+// the highlighter against the same typing without it.
+
+#include <benchmark/benchmark.h>
+
+#include <hunspell.hxx>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <random>
+
+#include "BenchTiming.h"
+#include "reports/RtfRunStyle.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/SpellWords.h"
+#include "spelling/ui/SpellHighlighter.h"
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr qint64 kCharacters = 1000000;
+constexpr int kTyped = 200;
+
+void Fill(QTextDocument& document) {
+    std::mt19937 random(1);
+    const QStringList words = {
+        "the",     "ancestor", "was",       "born",     "in",       "Yorkshire", "and",
+        "married", "Kwiatkow", "geneology", "ancester", "1850",     "DNA",       "cM",
+        "cousin",  "shared",   "segment",   "recieve",  "daughter", "www.example.org",
+        "parish",  "records",  "O’Brien",   "baptism",  "jo@example.org", "children"};
+    const QStringList families = {"Georgia", "Courier New", "Arial"};
+    const QColor colors[] = {QColor(), QColor(200, 0, 0), QColor(0, 0, 255)};
+    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    qint64 characters = 0;
+    bool first = true;
+    while (characters < kCharacters) {
+        if (!first) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        first = false;
+        QTextBlockFormat alignment;
+        alignment.setAlignment(alignments[random() % 3]);
+        cursor.setBlockFormat(alignment);
+        for (int r = 1 + int(random() % 6); r > 0; --r) {
+            const RtfRunStyle style{families.at(random() % 3), 20 + int(random() % 3) * 4,
+                                    colors[random() % 3],      bool(random() % 2),
+                                    bool(random() % 2),        bool(random() % 2)};
+            QString text;
+            for (int w = 3 + int(random() % 10); w > 0; --w)
+                text += words.at(random() % words.size()) + ' ';
+            characters += text.size();
+            cursor.insertText(text, style.Format());
+        }
+    }
+    document.setUndoRedoEnabled(true);
+}
+
+QString EnglishFile(const QString& suffix) {
+    for (const QString& folder : SpellDictionary::SystemFolders()) {
+        const QString path = QDir(folder).filePath("en_US" + suffix);
+        if (QFileInfo(path).isReadable()) return path;
+    }
+    return {};
+}
+
+std::vector<std::string> CheckedWords(const QTextDocument& document) {
+    std::vector<std::string> words;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (const SpellWords::Span& word : SpellWords::InText(text))
+            words.push_back(SpellWords::ForDictionary(text.mid(word.start, word.length)).toStdString());
+    }
+    return words;
+}
+
+void BM_SpellHighlighter(benchmark::State& state) {
+    const QString aff = EnglishFile(".aff");
+    const QString dic = EnglishFile(".dic");
+    if (aff.isEmpty() || dic.isEmpty()) {
+        state.SkipWithError("the en_US dictionary is missing");
+        return;
+    }
+    QTemporaryDir folder;
+    const QString list = QDir(folder.path()).filePath("TSKWords.txt");
+    Hunspell bare(aff.toLocal8Bit().constData(), dic.toLocal8Bit().constData());
+    QTextEdit area;
+    area.resize(545, 685);
+    area.show();
+    Fill(*area.document());
+    const std::vector<std::string> words = CheckedWords(*area.document());
+    QTextCursor middle(area.document());
+    middle.setPosition(int(kCharacters / 2));
+    middle.movePosition(QTextCursor::EndOfWord);
+    const auto type = [&] {
+        for (int key = 0; key < kTyped; ++key) middle.insertText(key % 2 ? "e" : " ");
+        for (int key = 0; key < kTyped; ++key) middle.deletePreviousChar();
+    };
+    for (auto _ : state) {
+        QVector<double> ratios;
+        double fastest = 1e9;
+        double fastestBare = 1e9;
+        int misspelt = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            double start = ThreadSeconds();
+            misspelt = 0;
+            for (const std::string& word : words) misspelt += bare.spell(word) ? 0 : 1;
+            const double bareSeconds = ThreadSeconds() - start;
+            SpellChecker checker(SpellDictionary::Load(aff, dic), list);
+            start = ThreadSeconds();
+            SpellHighlighter highlighter(area.document(), checker);
+            highlighter.rehighlight();
+            const double seconds = ThreadSeconds() - start;
+            highlighter.setDocument(nullptr);
+            fastest = std::min(fastest, seconds);
+            fastestBare = std::min(fastestBare, bareSeconds);
+            ratios.append(seconds / bareSeconds);
+        }
+        SpellChecker checker(SpellDictionary::Load(aff, dic), list);
+        QVector<double> typingRatios;
+        double typing = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            double start = ThreadSeconds();
+            type();
+            const double bareTyping = ThreadSeconds() - start;
+            SpellHighlighter highlighter(area.document(), checker);
+            highlighter.rehighlight();
+            start = ThreadSeconds();
+            type();
+            const double seconds = ThreadSeconds() - start;
+            highlighter.setDocument(nullptr);
+            typing = std::min(typing, seconds);
+            typingRatios.append(seconds / bareTyping);
+        }
+        state.counters["check ms"] = 1000 * fastest;
+        state.counters["bare ms"] = 1000 * fastestBare;
+        state.counters["check/bare"] = Median(ratios);
+        state.counters["key ms"] = 1000 * typing / (2 * kTyped);
+        state.counters["key/bare"] = Median(typingRatios);
+        state.counters["words"] = double(words.size());
+        state.counters["misspelt"] = misspelt;
+        state.counters["characters"] = double(area.document()->characterCount());
+        state.SetIterationTime(fastest);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SpellHighlighter)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
