@@ -4,8 +4,10 @@
 // capitals), shown in a text area: a full check, with a fresh checker each
 // round. In the same run the bare work: Hunspell's own check of every word the
 // highlighter checks, taken out of the text beforehand in the dictionary's
-// encoding. Then typing: a character typed in the middle of the document with
-// the highlighter against the same typing without it.
+// encoding. Then the load of the document from its RTF into an area with a
+// highlighter against the same load without one, and typing: characters typed
+// in the middle of the document with the highlighter against the same typing
+// without it.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <random>
 
 #include "BenchTiming.h"
+#include "reports/Rtf.h"
 #include "reports/RtfRunStyle.h"
 #include "spelling/SpellChecker.h"
 #include "spelling/SpellWords.h"
@@ -97,58 +100,80 @@ void BM_SpellHighlighter(benchmark::State& state) {
     area.show();
     Fill(*area.document());
     const std::vector<std::string> words = CheckedWords(*area.document());
-    QTextCursor middle(area.document());
-    middle.setPosition(int(kCharacters / 2));
-    middle.movePosition(QTextCursor::EndOfWord);
     const auto type = [&] {
+        QTextCursor middle(area.document());
+        middle.setPosition(int(kCharacters / 2));
+        middle.movePosition(QTextCursor::EndOfWord);
         for (int key = 0; key < kTyped; ++key) middle.insertText(key % 2 ? "e" : " ");
         for (int key = 0; key < kTyped; ++key) middle.deletePreviousChar();
     };
+    const QString rtf = QString::fromLatin1(Rtf::Write(*area.document()));
+    const auto load = [&](bool highlighted) {
+        area.document()->clear();
+        std::unique_ptr<SpellChecker> checker;
+        if (highlighted) {
+            checker = std::make_unique<SpellChecker>(SpellDictionary::Load(aff, dic), list);
+            new SpellHighlighter(area.document(), *checker);
+        }
+        const double start = ThreadSeconds();
+        Rtf::Read(rtf, *area.document());
+        const double seconds = ThreadSeconds() - start;
+        delete SpellHighlighter::Of(area.document());
+        return seconds;
+    };
     for (auto _ : state) {
-        QVector<double> ratios;
-        double fastest = 1e9;
-        double fastestBare = 1e9;
+        QVector<double> checkRatios;
+        QVector<double> loadRatios;
+        QVector<double> typingRatios;
+        double check = 1e9;
+        double bareCheck = 1e9;
+        double loadExtra = 1e9;
+        double typing = 1e9;
+        double dictionaryLoad = 1e9;
         int misspelt = 0;
         for (int round = 0; round < kRounds; ++round) {
             double start = ThreadSeconds();
             misspelt = 0;
             for (const std::string& word : words) misspelt += bare.spell(word) ? 0 : 1;
             const double bareSeconds = ThreadSeconds() - start;
+            bareCheck = std::min(bareCheck, bareSeconds);
+
+            start = ThreadSeconds();
             SpellChecker checker(SpellDictionary::Load(aff, dic), list);
+            dictionaryLoad = std::min(dictionaryLoad, ThreadSeconds() - start);
             start = ThreadSeconds();
-            SpellHighlighter highlighter(area.document(), checker);
-            highlighter.rehighlight();
+            auto* highlighter = new SpellHighlighter(area.document(), checker);
             const double seconds = ThreadSeconds() - start;
-            highlighter.setDocument(nullptr);
-            fastest = std::min(fastest, seconds);
-            fastestBare = std::min(fastestBare, bareSeconds);
-            ratios.append(seconds / bareSeconds);
-        }
-        SpellChecker checker(SpellDictionary::Load(aff, dic), list);
-        QVector<double> typingRatios;
-        double typing = 1e9;
-        for (int round = 0; round < kRounds; ++round) {
-            double start = ThreadSeconds();
-            type();
-            const double bareTyping = ThreadSeconds() - start;
-            SpellHighlighter highlighter(area.document(), checker);
-            highlighter.rehighlight();
+            check = std::min(check, seconds);
+            checkRatios.append(seconds / bareSeconds);
+
             start = ThreadSeconds();
             type();
-            const double seconds = ThreadSeconds() - start;
-            highlighter.setDocument(nullptr);
-            typing = std::min(typing, seconds);
-            typingRatios.append(seconds / bareTyping);
+            const double typed = ThreadSeconds() - start;
+            delete highlighter;
+            start = ThreadSeconds();
+            type();
+            const double bareTyped = ThreadSeconds() - start;
+            typing = std::min(typing, typed);
+            typingRatios.append(typed / bareTyped);
+
+            const double plainLoad = load(false);
+            const double extra = load(true) - plainLoad;
+            loadExtra = std::min(loadExtra, extra);
+            loadRatios.append(extra / bareSeconds);
         }
-        state.counters["check ms"] = 1000 * fastest;
-        state.counters["bare ms"] = 1000 * fastestBare;
-        state.counters["check/bare"] = Median(ratios);
+        state.counters["check ms"] = 1000 * check;
+        state.counters["bare ms"] = 1000 * bareCheck;
+        state.counters["check/bare"] = Median(checkRatios);
+        state.counters["load extra ms"] = 1000 * loadExtra;
+        state.counters["load extra/bare"] = Median(loadRatios);
         state.counters["key ms"] = 1000 * typing / (2 * kTyped);
         state.counters["key/bare"] = Median(typingRatios);
+        state.counters["dictionary ms"] = 1000 * dictionaryLoad;
         state.counters["words"] = double(words.size());
         state.counters["misspelt"] = misspelt;
         state.counters["characters"] = double(area.document()->characterCount());
-        state.SetIterationTime(fastest);
+        state.SetIterationTime(check);
     }
 }
 

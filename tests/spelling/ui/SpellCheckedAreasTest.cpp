@@ -15,19 +15,9 @@
 #include "spelling/SpellChecker.h"
 #include "spelling/ui/SpellHighlighter.h"
 #include "spelling/ui/SpellMenu.h"
+#include "spelling/ui/SpellUnderlines.h"
 
 namespace {
-
-QStringList Underlined(const QTextDocument& document) {
-    QStringList words;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                words.append(block.text().mid(range.start, range.length));
-        }
-    }
-    return words;
-}
 
 // The five areas that check spelling, in their windows.
 class SpellCheckedAreasTest : public SegmentMapFixture {

@@ -13,6 +13,7 @@
 #include "spelling/SpellChecker.h"
 #include "spelling/ui/SpellHighlighter.h"
 #include "spelling/ui/SpellMenu.h"
+#include "spelling/ui/SpellUnderlines.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -22,18 +23,6 @@ QTextCharFormat Styled(bool bold, const QColor& color = Qt::black) {
     format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
     format.setForeground(color);
     return format;
-}
-
-// The words that the highlighter underlines, paragraph by paragraph.
-QStringList Underlined(const QTextDocument& document) {
-    QStringList words;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                words.append(block.text().mid(range.start, range.length));
-        }
-    }
-    return words;
 }
 
 class SpellHighlighterTest : public ::testing::Test {
@@ -66,6 +55,14 @@ class SpellHighlighterTest : public ::testing::Test {
         QTextCursor cursor(area.document());
         cursor.setPosition(position + 1);
         return area.cursorRect(cursor).center();
+    }
+
+    // A shown plain area of the text with a highlighter, when highlighted.
+    void Show(QPlainTextEdit& area, const QString& text, bool highlighted = true) {
+        area.setPlainText(text);
+        if (highlighted) new SpellHighlighter(area.document(), *checker);
+        area.resize(600, 200);
+        area.show();
     }
 
     std::unique_ptr<SpellChecker> checker;
@@ -170,10 +167,7 @@ TEST_F(SpellHighlighterTest, ASuggestionReplacesTheWordKeepingBoldAndColour) {
 
 TEST_F(SpellHighlighterTest, MenuEntriesActOnTheWordUnderThePoint) {
     QPlainTextEdit area;
-    area.setPlainText("A cousn of Kwiatkow");
-    new SpellHighlighter(area.document(), *checker);
-    area.resize(600, 200);
-    area.show();
+    Show(area, "A cousn of Kwiatkow");
     EXPECT_TRUE(SpellMenu(&area, PointOf(area, 0)).Word().isEmpty()) << "a right word";
     SpellMenu(&area, PointOf(area, 11)).AddToDictionary();
     EXPECT_TRUE(checker->IsRight("Kwiatkow"));
@@ -186,9 +180,7 @@ TEST_F(SpellHighlighterTest, MenuEntriesActOnTheWordUnderThePoint) {
 
 TEST_F(SpellHighlighterTest, NoEntriesWhereNothingMayChange) {
     QPlainTextEdit area;
-    area.setPlainText("A cousn");
-    area.resize(600, 200);
-    area.show();
+    Show(area, "A cousn", false);
     EXPECT_TRUE(SpellMenu(&area, PointOf(area, 2)).Word().isEmpty()) << "no highlighter";
     new SpellHighlighter(area.document(), *checker);
     area.setReadOnly(true);
@@ -208,10 +200,7 @@ TEST_F(SpellHighlighterTest, NoEntriesWhereNothingMayChange) {
 
 TEST_F(SpellHighlighterTest, AReplacementAfterTheWordChangedDoesNothing) {
     QPlainTextEdit area;
-    area.setPlainText("A cousn");
-    new SpellHighlighter(area.document(), *checker);
-    area.resize(600, 200);
-    area.show();
+    Show(area, "A cousn");
     const SpellMenu spelling(&area, PointOf(area, 2));
     ASSERT_EQ(spelling.Word(), "cousn");
     area.setPlainText("Another text");
