@@ -1,13 +1,15 @@
 // Times the spell highlighter over a stored working document of 1 MB that holds
 // every format (three fonts, sizes, colours, bold, italic, underline, three
 // alignments) and words of every kind (right, misspelt, numbers, addresses,
-// capitals), shown in a text area: a full check, with a fresh checker each
-// round. In the same run the bare work: Hunspell's own check of every word the
-// highlighter checks, taken out of the text beforehand in the dictionary's
-// encoding. Then the load of the document from its RTF into an area with a
-// highlighter against the same load without one, and typing: characters typed
-// in the middle of the document with the highlighter against the same typing
-// without it.
+// capitals), with a fresh checker each round: the full check of a document
+// that no area lays out, and the load of the document from its RTF into a
+// shown text area with a highlighter less the same load without one (the
+// check and the layout of the underlines). In the same run the bare work:
+// Hunspell's own check of every word the highlighter checks, taken out of the
+// text beforehand in the dictionary's encoding. Then typing: characters typed
+// in the middle of the shown document with the highlighter against the same
+// typing without it, and the time that "Ignore All" of a word found in most
+// paragraphs takes to unmark it.
 
 #include <benchmark/benchmark.h>
 
@@ -129,6 +131,7 @@ void BM_SpellHighlighter(benchmark::State& state) {
         double bareCheck = 1e9;
         double loadExtra = 1e9;
         double typing = 1e9;
+        double accept = 1e9;
         double dictionaryLoad = 1e9;
         int misspelt = 0;
         for (int round = 0; round < kRounds; ++round) {
@@ -141,26 +144,36 @@ void BM_SpellHighlighter(benchmark::State& state) {
             start = ThreadSeconds();
             SpellChecker checker(SpellDictionary::Load(aff, dic), list);
             dictionaryLoad = std::min(dictionaryLoad, ThreadSeconds() - start);
-            start = ThreadSeconds();
-            auto* highlighter = new SpellHighlighter(area.document(), checker);
-            const double seconds = ThreadSeconds() - start;
-            check = std::min(check, seconds);
-            checkRatios.append(seconds / bareSeconds);
+            {
+                // The checking alone: a document that no area lays out.
+                std::unique_ptr<QTextDocument> unshown(area.document()->clone());
+                start = ThreadSeconds();
+                new SpellHighlighter(unshown.get(), checker);
+                const double seconds = ThreadSeconds() - start;
+                check = std::min(check, seconds);
+                checkRatios.append(seconds / bareSeconds);
+            }
 
+            const double plainLoad = load(false);
+            const double extra = load(true) - plainLoad;
+            loadExtra = std::min(loadExtra, extra);
+            loadRatios.append(extra / bareSeconds);
+
+            SpellChecker typingChecker(SpellDictionary::Load(aff, dic), list);
+            auto* highlighter = new SpellHighlighter(area.document(), typingChecker);
             start = ThreadSeconds();
             type();
             const double typed = ThreadSeconds() - start;
+            // A surname found in most paragraphs becomes right.
+            start = ThreadSeconds();
+            typingChecker.IgnoreAll("Kwiatkow");
+            accept = std::min(accept, ThreadSeconds() - start);
             delete highlighter;
             start = ThreadSeconds();
             type();
             const double bareTyped = ThreadSeconds() - start;
             typing = std::min(typing, typed);
             typingRatios.append(typed / bareTyped);
-
-            const double plainLoad = load(false);
-            const double extra = load(true) - plainLoad;
-            loadExtra = std::min(loadExtra, extra);
-            loadRatios.append(extra / bareSeconds);
         }
         state.counters["check ms"] = 1000 * check;
         state.counters["bare ms"] = 1000 * bareCheck;
@@ -169,6 +182,7 @@ void BM_SpellHighlighter(benchmark::State& state) {
         state.counters["load extra/bare"] = Median(loadRatios);
         state.counters["key ms"] = 1000 * typing / (2 * kTyped);
         state.counters["key/bare"] = Median(typingRatios);
+        state.counters["accept ms"] = 1000 * accept;
         state.counters["dictionary ms"] = 1000 * dictionaryLoad;
         state.counters["words"] = double(words.size());
         state.counters["misspelt"] = misspelt;

@@ -25,6 +25,7 @@ class SpellChecker : public QObject {
     static QString WordListPath();
 
     bool IsOn() const { return m_dictionary != nullptr; }
+    QString WordListFile() const { return m_personal.Path(); }
     bool IsRight(const QString& word) const;
     QStringList Suggestions(const QString& word) const;
     // Keeps the word in the user's list; false when the list cannot be

@@ -11,7 +11,7 @@ namespace {
 
 bool Readable(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.size() > 0 && !file.read(1).isEmpty();
+    return file.open(QIODevice::ReadOnly) && !file.read(1).isEmpty();
 }
 
 // Hunspell's names that iconv spells differently.
@@ -67,6 +67,7 @@ std::unique_ptr<SpellDictionary> SpellDictionary::Find(const QStringList& folder
         for (const QString& aff : affs) wanted.append(QFileInfo(aff).completeBaseName());
     }
     wanted.append("en_US");
+    wanted.removeDuplicates();
     for (const QString& name : wanted) {
         for (const QString& folder : folders) {
             const QDir dir(folder);

@@ -2,6 +2,7 @@
 
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTextLayout>
 
 class SpellChecker;
 
@@ -24,6 +25,7 @@ class SpellHighlighter : public QSyntaxHighlighter {
     void highlightBlock(const QString& text) override;
 
   private:
+    QList<QTextLayout::FormatRange> Misspelt(const QString& text) const;
     void RehighlightWord(const QString& word);
 
     SpellChecker& m_checker;

@@ -113,7 +113,7 @@ void SpellMenu::AddToDictionary() const {
     if (!m_checker || m_word.isEmpty() || m_checker->AddToDictionary(m_word)) return;
     Globals::ShowMsg("Add to Dictionary failed",
                      "The word is accepted until Tesselkin ends but could not be written to " +
-                         SpellChecker::WordListPath());
+                         m_checker->WordListFile());
 }
 
 void SpellMenu::IgnoreAll() const {

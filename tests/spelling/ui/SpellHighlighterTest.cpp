@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "spelling/ui/SpellMenu.h"
 #include "spelling/ui/SpellUnderlines.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedPlatform.h"
 
 namespace {
 
@@ -176,6 +178,17 @@ TEST_F(SpellHighlighterTest, MenuEntriesActOnTheWordUnderThePoint) {
     EXPECT_TRUE(SpellMenu(&area, PointOf(area, 2)).Word().isEmpty());
     EXPECT_TRUE(Underlined(*area.document()).isEmpty());
     EXPECT_EQ(area.toPlainText(), "A cousn of Kwiatkow");
+}
+
+TEST_F(SpellHighlighterTest, AWordListThatCannotBeWrittenIsReported) {
+    ScriptedPlatform platform;
+    ASSERT_TRUE(QDir().mkpath(checker->WordListFile()));
+    QPlainTextEdit area;
+    Show(area, "A cousn");
+    SpellMenu(&area, PointOf(area, 2)).AddToDictionary();
+    EXPECT_EQ(platform.messages, QStringList{"Add to Dictionary failed"});
+    EXPECT_TRUE(checker->IsRight("cousn"));
+    EXPECT_TRUE(Underlined(*area.document()).isEmpty());
 }
 
 TEST_F(SpellHighlighterTest, NoEntriesWhereNothingMayChange) {
