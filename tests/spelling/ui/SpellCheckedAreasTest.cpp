@@ -63,7 +63,6 @@ TEST_F(SpellCheckedAreasTest, EveryAreaMarksItsWrongWordsAndSharesTheWordList) {
     }
     details->resize(800, 600);
     details->show();
-    details->ResearchNotes->setEnabled(true);
     QTextCursor word(details->ResearchNotes->document());
     word.setPosition(1);
     SpellMenu(details->ResearchNotes, details->ResearchNotes->cursorRect(word).center())
