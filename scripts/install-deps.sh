@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
-          libgtest-dev libgmock-dev fonts-crosextra-carlito ccache)
+          libgtest-dev libgmock-dev fonts-crosextra-carlito ccache libhunspell-dev
+          hunspell-en-us)
 
 missing=()
 for package in "${packages[@]}"; do

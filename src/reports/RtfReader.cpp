@@ -647,7 +647,14 @@ bool Read(QStringView rtf, QTextDocument& document) {
     document.setUndoRedoEnabled(false);
     document.clear();
     const bool isRtf = IsRtf(rtf);
-    if (isRtf) Reader(rtf, document).Run();
+    if (isRtf) {
+        // One change for the whole text, so that the layout and a highlighter
+        // go over it once rather than after every run of it.
+        QTextCursor whole(&document);
+        whole.beginEditBlock();
+        Reader(rtf, document).Run();
+        whole.endEditBlock();
+    }
     document.setUndoRedoEnabled(undo);
     return isRtf;
 }

@@ -17,7 +17,7 @@ void AddItems(QMenu& menu, const QStringList& entries) {
 
 QString Run(QMenu& menu, const QPoint& globalAt) {
     const QAction* chosen = menu.exec(globalAt);
-    return chosen ? chosen->text() : QString();
+    return chosen && !chosen->data().isValid() ? chosen->text() : QString();
 }
 
 }  // namespace
@@ -29,7 +29,8 @@ QString Choose(QWidget* owner, const QStringList& entries, const QPoint& globalA
     return Run(menu, globalAt);
 }
 
-QString Choose(QWidget* owner, const QVector<Entry>& entries, const QPoint& globalAt) {
+QString Choose(QWidget* owner, const QVector<Entry>& entries, const QPoint& globalAt,
+               const std::function<void(QMenu&)>& addFirst) {
     if (entries.isEmpty()) return {};
     QMenu menu(owner);
     for (const Entry& entry : entries) {
@@ -38,6 +39,7 @@ QString Choose(QWidget* owner, const QVector<Entry>& entries, const QPoint& glob
         else
             AddItems(*menu.addMenu(entry.text), entry.items);
     }
+    if (addFirst) addFirst(menu);
     return Run(menu, globalAt);
 }
 

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
+class QMenu;
 class QWidget;
 
 namespace ContextMenus {
@@ -19,6 +21,9 @@ struct Entry {
     QString text;
     QStringList items;
 };
-// The same for a menu whose entries may be submenus.
-QString Choose(QWidget* owner, const QVector<Entry>& entries, const QPoint& globalAt);
+// The same for a menu whose entries may be submenus. addFirst may put items
+// of its own on the menu; those that carry data act by themselves and are
+// never given back.
+QString Choose(QWidget* owner, const QVector<Entry>& entries, const QPoint& globalAt,
+               const std::function<void(QMenu&)>& addFirst = {});
 }  // namespace ContextMenus

@@ -12,6 +12,7 @@
 #include "import/ui/SourceSetup.h"
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsControls.h"
+#include "spelling/ui/SpellMenu.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
 #include "ui/FittedLabel.h"
@@ -221,6 +222,8 @@ void OptionsContainer::BuildSettingsPage(QWidget* page) {
     Place(ReplyLetter, page, {462, 322, 568, 238});
     FormLetter->setFont(Fonts::Georgia());
     ReplyLetter->setFont(Fonts::Georgia());
+    SpellMenu::Attach(FormLetter, true);
+    SpellMenu::Attach(ReplyLetter, true);
     ShowInitialLetters();
     // The labels take 80% of the width at every size, the values the rest.
     OptionsList->SetColumnShares({80});

@@ -17,6 +17,7 @@
 #include "reports/ConfirmationGroups.h"
 #include "reports/NarrativeStore.h"
 #include "reports/ui/NarrativeTextArea.h"
+#include "spelling/ui/SpellMenu.h"
 #include "ui/ContextMenus.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
@@ -67,6 +68,7 @@ NarrativeTextArea* TextArea(QWidget* parent) {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         colors.setColor(group, QPalette::Base, QColor(0xEE, 0xEE, 0xEE));
     area->setPalette(colors);
+    SpellMenu::Attach(area, true);
     return area;
 }
 

@@ -17,6 +17,7 @@
 #include "reports/NarrativeDocument.h"
 #include "reports/NarrativeStore.h"
 #include "reports/ui/NarrativeTextArea.h"
+#include "spelling/ui/SpellMenu.h"
 #include "ui/CustomButton.h"
 #include "ui/Fonts.h"
 #include "ui/RectangleShape.h"
@@ -51,6 +52,7 @@ NarrativeTextArea* TextArea(QWidget* parent) {
     area->setGeometry(5, 5, 545, 685);
     area->setFont(Fonts::Georgia());
     area->setContextMenuPolicy(Qt::CustomContextMenu);
+    SpellMenu::Attach(area, false);
     return area;
 }
 
@@ -127,8 +129,11 @@ void DocumentAncestor::closeEvent(QCloseEvent* event) {
 void DocumentAncestor::ConnectControls() {
     connect(Narrative, &QTextEdit::textChanged, this, &DocumentAncestor::Narrative_TextChange);
     connect(Narrative, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        const QString chosen = ContextMenus::Choose(Narrative, Narrative_ConstructContextualMenu(),
-                                                    Narrative->viewport()->mapToGlobal(at));
+        const SpellMenu spelling(Narrative, at);
+        const QString chosen =
+            ContextMenus::Choose(Narrative, Narrative_ConstructContextualMenu(),
+                                 Narrative->viewport()->mapToGlobal(at),
+                                 [&spelling](QMenu& menu) { spelling.AddTo(menu); });
         if (!chosen.isEmpty()) Narrative_ContextualMenuAction(chosen);
     });
     const std::pair<CustomButton*, void (DocumentAncestor::*)(int, int)> handlers[] = {

@@ -11,6 +11,7 @@
 #include "app/Dialogs.h"
 #include "common/GroupNames.h"
 #include "segments/ui/SegmentContainer.h"
+#include "spelling/ui/SpellMenu.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomLabelAction.h"
@@ -141,6 +142,7 @@ QPlainTextEdit* NotesArea(QWidget* box) {
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes->setToolTip("Notes about the source of the Segment");
     FillAsField(notes);
+    SpellMenu::Attach(notes, true);
     return notes;
 }
 

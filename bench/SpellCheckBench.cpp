@@ -1,0 +1,196 @@
+// Times the spell highlighter over a stored working document of 1 MB that holds
+// every format (three fonts, sizes, colours, bold, italic, underline, three
+// alignments) and words of every kind (right, misspelt, numbers, addresses,
+// capitals), with a fresh checker each round: the full check of a document
+// that no area lays out, and the load of the document from its RTF into a
+// shown text area with a highlighter less the same load without one (the
+// check and the layout of the underlines). In the same run the bare work:
+// Hunspell's own check of every word the highlighter checks, taken out of the
+// text beforehand in the dictionary's encoding. Then typing: characters typed
+// in the middle of the shown document with the highlighter against the same
+// typing without it, and the time that "Ignore All" of a word found in most
+// paragraphs takes to unmark it.
+
+#include <benchmark/benchmark.h>
+
+#include <hunspell.hxx>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <random>
+
+#include "BenchTiming.h"
+#include "reports/Rtf.h"
+#include "reports/RtfRunStyle.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/SpellWords.h"
+#include "spelling/ui/SpellHighlighter.h"
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr qint64 kCharacters = 1000000;
+constexpr int kTyped = 200;
+
+void Fill(QTextDocument& document) {
+    std::mt19937 random(1);
+    const QStringList words = {
+        "the",     "ancestor", "was",       "born",     "in",       "Yorkshire", "and",
+        "married", "Kwiatkow", "geneology", "ancester", "1850",     "DNA",       "cM",
+        "cousin",  "shared",   "segment",   "recieve",  "daughter", "www.example.org",
+        "parish",  "records",  "O’Brien",   "baptism",  "jo@example.org", "children"};
+    const QStringList families = {"Georgia", "Courier New", "Arial"};
+    const QColor colors[] = {QColor(), QColor(200, 0, 0), QColor(0, 0, 255)};
+    const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    qint64 characters = 0;
+    bool first = true;
+    while (characters < kCharacters) {
+        if (!first) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        first = false;
+        QTextBlockFormat alignment;
+        alignment.setAlignment(alignments[random() % 3]);
+        cursor.setBlockFormat(alignment);
+        for (int r = 1 + int(random() % 6); r > 0; --r) {
+            const RtfRunStyle style{families.at(random() % 3), 20 + int(random() % 3) * 4,
+                                    colors[random() % 3],      bool(random() % 2),
+                                    bool(random() % 2),        bool(random() % 2)};
+            QString text;
+            for (int w = 3 + int(random() % 10); w > 0; --w)
+                text += words.at(random() % words.size()) + ' ';
+            characters += text.size();
+            cursor.insertText(text, style.Format());
+        }
+    }
+    document.setUndoRedoEnabled(true);
+}
+
+QString EnglishFile(const QString& suffix) {
+    for (const QString& folder : SpellDictionary::SystemFolders()) {
+        const QString path = QDir(folder).filePath("en_US" + suffix);
+        if (QFileInfo(path).isReadable()) return path;
+    }
+    return {};
+}
+
+std::vector<std::string> CheckedWords(const QTextDocument& document) {
+    std::vector<std::string> words;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (const SpellWords::Span& word : SpellWords::InText(text))
+            words.push_back(SpellWords::ForDictionary(text.mid(word.start, word.length)).toStdString());
+    }
+    return words;
+}
+
+void BM_SpellHighlighter(benchmark::State& state) {
+    const QString aff = EnglishFile(".aff");
+    const QString dic = EnglishFile(".dic");
+    if (aff.isEmpty() || dic.isEmpty()) {
+        state.SkipWithError("the en_US dictionary is missing");
+        return;
+    }
+    QTemporaryDir folder;
+    const QString list = QDir(folder.path()).filePath("TSKWords.txt");
+    Hunspell bare(aff.toLocal8Bit().constData(), dic.toLocal8Bit().constData());
+    QTextEdit area;
+    area.resize(545, 685);
+    area.show();
+    Fill(*area.document());
+    const std::vector<std::string> words = CheckedWords(*area.document());
+    const auto type = [&] {
+        QTextCursor middle(area.document());
+        middle.setPosition(int(kCharacters / 2));
+        middle.movePosition(QTextCursor::EndOfWord);
+        for (int key = 0; key < kTyped; ++key) middle.insertText(key % 2 ? "e" : " ");
+        for (int key = 0; key < kTyped; ++key) middle.deletePreviousChar();
+    };
+    const QString rtf = QString::fromLatin1(Rtf::Write(*area.document()));
+    const auto load = [&](bool highlighted) {
+        area.document()->clear();
+        std::unique_ptr<SpellChecker> checker;
+        if (highlighted) {
+            checker = std::make_unique<SpellChecker>(SpellDictionary::Load(aff, dic), list);
+            new SpellHighlighter(area.document(), *checker);
+        }
+        const double start = ThreadSeconds();
+        Rtf::Read(rtf, *area.document());
+        const double seconds = ThreadSeconds() - start;
+        delete SpellHighlighter::Of(area.document());
+        return seconds;
+    };
+    for (auto _ : state) {
+        QVector<double> checkRatios;
+        QVector<double> loadRatios;
+        QVector<double> typingRatios;
+        double check = 1e9;
+        double bareCheck = 1e9;
+        double loadExtra = 1e9;
+        double typing = 1e9;
+        double accept = 1e9;
+        double dictionaryLoad = 1e9;
+        int misspelt = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            double start = ThreadSeconds();
+            misspelt = 0;
+            for (const std::string& word : words) misspelt += bare.spell(word) ? 0 : 1;
+            const double bareSeconds = ThreadSeconds() - start;
+            bareCheck = std::min(bareCheck, bareSeconds);
+
+            start = ThreadSeconds();
+            SpellChecker checker(SpellDictionary::Load(aff, dic), list);
+            dictionaryLoad = std::min(dictionaryLoad, ThreadSeconds() - start);
+            {
+                // The checking alone: a document that no area lays out.
+                std::unique_ptr<QTextDocument> unshown(area.document()->clone());
+                start = ThreadSeconds();
+                new SpellHighlighter(unshown.get(), checker);
+                const double seconds = ThreadSeconds() - start;
+                check = std::min(check, seconds);
+                checkRatios.append(seconds / bareSeconds);
+            }
+
+            const double plainLoad = load(false);
+            const double extra = load(true) - plainLoad;
+            loadExtra = std::min(loadExtra, extra);
+            loadRatios.append(extra / bareSeconds);
+
+            SpellChecker typingChecker(SpellDictionary::Load(aff, dic), list);
+            auto* highlighter = new SpellHighlighter(area.document(), typingChecker);
+            start = ThreadSeconds();
+            type();
+            const double typed = ThreadSeconds() - start;
+            // A surname found in most paragraphs becomes right.
+            start = ThreadSeconds();
+            typingChecker.IgnoreAll("Kwiatkow");
+            accept = std::min(accept, ThreadSeconds() - start);
+            delete highlighter;
+            start = ThreadSeconds();
+            type();
+            const double bareTyped = ThreadSeconds() - start;
+            typing = std::min(typing, typed);
+            typingRatios.append(typed / bareTyped);
+        }
+        state.counters["check ms"] = 1000 * check;
+        state.counters["bare ms"] = 1000 * bareCheck;
+        state.counters["check/bare"] = Median(checkRatios);
+        state.counters["load extra ms"] = 1000 * loadExtra;
+        state.counters["load extra/bare"] = Median(loadRatios);
+        state.counters["key ms"] = 1000 * typing / (2 * kTyped);
+        state.counters["key/bare"] = Median(typingRatios);
+        state.counters["accept ms"] = 1000 * accept;
+        state.counters["dictionary ms"] = 1000 * dictionaryLoad;
+        state.counters["words"] = double(words.size());
+        state.counters["misspelt"] = misspelt;
+        state.counters["characters"] = double(area.document()->characterCount());
+        state.SetIterationTime(check);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SpellHighlighter)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
