@@ -18,7 +18,8 @@ bool App::CreateDatabaseTables() {
     try {
         return RunSchemaStep();
     } catch (const DatabaseError& error) {
-        OpenFailure = Globals::OpenFailureReason(db->Path(), error);
+        // A failed check before the first write has said why already.
+        if (OpenFailure.isEmpty()) OpenFailure = Globals::OpenFailureReason(db->Path(), error);
         return false;
     }
 }
@@ -45,7 +46,7 @@ bool App::RunSchemaStep() {
         }
         if (table.name == "Settings") RenameSettingsColumns();
     }
-    for (const QString& statement : Schema::WatchStatements()) db->Execute(statement);
+    for (const QString& statement : Schema::WatchStatements()) db->ExecuteOnConnection(statement);
     return true;
 }
 

@@ -115,6 +115,7 @@ void Database::Close() {
     m_handle = nullptr;
     m_pageSize = 0;
     m_functions.clear();
+    m_beforeFirstWrite = nullptr;
 }
 
 void Database::RegisterFunction(const QByteArray& name,
@@ -163,6 +164,26 @@ qint64 Database::InsertRow(const QString& table, const QStringList& columns,
 
 QString Database::QuickCheck() {
     return Query("PRAGMA quick_check").Value(0).toString();
+}
+
+void Database::ExecuteOnConnection(const QString& sql) {
+    std::lock_guard lock(m_mutex);
+    std::function<void()> pending = std::move(m_beforeFirstWrite);
+    m_beforeFirstWrite = nullptr;
+    try {
+        Execute(sql);
+    } catch (...) {
+        m_beforeFirstWrite = std::move(pending);
+        throw;
+    }
+    m_beforeFirstWrite = std::move(pending);
+}
+
+void Database::NoteStatement(bool readOnly) {
+    if (readOnly || !m_beforeFirstWrite) return;
+    const std::function<void()> check = std::move(m_beforeFirstWrite);
+    m_beforeFirstWrite = nullptr;
+    check();
 }
 
 void Database::ExportPlaintext(const QString& path) {

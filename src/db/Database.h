@@ -51,6 +51,14 @@ public:
 
     // "ok" when the file passes the engine's quick integrity check.
     QString QuickCheck();
+    // Runs the check once, just before the first statement that can write is
+    // prepared; it throws to refuse that statement. None while the check is empty.
+    void CheckBeforeFirstWrite(std::function<void()> check) { m_beforeFirstWrite = std::move(check); }
+    // Called for each statement prepared: runs a pending check for one that writes.
+    void NoteStatement(bool readOnly);
+    // Runs a statement that writes only the connection's temporary schema, which
+    // no pending check waits for.
+    void ExecuteOnConnection(const QString& sql);
     // Writes a copy of the whole database, without encryption, into a new file.
     void ExportPlaintext(const QString& path);
 
@@ -92,4 +100,5 @@ private:
     qint64 m_rollbacks = 0;
     std::optional<DatabaseError> m_connectFailure;
     qint64 m_transactions = 0;
+    std::function<void()> m_beforeFirstWrite;
 };
