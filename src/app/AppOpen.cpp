@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,6 +33,12 @@ bool NamesAFile(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
+// A write that did not finish leaves its journal beside the file; the engine
+// replays it at the first read.
+bool EndedUncleanly(const QString& path) {
+    return QFileInfo(path + "-journal").size() > 0;
+}
+
 }  // namespace
 
 bool App::OpenDatabase() {
@@ -44,16 +52,27 @@ bool App::OpenDatabase() {
         if (!CreateTSKDatabase(path)) return false;
         path = Options.dbFolder;
     }
+    const bool unclean = EndedUncleanly(path);
     db = std::make_unique<Database>(path);
     if (!db->Connect(Globals::DatabaseKey())) {
         OpenFailure = Globals::OpenFailureReason(path, *db->ConnectFailure());
         return false;
     }
-    // Nothing is written to a file before its pages have been read.
-    OpenFailure = Globals::DamageReason(*db);
-    if (!OpenFailure.isEmpty()) {
-        db->Close();
-        return false;
+    // Nothing is written to a file before its pages have been read. An intact
+    // current file is not written by the open, so its pages are read only
+    // where they are used, and a file that the open must upgrade or repair is
+    // checked whole before the first write.
+    if (unclean) {
+        OpenFailure = Globals::DamageReason(*db);
+        if (!OpenFailure.isEmpty()) {
+            db->Close();
+            return false;
+        }
+    } else {
+        db->CheckBeforeFirstWrite([] {
+            OpenFailure = Globals::DamageReason(*db);
+            if (!OpenFailure.isEmpty()) throw DatabaseError(SQLITE_CORRUPT, OpenFailure);
+        });
     }
     // The open fills the file, also one that was empty.
     Globals::SetPermissions(path);
@@ -80,10 +99,16 @@ bool App::OpenDatabase() {
         Globals::ClearGroupColors();
     } catch (const DatabaseError& error) {
         Globals::SetPointerCursor();
+        if (!OpenFailure.isEmpty()) {
+            db->Close();
+            isConnected = false;
+            return false;
+        }
         Globals::myDatabaseException("OpenDatabase", error, false);
         Quit();
         return false;
     }
+    db->CheckBeforeFirstWrite(nullptr);
     AppLoaded = true;
     Globals::SetPointerCursor();
     return true;

@@ -18,7 +18,8 @@ bool App::CreateDatabaseTables() {
     try {
         return RunSchemaStep();
     } catch (const DatabaseError& error) {
-        OpenFailure = Globals::OpenFailureReason(db->Path(), error);
+        // A failed check before the first write has said why already.
+        if (OpenFailure.isEmpty()) OpenFailure = Globals::OpenFailureReason(db->Path(), error);
         return false;
     }
 }

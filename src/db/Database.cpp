@@ -115,6 +115,7 @@ void Database::Close() {
     m_handle = nullptr;
     m_pageSize = 0;
     m_functions.clear();
+    m_beforeFirstWrite = nullptr;
 }
 
 void Database::RegisterFunction(const QByteArray& name,
@@ -161,8 +162,46 @@ qint64 Database::InsertRow(const QString& table, const QStringList& columns,
     return sqlite3_last_insert_rowid(m_handle);
 }
 
+namespace {
+
+// A statement that begins or ends a transaction, or shows a plan.
+bool WritesNothingItself(const QByteArray& sql) {
+    const QByteArray word = sql.trimmed().split(' ').value(0).toUpper();
+    for (const char* control :
+         {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "EXPLAIN"}) {
+        if (word == control) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// This engine version counts a statement that begins or ends a transaction,
+// shows a plan or writes only the connection's temporary tables as one that
+// writes: the statement's plan tells whether it takes a write transaction on
+// the file.
+bool Database::WritesTheFile(sqlite3_stmt* statement) {
+    const QByteArray sql(sqlite3_sql(statement));
+    if (WritesNothingItself(sql)) return false;
+    Statement plan(*this, "EXPLAIN " + QString::fromUtf8(sql));
+    while (plan.Step()) {
+        // Transaction P1 P2: the database's number (0 for the file) and 1 or more to write.
+        if (plan.Text(1) == "Transaction" && plan.Integer(2) == 0 && plan.Integer(3) != 0)
+            return true;
+    }
+    return false;
+}
+
 QString Database::QuickCheck() {
     return Query("PRAGMA quick_check").Value(0).toString();
+}
+
+void Database::NoteStatement(sqlite3_stmt* statement) {
+    if (!m_beforeFirstWrite || sqlite3_stmt_readonly(statement) || !WritesTheFile(statement))
+        return;
+    const std::function<void()> check = std::move(m_beforeFirstWrite);
+    m_beforeFirstWrite = nullptr;
+    check();
 }
 
 void Database::ExportPlaintext(const QString& path) {

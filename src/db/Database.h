@@ -14,6 +14,7 @@
 #include "db/RowSet.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The one connection to an encrypted database file. Every use of it is
 // serialised by one recursive mutex, because the import runs on its own thread;
@@ -51,6 +52,12 @@ public:
 
     // "ok" when the file passes the engine's quick integrity check.
     QString QuickCheck();
+    // Runs the check once, just before the first statement that can write is
+    // prepared; it throws to refuse that statement. None while the check is empty.
+    void CheckBeforeFirstWrite(std::function<void()> check) { m_beforeFirstWrite = std::move(check); }
+    // Called for each statement prepared: runs a pending check for one that
+    // writes the file.
+    void NoteStatement(sqlite3_stmt* statement);
     // Writes a copy of the whole database, without encryption, into a new file.
     void ExportPlaintext(const QString& path);
 
@@ -82,6 +89,7 @@ public:
 
 private:
     void OpenHandle(int flags, const QByteArray& key, int pageSize);
+    bool WritesTheFile(sqlite3_stmt* statement);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
@@ -92,4 +100,5 @@ private:
     qint64 m_rollbacks = 0;
     std::optional<DatabaseError> m_connectFailure;
     qint64 m_transactions = 0;
+    std::function<void()> m_beforeFirstWrite;
 };

@@ -15,6 +15,12 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     const int rc = sqlite3_prepare_v2(m_db.Handle(), text.constData(), int(text.size()), &m_stmt,
                                       nullptr);
     if (rc != SQLITE_OK) Fail(rc);
+    try {
+        m_db.NoteStatement(m_stmt);
+    } catch (...) {
+        sqlite3_finalize(m_stmt);
+        throw;
+    }
     m_texts.resize(size_t(sqlite3_bind_parameter_count(m_stmt)));
 }
 

@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/MainLink.h"
 #include "db/Database.h"
+#include "db/DatabaseFiles.h"
 #include "db/DatabaseKey.h"
 #include "support/AppFixture.h"
 #include "support/OldPageFiles.h"
@@ -190,7 +191,6 @@ void Truncate(const QString& path) {
     ASSERT_TRUE(file.resize(file.size() / 2));
 }
 
-// Four bytes changed in the middle of a page halfway through the file.
 // Four bytes of one page inverted; by default a page from the middle of the file.
 void DamagePage(const QString& path, qint64 page = -1) {
     QFile file(path);
@@ -259,6 +259,59 @@ TEST_F(StartUpTest, OpeningAnIntactCurrentFileWritesNothing) {
     App::Options.Privatize = !App::Options.Privatize;
     App::SaveSettings();
     EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), 1) << "a changed setting is written";
+}
+
+// A current file, closed, with a page of its last table, research notes, damaged.
+QString CurrentFileWithADamagedPage(const QString& dataFolder) {
+    const QString path = QDir(dataFolder).filePath("Family.sqlite");
+    App::db->Execute("INSERT INTO Relatives (Relative_Name) VALUES ('Ann Lee')");
+    App::db->Execute("BEGIN");
+    for (int i = 0; i < 300; ++i)
+        App::db->Execute("INSERT INTO RelativeNotes (RelativeId, Research_Notes) VALUES (1, ?)",
+                         {QString(500, 'x')});
+    App::db->Execute("COMMIT");
+    App::SaveOptions();
+    App::db.reset();
+    App::isConnected = false;
+    DamagePage(path, QFileInfo(path).size() / 4096 - 3);
+    return path;
+}
+
+// The open reads an intact current file only where it uses it: a damaged page
+// elsewhere is reported when it is read. After a write that did not finish the
+// engine writes the file at its first read, so the file is checked whole.
+TEST_F(StartUpTest, ACurrentFileIsCheckedWholeOnlyAfterAnUnfinishedWrite) {
+    OpenNewDatabase("Family.sqlite");
+    const QString path = CurrentFileWithADamagedPage(DataFolder());
+    App::Event_Open();
+    EXPECT_TRUE(App::isConnected) << platform.messages.join("|").toStdString();
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_EQ(Globals::DamageReason(*App::db), "The file is damaged.");
+    App::db.reset();
+    App::isConnected = false;
+
+    WriteText(path + "-journal", RandomBytes(600));
+    const QByteArray before = FileHash(path);
+    platform.answers = {Platform::Answer::Alternate};  // "Quit"
+    App::Event_Open();
+    EXPECT_FALSE(App::isConnected);
+    ASSERT_EQ(QuestionTitles(), QStringList({"Database Open Issue"}));
+    EXPECT_TRUE(platform.questions.first().explanation.startsWith("The file is damaged."));
+    EXPECT_EQ(FileHash(path), before);
+}
+
+// A file that the open must upgrade is checked whole before the first write.
+TEST_F(StartUpTest, AFileThatTheOpenMustUpgradeIsCheckedBeforeItIsWritten) {
+    OpenNewDatabase("Family.sqlite");
+    App::db->Execute("CREATE TABLE Marriages (Id INTEGER)");
+    const QString path = CurrentFileWithADamagedPage(DataFolder());
+    const QByteArray before = FileHash(path);
+    platform.answers = {Platform::Answer::Alternate};  // "Quit"
+    App::Event_Open();
+    EXPECT_FALSE(App::isConnected);
+    ASSERT_EQ(QuestionTitles(), QStringList({"Database Open Issue"}));
+    EXPECT_TRUE(platform.questions.first().explanation.startsWith("The file is damaged."));
+    EXPECT_EQ(FileHash(path), before);
 }
 
 const QString kKeyOrNot =

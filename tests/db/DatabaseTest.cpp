@@ -258,6 +258,33 @@ TEST_F(DatabaseTest, TypedBindsStoreWhatVariantBindsStore) {
     EXPECT_EQ(db.Query("SELECT typeof(V) AS t FROM Kinds WHERE Id = 14").Text("t"), "text");
 }
 
+// A text cut inside a surrogate pair keeps its other characters; the lone half
+// is stored as the replacement character, however the text is bound.
+TEST_F(DatabaseTest, ALoneSurrogateIsStoredAsTheReplacementCharacter) {
+    Database db(MakeDatabase("surrogate.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("CREATE TABLE Texts (Id INTEGER PRIMARY KEY, V TEXT)");
+    Statement typed(db, "INSERT INTO Texts (V) VALUES (?)");
+    const struct {
+        QString text;
+        QString stored;
+    } cases[] = {
+        {QString("Ann") + QChar(0xD83D), QString("Ann\uFFFD")},
+        {QChar(0xDE00) + QString("Lee"), QString("\uFFFDLee")},
+        {QString("a") + QChar(0xD800) + QChar(0xD800) + "b", QString("a\uFFFD\uFFFDb")},
+        {QString("\U0001F600 ") + QChar(0xDC00), QString("\U0001F600 \uFFFD")},
+    };
+    for (const auto& c : cases) {
+        db.Execute("DELETE FROM Texts");
+        db.Execute("INSERT INTO Texts (V) VALUES (?)", {c.text});
+        typed.Run(c.text);
+        RowSet rows = db.Query("SELECT V FROM Texts ORDER BY Id");
+        ASSERT_EQ(rows.RowCount(), 2);
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow())
+            EXPECT_EQ(rows.Value(0).toString(), c.stored) << c.stored.toStdString();
+    }
+}
+
 // The texts of one statement are kept per parameter between rows: each row
 // keeps its own, longer or shorter than the one before.
 TEST_F(DatabaseTest, TypedTextsOfEveryRowStayTheirOwn) {
