@@ -145,7 +145,6 @@ void ApplyType(const QString& type, const QVector<ReviewRow>& rows, ApplySteps& 
     // The totals follow the segments that are left.
     if (!recounted.isEmpty())
         RelativeList::RecountSharedCM(QVector<qint64>(recounted.begin(), recounted.end()), false);
-    }
     savepoint.Commit();
 }
 
