@@ -107,6 +107,7 @@ class MergeContainer : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void BuildCandidateControls();
@@ -117,6 +118,9 @@ class MergeContainer : public QWidget {
     // Loading
     void ChooseMode(const QString& criterion, qint64 selected);
     void LoadFromRow(const RowSet& relative);
+    // The To relative's segment pane, written when the tab is shown: a load
+    // while the tab is hidden leaves it due.
+    void ShowToSegments();
     // Rules A and B of Auto Check on one grid row.
     void AutoTick(int row);
 
@@ -133,5 +137,6 @@ class MergeContainer : public QWidget {
     QButtonGroup* const m_modes;
     // The To relative's values of the fields as loaded, row by row.
     QStringList m_storedValues;
+    bool m_toSegmentsDue = false;
     ProportionalResizer ResizeMyControls1;
 };

@@ -3,6 +3,7 @@
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "common/RecordLookups.h"
 #include "common/TextHelpers.h"
@@ -28,6 +29,12 @@ void MergeContainer::LoadToRelative(qint64 relativeId, const QString& criterion,
         FieldListBox->SetRowTag(row, Fields.at(at).FieldName);
     }
     ChooseMode(criterion, selected);
+    m_toSegmentsDue = true;
+    if (isVisible()) ShowToSegments();
+}
+
+void MergeContainer::ShowToSegments() {
+    if (!std::exchange(m_toSegmentsDue, false) || MergeTo < 0) return;
     r2Matches->setPlainText(SegmentSummary::FormatMatchString(MergeTo));
 }
 
@@ -96,4 +103,5 @@ void MergeContainer::ResetMergeForm() {
     m_storedValues.clear();
     r1Matches->clear();
     r2Matches->clear();
+    m_toSegmentsDue = false;
 }
