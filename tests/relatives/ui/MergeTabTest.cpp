@@ -32,6 +32,19 @@ class MergeTabTest : public RelativePageFixture {
         return id;
     }
 
+    // A segment of the relative with the first profile, summarised as
+    // "JS       7    5-13   7 P G" under the initials JS.
+    qint64 AddSegment(qint64 relativeId) const {
+        return Add("Matches", {{"ProfileId", profile},
+                               {"RelativeId", relativeId},
+                               {"Chr", 7},
+                               {"Start_Point", 5.4},
+                               {"End_Point", 12.6},
+                               {"cMs", 7.45},
+                               {"Side", "P"},
+                               {"Grp", "G"}});
+    }
+
     // The user's click on a row's box.
     void UserTick(int row) {
         grid->Model().Publish();
@@ -286,14 +299,7 @@ TEST_F(MergeTabTest, SummariesAndResetKeepTheModes) {
     App::db->Execute("UPDATE Profiles SET Profile_Initials = 'JS' WHERE Id = ?", {profile});
     const qint64 to = Relative("Ann");
     const qint64 from = Relative("Ann");
-    Add("Matches", {{"ProfileId", profile},
-                    {"RelativeId", from},
-                    {"Chr", 7},
-                    {"Start_Point", 5.4},
-                    {"End_Point", 12.6},
-                    {"cMs", 7.45},
-                    {"Side", "P"},
-                    {"Grp", "G"}});
+    AddSegment(from);
     Add("MatchKeys", {{"RelativeId", from}, {"MatchSource", 2}, {"MatchKey", "K1"}});
     merge->LoadToRelative(to, RelativeCriteria::kIdenticalNames, -1);
     EXPECT_EQ(merge->r2Matches->toPlainText(), "");
@@ -318,14 +324,7 @@ TEST_F(MergeTabTest, TheToSegmentsAreWrittenWhenTheTabIsShown) {
     App::db->Execute("UPDATE Profiles SET Profile_Initials = 'JS' WHERE Id = ?", {profile});
     const qint64 ann = Relative("Ann");
     const qint64 bob = Relative("Bob");
-    Add("Matches", {{"ProfileId", profile},
-                    {"RelativeId", ann},
-                    {"Chr", 7},
-                    {"Start_Point", 5.4},
-                    {"End_Point", 12.6},
-                    {"cMs", 7.45},
-                    {"Side", "P"},
-                    {"Grp", "G"}});
+    AddSegment(ann);
     const QString annSegments = "Profile  -Segment- cMs * Group\nJS       7    5-13   7 P G";
     window->show();
     window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
