@@ -1,7 +1,12 @@
 // The review list of the database routines on 1,000,000 segments: filling a
 // review of 100,000 rows, applying it, and the triangulation and group name
-// routines, each against the bare statements doing the same work.
+// routines, each against the bare statements doing the same work. Then a
+// review's segment rows applied on relatives of 100 segments and 100
+// triangulations each, 10,000, 30,000 and 100,000 rows, against the bare
+// deletes of the same triangulation and segment rows by their Ids.
 #include <benchmark/benchmark.h>
+
+#include <QSet>
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
@@ -124,6 +129,91 @@ void BM_ApplyReview(benchmark::State& state) {
     }
 }
 
+// 300,000 segments and 300,000 triangulations on 3,000 relatives.
+class Crowded {
+  public:
+    Crowded() {
+        OpenBenchDatabase(folder);
+        Transaction seed(*App::db);
+        App::db->Execute(kNumberSeries.arg(kCrowdedRelatives) +
+                         "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Relative ' || i FROM n");
+        App::db->Execute(kNumberSeries.arg(kCrowdedRows) +
+                         "INSERT INTO Matches (ProfileId, RelativeId, Match_Source, Chr, "
+                         "Start_Point, End_Point, cMs, SNPs) SELECT 1, i % 3000 + 1, 1, i % 22 + "
+                         "1, i % 100, i % 100 + 5, 8.5, 700 FROM n");
+        App::db->Execute(kNumberSeries.arg(kCrowdedRows) +
+                         "INSERT INTO Triangulations (RelativeId1, RelativeId2, Chr, Start_Point, "
+                         "End_Point, cMs) SELECT i % 3000 + 1, (i + 7) % 3000 + 1, i % 22 + 1, "
+                         "i % 100 + 1, i % 100 + 3, 5 FROM n");
+        seed.Commit();
+        App::db->Execute("ANALYZE");
+    }
+    ~Crowded() { CloseBenchDatabase(); }
+    static constexpr int kCrowdedRelatives = 3000;
+    static constexpr int kCrowdedRows = 300000;
+    QTemporaryDir folder;
+    ScriptedPlatform platform;
+};
+
+// The Ids of the triangulations that the listed segments hold, one segment at a time.
+QVector<qint64> TriangulationsWithin(const QVector<qint64>& segmentIds) {
+    QVector<qint64> found;
+    Statement segment(*App::db,
+                      "SELECT RelativeId, Chr, Start_Point, End_Point FROM Matches WHERE Id = ?");
+    Statement within(*App::db,
+                     "SELECT Id FROM Triangulations WHERE (RelativeId1 = ?1 OR RelativeId2 = ?1) "
+                     "AND Chr = ?2 AND Start_Point >= ?3 AND End_Point <= ?4");
+    QSet<qint64> seen;
+    for (const qint64 id : segmentIds) {
+        segment.Reset();
+        segment.Bind({id});
+        if (!segment.Step()) continue;
+        within.Reset();
+        within.Bind({segment.Integer(0), segment.Integer(1), segment.Double(2), segment.Double(3)});
+        while (within.Step())
+            if (!seen.contains(within.Integer(0))) {
+                seen.insert(within.Integer(0));
+                found.append(within.Integer(0));
+            }
+    }
+    return found;
+}
+
+void BM_ApplySegmentReview(benchmark::State& state) {
+    Crowded crowded;
+    QVector<CleanupRoutines::ReviewRow> rows;
+    QVector<qint64> segments;
+    for (qint64 id = 1; id <= state.range(0); ++id) {
+        rows.append({CleanupRoutines::kSegment, "text", id});
+        segments.append(id);
+    }
+    const QVector<qint64> triangulations = TriangulationsWithin(segments);
+    for (auto _ : state) {
+        const Timing timing = Measure(
+            [&] {
+                Undone([&] {
+                    Statement triangulation(*App::db, "DELETE FROM Triangulations WHERE Id = ?");
+                    for (const qint64 id : triangulations) triangulation.Run(id);
+                    Statement segment(*App::db, "DELETE FROM Matches WHERE Id = ?");
+                    for (const qint64 id : segments) segment.Run(id);
+                });
+            },
+            [&rows] { Undone([&rows] { CleanupRoutines::ApplyReview(rows); }); }, 3);
+        qint64 left = 0;
+        Undone([&] {
+            CleanupRoutines::ApplyReview(rows);
+            left = Statement(*App::db, "SELECT count(*) FROM Triangulations").FirstInteger().value_or(0);
+        });
+        state.SetIterationTime(timing.seconds);
+        state.counters["rows"] = double(rows.size());
+        state.counters["triangulations deleted"] = double(Crowded::kCrowdedRows - left);
+        state.counters["triangulations within"] = double(triangulations.size());
+        state.counters["apply ms"] = timing.seconds * 1000;
+        state.counters["bare ms"] = timing.bare * 1000;
+        state.counters["apply/bare"] = timing.ratio;
+    }
+}
+
 void BM_RemoveTriangulations(benchmark::State& state) {
     Seeded seeded;
     for (auto _ : state) {
@@ -172,6 +262,13 @@ void BM_RemoveUnusedGroupNames(benchmark::State& state) {
 
 BENCHMARK(BM_FillReview)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyReview)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplySegmentReview)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveTriangulations)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveUnusedGroupNames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -4,7 +4,9 @@
 // entries, counts and the relatives of one group) and the comparison of one
 // group (its carriers, their notes, segments and lines of descent). In the
 // same run the same queries are stepped bare, the floor each is measured
-// against, in rounds that alternate the two.
+// against, in rounds that alternate the two. Then the entries of one
+// relative's large tree (4,095, 16,383 and 65,535 rows, every couple
+// distinct) against the bare read of its rows.
 
 #include <benchmark/benchmark.h>
 
@@ -135,8 +137,42 @@ void BM_GroupAnalysis(benchmark::State& state) {
     CloseBenchDatabase();
 }
 
+void BM_GroupAnalysisLargeTree(benchmark::State& state) {
+    const qint64 rows = state.range(0);
+    BenchMain main;
+    MainLink::Install(&main);
+    QTemporaryDir folder;
+    OpenBenchDatabase(folder);
+    {
+        Transaction work(*App::db);
+        App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (1, 'Relative 1')");
+        App::db->Execute(kNumberSeries.arg(rows) +
+                         "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, GrpName) SELECT 1, "
+                         "i, 'Person ' || i, 'Group' || (i % 100) FROM n");
+        work.Commit();
+    }
+    const QVector<qint64> one = {1};
+    for (auto _ : state) {
+        qsizetype entries = 0;
+        const Timing tree = Measure([&] { BareListed(one, {kTrees}); },
+                                    [&] { entries = GroupAnalysis::CollectEntries(one, nullptr).size(); },
+                                    kRounds);
+        state.SetIterationTime(tree.seconds);
+        Report(state, "tree", tree);
+        state.counters["entries"] = double(entries);
+    }
+    CloseBenchDatabase();
+}
+
 }  // namespace
 
 BENCHMARK(BM_GroupAnalysis)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupAnalysisLargeTree)
+    ->Arg(4095)
+    ->Arg(16383)
+    ->Arg(65535)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

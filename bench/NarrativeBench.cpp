@@ -5,7 +5,9 @@
 // appending their text, for the reader the same texts and formats put into a
 // document through a cursor. Then the store's load and save of that document
 // on a database of 100,000 relatives against the bare statements that read
-// and write its row.
+// and write its row. Then one paragraph of 8,000, 16,000 and 32,000 styled
+// runs read against the same runs put in through a cursor, whose time per run
+// stays flat when the read is linear.
 
 #include <benchmark/benchmark.h>
 
@@ -72,6 +74,7 @@ void Fill(QTextDocument& document, const QVector<Paragraph>& paragraphs) {
     document.setUndoRedoEnabled(false);
     document.clear();
     QTextCursor cursor(&document);
+    cursor.beginEditBlock();
     for (qsizetype index = 0; index < paragraphs.size(); ++index) {
         if (index > 0) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         QTextBlockFormat alignment;
@@ -79,6 +82,7 @@ void Fill(QTextDocument& document, const QVector<Paragraph>& paragraphs) {
         cursor.setBlockFormat(alignment);
         for (const Run& run : paragraphs.at(index).runs) cursor.insertText(run.text, run.format);
     }
+    cursor.endEditBlock();
     document.setUndoRedoEnabled(true);
 }
 
@@ -132,6 +136,39 @@ void BM_RtfCodec(benchmark::State& state) {
         state.counters["characters"] = double(source.characterCount());
         state.counters["rtf bytes"] = double(rtf.size());
         state.SetIterationTime(write.seconds + read.seconds);
+    }
+}
+
+// One paragraph of the given number of runs, each a word or two in its own format.
+QVector<Paragraph> MakeOneParagraph(int runs) {
+    const QStringList words = {"born ", "in York ", "caf\u00E9 ", "{1850} "};
+    const QStringList families = {"Georgia", "Courier New", "Arial"};
+    Paragraph paragraph{Qt::AlignLeft, {}};
+    paragraph.runs.reserve(runs);
+    for (int r = 0; r < runs; ++r) {
+        RtfRunStyle style{families.at(r % 3), 20 + (r % 3) * 4, QColor(), r % 2 == 0,
+                          r % 5 == 0,         r % 7 == 0};
+        paragraph.runs.append({words.at(r % words.size()), style.Format()});
+    }
+    return {paragraph};
+}
+
+void BM_RtfOneParagraph(benchmark::State& state) {
+    const int runs = int(state.range(0));
+    const QVector<Paragraph> paragraphs = MakeOneParagraph(runs);
+    QTextDocument source;
+    PrepareDocument(source);
+    Fill(source, paragraphs);
+    const QString rtf = QString::fromLatin1(Rtf::Write(source));
+    QTextDocument target;
+    PrepareDocument(target);
+    for (auto _ : state) {
+        const Timing read = Measure([&] { Fill(target, paragraphs); },
+                                    [&] { Rtf::Read(rtf, target); }, kRounds);
+        state.counters["read ms"] = 1000 * read.seconds;
+        state.counters["read/bare"] = read.ratio;
+        state.counters["us per run"] = 1e6 * read.seconds / runs;
+        state.SetIterationTime(read.seconds);
     }
 }
 
@@ -198,6 +235,13 @@ void BM_NarrativeStore(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RtfCodec)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfOneParagraph)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NarrativeStore)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Documents lay out their fonts as in the program, under a GUI application.

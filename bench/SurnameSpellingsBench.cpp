@@ -3,12 +3,16 @@
 // stored table (the dictionary rebuilt, the list filled from it and shown),
 // and one commit of a row's spellings. In the same run the honest floor of the
 // dictionary is measured (the rows read, the spellings split and title-cased,
-// a hash from spelling to standard surname), in rounds that alternate the two.
+// a hash from spelling to standard surname), and for the load and the list the
+// same floor that also builds the list (a row per standard surname with its
+// spellings, sorted by the standard surname), in rounds that alternate the two.
 
 #include <benchmark/benchmark.h>
 
 #include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
@@ -48,6 +52,31 @@ void BareDictionary() {
     benchmark::DoNotOptimize(standardOf.size());
 }
 
+// The dictionary's floor that also builds the list: a row of the standard
+// surname and its spellings for each stored row, sorted by the surname with
+// letter case ignored.
+void BareDictionaryAndList() {
+    QHash<QString, QString> standardOf;
+    std::vector<std::pair<QString, QStringList>> rows;
+    Statement stored(*App::db, "SELECT Surname, Alternate_List FROM Surnames ORDER BY Id");
+    while (stored.Step()) {
+        const QString standard = stored.Text(0);
+        const QString spellings = stored.Text(1);
+        standardOf.insert(Globals::TitleCase(standard), standard);
+        QStringList row;
+        for (const QStringView spelling : QStringView(spellings).split(u',')) {
+            const QString titled = Globals::TitleCase(spelling.trimmed().toString());
+            standardOf.insert(titled, standard);
+            row.append(titled);
+        }
+        rows.emplace_back(standard, std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    });
+    benchmark::DoNotOptimize(standardOf.size() + rows.size());
+}
+
 void BM_LoadSurnameList(benchmark::State& state) {
     ScriptedPlatform platform;
     BenchMain main;
@@ -61,7 +90,7 @@ void BM_LoadSurnameList(benchmark::State& state) {
     ListBox& list = *window.SurnameList;
     for (auto _ : state) {
         const Timing load = Measure(
-            BareDictionary,
+            BareDictionaryAndList,
             [&] {
                 App::LoadMySurnames();
                 window.LoadMySurnames();
@@ -71,7 +100,7 @@ void BM_LoadSurnameList(benchmark::State& state) {
         const Timing dictionary = Measure(
             BareDictionary, [] { App::LoadMySurnames(); }, kRounds);
         const Timing listing = Measure(
-            BareDictionary,
+            BareDictionaryAndList,
             [&] {
                 window.LoadMySurnames();
                 list.Model().Publish();
@@ -89,7 +118,8 @@ void BM_LoadSurnameList(benchmark::State& state) {
             },
             kRounds);
         state.SetIterationTime(load.seconds);
-        state.counters["bare ms"] = 1000 * std::min(load.bare, commit.bare);
+        state.counters["bare ms"] = 1000 * load.bare;
+        state.counters["dictionary bare ms"] = 1000 * dictionary.bare;
         state.counters["load ms"] = 1000 * load.seconds;
         state.counters["load/bare"] = load.ratio;
         state.counters["dictionary ms"] = 1000 * dictionary.seconds;

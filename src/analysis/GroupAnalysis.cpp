@@ -100,6 +100,21 @@ bool SameCouple(const Entry& a, const Entry& b) {
            Globals::CaseFold(a.wife) == Globals::CaseFold(b.wife);
 }
 
+// What makes two entries of one relative equal: the folded group (by its
+// fold number), the generation and the couple's names, letter case ignored.
+struct CoupleKey {
+    int foldNumber = -1;
+    qint64 generation = 0;
+    QString husband;
+    QString wife;
+
+    bool operator==(const CoupleKey&) const = default;
+};
+
+size_t qHash(const CoupleKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.foldNumber, key.generation, key.husband, key.wife);
+}
+
 // Appends the entries of one tree, without repeats.
 void AddTreeEntries(qint64 relativeId, const QVector<TreeRow>& tree, const GroupKeys& keys,
                     QVector<Entry>& entries, QVector<int>& foldNumbers) {
@@ -112,20 +127,17 @@ void AddTreeEntries(qint64 relativeId, const QVector<TreeRow>& tree, const Group
     const auto nameOf = [&](qint64 sequence) {
         return large ? names.value(sequence) : NameOf(tree, sequence);
     };
-    const qsizetype first = entries.size();
+    QSet<CoupleKey> added;
     for (const TreeRow& row : tree) {
         const GroupKeys::Key& key = keys.At(row.group);
         if (key.number < 0) continue;
         const qint64 husband = 2 * row.sequence;
         Entry entry{key.group, key.folded, relativeId, nameOf(husband), nameOf(husband + 1),
                     Globals::ToGeneration(husband)};
-        bool repeated = false;
-        // The fold numbers compare as the folded groups do, and cheaper.
-        for (qsizetype index = first; index < entries.size() && !repeated; ++index)
-            repeated = foldNumbers.at(index) == key.number &&
-                       entries.at(index).generation == entry.generation &&
-                       SameCouple(entries.at(index), entry);
-        if (repeated) continue;
+        CoupleKey couple{key.number, entry.generation, Globals::CaseFold(entry.husband),
+                         Globals::CaseFold(entry.wife)};
+        if (added.contains(couple)) continue;
+        added.insert(std::move(couple));
         entries.append(std::move(entry));
         foldNumbers.append(key.number);
     }

@@ -21,6 +21,7 @@ public:
     void MoveToPreviousRow() { --m_current; }
     void MoveToFirstRow() { m_current = 0; }
     void MoveToLastRow() { m_current = m_rows.size() - 1; }
+    void MoveToRow(int index) { m_current = index; }
     int RowCount() const { return m_rows.size(); }
     int ColumnCount() const { return m_names.size(); }
     QString ColumnName(int index) const { return m_names.at(index); }

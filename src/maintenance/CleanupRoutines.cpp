@@ -42,13 +42,26 @@ const char* const kSegmentRows =
     "CAST(IFNULL(SNPs, 0) AS INTEGER) || ' SNPs' AS Segment_Text, Chr, Start_Point, End_Point, "
     "ProfileId, IFNULL(Profile_Name, ''), IFNULL(Relative_Name, '') FROM Matches WHERE %1";
 
+// The listed segments' relatives and places, indexed so that each
+// triangulation of one of those relatives finds the segments that hold it.
+const QStringList kListSegmentPlaces = {
+    "CREATE TEMP TABLE IF NOT EXISTS ListedSegments (RelativeId INTEGER, Chr INTEGER, "
+    "Start_Point REAL, End_Point REAL)",
+    "CREATE INDEX IF NOT EXISTS temp.ListedSegmentsPlace ON ListedSegments (RelativeId, Chr, "
+    "Start_Point)",
+    "DELETE FROM temp.ListedSegments",
+    "INSERT INTO temp.ListedSegments SELECT m.RelativeId, m.Chr, m.Start_Point, m.End_Point FROM "
+    "temp.ListedIds AS l JOIN Matches AS m ON m.Id = l.Id",
+};
+
 // The triangulations inside a listed segment (both ends included) of its
-// relative. CROSS JOIN keeps the listed segments outermost, so that each finds
-// its relative's triangulations through the relative indexes, one side at a time.
+// relative: each triangulation of a listed segment's relative is read once,
+// through the relative index of one side at a time.
 const QString kTriangulationsWithin =
-    "SELECT t.Id FROM temp.ListedIds AS l CROSS JOIN Matches AS m ON m.Id = l.Id CROSS JOIN "
-    "Triangulations AS t ON t.%1 = m.RelativeId AND t.Chr = m.Chr AND t.Start_Point >= "
-    "m.Start_Point AND t.End_Point <= m.End_Point";
+    "SELECT t.Id FROM (SELECT DISTINCT RelativeId FROM temp.ListedSegments) AS r CROSS JOIN "
+    "Triangulations AS t ON t.%1 = r.RelativeId WHERE EXISTS (SELECT 1 FROM temp.ListedSegments "
+    "AS s WHERE s.RelativeId = t.%1 AND s.Chr = t.Chr AND s.Start_Point <= t.Start_Point AND "
+    "s.End_Point >= t.End_Point)";
 const QString kDeleteTriangulationsWithin =
     "DELETE FROM Triangulations WHERE Id IN (" + kTriangulationsWithin.arg("RelativeId1") +
     " UNION ALL " + kTriangulationsWithin.arg("RelativeId2") + ")";
@@ -72,7 +85,9 @@ QString ShownSegmentText(ShownNames& names, const QString& text, const QString& 
 // for a word without an action.
 QStringList ApplyStatements(const QString& type) {
     const QString matches = "DELETE FROM Matches WHERE " + ListedIds::InList("Id");
-    if (SameWord(type, kSegment)) return {kDeleteTriangulationsWithin, matches};
+    if (SameWord(type, kSegment))
+        return kListSegmentPlaces + QStringList{kDeleteTriangulationsWithin, matches,
+                                                "DELETE FROM temp.ListedSegments"};
     if (SameWord(type, kFalsePositive)) return {matches};
     if (SameWord(type, kHideFalsePositive))
         return {"UPDATE Matches SET isHidden = 1 WHERE " + ListedIds::InList("Id")};

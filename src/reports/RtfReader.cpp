@@ -205,7 +205,16 @@ class Reader {
         m_stack.reserve(64);
     }
 
+    // One edit block around the whole read: Qt lays the document out once at
+    // the end instead of after every insert into a long paragraph.
     void Run() {
+        m_cursor.beginEditBlock();
+        Walk();
+        m_cursor.endEditBlock();
+    }
+
+  private:
+    void Walk() {
         while (m_at < m_end) {
             const char16_t c = *m_at++;
             switch (c) {
@@ -228,7 +237,6 @@ class Reader {
         EndDocument();
     }
 
-  private:
     bool Skipping() const { return m_overflow > 0 || m_state.destination == Destination::Skipped; }
 
     void OpenGroup() {

@@ -314,6 +314,31 @@ TEST_F(ApplySegmentsTest, DeletedSegmentsLeaveTheTotalsOfTheSegmentsLeft) {
     }
 }
 
+TEST_F(ApplySegmentsTest, SegmentsOfOneRelativeTakeOnlyWhatEachHolds) {
+    // Relative 5 has 10-20 (listed), 18-30 and 40-50 on chromosome 7.
+    const QVector<qint64> listed = {segments.at(0),
+                                    AddSegment({.start = 18, .end = 30}),
+                                    AddSegment({.start = 40, .end = 50})};
+    const qint64 spanning = AddTriangulation(5, 6, 7, 15.0, 45.0);
+    const qint64 inBoth = AddTriangulation(6, 5, 7, 18.0, 20.0);
+    const qint64 inThird = AddTriangulation(5, 8, 7, 42.0, 48.0);
+    const qint64 straddling = AddTriangulation(8, 5, 7, 25.0, 41.0);
+    QVector<ReviewRow> rows;
+    for (const qint64 id : listed) rows.append({"Segment", "text", id});
+    EXPECT_FALSE(CleanupRoutines::ApplyReview(rows).failure);
+    const struct {
+        qint64 id;
+        bool kept;
+    } cases[] = {{spanning, true}, {inBoth, false}, {inThird, false}, {straddling, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Count("Triangulations", "Id = ?", {c.id}), c.kept ? 1 : 0) << c.id;
+    EXPECT_EQ(Count("Matches", "RelativeId = 5"), 0);
+    // A second apply finds the segments gone and deletes nothing more.
+    const qint64 left = Count("Triangulations");
+    EXPECT_FALSE(CleanupRoutines::ApplyReview(rows).failure);
+    EXPECT_EQ(Count("Triangulations"), left);
+}
+
 TEST_F(ApplySegmentsTest, FalsePositiveKeepsTriangulationsAndHideOnlyHides) {
     EXPECT_FALSE(CleanupRoutines::ApplyReview(RowsOf("False Positive")).failure);
     EXPECT_EQ(Count("Matches"), 1);

@@ -10,7 +10,6 @@
 #include "common/Files.h"
 #include "common/GroupNames.h"
 #include "common/RecordAccess.h"
-#include "common/RecordLookups.h"
 #include "common/RelativeStatus.h"
 #include "common/ShownNames.h"
 #include "import/CsvExport.h"
@@ -243,10 +242,7 @@ void GroupAnalysisContainer::MergeSelectedRelatives() {
     ShowRelativeRecord({});
     RelativeContainer* page = Main::Instance().RelativePage();
     page->ChooseListCriterion(0);
-    for (const qint64 id : selected) {
-        if (const std::optional<RowSet> relative = Globals::ToRelative(id))
-            page->AddRelativeListRow(*relative);
-    }
+    page->AddRelativeListRows(selected);
     ListBox* candidates = page->MergeRelatives->MergeFromList;
     if (candidates->RowCount() > 0) candidates->SetListIndex(0);
     page->SetTabs(RelativeContainer::kMergeTab);

@@ -1,5 +1,7 @@
 // The context menu of the relative tree tab and the commands it runs.
 
+#include <algorithm>
+
 #include "ancestors/RelativeTree.h"
 #include "ancestors/ui/AhnentafelContainer.h"
 #include "ancestors/ui/Pedigree.h"
@@ -224,9 +226,15 @@ void AhnentafelContainer::MarkBold(int row, bool bold) {
 void AhnentafelContainer::ShowNamesInProfile() {
     QVector<RelativeTree::ListedPerson> persons;
     persons.reserve(RowCount());
-    for (int row = 0; row < RowCount(); ++row)
-        persons.append({StoredName(row), Globals::toInt(RelativeListBox->Cell(row, kBorn)),
-                        Globals::toInt(RelativeListBox->Cell(row, kDied))});
+    for (int row = 0; row < RowCount(); ++row) {
+        // A loaded person's years as its cells show them: none below 1.
+        if (const Person* const person = KeyedPerson(row))
+            persons.append({person->name, std::max<qint64>(person->born, 0),
+                            std::max<qint64>(person->died, 0)});
+        else
+            persons.append({StoredName(row), Globals::toInt(RelativeListBox->Cell(row, kBorn)),
+                            Globals::toInt(RelativeListBox->Cell(row, kDied))});
+    }
     const QVector<RelativeTree::NameMatch> matches =
         RelativeTree::MatchProfileNames(persons, toAncestorNames());
     QVector<bool> kept(matches.size());

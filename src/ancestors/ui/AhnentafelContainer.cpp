@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QSet>
+#include <mutex>
 
 #include "ancestors/RelativeTree.h"
 #include "app/App.h"
@@ -10,10 +11,12 @@
 #include "common/Conversions.h"
 #include "common/FieldAccess.h"
 #include "common/Names.h"
+#include "common/RecordAccess.h"
 #include "common/Sides.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 #include "records/Ahnentafel.h"
 #include "records/WriterSession.h"
@@ -77,6 +80,17 @@ AhnentafelContainer::AhnentafelContainer(RelativeContainer& page, QWidget* paren
         m_editStart = EditStart{row, column, text};
         return text;
     };
+    // A row's key is its place in m_persons; its cells are made when first read.
+    list->Model().SetRowBuilder([this](qint64 key) {
+        return key < m_persons.size() ? Cells(m_persons.at(key)) : QStringList();
+    });
+    list->CompareRows = [this](int first, int second, int column) -> std::optional<int> {
+        if (column != kNumber) return std::nullopt;
+        const Person* a = KeyedPerson(first);
+        const Person* b = KeyedPerson(second);
+        if (!a || !b) return std::nullopt;
+        return a->seq < b->seq ? -1 : (a->seq > b->seq ? 1 : 0);
+    };
     connect(list, &ListBox::CellAction, this, &AhnentafelContainer::RelativeListBox_CellAction);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
@@ -102,7 +116,43 @@ void AhnentafelContainer::resizeEvent(QResizeEvent* event) {
 
 int AhnentafelContainer::RowCount() const { return RelativeListBox->RowCount(); }
 
+QVector<AhnentafelContainer::Person> AhnentafelContainer::ReadPersons(qint64 relativeId) {
+    QVector<Person> persons;
+    if (relativeId < 0 || !Globals::DatabaseReady()) return persons;
+    try {
+        const std::lock_guard lock(App::db->Mutex());
+        Statement rows(*App::db,
+                       "SELECT Id, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, "
+                       "DeathPlace, GrpName, isBold FROM Ahnentafel WHERE RelativeId = ? AND "
+                       "EXISTS (SELECT 1 FROM Ahnentafel WHERE RelativeId = ? AND Sequence = 1) "
+                       "ORDER BY Sequence");
+        rows.Bind({relativeId, relativeId});
+        while (rows.Step())
+            persons.append({rows.Integer(0), rows.Integer(1), rows.Text(2), rows.Text(3),
+                            rows.Integer(4), rows.Text(5), rows.Integer(6), rows.Text(7),
+                            rows.Text(8), Globals::FlagValue(rows.Value(9))});
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("App.GetData", error, false);
+        persons.clear();
+    }
+    return persons;
+}
+
+const AhnentafelContainer::Person* AhnentafelContainer::KeyedPerson(int row) const {
+    const qint64 key = RelativeListBox->Model().RowKey(row);
+    return key >= 0 && key < m_persons.size() ? &m_persons.at(key) : nullptr;
+}
+
+QStringList AhnentafelContainer::Cells(const Person& person) {
+    return {QString::number(person.seq), Globals::ToPrivitizedName(person.name),
+            person.surname,              YearText(person.born),
+            person.birthPlace,           YearText(person.died),
+            person.deathPlace,           person.group,
+            QString()};
+}
+
 qint64 AhnentafelContainer::RowNumber(int row) const {
+    if (const Person* const person = KeyedPerson(row)) return person->seq;
     return RelativeTree::PersonNumber(RelativeListBox->Cell(row, kNumber));
 }
 
@@ -118,27 +168,29 @@ QString AhnentafelContainer::StoredName(int row) const {
 QVector<double> AhnentafelContainer::ListedNumbers() const {
     QVector<double> numbers;
     numbers.reserve(RowCount());
-    for (int row = 0; row < RowCount(); ++row)
-        numbers.append(RelativeTree::CellNumber(RelativeListBox->Cell(row, kNumber)));
+    for (int row = 0; row < RowCount(); ++row) {
+        const Person* const person = KeyedPerson(row);
+        numbers.append(person ? double(person->seq)
+                              : RelativeTree::CellNumber(RelativeListBox->Cell(row, kNumber)));
+    }
     return numbers;
 }
 
 void AhnentafelContainer::LoadListBox() {
     m_editStart.reset();
     RelativeListBox->DeleteAllRows();
-    const qint64 relativeId = m_page.RelativeId;
-    if (relativeId < 0) return;
-    // A tree is listed only when it has the relative as person 1.
-    std::optional<RowSet> tree = App::GetData(
-        "SELECT Id, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace, "
-        "GrpName, isBold FROM Ahnentafel WHERE RelativeId = ? AND EXISTS (SELECT 1 FROM "
-        "Ahnentafel WHERE RelativeId = ? AND Sequence = 1) ORDER BY Sequence",
-        {relativeId, relativeId});
-    for (; tree && !tree->AfterLastRow(); tree->MoveToNextRow())
-        AddARow(tree->Integer("Sequence"), tree->Text("Name"), tree->Text("Surname"),
-                tree->Integer("BirthYear"), tree->Text("BirthPlace"), tree->Integer("DeathYear"),
-                tree->Text("DeathPlace"), tree->Text("GrpName"), tree->Integer("Id"),
-                Globals::FlagValue(tree->Value("isBold")));
+    m_persons = ReadPersons(m_page.RelativeId);
+    ListBox* list = RelativeListBox;
+    for (qsizetype key = 0; key < m_persons.size(); ++key) {
+        const Person& person = m_persons.at(key);
+        const int row = list->Model().AddKeyedRow(key);
+        // The stored name behind the disguised one that the cell will show.
+        if (App::Options.Privatize) list->SetCellEditText(row, kName, person.name);
+        list->SetRowTag(row, person.id);
+        if (person.bold)
+            for (int column = 0; column < list->ColumnCount(); ++column)
+                list->SetCellBold(row, column, true);
+    }
     RelativeListBox->SetSortedColumn(kNumber, RelativeListBox->SortedColumn() == kNumber
                                                   ? RelativeListBox->SortDirection()
                                                   : Qt::AscendingOrder);

@@ -97,6 +97,26 @@ class AhnentafelContainer : public QWidget {
     // The stored name behind the shown one, which the privacy option disguises.
     QString StoredName(int row) const;
     QVector<double> ListedNumbers() const;
+    // A person of the loaded tree as stored.
+    struct Person {
+        qint64 id = -1;
+        qint64 seq = 0;
+        QString name;
+        QString surname;
+        qint64 born = 0;
+        QString birthPlace;
+        qint64 died = 0;
+        QString deathPlace;
+        QString group;
+        bool bold = false;
+    };
+    // The relative's tree by number; none without a person 1.
+    static QVector<Person> ReadPersons(qint64 relativeId);
+    // The row's cells as AddARow makes them.
+    static QStringList Cells(const Person& person);
+    // The loaded person a listed row was added by while its cells are still
+    // the person's; nullptr once a cell was set or for a row added otherwise.
+    const Person* KeyedPerson(int row) const;
     void SetNameBold(const QVector<bool>& bold);
     // Removes the rows whose entry is false.
     void KeepRows(const QVector<bool>& kept);
@@ -122,4 +142,6 @@ class AhnentafelContainer : public QWidget {
         QString text;
     };
     std::optional<EditStart> m_editStart;
+    // The tree as the last load read it; the listed rows are keyed by place.
+    QVector<Person> m_persons;
 };

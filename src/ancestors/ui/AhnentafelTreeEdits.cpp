@@ -120,11 +120,15 @@ void AhnentafelContainer::ShowXList() {
     const bool male = Globals::YesNo("Male or Female", "Is the person listed at sequence #1 Male?");
     QStringList numbers;
     numbers.reserve(RowCount());
-    for (int row = 0; row < RowCount(); ++row) numbers.append(RelativeListBox->Cell(row, kNumber));
-    const QVector<bool> onPath = RelativeTree::XPath(numbers, male);
-    for (int row = 0; row < onPath.size(); ++row)
-        RelativeListBox->SetCell(row, kXPath, Globals::BooleanToString(onPath[row]));
-    KeepRows(onPath);
+    for (int row = 0; row < RowCount(); ++row) {
+        const Person* const person = KeyedPerson(row);
+        numbers.append(person ? QString::number(person->seq)
+                              : RelativeListBox->Cell(row, kNumber));
+    }
+    // Only the rows on the path stay, so only they are marked.
+    KeepRows(RelativeTree::XPath(numbers, male));
+    for (int row = 0; row < RowCount(); ++row)
+        RelativeListBox->SetCell(row, kXPath, Globals::BooleanToString(true));
 }
 
 QStringList AhnentafelContainer::toAncestorNames() {

@@ -206,3 +206,8 @@ void MergeContainer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ResizeMyControls1.SizAll(this);
 }
+
+void MergeContainer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ShowToSegments();
+}

@@ -108,6 +108,7 @@ class MergeContainer : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void BuildCandidateControls();
@@ -118,6 +119,9 @@ class MergeContainer : public QWidget {
     // Loading
     void ChooseMode(const QString& criterion, qint64 selected);
     void LoadFromRow(const RowSet& relative);
+    // The To relative's segment pane, written when the tab is shown: a load
+    // while the tab is hidden leaves it due.
+    void ShowToSegments();
     // Rules A and B of Auto Check on one grid row.
     void AutoTick(int row);
 
@@ -146,5 +150,6 @@ class MergeContainer : public QWidget {
     ShownNames m_shownNames;
     // The Ids of MergeFromList's rows, rebuilt whenever the list changed elsewhere.
     QSet<qint64> m_listedCandidates;
+    bool m_toSegmentsDue = false;
     ProportionalResizer ResizeMyControls1;
 };

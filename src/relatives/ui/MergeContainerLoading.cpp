@@ -3,6 +3,7 @@
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "common/RecordLookups.h"
 #include "common/TextHelpers.h"
@@ -29,6 +30,12 @@ void MergeContainer::LoadToRelative(qint64 relativeId, const QString& criterion,
         FieldListBox->SetCell(row, kToColumn, ShownValue(row, m_storedValues.at(at)));
     }
     ChooseMode(criterion, selected);
+    m_toSegmentsDue = true;
+    if (isVisible()) ShowToSegments();
+}
+
+void MergeContainer::ShowToSegments() {
+    if (!std::exchange(m_toSegmentsDue, false) || MergeTo < 0) return;
     r2Matches->setPlainText(SegmentSummary::FormatMatchString(MergeTo));
 }
 
@@ -104,4 +111,5 @@ void MergeContainer::ResetMergeForm() {
     m_shownNames = ShownNames();
     r1Matches->clear();
     r2Matches->clear();
+    m_toSegmentsDue = false;
 }

@@ -108,6 +108,9 @@ class RelativeContainer : public PageContainer {
     void AddRelativeListRow(const RowSet& relative);
     // The same for a relative that a search found.
     void AddSearchRow(const RowSet& relative);
+    // AddRelativeListRow for each Id that names a relative, in the Ids' order
+    // and as often as it comes, the relatives read in one query.
+    void AddRelativeListRows(const QVector<qint64>& relativeIds);
     // Lists in RelativeList the relatives whose column fieldKey holds any term of the text.
     void SearchSelection(const QString& fieldKey, const QString& text);
 

@@ -15,11 +15,13 @@
 #include "common/Dates.h"
 #include "common/GroupNames.h"
 #include "common/Names.h"
+#include "common/RecordAccess.h"
 #include "common/RelativeKeys.h"
 #include "common/RelativeStatus.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "import/CsvExport.h"
 #include "relatives/RelativeCriteria.h"
@@ -292,6 +294,29 @@ void RelativeContainer::AddRelativeListRow(const RowSet& relative) {
                 0,
                 {}},
                CurrentListRowSettings());
+}
+
+void RelativeContainer::AddRelativeListRows(const QVector<qint64>& relativeIds) {
+    if (relativeIds.isEmpty() || !Globals::DatabaseReady()) return;
+    std::optional<RowSet> relatives;
+    try {
+        relatives.emplace(ListedIds::Read(
+            *App::db, relativeIds,
+            "SELECT r.* FROM temp.ListedIds l JOIN Relatives r ON r.Id = l.Id ORDER BY r.Id"));
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("App.GetData", error, false);
+        return;
+    }
+    QHash<qint64, int> rowOf;
+    rowOf.reserve(relatives->RowCount());
+    for (int row = 0; row < relatives->RowCount(); ++row, relatives->MoveToNextRow())
+        rowOf.insert(relatives->Integer("Id"), row);
+    for (const qint64 id : relativeIds) {
+        const auto row = rowOf.constFind(id);
+        if (row == rowOf.cend()) continue;
+        relatives->MoveToRow(*row);
+        AddRelativeListRow(*relatives);
+    }
 }
 
 void RelativeContainer::AddSearchRow(const RowSet& relative) { AddRelativeListRow(relative); }

@@ -2,7 +2,6 @@
 // the merge target on the relative page's Merge tab, and the candidates are
 // the other selected relatives or those of the same name or e-mail address.
 
-#include "common/RecordLookups.h"
 #include "relatives/RelativeCriteria.h"
 #include "relatives/ui/MergeContainer.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -35,10 +34,7 @@ bool MergeSelected(RelativeListContainer& page, const QString&) {
     // "Hide Relative List" empties the page's list; the candidates it gave go with it.
     relativePage->ChooseListCriterion(0);
     relativePage->MergeRelatives->MergeFromList->DeleteAllRows();
-    for (const qint64 id : selected) {
-        if (const std::optional<RowSet> relative = Globals::ToRelative(id))
-            relativePage->AddRelativeListRow(*relative);
-    }
+    relativePage->AddRelativeListRows(selected);
     relativePage->ShowMergeCandidates({});
     return true;
 }

@@ -8,7 +8,6 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/Conversions.h"
-#include "common/RecordLookups.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -209,12 +208,12 @@ MatchGridContainer::CommandEnd MatchGridContainer::MergeRelatives(const QString&
     RelativeContainer* relativePage = Main::Instance().RelativePage();
     if (choice.isEmpty()) {
         relativePage->ChooseListCriterion(0);
+        QVector<qint64> selected;
         for (int row = 0; row < MatchListBox->RowCount(); ++row) {
-            if (!MatchListBox->Selected(row)) continue;
-            const std::optional<RowSet> relative = Globals::ToRelative(
-                Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)));
-            if (relative) relativePage->AddRelativeListRow(*relative);
+            if (MatchListBox->Selected(row))
+                selected.append(Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)));
         }
+        relativePage->AddRelativeListRows(selected);
     }
     relativePage->ShowMergeCandidates(choice);
     return CommandEnd::RanToEnd;

@@ -225,6 +225,8 @@ TEST_F(AhnentafelTabTest, UnderPrivacyTheEditorHoldsTheStoredNameAndOnlyChangesA
     Edit(0, Tab::kName, editor.text());
     EXPECT_EQ(WrittenRows(), before) << "an unchanged name is not written";
     EXPECT_EQ(list->Cell(0, Tab::kName), "J W Smith");
+    // A row whose other cell was edited still holds the stored name behind the disguise.
+    Edit(0, Tab::kSurname, "Smyth");
 
     list->SetListIndex(0);
     EXPECT_TRUE(Run("Show Ancestor Names ICW Profile"));

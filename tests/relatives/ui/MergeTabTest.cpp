@@ -34,6 +34,19 @@ class MergeTabTest : public RelativePageFixture {
         return id;
     }
 
+    // A segment of the relative with the first profile, summarised as
+    // "JS       7    5-13   7 P G" under the initials JS.
+    qint64 AddSegment(qint64 relativeId) const {
+        return Add("Matches", {{"ProfileId", profile},
+                               {"RelativeId", relativeId},
+                               {"Chr", 7},
+                               {"Start_Point", 5.4},
+                               {"End_Point", 12.6},
+                               {"cMs", 7.45},
+                               {"Side", "P"},
+                               {"Grp", "G"}});
+    }
+
     // The user's click on a row's box.
     void UserTick(int row) {
         grid->Model().Publish();
@@ -342,14 +355,7 @@ TEST_F(MergeTabTest, SummariesAndResetKeepTheModes) {
     App::db->Execute("UPDATE Profiles SET Profile_Initials = 'JS' WHERE Id = ?", {profile});
     const qint64 to = Relative("Ann");
     const qint64 from = Relative("Ann");
-    Add("Matches", {{"ProfileId", profile},
-                    {"RelativeId", from},
-                    {"Chr", 7},
-                    {"Start_Point", 5.4},
-                    {"End_Point", 12.6},
-                    {"cMs", 7.45},
-                    {"Side", "P"},
-                    {"Grp", "G"}});
+    AddSegment(from);
     Add("MatchKeys", {{"RelativeId", from}, {"MatchSource", 2}, {"MatchKey", "K1"}});
     merge->LoadToRelative(to, RelativeCriteria::kIdenticalNames, -1);
     EXPECT_EQ(merge->r2Matches->toPlainText(), "");
@@ -370,6 +376,33 @@ TEST_F(MergeTabTest, SummariesAndResetKeepTheModes) {
     EXPECT_EQ(merge->DisplayChoice->currentText(), "Identical Names");
 }
 
+TEST_F(MergeTabTest, TheToSegmentsAreWrittenWhenTheTabIsShown) {
+    App::db->Execute("UPDATE Profiles SET Profile_Initials = 'JS' WHERE Id = ?", {profile});
+    const qint64 ann = Relative("Ann");
+    const qint64 bob = Relative("Bob");
+    AddSegment(ann);
+    const QString annSegments = "Profile  -Segment- cMs * Group\nJS       7    5-13   7 P G";
+    window->show();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    page->SetTabs(RelativeContainer::kAboutTab);
+    ASSERT_FALSE(merge->isVisible());
+    merge->LoadToRelative(ann, {}, -1);
+    EXPECT_EQ(merge->r2Matches->toPlainText(), "") << "a hidden tab leaves the pane due";
+    page->SetTabs(RelativeContainer::kMergeTab);
+    ASSERT_TRUE(merge->isVisible());
+    EXPECT_EQ(merge->r2Matches->toPlainText(), annSegments);
+    // A load while shown writes the pane at once.
+    merge->LoadToRelative(bob, {}, -1);
+    EXPECT_EQ(merge->r2Matches->toPlainText(), "");
+    merge->LoadToRelative(ann, {}, -1);
+    EXPECT_EQ(merge->r2Matches->toPlainText(), annSegments);
+    page->SetTabs(RelativeContainer::kAboutTab);
+    merge->LoadToRelative(bob, {}, -1);
+    merge->ResetMergeForm();
+    page->SetTabs(RelativeContainer::kMergeTab);
+    EXPECT_EQ(merge->r2Matches->toPlainText(), "") << "a reset leaves nothing due";
+}
+
 TEST_F(MergeTabTest, TheWheelNeverChangesTheMode) {
     QWheelEvent wheel(QPointF(5, 5), merge->DisplayChoice->mapToGlobal(QPointF(5, 5)), {},
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -385,9 +418,16 @@ TEST_F(MergeTabTest, LoadingBothRelativesWritesNothing) {
         StatementCounter counter(*App::db);
         merge->LoadToRelative(to, RelativeCriteria::kIdenticalNames, -1);
         // Each relative's row and newest page once, the candidates, whether
-        // From has a page with text, both summaries and the keys: one
-        // statement each.
-        EXPECT_EQ(counter.Count(), 9) << counter.statements.join("\n").toStdString();
+        // From has a page with text, the From summary and the keys: one
+        // statement each. The To summary waits for the hidden tab to be shown.
+        EXPECT_EQ(counter.Count(), 8) << counter.statements.join("\n").toStdString();
+    }
+    {
+        StatementCounter counter(*App::db);
+        window->show();
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+        page->SetTabs(RelativeContainer::kMergeTab);
+        EXPECT_EQ(counter.Count(), 1) << counter.statements.join("\n").toStdString();
     }
     EXPECT_EQ(merge->MergeFrom, from);
     EXPECT_EQ(WrittenRows(), written);
