@@ -277,6 +277,18 @@ QString CurrentFileWithADamagedPage(const QString& dataFolder) {
     return path;
 }
 
+// The remembered file is refused at the open as damaged, and left as it was.
+void ExpectRefusedAsDamaged(ScriptedPlatform& platform, const QString& path) {
+    const QByteArray before = FileHash(path);
+    platform.answers = {Platform::Answer::Alternate};  // "Quit"
+    App::Event_Open();
+    EXPECT_FALSE(App::isConnected);
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.first().title, "Database Open Issue");
+    EXPECT_TRUE(platform.questions.first().explanation.startsWith("The file is damaged."));
+    EXPECT_EQ(FileHash(path), before);
+}
+
 // The open reads an intact current file only where it uses it: a damaged page
 // elsewhere is reported when it is read. After a write that did not finish the
 // engine writes the file at its first read, so the file is checked whole.
@@ -291,27 +303,14 @@ TEST_F(StartUpTest, ACurrentFileIsCheckedWholeOnlyAfterAnUnfinishedWrite) {
     App::isConnected = false;
 
     WriteText(path + "-journal", RandomBytes(600));
-    const QByteArray before = FileHash(path);
-    platform.answers = {Platform::Answer::Alternate};  // "Quit"
-    App::Event_Open();
-    EXPECT_FALSE(App::isConnected);
-    ASSERT_EQ(QuestionTitles(), QStringList({"Database Open Issue"}));
-    EXPECT_TRUE(platform.questions.first().explanation.startsWith("The file is damaged."));
-    EXPECT_EQ(FileHash(path), before);
+    ExpectRefusedAsDamaged(platform, path);
 }
 
 // A file that the open must upgrade is checked whole before the first write.
 TEST_F(StartUpTest, AFileThatTheOpenMustUpgradeIsCheckedBeforeItIsWritten) {
     OpenNewDatabase("Family.sqlite");
     App::db->Execute("CREATE TABLE Marriages (Id INTEGER)");
-    const QString path = CurrentFileWithADamagedPage(DataFolder());
-    const QByteArray before = FileHash(path);
-    platform.answers = {Platform::Answer::Alternate};  // "Quit"
-    App::Event_Open();
-    EXPECT_FALSE(App::isConnected);
-    ASSERT_EQ(QuestionTitles(), QStringList({"Database Open Issue"}));
-    EXPECT_TRUE(platform.questions.first().explanation.startsWith("The file is damaged."));
-    EXPECT_EQ(FileHash(path), before);
+    ExpectRefusedAsDamaged(platform, CurrentFileWithADamagedPage(DataFolder()));
 }
 
 const QString kKeyOrNot =
