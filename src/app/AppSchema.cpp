@@ -46,7 +46,7 @@ bool App::RunSchemaStep() {
         }
         if (table.name == "Settings") RenameSettingsColumns();
     }
-    for (const QString& statement : Schema::WatchStatements()) db->ExecuteOnConnection(statement);
+    for (const QString& statement : Schema::WatchStatements()) db->Execute(statement);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <atomic>
+#include <cstring>
 
 #include "common/TextHelpers.h"
 #include "db/CipherPages.h"
@@ -12,6 +13,50 @@
 #include "db/Statement.h"
 
 namespace {
+
+bool IsTemporary(const char* schema) {
+    return schema && std::strcmp(schema, "temp") == 0;
+}
+
+bool IsSchemaTable(const char* table) {
+    return table && (std::strcmp(table, "sqlite_master") == 0 ||
+                     std::strcmp(table, "sqlite_temp_master") == 0);
+}
+
+// Whether an action that the authorizer reports for a statement being prepared
+// writes the file: reads, transactions and the temporary schema's tables do
+// not; anything else not named here counts as a write. The row that a create
+// or drop writes into a schema table is left to that create or drop, as the
+// engine names the table's schema for a temporary trigger on a main table.
+bool ActionWritesFile(int action, const char* first, const char* schema) {
+    switch (action) {
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            return !IsSchemaTable(first) && !IsTemporary(schema);
+        case SQLITE_READ:
+        case SQLITE_SELECT:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+            return false;
+        case SQLITE_ALTER_TABLE:
+            return !IsTemporary(first);
+        default:
+            return !IsTemporary(schema);
+    }
+}
 
 // Identifiers are never bound; they come from our own vocabulary and must be plain names.
 QString QuotedIdentifier(const QString& name) {
@@ -166,23 +211,27 @@ QString Database::QuickCheck() {
     return Query("PRAGMA quick_check").Value(0).toString();
 }
 
-void Database::ExecuteOnConnection(const QString& sql) {
+void Database::CheckBeforeFirstWrite(std::function<void()> check) {
     std::lock_guard lock(m_mutex);
-    std::function<void()> pending = std::move(m_beforeFirstWrite);
-    m_beforeFirstWrite = nullptr;
-    try {
-        Execute(sql);
-    } catch (...) {
-        m_beforeFirstWrite = std::move(pending);
-        throw;
-    }
-    m_beforeFirstWrite = std::move(pending);
+    m_beforeFirstWrite = std::move(check);
+    m_fileWriteSeen = false;
+    if (m_handle)
+        sqlite3_set_authorizer(m_handle, m_beforeFirstWrite ? &Database::NoteAction : nullptr, this);
+}
+
+int Database::NoteAction(void* database, int action, const char* first, const char*,
+                         const char* schema, const char*) {
+    if (ActionWritesFile(action, first, schema))
+        static_cast<Database*>(database)->m_fileWriteSeen = true;
+    return SQLITE_OK;
 }
 
 void Database::NoteStatement(bool readOnly) {
-    if (readOnly || !m_beforeFirstWrite) return;
+    const bool writesFile = !readOnly && m_fileWriteSeen;
+    m_fileWriteSeen = false;
+    if (!writesFile || !m_beforeFirstWrite) return;
     const std::function<void()> check = std::move(m_beforeFirstWrite);
-    m_beforeFirstWrite = nullptr;
+    CheckBeforeFirstWrite(nullptr);
     check();
 }
 

@@ -51,14 +51,13 @@ public:
 
     // "ok" when the file passes the engine's quick integrity check.
     QString QuickCheck();
-    // Runs the check once, just before the first statement that can write is
-    // prepared; it throws to refuse that statement. None while the check is empty.
-    void CheckBeforeFirstWrite(std::function<void()> check) { m_beforeFirstWrite = std::move(check); }
-    // Called for each statement prepared: runs a pending check for one that writes.
+    // Runs the check once, just before the first statement that can write the
+    // file is prepared (one that writes only the connection's temporary schema,
+    // or starts a transaction, does not count); it throws to refuse that
+    // statement. None while the check is empty.
+    void CheckBeforeFirstWrite(std::function<void()> check);
+    // Called for each statement prepared: runs a pending check for one that writes the file.
     void NoteStatement(bool readOnly);
-    // Runs a statement that writes only the connection's temporary schema, which
-    // no pending check waits for.
-    void ExecuteOnConnection(const QString& sql);
     // Writes a copy of the whole database, without encryption, into a new file.
     void ExportPlaintext(const QString& path);
 
@@ -101,4 +100,9 @@ private:
     std::optional<DatabaseError> m_connectFailure;
     qint64 m_transactions = 0;
     std::function<void()> m_beforeFirstWrite;
+    // Set by the engine's authorizer, while a check is pending, when a
+    // statement being prepared writes a table or the schema of the file.
+    bool m_fileWriteSeen = false;
+    static int NoteAction(void* database, int action, const char* first, const char*,
+                          const char* schema, const char*);
 };
