@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <vector>
 
 #include "SegmentFileGenerator.h"
@@ -262,6 +263,9 @@ Seconds RawInsert(const StoredRows& rows, int pageSize) {
     return {clock.nsecsElapsed() / 1e9, ThreadSeconds() - processorStart};
 }
 
+// The import's seconds at the smallest size run so far, by profile key and page size.
+std::map<std::pair<bool, int>, std::pair<qint64, double>> smallestRuns;
+
 void BM_SegmentFileImport(benchmark::State& state) {
     const qint64 lines = state.range(0);
     const bool profileKey = state.range(1) != 0;
@@ -295,6 +299,9 @@ void BM_SegmentFileImport(benchmark::State& state) {
         App::db.reset();
         App::isConnected = false;
 
+        auto smallest = smallestRuns.try_emplace({profileKey, pageSize}, lines, importSeconds);
+        if (lines < smallest.first->second.first) smallest.first->second = {lines, importSeconds};
+        state.counters["x smallest"] = importSeconds / smallest.first->second.second;
         state.counters["page KiB"] = pageSize / 1024;
         state.counters["segments"] = double(rows.segments.size());
         state.counters["lines/s"] = lines / importSeconds;
@@ -312,14 +319,16 @@ void BM_SegmentFileImport(benchmark::State& state) {
 
 // Args: lines (50 per match), whether the profile has its FTDNA key (every
 // line then also names a pair of the profile's key and the match), and the
-// cipher page size, the two sizes of each case next to each other.
+// cipher page size. The first three grow the file tenfold; "x smallest" gives
+// each run's time over the smallest file's of the same key and page size.
 BENCHMARK(BM_SegmentFileImport)
+    ->Args({100000, 0, CipherPages::kNewFiles})
+    ->Args({300000, 0, CipherPages::kNewFiles})
     ->Args({1000000, 0, CipherPages::kNewFiles})
+    ->Args({100000, 0, CipherPages::kOldFiles})
     ->Args({1000000, 0, CipherPages::kOldFiles})
     ->Args({1000000, 1, CipherPages::kNewFiles})
     ->Args({1000000, 1, CipherPages::kOldFiles})
-    ->Args({100000, 0, CipherPages::kNewFiles})
-    ->Args({100000, 0, CipherPages::kOldFiles})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
