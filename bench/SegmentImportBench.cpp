@@ -4,7 +4,8 @@
 // import thread's body on an encrypted database. In the same run the same
 // segment rows go into a second encrypted database by plain prepared inserts
 // in one transaction (same schema, indexes and page cache), the floor that the
-// import is measured against. Each runs on a new file of 4 KiB cipher pages,
+// import is measured against, bound by the engine's own typed calls as a C
+// program binds them. Each runs on a new file of 4 KiB cipher pages,
 // as the program makes them, and on one of 1 KiB pages, as earlier versions
 // made them. On a shared machine the speed drifts between
 // the two: run with --benchmark_repetitions=5 and read the medians. The peak
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <vector>
 
 #include "SegmentFileGenerator.h"
@@ -173,9 +175,80 @@ void Insert(const QString& table, const QStringList& columns,
     }
 }
 
-// The segments by one prepared statement in one transaction, after their
-// profiles and relatives; gives the seconds of the segments.
+// A stored value as a C program holds it: its storage class and its value,
+// texts in UTF-8.
+struct BareCell {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray text;
+};
+
+BareCell ToBareCell(const QVariant& value) {
+    BareCell cell;
+    if (value.isNull()) return cell;
+    switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            cell.type = SQLITE_INTEGER;
+            cell.integer = value.toLongLong();
+            break;
+        case QMetaType::Double:
+            cell.type = SQLITE_FLOAT;
+            cell.real = value.toDouble();
+            break;
+        default:
+            cell.type = SQLITE_TEXT;
+            cell.text = value.toString().toUtf8();
+    }
+    return cell;
+}
+
+std::vector<std::vector<BareCell>> ToBareRows(const std::vector<QVariantList>& rows) {
+    std::vector<std::vector<BareCell>> bare;
+    bare.reserve(rows.size());
+    for (const QVariantList& values : rows) {
+        std::vector<BareCell> cells;
+        for (const QVariant& value : values) cells.push_back(ToBareCell(value));
+        bare.push_back(std::move(cells));
+    }
+    return bare;
+}
+
+// The rows by the engine's own calls: one prepared statement, typed binds.
+void BareInsert(const QString& table, const QStringList& columns,
+                const std::vector<std::vector<BareCell>>& rows) {
+    const QByteArray sql = ("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" +
+                            QStringList(columns.size(), "?").join(", ") + ")")
+                               .toUtf8();
+    sqlite3* handle = App::db->Handle();
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.constData(), -1, &insert, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(handle));
+    for (const std::vector<BareCell>& cells : rows) {
+        for (int i = 0; i < int(cells.size()); ++i) {
+            const BareCell& cell = cells[size_t(i)];
+            if (cell.type == SQLITE_INTEGER) sqlite3_bind_int64(insert, i + 1, cell.integer);
+            else if (cell.type == SQLITE_FLOAT) sqlite3_bind_double(insert, i + 1, cell.real);
+            else if (cell.type == SQLITE_TEXT)
+                sqlite3_bind_text(insert, i + 1, cell.text.constData(), int(cell.text.size()),
+                                  SQLITE_STATIC);
+            else sqlite3_bind_null(insert, i + 1);
+        }
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            sqlite3_finalize(insert);
+            throw std::runtime_error(sqlite3_errmsg(handle));
+        }
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+}
+
+// The segments by one prepared statement of typed binds in one transaction,
+// after their profiles and relatives; gives the seconds of the segments.
 Seconds RawInsert(const StoredRows& rows, int pageSize) {
+    const std::vector<std::vector<BareCell>> segments = ToBareRows(rows.segments);
     OpenNewDatabase("raw.sqlite", pageSize);
     // The page cache that the import stores its rows with.
     App::db->Execute("PRAGMA cache_size = " + QString::number(-SegmentImport::kStoreCacheKiB));
@@ -185,10 +258,13 @@ Seconds RawInsert(const StoredRows& rows, int pageSize) {
     QElapsedTimer clock;
     clock.start();
     const double processorStart = ThreadSeconds();
-    Insert("Matches", kSegmentColumns, rows.segments);
+    BareInsert("Matches", kSegmentColumns, segments);
     work.Commit();
     return {clock.nsecsElapsed() / 1e9, ThreadSeconds() - processorStart};
 }
+
+// The import's seconds at the smallest size run so far, by profile key and page size.
+std::map<std::pair<bool, int>, std::pair<qint64, double>> smallestRuns;
 
 void BM_SegmentFileImport(benchmark::State& state) {
     const qint64 lines = state.range(0);
@@ -223,6 +299,9 @@ void BM_SegmentFileImport(benchmark::State& state) {
         App::db.reset();
         App::isConnected = false;
 
+        auto smallest = smallestRuns.try_emplace({profileKey, pageSize}, lines, importSeconds);
+        if (lines < smallest.first->second.first) smallest.first->second = {lines, importSeconds};
+        state.counters["x smallest"] = importSeconds / smallest.first->second.second;
         state.counters["page KiB"] = pageSize / 1024;
         state.counters["segments"] = double(rows.segments.size());
         state.counters["lines/s"] = lines / importSeconds;
@@ -240,14 +319,16 @@ void BM_SegmentFileImport(benchmark::State& state) {
 
 // Args: lines (50 per match), whether the profile has its FTDNA key (every
 // line then also names a pair of the profile's key and the match), and the
-// cipher page size, the two sizes of each case next to each other.
+// cipher page size. The first three grow the file tenfold; "x smallest" gives
+// each run's time over the smallest file's of the same key and page size.
 BENCHMARK(BM_SegmentFileImport)
+    ->Args({100000, 0, CipherPages::kNewFiles})
+    ->Args({300000, 0, CipherPages::kNewFiles})
     ->Args({1000000, 0, CipherPages::kNewFiles})
+    ->Args({100000, 0, CipherPages::kOldFiles})
     ->Args({1000000, 0, CipherPages::kOldFiles})
     ->Args({1000000, 1, CipherPages::kNewFiles})
     ->Args({1000000, 1, CipherPages::kOldFiles})
-    ->Args({100000, 0, CipherPages::kNewFiles})
-    ->Args({100000, 0, CipherPages::kOldFiles})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <atomic>
+#include <cstring>
 
 #include "common/TextHelpers.h"
 #include "db/CipherPages.h"
@@ -12,6 +13,50 @@
 #include "db/Statement.h"
 
 namespace {
+
+bool IsTemporary(const char* schema) {
+    return schema && std::strcmp(schema, "temp") == 0;
+}
+
+bool IsSchemaTable(const char* table) {
+    return table && (std::strcmp(table, "sqlite_master") == 0 ||
+                     std::strcmp(table, "sqlite_temp_master") == 0);
+}
+
+// Whether an action that the authorizer reports for a statement being prepared
+// writes the file: reads, transactions and the temporary schema's tables do
+// not; anything else not named here counts as a write. The row that a create
+// or drop writes into a schema table is left to that create or drop, as the
+// engine names the table's schema for a temporary trigger on a main table.
+bool ActionWritesFile(int action, const char* first, const char* schema) {
+    switch (action) {
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            return !IsSchemaTable(first) && !IsTemporary(schema);
+        case SQLITE_READ:
+        case SQLITE_SELECT:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+            return false;
+        case SQLITE_ALTER_TABLE:
+            return !IsTemporary(first);
+        default:
+            return !IsTemporary(schema);
+    }
+}
 
 // Identifiers are never bound; they come from our own vocabulary and must be plain names.
 QString QuotedIdentifier(const QString& name) {
@@ -162,45 +207,31 @@ qint64 Database::InsertRow(const QString& table, const QStringList& columns,
     return sqlite3_last_insert_rowid(m_handle);
 }
 
-namespace {
-
-// A statement that begins or ends a transaction, or shows a plan.
-bool WritesNothingItself(const QByteArray& sql) {
-    const QByteArray word = sql.trimmed().split(' ').value(0).toUpper();
-    for (const char* control :
-         {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "EXPLAIN"}) {
-        if (word == control) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-// This engine version counts a statement that begins or ends a transaction,
-// shows a plan or writes only the connection's temporary tables as one that
-// writes: the statement's plan tells whether it takes a write transaction on
-// the file.
-bool Database::WritesTheFile(sqlite3_stmt* statement) {
-    const QByteArray sql(sqlite3_sql(statement));
-    if (WritesNothingItself(sql)) return false;
-    Statement plan(*this, "EXPLAIN " + QString::fromUtf8(sql));
-    while (plan.Step()) {
-        // Transaction P1 P2: the database's number (0 for the file) and 1 or more to write.
-        if (plan.Text(1) == "Transaction" && plan.Integer(2) == 0 && plan.Integer(3) != 0)
-            return true;
-    }
-    return false;
-}
-
 QString Database::QuickCheck() {
     return Query("PRAGMA quick_check").Value(0).toString();
 }
 
-void Database::NoteStatement(sqlite3_stmt* statement) {
-    if (!m_beforeFirstWrite || sqlite3_stmt_readonly(statement) || !WritesTheFile(statement))
-        return;
+void Database::CheckBeforeFirstWrite(std::function<void()> check) {
+    std::lock_guard lock(m_mutex);
+    m_beforeFirstWrite = std::move(check);
+    m_fileWriteSeen = false;
+    if (m_handle)
+        sqlite3_set_authorizer(m_handle, m_beforeFirstWrite ? &Database::NoteAction : nullptr, this);
+}
+
+int Database::NoteAction(void* database, int action, const char* first, const char*,
+                         const char* schema, const char*) {
+    if (ActionWritesFile(action, first, schema))
+        static_cast<Database*>(database)->m_fileWriteSeen = true;
+    return SQLITE_OK;
+}
+
+void Database::NoteStatement(bool readOnly) {
+    const bool writesFile = !readOnly && m_fileWriteSeen;
+    m_fileWriteSeen = false;
+    if (!writesFile || !m_beforeFirstWrite) return;
     const std::function<void()> check = std::move(m_beforeFirstWrite);
-    m_beforeFirstWrite = nullptr;
+    CheckBeforeFirstWrite(nullptr);
     check();
 }
 

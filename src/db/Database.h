@@ -14,7 +14,6 @@
 #include "db/RowSet.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 // The one connection to an encrypted database file. Every use of it is
 // serialised by one recursive mutex, because the import runs on its own thread;
@@ -52,12 +51,13 @@ public:
 
     // "ok" when the file passes the engine's quick integrity check.
     QString QuickCheck();
-    // Runs the check once, just before the first statement that can write is
-    // prepared; it throws to refuse that statement. None while the check is empty.
-    void CheckBeforeFirstWrite(std::function<void()> check) { m_beforeFirstWrite = std::move(check); }
-    // Called for each statement prepared: runs a pending check for one that
-    // writes the file.
-    void NoteStatement(sqlite3_stmt* statement);
+    // Runs the check once, just before the first statement that can write the
+    // file is prepared (one that writes only the connection's temporary schema,
+    // or starts a transaction, does not count); it throws to refuse that
+    // statement. None while the check is empty.
+    void CheckBeforeFirstWrite(std::function<void()> check);
+    // Called for each statement prepared: runs a pending check for one that writes the file.
+    void NoteStatement(bool readOnly);
     // Writes a copy of the whole database, without encryption, into a new file.
     void ExportPlaintext(const QString& path);
 
@@ -89,7 +89,6 @@ public:
 
 private:
     void OpenHandle(int flags, const QByteArray& key, int pageSize);
-    bool WritesTheFile(sqlite3_stmt* statement);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
@@ -101,4 +100,9 @@ private:
     std::optional<DatabaseError> m_connectFailure;
     qint64 m_transactions = 0;
     std::function<void()> m_beforeFirstWrite;
+    // Set by the engine's authorizer, while a check is pending, when a
+    // statement being prepared writes a table or the schema of the file.
+    bool m_fileWriteSeen = false;
+    static int NoteAction(void* database, int action, const char* first, const char*,
+                          const char* schema, const char*);
 };

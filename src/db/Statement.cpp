@@ -16,7 +16,7 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
                                       nullptr);
     if (rc != SQLITE_OK) Fail(rc);
     try {
-        m_db.NoteStatement(m_stmt);
+        m_db.NoteStatement(sqlite3_stmt_readonly(m_stmt) != 0);
     } catch (...) {
         sqlite3_finalize(m_stmt);
         throw;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -325,3 +326,48 @@ TEST_F(DatabaseTest, TypedRunsLeaveTheStatementResetAfterAFailure) {
 }
 
 }  // namespace
+
+// A pending check runs before the first statement that writes the file, and
+// not for one that writes only the temporary schema or starts a transaction.
+TEST_F(DatabaseTest, APendingCheckWaitsForAWriteToTheFile) {
+    Database db(MakeDatabase("pending.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name TEXT)");
+    db.Execute("CREATE TEMP TABLE Picked (Id INTEGER PRIMARY KEY)");
+    const struct {
+        const char* sql;
+        bool checks;
+    } cases[] = {
+        {"CREATE TEMP TABLE Other (Id INTEGER PRIMARY KEY)", false},
+        {"INSERT INTO temp.Picked (Id) SELECT Id FROM People", false},
+        {"DELETE FROM temp.Picked", false},
+        {"CREATE TEMP TRIGGER Watch AFTER INSERT ON main.People BEGIN SELECT 1; END", false},
+        {"BEGIN IMMEDIATE", false},
+        {"SAVEPOINT inner_work", false},
+        {"SELECT count(*) FROM People", false},
+        {"INSERT INTO People (Name) VALUES ('Ann')", true},
+        {"UPDATE People SET Name = 'Lee'", true},
+        {"DELETE FROM People", true},
+        {"CREATE TABLE Places (Id INTEGER)", true},
+        {"CREATE INDEX NameIndex ON People (Name)", true},
+        {"ALTER TABLE People ADD COLUMN Born TEXT", true},
+        {"DROP TABLE People", true},
+    };
+    for (const auto& c : cases) {
+        int checks = 0;
+        db.CheckBeforeFirstWrite([&checks] { ++checks; });
+        Statement statement(db, c.sql);
+        EXPECT_EQ(checks, c.checks ? 1 : 0) << c.sql;
+        db.CheckBeforeFirstWrite(nullptr);
+    }
+}
+
+// A check that throws refuses the write, which then changes nothing.
+TEST_F(DatabaseTest, AFailedCheckRefusesTheWrite) {
+    Database db(MakeDatabase("refused.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name TEXT)");
+    db.CheckBeforeFirstWrite([] { throw DatabaseError(SQLITE_CORRUPT, "The file is damaged."); });
+    EXPECT_THROW(db.Execute("INSERT INTO People (Name) VALUES ('Ann')"), DatabaseError);
+    EXPECT_EQ(db.Query("SELECT count(*) FROM People").Value(0).toInt(), 0);
+}
