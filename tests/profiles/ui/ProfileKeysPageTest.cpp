@@ -1,6 +1,9 @@
+#include <sqlite3.h>
+
 #include <QLabel>
 #include <QTextEdit>
 
+#include "import/SourceRows.h"
 #include "profiles/ui/ProfilePageFixture.h"
 #include "ui/CustomButton.h"
 
@@ -130,11 +133,15 @@ TEST_F(ProfileKeysPageTest, AKeyOfAProfileWithoutRelativeGoesToTheProfileOnly) {
     EXPECT_EQ(Count("MatchKeys", "MatchKey = 'F1'"), 0);
 }
 
-TEST_F(ProfileKeysPageTest, TheOldSourceNameAncestryIsListedAndStoredAsArchived) {
+TEST_F(ProfileKeysPageTest, TheOldSourceNameAncestryIsListedAsArchivedAndConvertedOnOpening) {
     App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},
                        {profile, "A1", "ancestry"});
+    const int changes = sqlite3_total_changes(App::db->Handle());
     page->LoadProfileKeys();
     EXPECT_EQ(Column(page->ProfileKeyList), QStringList({"Archived"}));
+    EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), changes) << "the page load writes nothing";
+    EXPECT_EQ(StoredKeys(profile), QStringList({"ancestry:A1"}));
+    SourceRows::LoadSourceList();
     EXPECT_EQ(StoredKeys(profile), QStringList({"Archived:A1"}));
 }
 
@@ -160,6 +167,14 @@ TEST_F(ProfileKeysPageTest, RemoveKeyLeavesTheRelativesKeyAndCopyKeyCopiesTheSho
     EXPECT_TRUE(currentKeys().isEmpty());
     EXPECT_EQ(page->ProfileKeyList->RowCount(), 0);
     EXPECT_EQ(Count("MatchKeys", "MatchKey = 'K1' AND RelativeId = ?", {relative}), 1);
+
+    // A key that a spreadsheet would read as a formula is copied as text.
+    App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},
+                       {profile, "=K2", "FTDNA"});
+    page->LoadProfileKeys();
+    page->ProfileKeyList->SetListIndex(0);
+    EXPECT_TRUE(page->ProfileKeyList_ContextualMenuAction("Copy Key"));
+    EXPECT_EQ(platform.clipboardText, "'=K2");
 }
 
 TEST_F(ProfileKeysPageTest, AddMatchKeysAddsOnlyAKeyThatNoRelativeHolds) {
