@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QTextEdit>
 
+#include "app/MainLink.h"
+#include "db/Transaction.h"
 #include "import/SourceRows.h"
 #include "profiles/ui/ProfilePageFixture.h"
+#include "relatives/RelativeMerge.h"
 #include "ui/CustomButton.h"
 
 namespace {
@@ -175,6 +178,26 @@ TEST_F(ProfileKeysPageTest, RemoveKeyLeavesTheRelativesKeyAndCopyKeyCopiesTheSho
     page->ProfileKeyList->SetListIndex(0);
     EXPECT_TRUE(page->ProfileKeyList_ContextualMenuAction("Copy Key"));
     EXPECT_EQ(platform.clipboardText, "'=K2");
+}
+
+TEST_F(ProfileKeysPageTest, AfterAMergeOfTheProfilePersonTheFormFollowsThePersonKept) {
+    SaveKey("FTDNA", "K1");
+    ASSERT_EQ(Read("SELECT RelativeId FROM Profiles WHERE Id = ?", {profile}).toLongLong(),
+              relative);
+    const qint64 other = App::db->InsertRow("Relatives", {"Relative_Name"}, {"Someone"});
+    const qint64 kept = App::db->InsertRow("Relatives", {"Relative_Name"}, {"Ann"});
+    MainLink::Current().RemoveRelatives({other});
+    EXPECT_EQ(page->RelativeId, relative) << "another relative's removal changes nothing";
+    {
+        Transaction work(*App::db);
+        ASSERT_TRUE(RelativeMerge::Merge(relative, kept, RelativeMerge::Mode::SamePerson, {}));
+        work.Commit();
+    }
+    EXPECT_EQ(page->RelativeId, kept);
+    SaveKey("GedMatch", "K9");
+    EXPECT_EQ(Count("MatchKeys", "MatchKey = 'K9' AND RelativeId = ?", {kept}), 1);
+    page->btnSave_MouseUp(0, 0);
+    EXPECT_EQ(Read("SELECT RelativeId FROM Profiles WHERE Id = ?", {profile}).toLongLong(), kept);
 }
 
 TEST_F(ProfileKeysPageTest, AddMatchKeysAddsOnlyAKeyThatNoRelativeHolds) {
