@@ -48,8 +48,8 @@ public:
     // Selects the profile's row in the profile selector, when it lists it.
     virtual void SetProfile(qint64 id) { (void)id; }
     // Relatives were deleted or merged away: the relative list page drops their
-    // rows and the relative page forgets the one it shows. Called once per
-    // command, after its commit.
+    // rows, the relative page forgets the one it shows and the profile page
+    // takes its profile's person again. Called once per command, after its commit.
     virtual void RemoveRelatives(const QSet<qint64>& relativeIds) { (void)relativeIds; }
 
     static MainLink& Current();

@@ -63,6 +63,9 @@ void LoadSourceList() {
     try {
         Transaction transaction(*App::db);
         const QVector<Sources> sources = ReadSourcesRenamingAncestry();
+        App::db->Execute(
+            "UPDATE ProfileKeys SET SourceName = ? WHERE SourceName = ? COLLATE NOCASE",
+            {"Archived", "Ancestry"});
         transaction.Commit();
         if (!sources.isEmpty()) App::SourceList = sources;
     } catch (const DatabaseError& error) {

@@ -11,7 +11,8 @@ namespace SourceRows {
 
 // Rebuilds App::SourceList from the Sources rows in code order, after the rows
 // that repeat a source's name are cleaned up (Globals::RemoveDuplicateSources). A row named
-// "Ancestry" (any letter case) is renamed "Archived" in the table first. An
+// "Ancestry" (any letter case) is renamed "Archived" in the table first, and
+// so is the source name of the profile keys stored under it. An
 // empty table, no open database or a database error (reported) leaves the list
 // as it was.
 void LoadSourceList();

@@ -3,6 +3,7 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/SegmentMapContainer.h"
@@ -88,4 +89,5 @@ void Main::ShowRelativeList() {
 
 void Main::RemoveRelatives(const QSet<qint64>& relativeIds) {
     m_detailedList->RemoveDeletedRelatives(relativeIds);
+    m_profilePage->ForgetRelatives(relativeIds);
 }

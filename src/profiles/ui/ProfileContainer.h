@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSet>
 #include <QStringList>
 
 #include "ui/PageContainer.h"
@@ -42,6 +43,9 @@ public:
 
     // Profile record
     void LoadProfile();
+    // Relatives were deleted or merged away: when the form's profile person is
+    // one of them, the form takes the person the profile now names.
+    void ForgetRelatives(const QSet<qint64>& relativeIds);
     // Writes the form into the profile's row, or inserts it; with confirm an
     // update is confirmed with a message.
     void SaveProfile(bool confirm);

@@ -168,10 +168,8 @@ void ProfileContainer::LoadProfileKeys() {
     for (; keys && !keys->AfterLastRow(); keys->MoveToNextRow()) {
         const qint64 id = keys->Integer("Id");
         QString sourceName = keys->Text("SourceName");
-        // The old name of the source "Archived".
-        if (sourceName.compare("Ancestry", Qt::CaseInsensitive) == 0 &&
-            App::dbExecute("UPDATE ProfileKeys SET SourceName = ? WHERE Id = ?", {"Archived", id}))
-            sourceName = "Archived";
+        // The old name of the source "Archived", converted in the database on opening.
+        if (sourceName.compare("Ancestry", Qt::CaseInsensitive) == 0) sourceName = "Archived";
         const QString key = keys->Text("ProfileKey");
         const int row = ProfileKeyList->AddRow({sourceName, Globals::ToPrivitizedName(key)});
         ProfileKeyList->SetRowTag(row, id);
@@ -189,7 +187,7 @@ bool ProfileContainer::ProfileKeyList_ContextualMenuAction(const QString& item) 
     if (selected < 0) return false;
     Globals::SetWaitCursor();
     if (item == "Copy Key") {
-        Globals::ToClipboard(ProfileKeyList->Cell(selected, 1));
+        Globals::ToClipboard(Globals::SpreadsheetCell(ProfileKeyList->Cell(selected, 1)));
     } else if (item == "Remove Key") {
         App::dbExecute("DELETE FROM ProfileKeys WHERE Id = ?",
                        {ProfileKeyList->RowTag(selected).toLongLong()});

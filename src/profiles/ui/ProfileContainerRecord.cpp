@@ -54,6 +54,13 @@ void ProfileContainer::LoadProfile() {
     LoadSources();
 }
 
+void ProfileContainer::ForgetRelatives(const QSet<qint64>& relativeIds) {
+    if (ProfileId == -1 || !relativeIds.contains(RelativeId)) return;
+    const std::optional<RowSet> stored =
+        App::GetData("SELECT RelativeId FROM Profiles WHERE Id = ?", {ProfileId});
+    RelativeId = stored ? StoredRelativeId(*stored) : -1;
+}
+
 void ProfileContainer::SaveProfile(bool confirm) {
     if (!Globals::DatabaseReady()) return;
     try {

@@ -1,9 +1,9 @@
 // The relative page's source-key list: the relative's keys at the testing
 // companies, with the menu that copies, deletes and marks them.
 
-#include <QLabel>
-
 #include "app/App.h"
+#include "common/FieldAccess.h"
+#include "common/Names.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "import/CsvExport.h"
@@ -51,7 +51,9 @@ bool RelativeContainer::SourceList_ContextualMenuAction(const QString& item) {
     } else if (item == kCopyMatchName) {
         Globals::ToClipboard(Globals::SpreadsheetCell(SourceList->CellToolTip(row, kKeyColumn)));
     } else if (item == kCopyAllKeys) {
-        Globals::ToClipboard(KeyList::CopiedKeys(*SourceList, RelativeName->text()));
+        const QString name =
+            Globals::ToPrivitizedName(Globals::ToRelativeField(RelativeId, "Relative_Name"));
+        Globals::ToClipboard(KeyList::CopiedKeys(*SourceList, name));
     } else if (item == kDeleteKey) {
         if (KeyList::DeleteSourceKey(*SourceList, row, {})) LoadRelativeKeys(RelativeId);
     } else if (item == kTogglePrimary) {

@@ -13,6 +13,7 @@
 #include "common/Names.h"
 #include "common/RecordLookups.h"
 #include "common/SelectBy.h"
+#include "common/ShownNames.h"
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
 #include "common/Triangulations.h"
@@ -251,13 +252,15 @@ bool MRCAContainer::CopyTriangulations() {
         Globals::ShowMsg("None Found");
         return false;
     }
+    ShownNames names;
     const QString end = Globals::EndOfLine();
+    const QString name = names.Of(Globals::ToRelativeField(relativeId, "Relative_Name"));
     QString text =
-        Globals::SpreadsheetCell(PageRelativeName() + " DNA Segments used in Triangulations/ICW") +
-        end + end;
+        Globals::SpreadsheetCell(name + " DNA Segments used in Triangulations/ICW") + end + end;
     for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
         if (rows->Double("End_Point") <= 0) continue;
-        text += Globals::PadRight(Globals::SpreadsheetCell(rows->Text("PartnerName")), 30) + " " +
+        const QString partner = Globals::SpreadsheetCell(names.Of(rows->Text("PartnerName")));
+        text += Globals::PadRight(partner, 30) + " " +
                 Globals::PadLeft(Globals::ToMatchSource(rows->Integer("MatchSource"), false), 8) +
                 " Chr " + QString::number(rows->Integer("Chr")) + " " +
                 OneDecimal(rows->Double("Start_Point")) + "-" +

@@ -1,7 +1,13 @@
+#include <sqlite3.h>
+
 #include <QLabel>
 #include <QTextEdit>
 
+#include "app/MainLink.h"
+#include "db/Transaction.h"
+#include "import/SourceRows.h"
 #include "profiles/ui/ProfilePageFixture.h"
+#include "relatives/RelativeMerge.h"
 #include "ui/CustomButton.h"
 
 namespace {
@@ -130,11 +136,15 @@ TEST_F(ProfileKeysPageTest, AKeyOfAProfileWithoutRelativeGoesToTheProfileOnly) {
     EXPECT_EQ(Count("MatchKeys", "MatchKey = 'F1'"), 0);
 }
 
-TEST_F(ProfileKeysPageTest, TheOldSourceNameAncestryIsListedAndStoredAsArchived) {
+TEST_F(ProfileKeysPageTest, TheOldSourceNameAncestryIsListedAsArchivedAndConvertedOnOpening) {
     App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},
                        {profile, "A1", "ancestry"});
+    const int changes = sqlite3_total_changes(App::db->Handle());
     page->LoadProfileKeys();
     EXPECT_EQ(Column(page->ProfileKeyList), QStringList({"Archived"}));
+    EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), changes) << "the page load writes nothing";
+    EXPECT_EQ(StoredKeys(profile), QStringList({"ancestry:A1"}));
+    SourceRows::LoadSourceList();
     EXPECT_EQ(StoredKeys(profile), QStringList({"Archived:A1"}));
 }
 
@@ -160,6 +170,34 @@ TEST_F(ProfileKeysPageTest, RemoveKeyLeavesTheRelativesKeyAndCopyKeyCopiesTheSho
     EXPECT_TRUE(currentKeys().isEmpty());
     EXPECT_EQ(page->ProfileKeyList->RowCount(), 0);
     EXPECT_EQ(Count("MatchKeys", "MatchKey = 'K1' AND RelativeId = ?", {relative}), 1);
+
+    // A key that a spreadsheet would read as a formula is copied as text.
+    App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},
+                       {profile, "=K2", "FTDNA"});
+    page->LoadProfileKeys();
+    page->ProfileKeyList->SetListIndex(0);
+    EXPECT_TRUE(page->ProfileKeyList_ContextualMenuAction("Copy Key"));
+    EXPECT_EQ(platform.clipboardText, "'=K2");
+}
+
+TEST_F(ProfileKeysPageTest, AfterAMergeOfTheProfilePersonTheFormFollowsThePersonKept) {
+    SaveKey("FTDNA", "K1");
+    ASSERT_EQ(Read("SELECT RelativeId FROM Profiles WHERE Id = ?", {profile}).toLongLong(),
+              relative);
+    const qint64 other = App::db->InsertRow("Relatives", {"Relative_Name"}, {"Someone"});
+    const qint64 kept = App::db->InsertRow("Relatives", {"Relative_Name"}, {"Ann"});
+    MainLink::Current().RemoveRelatives({other});
+    EXPECT_EQ(page->RelativeId, relative) << "another relative's removal changes nothing";
+    {
+        Transaction work(*App::db);
+        ASSERT_TRUE(RelativeMerge::Merge(relative, kept, RelativeMerge::Mode::SamePerson, {}));
+        work.Commit();
+    }
+    EXPECT_EQ(page->RelativeId, kept);
+    SaveKey("GedMatch", "K9");
+    EXPECT_EQ(Count("MatchKeys", "MatchKey = 'K9' AND RelativeId = ?", {kept}), 1);
+    page->btnSave_MouseUp(0, 0);
+    EXPECT_EQ(Read("SELECT RelativeId FROM Profiles WHERE Id = ?", {profile}).toLongLong(), kept);
 }
 
 TEST_F(ProfileKeysPageTest, AddMatchKeysAddsOnlyAKeyThatNoRelativeHolds) {

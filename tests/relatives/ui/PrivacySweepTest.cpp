@@ -222,6 +222,18 @@ TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguise
              return Cells(page->AhnentafelPage->RelativeListBox)
                     << Cells(page->AssignMRCAs->MatchList);
          }},
+        {"the DNA comparison tab's triangulation copy and the page's key copy",
+         [&] {
+             page->LoadRelativeRecord(ann, -1);
+             page->AssignMRCAs->OverlappingSegmentList_ContextualMenuAction(
+                 "Copy DNA Segments used in Triangulations to Clipboard");
+             const QString triangulations = platform.clipboardText;
+             EXPECT_TRUE(triangulations.contains(" Chr 1 12.0-18.0 8.0 cMS"))
+                 << "the partner's row is copied";
+             page->SourceList->SetListIndex(0);
+             page->SourceList_ContextualMenuAction("Copy All Keys to Clipboard");
+             return QStringList{triangulations, platform.clipboardText};
+         }},
         {"the relative list page",
          [&] {
              ListAll();

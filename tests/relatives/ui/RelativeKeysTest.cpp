@@ -87,6 +87,8 @@ TEST_F(RelativeKeysTest, CopiesTakeTheTextsAsShownAlsoUnderThePrivacyOption) {
         EXPECT_EQ(window->Status()->text(), "Data copied to Clipboard");
         ChooseOnKey(seven, "Copy Match Name to Clipboard");
         EXPECT_EQ(platform.clipboardText, privacy ? "A Smith" : "Ann Smith");
+        // The heading names the stored relative, whatever the page's label shows.
+        page->RelativeName->setText("Shown Elsewhere");
         ChooseOnKey(seven, "Copy All Keys to Clipboard");
         const QString heading = privacy ? "A Smith" : "Ann Smith";
         const QStringList lines = platform.clipboardText.split('\n');
