@@ -46,7 +46,7 @@ public:
     QString ClipboardHtml() override { return {}; }
     bool OpenUrl(const QString&) override { return false; }
     QColor ChooseColor(const QString&, const QColor& start) override { return start; }
-    void Quit() override {}
+    bool Quit() override { return true; }
     QStringList messages;
 };
 

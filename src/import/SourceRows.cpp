@@ -36,6 +36,16 @@ QVector<Sources> ReadSourcesRenamingAncestry() {
     return sources;
 }
 
+// Most opens find no key to rename and write nothing.
+void RenameAncestryProfileKeys() {
+    if (App::db->Query("SELECT 1 FROM ProfileKeys WHERE SourceName = ? COLLATE NOCASE LIMIT 1",
+                       {"Ancestry"})
+            .AfterLastRow())
+        return;
+    App::db->Execute("UPDATE ProfileKeys SET SourceName = ? WHERE SourceName = ? COLLATE NOCASE",
+                     {"Archived", "Ancestry"});
+}
+
 // The source's relatives, except those that stand for a profile's own person.
 QVector<qint64> RelativesOfSource(qint64 sourceCode) {
     QVector<qint64> ids;
@@ -63,9 +73,7 @@ void LoadSourceList() {
     try {
         Transaction transaction(*App::db);
         const QVector<Sources> sources = ReadSourcesRenamingAncestry();
-        App::db->Execute(
-            "UPDATE ProfileKeys SET SourceName = ? WHERE SourceName = ? COLLATE NOCASE",
-            {"Archived", "Ancestry"});
+        RenameAncestryProfileKeys();
         transaction.Commit();
         if (!sources.isEmpty()) App::SourceList = sources;
     } catch (const DatabaseError& error) {
