@@ -115,12 +115,17 @@ QVector<NameMatch> MatchProfileNames(const QVector<ListedPerson>& persons,
         qint64 died;
     };
     QHash<QString, Years> named;
+    named.reserve(keys.size());
     for (const QString& key : keys) {
-        const QStringList fields = key.split('~');
-        if (fields.size() != 3) continue;
-        const QString name = fields[0].toLower();
+        // A key is "name~born~died": exactly three fields.
+        const qsizetype first = key.indexOf('~');
+        const qsizetype second = first < 0 ? -1 : key.indexOf('~', first + 1);
+        if (second < 0 || key.indexOf('~', second + 1) >= 0) continue;
+        const QString name = key.left(first).toLower();
         if (!named.contains(name))
-            named.insert(name, {Globals::toInt(fields[1]), Globals::toInt(fields[2])});
+            named.insert(
+                name, {Globals::LeadingInteger(QStringView(key).mid(first + 1, second - first - 1)),
+                       Globals::LeadingInteger(QStringView(key).mid(second + 1))});
     }
     QVector<NameMatch> matches;
     matches.reserve(persons.size());
@@ -139,11 +144,14 @@ QVector<NameMatch> MatchProfileNames(const QVector<ListedPerson>& persons,
 
 std::optional<QString> ProfileAncestorKey(const QString& name, const QString& birthDate,
                                           const QString& deathDate) {
-    const QStringList parts = name.split(", ");
-    if (parts.size() < 2) return std::nullopt;
-    return Globals::RemoveDoubleSpaces(parts[1].toLower() + " " + parts[0].toLower() + "~" +
-                                       Globals::ToYear(birthDate) + "~" +
-                                       Globals::ToYear(deathDate));
+    // The surname before the first ", ", the given names up to the next one.
+    const qsizetype comma = name.indexOf(u", ");
+    if (comma < 0) return std::nullopt;
+    const qsizetype next = name.indexOf(u", ", comma + 2);
+    const QStringView given = QStringView(name).mid(comma + 2, next < 0 ? -1 : next - comma - 2);
+    return Globals::RemoveDoubleSpaces(
+        given.toString().toLower() + " " + QStringView(name).left(comma).toString().toLower() +
+        "~" + Globals::ToYear(birthDate) + "~" + Globals::ToYear(deathDate));
 }
 
 QStringList ProfileAncestorKeys(qint64 profileId) {

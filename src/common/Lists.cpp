@@ -2,6 +2,9 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <numeric>
+#include <string_view>
+#include <vector>
 
 #include "common/TextHelpers.h"
 
@@ -9,26 +12,63 @@ namespace Globals {
 
 namespace {
 
-void SortIgnoringCase(QStringList& entries) {
-    std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-}
-
-// Of each run of sorted entries equal without regard to case, the first.
-QStringList FirstOfEachRun(const QStringList& sorted) {
-    QStringList unique;
-    for (const QString& entry : sorted) {
-        if (unique.isEmpty() || unique.last().compare(entry, Qt::CaseInsensitive) != 0)
-            unique.append(entry);
+// Each entry's units as QString::compare(Qt::CaseInsensitive) weighs them: a
+// unit folded, the low half of a surrogate pair as its folded code point. The
+// keys are made once per entry, all in one buffer, so a sort compares plain numbers.
+class FoldedKeys {
+  public:
+    explicit FoldedKeys(const QStringList& entries) {
+        size_t units = 0;
+        for (const QString& entry : entries) units += size_t(entry.size());
+        m_units.reserve(units);
+        m_starts.reserve(size_t(entries.size()) + 1);
+        for (const QString& entry : entries) {
+            m_starts.push_back(m_units.size());
+            char16_t last = 0;
+            for (const QChar c : entry) {
+                const char16_t unit = c.unicode();
+                if (unit < 0x80)
+                    m_units.push_back(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit);
+                else if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+                    m_units.push_back(QChar::toCaseFolded(QChar::surrogateToUcs4(last, unit)));
+                else
+                    m_units.push_back(QChar::toCaseFolded(char32_t(unit)));
+                last = unit;
+            }
+        }
+        m_starts.push_back(m_units.size());
     }
+
+    std::u32string_view Key(qsizetype entry) const {
+        return {m_units.data() + m_starts[size_t(entry)],
+                m_starts[size_t(entry) + 1] - m_starts[size_t(entry)]};
+    }
+
+  private:
+    std::vector<char32_t> m_units;
+    std::vector<size_t> m_starts;
+};
+
+// Sorts the entries in place, stable and without regard to case; gives the
+// first of each run of entries equal without regard to case.
+QStringList SortInPlaceAndKeepFirsts(QStringList& entries) {
+    const FoldedKeys keys(entries);
+    std::vector<qsizetype> order(size_t(entries.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](qsizetype a, qsizetype b) { return keys.Key(a) < keys.Key(b); });
+    QStringList sorted, unique;
+    sorted.reserve(entries.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || keys.Key(order[i]) != keys.Key(order[i - 1]))
+            unique.append(entries[order[i]]);
+        sorted.append(std::move(entries[order[i]]));
+    }
+    entries = std::move(sorted);
     return unique;
 }
 
-QStringList SortedUnique(QStringList entries) {
-    SortIgnoringCase(entries);
-    return FirstOfEachRun(entries);
-}
+QStringList SortedUnique(QStringList entries) { return SortInPlaceAndKeepFirsts(entries); }
 
 QStringList SplitAt(const QString& text, const QString& separator) {
     if (separator.isEmpty()) return {text};
@@ -117,8 +157,7 @@ QStringList ToUniqueSortedList(const QString& list, const QString& separator) {
 
 QStringList ToSortedList(QStringList& list) {
     for (QString& entry : list) entry = entry.trimmed();
-    SortIgnoringCase(list);
-    return FirstOfEachRun(list);
+    return SortInPlaceAndKeepFirsts(list);
 }
 
 QVector<qint64> ToSortedIntegerList(QVector<qint64> list) {

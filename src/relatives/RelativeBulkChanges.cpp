@@ -217,6 +217,7 @@ TreeLists ListsFromTree(const QVector<TreePerson>& tree) {
     QStringList surnames;
     QStringList ancestors;
     QStringList places;
+    bool splitAgain = false;
     auto addTrimmed = [](QStringList& list, const QString& text) {
         if (!text.trimmed().isEmpty()) list.append(text.trimmed());
     };
@@ -229,13 +230,18 @@ TreeLists ListsFromTree(const QVector<TreePerson>& tree) {
         QString given = person.name;
         if (!surname.isEmpty()) given.remove(surname, Qt::CaseInsensitive);
         QString entry = surname + ", " + given;
-        if (person.birthYear > 0) entry += QString(" b. %1").arg(person.birthYear);
-        if (person.deathYear > 0) entry += QString(" d. %1").arg(person.deathYear);
+        if (person.birthYear > 0) entry += " b. " + QString::number(person.birthYear);
+        if (person.deathYear > 0) entry += " d. " + QString::number(person.deathYear);
         entry = entry.trimmed();
-        if (!entry.isEmpty() && entry != ",") ancestors.append(entry);
+        if (!entry.isEmpty() && entry != ",") {
+            splitAgain = splitAgain || entry.contains(';');
+            ancestors.append(entry);
+        }
     }
+    // Entries trimmed and without a ";" are the ones the joined list splits into.
     return {Globals::ToSortedList(surnames).join(';'),
-            Globals::SortedAncestorList(ancestors.join(';')),
+            splitAgain ? Globals::SortedAncestorList(ancestors.join(';'))
+                       : Globals::ToSortedList(ancestors).join(';'),
             Globals::ToSortedList(places).join(':')};
 }
 

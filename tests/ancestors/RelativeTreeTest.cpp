@@ -80,14 +80,16 @@ TEST(RelativeTreeNamesTest, ProfileKeysTurnStoredNamesGivenNamesFirst) {
         {"Smith,  John ", "1850-03-12", "3/4/1901", "john smith~1850~1901"},
         {"Smith John", "1850", "", std::nullopt},
         {"Smith,John", "1850", "", std::nullopt},
+        {"Smith, ", "", "", "smith~~"},
+        {"Smith, John, Jr, father", "", "1901", "john smith~~1901"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProfileAncestorKey(c.name, c.born, c.died), c.key) << c.name.toStdString();
 }
 
 TEST(RelativeTreeNamesTest, ListedNamesMeetTheProfileByNameAndYears) {
-    const QStringList keys = {"john smith~1860~1909", "mary jones~~", "broken~1850",
-                              "john smith~1850~1900", "ann lee~1700~1900"};
+    const QStringList keys = {"john smith~1860~1909", "mary jones~~",         "broken~1850",
+                              "four~1850~1900~1",     "john smith~1850~1900", "ann lee~1700~1900"};
     struct Case {
         ListedPerson person;
         NameMatch match;
@@ -97,7 +99,9 @@ TEST(RelativeTreeNamesTest, ListedNamesMeetTheProfileByNameAndYears) {
         {{"JOHN SMITH", 1849, 1900}, NameMatch::Bold},   // died 9 apart
         {{"John Smith", 1849, 1899}, NameMatch::Plain},  // died 10 apart
         {{"Mary Jones", 0, 0}, NameMatch::Bold},         // no years on both sides
-        {{"Ann Lee", 1800, 1950}, NameMatch::Plain},    {{"Broken", 1850, 0}, NameMatch::Absent},
+        {{"Ann Lee", 1800, 1950}, NameMatch::Plain},
+        {{"Broken", 1850, 0}, NameMatch::Absent},
+        {{"Four", 1850, 1900}, NameMatch::Absent},
         {{"Sam Smith", 1850, 1900}, NameMatch::Absent},
     };
     QVector<ListedPerson> persons;

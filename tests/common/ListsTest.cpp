@@ -79,6 +79,30 @@ TEST(Lists, ToSortedListSortsTheCallersListAndKeepsOneEmptyEntry) {
     EXPECT_TRUE(Globals::ToSortedList(empty).isEmpty());
 }
 
+// The order and the kept entries are QString::compare's without regard to case,
+// also for letters that fold oddly, surrogate pairs and lone surrogates.
+TEST(Lists, ToSortedListOrdersAsTheCaseBlindCompare) {
+    const QChar high(char16_t(0xD801)), low(char16_t(0xDC00)), lowLower(char16_t(0xDC28));
+    // clang-format off
+    const QStringList given{"Straße", "STRASSE", "strasse", "ΣΊΣΥΦΟΣ", "σίσυφος", "ς", "Σ",
+                            "Émile", "émile", "EMILE", "ǅ", "ǆ", "Ǆ", "K", "k", "\u212A",
+                            QString(high) + low, QString(high) + lowLower, QString(high),
+                            QString(low), QString(low) + high, "a" + QString(high) + "b",
+                            "a\uFFFF", "ab", "A", "", "İ", "i", "I", "ı", "ﬀ", "FF", "ff"};
+    // clang-format on
+    QStringList expected = given;
+    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QStringList unique;
+    for (const QString& entry : expected)
+        if (unique.isEmpty() || unique.last().compare(entry, Qt::CaseInsensitive) != 0)
+            unique.append(entry);
+    QStringList sorted = given;
+    EXPECT_EQ(Globals::ToSortedList(sorted), unique);
+    EXPECT_EQ(sorted, expected);
+}
+
 TEST(Lists, ToSortedIntegerListGivesDistinctValuesAscending) {
     EXPECT_EQ(Globals::ToSortedIntegerList({5, 3, 5, 1}), (QVector<qint64>{1, 3, 5}));
     EXPECT_EQ(Globals::ToSortedIntegerList({-2, 7, -2, 0}), (QVector<qint64>{-2, 0, 7}));
