@@ -2,15 +2,19 @@
 // 100,000 relatives and 1,000,000 Triangulations rows: the ICW list of one
 // relative, a first mutual step over the whole list, and the "without ICW" and
 // "with Ahnentafel" filters over the whole list. In the same run the bare
-// queries of each list are stepped through: the floor they are measured against.
+// queries of each list are stepped through: the floor they are measured against;
+// for the ICW lists, which replace the whole list, the bare lets go of the whole
+// list held as plain rows first.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 
 #include "BenchDatabase.h"
+#include "RelativeListBare.h"
 #include "app/App.h"
 #include "app/MainLink.h"
 #include "db/Statement.h"
@@ -63,19 +67,62 @@ qint64 StepThrough(const QString& sql, const QVariantList& values = {}) {
     return cells;
 }
 
-// The partners of one relative and their joined list rows.
+// The partners of one relative and their list rows, every column read.
 void BareIcw(qint64 relativeId) {
     qint64 cells =
         StepThrough("SELECT RelativeId2 FROM Triangulations WHERE RelativeId1 = ?", {relativeId});
     cells +=
         StepThrough("SELECT RelativeId1 FROM Triangulations WHERE RelativeId2 = ?", {relativeId});
-    cells += StepThrough(
-        "SELECT r.Id, r.Relative_Name, p.DNA_Shared FROM Relatives r LEFT JOIN "
-        "RelativeToProfile p ON p.RelativeId = r.Id AND p.ProfileId = 1 WHERE r.Id IN (SELECT "
-        "RelativeId2 FROM Triangulations WHERE RelativeId1 = ? UNION SELECT RelativeId1 FROM "
-        "Triangulations WHERE RelativeId2 = ?)",
-        {relativeId, relativeId});
+    Statement rows(*App::db, kListBareColumns + "1" + kListBareRecount +
+                                 " FROM Relatives r LEFT JOIN RelativeToProfile p ON "
+                                 "p.RelativeId = r.Id AND p.ProfileId = 1 WHERE r.Id IN (SELECT "
+                                 "RelativeId2 FROM Triangulations WHERE RelativeId1 = ? UNION "
+                                 "SELECT RelativeId1 FROM Triangulations WHERE RelativeId2 = ?)");
+    rows.Bind({relativeId, relativeId});
+    cells += StepListRows(rows);
     benchmark::DoNotOptimize(cells);
+}
+
+// A listed relative as a plain program keeps it: the list query's columns as typed values.
+struct PlainRow {
+    qint64 id, status, dataSource, hint, segments, specificNote;
+    QString name, group, haplogroup, statusDate, shortNote, side, relationship, mrcaNote;
+    bool linked;
+    double cm, largest;
+};
+
+// The profile's whole list as plain rows, texts of few distinct values shared.
+std::vector<PlainRow> PlainList() {
+    std::vector<PlainRow> list;
+    list.reserve(kRelatives);
+    Statement::SharedTexts groups, haplogroups, dates, sides, relationships;
+    Statement rows(*App::db, kListBareColumns + "1" + kListBareRecount +
+                                 " FROM RelativeToProfile p JOIN Relatives r ON r.Id = "
+                                 "p.RelativeId WHERE p.ProfileId = 1 ORDER BY p.RelativeId");
+    while (rows.Step()) {
+        const Statement& row = rows;
+        list.push_back({row.Integer(0), row.Integer(4), row.Integer(6), row.Integer(7),
+                        row.Integer(12), row.Integer(16), row.Text(1), row.Text(2, groups),
+                        row.Text(3, haplogroups), row.Text(5, dates), row.Text(8),
+                        row.Text(13, sides), row.Text(14, relationships), row.Text(15),
+                        !row.IsNull(9), row.Double(10), row.Double(11)});
+    }
+    return list;
+}
+
+// The ICW list shown in place of the whole list: the plain rows of the whole
+// list let go, then the partners read. Only that is timed.
+double BareIcwSeconds(qint64 relativeId) {
+    qint64 nanoseconds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<PlainRow> shown = PlainList();
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<PlainRow>().swap(shown);
+        BareIcw(relativeId);
+        nanoseconds += clock.nsecsElapsed();
+    }
+    return nanoseconds / 1e9 / kRounds;
 }
 
 void ListAll(RelativeListContainer& page) {
@@ -131,7 +178,7 @@ void BM_RelativeListCommands(benchmark::State& state) {
     for (auto _ : state) {
         qint64 icwRows = 0, mutualRows = 0, withoutIcwRows = 0, ahnentafelRows = 0;
         const double icw = CommandSeconds(page, chosen, "Show Relatives ICW", icwRows);
-        const double icwBare = Seconds([&] { BareIcw(chosen); });
+        const double icwBare = BareIcwSeconds(chosen);
         const double mutual =
             CommandSeconds(page, chosen, "Show Mutually ICW for Selected", mutualRows);
         const double withoutIcw =

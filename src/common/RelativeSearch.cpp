@@ -73,6 +73,10 @@ QString PatternOf(const QString& term) {
     return pieces.join('%');
 }
 
+QString LikeCondition(const QString& column) {
+    return "CaseFold(" + column + ") LIKE ? ESCAPE '\\'";
+}
+
 // Whether one entry of a surname list ("|" counting as ";"), trimmed, is the
 // term, letter case ignored.
 bool HasSurnameEntry(const QString& surnameList, const QString& term) {
@@ -92,7 +96,7 @@ void FindInPlace(const SearchPlace& place, const QString& kindKey, const QString
     QStringList conditions;
     QVariantList patterns;
     for (const QString& column : place.columns) {
-        conditions.append("CaseFold(" + column + ") LIKE ? ESCAPE '\\'");
+        conditions.append(LikeCondition(column));
         patterns.append(pattern);
     }
     const QString selected = QString(place.idColumn) + (wholeEntries ? ", Surname_List" : "");
@@ -148,6 +152,28 @@ QVector<qint64> MultiMatch(QVector<qint64>& ids, qint64 count) {
         run = end;
     }
     return result;
+}
+
+std::optional<QString> RelativesCondition(const QString& kind, const QString& terms,
+                                          QVariantList& values) {
+    const QStringList termList = SplitTerms(terms);
+    const std::optional<SearchKind> place = FindKind(kind);
+    if (termList.isEmpty() || !place || place->key == kSurnameList || place->places.size() != 1 ||
+        QString(place->places.first().table) != "Relatives")
+        return std::nullopt;
+    const QString column = place->places.first().columns.first();
+    QStringList conditions;
+    for (const QString& term : termList) {
+        conditions.append(LikeCondition(column));
+        values.append(PatternOf(term));
+    }
+    if (App::Options.ProfileSpecificSearchResults) {
+        const std::optional<qint64> profileId = CurrentProfileId();
+        if (!profileId) return QString("0");
+        conditions.append("Id IN (SELECT RelativeId FROM RelativeToProfile WHERE ProfileId = ?)");
+        values.append(*profileId);
+    }
+    return conditions.join(" AND ");
 }
 
 QVector<qint64> SearchResults(const QString& kind, const QString& terms, bool matchAll,

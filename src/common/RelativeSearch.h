@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <optional>
 
@@ -27,6 +28,12 @@ namespace Globals {
 // of the current profile remain. Without a term the previous result comes back.
 QVector<qint64> SearchResults(const QString& kind, const QString& terms, bool matchAll,
                               const std::optional<QVector<qint64>>& previous = std::nullopt);
+// For a kind that searches one column of Relatives alone (not "Surname_List"),
+// the condition on a Relatives row that finds what SearchResults finds in all
+// mode without a previous result, its bound values appended to values. None for
+// the other kinds and without a term.
+std::optional<QString> RelativesCondition(const QString& kind, const QString& terms,
+                                          QVariantList& values);
 // The values that occur exactly count times in the list, ascending, once each;
 // the list is sorted in place.
 QVector<qint64> MultiMatch(QVector<qint64>& ids, qint64 count);

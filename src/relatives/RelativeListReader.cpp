@@ -15,6 +15,7 @@
 #include "db/Database.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
+#include "db/TextPool.h"
 #include "db/Transaction.h"
 
 namespace RelativeList {
@@ -66,9 +67,11 @@ void AddLinksAndTrees(qint64 profileId, const QHash<qint64, QString>& initials,
     }
 }
 
-// Columns with few distinct values share their texts across the rows.
+// Columns with few distinct values share their texts across the rows; the
+// others are kept side by side.
 struct SharedColumns {
     Statement::SharedTexts groups, haplogroups, dates, sides, relationships;
+    TextPool texts;
 };
 
 void ReadLinkColumns(Facts& facts, const Statement& row, SharedColumns& shared) {
@@ -78,7 +81,7 @@ void ReadLinkColumns(Facts& facts, const Statement& row, SharedColumns& shared) 
     facts.segments = row.Integer(12);
     facts.side = row.Text(13, shared.sides);
     facts.relationship = row.Text(14, shared.relationships);
-    facts.mrcaNote = row.Text(15);
+    facts.mrcaNote = shared.texts.Add(row.Utf8(15));
     facts.specificNote = row.Integer(16) != 0;
 }
 
@@ -86,14 +89,14 @@ Entry ReadEntry(const Statement& row, SharedColumns& shared) {
     Entry entry;
     Facts& facts = entry.facts;
     facts.id = row.Integer(0);
-    facts.name = row.Text(1);
+    facts.name = shared.texts.Add(row.Utf8(1));
     facts.familyGroup = row.Text(2, shared.groups);
     facts.maternalHaplogroup = row.Text(3, shared.haplogroups);
     facts.status = row.Integer(4);
     facts.statusDate = row.Text(5, shared.dates);
     facts.dataSource = row.Integer(6);
     facts.hasAncestryHint = row.Integer(7) != 0;
-    facts.shortNote = row.Text(8);
+    facts.shortNote = shared.texts.Add(row.Utf8(8));
     ReadLinkColumns(facts, row, shared);
     entry.hasSource = row.Integer(17) != 0;
     entry.needsRecount = row.Integer(18) != 0;

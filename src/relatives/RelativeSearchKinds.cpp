@@ -30,6 +30,16 @@ constexpr SearchKind kSearchKinds[] = {
     {"Search Ahnentafel Groups", "AhnentafelGroups"},
 };
 
+const SearchKind* KindOf(const QString& text) {
+    for (const SearchKind& each : kSearchKinds) {
+        if (text.compare(each.text, Qt::CaseInsensitive) == 0) return &each;
+    }
+    return nullptr;
+}
+
+// The research notes kind also finds the relatives of matching note pages.
+bool AddsNotePages(const SearchKind& kind) { return QString(kind.key) == "Research_Notes"; }
+
 }  // namespace
 
 const QStringList& Texts() {
@@ -42,14 +52,18 @@ const QStringList& Texts() {
 }
 
 QVector<qint64> FindRelatives(const QString& kind, const QString& text) {
-    for (const SearchKind& each : kSearchKinds) {
-        if (kind.compare(each.text, Qt::CaseInsensitive) != 0) continue;
-        QVector<qint64> ids = Globals::SearchResults(each.key, text, true);
-        if (QString(each.key) == "Research_Notes")
-            ids = Globals::SearchResults("RelativeNotes", text, true, ids);
-        return ids;
-    }
-    return {};
+    const SearchKind* found = KindOf(kind);
+    if (!found) return {};
+    QVector<qint64> ids = Globals::SearchResults(found->key, text, true);
+    if (AddsNotePages(*found)) ids = Globals::SearchResults("RelativeNotes", text, true, ids);
+    return ids;
+}
+
+std::optional<QString> FoundCondition(const QString& kind, const QString& text,
+                                      QVariantList& values) {
+    const SearchKind* found = KindOf(kind);
+    if (!found || AddsNotePages(*found)) return std::nullopt;
+    return Globals::RelativesCondition(found->key, text, values);
 }
 
 }  // namespace RelativeSearchKinds

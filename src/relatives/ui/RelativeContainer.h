@@ -344,6 +344,9 @@ class RelativeContainer : public PageContainer {
     // The rows whose name (or address) equals that of the row before or after.
     static QVector<ListedRelative> WithEqualNeighbour(Statement& rows, bool byEmail);
     void ShowFound(const QVector<qint64>& relativeIds);
+    // The Relatives rows that meet the condition, in name order.
+    static QVector<ListedRelative> FoundRows(const QString& condition, const QVariantList& values);
+    void ShowFoundRows(const QVector<ListedRelative>& found);
     // The rows of the chosen criterion; inListOrder tells whether they come sorted by name.
     QVector<ListedRelative> CriterionRows(qint64 profileId, bool& inListOrder) const;
     // The stored text behind column 0 of the row.

@@ -90,7 +90,13 @@ void RelativeContainer::LoadSearchResults(const QString& selection) {
         return;
     Globals::SetWaitCursor();
     try {
-        ShowFound(RelativeSearchKinds::FindRelatives(selection, m_searchText));
+        QVariantList values;
+        const std::optional<QString> condition =
+            RelativeSearchKinds::FoundCondition(selection, m_searchText, values);
+        if (condition && ListsHere())
+            ShowFoundRows(FoundRows(*condition, values));
+        else
+            ShowFound(RelativeSearchKinds::FindRelatives(selection, m_searchText));
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("RelativeContainer/LoadSearchResults", error, false);
     }
@@ -124,12 +130,25 @@ void RelativeContainer::ShowFound(const QVector<qint64>& relativeIds) {
     QVector<ListedRelative> found;
     {
         const ListedIds listed(*App::db, relativeIds);
-        Statement rows(
-            *App::db, "SELECT Id, Relative_Name, Contact_Email, Data_Source FROM Relatives WHERE " +
-                          ListedIds::InList("Id") + " ORDER BY CaseFold(Relative_Name)");
-        while (rows.Step())
-            found.append({rows.Integer(0), rows.Text(1), rows.Text(2), rows.Integer(3), 0, {}});
+        found = FoundRows(ListedIds::InList("Id"), {});
     }
+    ShowFoundRows(found);
+}
+
+QVector<RelativeContainer::ListedRelative> RelativeContainer::FoundRows(
+    const QString& condition, const QVariantList& values) {
+    QVector<ListedRelative> found;
+    Statement rows(*App::db,
+                   "SELECT Id, Relative_Name, Contact_Email, Data_Source FROM Relatives "
+                   "WHERE " +
+                       condition + " ORDER BY CaseFold(Relative_Name), Id");
+    rows.Bind(values);
+    while (rows.Step())
+        found.append({rows.Integer(0), rows.Text(1), rows.Text(2), rows.Integer(3), 0, {}});
+    return found;
+}
+
+void RelativeContainer::ShowFoundRows(const QVector<ListedRelative>& found) {
     // Under the e-mail criterion column 0 shows the address, which the rows are sorted by.
     ShowListed(found, !CurrentListRowSettings().showsEmails);
 }

@@ -29,10 +29,14 @@ void RelativeListContainer::ShowRelativesICW(bool mutual) {
         ResetMutualICW();
     } else {
         MutualrIds.append(relativeId);
-        if (MutuallyICWs.isEmpty()) MutuallyICWs = ListedIds();
-        const QSet<qint64> kept(MutuallyICWs.begin(), MutuallyICWs.end());
+        // The first step keeps the partners that are listed, later ones those kept before.
+        const bool firstStep = MutuallyICWs.isEmpty();
+        const QSet<qint64> kept =
+            firstStep ? ListedAmong(shown) : QSet<qint64>(MutuallyICWs.begin(), MutuallyICWs.end());
         shown.removeIf([&kept](qint64 id) { return !kept.contains(id); });
         if (shown.size() == 1) {
+            // The rows still shown are what the next step keeps from.
+            if (firstStep) MutuallyICWs = ListedIds();
             Globals::ShowMsg(name + " is not ICW with others listed");
             return;
         }

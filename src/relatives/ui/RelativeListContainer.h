@@ -127,6 +127,8 @@ class RelativeListContainer : public PageContainer {
     qint64 FirstSelectedId() const;
     // The relatives of every row, from the top.
     QVector<qint64> ListedIds() const;
+    // Those of the relatives that a row lists.
+    QSet<qint64> ListedAmong(const QVector<qint64>& relativeIds) const;
     // Forgets the relatives picked and kept by mutual ICW steps.
     void ResetMutualICW();
 

@@ -106,6 +106,16 @@ qint64 RelativeListContainer::FirstSelectedId() const {
     return row < 0 ? -1 : RelativeListBox->RowTag(row).toLongLong();
 }
 
+QSet<qint64> RelativeListContainer::ListedAmong(const QVector<qint64>& relativeIds) const {
+    const QSet<qint64> wanted(relativeIds.begin(), relativeIds.end());
+    QSet<qint64> listed;
+    for (int row = 0; row < RelativeListBox->RowCount(); ++row) {
+        const qint64 id = RelativeListBox->RowTag(row).toLongLong();
+        if (wanted.contains(id)) listed.insert(id);
+    }
+    return listed;
+}
+
 QVector<qint64> RelativeListContainer::ListedIds() const {
     QVector<qint64> ids;
     ids.reserve(RelativeListBox->RowCount());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <algorithm>
 
@@ -9,6 +10,8 @@
 #include "common/GroupNames.h"
 #include "common/RecordLookups.h"
 #include "common/RelativeStatus.h"
+#include "common/TextHelpers.h"
+#include "db/Statement.h"
 #include "import/CsvExport.h"
 #include "relatives/RelativeCriteria.h"
 #include "relatives/RelativeSearchKinds.h"
@@ -421,6 +424,56 @@ TEST_F(RelativePageListTest, EveryKindSearchesItsOwnPlace) {
     App::db->Execute("DELETE FROM RelativeToProfile WHERE RelativeId = ?", {decoy});
     SearchFor("Search Surnames", "bergman");
     EXPECT_EQ(Listed(), QVector<qint64>());
+    App::Options.ProfileSpecificSearchResults = false;
+}
+
+// The kinds that search one column of Relatives read the found rows in their
+// search; the rows are those the search by Ids finds, in name order.
+TEST_F(RelativePageListTest, AOneColumnSearchListsWhatTheIdSearchFindsInNameOrder) {
+    Relative("O'Brien Anne", 1, 0, {}, {profile}, {{"Contact_Email", "ob@x.org"}});
+    Relative("annE o'brien", 2, 0, {}, {otherProfile}, {{"Short_Note", "100% sure"}});
+    Relative("Anne_Marie Lind", 1, 0, {}, {profile}, {{"Short_Note", "a 100 note"}});
+    Relative("AnneXMarie Lind", 1, 0, {}, {}, {{"Contact_Email", "ax@X.org"}});
+    const QMap<qint64, QString> names = [] {
+        QMap<qint64, QString> all;
+        Statement rows(*App::db, "SELECT Id, Relative_Name FROM Relatives");
+        while (rows.Step()) all.insert(rows.Integer(0), rows.Text(1));
+        return all;
+    }();
+    auto inNameOrder = [&names](QVector<qint64> ids) {
+        std::stable_sort(ids.begin(), ids.end(), [&names](qint64 first, qint64 second) {
+            const QString one = Globals::CaseFold(names.value(first));
+            const QString other = Globals::CaseFold(names.value(second));
+            return one != other ? one < other : first < second;
+        });
+        return ids;
+    };
+    const struct {
+        const char* kind;
+        const char* text;
+    } cases[] = {
+        {"Search Names", "o'brien"},   {"Search Names", "anne;brien"},
+        {"Search Names", "anne;anne"}, {"Search Names", "anne_m"},
+        {"Search Names", "%e_m%"},     {"Search Names", "a%l%d"},
+        {"Search Names", "e"},         {"Search Emails", "X.ORG"},
+        {"Search MRCA Note", "100%"},  {"Search MRCA Note", "100%; sure"},
+    };
+    for (const bool profileOnly : {false, true}) {
+        App::Options.ProfileSpecificSearchResults = profileOnly;
+        for (const auto& test : cases) {
+            int statements = 0;
+            {
+                StatementCounter recorded(*App::db);
+                SearchFor(test.kind, test.text);
+                statements = recorded.Count();
+            }
+            const QVector<qint64> found = RelativeSearchKinds::FindRelatives(test.kind, test.text);
+            EXPECT_EQ(Listed(), inNameOrder(found))
+                << test.kind << ": " << test.text << (profileOnly ? " profile only" : "");
+            EXPECT_TRUE(profileOnly || !found.isEmpty()) << test.text;
+            EXPECT_EQ(statements, 1) << "one read, no Ids written: " << test.text;
+        }
+    }
     App::Options.ProfileSpecificSearchResults = false;
 }
 
