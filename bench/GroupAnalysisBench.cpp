@@ -20,8 +20,8 @@
 #include "analysis/AnalysisRelatives.h"
 #include "analysis/GroupAnalysis.h"
 #include "analysis/GroupComparison.h"
-#include "common/TextHelpers.h"
 #include "app/App.h"
+#include "common/TextHelpers.h"
 #include "db/ListedIds.h"
 #include "db/Transaction.h"
 

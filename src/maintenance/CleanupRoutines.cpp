@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -64,15 +65,15 @@ const QString kInsideListedSegment =
 // listed segment's relative read through the relative index of one side at a
 // time (an Id may come twice) ...
 const QString kOneSideWithin =
-    "SELECT t.Id FROM (SELECT DISTINCT RelativeId FROM temp.ListedSegments) AS r CROSS JOIN "
-    "Triangulations AS t ON t.%1 = r.RelativeId WHERE " +
+    "SELECT t.Id, t.RelativeId1 FROM (SELECT DISTINCT RelativeId FROM temp.ListedSegments) AS r "
+    "CROSS JOIN Triangulations AS t ON t.%1 = r.RelativeId WHERE " +
     kInsideListedSegment;
 const QString kTriangulationsWithinByRelative =
     kOneSideWithin.arg("RelativeId1") + " UNION ALL " + kOneSideWithin.arg("RelativeId2");
 // ... or every triangulation read once, in the table's order.
-const QString kTriangulationsWithinByScan = "SELECT t.Id FROM Triangulations AS t WHERE " +
-                                            kInsideListedSegment.arg("RelativeId1") + " OR " +
-                                            kInsideListedSegment.arg("RelativeId2");
+const QString kTriangulationsWithinByScan =
+    "SELECT t.Id, t.RelativeId1 FROM Triangulations AS t WHERE " +
+    kInsideListedSegment.arg("RelativeId1") + " OR " + kInsideListedSegment.arg("RelativeId2");
 
 bool SameWord(const QString& first, const QString& second) {
     return Globals::CaseFold(first) == Globals::CaseFold(second);
@@ -148,9 +149,10 @@ void AddRelativesOfListedSegments(QSet<qint64>& relatives) {
 // triangulation: a row read through an index costs some rows read in order.
 constexpr qint64 kRelativesForScan = 8;
 
-// The Ids of the triangulations inside the segments, in order, each once.
-// Where the segments' relatives are many, reading every triangulation in the
-// table's order costs less than reading theirs through the indexes.
+// The Ids of the triangulations inside the segments, each once, in the order
+// of their first relative, which keeps the deletes from the indexes near each
+// other. Where the segments' relatives are many, reading every triangulation
+// in the table's order costs less than reading theirs through the indexes.
 QVector<qint64> TriangulationsWithin(const QVector<qint64>& segmentIds) {
     if (segmentIds.isEmpty()) return {};
     const ListedIds listed(*App::db, segmentIds);
@@ -162,13 +164,18 @@ QVector<qint64> TriangulationsWithin(const QVector<qint64>& segmentIds) {
     const qint64 all =
         Statement(*App::db, "SELECT count(*) FROM Relatives").FirstInteger().value_or(0);
     const bool scan = relatives * kRelativesForScan >= all;
-    QVector<qint64> ids;
-    Statement found(*App::db, scan ? kTriangulationsWithinByScan : kTriangulationsWithinByRelative);
-    while (found.Step()) ids.append(found.Integer(0));
-    found.Reset();
+    std::vector<std::pair<qint64, qint64>> found;  // first relative, Id
+    {
+        Statement within(*App::db,
+                         scan ? kTriangulationsWithinByScan : kTriangulationsWithinByRelative);
+        while (within.Step()) found.push_back({within.Integer(1), within.Integer(0)});
+    }
     App::db->Execute("DELETE FROM temp.ListedSegments");
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    QVector<qint64> ids;
+    ids.reserve(qsizetype(found.size()));
+    for (const auto& [relative, id] : found) ids.append(id);
     return ids;
 }
 
@@ -196,8 +203,8 @@ void ApplyType(const QString& type, const QVector<ReviewRow>& rows, ApplySteps& 
             Globals::DeleteRelativeRows(batch);
         } else {
             if (!triangulations.isEmpty()) {
-                const ListedIds listed(
-                    *App::db, ShareOf(triangulations, at, at + batch.size(), ids.size()));
+                const ListedIds listed(*App::db,
+                                       ShareOf(triangulations, at, at + batch.size(), ids.size()));
                 App::db->Execute("DELETE FROM Triangulations WHERE " + ListedIds::InList("Id"));
             }
             ListedIds listed(*App::db, batch);
