@@ -3,7 +3,9 @@
 // routines, each against the bare statements doing the same work. Then a
 // review's segment rows applied on relatives of 100 segments and 100
 // triangulations each, 10,000, 30,000 and 100,000 rows, against the bare
-// deletes of the same triangulation and segment rows by their Ids.
+// work it cannot do without: reading the segments' places and every
+// triangulation's, deleting the same triangulation and segment rows by their
+// Ids, and writing the relatives' totals from the segments left.
 #include <benchmark/benchmark.h>
 
 #include <QSet>
@@ -11,6 +13,7 @@
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
+#include "common/RelativeTotals.h"
 #include "db/ListedIds.h"
 #include "db/Transaction.h"
 #include "maintenance/CleanupRoutines.h"
@@ -179,6 +182,36 @@ QVector<qint64> TriangulationsWithin(const QVector<qint64>& segmentIds) {
     return found;
 }
 
+// The relatives of the segments.
+QVector<qint64> RelativesOf(const QVector<qint64>& segmentIds) {
+    const ListedIds listed(*App::db, segmentIds);
+    QVector<qint64> relatives;
+    Statement read(*App::db,
+                   "SELECT DISTINCT RelativeId FROM Matches WHERE " + ListedIds::InList("Id"));
+    while (read.Step()) relatives.append(read.Integer(0));
+    return relatives;
+}
+
+// The totals of the relatives' pairs from their segments, each pair's row
+// updated, or added where it has none.
+void BareRecount(const QVector<qint64>& relatives) {
+    const ListedIds listed(*App::db, relatives);
+    Statement totals(*App::db, Globals::SegmentTotalsQuery(ListedIds::InList("RelativeId")));
+    Statement update(*App::db,
+                     "UPDATE RelativeToProfile SET Segments = ?, DNA_Shared = ?, Largest_Segment "
+                     "= ? WHERE RelativeId = ? AND ProfileId = ?");
+    Statement insert(*App::db,
+                     "INSERT INTO RelativeToProfile (Segments, DNA_Shared, Largest_Segment, "
+                     "RelativeId, ProfileId) VALUES (?, ?, ?, ?, ?)");
+    totals.Bind({false});
+    while (totals.Step()) {
+        const QVariantList values = {totals.Integer(2), totals.Double(3), totals.Double(4),
+                                     totals.Integer(0), totals.Integer(1)};
+        update.Execute(values);
+        if (sqlite3_changes(App::db->Handle()) == 0) insert.Execute(values);
+    }
+}
+
 void BM_ApplySegmentReview(benchmark::State& state) {
     Crowded crowded;
     QVector<CleanupRoutines::ReviewRow> rows;
@@ -188,14 +221,24 @@ void BM_ApplySegmentReview(benchmark::State& state) {
         segments.append(id);
     }
     const QVector<qint64> triangulations = TriangulationsWithin(segments);
+    const QVector<qint64> relatives = RelativesOf(segments);
     for (auto _ : state) {
         const Timing timing = Measure(
             [&] {
                 Undone([&] {
+                    {
+                        const ListedIds listed(*App::db, segments);
+                        BareSeconds({"SELECT RelativeId, Chr, Start_Point, End_Point FROM Matches "
+                                     "WHERE " +
+                                     ListedIds::InList("Id")});
+                    }
+                    BareSeconds({"SELECT Id, RelativeId1, RelativeId2, Chr, Start_Point, "
+                                 "End_Point FROM Triangulations"});
                     Statement triangulation(*App::db, "DELETE FROM Triangulations WHERE Id = ?");
                     for (const qint64 id : triangulations) triangulation.Run(id);
                     Statement segment(*App::db, "DELETE FROM Matches WHERE Id = ?");
                     for (const qint64 id : segments) segment.Run(id);
+                    BareRecount(relatives);
                 });
             },
             [&rows] { Undone([&rows] { CleanupRoutines::ApplyReview(rows); }); }, 3);

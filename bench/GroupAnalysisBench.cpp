@@ -6,11 +6,13 @@
 // same run the same queries are stepped bare, the floor each is measured
 // against, in rounds that alternate the two. Then the entries of one
 // relative's large tree (4,095, 16,383 and 65,535 rows, every couple
-// distinct) against the bare read of its rows.
+// distinct) against the bare read of its rows with each name folded once, the
+// least that comparing couples with letter case ignored asks for.
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <vector>
 
 #include "AnalysisBenchKit.h"
 #include "BenchDatabase.h"
@@ -19,6 +21,7 @@
 #include "analysis/GroupAnalysis.h"
 #include "analysis/GroupComparison.h"
 #include "app/App.h"
+#include "common/TextHelpers.h"
 #include "db/ListedIds.h"
 #include "db/Transaction.h"
 
@@ -79,6 +82,19 @@ const QString kLines =
 void BareListed(const QVector<qint64>& ids, const QStringList& queries) {
     const ListedIds listed(*App::db, ids);
     BareSeconds(queries);
+}
+
+// The bare read of the listed trees, each person's name (the Name column,
+// never empty in the seed) folded once.
+void BareTreesFolded(const QVector<qint64>& ids) {
+    const ListedIds listed(*App::db, ids);
+    const BareValues values = ReadEveryColumn({kTrees});
+    std::vector<QString> folded;
+    folded.reserve(values.texts.size() / 2);
+    // The texts read are each row's Name and GrpName in turn.
+    for (std::size_t name = 0; name < values.texts.size(); name += 2)
+        folded.push_back(Globals::CaseFold(values.texts.at(name)));
+    benchmark::DoNotOptimize(folded.data());
 }
 
 void BM_GroupAnalysis(benchmark::State& state) {
@@ -154,7 +170,7 @@ void BM_GroupAnalysisLargeTree(benchmark::State& state) {
     const QVector<qint64> one = {1};
     for (auto _ : state) {
         qsizetype entries = 0;
-        const Timing tree = Measure([&] { BareListed(one, {kTrees}); },
+        const Timing tree = Measure([&] { BareTreesFolded(one); },
                                     [&] { entries = GroupAnalysis::CollectEntries(one, nullptr).size(); },
                                     kRounds);
         state.SetIterationTime(tree.seconds);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <numeric>
+#include <unordered_set>
 #include <vector>
 
 #include "app/App.h"
@@ -87,58 +88,81 @@ class GroupKeys {
     QStringList m_folds;
 };
 
-// The name of the tree's first row of the number.
-QString NameOf(const QVector<TreeRow>& tree, qint64 sequence) {
-    for (const TreeRow& row : tree)
-        if (row.sequence == sequence) return row.name;
-    return {};
-}
-
 // Equal entries of one relative, letter case ignored.
 bool SameCouple(const Entry& a, const Entry& b) {
     return a.groupKey == b.groupKey && Globals::CaseFold(a.husband) == Globals::CaseFold(b.husband) &&
            Globals::CaseFold(a.wife) == Globals::CaseFold(b.wife);
 }
 
+// The persons of one tree by number, each number's first row standing for
+// it, with the hash of each row's folded name, so that couples compare their
+// names by hash first: an empty name and a missing person are both row -1.
+class TreeNames {
+  public:
+    explicit TreeNames(const QVector<TreeRow>& tree) : m_tree(tree) {
+        m_bySequence.reserve(tree.size());
+        m_hashes.reserve(tree.size());
+        for (qsizetype row = 0; row < tree.size(); ++row) {
+            m_bySequence.push_back({tree.at(row).sequence, row});
+            m_hashes.push_back(qHash(Globals::CaseFold(tree.at(row).name)));
+        }
+        std::sort(m_bySequence.begin(), m_bySequence.end());
+    }
+
+    // The first row of the number, or -1 where it has no name.
+    qsizetype NamedRow(qint64 sequence) const {
+        const auto found = std::lower_bound(m_bySequence.cbegin(), m_bySequence.cend(),
+                                            std::pair<qint64, qsizetype>{sequence, -1});
+        if (found == m_bySequence.cend() || found->first != sequence) return -1;
+        return m_tree.at(found->second).name.isEmpty() ? -1 : found->second;
+    }
+    QString NameAt(qsizetype row) const { return row < 0 ? QString() : m_tree.at(row).name; }
+    size_t HashAt(qsizetype row) const { return row < 0 ? 0 : m_hashes.at(row); }
+    // Whether the two rows' names are the same, letter case ignored.
+    bool SameName(qsizetype first, qsizetype second) const {
+        if (first == second) return true;
+        if (first < 0 || second < 0 || m_hashes.at(first) != m_hashes.at(second)) return false;
+        return Globals::CaseFold(m_tree.at(first).name) == Globals::CaseFold(m_tree.at(second).name);
+    }
+
+  private:
+    const QVector<TreeRow>& m_tree;
+    std::vector<std::pair<qint64, qsizetype>> m_bySequence;
+    std::vector<size_t> m_hashes;
+};
+
 // What makes two entries of one relative equal: the folded group (by its
-// fold number), the generation and the couple's names, letter case ignored.
+// fold number), the generation and the couple's names (TreeNames rows).
 struct CoupleKey {
     int foldNumber = -1;
     qint64 generation = 0;
-    QString husband;
-    QString wife;
-
-    bool operator==(const CoupleKey&) const = default;
+    qsizetype husband = -1;
+    qsizetype wife = -1;
 };
-
-size_t qHash(const CoupleKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.foldNumber, key.generation, key.husband, key.wife);
-}
 
 // Appends the entries of one tree, without repeats.
 void AddTreeEntries(qint64 relativeId, const QVector<TreeRow>& tree, const GroupKeys& keys,
                     QVector<Entry>& entries, QVector<int>& foldNumbers) {
-    // Trees are small; a large one looks its names up by number.
-    QHash<qint64, QString> names;
-    const bool large = tree.size() > 32;
-    if (large)
-        for (const TreeRow& row : tree)
-            if (!names.contains(row.sequence)) names.insert(row.sequence, row.name);
-    const auto nameOf = [&](qint64 sequence) {
-        return large ? names.value(sequence) : NameOf(tree, sequence);
+    const TreeNames names(tree);
+    const auto hash = [&names](const CoupleKey& key) {
+        return qHashMulti(0, key.foldNumber, key.generation, names.HashAt(key.husband),
+                          names.HashAt(key.wife));
     };
-    QSet<CoupleKey> added;
+    const auto same = [&names](const CoupleKey& a, const CoupleKey& b) {
+        return a.foldNumber == b.foldNumber && a.generation == b.generation &&
+               names.SameName(a.husband, b.husband) && names.SameName(a.wife, b.wife);
+    };
+    std::unordered_set<CoupleKey, decltype(hash), decltype(same)> added(
+        std::size_t(tree.size()), hash, same);
     for (const TreeRow& row : tree) {
         const GroupKeys::Key& key = keys.At(row.group);
         if (key.number < 0) continue;
         const qint64 husband = 2 * row.sequence;
-        Entry entry{key.group, key.folded, relativeId, nameOf(husband), nameOf(husband + 1),
-                    Globals::ToGeneration(husband)};
-        CoupleKey couple{key.number, entry.generation, Globals::CaseFold(entry.husband),
-                         Globals::CaseFold(entry.wife)};
-        if (added.contains(couple)) continue;
-        added.insert(std::move(couple));
-        entries.append(std::move(entry));
+        const CoupleKey couple{key.number, Globals::ToGeneration(husband), names.NamedRow(husband),
+                               names.NamedRow(husband + 1)};
+        if (!added.insert(couple).second) continue;
+        entries.append({key.group, key.folded, relativeId, names.NameAt(couple.husband),
+                        names.NameAt(couple.wife), couple.generation});
         foldNumbers.append(key.number);
     }
 }

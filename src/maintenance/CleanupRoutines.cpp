@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -43,28 +44,36 @@ const char* const kSegmentRows =
     "ProfileId, IFNULL(Profile_Name, ''), IFNULL(Relative_Name, '') FROM Matches WHERE %1";
 
 // The listed segments' relatives and places, indexed so that each
-// triangulation of one of those relatives finds the segments that hold it.
+// triangulation of one of those relatives finds the segments that hold it
+// from the index alone.
 const QStringList kListSegmentPlaces = {
     "CREATE TEMP TABLE IF NOT EXISTS ListedSegments (RelativeId INTEGER, Chr INTEGER, "
     "Start_Point REAL, End_Point REAL)",
     "CREATE INDEX IF NOT EXISTS temp.ListedSegmentsPlace ON ListedSegments (RelativeId, Chr, "
-    "Start_Point)",
+    "Start_Point, End_Point)",
     "DELETE FROM temp.ListedSegments",
     "INSERT INTO temp.ListedSegments SELECT m.RelativeId, m.Chr, m.Start_Point, m.End_Point FROM "
     "temp.ListedIds AS l JOIN Matches AS m ON m.Id = l.Id",
 };
 
-// The triangulations inside a listed segment (both ends included) of its
-// relative: each triangulation of a listed segment's relative is read once,
-// through the relative index of one side at a time.
-const QString kTriangulationsWithin =
-    "SELECT t.Id FROM (SELECT DISTINCT RelativeId FROM temp.ListedSegments) AS r CROSS JOIN "
-    "Triangulations AS t ON t.%1 = r.RelativeId WHERE EXISTS (SELECT 1 FROM temp.ListedSegments "
-    "AS s WHERE s.RelativeId = t.%1 AND s.Chr = t.Chr AND s.Start_Point <= t.Start_Point AND "
-    "s.End_Point >= t.End_Point)";
-const QString kDeleteTriangulationsWithin =
-    "DELETE FROM Triangulations WHERE Id IN (" + kTriangulationsWithin.arg("RelativeId1") +
-    " UNION ALL " + kTriangulationsWithin.arg("RelativeId2") + ")";
+// Whether a triangulation lies inside a listed segment (both ends included)
+// of its relative on the side named.
+const QString kInsideListedSegment =
+    "EXISTS (SELECT 1 FROM temp.ListedSegments AS s WHERE s.RelativeId = t.%1 AND s.Chr = t.Chr "
+    "AND s.Start_Point <= t.Start_Point AND s.End_Point >= t.End_Point)";
+// The triangulations inside the listed segments, each triangulation of a
+// listed segment's relative read through the relative index of one side at a
+// time (an Id may come twice) ...
+const QString kOneSideWithin =
+    "SELECT t.Id, t.RelativeId1 FROM (SELECT DISTINCT RelativeId FROM temp.ListedSegments) AS r "
+    "CROSS JOIN Triangulations AS t ON t.%1 = r.RelativeId WHERE " +
+    kInsideListedSegment;
+const QString kTriangulationsWithinByRelative =
+    kOneSideWithin.arg("RelativeId1") + " UNION ALL " + kOneSideWithin.arg("RelativeId2");
+// ... or every triangulation read once, in the table's order.
+const QString kTriangulationsWithinByScan =
+    "SELECT t.Id, t.RelativeId1 FROM Triangulations AS t WHERE " +
+    kInsideListedSegment.arg("RelativeId1") + " OR " + kInsideListedSegment.arg("RelativeId2");
 
 bool SameWord(const QString& first, const QString& second) {
     return Globals::CaseFold(first) == Globals::CaseFold(second);
@@ -81,14 +90,15 @@ QString ShownSegmentText(ShownNames& names, const QString& text, const QString& 
            text.mid(profile.size() + vs.size() + relative.size());
 }
 
+bool DeletesSegments(const QString& type) {
+    return SameWord(type, kSegment) || SameWord(type, kFalsePositive);
+}
+
 // The set statements that apply rows of one type word to the listed Ids; none
 // for a word without an action.
 QStringList ApplyStatements(const QString& type) {
     const QString matches = "DELETE FROM Matches WHERE " + ListedIds::InList("Id");
-    if (SameWord(type, kSegment))
-        return kListSegmentPlaces + QStringList{kDeleteTriangulationsWithin, matches,
-                                                "DELETE FROM temp.ListedSegments"};
-    if (SameWord(type, kFalsePositive)) return {matches};
+    if (DeletesSegments(type)) return {matches};
     if (SameWord(type, kHideFalsePositive))
         return {"UPDATE Matches SET isHidden = 1 WHERE " + ListedIds::InList("Id")};
     if (SameWord(type, kRemoveKeys))
@@ -115,10 +125,6 @@ QVector<qint64> IdsOf(const QString& type, const QVector<ReviewRow>& rows) {
     return ids;
 }
 
-bool DeletesSegments(const QString& type) {
-    return SameWord(type, kSegment) || SameWord(type, kFalsePositive);
-}
-
 // The rows are applied in batches, so that the work shows how far it is and
 // can be cancelled between two batches.
 constexpr qsizetype kApplyBatch = 5000;
@@ -139,17 +145,68 @@ void AddRelativesOfListedSegments(QSet<qint64>& relatives) {
     while (query.Step()) relatives.insert(query.Integer(0));
 }
 
+// One relative in this many or more among the segments' relatives reads every
+// triangulation: a row read through an index costs some rows read in order.
+constexpr qint64 kRelativesForScan = 8;
+
+// The Ids of the triangulations inside the segments, each once, in the order
+// of their first relative, which keeps the deletes from the indexes near each
+// other. Where the segments' relatives are many, reading every triangulation
+// in the table's order costs less than reading theirs through the indexes.
+QVector<qint64> TriangulationsWithin(const QVector<qint64>& segmentIds) {
+    if (segmentIds.isEmpty()) return {};
+    const ListedIds listed(*App::db, segmentIds);
+    for (const QString& statement : kListSegmentPlaces) App::db->Execute(statement);
+    const qint64 relatives =
+        Statement(*App::db, "SELECT count(DISTINCT RelativeId) FROM temp.ListedSegments")
+            .FirstInteger()
+            .value_or(0);
+    const qint64 all =
+        Statement(*App::db, "SELECT count(*) FROM Relatives").FirstInteger().value_or(0);
+    const bool scan = relatives * kRelativesForScan >= all;
+    std::vector<std::pair<qint64, qint64>> found;  // first relative, Id
+    {
+        Statement within(*App::db,
+                         scan ? kTriangulationsWithinByScan : kTriangulationsWithinByRelative);
+        while (within.Step()) found.push_back({within.Integer(1), within.Integer(0)});
+    }
+    App::db->Execute("DELETE FROM temp.ListedSegments");
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    QVector<qint64> ids;
+    ids.reserve(qsizetype(found.size()));
+    for (const auto& [relative, id] : found) ids.append(id);
+    return ids;
+}
+
+// The part of the work's items that falls to the rows from first to last of
+// the total: the items shared out in proportion.
+QVector<qint64> ShareOf(const QVector<qint64>& items, qsizetype first, qsizetype last,
+                        qsizetype total) {
+    const auto at = [&](qsizetype row) { return qsizetype(qint64(items.size()) * row / total); };
+    return items.mid(at(first), at(last) - at(first));
+}
+
 void ApplyType(const QString& type, const QVector<ReviewRow>& rows, ApplySteps& steps) {
     Transaction savepoint(*App::db);
     const QVector<qint64> ids = IdsOf(type, rows);
     const QStringList statements = ApplyStatements(type);
     const bool relatives = SameWord(type, kDeleteRelatives);
+    // Deleted segments take the triangulations inside them along, found at
+    // once and deleted a share with each batch.
+    const QVector<qint64> triangulations =
+        SameWord(type, kSegment) ? TriangulationsWithin(ids) : QVector<qint64>();
     QSet<qint64> recounted;
     for (qsizetype at = 0; at < ids.size(); at += kApplyBatch) {
         const QVector<qint64> batch = ids.mid(at, kApplyBatch);
         if (relatives) {
             Globals::DeleteRelativeRows(batch);
         } else {
+            if (!triangulations.isEmpty()) {
+                const ListedIds listed(*App::db,
+                                       ShareOf(triangulations, at, at + batch.size(), ids.size()));
+                App::db->Execute("DELETE FROM Triangulations WHERE " + ListedIds::InList("Id"));
+            }
             ListedIds listed(*App::db, batch);
             if (DeletesSegments(type)) AddRelativesOfListedSegments(recounted);
             for (const QString& statement : statements) App::db->Execute(statement);

@@ -136,6 +136,24 @@ TEST_F(GroupAnalysisTest, ATreeGivesOneEntryPerCoupleOfAGeneration) {
         << "the same names in the same group and generation are one couple";
 }
 
+
+TEST_F(GroupAnalysisTest, AMissingParentIsAnEmptyNameAndANumberGivenTwiceTakesItsFirstRow) {
+    // Trees of a few rows and of more than a few, the couples the same in both.
+    for (const int padding : {0, 40}) {
+        const qint64 a = Relative("A");
+        Couple(a, 4, "Smith-Jones", "John", QString());  // no row for 9
+        Couple(a, 5, "Smith-Jones", "JOHN", "");         // an empty name for 11
+        Couple(a, 6, "Smith-Jones", QString(), "Mary");  // no row for 12
+        Person(a, 14, "Anne");
+        Person(a, 14, "Bob");  // a second row for 14
+        Couple(a, 7, "Smith-Jones", QString(), "MARY");
+        for (int row = 0; row < padding; ++row) Person(a, 1000 + row, "Other");
+        QStringList couples;
+        for (const Entry& entry : GroupAnalysis::CollectEntries({a}, nullptr))
+            couples.append(QString("%1/%2/%3").arg(entry.husband, entry.wife).arg(entry.generation));
+        EXPECT_EQ(couples, QStringList({"John//4", "/Mary/4", "Anne/MARY/4"})) << padding;
+    }
+}
 TEST_F(GroupAnalysisTest, EntriesFollowTheRelativesOrderAndKeptOnesTheirIdsAsText) {
     QVector<qint64> ids;
     for (int index = 0; index < 11; ++index) ids.append(Relative("R" + QString::number(index)));

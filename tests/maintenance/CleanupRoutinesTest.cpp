@@ -280,20 +280,28 @@ class ApplySegmentsTest : public CleanupRoutinesTest {
 };
 
 TEST_F(ApplySegmentsTest, SetFormRemovesWhatDeleteMatchRemovesRowByRow) {
-    QStringList byRow;
-    {
-        // Rolled back at its end.
-        Transaction trial(*App::db);
-        for (const ReviewRow& row : RowsOf("Segment")) Globals::DeleteMatch(row.id);
-        byRow = Tables();
-    }
-    ASSERT_EQ(Count("Matches"), 3);
+    // Without other relatives every triangulation is read; among many, only
+    // those of the segments' relatives.
+    for (const int others : {0, 100}) {
+        Transaction trial(*App::db);  // rolled back at its end
+        App::db->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i "
+                         "< ?) INSERT INTO Relatives (Relative_Name) SELECT 'Other ' || i FROM n "
+                         "WHERE ? > 0",
+                         {others, others});
+        QStringList byRow;
+        {
+            Transaction rowByRow(*App::db);  // rolled back at its end
+            for (const ReviewRow& row : RowsOf("Segment")) Globals::DeleteMatch(row.id);
+            byRow = Tables();
+        }
+        ASSERT_EQ(Count("Matches"), 3);
 
-    const auto outcome = CleanupRoutines::ApplyReview(RowsOf("Segment"));
-    EXPECT_FALSE(outcome.failure);
-    EXPECT_EQ(Tables(), byRow);
-    EXPECT_EQ(Count("Triangulations"), 3);
-    EXPECT_EQ(Count("Matches"), 1);
+        const auto outcome = CleanupRoutines::ApplyReview(RowsOf("Segment"));
+        EXPECT_FALSE(outcome.failure);
+        EXPECT_EQ(Tables(), byRow) << others;
+        EXPECT_EQ(Count("Triangulations"), 3) << others;
+        EXPECT_EQ(Count("Matches"), 1) << others;
+    }
 }
 
 TEST_F(ApplySegmentsTest, DeletedSegmentsLeaveTheTotalsOfTheSegmentsLeft) {
