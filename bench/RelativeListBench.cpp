@@ -1,4 +1,5 @@
-// Times filling the relative list page with a profile's 100,000 relatives:
+// Times filling the relative list page with a profile's 10,000, 30,000 and
+// 100,000 relatives:
 // the first load (the cache of the profile's relatives empty), and changes of
 // the status, side and source popups, each one reload through the popup's own
 // handler, all into the list box's model. In the same run the bare queries of
@@ -6,7 +7,8 @@
 // the initials, other profiles' links and trees, and the joined list query),
 // reading every column with the typed reads the load uses, texts of few
 // distinct values shared as the load shares them: the floor the loads are
-// measured against, in rounds that alternate the two.
+// measured against, in rounds that alternate the two. "x smallest" gives
+// each time over its time at 10,000 relatives.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "RelativeListBare.h"
 #include "app/App.h"
@@ -29,35 +32,34 @@
 
 namespace {
 
-constexpr qint64 kRelatives = 100000;
 constexpr int kRounds = 5;
 
 // Set-based seeding: every table filled by one statement over a number series.
 // Half the relatives hold a key at source 2, a fifth are linked to a second
 // profile too, a tenth have a tree of ten persons.
-void Seed() {
+void Seed(qint64 relatives) {
     Transaction work(*App::db);
     App::db->Execute("UPDATE Profiles SET Profile_Initials = 'PP'");
     App::db->InsertRow("Profiles", {"Name", "Profile_Initials"}, {"Second", "SP"});
     App::db->InsertRow("Sources", {"SourceCode", "SourceName"}, {2, "FTDNA"});
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, FamilyGroup, Status, "
                      "Status_Date, Data_Source, Short_Note) SELECT i, 'Relative ' || i, "
                      "CASE WHEN i % 7 = 0 THEN 'Group ' || i % 50 ELSE '' END, i % 16, "
                      "'01/0' || (1 + i % 9) || '/2024', 2, 'note ' || i FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "
                      "Segments, Side, Relationship, Largest_Segment, MRCA_Note, Specific_Note) "
                      "SELECT 1, i, 20 + i % 500 + 0.1, 1 + i % 12, "
                      "CASE i % 3 WHEN 0 THEN 'M' WHEN 1 THEN 'P' ELSE '' END, '', 8, "
                      "'own ' || i, i % 10 = 0 FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives / 5) +
+    App::db->Execute(kNumberSeries.arg(relatives / 5) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "
                      "Segments) SELECT 2, i * 5, 30, 2 FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives / 2) +
+    App::db->Execute(kNumberSeries.arg(relatives / 2) +
                      "INSERT INTO MatchKeys (RelativeId, MatchSource, MatchKey) "
                      "SELECT i * 2, 2, 'K' || i FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO Ahnentafel (RelativeId, Sequence, Name) "
                      "SELECT (i - 1) / 10 * 10 + 10, 1 + (i - 1) % 10, 'Ancestor ' || i FROM n");
     work.Commit();
@@ -116,6 +118,7 @@ Timing Measure(const std::function<void()>& work, int loadsPerRound,
 void Report(benchmark::State& state, const std::string& name, const Timing& timing) {
     state.counters[name + " ms"] = timing.seconds * 1000;
     state.counters[name + "/bare"] = timing.ratio;
+    state.counters[name + " x smallest"] = TimesSmallest(name, state.range(0), timing.seconds);
 }
 
 void BM_LoadRelativeList(benchmark::State& state) {
@@ -124,7 +127,7 @@ void BM_LoadRelativeList(benchmark::State& state) {
     MainLink::Install(&main);
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
-    Seed();
+    Seed(state.range(0));
     App::AppLoaded = true;
     RelativeListContainer page;
     page.LoadSources(false);
@@ -166,6 +169,8 @@ void BM_LoadRelativeList(benchmark::State& state) {
             });
         state.SetIterationTime(first.seconds);
         state.counters["first load bare ms"] = 1000 * first.bare;
+        state.counters["first load bare x smallest"] =
+            TimesSmallest("first load bare", state.range(0), first.bare);
         state.counters["reload bare ms"] = 1000 * std::min(status.bare, side.bare);
         Report(state, "first load", first);
         Report(state, "status change", status);
@@ -178,4 +183,10 @@ void BM_LoadRelativeList(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadRelativeList)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRelativeList)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,13 +1,15 @@
-// Merging two relatives of 10,000 segments each, half of From's overlapping
-// To's, with keys, triangulations, profile rows, notes, links and a tree, in an
-// encrypted database of 1,000,000 segments. In the same run the bare work: one
+// Merging two relatives of 10,000, 30,000 and 100,000 segments each (and a
+// tenth as many triangulations), half of From's overlapping To's, with keys,
+// profile rows, notes, links and a tree, in an encrypted database of 1,000,000
+// segments. In the same run the bare work: one
 // transaction that reads both relatives' rows of every table the merge touches
 // and rewrites each row once by a prepared statement, with no merge logic.
 // Both run in a transaction that is rolled back, so every round finds the same
-// rows.
+// rows. "x smallest" gives each time over its time at 10,000 segments.
 #include <benchmark/benchmark.h>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "RelativeMergeBare.h"
 #include "StatementRecorder.h"
@@ -19,45 +21,41 @@ namespace {
 
 constexpr int kSegments = 1000000;
 constexpr int kRelatives = 100000;
-constexpr int kMergedSegments = 10000;  // of each of the two relatives
 constexpr int kTriangulations = 200000;
-constexpr int kPairs = 1000;  // triangulations of each of the two relatives
 constexpr qint64 kTo = 1;
 constexpr qint64 kFrom = 2;
 
-const QString kMerged = QString::number(kMergedSegments);
-
 // Segment i of a merged relative lies in slot i / 46 of its profile and
 // chromosome, 1.1 Mb apart. To's fills the first 0.7 Mb of its slot; From's
-// overlaps it in the even slots (5,013 of the 10,000) and lies in the gap
-// after it in the odd ones.
-void SeedMergedSegments() {
+// overlaps it in the even slots (about half) and lies in the gap after it in
+// the odd ones.
+void SeedMergedSegments(qint64 merged) {
     const QString slot = "(i / 46) * 1.1";
     const QString columns =
         "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, Side, Chr, "
         "Start_Point, End_Point, cMs, SNPs) ";
-    App::db->Execute(kNumberSeries.arg(kMergedSegments) + columns + "SELECT 1 + i % 2, " +
+    App::db->Execute(kNumberSeries.arg(merged) + columns + "SELECT 1 + i % 2, " +
                      QString::number(kTo) + ", 'To', 2, 'P', 1 + (i / 2) % 23, " + slot + ", " +
                      slot + " + 0.7, 7.5, 900 FROM n");
-    App::db->Execute(kNumberSeries.arg(kMergedSegments) + columns + "SELECT 1 + i % 2, " +
+    App::db->Execute(kNumberSeries.arg(merged) + columns + "SELECT 1 + i % 2, " +
                      QString::number(kFrom) + ", 'From', 3, 'P', 1 + (i / 2) % 23, " + slot +
                      " + CASE WHEN (i / 46) % 2 = 0 THEN 0.3 ELSE 0.8 END, " + slot +
                      " + CASE WHEN (i / 46) % 2 = 0 THEN 0.9 ELSE 1.0 END, 8.2, 950 FROM n");
 }
 
-void SeedRelatives() {
+void SeedRelatives(qint64 merged) {
     const QString others = QString::number(kRelatives - 2);
     App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Contact_Email, Surname_List, "
                      "Status, Status_Date, Data_Source) SELECT i, 'Relative ' || i, 'r' || i || "
                      "'@example.org', 'Smith;Jones', i % 16, '2024/01/02', 1 + i % 2 FROM n");
-    App::db->Execute(kNumberSeries.arg(kSegments - 2 * kMergedSegments) +
+    App::db->Execute(kNumberSeries.arg(kSegments - 2 * merged) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, "
                      "Side, Chr, Start_Point, End_Point, cMs, SNPs) SELECT 1 + i % 2, 3 + i % " +
                      others +
                      ", 'Relative', 2, '?', 1 + i % 23, (i % 200) * 1.1, (i % 200) * 1.1 + 3.5, "
                      "7.5, 900 FROM n");
-    SeedMergedSegments();
+    SeedMergedSegments(merged);
     App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO MatchKeys (RelativeId, MatchSource, MatchKey, isPrimaryKey) "
                      "SELECT i, 1 + i % 2, 'K' || i, 1 FROM n");
@@ -70,15 +68,16 @@ void SeedRelatives() {
                      "10, '' FROM n");
 }
 
-// Half of From's partners are To's partners too.
-void SeedPairs() {
+// Each of the two relatives has pairs triangulations; half of From's partners
+// are To's partners too.
+void SeedPairs(qint64 pairs) {
     App::db->Execute(kNumberSeries.arg(kTriangulations) +
                      "INSERT INTO Triangulations (RelativeId1, RelativeId2, MatchSource, Chr, "
                      "Start_Point, End_Point, cMs) SELECT 3 + i % 50000, 50003 + i % 50000, 2, "
                      "1 + i % 22, i % 100, i % 100 + 3, 5 FROM n");
-    for (const auto& [relative, firstPartner] : {std::pair{kTo, 3}, {kFrom, 3 + kPairs / 2}}) {
+    for (const auto& [relative, firstPartner] : {std::pair{kTo, qint64(3)}, {kFrom, 3 + pairs / 2}}) {
         App::db->Execute(
-            kNumberSeries.arg(kPairs) +
+            kNumberSeries.arg(pairs) +
                 "INSERT INTO Triangulations (RelativeId1, RelativeId2, MatchSource, Chr, "
                 "Start_Point, End_Point, cMs) SELECT ?, ? + i, 2, 1 + i % 22, i % 100, "
                 "i % 100 + 3, 5 FROM n",
@@ -109,13 +108,13 @@ void SeedPages() {
 
 class Seeded {
   public:
-    Seeded() {
+    explicit Seeded(qint64 merged) {
         OpenBenchDatabase(folder);
         MainLink::Install(&main);
         Transaction seed(*App::db);
         App::db->InsertRow("Profiles", {"Name"}, {"Second Person"});
-        SeedRelatives();
-        SeedPairs();
+        SeedRelatives(merged);
+        SeedPairs(merged / 10);
         SeedPages();
         seed.Commit();
         App::db->Execute("ANALYZE");
@@ -138,7 +137,8 @@ void Merge() {
 }
 
 void BM_MergeRelatives(benchmark::State& state) {
-    Seeded seeded;
+    const qint64 merged = state.range(0);
+    Seeded seeded(merged);
     qsizetype statements = 0;
     qint64 toSegments = 0;
     Undone([&] {
@@ -156,8 +156,10 @@ void BM_MergeRelatives(benchmark::State& state) {
         state.counters["merge ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["merge/bare"] = timing.ratio;
+        state.counters["x smallest"] = TimesSmallest("merge", merged, timing.seconds);
+        state.counters["bare x smallest"] = TimesSmallest("bare", merged, timing.bare);
         state.counters["statements"] = double(statements);
-        state.counters["segment writes"] = double(kMergedSegments);
+        state.counters["segment writes"] = double(merged);
         state.counters["To segments"] = double(toSegments);
     }
     if (!seeded.platform.messages.isEmpty())
@@ -166,5 +168,9 @@ void BM_MergeRelatives(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MergeRelatives)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeRelatives)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -21,9 +21,10 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <ctime>
-#include <map>
+#include <string>
 #include <vector>
 
+#include "BenchGrowth.h"
 #include "SegmentFileGenerator.h"
 #include "app/App.h"
 #include "db/CipherPages.h"
@@ -263,9 +264,6 @@ Seconds RawInsert(const StoredRows& rows, int pageSize) {
     return {clock.nsecsElapsed() / 1e9, ThreadSeconds() - processorStart};
 }
 
-// The import's seconds at the smallest size run so far, by profile key and page size.
-std::map<std::pair<bool, int>, std::pair<qint64, double>> smallestRuns;
-
 void BM_SegmentFileImport(benchmark::State& state) {
     const qint64 lines = state.range(0);
     const bool profileKey = state.range(1) != 0;
@@ -299,9 +297,9 @@ void BM_SegmentFileImport(benchmark::State& state) {
         App::db.reset();
         App::isConnected = false;
 
-        auto smallest = smallestRuns.try_emplace({profileKey, pageSize}, lines, importSeconds);
-        if (lines < smallest.first->second.first) smallest.first->second = {lines, importSeconds};
-        state.counters["x smallest"] = importSeconds / smallest.first->second.second;
+        state.counters["x smallest"] = TimesSmallest(
+            "import " + std::to_string(profileKey) + " " + std::to_string(pageSize), lines,
+            importSeconds);
         state.counters["page KiB"] = pageSize / 1024;
         state.counters["segments"] = double(rows.segments.size());
         state.counters["lines/s"] = lines / importSeconds;

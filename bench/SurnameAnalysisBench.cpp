@@ -1,10 +1,11 @@
-// Times the surname analysis over 100,000 relatives with 10 tree rows each
-// (1,000,000 Ahnentafel rows, 5,000 surnames): the load of every relative (its
+// Times the surname analysis over 10,000, 30,000 and 100,000 relatives with
+// 10 tree rows each (up to 1,000,000 Ahnentafel rows, 5,000 surnames): the load of every relative (its
 // trees, the entries sorted and the common surnames), the same load while a
 // tenth of the rows still lack their standard surname (filled in one
 // transaction), and the ancestors of one surname. In the same run the same
 // queries are stepped bare, and the fill is measured against one bare UPDATE
-// of the same rows, in rounds that alternate the two.
+// of the same rows, in rounds that alternate the two. "x smallest" gives each
+// time over its time at 10,000 relatives.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 
 #include "AnalysisBenchKit.h"
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "analysis/SurnameAnalysis.h"
 #include "app/App.h"
@@ -22,14 +24,13 @@ namespace {
 
 constexpr int kRounds = 5;
 constexpr int kFillRounds = 3;
-constexpr int kRelatives = 100000;
 const QString kSurname = "Surname7";
 
-void Seed() {
+void Seed(qint64 relatives) {
     Transaction work(*App::db);
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Relative ' || i FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives * 10) +
+    App::db->Execute(kNumberSeries.arg(relatives * 10) +
                      "INSERT INTO Ahnentafel (Id, RelativeId, Sequence, Name, Surname, BirthYear, "
                      "BirthPlace, DeathYear, DeathPlace, GrpName, StdSurname) SELECT i, (i - 1) / "
                      "10 + 1, (i - 1) % 10 + 1, 'Person ' || i, 'Surname' || (i % 5000), 1800, "
@@ -38,9 +39,9 @@ void Seed() {
 }
 
 // The relatives whose trees hold the surname, as the seed places it.
-QVector<qint64> Carriers() {
+QVector<qint64> Carriers(qint64 relatives) {
     QVector<qint64> ids;
-    for (qint64 row = 7; row <= kRelatives * 10; row += 5000) ids.append((row - 1) / 10 + 1);
+    for (qint64 row = 7; row <= relatives * 10; row += 5000) ids.append((row - 1) / 10 + 1);
     return ids;
 }
 
@@ -101,9 +102,10 @@ void BM_SurnameAnalysis(benchmark::State& state) {
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
     App::db->Execute("PRAGMA cache_size = -262144");
-    Seed();
-    const QVector<qint64> all = AllRelatives(kRelatives);
-    const QVector<qint64> carriers = Carriers();
+    const qint64 relatives = state.range(0);
+    Seed(relatives);
+    const QVector<qint64> all = AllRelatives(relatives);
+    const QVector<qint64> carriers = Carriers(relatives);
     for (auto _ : state) {
         qsizetype common = 0;
         const Timing load = Measure([&] { BareListed(all, kTrees); },
@@ -123,6 +125,13 @@ void BM_SurnameAnalysis(benchmark::State& state) {
         Report(state, "load", load);
         Report(state, "load with fill", fill);
         Report(state, "surname", surname);
+        for (const auto& [name, timing] :
+             {std::pair{"load", load}, {"load with fill", fill}, {"surname", surname}}) {
+            state.counters[std::string(name) + " x smallest"] =
+                TimesSmallest(name, relatives, timing.seconds);
+            state.counters[std::string(name) + " bare x smallest"] =
+                TimesSmallest(std::string(name) + " bare", relatives, timing.bare);
+        }
         state.counters["common surnames"] = double(common);
         state.counters["ancestors"] = double(ancestors);
     }
@@ -131,6 +140,10 @@ void BM_SurnameAnalysis(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SurnameAnalysis)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurnameAnalysis)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

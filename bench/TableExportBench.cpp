@@ -1,6 +1,8 @@
-// Times the six CSV exports of whole tables in an encrypted database of
-// 100,000 relatives and 1,000,000 DNA segments (and 1,000,000 triangulations,
-// 200,000 keys, 500,000 ancestors, 100,000 map segments). Each export is one
+// Times the six CSV exports of whole tables in encrypted databases of 10,000,
+// 30,000 and 100,000 relatives, each with ten DNA segments and ten
+// triangulations, two keys, five ancestors and one map segment a relative.
+// Every export runs at the smallest database first, then at the next: "x
+// smallest" gives each export's time over its time at 10,000 relatives. Each export is one
 // joined query streamed to a file; it is measured against the same query
 // stepped with every column read (texts as strings, numbers as numbers), and
 // against BareSeconds (stepped, no column read), in the same rounds. The peak resident memory while
@@ -10,8 +12,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -19,42 +23,41 @@
 
 namespace {
 
-constexpr qint64 kRelatives = 100000;
-constexpr qint64 kSegments = 1000000;
 constexpr int kRounds = 3;
 
 void Seed(qint64 rows, const QString& insert) {
     App::db->Execute(kNumberSeries.arg(rows) + insert);
 }
 
-void SeedTables() {
+void SeedTables(qint64 relativeCount) {
     Transaction work(*App::db);
-    const QString relatives = QString::number(kRelatives);
-    Seed(kRelatives,
+    const qint64 segments = 10 * relativeCount;
+    const QString relatives = QString::number(relativeCount);
+    Seed(relativeCount,
          "INSERT INTO Relatives (Id, Relative_Name, Sex, Contact_Email, Status, Surname_List, "
          "Short_Note, Research_Notes) SELECT i, 'Relative ' || i, 'F', 'r' || i || '@x.org', "
          "i % 16, 'Smith;Lee', 'note', 'line one' || char(10) || 'line \"two\"' FROM n");
-    Seed(kSegments,
+    Seed(segments,
          "INSERT INTO Matches (ProfileId, RelativeId, Profile_Name, Relative_Name, Match_Source, "
          "Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Notes) SELECT 1, 1 + i % " +
              relatives + ", 'Profile Person', 'Relative ' || (1 + i % " + relatives +
              "), 1 + i % 3, 'M', 'Group ' || i % 50, 1 + i % 23, (i % 2400) / 10.0, "
              "(i % 2400) / 10.0 + 2.5, 7 + i % 60, 500 + i % 3000, "
              "CASE WHEN i % 5 = 0 THEN '=note, ' || i END FROM n");
-    Seed(100000,
+    Seed(relativeCount,
          "INSERT INTO Segments (ProfileId, SegmentName, Generation, Layer, Chr, Start_Point, "
          "End_Point, Side, Description) SELECT 1 + i % 2, 'Group ' || i % 50, 4, 1, 1 + i % 23, "
          "i % 200, i % 200 + 5.5, 'P', 'from ' || i FROM n");
-    Seed(kSegments,
+    Seed(segments,
          "INSERT INTO Triangulations (RelativeId1, RelativeId2, MatchSource, Chr, Start_Point, "
          "End_Point) SELECT 1 + i % " +
              relatives + ", 1 + (i * 7) % " + relatives +
              ", 1 + i % 3, i % 24, (i % 2400) / 10.0, (i % 2400) / 10.0 + 3 FROM n");
-    Seed(2 * kRelatives,
+    Seed(2 * relativeCount,
          "INSERT INTO MatchKeys (MatchSource, MatchKey, RelativeId) SELECT 1 + i % 3, 'kit' || i, "
          "1 + i % " +
              relatives + " FROM n");
-    Seed(5 * kRelatives,
+    Seed(5 * relativeCount,
          "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, BirthYear, BirthPlace, "
          "DeathYear, GrpName, StdSurname) SELECT 1 + i % " +
              relatives +
@@ -99,25 +102,32 @@ void ResetPeak() {
 
 class ExportFixture {
   public:
-    ExportFixture() {
+    explicit ExportFixture(qint64 relatives) : relatives(relatives) {
         OpenBenchDatabase(folder);
-        SeedTables();
+        SeedTables(relatives);
         App::SourceList = {Sources(1, "23andMe", "23", Qt::black, "", "", "", false, true, false),
                            Sources(2, "FTDNA", "FT", Qt::black, "", "", "", false, true, false),
                            Sources(3, "GedMatch", "GM", Qt::black, "", "", "", false, true, false)};
     }
     ~ExportFixture() { CloseBenchDatabase(); }
+    const qint64 relatives;
     QTemporaryDir folder;
 };
 
-ExportFixture& Fixture() {
-    static ExportFixture fixture;
-    return fixture;
+// The database of that many relatives; seeded anew when the size changes.
+ExportFixture& Fixture(qint64 relatives) {
+    static std::unique_ptr<ExportFixture> fixture;
+    if (!fixture || fixture->relatives != relatives) {
+        fixture.reset();
+        fixture = std::make_unique<ExportFixture>(relatives);
+    }
+    return *fixture;
 }
 
 void BM_Export(benchmark::State& state, TableExport (*describe)()) {
     const TableExport exporter = describe();
-    const QString path = Fixture().folder.filePath(exporter.fileName);
+    const qint64 relatives = state.range(0);
+    const QString path = Fixture(relatives).folder.filePath(exporter.fileName);
     for (auto _ : state) {
         const Timing read =
             Measure([&] { ReadEveryColumn(exporter); }, [&] { exporter.WriteTo(path); }, kRounds);
@@ -130,6 +140,8 @@ void BM_Export(benchmark::State& state, TableExport (*describe)()) {
         state.counters["export ms"] = read.seconds * 1000;
         state.counters["read all ms"] = read.bare * 1000;
         state.counters["export/read all"] = read.ratio;
+        state.counters["x smallest"] =
+            TimesSmallest(exporter.fileName.toStdString(), relatives, read.seconds);
         state.counters["step only ms"] = bare.bare * 1000;
         state.counters["export/step only"] = bare.ratio;
         state.counters["peak growth MB"] = (StatusKilobytes("VmHWM:") - before) / 1024.0;
@@ -142,28 +154,27 @@ TableExport Ahnentafels() { return TableExport::Ahnentafels(false); }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Export, ChromosomeBrowser, TableExport::ChromosomeBrowser)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, Relatives, TableExport::Relatives)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, MapSegments, TableExport::MapSegments)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, Triangulations, TableExport::Triangulations)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, RelativeKeys, TableExport::RelativeKeys)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, Ahnentafels, Ahnentafels)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+// Every export at one size before any at the next, so each database is
+// seeded once.
+const bool registered = [] {
+    const std::pair<const char*, TableExport (*)()> exports[] = {
+        {"ChromosomeBrowser", TableExport::ChromosomeBrowser},
+        {"Relatives", TableExport::Relatives},
+        {"MapSegments", TableExport::MapSegments},
+        {"Triangulations", TableExport::Triangulations},
+        {"RelativeKeys", TableExport::RelativeKeys},
+        {"Ahnentafels", Ahnentafels}};
+    for (const qint64 relatives : {10000, 30000, 100000}) {
+        for (const auto& [name, describe] : exports) {
+            benchmark::RegisterBenchmark((std::string("BM_Export/") + name).c_str(), BM_Export,
+                                         describe)
+                ->Arg(relatives)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
+
 BENCHMARK_MAIN();
