@@ -3,7 +3,10 @@
 // names shared with the profile's tree of the same size, the summary lists and
 // the save of the whole list; and the summary lists of 10,000 trees of 30
 // persons. In the same run the bare work is timed: the query reading the same
-// rows, and for the replace, in a table with the tree table's indexes, the
+// rows; for the shared names the same read of the profile's tree into a hash of
+// its names and a look-up of every listed name; for the summary lists the same
+// read, the same lists sorted and made unique without regard to case, and their
+// write; and for the replace, in a table with the tree table's indexes, the
 // delete of the same rows and a plain insert of them in one transaction.
 
 #include <benchmark/benchmark.h>
@@ -11,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "BenchDatabase.h"
 #include "ancestors/RelativeTree.h"
@@ -93,6 +98,87 @@ double BareTreeRead() {
     });
 }
 
+// The bare shared names: the profile's tree read into a hash of its names,
+// given names first in lower case, with their year texts; then each listed name
+// looked up in lower case.
+double BareNameMatch(const QStringList& listed) {
+    return Seconds([&listed] {
+        Statement rows(*App::db,
+                       "SELECT Name, Birth_Date, Death_Date FROM ProfileAhnentafel WHERE "
+                       "ProfileId = ? ORDER BY Id");
+        rows.Bind({1});
+        QHash<QString, std::pair<QString, QString>> names;
+        while (rows.Step()) {
+            const QString stored = rows.Text(0);
+            const qsizetype comma = stored.indexOf(u", ");
+            if (comma < 0) continue;
+            names.insert((stored.mid(comma + 2) + ' ' + stored.left(comma)).toLower(),
+                         {rows.Text(1).right(4), rows.Text(2).right(4)});
+        }
+        qint64 found = 0;
+        for (const QString& name : listed) found += names.contains(name.toLower());
+        benchmark::DoNotOptimize(found);
+    });
+}
+
+// The entries sorted without regard to case, each folded once, the first of
+// each run of equal ones kept, joined.
+QString BareSortedList(const QStringList& entries, QChar separator) {
+    QStringList folded;
+    folded.reserve(entries.size());
+    for (const QString& entry : entries) folded.append(entry.toCaseFolded());
+    QVector<qsizetype> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&folded](qsizetype a, qsizetype b) { return folded[a] < folded[b]; });
+    QStringList unique;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        if (i == 0 || folded[order[i]] != folded[order[i - 1]]) unique.append(entries[order[i]]);
+    return unique.join(separator);
+}
+
+// The bare summary lists: the trees' rows read, each tree's surnames, ancestor
+// entries and places listed, sorted and made unique, and stored by one
+// prepared update per relative, in one transaction.
+double BareSummaryLists(const QString& where) {
+    return Seconds([&where] {
+        struct Lists {
+            QStringList surnames, ancestors, places;
+        };
+        QHash<qint64, Lists> trees;
+        Transaction work(*App::db);
+        Statement rows(*App::db,
+                       "SELECT RelativeId, Name, Surname, BirthYear, DeathYear, BirthPlace, "
+                       "DeathPlace FROM Ahnentafel WHERE " +
+                           where + " ORDER BY RelativeId, Id");
+        while (rows.Step()) {
+            Lists& lists = trees[rows.Integer(0)];
+            const QString surname = rows.Text(2).trimmed();
+            QString given = rows.Text(1);
+            if (!surname.isEmpty()) {
+                lists.surnames.append(surname);
+                given.remove(surname, Qt::CaseInsensitive);
+            }
+            QString entry = surname + ", " + given;
+            if (const qint64 born = rows.Integer(3); born > 0)
+                entry += " b. " + QString::number(born);
+            if (const qint64 died = rows.Integer(4); died > 0)
+                entry += " d. " + QString::number(died);
+            lists.ancestors.append(entry.trimmed());
+            for (const int column : {5, 6})
+                if (const QString place = rows.Text(column).trimmed(); !place.isEmpty())
+                    lists.places.append(place);
+        }
+        Statement update(*App::db,
+                         "UPDATE Relatives SET Surname_List = ?, Ancestor_List = ?, "
+                         "Family_Locations = ? WHERE Id = ?");
+        for (auto tree = trees.cbegin(); tree != trees.cend(); ++tree)
+            update.Run(BareSortedList(tree->surnames, ';'), BareSortedList(tree->ancestors, ';'),
+                       BareSortedList(tree->places, ':'), tree.key());
+        work.Commit();
+    });
+}
+
 // A person of the tree as stored.
 struct BarePerson {
     qint64 sequence;
@@ -112,8 +198,9 @@ double BareReplace(qint64 relativeId) {
     while (stored.Step())
         persons.append({stored.Integer(0), stored.Text(1), stored.Text(2), stored.Text(3),
                         stored.Text(4), stored.Integer(5), stored.Integer(6)});
-    Statement schema(*App::db, "SELECT sql FROM sqlite_master WHERE tbl_name = 'Ahnentafel' AND "
-                               "sql IS NOT NULL ORDER BY type = 'index'");
+    Statement schema(*App::db,
+                     "SELECT sql FROM sqlite_master WHERE tbl_name = 'Ahnentafel' AND "
+                     "sql IS NOT NULL ORDER BY type = 'index'");
     QStringList creates;
     while (schema.Step()) creates.append(schema.Text(0).replace("Ahnentafel", "BareTree"));
     App::db->Execute(creates.takeFirst());
@@ -170,18 +257,19 @@ void BM_RelativeTreeTab(benchmark::State& state) {
         const double names = Seconds(
             [&] { tab.RelativeListBox_ContextualMenuAction("Show Ancestor Names ICW Profile"); });
         const qint64 shared = list.RowCount();
+        QStringList listedNames;
+        {
+            Statement treeNames(*App::db, "SELECT Name FROM Ahnentafel WHERE RelativeId = 1");
+            while (treeNames.Step()) listedNames.append(treeNames.Text(0));
+        }
+        const double bareNames = BareNameMatch(listedNames);
         const double lists = Seconds([] { AhnentafelContainer::UpdateLists(1); });
+        const double bareLists = BareSummaryLists("RelativeId = 1");
         tab.LoadListBox();
         const double update = Seconds([&] { tab.SaveAhnentafel(false); });
         const double replace = Seconds([&] { tab.SaveAhnentafel(true); });
 
         const double bareRead = BareTreeRead();
-        const double bareProfileRead = Seconds([] {
-            ReadRows(
-                "SELECT Name, Birth_Date, Death_Date FROM ProfileAhnentafel WHERE "
-                "ProfileId = ? ORDER BY Id",
-                {1});
-        });
         const double bareReplace = BareReplace(1);
         App::db.reset();
 
@@ -197,9 +285,11 @@ void BM_RelativeTreeTab(benchmark::State& state) {
         state.counters["ancestors ms"] = ancestors * 1000;
         state.counters["direct line ms"] = directLine * 1000;
         state.counters["ICW names ms"] = names * 1000;
-        state.counters["ICW names/bare"] = names / (bareProfileRead);
+        state.counters["bare names ms"] = bareNames * 1000;
+        state.counters["ICW names/bare"] = names / bareNames;
         state.counters["lists ms"] = lists * 1000;
-        state.counters["lists/bare"] = lists / bareRead;
+        state.counters["bare lists ms"] = bareLists * 1000;
+        state.counters["lists/bare"] = lists / bareLists;
         state.counters["save update ms"] = update * 1000;
         state.counters["save replace ms"] = replace * 1000;
         state.counters["bare replace ms"] = bareReplace * 1000;
@@ -229,17 +319,7 @@ void BM_BulkSummaryLists(benchmark::State& state) {
             for (const qint64 id : ids) RelativeTree::UpdateLists(id);
             work.Commit();
         });
-        const double bare = Seconds([] {
-            Transaction work(*App::db);
-            ReadRows(
-                "SELECT RelativeId, Name, Surname, BirthYear, DeathYear, BirthPlace, "
-                "DeathPlace FROM Ahnentafel ORDER BY RelativeId, Id",
-                {});
-            App::db->Execute(
-                "UPDATE Relatives SET Surname_List = 'x', Ancestor_List = 'y', "
-                "Family_Locations = 'z' WHERE Id > 100");
-            work.Commit();
-        });
+        const double bare = BareSummaryLists("RelativeId > 100");
         App::db.reset();
         state.SetIterationTime(bulk);
         state.counters["trees"] = double(kTrees);

@@ -42,6 +42,42 @@ QVector<bool> MarkRows(const QVector<double>& numbers, int selected, Test test) 
     return marked;
 }
 
+const QString kProfileTreeRows =
+    "SELECT Name, Birth_Date, Death_Date FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Id";
+
+// Appends the text as QString::toLower gives it; ASCII is lowered in place.
+void AppendLower(QString& out, QStringView text) {
+    out.reserve(out.size() + text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x80) {
+            out.append(text.mid(i).toString().toLower());
+            return;
+        }
+        out.append(QChar(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit));
+    }
+}
+
+// A stored "Surname, Given names" as "given names surname" in lower case, with
+// runs of spaces made one and leading blanks dropped; none without ", ".
+std::optional<QString> GivenNamesFirst(QStringView stored) {
+    // The surname before the first ", ", the given names up to the next one.
+    const qsizetype comma = stored.indexOf(u", ");
+    if (comma < 0) return std::nullopt;
+    const qsizetype next = stored.indexOf(u", ", comma + 2);
+    QString name;
+    AppendLower(name, stored.mid(comma + 2, next < 0 ? -1 : next - comma - 2));
+    name.append(u' ');
+    AppendLower(name, stored.left(comma));
+    name.erase(std::unique(name.begin(), name.end(),
+                           [](QChar a, QChar b) { return a == u' ' && b == u' '; }),
+               name.end());
+    qsizetype start = 0;
+    while (start < name.size() && name[start].isSpace()) ++start;
+    name.remove(0, start);
+    return name;
+}
+
 }  // namespace
 
 double CellNumber(const QString& cell) { return Globals::LeadingNumber(cell); }
@@ -109,12 +145,28 @@ QVector<bool> XPath(const QStringList& numberCells, bool relativeIsMale) {
 }
 
 QVector<NameMatch> MatchProfileNames(const QVector<ListedPerson>& persons,
+                                     const ProfileNames& names) {
+    QVector<NameMatch> matches;
+    matches.reserve(persons.size());
+    QString lower;
+    for (const ListedPerson& person : persons) {
+        lower.clear();
+        AppendLower(lower, person.name);
+        const auto entry = names.constFind(lower);
+        if (entry == names.cend())
+            matches.append(NameMatch::Absent);
+        else if (std::abs(entry->born - person.born) <= 10 ||
+                 std::abs(entry->died - person.died) < 10)
+            matches.append(NameMatch::Bold);
+        else
+            matches.append(NameMatch::Plain);
+    }
+    return matches;
+}
+
+QVector<NameMatch> MatchProfileNames(const QVector<ListedPerson>& persons,
                                      const QStringList& keys) {
-    struct Years {
-        qint64 born;
-        qint64 died;
-    };
-    QHash<QString, Years> named;
+    ProfileNames named;
     named.reserve(keys.size());
     for (const QString& key : keys) {
         // A key is "name~born~died": exactly three fields.
@@ -127,43 +179,41 @@ QVector<NameMatch> MatchProfileNames(const QVector<ListedPerson>& persons,
                 name, {Globals::LeadingInteger(QStringView(key).mid(first + 1, second - first - 1)),
                        Globals::LeadingInteger(QStringView(key).mid(second + 1))});
     }
-    QVector<NameMatch> matches;
-    matches.reserve(persons.size());
-    for (const ListedPerson& person : persons) {
-        const auto entry = named.constFind(person.name.toLower());
-        if (entry == named.cend())
-            matches.append(NameMatch::Absent);
-        else if (std::abs(entry->born - person.born) <= 10 ||
-                 std::abs(entry->died - person.died) < 10)
-            matches.append(NameMatch::Bold);
-        else
-            matches.append(NameMatch::Plain);
-    }
-    return matches;
+    return MatchProfileNames(persons, named);
 }
 
 std::optional<QString> ProfileAncestorKey(const QString& name, const QString& birthDate,
                                           const QString& deathDate) {
-    // The surname before the first ", ", the given names up to the next one.
-    const qsizetype comma = name.indexOf(u", ");
-    if (comma < 0) return std::nullopt;
-    const qsizetype next = name.indexOf(u", ", comma + 2);
-    const QStringView given = QStringView(name).mid(comma + 2, next < 0 ? -1 : next - comma - 2);
-    return Globals::RemoveDoubleSpaces(
-        given.toString().toLower() + " " + QStringView(name).left(comma).toString().toLower() +
-        "~" + Globals::ToYear(birthDate) + "~" + Globals::ToYear(deathDate));
+    const std::optional<QString> given = GivenNamesFirst(name);
+    if (!given) return std::nullopt;
+    return Globals::RemoveDoubleSpaces(*given + "~" + Globals::ToYear(birthDate) + "~" +
+                                       Globals::ToYear(deathDate));
 }
 
 QStringList ProfileAncestorKeys(qint64 profileId) {
-    Statement rows(*App::db,
-                   "SELECT Name, Birth_Date, Death_Date FROM ProfileAhnentafel WHERE ProfileId = ? "
-                   "ORDER BY Id");
+    Statement rows(*App::db, kProfileTreeRows);
     rows.Bind({profileId});
     QStringList keys;
     while (rows.Step())
         if (const auto key = ProfileAncestorKey(rows.Text(0), rows.Text(1), rows.Text(2)))
             keys.append(*key);
     return keys;
+}
+
+ProfileNames ProfileAncestorNames(qint64 profileId) {
+    Statement rows(*App::db, kProfileTreeRows);
+    rows.Bind({profileId});
+    ProfileNames names;
+    while (rows.Step()) {
+        const std::optional<QString> name = GivenNamesFirst(rows.Text(0));
+        if (!name || names.contains(*name)) continue;
+        const QString born = Globals::ToYear(rows.Text(1));
+        const QString died = Globals::ToYear(rows.Text(2));
+        // A "~" in any field would have made the key one of more than three fields.
+        if (name->contains('~') || born.contains('~') || died.contains('~')) continue;
+        names.insert(*name, {Globals::LeadingInteger(born), Globals::LeadingInteger(died)});
+    }
+    return names;
 }
 
 void RemoveAncestors(qint64 relativeId, qint64 person, qint64 personRowId, bool ancestorsOnly) {

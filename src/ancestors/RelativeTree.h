@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -38,8 +39,19 @@ struct ListedPerson {
     qint64 died = 0;
 };
 enum class NameMatch { Absent, Plain, Bold };
-// How each listed person meets the profile's keys (name~born~died): absent,
-// named there, or named with a birth year within 10 or a death year within 9.
+// The profile's tree persons by lower-case name, each with the years of the
+// first person so named.
+struct NamedYears {
+    qint64 born = 0;
+    qint64 died = 0;
+};
+using ProfileNames = QHash<QString, NamedYears>;
+// How each listed person meets the profile's names: absent, named there, or
+// named with a birth year within 10 or a death year within 9.
+QVector<NameMatch> MatchProfileNames(const QVector<ListedPerson>& persons,
+                                     const ProfileNames& names);
+// The same for the profile's keys (name~born~died); a key of other than three
+// fields names no one.
 QVector<NameMatch> MatchProfileNames(const QVector<ListedPerson>& persons, const QStringList& keys);
 
 // The key of a profile tree person stored as "Surname, Given names":
@@ -48,6 +60,9 @@ std::optional<QString> ProfileAncestorKey(const QString& name, const QString& bi
                                           const QString& deathDate);
 // The keys of the profile's tree in stored order; database errors are thrown.
 QStringList ProfileAncestorKeys(qint64 profileId);
+// The names that the profile's keys give, read straight from its rows without
+// making the keys; database errors are thrown.
+ProfileNames ProfileAncestorNames(qint64 profileId);
 
 // Deletes the person's stored ancestors from the relative's tree by number
 // ranges, and with ancestorsOnly false the person's row (by Id, when 0 or

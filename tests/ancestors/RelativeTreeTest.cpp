@@ -261,4 +261,47 @@ TEST_F(RelativeTreeStoreTest, ProfileKeysComeInStoredOrder) {
     EXPECT_TRUE(ProfileAncestorKeys(3).isEmpty());
 }
 
+// Names read straight from the rows meet the listed persons exactly as the keys do.
+TEST_F(RelativeTreeStoreTest, ProfileNamesMatchAsTheirKeysDo) {
+    struct Stored {
+        QString name, born, died;
+    };
+    const Stored stored[] = {
+        {"O'Brien, Seán", "3 Mar 1850", ""},
+        {"ÖLUND,   Åsa  Maria, Jr", "1901", "1970"},
+        {"  Smith ,  \tJohn", "", "1 Jan 1900"},
+        {"Til~de, Ann", "1800", ""},
+        {"Lee, Tom", "18~5", ""},
+        {"Lee, Tom", "1825", "1880"},
+        {"İNCE, ALİ", "1920", ""},
+        {", ", "", ""},
+        {"NoComma", "1850", ""},
+    };
+    for (const Stored& person : stored)
+        Add("ProfileAhnentafel", {{"ProfileId", 1},
+                                  {"Name", person.name},
+                                  {"Birth_Date", person.born},
+                                  {"Death_Date", person.died}});
+    const QVector<ListedPerson> persons = {
+        {"Seán O'brien", 1855, 0},
+        {"åsa maria ölund", 1890, 1990},
+        {"Åsa Maria Ölund", 0, 0},
+        {"john smith", 1700, 1905},
+        {"\tJohn Smith ", 0, 1900},
+        {"Ann Til~de", 1800, 0},
+        {"Tom Lee", 1826, 0},
+        {"Tom Lee", 1700, 1700},
+        {"ali̇ i̇nce", 1920, 0},
+        {"ALİ İNCE", 1920, 0},
+        {"", 0, 0},
+        {"NoComma", 1850, 0},
+    };
+    const QVector<NameMatch> expected = MatchProfileNames(persons, ProfileAncestorKeys(1));
+    EXPECT_EQ(MatchProfileNames(persons, ProfileAncestorNames(1)), expected);
+    using enum NameMatch;
+    EXPECT_EQ(expected, QVector<NameMatch>({Bold, Plain, Plain, Absent, Absent, Absent, Bold, Plain,
+                                            Bold, Bold, Bold, Absent}));
+    EXPECT_TRUE(ProfileAncestorNames(3).isEmpty());
+}
+
 }  // namespace

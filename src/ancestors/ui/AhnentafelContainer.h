@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "ancestors/RelativeTree.h"
 #include "ui/ContextMenus.h"
 #include "ui/ProportionalResizer.h"
 
@@ -72,8 +73,8 @@ class AhnentafelContainer : public QWidget {
     void MarkSeq(qint64 seq, bool onXPath);
     void ShowXList();
 
-    // The current profile's tree as "given names surname~born~died" keys.
-    static QStringList toAncestorNames();
+    // The current profile's tree persons by lower-case name, with their years.
+    static RelativeTree::ProfileNames toAncestorNames();
     // Opens the pasted import on the relative's tree, or on the selected
     // person's ancestry; afterwards the tree is locked and reloaded.
     void ImportAhnentafel(const QString& importType);

@@ -131,11 +131,11 @@ void AhnentafelContainer::ShowXList() {
         RelativeListBox->SetCell(row, kXPath, Globals::BooleanToString(true));
 }
 
-QStringList AhnentafelContainer::toAncestorNames() {
+RelativeTree::ProfileNames AhnentafelContainer::toAncestorNames() {
     const std::optional<qint64> profileId = MainLink::Current().CurrentProfileId();
     if (!profileId || !App::db) return {};
     try {
-        return RelativeTree::ProfileAncestorKeys(*profileId);
+        return RelativeTree::ProfileAncestorNames(*profileId);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("AhnentafelContainer.toAncestorNames", error, false);
         return {};
