@@ -189,7 +189,7 @@ TEST_F(ProfileFixesTest, WithoutNewRelativesOrKeysTheProfileHasNoRelative) {
 TEST_F(ProfileFixesTest, TheStoredPersonStaysUnlessAKeyNamesAnotherRelative) {
     const struct {
         const char* name;
-        QStringList keys;  // "source:key" rows of ProfileKeys
+        QStringList keys;      // "source:key" rows of ProfileKeys
         bool keyKnownToOther;  // the key "F1" belongs to another relative
         bool personKept;
     } cases[] = {
