@@ -35,6 +35,15 @@ qint64 HolderOf(const QString& key, qint64 sourceCode) {
     return holder ? holder->Integer("RelativeId") : -1;
 }
 
+// The profile's stored person while its relative record exists; -1 otherwise.
+qint64 StoredPerson(const RowSet& profile) {
+    const QVariant stored = profile.Value("RelativeId");
+    if (stored.isNull() || stored.toLongLong() < 0) return -1;
+    return App::GetData("SELECT Id FROM Relatives WHERE Id = ?", {stored.toLongLong()})
+               ? stored.toLongLong()
+               : -1;
+}
+
 }  // namespace
 
 void Main::UpgradeProfileKeys(RowSet& profilesRow) {
@@ -62,7 +71,9 @@ void Main::FixProfileRelatives(qint64 profileId) {
             App::GetData("SELECT Id, Name, RelativeId FROM Profiles WHERE Id = ?", {profileId});
         if (!profile) return;
         QVector<KeyHolder> keys;
-        qint64 relativeId = -1;
+        // The stored person stays the profile's unless a key names another
+        // relative: a profile without keys has one under its name at "Combined".
+        qint64 relativeId = StoredPerson(*profile);
         std::optional<RowSet> rows = App::GetData(
             "SELECT ProfileKey, SourceName FROM ProfileKeys WHERE ProfileId = ?", {profileId});
         for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
@@ -72,7 +83,7 @@ void Main::FixProfileRelatives(qint64 profileId) {
             keys.append(key);
         }
         // Keys that no relative holds go to the profile person's relative, which
-        // is made from the first of them only when no key finds one.
+        // is made from the first of them only when there is none.
         for (const KeyHolder& key : keys) {
             if (key.relativeId != -1) continue;
             if (relativeId != -1) {

@@ -15,22 +15,21 @@
 #include <QThread>
 #include <QUrl>
 
+#include "ui/Windows.h"
+
 QtPlatform::QtPlatform() = default;
 QtPlatform::~QtPlatform() = default;
 
 namespace {
-
-// Room for the window manager's buttons beside a box's title.
-constexpr int kTitleBarButtons = 160;
 
 // A message box is as narrow as its text, and the window manager cuts a
 // title that is longer than that: the box is made wide enough for it.
 void FitTitle(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid) return;
-    const int needed = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
-    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(
+        new QSpacerItem(Globals::TitleWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ namespace {
 
 // Room the window manager's title bar and borders take around a window.
 constexpr QSize kFrameAllowance{16, 48};
+// Room for the window manager's buttons and icon beside a title.
+constexpr int kTitleBarButtons = 160;
 
 const QScreen* OpeningScreen(const QWidget* window) {
     const QWidget* anchor = window->parentWidget() ? window->parentWidget()->window() : nullptr;
@@ -44,6 +46,20 @@ void PlaceWindow(QWidget* window, double ratio, const QSize& design, bool fixed)
         window->setFixedSize(size);
     else
         window->resize(size);
+    if (screen) window->move(area.center() - window->rect().center());
+}
+
+int TitleWidth(const QWidget* window) {
+    return window->fontMetrics().horizontalAdvance(window->windowTitle()) + kTitleBarButtons;
+}
+
+void FitTitle(QWidget* window) {
+    const QScreen* screen = OpeningScreen(window);
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    int width = TitleWidth(window);
+    if (!area.isEmpty()) width = std::min(width, area.width() - kFrameAllowance.width());
+    if (width <= window->width()) return;
+    window->resize(width, window->height());
     if (screen) window->move(area.center() - window->rect().center());
 }
 

@@ -14,6 +14,12 @@ QSize OpeningSize(double ratio, const QSize& design, const QSize& room);
 // Gives a secondary window its opening size on the screen it opens on (the
 // main window's) and centres it there; a fixed window keeps that size.
 void PlaceWindow(QWidget* window, double ratio, const QSize& design, bool fixed = false);
+// The width a window needs for the window manager to draw its title whole,
+// beside the title bar's buttons.
+int TitleWidth(const QWidget* window);
+// Widens a window whose title would be cut, as far as its screen leaves room,
+// and centres it there again.
+void FitTitle(QWidget* window);
 // Shows a secondary window modally over the main window; returns when it closes.
 void ShowWindow(QDialog* window);
 // Closes a secondary window, if there is one.

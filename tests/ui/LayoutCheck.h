@@ -13,6 +13,7 @@
 
 #include "ui/FittedLabel.h"
 #include "ui/ListBox.h"
+#include "ui/Windows.h"
 
 // Finds the texts that a window draws cut: labels, check and radio captions,
 // list headings and the cells of the rows in view, each measured in the font
@@ -105,11 +106,20 @@ inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
     }
 }
 
-// Every cut text among the window's shown controls, less those the caller
-// exempts.
+// A window's title that the window manager would cut in the middle.
+inline void CheckTitle(const QWidget& window, QVector<Cut>& cuts) {
+    if (!window.isWindow() || window.windowTitle().isEmpty()) return;
+    const int needed = Globals::TitleWidth(&window);
+    if (needed > window.width())
+        cuts.append({Where(&window) + " title", window.windowTitle(), needed, window.width()});
+}
+
+// Every cut text among the window's shown controls and in its title, less
+// those the caller exempts.
 inline QVector<Cut> CutTexts(const QWidget& window,
                              const std::function<bool(const Cut&)>& exempt = {}) {
     QVector<Cut> cuts;
+    CheckTitle(window, cuts);
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->width() <= 0) continue;
         if (const auto* label = qobject_cast<const QLabel*>(widget))

@@ -104,6 +104,18 @@ class LayoutTest : public MainFixture {
             ExpectNothingCut(*window, name);
         }
     }
+    // The summary of an import whose template has one of the longest titles,
+    // listing the longest outcome words.
+    QWidget* NewImportSummary(double ratio) {
+        for (const char* word : {"Existing Relative Skipped", "Triangulation/ICW Updated",
+                                 "FormatRelative bad data", "Added"})
+            App::AddToLog(word, {}, App::eLogFile::AddEntry);
+        auto* summary = new ImportSummary(window.get(), ratio, [] {});
+        summary->setWindowTitle(
+            "FTDNA: 2: Import Chromosome Browser data via the Chromosome Browser File");
+        EXPECT_EQ(summary->ErrorList->RowCount(), 4) << "the rows were checked";
+        return summary;
+    }
     void ShowPage(int page) {
         window->myPagePanel()->SetSelectedPanelIndex(page);
         QApplication::processEvents();
@@ -153,7 +165,7 @@ TEST_F(LayoutTest, EverySecondaryWindowFitsTheScreenAndCutsNoText) {
         {"PedigreeChart", [&] { return new PedigreeChart(window.get(), ratio); }},
         {"EditTemplate", [&] { return new EditTemplate(-1, {}, float(ratio)); }},
         {"AdvanceSearch", [&] { return new AdvanceSearch(*window->DetailedList(), float(ratio)); }},
-        {"ImportSummary", [&] { return new ImportSummary(window.get(), ratio, [] {}); }},
+        {"ImportSummary", [&] { return NewImportSummary(ratio); }},
         {"CopyPaste", [&] { return new CopyPaste(window.get(), ratio, "FTDNA", pasted); }},
         {"NotesReplace", [&] { return new NotesReplace(window.get()); }},
         {"ResearchProfile", [&] { return new ResearchProfile(window.get()); }},

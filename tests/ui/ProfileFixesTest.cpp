@@ -186,6 +186,41 @@ TEST_F(ProfileFixesTest, WithoutNewRelativesOrKeysTheProfileHasNoRelative) {
     EXPECT_EQ(Count("SELECT count(*) AS n FROM Relatives"), 0);
 }
 
+TEST_F(ProfileFixesTest, TheStoredPersonStaysUnlessAKeyNamesAnotherRelative) {
+    const struct {
+        const char* name;
+        QStringList keys;      // "source:key" rows of ProfileKeys
+        bool keyKnownToOther;  // the key "F1" belongs to another relative
+        bool personKept;
+    } cases[] = {
+        {"no keys", {}, false, true},
+        {"a key no relative holds", {"FTDNA:F1"}, false, true},
+        {"a key of another relative", {"FTDNA:F1"}, true, false},
+        {"a new key beside the person's own", {"FTDNA:N1", "23andMe:T1"}, false, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        App::db->Execute("DELETE FROM MatchKeys");
+        App::db->Execute("DELETE FROM Relatives");
+        const qint64 id = AddOldProfile("Ann");
+        const qint64 person = AddRelative("Ann", 1, "T1");
+        App::db->Execute("UPDATE Profiles SET RelativeId = ? WHERE Id = ?", {person, id});
+        const qint64 other = test.keyKnownToOther ? AddRelative("Ann S", 2, "F1") : -1;
+        for (const QString& key : test.keys)
+            AddProfileKey(id, key.section(':', 0, 0), key.section(':', 1));
+        window->FixProfileRelatives(id);
+        EXPECT_EQ(ProfileRelative(id), test.personKept ? person : other);
+        EXPECT_EQ(Count("SELECT count(*) AS n FROM Relatives"), test.keyKnownToOther ? 2 : 1)
+            << "no second person is made";
+        for (const QString& key : test.keys)
+            EXPECT_EQ(Count("SELECT count(*) AS n FROM MatchKeys WHERE MatchKey = ? AND "
+                            "RelativeId = ?",
+                            {key.section(':', 1), ProfileRelative(id)}),
+                      1)
+                << key.toStdString();
+    }
+}
+
 TEST_F(ProfileFixesTest, ASourceNameOfNoSourceFindsNoKeyBySource) {
     const qint64 id = AddOldProfile("Ann");
     AddProfileKey(id, "Nowhere", "Z9");

@@ -107,6 +107,12 @@ void ImportSummary::SizeColumns() {
     ErrorList->SetColumnWidths({message, room - message});
 }
 
+void ImportSummary::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowTitleChange && ResizeMyControls1.IsInitialised())
+        Globals::FitTitle(this);
+    QDialog::changeEvent(event);
+}
+
 void ImportSummary::resizeEvent(QResizeEvent* event) {
     ResizeMyControls1.SizAll(this);
     SizeColumns();

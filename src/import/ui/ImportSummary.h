@@ -12,7 +12,8 @@ class RectangleShape;
 
 // "Import Summary": the outcome words of the import that has just ended, each
 // with its count, and the button that opens the import log. Filling the list
-// empties the counters.
+// empties the counters. The title, the import's, is set by the caller; the
+// window widens to show it whole.
 class ImportSummary : public QDialog {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ public:
     void done(int result) override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -82,6 +82,7 @@ NotesReplace::NotesReplace(QWidget* parent)
     Event_Open();
     ConnectHandlers();
     Globals::PlaceWindow(this, 1.0, {kDesignWidth, kDesignHeight});
+    Globals::FitTitle(this);
 }
 
 void NotesReplace::ShowReplaceWindow(QWidget* parent) {

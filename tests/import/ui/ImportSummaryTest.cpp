@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -21,6 +22,7 @@
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
 #include "ui/UiEvents.h"
+#include "ui/Windows.h"
 
 namespace {
 
@@ -79,6 +81,30 @@ TEST_F(ImportSummaryTest, RowsAlternateTheirColoursWhateverTheSelection) {
 TEST_F(ImportSummaryTest, OpensAtTheScaledSizeUnlessThatIsTooSmall) {
     EXPECT_EQ(ImportSummary(nullptr, 1.5, {}).size(), QSize(480, 474));
     EXPECT_EQ(ImportSummary(nullptr, 0.3, {}).size(), QSize(320, 316));
+}
+
+TEST_F(ImportSummaryTest, TheImportsTitleWidensTheWindowWithinItsScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString longTitle =
+        "FTDNA: 2: Import Chromosome Browser data via the Chromosome Browser File";
+    const struct {
+        QString title;
+        int width;  // -1: as wide as the title needs
+    } cases[] = {
+        {"GedMatch: 1: Segment Search", 480},
+        {longTitle, -1},
+        {longTitle.repeated(12), screen.width() - 16},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.title.left(40).toStdString());
+        ImportSummary summary(nullptr, 1.5, {});
+        summary.setWindowTitle(test.title);
+        const int width = test.width == -1 ? Globals::TitleWidth(&summary) : test.width;
+        EXPECT_EQ(summary.size(), QSize(width, 474));
+        EXPECT_TRUE(screen.contains(summary.geometry()));
+        EXPECT_LE((summary.geometry().center() - screen.center()).manhattanLength(), 2)
+            << "centred again";
+    }
 }
 
 TEST_F(ImportSummaryTest, BothColumnsShowAtTheDesignSizeAndWhenScaled) {

@@ -2,11 +2,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "maintenance/ui/NotesReplace.h"
 #include "records/WriterFixture.h"
 #include "ui/CustomTextField.h"
 #include "ui/UiEvents.h"
+#include "ui/Windows.h"
 
 namespace {
 
@@ -43,7 +45,9 @@ class NotesReplaceTest : public WriterFixture {
 
 TEST_F(NotesReplaceTest, ASmallWindowWhoseButtonsAreNeitherDefault) {
     EXPECT_EQ(window->windowTitle(), "Replace MCRA and Research Notes");
-    EXPECT_EQ(window->size(), QSize(320, 154));
+    EXPECT_EQ(window->height(), 154);
+    EXPECT_EQ(window->width(), std::max(320, Globals::TitleWidth(window.get())))
+        << "the design width, or wide enough for the title";
     EXPECT_EQ(window->OldValue->placeholderText(), "Old Value");
     EXPECT_EQ(window->NewValue->placeholderText(), "New Value");
     for (QPushButton* button : {window->btnCancel, window->btnGo}) {

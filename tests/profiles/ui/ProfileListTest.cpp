@@ -29,6 +29,7 @@ TEST_F(ProfileListTest, ANewProfileIsStoredWithARelativeOfItsOwnAndShownForEditi
     EXPECT_EQ(row.Text("Comments"), "");
     EXPECT_TRUE(row.Value("Profile_Order").isNull());
     const qint64 relative = page->RelativeId;
+    EXPECT_EQ(row.Integer("RelativeId"), relative) << "the selector's rebuild keeps the person";
     EXPECT_EQ(Count("Relatives"), 1);
     EXPECT_EQ(Read("SELECT Relative_Name FROM Relatives WHERE Id = ?", {relative}), "Ann");
     EXPECT_EQ(
