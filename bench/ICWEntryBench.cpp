@@ -27,6 +27,8 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr qint64 kSource = 2;
 constexpr int kRounds = 5;
+// A save ends in a commit that waits for the disk: more rounds steady its median.
+constexpr int kSaveRounds = 9;
 const QString kDomain = "https://www.example-dna.com";
 
 QString Key(qint64 i) { return QString("KEY-%1").arg(i, 6, 10, QChar('0')); }
@@ -223,7 +225,7 @@ void BM_SaveICWs(benchmark::State& state) {
     for (auto _ : state) {
         QVector<double> saves, bares;
         int added = 0;
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < kSaveRounds; ++round) {
             saves.append(SecondsOnNewDatabase(known, [&] {
                 RelativeICWSave save(form);
                 save.Save();
