@@ -179,8 +179,7 @@ void BareInserts(qint64 known, qint64 added) {
                      "ORDER BY Id LIMIT 1");
     Statement(*App::db, "UPDATE MatchKeys SET MatchName = ? WHERE RelativeId = 1")
         .Run(u"Form Relative"_s);
-    Statement(*App::db, "UPDATE RelativeToProfile SET DNA_Shared = 120 WHERE RelativeId = 1")
-        .Run();
+    Statement(*App::db, "UPDATE RelativeToProfile SET DNA_Shared = 120 WHERE RelativeId = 1").Run();
     const QString relationship = Globals::CalcRelationship(45);
     const QString today = Globals::toMMDDYYYY();
     const auto isHint = [](qint64 row) { return row % 7 == 0; };

@@ -88,7 +88,8 @@ void StoreProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, co
 }
 
 void AddProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, const QString& url) {
-    if (relativeId >= 0 && !url.isEmpty()) InsertLink(profileId, relativeId, sourceCode, url, kProfile);
+    if (relativeId >= 0 && !url.isEmpty())
+        InsertLink(profileId, relativeId, sourceCode, url, kProfile);
 }
 
 std::optional<RowSet> ToRelativeLinks(qint64 relativeId, qint64 profileId, qint64 sourceCode) {

@@ -42,9 +42,7 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
     return Add(skipProfileLink, currentProfileId, false);
 }
 
-qint64 Relative::AddUnknownRelative() {
-    return Add(false, Globals::CurrentProfileId(), true);
-}
+qint64 Relative::AddUnknownRelative() { return Add(false, Globals::CurrentProfileId(), true); }
 
 qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileId,
                      bool isKeyUnknown) {

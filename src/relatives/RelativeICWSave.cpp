@@ -79,7 +79,8 @@ std::optional<QString> RelativeICWSave::SaveAll(KeyStep step) {
     const std::optional<QVector<qint64>> icws = Globals::ReadICW(Id);
     QSet<qint64> related{Id};
     if (icws) related = QSet<qint64>(icws->cbegin(), icws->cend());
-    for (const ICWEntry& entry : std::as_const(m_form.icws)) SaveICW(entry, related, icws.has_value());
+    for (const ICWEntry& entry : std::as_const(m_form.icws))
+        SaveICW(entry, related, icws.has_value());
     session.Finish();
     work.Commit();
     return std::nullopt;

@@ -281,8 +281,9 @@ TEST_F(RelativeICWSaveTest, ANewICWRelativeGetsOneRowOfEachKind) {
     ASSERT_EQ(save.Save(), RelativeICWSave::Outcome::Saved);
     const qint64 nia = KeyOwner("N1");
     ASSERT_GT(nia, 0);
-    EXPECT_EQ(Count("MatchKeys", "RelativeId = ? AND MatchSource = ? AND IsNew = 1 AND "
-                                 "isPrimaryKey = 1 AND MatchName = 'Nia'",
+    EXPECT_EQ(Count("MatchKeys",
+                    "RelativeId = ? AND MatchSource = ? AND IsNew = 1 AND "
+                    "isPrimaryKey = 1 AND MatchName = 'Nia'",
                     {nia, kSource}),
               1);
     EXPECT_EQ(Count("MatchKeys", "RelativeId = ?", {nia}), 1);
@@ -290,8 +291,9 @@ TEST_F(RelativeICWSaveTest, ANewICWRelativeGetsOneRowOfEachKind) {
     EXPECT_EQ(Link(nia, "Side").toString(), "");
     EXPECT_EQ(Link(nia, "Relationship").toString(), Globals::CalcRelationship(45));
     EXPECT_EQ(Count("RelativeLinks", "RelativeId = ?", {nia}), 1);
-    EXPECT_EQ(Count("RelativeLinks", "RelativeId = ? AND ProfileId = 1 AND Data_Source = ? AND "
-                                     "The_URL = 'N1' AND Type_URL = 'Profile'",
+    EXPECT_EQ(Count("RelativeLinks",
+                    "RelativeId = ? AND ProfileId = 1 AND Data_Source = ? AND "
+                    "The_URL = 'N1' AND Type_URL = 'Profile'",
                     {nia, kSource}),
               1);
     EXPECT_EQ(Read("SELECT Status || '/' || hasAncestryHint FROM Relatives WHERE Id = ?", {nia})
