@@ -13,6 +13,8 @@
 #include <cstdlib>
 
 #include "BenchDatabase.h"
+#include "common/Dates.h"
+#include "common/Relationships.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "relatives/RelativeICWSave.h"
@@ -25,6 +27,8 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr qint64 kSource = 2;
 constexpr int kRounds = 5;
+// A save ends in a commit that waits for the disk: more rounds steady its median.
+constexpr int kSaveRounds = 9;
 const QString kDomain = "https://www.example-dna.com";
 
 QString Key(qint64 i) { return QString("KEY-%1").arg(i, 6, 10, QChar('0')); }
@@ -139,40 +143,59 @@ ICWForm Form(qint64 icws) {
     return form;
 }
 
-// The rows the save writes (relative, key, profile link, DNA-profile link, pair),
-// inserted plainly with prepared statements in one transaction, after the one
-// read that each row needs: whether its key is known.
+// The rows the save writes (relative, key, profile link, DNA-profile link, pair)
+// with the columns and values it writes, inserted plainly with prepared
+// statements in one transaction, after the one read that each row needs:
+// whether its key is known. A row that shows a common ancestor tags its new
+// relative or sets the hint of its known one; the form's own key and link
+// take its name and total.
 void BareInserts(qint64 known, qint64 added) {
     Transaction work(*App::db);
     Statement relative(*App::db,
-                       "INSERT INTO Relatives (Relative_Name, Status, hasAncestryHint, "
-                       "Status_Date) VALUES (?, 0, 0, '2024-01-01')");
+                       "INSERT INTO Relatives (Relative_Name, Contact_Name, Sex, "
+                       "Maternal_Haplogroup, Paternal_Haplogroup, Ethnicity, Surname_List, "
+                       "Ancestor_List, Family_Locations, Contact_Email, Contact_Phone, "
+                       "Data_Source, Short_Note, Research_Notes, Status, Status_Date, Side, "
+                       "Ahnentafel_is_Locked, ConvertedLinks, hasAncestryHint, UserDefined) "
+                       "VALUES (?, '', '', '', '', '', '', '', '', '', '', ?, '', '', ?, ?, '', "
+                       "0, 1, ?, '')");
     Statement key(*App::db,
-                  "INSERT INTO MatchKeys (MatchSource, MatchKey, RelativeId, "
-                  "MatchName) VALUES (?, ?, ?, ?)");
+                  "INSERT INTO MatchKeys (MatchSource, MatchKey, RelativeId, IsNew, "
+                  "isPrimaryKey, MatchName) VALUES (?, ?, ?, 1, 1, ?)");
     Statement link(*App::db,
-                   "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "
-                   "Segments) VALUES (1, ?, 45, 3)");
+                   "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
+                   "Shared_23andMe_Status, Side, Relationship) VALUES (1, ?, 3, 45, 0, '', ?)");
     Statement profileLink(*App::db,
                           "INSERT INTO RelativeLinks (ProfileId, RelativeId, Data_Source, "
                           "The_URL, Type_URL) VALUES (1, ?, ?, ?, 'Profile')");
     Statement pair(*App::db,
-                   "INSERT INTO Triangulations (RelativeId1, RelativeId2, "
-                   "MatchSource, Chr) VALUES (1, ?, ?, 0)");
+                   "INSERT INTO Triangulations (RelativeId1, RelativeId2, MatchSource, Chr, "
+                   "Start_Point, End_Point, cMs) VALUES (1, ?, ?, 0, 0, 0, 0)");
+    Statement hint(*App::db,
+                   "UPDATE Relatives SET hasAncestryHint = 1, FamilyGroup = CASE WHEN "
+                   "ifnull(FamilyGroup, '') = '' THEN 'Hint' ELSE FamilyGroup END WHERE Id = ?");
     Statement lookup(*App::db,
                      "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? "
                      "ORDER BY Id LIMIT 1");
-    for (qint64 i = 0; i < known; ++i) {
-        const std::optional<qint64> id = lookup.FirstInteger(Key(i + 1), kSource);
+    Statement(*App::db, "UPDATE MatchKeys SET MatchName = ? WHERE RelativeId = 1")
+        .Run(u"Form Relative"_s);
+    Statement(*App::db, "UPDATE RelativeToProfile SET DNA_Shared = 120 WHERE RelativeId = 1").Run();
+    const QString relationship = Globals::CalcRelationship(45);
+    const QString today = Globals::toMMDDYYYY();
+    const auto isHint = [](qint64 row) { return row % 7 == 0; };
+    for (qint64 i = 1; i <= known; ++i) {
+        const std::optional<qint64> id = lookup.FirstInteger(Key(i), kSource);
+        if (isHint(i)) hint.Run(id.value_or(-1));
         pair.Run(id.value_or(-1), kSource);
     }
-    for (qint64 i = 0; i < added; ++i) {
-        if (lookup.FirstInteger(Key(known + 1 + i), kSource)) std::abort();
-        relative.Run(QString("ICW %1").arg(i));
+    for (qint64 i = known + 1; i <= known + added; ++i) {
+        if (lookup.FirstInteger(Key(i), kSource)) std::abort();
+        const QString name = "ICW " + QString::number(i);
+        relative.Run(name, kSource, isHint(i) ? 9 : 0, today, isHint(i));
         const qint64 id = sqlite3_last_insert_rowid(App::db->Handle());
-        key.Run(kSource, Key(known + 1 + i), id, QString("ICW %1").arg(i));
-        link.Run(id);
-        profileLink.Run(id, kSource, Key(known + 1 + i));
+        key.Run(kSource, Key(i), id, name);
+        link.Run(id, relationship);
+        profileLink.Run(id, kSource, Key(i));
         pair.Run(id, kSource);
     }
     work.Commit();
@@ -201,7 +224,7 @@ void BM_SaveICWs(benchmark::State& state) {
     for (auto _ : state) {
         QVector<double> saves, bares;
         int added = 0;
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < kSaveRounds; ++round) {
             saves.append(SecondsOnNewDatabase(known, [&] {
                 RelativeICWSave save(form);
                 save.Save();
@@ -224,7 +247,13 @@ BENCHMARK(BM_ReadSharedMatchesPage)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveICWs)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveICWs)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

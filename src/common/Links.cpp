@@ -37,7 +37,7 @@ void InsertLink(qint64 profileId, qint64 relativeId, qint64 sourceCode, const QS
                 const QString& type) {
     static const Writer::InsertInto insert(
         "RelativeLinks", {"ProfileId", "RelativeId", "Data_Source", "The_URL", "Type_URL"});
-    Writer::Insert(insert, {profileId, relativeId, sourceCode, url, type});
+    Writer::InsertRow(insert, profileId, relativeId, sourceCode, url, type);
 }
 
 void DeleteLink(const RowSet& link) {
@@ -85,6 +85,11 @@ void StoreProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, co
         link.SetValue("The_URL", url);
         link.SaveRow("RelativeLinks");
     }
+}
+
+void AddProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, const QString& url) {
+    if (relativeId >= 0 && !url.isEmpty())
+        InsertLink(profileId, relativeId, sourceCode, url, kProfile);
 }
 
 std::optional<RowSet> ToRelativeLinks(qint64 relativeId, qint64 profileId, qint64 sourceCode) {

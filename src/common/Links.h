@@ -35,6 +35,8 @@ enum class TreeLinkMode { AddOnly, ByReplaceOption, UserEdit };
 void StoreTreeLink(qint64 relativeId, qint64 sourceCode, const QString& url, TreeLinkMode mode);
 void StoreProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, const QString& url,
                       bool remove);
+// StoreProfileLink for a relative known to have no profile link yet.
+void AddProfileLink(qint64 relativeId, qint64 profileId, qint64 sourceCode, const QString& url);
 // Moves the addresses of the relative's old address columns into links, once:
 // the relative is then marked with ConvertedLinks and the columns are emptied,
 // all in one transaction. An Other_Link_URL waits until a profile is current.

@@ -28,7 +28,7 @@ void Relative::InsertKeyIfNew(qint64 sourceCode, const QString& key, const QStri
 void Relative::InsertKey(qint64 sourceCode, const QString& key, const QString& name) {
     static const Writer::InsertInto insert(
         "MatchKeys", {"MatchSource", "MatchKey", "RelativeId", "IsNew", "isPrimaryKey", "MatchName"});
-    Writer::Insert(insert, {sourceCode, key, Id, true, true, name});
+    Writer::InsertRow(insert, sourceCode, key, Id, true, true, name);
 }
 
 void Relative::UpdateKeyName(const QString& key, qint64 sourceCode, const QString& name) {

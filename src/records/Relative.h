@@ -23,6 +23,11 @@ public:
     // The same for the windows: the main window's current profile, and none
     // while an import runs.
     qint64 AddRelativeToDatabase(bool skipProfileLink);
+    // AddRelativeToDatabase, linked to the current profile, for a relative
+    // whose PrimaryKey the caller has just found unknown at DataSource in its
+    // open transaction: the key is not looked up again, and the new rows need
+    // no lookup of stored links.
+    qint64 AddUnknownRelative();
     // Records a key of this stored relative at the source, unless a key row
     // already holds it there (at any source for the code -1). False for an
     // empty key, a record not stored, or a database error.
@@ -84,6 +89,7 @@ public:
     QString UserDefined;
 
 private:
+    qint64 Add(bool skipProfileLink, std::optional<qint64> currentProfileId, bool isKeyUnknown);
     // The stored row of the relative that the key found. Keys whose relative is
     // gone are dropped, and the relative counts as new.
     std::optional<RowSet> StoredRelative();
@@ -99,7 +105,8 @@ private:
     void StoreSide(bool replaceDecidedSide);
     RowSet StoredProfileLink() const;
     QString SideCode() const;
-    void SaveLinks();
+    // hasNoLinks: the caller knows that none is stored, so none is looked up.
+    void SaveLinks(bool hasNoLinks);
     void RemoveAddedRows();
     void TellNoProfile();
     void InsertProfileLink(const QString& side);

@@ -77,7 +77,8 @@ void Relative::InsertProfileLink(const QString& side) {
     static const Writer::InsertInto insert(
         "RelativeToProfile", {"ProfileId", "RelativeId", "Segments", "DNA_Shared",
                               "Shared_23andMe_Status", "Side", "Relationship"});
-    Writer::Insert(insert, {ProfileId, Id, TotalSegments, TotalCMS, M23_Sharing, side, relationship});
+    Writer::InsertRow(insert, ProfileId, Id, TotalSegments, TotalCMS, M23_Sharing, side,
+                      relationship);
 }
 
 void Relative::UpdateProfileLink(const RowSet& pair, const QString& side) {

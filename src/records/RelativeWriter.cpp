@@ -39,14 +39,22 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink) {
 
 qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
                                        std::optional<qint64> currentProfileId) {
-    if (!Globals::isPrimaryKey(PrimaryKey, DataSource)) {
+    return Add(skipProfileLink, currentProfileId, false);
+}
+
+qint64 Relative::AddUnknownRelative() { return Add(false, Globals::CurrentProfileId(), true); }
+
+qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileId,
+                     bool isKeyUnknown) {
+    // A key without a row counts as primary.
+    if (!isKeyUnknown && !Globals::isPrimaryKey(PrimaryKey, DataSource)) {
         ErrorMsg = "Skipped Other Relative";
         return -1;
     }
     bool isAdded = false;
     bool removeOnFailure = false;
     try {
-        Id = Writer::ToRelativeId(PrimaryKey, DataSource);
+        Id = isKeyUnknown ? -1 : Writer::ToRelativeId(PrimaryKey, DataSource);
         if (ProfileId == -1) {
             if (!currentProfileId || *currentProfileId < 0) {
                 TellNoProfile();
@@ -85,10 +93,16 @@ qint64 Relative::AddRelativeToDatabase(bool skipProfileLink,
             InsertRelative();
             isAdded = true;
             InsertKey(DataSource, PrimaryKey, Relative_Name);
-            if (!skipProfileLink) LinkToProfile(currentProfileId, false);
+            if (!skipProfileLink) {
+                // The new row of an unknown key has no stored link to look up.
+                if (!isKeyUnknown)
+                    LinkToProfile(currentProfileId, false);
+                else if (currentProfileId && *currentProfileId >= 0)
+                    InsertProfileLink(SideCode());
+            }
         }
         if (!SecondaryKey.isEmpty()) InsertKeyIfNew(DataSource, SecondaryKey, {});
-        SaveLinks();
+        SaveLinks(isAdded && isKeyUnknown);
         if (work) work->Commit();
     } catch (const DatabaseError& error) {
         if (isAdded && removeOnFailure) RemoveAddedRows();
@@ -139,15 +153,14 @@ void Relative::InsertRelative() {
          "Ethnicity", "Surname_List", "Ancestor_List", "Family_Locations", "Contact_Email",
          "Contact_Phone", "Data_Source", "Short_Note", "Research_Notes", "Status", "Status_Date",
          "Side", "Ahnentafel_is_Locked", "ConvertedLinks", "hasAncestryHint", "UserDefined"});
-    Id = Writer::Insert(
-        insert,
-        {NoDoubleQuote(Relative_Name), NoDoubleQuote(Contact_Name), Sex, Maternal_Halogroup,
-         Paternal_Halogroup, EthnicityLines(Globals::ToFormatedData(Ethnicity)),
-         NoDoubleQuote(Globals::ToFormatedSurnameList(Surname_List, ";")),
-         NoDoubleQuote(Ancestor_List), NoDoubleQuote(Globals::ToFormatedData(Locations)),
-         NoDoubleQuote(Email), NoDoubleQuote(Phone), DataSource, NoDoubleQuote(Short_Note),
-         NoDoubleQuote(Research_Notes), Status, Globals::toMMDDYYYY(), Side, false, true, hasHint,
-         UserDefined});
+    Id = Writer::InsertRow(
+        insert, NoDoubleQuote(Relative_Name), NoDoubleQuote(Contact_Name), Sex, Maternal_Halogroup,
+        Paternal_Halogroup, EthnicityLines(Globals::ToFormatedData(Ethnicity)),
+        NoDoubleQuote(Globals::ToFormatedSurnameList(Surname_List, ";")),
+        NoDoubleQuote(Ancestor_List), NoDoubleQuote(Globals::ToFormatedData(Locations)),
+        NoDoubleQuote(Email), NoDoubleQuote(Phone), DataSource, NoDoubleQuote(Short_Note),
+        NoDoubleQuote(Research_Notes), Status, Globals::toMMDDYYYY(), Side, false, true, hasHint,
+        UserDefined);
     if (!Research_Notes.isEmpty()) Writer::ConvertOldNotes();
 }
 
@@ -177,9 +190,12 @@ void Relative::CompleteRelative(const RowSet& stored) {
          Id});
 }
 
-void Relative::SaveLinks() {
+void Relative::SaveLinks(bool hasNoLinks) {
     if (!Family_Tree.isEmpty())
         Globals::StoreTreeLink(Id, DataSource, Family_Tree, Globals::TreeLinkMode::AddOnly);
-    if (!OtherLink.isEmpty())
+    if (OtherLink.isEmpty()) return;
+    if (hasNoLinks)
+        Globals::AddProfileLink(Id, ProfileId, DataSource, OtherLink);
+    else
         Globals::StoreProfileLink(Id, ProfileId, DataSource, OtherLink, false);
 }

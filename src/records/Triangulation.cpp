@@ -8,21 +8,28 @@
 #include "import/CsvExport.h"
 #include "records/WriterSession.h"
 
-bool Triangulation::AddToDatabase() {
+bool Triangulation::AddToDatabase() { return Add(false); }
+
+bool Triangulation::AddUnstoredICW() {
+    Chr = 0;
+    return Add(true);
+}
+
+bool Triangulation::Add(bool isKnownUnstored) {
     try {
         if (r1 == -1) r1 = Writer::ToImportedRelativeId(r1MatchKey, MatchSource);
         if (r2 == -1) r2 = Writer::ToImportedRelativeId(r2MatchKey, MatchSource);
         if (r1 == -1 || r2 == -1 || r1 == r2) return false;
         // A widening that fails passes to the catch: a new row would repeat the stored one.
         if (Chr == 0) {
-            if (isICWStored()) return false;
+            if (!isKnownUnstored && isICWStored()) return false;
         } else if (Widen(PairRows(r1, r2)) || Widen(PairRows(r2, r1))) {
             return true;
         }
         static const Writer::InsertInto insert(
             "Triangulations",
             {"RelativeId1", "RelativeId2", "MatchSource", "Chr", "Start_Point", "End_Point", "cMs"});
-        Writer::Insert(insert, {r1, r2, MatchSource, Chr, StartPoint, EndPoint, cMs});
+        Writer::InsertRow(insert, r1, r2, MatchSource, Chr, StartPoint, EndPoint, cMs);
     } catch (const DatabaseError& error) {
         // A failed lookup is never taken for a missing row, which would store a repeat.
         ErrorMsg = Writer::FailureWord("Triangulation/AddToDatabase", error);

@@ -19,6 +19,9 @@ public:
     // both are the same or the ICW link is stored; False with "Database
     // Error: " and the message when a database error stopped it.
     bool AddToDatabase();
+    // AddToDatabase for an ICW link of two stored relatives that the caller
+    // knows to have no row of the pair yet: nothing is looked up.
+    bool AddUnstoredICW();
     // Widens the first of the rows that overlaps the segment on its chromosome,
     // ends included. True when a row was widened.
     bool UpdateDatabase(std::optional<RowSet> rows);
@@ -37,6 +40,7 @@ public:
     double cMs = 0;
 
 private:
+    bool Add(bool isKnownUnstored);
     bool isICWStored() const;
     // The stored rows of the pair in that order on the record's chromosome.
     RowSet PairRows(qint64 first, qint64 second) const;

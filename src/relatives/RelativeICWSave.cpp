@@ -73,10 +73,14 @@ std::optional<QString> RelativeICWSave::SaveAll(KeyStep step) {
     WriterSession session;
     if (std::optional<QString> notAdded = SaveMatchKey(step)) return notAdded;
     SaveRTP(Id, m_form.cMs, m_form.segments);
-    // Taken once: pairs stored by this save do not join it.
-    const QVector<qint64> icws = Globals::ToICW(Id);
-    const QSet<qint64> related(icws.cbegin(), icws.cend());
-    for (const ICWEntry& entry : std::as_const(m_form.icws)) SaveICW(entry, related);
+    // Every relative paired with this one in any way, the pairs of this save
+    // joining them, so that a pair is stored without looking it up again.
+    // Where the read failed (reported) each pair is looked up.
+    const std::optional<QVector<qint64>> icws = Globals::ReadICW(Id);
+    QSet<qint64> related{Id};
+    if (icws) related = QSet<qint64>(icws->cbegin(), icws->cend());
+    for (const ICWEntry& entry : std::as_const(m_form.icws))
+        SaveICW(entry, related, icws.has_value());
     session.Finish();
     work.Commit();
     return std::nullopt;
@@ -169,7 +173,7 @@ void RelativeICWSave::SaveRTP(qint64 relativeId, std::optional<double> cMs,
                         {*segments, linkId});
 }
 
-void RelativeICWSave::SaveICW(const ICWEntry& entry, const QSet<qint64>& related) {
+void RelativeICWSave::SaveICW(const ICWEntry& entry, QSet<qint64>& related, bool isComplete) {
     if (entry.name.isEmpty() || entry.key.isEmpty()) return;
     const qint64 icwId = ICWRelative(entry);
     if (icwId == -1) return;
@@ -178,7 +182,10 @@ void RelativeICWSave::SaveICW(const ICWEntry& entry, const QSet<qint64>& related
     pair.r1 = Id;
     pair.r2 = icwId;
     pair.MatchSource = m_form.source;
-    if (pair.AddToDatabase()) ++Added;
+    if (isComplete ? pair.AddUnstoredICW() : pair.AddToDatabase()) {
+        ++Added;
+        related.insert(icwId);
+    }
     StopOnDatabaseError(pair.ErrorMsg);
 }
 
@@ -205,7 +212,7 @@ qint64 RelativeICWSave::ICWRelative(const ICWEntry& entry) {
     relative.TotalSegments = Globals::LeadingInteger(entry.segments);
     relative.hasHint = isHint(entry);
     relative.Status = relative.hasHint ? kStatusTagged : 0;
-    const qint64 id = relative.AddRelativeToDatabase(false);
+    const qint64 id = relative.AddUnknownRelative();
     StopOnDatabaseError(relative.ErrorMsg);
     return id;
 }

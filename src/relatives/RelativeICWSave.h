@@ -54,7 +54,9 @@ class RelativeICWSave {
     // The writer's reason when it stored no relative.
     std::optional<QString> SaveMatchKey(KeyStep step);
     void SaveRTP(qint64 relativeId, std::optional<double> cMs, std::optional<qint64> segments);
-    void SaveICW(const ICWEntry& entry, const QSet<qint64>& related);
+    // related: the relatives paired with this one, complete when isComplete;
+    // a stored pair joins it.
+    void SaveICW(const ICWEntry& entry, QSet<qint64>& related, bool isComplete);
     qint64 ICWRelative(const ICWEntry& entry);
 
     ICWForm m_form;

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "common/RecordFixture.h"
+#include "common/Relationships.h"
 #include "relatives/RelativeICWSave.h"
 
 namespace {
@@ -247,6 +248,68 @@ TEST_F(RelativeICWSaveTest, ICWRowsAddOnePairPerNewPartner) {
     EXPECT_EQ(Count("Triangulations", "Chr = 0 AND (RelativeId1 = ? OR RelativeId2 = ?)",
                     {triangulated, triangulated}),
               0);
+}
+
+TEST_F(RelativeICWSaveTest, StoredPairsEitherWayRoundAreNotRepeated) {
+    const qint64 known = Add("Relatives", {{"Relative_Name", "Known"}});
+    AddKey(known, kSource, "KN");
+    Add("Triangulations", {{"RelativeId1", kLee}, {"RelativeId2", kKay}, {"Chr", 0}});
+    Add("Triangulations", {{"RelativeId1", kKay}, {"RelativeId2", known}, {"Chr", 0}});
+    RelativeICWSave save(Form(kKay, "K57",
+                              {
+                                  {"Lee", "K58", "", "", "No"},
+                                  {"Nia", "N1", "45", "3", "Yes"},
+                                  {"Known", "KN", "", "", "No"},
+                                  {"Nia again", "N1", "", "", "No"},
+                                  {"Lee again", "K58", "", "", "No"},
+                              }));
+    ASSERT_EQ(save.Save(), RelativeICWSave::Outcome::Saved);
+    EXPECT_EQ(save.Added, 1);
+    const qint64 nia = KeyOwner("N1");
+    for (const qint64 partner : {kLee, known, nia}) {
+        SCOPED_TRACE(partner);
+        EXPECT_EQ(Count("Triangulations",
+                        "(RelativeId1 = ?1 AND RelativeId2 = ?2) OR (RelativeId1 = ?2 AND "
+                        "RelativeId2 = ?1)",
+                        {kKay, partner}),
+                  1);
+    }
+}
+
+TEST_F(RelativeICWSaveTest, ANewICWRelativeGetsOneRowOfEachKind) {
+    RelativeICWSave save(Form(kKay, "K57", {{"Nia", "N1", "45", "3", "Yes"}}));
+    ASSERT_EQ(save.Save(), RelativeICWSave::Outcome::Saved);
+    const qint64 nia = KeyOwner("N1");
+    ASSERT_GT(nia, 0);
+    EXPECT_EQ(Count("MatchKeys",
+                    "RelativeId = ? AND MatchSource = ? AND IsNew = 1 AND "
+                    "isPrimaryKey = 1 AND MatchName = 'Nia'",
+                    {nia, kSource}),
+              1);
+    EXPECT_EQ(Count("MatchKeys", "RelativeId = ?", {nia}), 1);
+    EXPECT_EQ(Count("RelativeToProfile", "RelativeId = ?", {nia}), 1);
+    EXPECT_EQ(Link(nia, "Side").toString(), "");
+    EXPECT_EQ(Link(nia, "Relationship").toString(), Globals::CalcRelationship(45));
+    EXPECT_EQ(Count("RelativeLinks", "RelativeId = ?", {nia}), 1);
+    EXPECT_EQ(Count("RelativeLinks",
+                    "RelativeId = ? AND ProfileId = 1 AND Data_Source = ? AND "
+                    "The_URL = 'N1' AND Type_URL = 'Profile'",
+                    {nia, kSource}),
+              1);
+    EXPECT_EQ(Read("SELECT Status || '/' || hasAncestryHint FROM Relatives WHERE Id = ?", {nia})
+                  .toString(),
+              "9/1");
+}
+
+TEST_F(RelativeICWSaveTest, WithoutAddingRelativesOnlyKnownICWsArePaired) {
+    App::Options.ImportAddRelatives = false;
+    RelativeICWSave save(
+        Form(kKay, "K57", {{"Nia", "N1", "45", "3", "No"}, {"Lee", "K58", "", "", "No"}}));
+    ASSERT_EQ(save.Save(), RelativeICWSave::Outcome::Saved);
+    EXPECT_EQ(save.Added, 1);
+    EXPECT_EQ(KeyOwner("N1"), 0);
+    EXPECT_EQ(Count("Relatives", "Relative_Name = 'Nia'"), 0);
+    EXPECT_EQ(Pairs(kLee), 1);
 }
 
 TEST_F(RelativeICWSaveTest, ADatabaseErrorRollsTheWholeSaveBack) {
