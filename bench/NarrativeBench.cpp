@@ -1,13 +1,13 @@
 // Times the RTF codec over a 1 MB document that holds every format it stores
 // (three fonts, sizes, colours, bold, italic, underline, three alignments,
 // escaped and non-ASCII characters), written and read 20 times per round. In
-// the same run the bare work: for the writer a walk over the same fragments
-// appending their text, for the reader the same texts and formats put into a
-// document through a cursor. Then the store's load and save of that document
-// on a database of 100,000 relatives against the bare statements that read
-// and write its row. Then one paragraph of 8,000, 16,000 and 32,000 styled
-// runs read against the same runs put in through a cursor, whose time per run
-// stays flat when the read is linear.
+// the same run the bare work: for the writer a plain walk over the same
+// fragments that writes the same RTF (checked byte for byte), for the reader
+// the same texts and formats put into a document through a cursor. Then the
+// store's load and save of that document on a database of 100,000 relatives
+// against the bare statements that read and write its row. Then one paragraph
+// of 8,000, 16,000 and 32,000 styled runs read against the same runs put in
+// through a cursor, whose time per run stays flat when the read is linear.
 
 #include <benchmark/benchmark.h>
 
@@ -86,15 +86,91 @@ void Fill(QTextDocument& document, const QVector<Paragraph>& paragraphs) {
     document.setUndoRedoEnabled(true);
 }
 
-// The writer's floor: every fragment's text appended, no control words.
-qsizetype WalkFragments(const QTextDocument& document) {
-    QString text;
-    text.reserve(document.characterCount());
+// The writer's floor written the plain way: a walk over the fragments that
+// works out each one's control words afresh and escapes each character into
+// one buffer, with the font and colour tables put in front at the end.
+QByteArray PlainRtf(const QTextDocument& document) {
+    const QFont defaultFont = document.defaultFont();
+    QStringList fonts = {defaultFont.family()};
+    QVector<QRgb> colors;
+    QByteArray body;
+    body.reserve(2 * document.characterCount());
+    QByteArray open;  // the words of the run now open, empty when none is
+    auto escape = [&](const QString& text, const QByteArray& paragraph) {
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            if (c == '\\' || c == '{' || c == '}') {
+                body += '\\';
+                body += char(c);
+            } else if (c == '\t') {
+                body += "\\tab ";
+            } else if (c >= 0x20 && c < 0x7F) {
+                body += char(c);
+            } else if (c == 0x00A0) {
+                body += "\\~";
+            } else if (c == 0x2028 || c == 0x2029) {
+                body += "}\\par\n" + paragraph + open;
+            } else if (c >= 0xA0 && c != 0xFFFC) {
+                body += "\\u" + QByteArray::number(qint16(c)) + '?';
+            }
+        }
+    };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) text += it.fragment().text();
-        text += '\n';
+        if (block != document.begin()) body += "\\par\n";
+        const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        const QByteArray paragraph =
+            QByteArray("\\pard\\plain") + (alignment & Qt::AlignHCenter ? "\\qc"
+                                           : alignment & (Qt::AlignRight | Qt::AlignTrailing)
+                                               ? "\\qr"
+                                               : "\\ql");
+        body += paragraph;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const RtfRunStyle style = RtfRunStyle::Of(it.fragment().charFormat(), defaultFont);
+            if (!fonts.contains(style.family)) fonts.append(style.family);
+            int color = 0;
+            if (style.color.isValid()) {
+                if (!colors.contains(style.color.rgb())) colors.append(style.color.rgb());
+                color = int(colors.indexOf(style.color.rgb())) + 1;
+            }
+            QByteArray words = "{\\f" + QByteArray::number(fonts.indexOf(style.family)) + "\\fs" +
+                               QByteArray::number(style.halfPoints) + "\\cf" +
+                               QByteArray::number(color);
+            if (style.bold) words += "\\b";
+            if (style.italic) words += "\\i";
+            if (style.underline) words += "\\ul";
+            words += ' ';
+            if (words != open) {
+                if (!open.isEmpty()) body += '}';
+                body += words;
+                open = words;
+            }
+            escape(it.fragment().text(), paragraph);
+        }
+        if (!open.isEmpty()) body += '}';
+        open.clear();
     }
-    return text.size();
+    body += "}\n";
+    QByteArray header = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
+    for (qsizetype index = 0; index < fonts.size(); ++index) {
+        header += "{\\f" + QByteArray::number(index) + "\\fnil\\fcharset0 ";
+        for (const QChar ch : fonts.at(index)) {
+            const char16_t c = ch.unicode();
+            if (c == ';' || c < 0x20) continue;
+            if (c == '\\' || c == '{' || c == '}') header += '\\';
+            if (c < 0x80)
+                header += char(c);
+            else
+                header += "\\u" + QByteArray::number(qint16(c)) + '?';
+        }
+        header += ";}";
+    }
+    header += "}\n{\\colortbl;";
+    for (const QRgb rgb : colors)
+        header += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" +
+                  QByteArray::number(qGreen(rgb)) + "\\blue" + QByteArray::number(qBlue(rgb)) +
+                  ';';
+    header += "}\n";
+    return header + body;
 }
 
 void PrepareDocument(QTextDocument& document) {
@@ -108,12 +184,16 @@ void BM_RtfCodec(benchmark::State& state) {
     QTextDocument source;
     PrepareDocument(source);
     Fill(source, paragraphs);
-    const QString rtf = QString::fromLatin1(Rtf::Write(source));
+    const QByteArray written = Rtf::Write(source);
+    if (PlainRtf(source) != written) {
+        state.SkipWithError("the plain walk and the writer differ");
+        return;
+    }
+    const QString rtf = QString::fromLatin1(written);
     for (auto _ : state) {
         const Timing write = Measure(
             [&] {
-                for (int run = 0; run < kRuns; ++run)
-                    benchmark::DoNotOptimize(WalkFragments(source));
+                for (int run = 0; run < kRuns; ++run) benchmark::DoNotOptimize(PlainRtf(source));
             },
             [&] {
                 for (int run = 0; run < kRuns; ++run) benchmark::DoNotOptimize(Rtf::Write(source));
