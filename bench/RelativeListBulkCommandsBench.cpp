@@ -202,9 +202,9 @@ void BM_RelativeListBulkCommands(benchmark::State& state) {
 // The routine's reads and deletes, then the listed Ids walked once.
 void BareRoutineDelete(const QVector<qint64>& listed) {
     const BareValues candidates = ReadEveryColumn(
-        {"SELECT r.Id FROM Relatives r WHERE IFNULL(r.Data_Source, 0) <> 5 AND NOT EXISTS "
-         "(SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id) AND NOT EXISTS (SELECT 1 FROM "
-         "Profiles p WHERE p.RelativeId = r.Id)"});
+        {"SELECT r.Id FROM Relatives r WHERE IFNULL(CAST(r.Data_Source AS INTEGER), 0) <> 5 "
+         "AND NOT EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id) AND NOT "
+         "EXISTS (SELECT 1 FROM Profiles p WHERE p.RelativeId = r.Id)"});
     {
         Transaction work(*App::db);
         BareDeleteRelatives(candidates.integers);

@@ -144,9 +144,9 @@ void BM_DeleteWithoutSegments(benchmark::State& state) {
     // from every table that holds a relative.
     const auto bare = [] {
         const BareValues candidates = ReadEveryColumn(
-            {"SELECT r.Id FROM Relatives r WHERE IFNULL(r.Data_Source, 0) <> 5 AND NOT EXISTS "
-             "(SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id) AND NOT EXISTS (SELECT 1 FROM "
-             "Profiles p WHERE p.RelativeId = r.Id)"});
+            {"SELECT r.Id FROM Relatives r WHERE IFNULL(CAST(r.Data_Source AS INTEGER), 0) <> 5 "
+             "AND NOT EXISTS (SELECT 1 FROM Matches m WHERE m.RelativeId = r.Id) AND NOT "
+             "EXISTS (SELECT 1 FROM Profiles p WHERE p.RelativeId = r.Id)"});
         Transaction transaction(*App::db);
         BareDeleteRelatives(candidates.integers);
         transaction.Commit();
