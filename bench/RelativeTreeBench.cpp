@@ -17,11 +17,15 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <sqlite3.h>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
+#include "BenchTiming.h"
 #include "ancestors/RelativeTree.h"
 #include "ancestors/ui/AhnentafelContainer.h"
 #include "app/App.h"
+#include "records/Ahnentafel.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "relatives/RelativeBulkChanges.h"
@@ -45,15 +49,17 @@ double Seconds(const std::function<void()>& work) {
     return clock.nsecsElapsed() / 1e9;
 }
 
-// Relative 1 holds the large tree; the profile's tree names every other person alike.
-void SeedLargeTree() {
+// Relative 1 holds a tree of the persons numbered 1 to persons; with the
+// profile's tree, which names every other person alike.
+void SeedLargeTree(qint64 persons, bool withProfileTree) {
     Transaction work(*App::db);
     App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (1, 'Big Tree')");
-    App::db->Execute(kNumberSeries.arg(kPersons) + "INSERT INTO Ahnentafel (" + kTreeColumns +
+    App::db->Execute(kNumberSeries.arg(persons) + "INSERT INTO Ahnentafel (" + kTreeColumns +
                      ") SELECT 1, i, 'Given' || i || ' Surname' || (i % 700), 'Surname' || "
                      "(i % 700), 1700 + i % 200, 'Town ' || (i % 900), 1760 + i % 200, 'City ' "
                      "|| (i % 800) FROM n");
-    App::db->Execute(kNumberSeries.arg(kPersons) +
+    if (withProfileTree)
+        App::db->Execute(kNumberSeries.arg(persons) +
                      "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Name, Birth_Date, "
                      "Death_Date) SELECT 1, i, 'Surname' || (i % 700) || ', Given' || "
                      "(CASE i % 2 WHEN 0 THEN i ELSE i + 1 END), '1 Jan ' || (1705 + i % 200), "
@@ -186,40 +192,70 @@ struct BarePerson {
     qint64 born, died;
 };
 
-// The bare replace: a copy of the relative's rows in a table made as the tree
-// table is made, with the same indexes; in one transaction its rows are
-// deleted and the same persons inserted again through one prepared statement.
-double BareReplace(qint64 relativeId) {
-    QVector<BarePerson> persons;
-    Statement stored(*App::db,
-                     "SELECT Sequence, Name, Surname, BirthPlace, DeathPlace, BirthYear, DeathYear "
-                     "FROM Ahnentafel WHERE RelativeId = ? ORDER BY Sequence");
-    stored.Bind({relativeId});
-    while (stored.Step())
-        persons.append({stored.Integer(0), stored.Text(1), stored.Text(2), stored.Text(3),
-                        stored.Text(4), stored.Integer(5), stored.Integer(6)});
-    Statement schema(*App::db,
-                     "SELECT sql FROM sqlite_master WHERE tbl_name = 'Ahnentafel' AND "
-                     "sql IS NOT NULL ORDER BY type = 'index'");
-    QStringList creates;
-    while (schema.Step()) creates.append(schema.Text(0).replace("Ahnentafel", "BareTree"));
-    App::db->Execute(creates.takeFirst());
-    App::db->Execute("INSERT INTO BareTree SELECT * FROM Ahnentafel WHERE RelativeId = ?",
-                     {relativeId});
-    for (const QString& index : creates) App::db->Execute(index);
-    const double seconds = Seconds([&] {
-        Transaction work(*App::db);
-        App::db->Execute("DELETE FROM BareTree WHERE RelativeId = ?", {relativeId});
-        Statement insert(*App::db, "INSERT INTO BareTree (" + kTreeColumns +
-                                       ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const BarePerson& person : persons)
-            insert.Run(relativeId, person.sequence, person.name, person.surname, person.born,
-                       person.birthPlace, person.died, person.deathPlace);
-        work.Commit();
-    });
-    App::db->Execute("DROP TABLE BareTree");
-    return seconds;
-}
+// A copy of the relative's rows in a table made as the tree table is made,
+// with the same indexes, and its persons in the order the save writes them
+// (from the last listed to the first).
+class BareTree {
+  public:
+    explicit BareTree(qint64 relativeId) : m_relativeId(relativeId) {
+        Statement stored(*App::db,
+                         "SELECT Sequence, Name, Surname, BirthPlace, DeathPlace, BirthYear, "
+                         "DeathYear FROM Ahnentafel WHERE RelativeId = ? ORDER BY Sequence DESC");
+        stored.Bind({relativeId});
+        while (stored.Step())
+            m_persons.append({stored.Integer(0), stored.Text(1), stored.Text(2), stored.Text(3),
+                              stored.Text(4), stored.Integer(5), stored.Integer(6)});
+        Statement schema(*App::db,
+                         "SELECT sql FROM sqlite_master WHERE tbl_name = 'Ahnentafel' AND "
+                         "sql IS NOT NULL ORDER BY type = 'index'");
+        QStringList creates;
+        while (schema.Step()) creates.append(schema.Text(0).replace("Ahnentafel", "BareTree"));
+        App::db->Execute(creates.takeFirst());
+        App::db->Execute("INSERT INTO BareTree SELECT * FROM Ahnentafel WHERE RelativeId = ?",
+                         {relativeId});
+        for (const QString& index : creates) App::db->Execute(index);
+    }
+    ~BareTree() { App::db->Execute("DROP TABLE BareTree"); }
+    BareTree(const BareTree&) = delete;
+    BareTree& operator=(const BareTree&) = delete;
+
+    // The bare replace: in one transaction the copy's rows of the relative are
+    // deleted and the same persons inserted through one prepared statement,
+    // each new row's id kept. Cleaned, each person's fields first go through
+    // the record writer's own cleaning, which the save must do too.
+    double Replace(bool cleaned) {
+        m_ids.clear();
+        m_ids.reserve(m_persons.size());
+        return Seconds([this, cleaned] {
+            Transaction work(*App::db);
+            App::db->Execute("DELETE FROM BareTree WHERE RelativeId = ?", {m_relativeId});
+            Statement insert(*App::db, "INSERT INTO BareTree (" + kTreeColumns +
+                                           ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+            for (const BarePerson& person : m_persons) {
+                if (cleaned) {
+                    Ahnentafel record;
+                    record.Name = person.name;
+                    record.Surname = person.surname;
+                    record.BirthPlace = person.birthPlace;
+                    record.DeathPlace = person.deathPlace;
+                    const Ahnentafel::StoredRow row = record.StoredValues();
+                    insert.Run(m_relativeId, person.sequence, row.Name, row.Surname, person.born,
+                               row.BirthPlace, person.died, row.DeathPlace);
+                } else {
+                    insert.Run(m_relativeId, person.sequence, person.name, person.surname,
+                               person.born, person.birthPlace, person.died, person.deathPlace);
+                }
+                m_ids.append(sqlite3_last_insert_rowid(App::db->Handle()));
+            }
+            work.Commit();
+        });
+    }
+
+  private:
+    qint64 m_relativeId;
+    QVector<BarePerson> m_persons;
+    QVector<qint64> m_ids;
+};
 
 void BM_RelativeTreeTab(benchmark::State& state) {
     ScriptedPlatform platform;
@@ -228,7 +264,7 @@ void BM_RelativeTreeTab(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir folder;
         OpenBenchDatabase(folder);
-        SeedLargeTree();
+        SeedLargeTree(kPersons, true);
         window.SetCurrentProfile(1);
         RelativeContainer& page = *window.RelativePage();
         AhnentafelContainer& tab = *page.AhnentafelPage;
@@ -270,7 +306,7 @@ void BM_RelativeTreeTab(benchmark::State& state) {
         const double replace = Seconds([&] { tab.SaveAhnentafel(true); });
 
         const double bareRead = BareTreeRead();
-        const double bareReplace = BareReplace(1);
+        const double bareReplace = BareTree(1).Replace(true);
         App::db.reset();
 
         state.SetIterationTime(load + xList + ancestors + directLine + names + lists + update);
@@ -294,6 +330,56 @@ void BM_RelativeTreeTab(benchmark::State& state) {
         state.counters["save replace ms"] = replace * 1000;
         state.counters["bare replace ms"] = bareReplace * 1000;
         state.counters["replace/bare"] = replace / bareReplace;
+    }
+    MainLink::Install(nullptr);
+    App::isConnected = false;
+}
+
+// The replace-save of a loaded tree against the bare replace of the same
+// persons, program and bare taking turns (each commit waits on the disk):
+// medians of the rounds, the ratios' range and the growth over the sizes.
+void BM_TreeReplace(benchmark::State& state) {
+    constexpr int kRounds = 9;
+    const qint64 persons = state.range(0);
+    ScriptedPlatform platform;
+    Main window;
+    MainLink::Install(&window);
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        OpenBenchDatabase(folder);
+        SeedLargeTree(persons, false);
+        window.SetCurrentProfile(1);
+        RelativeContainer& page = *window.RelativePage();
+        AhnentafelContainer& tab = *page.AhnentafelPage;
+        page.RelativeId = 1;
+        tab.LoadListBox();
+        QVector<double> program, bare, plain, ratios, plainRatios;
+        {
+            BareTree copy(1);
+            // The three take turns in an order that changes each round.
+            const std::function<void()> works[] = {
+                [&] { program.append(Seconds([&] { tab.SaveAhnentafel(true); })); },
+                [&] { bare.append(copy.Replace(true)); },
+                [&] { plain.append(copy.Replace(false)); }};
+            for (int round = 0; round < kRounds; ++round) {
+                for (int work = 0; work < 3; ++work) works[(round + work) % 3]();
+                ratios.append(program.last() / bare.last());
+                plainRatios.append(program.last() / plain.last());
+            }
+        }
+        App::db.reset();
+        const double seconds = Median(program);
+        state.SetIterationTime(seconds);
+        state.counters["persons"] = double(persons);
+        state.counters["replace ms"] = seconds * 1000;
+        state.counters["bare ms"] = Median(bare) * 1000;
+        state.counters["replace/bare"] = Median(ratios);
+        state.counters["plain insert ms"] = Median(plain) * 1000;
+        state.counters["replace/plain"] = Median(plainRatios);
+        state.counters["lowest ratio"] = *std::min_element(ratios.cbegin(), ratios.cend());
+        state.counters["highest ratio"] = *std::max_element(ratios.cbegin(), ratios.cend());
+        state.counters["x smallest"] = TimesSmallest("replace", persons, seconds);
+        state.counters["bare x smallest"] = TimesSmallest("bare", persons, Median(bare));
     }
     MainLink::Install(nullptr);
     App::isConnected = false;
@@ -335,4 +421,11 @@ void BM_BulkSummaryLists(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RelativeTreeTab)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeReplace)
+    ->Arg(4095)
+    ->Arg(16383)
+    ->Arg(65535)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BulkSummaryLists)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

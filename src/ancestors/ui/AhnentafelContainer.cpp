@@ -212,6 +212,32 @@ void AhnentafelContainer::AddARow(qint64 seq, const QString& name, const QString
             list->SetCellBold(row, column, true);
 }
 
+std::optional<Ahnentafel> AhnentafelContainer::SavedRecord(int row) const {
+    Ahnentafel record;
+    if (const Person* const person = KeyedPerson(row)) {
+        // The cells would show the number in decimal and a year of 0 or less as empty.
+        if (QString::number(person->seq).size() > 5) return std::nullopt;
+        record.Seq = person->seq;
+        record.Name = person->name;
+        record.Surname = person->surname;
+        record.Born = std::max<qint64>(person->born, 0);
+        record.BirthPlace = person->birthPlace;
+        record.Died = std::max<qint64>(person->died, 0);
+        record.DeathPlace = person->deathPlace;
+        return record;
+    }
+    const ListBox* list = RelativeListBox;
+    if (list->Cell(row, kNumber).size() > 5) return std::nullopt;
+    record.Seq = RowNumber(row);
+    record.Name = StoredName(row);
+    record.Surname = list->Cell(row, kSurname);
+    record.Born = Globals::toInt(list->Cell(row, kBorn));
+    record.BirthPlace = list->Cell(row, kBirthPlace);
+    record.Died = Globals::toInt(list->Cell(row, kDied));
+    record.DeathPlace = list->Cell(row, kDeathPlace);
+    return record;
+}
+
 void AhnentafelContainer::SaveAhnentafel(bool deleteFirst) {
     if (!App::db) return;
     const qint64 relativeId = m_page.RelativeId;
@@ -227,23 +253,16 @@ void AhnentafelContainer::SaveAhnentafel(bool deleteFirst) {
         // same number overwrites it.
         QSet<qint64> inserted;
         for (int row = list->RowCount() - 1; row >= 0; --row) {
-            if (list->Cell(row, kNumber).size() > 5) {
+            std::optional<Ahnentafel> person = SavedRecord(row);
+            if (!person) {
                 list->RemoveRow(row);
                 ++dropped;
                 continue;
             }
-            Ahnentafel person;
-            person.Seq = RowNumber(row);
-            person.Name = StoredName(row);
-            person.Surname = list->Cell(row, kSurname);
-            person.Born = Globals::toInt(list->Cell(row, kBorn));
-            person.BirthPlace = list->Cell(row, kBirthPlace);
-            person.Died = Globals::toInt(list->Cell(row, kDied));
-            person.DeathPlace = list->Cell(row, kDeathPlace);
-            const bool isNew = deleteFirst && !inserted.contains(person.Seq);
+            const bool isNew = deleteFirst && !inserted.contains(person->Seq);
             const qint64 id =
-                isNew ? person.InsertIntoDatabase(relativeId) : person.AddtoDatabase(relativeId);
-            if (isNew && id > 0) inserted.insert(person.Seq);
+                isNew ? person->InsertIntoDatabase(relativeId) : person->AddtoDatabase(relativeId);
+            if (isNew && id > 0) inserted.insert(person->Seq);
             if (id > 0) list->SetRowTag(row, id);
         }
         session.Finish();

@@ -9,6 +9,7 @@
 #include "ui/ContextMenus.h"
 #include "ui/ProportionalResizer.h"
 
+class Ahnentafel;
 class ListBox;
 class ScalingFrame;
 class RelativeContainer;
@@ -118,6 +119,10 @@ class AhnentafelContainer : public QWidget {
     // The loaded person a listed row was added by while its cells are still
     // the person's; nullptr once a cell was set or for a row added otherwise.
     const Person* KeyedPerson(int row) const;
+    // The row as the save writes it: from its loaded person while the cells
+    // are the person's, else from the cells; none for a "#" text of more than
+    // five characters (numbers from 100000 up).
+    std::optional<Ahnentafel> SavedRecord(int row) const;
     void SetNameBold(const QVector<bool>& bold);
     // Removes the rows whose entry is false.
     void KeepRows(const QVector<bool>& kept);
