@@ -270,6 +270,101 @@ TEST_F(AhnentafelTabTest, SavingWritesTheListBackAndDropsNumbersFromOneHundredTh
         << "a number listed twice is stored once, the first row winning";
 }
 
+// Awkward stored persons: quotes, apostrophes, non-ASCII, empty and untidy
+// places, years of 0 and below, a number listed twice.
+class AhnentafelSaveTest : public AhnentafelTabTest {
+  protected:
+    void AwkwardTree() {
+        const struct {
+            qint64 number;
+            QString name, surname, birthPlace, deathPlace;
+            qint64 born, died;
+        } persons[] = {
+            {1, "Seán O'Brien", "o'brien", "cork,  ireland", "", 1901, 1980},
+            {2, "Björk \"Bea\" Åström", "ÅSTRÖM", "", "göteborg, sweden", 0, -3},
+            {3, "d'angelo  maria", "", "boston, suffolk county, usa", "Boston", -1, 0},
+            {4, "", "lnu", "", "", 0, 0},
+            {5, "Straße İlknur", "straße", "İzmir", "ǅemal", 1850, 1851},
+            {5, "Second Five", "Five", "Elsewhere", "", 1700, 0},
+            {99999, "Far Away", "Away", "Nowhere", "", 1500, 1560},
+        };
+        for (const auto& person : persons)
+            Add("Ahnentafel", {{"RelativeId", relative},
+                               {"Sequence", person.number},
+                               {"Name", person.name},
+                               {"Surname", person.surname},
+                               {"BirthPlace", person.birthPlace},
+                               {"DeathPlace", person.deathPlace},
+                               {"BirthYear", person.born},
+                               {"DeathYear", person.died}});
+    }
+    // The stored tree without ids, by number and then by its texts.
+    QStringList StoredRows() const {
+        QStringList rows;
+        RowSet stored = App::db->Query(
+            "SELECT Sequence || '|' || Name || '|' || Surname || '|' || BirthYear || '|' || "
+            "BirthPlace || '|' || DeathYear || '|' || DeathPlace AS Row FROM Ahnentafel WHERE "
+            "RelativeId = ? ORDER BY Sequence, Row",
+            {relative});
+        for (; !stored.AfterLastRow(); stored.MoveToNextRow()) rows.append(stored.Text("Row"));
+        return rows;
+    }
+    // Every row's cells made and set, so that the save reads the row from its cells.
+    void SetEveryRow() {
+        for (int row = 0; row < list->RowCount(); ++row)
+            list->SetCell(row, Tab::kGroup, list->Cell(row, Tab::kGroup));
+    }
+};
+
+TEST_F(AhnentafelSaveTest, RowsStillAsLoadedAreSavedAsTheirCellsWouldBe) {
+    for (const bool privacy : {false, true}) {
+        SCOPED_TRACE(privacy ? "privacy on" : "privacy off");
+        App::db->Execute("DELETE FROM Ahnentafel");
+        AwkwardTree();
+        App::Options.Privatize = privacy;
+        tab->LoadListBox();
+        tab->SaveAhnentafel(true);
+        const QStringList fromPersons = StoredRows();
+        ASSERT_EQ(fromPersons.size(), 6) << "a number listed twice is stored once, the first row winning";
+
+        tab->LoadListBox();
+        SetEveryRow();
+        tab->SaveAhnentafel(true);
+        EXPECT_EQ(StoredRows(), fromPersons);
+        for (int row = 0; row < list->RowCount(); ++row)
+            EXPECT_EQ(list->RowTag(row),
+                      Read("SELECT MIN(Id) FROM Ahnentafel WHERE Sequence = ?", {Numbers()[row]}));
+        EXPECT_TRUE(fromPersons.contains("1|Seán O'Brien|Obrien|1901|Cork, Ireland|1980|"))
+            << fromPersons.join('\n').toStdString();
+        // The place's cleaning lowers "İ" to "i" and a combining dot, then capitalises the "i".
+        EXPECT_TRUE(fromPersons.contains(QStringLiteral("5|Straße İlknur|Straße|1850|I\u0307zmir|1851|ǅemal")))
+            << fromPersons.join('\n').toStdString();
+    }
+}
+
+TEST_F(AhnentafelSaveTest, ANarrowedListReplacesTheTreeByTheRowsShown) {
+    Tree({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    Select(2);
+    EXPECT_TRUE(Run("Show Ancestors"));
+    tab->SaveAhnentafel(true);
+    EXPECT_EQ(Stored(), QStringList({"2", "4", "5", "8", "9"}));
+    EXPECT_EQ(Read("SELECT Name FROM Ahnentafel WHERE Sequence = 9", {}).toString(), "P9");
+}
+
+TEST_F(AhnentafelSaveTest, PrivacySwitchedOnAfterTheLoadStoresNoDisguisedName) {
+    Person(1, "Ann Smith");
+    Person(2, "John O'Neil");
+    tab->LoadListBox();
+    App::Options.Privatize = true;
+    tab->SaveAhnentafel(true);
+    EXPECT_EQ(Read("SELECT group_concat(Name, '|') FROM (SELECT Name FROM Ahnentafel ORDER BY "
+                   "Sequence)",
+                   {})
+                  .toString(),
+              "Ann Smith|John O'Neil");
+    EXPECT_NE(list->Cell(1, Tab::kName), "John O'Neil") << "the list still shows the disguise";
+}
+
 TEST_F(AhnentafelTabTest, TheMenuHasThreeStates) {
     page->isLocked = false;
     tab->LoadListBox();
