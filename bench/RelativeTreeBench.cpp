@@ -1,23 +1,26 @@
 // Times the relative tree tab over a generated tree of 32,767 persons (fifteen
 // generations): the load, the X list, the ancestor view, the direct line, the
 // names shared with the profile's tree of the same size, the summary lists and
-// the save of the whole list; and the summary lists of 10,000 trees of 30
-// persons. In the same run the bare work is timed: the query reading the same
-// rows; for the shared names the same read of the profile's tree into a hash of
-// its names and a look-up of every listed name; for the summary lists the same
-// read, the same lists sorted and made unique without regard to case, and their
-// write; and for the replace, in a table with the tree table's indexes, the
-// delete of the same rows and a plain insert of them in one transaction.
+// the update of the whole list; the replace of trees of 4,095 to 65,535
+// persons; and the summary lists of 10,000 trees of 30 persons. In the same
+// run the bare work is timed: the query reading the same rows; for the shared
+// names the same read of the profile's tree into a hash of its names and a
+// look-up of every listed name; for the summary lists the same read, the same
+// lists sorted and made unique without regard to case, and their write; and
+// for the replace, in a table with the tree table's indexes, the delete of the
+// same rows and an insert of the same persons in one transaction, with and
+// without the record writer's cleaning of their fields.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <numeric>
-#include <sqlite3.h>
 
 #include "BenchDatabase.h"
 #include "BenchGrowth.h"
@@ -25,9 +28,9 @@
 #include "ancestors/RelativeTree.h"
 #include "ancestors/ui/AhnentafelContainer.h"
 #include "app/App.h"
-#include "records/Ahnentafel.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "records/Ahnentafel.h"
 #include "relatives/RelativeBulkChanges.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "support/ScriptedPlatform.h"
@@ -39,6 +42,7 @@ namespace {
 constexpr qint64 kPersons = 32767;
 constexpr qint64 kTrees = 10000;
 constexpr qint64 kTreeSize = 30;
+constexpr int kTabRounds = 7;
 const QString kTreeColumns =
     "RelativeId, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace";
 
@@ -60,10 +64,10 @@ void SeedLargeTree(qint64 persons, bool withProfileTree) {
                      "|| (i % 800) FROM n");
     if (withProfileTree)
         App::db->Execute(kNumberSeries.arg(persons) +
-                     "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Name, Birth_Date, "
-                     "Death_Date) SELECT 1, i, 'Surname' || (i % 700) || ', Given' || "
-                     "(CASE i % 2 WHEN 0 THEN i ELSE i + 1 END), '1 Jan ' || (1705 + i % 200), "
-                     "'' FROM n");
+                         "INSERT INTO ProfileAhnentafel (ProfileId, Seq, Name, Birth_Date, "
+                         "Death_Date) SELECT 1, i, 'Surname' || (i % 700) || ', Given' || "
+                         "(CASE i % 2 WHEN 0 THEN i ELSE i + 1 END), '1 Jan ' || (1705 + i % 200), "
+                         "'' FROM n");
     work.Commit();
     App::db->Execute("ANALYZE");
 }
@@ -276,60 +280,72 @@ void BM_RelativeTreeTab(benchmark::State& state) {
                 if (list.Cell(row, 0) == QString::number(number)) return list.SetListIndex(row);
         };
 
-        const double load = Seconds([&] { tab.LoadListBox(); });
-        const qint64 listed = list.RowCount();
-        platform.answers = {Platform::Answer::Action};
-        const double xList = Seconds([&] { tab.ShowXList(); });
-        const qint64 onPath = list.RowCount();
-        tab.LoadListBox();
-        select(2);
-        const double ancestors = Seconds([&] { tab.ShowAncestors(); });
-        tab.LoadListBox();
-        select(5);
-        const double directLine =
-            Seconds([&] { tab.RelativeListBox_ContextualMenuAction("Show Direct Line"); });
-        tab.LoadListBox();
-        select(1);
-        const double names = Seconds(
-            [&] { tab.RelativeListBox_ContextualMenuAction("Show Ancestor Names ICW Profile"); });
-        const qint64 shared = list.RowCount();
         QStringList listedNames;
         {
             Statement treeNames(*App::db, "SELECT Name FROM Ahnentafel WHERE RelativeId = 1");
             while (treeNames.Step()) listedNames.append(treeNames.Text(0));
         }
-        const double bareNames = BareNameMatch(listedNames);
-        const double lists = Seconds([] { AhnentafelContainer::UpdateLists(1); });
-        const double bareLists = BareSummaryLists("RelativeId = 1");
-        tab.LoadListBox();
-        const double update = Seconds([&] { tab.SaveAhnentafel(false); });
-        const double replace = Seconds([&] { tab.SaveAhnentafel(true); });
-
-        const double bareRead = BareTreeRead();
-        const double bareReplace = BareTree(1).Replace(true);
+        // Each round times every work once, the bare works before the
+        // program's in even rounds and after them in odd ones.
+        std::map<std::string, QVector<double>> times;
+        std::map<std::string, QVector<double>> ratios;
+        qint64 listed = 0, onPath = 0, shared = 0;
+        for (int round = 0; round < kTabRounds; ++round) {
+            const bool bareFirst = round % 2 == 0;
+            const auto bare = [&](const std::string& name, const std::function<double()>& work) {
+                times[name].append(work());
+            };
+            const auto bareWorks = [&] {
+                bare("bare read", BareTreeRead);
+                bare("bare names", [&] { return BareNameMatch(listedNames); });
+                bare("bare lists", [] { return BareSummaryLists("RelativeId = 1"); });
+            };
+            if (bareFirst) bareWorks();
+            times["load"].append(Seconds([&] { tab.LoadListBox(); }));
+            listed = list.RowCount();
+            platform.answers = {Platform::Answer::Action};
+            times["X list"].append(Seconds([&] { tab.ShowXList(); }));
+            onPath = list.RowCount();
+            tab.LoadListBox();
+            select(2);
+            times["ancestors"].append(Seconds([&] { tab.ShowAncestors(); }));
+            tab.LoadListBox();
+            select(5);
+            times["direct line"].append(Seconds(
+                [&] { tab.RelativeListBox_ContextualMenuAction("Show Direct Line"); }));
+            tab.LoadListBox();
+            select(1);
+            times["ICW names"].append(Seconds([&] {
+                tab.RelativeListBox_ContextualMenuAction("Show Ancestor Names ICW Profile");
+            }));
+            shared = list.RowCount();
+            times["lists"].append(Seconds([] { AhnentafelContainer::UpdateLists(1); }));
+            tab.LoadListBox();
+            times["save update"].append(Seconds([&] { tab.SaveAhnentafel(false); }));
+            if (!bareFirst) bareWorks();
+            for (const auto& [work, floor] : {std::pair{"load", "bare read"},
+                                              {"X list", "bare read"},
+                                              {"ICW names", "bare names"},
+                                              {"lists", "bare lists"}})
+                ratios[std::string(work) + "/bare"].append(times[work].last() /
+                                                           times[floor].last());
+        }
         App::db.reset();
 
-        state.SetIterationTime(load + xList + ancestors + directLine + names + lists + update);
+        double total = 0;
+        for (const char* work :
+             {"load", "X list", "ancestors", "direct line", "ICW names", "lists", "save update"})
+            total += Median(times[work]);
+        state.SetIterationTime(total);
         state.counters["listed"] = double(listed);
         state.counters["on X path"] = double(onPath);
         state.counters["shared names"] = double(shared);
-        state.counters["bare read ms"] = bareRead * 1000;
-        state.counters["load ms"] = load * 1000;
-        state.counters["load/bare"] = load / bareRead;
-        state.counters["X list ms"] = xList * 1000;
-        state.counters["X list/bare"] = xList / bareRead;
-        state.counters["ancestors ms"] = ancestors * 1000;
-        state.counters["direct line ms"] = directLine * 1000;
-        state.counters["ICW names ms"] = names * 1000;
-        state.counters["bare names ms"] = bareNames * 1000;
-        state.counters["ICW names/bare"] = names / bareNames;
-        state.counters["lists ms"] = lists * 1000;
-        state.counters["bare lists ms"] = bareLists * 1000;
-        state.counters["lists/bare"] = lists / bareLists;
-        state.counters["save update ms"] = update * 1000;
-        state.counters["save replace ms"] = replace * 1000;
-        state.counters["bare replace ms"] = bareReplace * 1000;
-        state.counters["replace/bare"] = replace / bareReplace;
+        for (const auto& [work, seconds] : times)
+            state.counters[work + " ms"] = Median(seconds) * 1000;
+        for (const auto& [ratio, values] : ratios) {
+            state.counters[ratio] = Median(values);
+            state.counters[ratio + " highest"] = *std::max_element(values.cbegin(), values.cend());
+        }
     }
     MainLink::Install(nullptr);
     App::isConnected = false;
@@ -420,10 +436,11 @@ void BM_BulkSummaryLists(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RelativeTreeTab)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelativeTreeTab)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeReplace)
     ->Arg(4095)
     ->Arg(16383)
+    ->Arg(32767)
     ->Arg(65535)
     ->Iterations(1)
     ->UseManualTime()
