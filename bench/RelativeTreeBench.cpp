@@ -311,8 +311,8 @@ void BM_RelativeTreeTab(benchmark::State& state) {
             times["ancestors"].append(Seconds([&] { tab.ShowAncestors(); }));
             tab.LoadListBox();
             select(5);
-            times["direct line"].append(Seconds(
-                [&] { tab.RelativeListBox_ContextualMenuAction("Show Direct Line"); }));
+            times["direct line"].append(
+                Seconds([&] { tab.RelativeListBox_ContextualMenuAction("Show Direct Line"); }));
             tab.LoadListBox();
             select(1);
             times["ICW names"].append(Seconds([&] {
