@@ -110,25 +110,37 @@ QVector<bool> WithAncestors(const QVector<double>& numbers, int selected) {
     });
 }
 
+ListedNumber ToListedNumber(const QString& cell) {
+    const qint64 number = PersonNumber(cell);
+    return {number, cell == QString::number(number)};
+}
+
 QVector<bool> XPath(const QStringList& numberCells, bool relativeIsMale) {
-    const int count = int(numberCells.size());
-    QHash<QString, int> firstRow;
+    QVector<ListedNumber> numbers;
+    numbers.reserve(numberCells.size());
+    for (const QString& cell : numberCells) numbers.append(ToListedNumber(cell));
+    return XPath(numbers, relativeIsMale);
+}
+
+QVector<bool> XPath(const QVector<ListedNumber>& numbers, bool relativeIsMale) {
+    const int count = int(numbers.size());
+    QHash<qint64, int> firstRow;
+    firstRow.reserve(count);
     for (int row = 0; row < count; ++row)
-        if (!firstRow.contains(numberCells[row])) firstRow.insert(numberCells[row], row);
-    QVector<qint64> numbers(count);
-    for (int row = 0; row < count; ++row) numbers[row] = PersonNumber(numberCells[row]);
+        if (numbers[row].plain && !firstRow.contains(numbers[row].number))
+            firstRow.insert(numbers[row].number, row);
     QVector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return numbers[a] < numbers[b]; });
+                     [&](int a, int b) { return numbers[a].number < numbers[b].number; });
 
     QVector<bool> onPath(count, false);
     auto mark = [&](qint64 number, bool on) {
-        const auto row = firstRow.constFind(QString::number(number));
+        const auto row = firstRow.constFind(number);
         if (row != firstRow.cend()) onPath[*row] = on;
     };
     for (const int row : order) {
-        const qint64 person = numbers[row];
+        const qint64 person = numbers[row].number;
         if (person < 1 || person > (kLargest - 1) / 2) continue;
         if (person == 1) {
             onPath[row] = true;

@@ -28,9 +28,17 @@ QVector<bool> DirectLine(const QVector<double>& numbers, int selected);
 // The rows that the ancestor view keeps: the selected row and the rows of the
 // selected person's ancestors; below 1 only the selected row.
 QVector<bool> WithAncestors(const QVector<double>& numbers, int selected);
+// A listed "#" text as the X path reads it: the person's number, and whether
+// the text is that number in plain decimal (only such a row is found by number).
+struct ListedNumber {
+    qint64 number = 0;
+    bool plain = false;
+};
+ListedNumber ToListedNumber(const QString& cell);
 // The rows on the relative's X-chromosome inheritance path, by the rows'
 // "#" texts: a row stays only when every person below it down to 1 is listed.
 QVector<bool> XPath(const QStringList& numberCells, bool relativeIsMale);
+QVector<bool> XPath(const QVector<ListedNumber>& numbers, bool relativeIsMale);
 
 // A listed person as the profile-name view compares it: the stored name.
 struct ListedPerson {

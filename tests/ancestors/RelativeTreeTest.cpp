@@ -67,6 +67,20 @@ TEST(RelativeTreeWalksTest, TheXPathFollowsTheInheritanceAndStopsAtAGap) {
     EXPECT_EQ(kept(texts(15, {3}), true), QSet<int>({1}));
     EXPECT_EQ(kept(texts(7, {1}), false), QSet<int>());
     EXPECT_EQ(kept({"0", "-2", "x", "1", "3"}, true), QSet<int>({1, 3}));
+
+    // A row is found by its number only through a plain decimal text, the
+    // first of a repeated one; any text walks on from its whole number.
+    auto keptRows = [](const QStringList& cells, bool male) {
+        const QVector<bool> onPath = XPath(cells, male);
+        QVector<int> rows;
+        for (int row = 0; row < cells.size(); ++row)
+            if (onPath[row]) rows.append(row);
+        return rows;
+    };
+    EXPECT_EQ(keptRows({"1", "03", "3", "7"}, true), QVector<int>({0, 2, 3}));
+    EXPECT_EQ(keptRows({"1", "3", "3", "7"}, true), QVector<int>({0, 1}));
+    EXPECT_EQ(keptRows({"1", "3.5", "7"}, true), QVector<int>({0}));
+    EXPECT_EQ(keptRows({"1.5", " 3", "3", "6"}, false), QVector<int>({0, 2, 3}));
 }
 
 TEST(RelativeTreeNamesTest, ProfileKeysTurnStoredNamesGivenNamesFirst) {

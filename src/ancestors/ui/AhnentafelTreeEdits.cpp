@@ -118,12 +118,12 @@ void AhnentafelContainer::MarkSeq(qint64 seq, bool onXPath) {
 void AhnentafelContainer::ShowXList() {
     LoadListBox();
     const bool male = Globals::YesNo("Male or Female", "Is the person listed at sequence #1 Male?");
-    QStringList numbers;
+    QVector<RelativeTree::ListedNumber> numbers;
     numbers.reserve(RowCount());
     for (int row = 0; row < RowCount(); ++row) {
         const Person* const person = KeyedPerson(row);
-        numbers.append(person ? QString::number(person->seq)
-                              : RelativeListBox->Cell(row, kNumber));
+        numbers.append(person ? RelativeTree::ListedNumber{person->seq, true}
+                              : RelativeTree::ToListedNumber(RelativeListBox->Cell(row, kNumber)));
     }
     // Only the rows on the path stay, so only they are marked.
     KeepRows(RelativeTree::XPath(numbers, male));

@@ -325,7 +325,8 @@ TEST_F(AhnentafelSaveTest, RowsStillAsLoadedAreSavedAsTheirCellsWouldBe) {
         tab->LoadListBox();
         tab->SaveAhnentafel(true);
         const QStringList fromPersons = StoredRows();
-        ASSERT_EQ(fromPersons.size(), 6) << "a number listed twice is stored once, the first row winning";
+        ASSERT_EQ(fromPersons.size(), 6)
+            << "a number listed twice is stored once, the first row winning";
 
         tab->LoadListBox();
         SetEveryRow();
@@ -337,7 +338,8 @@ TEST_F(AhnentafelSaveTest, RowsStillAsLoadedAreSavedAsTheirCellsWouldBe) {
         EXPECT_TRUE(fromPersons.contains("1|Seán O'Brien|Obrien|1901|Cork, Ireland|1980|"))
             << fromPersons.join('\n').toStdString();
         // The place's cleaning lowers "İ" to "i" and a combining dot, then capitalises the "i".
-        EXPECT_TRUE(fromPersons.contains(QStringLiteral("5|Straße İlknur|Straße|1850|I\u0307zmir|1851|ǅemal")))
+        EXPECT_TRUE(fromPersons.contains(
+            QStringLiteral("5|Straße İlknur|Straße|1850|I\u0307zmir|1851|ǅemal")))
             << fromPersons.join('\n').toStdString();
     }
 }
