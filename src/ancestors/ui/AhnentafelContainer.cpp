@@ -215,8 +215,8 @@ void AhnentafelContainer::AddARow(qint64 seq, const QString& name, const QString
 std::optional<Ahnentafel> AhnentafelContainer::SavedRecord(int row) const {
     Ahnentafel record;
     if (const Person* const person = KeyedPerson(row)) {
-        // The cells would show the number in decimal and a year of 0 or less as empty.
-        if (QString::number(person->seq).size() > 5) return std::nullopt;
+        // The "#" cell would show the number in decimal, a year of 0 or less as empty.
+        if (person->seq > 99999 || person->seq < -9999) return std::nullopt;
         record.Seq = person->seq;
         record.Name = person->name;
         record.Surname = person->surname;
@@ -252,6 +252,7 @@ void AhnentafelContainer::SaveAhnentafel(bool deleteFirst) {
         // After the delete a number's first row is new; a later row of the
         // same number overwrites it.
         QSet<qint64> inserted;
+        if (deleteFirst) inserted.reserve(list->RowCount());
         for (int row = list->RowCount() - 1; row >= 0; --row) {
             std::optional<Ahnentafel> person = SavedRecord(row);
             if (!person) {

@@ -344,6 +344,21 @@ TEST_F(AhnentafelSaveTest, RowsStillAsLoadedAreSavedAsTheirCellsWouldBe) {
     }
 }
 
+TEST_F(AhnentafelSaveTest, NumbersOfMoreThanFiveCharactersAreDroppedOnEitherPath) {
+    for (const bool cellsSet : {false, true}) {
+        SCOPED_TRACE(cellsSet ? "cells set" : "rows as loaded");
+        App::db->Execute("DELETE FROM Ahnentafel");
+        for (const qint64 number : {1, 99999, 100000, -9999, -10000}) Person(number);
+        tab->LoadListBox();
+        if (cellsSet) SetEveryRow();
+        tab->SaveAhnentafel(true);
+        EXPECT_EQ(Stored(), QStringList({"1", "99999"})) << "nothing is stored below 1";
+        EXPECT_EQ(Numbers(), QStringList({"-9999", "1", "99999"}));
+        EXPECT_EQ(platform.messages.last(),
+                  "2 persons numbered 100000 or above could not be saved.");
+    }
+}
+
 TEST_F(AhnentafelSaveTest, ANarrowedListReplacesTheTreeByTheRowsShown) {
     Tree({1, 2, 3, 4, 5, 6, 7, 8, 9});
     Select(2);
