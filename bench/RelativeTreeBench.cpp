@@ -261,20 +261,26 @@ class BareTree {
     QVector<qint64> m_ids;
 };
 
+// A new database with the seeded tree of relative 1, shown on the window's relative page.
+AhnentafelContainer& OpenTreeTab(const QTemporaryDir& folder, Main& window, qint64 persons,
+                                 bool withProfileTree) {
+    OpenBenchDatabase(folder);
+    SeedLargeTree(persons, withProfileTree);
+    window.SetCurrentProfile(1);
+    RelativeContainer& page = *window.RelativePage();
+    page.RelativeId = 1;
+    page.RelativeName->setText("Big Tree");
+    return *page.AhnentafelPage;
+}
+
 void BM_RelativeTreeTab(benchmark::State& state) {
     ScriptedPlatform platform;
     Main window;
     MainLink::Install(&window);
     for (auto _ : state) {
         QTemporaryDir folder;
-        OpenBenchDatabase(folder);
-        SeedLargeTree(kPersons, true);
-        window.SetCurrentProfile(1);
-        RelativeContainer& page = *window.RelativePage();
-        AhnentafelContainer& tab = *page.AhnentafelPage;
+        AhnentafelContainer& tab = OpenTreeTab(folder, window, kPersons, true);
         ListBox& list = *tab.RelativeListBox;
-        page.RelativeId = 1;
-        page.RelativeName->setText("Big Tree");
         auto select = [&list](qint64 number) {
             for (int row = 0; row < list.RowCount(); ++row)
                 if (list.Cell(row, 0) == QString::number(number)) return list.SetListIndex(row);
@@ -362,12 +368,7 @@ void BM_TreeReplace(benchmark::State& state) {
     MainLink::Install(&window);
     for (auto _ : state) {
         QTemporaryDir folder;
-        OpenBenchDatabase(folder);
-        SeedLargeTree(persons, false);
-        window.SetCurrentProfile(1);
-        RelativeContainer& page = *window.RelativePage();
-        AhnentafelContainer& tab = *page.AhnentafelPage;
-        page.RelativeId = 1;
+        AhnentafelContainer& tab = OpenTreeTab(folder, window, persons, false);
         tab.LoadListBox();
         QVector<double> program, bare, plain, ratios, plainRatios;
         {
