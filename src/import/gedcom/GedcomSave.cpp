@@ -18,11 +18,13 @@
 #include "import/gedcom/AncestorMarking.h"
 #include "import/gedcom/GedcomStaging.h"
 #include "import/gedcom/GedcomTreeConversion.h"
+#include "import/gedcom/StagedAncestors.h"
 #include "import/gedcom/StagedSummaries.h"
 
 namespace GedcomSave {
 namespace {
 
+// In the order of the rows that TakeMarkedRows gives.
 const QString kCopiedColumns =
     "GedcomId, FatherId, MotherId, Generation, Surname, Given_Name, Sex, Birth_Date, "
     "Birth_Location, SpouseId, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
@@ -82,30 +84,30 @@ QVector<StagedPerson> AsPersons(const QVector<QVariantList>& rows, qint64 profil
 
 }  // namespace
 
-QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId,
-                                     const QHash<qint64, QString>& summaries) {
-    const QVariantList marked{profileId, StagedTreeConversion::kTopGeneration};
-    Statement select(staging, "SELECT Id, " + kCopiedColumns +
-                                  " FROM Ancestors WHERE ProfileId = ? AND Generation <= ?");
-    select.Bind(marked);
+QVector<QVariantList> TakeMarkedRows(StagedAncestors& staged, qint64 profileId) {
+    const auto cell = [](const auto& value) {
+        return value ? QVariant(*value) : QVariant();
+    };
+    const auto text = [](const QString& value) {
+        return value.isNull() ? QVariant() : QVariant(value);
+    };
     QVector<QVariantList> rows;
-    while (select.Step()) {
-        QVariantList row;
-        row.reserve(select.ColumnCount() - 1);
-        for (int column = 1; column < select.ColumnCount(); ++column)
-            row.append(select.Value(column));
-        if (const auto summary = summaries.constFind(select.Integer(0));
-            summary != summaries.cend())
-            row[kSummaryColumn] = *summary;
-        rows.append(std::move(row));
+    for (StagedAncestor& p : staged.Rows()) {
+        if (!p.InProfile(profileId) || !p.Generation ||
+            *p.Generation > StagedTreeConversion::kTopGeneration)
+            continue;
+        rows.append({cell(p.GedcomId),          cell(p.FatherId),       cell(p.MotherId),
+                     cell(p.Generation),        text(p.Surname),        text(p.Given_Name),
+                     text(p.Sex),               text(p.Birth_Date),     text(p.Birth_Location),
+                     cell(p.SpouseId),          text(p.Marriage_Date),  text(p.Marriage_Location),
+                     text(p.Death_Date),        text(p.Death_Location), cell(p.isMaternal),
+                     cell(p.isPaternal),        cell(p.isXM),           cell(p.isXP),
+                     text(p.Event_Summary),     cell(p.Times_Marked)});
+        p.ProfileId = p.Generation = p.Times_Marked = p.SpouseId = -1;
+        p.isMaternal = p.isPaternal = p.isXM = p.isXP = 0;
+        p.Marriage_Date = p.Marriage_Location = p.Event_Summary = StagedText({});
+        p.changed = true;
     }
-    Statement release(staging,
-                      "UPDATE Ancestors SET ProfileId = -1, Generation = -1, Times_Marked = -1, "
-                      "SpouseId = -1, isMaternal = 0, isPaternal = 0, isXM = 0, isXP = 0, "
-                      "Marriage_Date = '', Marriage_Location = '', Event_Summary = '' "
-                      "WHERE ProfileId = ? AND Generation <= ?");
-    release.Bind(marked);
-    release.Step();
     return rows;
 }
 
@@ -143,14 +145,16 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
     Database& stagingDb = staging.inMemoryDB();
     try {
         Transaction stagingWork(stagingDb);
+        // Marked, married and summarised in memory; each changed staged row
+        // is written once.
+        StagedAncestors staged(stagingDb);
         std::optional<qint64> rootGedcomId;
         if (CanMark(profileId))
-            rootGedcomId = AncestorMarking::MarkAncestors(stagingDb, profileId, rootId);
-        StagedSummaries::UpdateMarriages(stagingDb, profileId);
-        // The copied rows' summaries go straight into the copies.
-        const QHash<qint64, QString> summaries = StagedSummaries::UpdateEventSummary(
-            stagingDb, profileId, StagedTreeConversion::kTopGeneration);
-        const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId, summaries);
+            rootGedcomId = AncestorMarking::MarkAncestors(staged, profileId, rootId);
+        StagedSummaries::UpdateMarriages(staged, profileId);
+        StagedSummaries::UpdateEventSummary(staged, profileId);
+        const QVector<QVariantList> rows = TakeMarkedRows(staged, profileId);
+        staged.Store();
         bool stored = true;
         {
             // One transaction under the connection's own journal: a process

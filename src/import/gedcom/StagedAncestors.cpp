@@ -1,0 +1,96 @@
+#include "import/gedcom/StagedAncestors.h"
+
+#include <QVariant>
+
+#include "db/Database.h"
+#include "db/Statement.h"
+
+namespace {
+
+std::optional<qint64> Number(const Statement& cells, int column) {
+    if (cells.IsNull(column)) return std::nullopt;
+    return cells.Integer(column);
+}
+
+QString Text(const Statement& cells, int column, Statement::SharedTexts& texts) {
+    if (cells.IsNull(column)) return {};
+    return StagedText(cells.Text(column, texts));
+}
+
+QVariant Cell(const std::optional<qint64>& number) {
+    return number ? QVariant(*number) : QVariant();
+}
+
+QVariant Cell(const QString& text) { return text.isNull() ? QVariant() : QVariant(text); }
+
+}  // namespace
+
+QString StagedText(const QString& text) {
+    static const QString empty = QStringLiteral("");
+    return text.isNull() ? empty : text;
+}
+
+StagedAncestors::StagedAncestors(Database& staging) : m_staging(staging) {
+    Statement read(staging,
+                   "SELECT Id, ProfileId, GedcomId, FatherId, MotherId, Generation, SpouseId, "
+                   "isMaternal, isPaternal, isXM, isXP, Times_Marked, Surname, Given_Name, Sex, "
+                   "Birth_Date, Birth_Location, Marriage_Date, Marriage_Location, Death_Date, "
+                   "Death_Location, Event_Summary FROM Ancestors ORDER BY Id");
+    // Names, sexes and places repeat from row to row: each is made once.
+    Statement::SharedTexts texts;
+    QHash<qint64, int> lastWithNumber;
+    while (read.Step()) {
+        const Statement& cells = read;
+        StagedAncestor& row = m_rows.emplace_back();
+        row.Id = cells.Integer(0);
+        row.ProfileId = Number(cells, 1);
+        row.GedcomId = Number(cells, 2);
+        row.FatherId = Number(cells, 3);
+        row.MotherId = Number(cells, 4);
+        row.Generation = Number(cells, 5);
+        row.SpouseId = Number(cells, 6);
+        row.isMaternal = Number(cells, 7);
+        row.isPaternal = Number(cells, 8);
+        row.isXM = Number(cells, 9);
+        row.isXP = Number(cells, 10);
+        row.Times_Marked = Number(cells, 11);
+        row.Surname = Text(cells, 12, texts);
+        row.Given_Name = Text(cells, 13, texts);
+        row.Sex = Text(cells, 14, texts);
+        row.Birth_Date = Text(cells, 15, texts);
+        row.Birth_Location = Text(cells, 16, texts);
+        row.Marriage_Date = Text(cells, 17, texts);
+        row.Marriage_Location = Text(cells, 18, texts);
+        row.Death_Date = Text(cells, 19, texts);
+        row.Death_Location = Text(cells, 20, texts);
+        row.Event_Summary = cells.IsNull(21) ? QString() : StagedText(cells.Text(21));
+
+        const int index = int(m_rows.size() - 1);
+        m_byId.insert(row.Id, index);
+        m_nextWithNumber.append(-1);
+        if (!row.GedcomId) continue;
+        const auto last = lastWithNumber.find(*row.GedcomId);
+        if (last == lastWithNumber.end()) {
+            m_byNumber.insert(*row.GedcomId, index);
+            lastWithNumber.insert(*row.GedcomId, index);
+        } else {
+            m_nextWithNumber[*last] = index;
+            *last = index;
+        }
+    }
+}
+
+void StagedAncestors::Store() {
+    Statement write(m_staging,
+                    "UPDATE Ancestors SET ProfileId = ?, Generation = ?, isPaternal = ?, "
+                    "isMaternal = ?, isXM = ?, isXP = ?, Times_Marked = ?, SpouseId = ?, "
+                    "Marriage_Date = ?, Marriage_Location = ?, Event_Summary = ? WHERE Id = ?");
+    for (StagedAncestor& row : m_rows) {
+        if (!row.changed) continue;
+        write.Run(Cell(row.ProfileId), Cell(row.Generation), Cell(row.isPaternal),
+                  Cell(row.isMaternal), Cell(row.isXM), Cell(row.isXP), Cell(row.Times_Marked),
+                  Cell(row.SpouseId), Cell(row.Marriage_Date), Cell(row.Marriage_Location),
+                  Cell(row.Event_Summary), row.Id);
+        row.changed = false;
+    }
+}
