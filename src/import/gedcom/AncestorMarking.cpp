@@ -37,9 +37,8 @@ class Walk {
         while (!work.isEmpty()) {
             const int child = work.dequeue();
             for (const bool mother : {true, false}) {
-                const qint64 parentId = (mother ? m_people[child].MotherId
-                                                : m_people[child].FatherId)
-                                            .value_or(-1);
+                const qint64 parentId =
+                    (mother ? m_people[child].MotherId : m_people[child].FatherId).value_or(-1);
                 if (parentId < 0) continue;
                 const int parent = m_staged.FirstWithNumber(parentId);
                 if (parent < 0) continue;

@@ -1,6 +1,7 @@
 #include "import/gedcom/StagedAncestors.h"
 
 #include <QVariant>
+#include <mutex>
 
 #include "db/Database.h"
 #include "db/Statement.h"
@@ -23,6 +24,15 @@ QVariant Cell(const std::optional<qint64>& number) {
 
 QVariant Cell(const QString& text) { return text.isNull() ? QVariant() : QVariant(text); }
 
+// A row as a release for another profile leaves it: written by Id alone.
+bool IsReleased(const StagedAncestor& row) {
+    const auto isEmptyText = [](const QString& text) { return !text.isNull() && text.isEmpty(); };
+    return row.ProfileId == -1 && row.Generation == -1 && row.Times_Marked == -1 &&
+           row.SpouseId == -1 && row.isMaternal == 0 && row.isPaternal == 0 && row.isXM == 0 &&
+           row.isXP == 0 && isEmptyText(row.Marriage_Date) && isEmptyText(row.Marriage_Location) &&
+           isEmptyText(row.Event_Summary);
+}
+
 }  // namespace
 
 QString StagedText(const QString& text) {
@@ -39,6 +49,8 @@ StagedAncestors::StagedAncestors(Database& staging) : m_staging(staging) {
     // Names, sexes and places repeat from row to row: each is made once.
     Statement::SharedTexts texts;
     QHash<qint64, int> lastWithNumber;
+    // Held for the whole read: the column reads take no lock of their own.
+    const std::lock_guard lock(staging.Mutex());
     while (read.Step()) {
         const Statement& cells = read;
         StagedAncestor& row = m_rows.emplace_back();
@@ -85,12 +97,20 @@ void StagedAncestors::Store() {
                     "UPDATE Ancestors SET ProfileId = ?, Generation = ?, isPaternal = ?, "
                     "isMaternal = ?, isXM = ?, isXP = ?, Times_Marked = ?, SpouseId = ?, "
                     "Marriage_Date = ?, Marriage_Location = ?, Event_Summary = ? WHERE Id = ?");
+    Statement release(m_staging,
+                      "UPDATE Ancestors SET ProfileId = -1, Generation = -1, Times_Marked = -1, "
+                      "SpouseId = -1, isMaternal = 0, isPaternal = 0, isXM = 0, isXP = 0, "
+                      "Marriage_Date = '', Marriage_Location = '', Event_Summary = '' "
+                      "WHERE Id = ?");
     for (StagedAncestor& row : m_rows) {
         if (!row.changed) continue;
-        write.Run(Cell(row.ProfileId), Cell(row.Generation), Cell(row.isPaternal),
-                  Cell(row.isMaternal), Cell(row.isXM), Cell(row.isXP), Cell(row.Times_Marked),
-                  Cell(row.SpouseId), Cell(row.Marriage_Date), Cell(row.Marriage_Location),
-                  Cell(row.Event_Summary), row.Id);
+        if (IsReleased(row))
+            release.Run(row.Id);
+        else
+            write.Run(Cell(row.ProfileId), Cell(row.Generation), Cell(row.isPaternal),
+                      Cell(row.isMaternal), Cell(row.isXM), Cell(row.isXP), Cell(row.Times_Marked),
+                      Cell(row.SpouseId), Cell(row.Marriage_Date), Cell(row.Marriage_Location),
+                      Cell(row.Event_Summary), row.Id);
         row.changed = false;
     }
 }

@@ -90,13 +90,12 @@ QString Name(const StagedAncestors& staged, qint64 profileId, qint64 gedcomId) {
 
 // Each of the profile's rows' summary so far followed by its residence
 // lines, by row.
-QHash<int, QString> SummariesWithResidences(StagedAncestors& staged, qint64 profileId) {
-    QHash<int, QString> summaries;
+QVector<QString> SummariesWithResidences(StagedAncestors& staged, qint64 profileId) {
     const QVector<StagedAncestor>& rows = staged.Rows();
+    QVector<QString> summaries(rows.size());
     // An empty summary adds no line: only the others are kept.
     for (int index = 0; index < rows.size(); ++index)
-        if (rows[index].InProfile(profileId) && !rows[index].Event_Summary.isEmpty())
-            summaries.insert(index, rows[index].Event_Summary);
+        if (rows[index].InProfile(profileId)) summaries[index] = rows[index].Event_Summary;
     Statement residences(staged.Staging(),
                          "SELECT AncestorId, Residence_Date, Residence_Location FROM Residences "
                          "ORDER BY Id");
@@ -119,8 +118,8 @@ QString Summary(const StagedAncestor& row, const QString& father, const QString&
     summary.reserve(row.Given_Name.size() + row.Surname.size() + father.size() + mother.size() +
                     spouse.size() + row.Birth_Date.size() + row.Birth_Location.size() +
                     row.Marriage_Date.size() + row.Marriage_Location.size() +
-                    row.Death_Date.size() + row.Death_Location.size() +
-                    residenceText.size() * 2 + 96);
+                    row.Death_Date.size() + row.Death_Location.size() + residenceText.size() * 2 +
+                    96);
     summary += row.Given_Name;
     summary += u' ';
     summary += row.Surname;
@@ -129,8 +128,11 @@ QString Summary(const StagedAncestor& row, const QString& father, const QString&
     AppendEvent(summary, eEventType::Birth, row.Birth_Date, row.Birth_Location);
     AppendEvent(summary, eEventType::Spouse, spouse, {});
     AppendEvent(summary, eEventType::Marriage, row.Marriage_Date, row.Marriage_Location);
-    // An empty text gives no line.
-    if (!residenceText.isEmpty()) {
+    // An empty text gives no line; one line alone needs no sorting.
+    const qsizetype firstBreak = residenceText.indexOf(kLineBreak);
+    if (firstBreak >= 0 && firstBreak == residenceText.size() - 1) {
+        AppendEvent(summary, eEventType::Residence, residenceText.first(firstBreak).trimmed(), {});
+    } else if (!residenceText.isEmpty()) {
         QStringList residences = residenceText.split(kLineBreak);
         for (const QString& residence : Globals::ToSortedList(residences))
             AppendEvent(summary, eEventType::Residence, residence, {});
@@ -145,7 +147,8 @@ void UpdateMarriages(StagedAncestors& staged, qint64 profileId) {
     QVector<StagedAncestor>& rows = staged.Rows();
     // Rows already empty are not changed.
     for (StagedAncestor& row : rows) {
-        if (!row.InProfile(profileId) || (!row.Event_Summary.isNull() && row.Event_Summary.isEmpty()))
+        if (!row.InProfile(profileId) ||
+            (!row.Event_Summary.isNull() && row.Event_Summary.isEmpty()))
             continue;
         row.Event_Summary = StagedText({});
         row.changed = true;
@@ -170,21 +173,16 @@ void UpdateMarriages(StagedAncestors& staged, qint64 profileId) {
 }
 
 void UpdateEventSummary(StagedAncestors& staged, qint64 profileId) {
-    const QHash<int, QString> stored = SummariesWithResidences(staged, profileId);
+    const QVector<QString> stored = SummariesWithResidences(staged, profileId);
     QVector<StagedAncestor>& rows = staged.Rows();
-    // A number recurs as parent and spouse: each one's name is made once.
-    QHash<qint64, QString> names;
     const auto name = [&](const std::optional<qint64>& gedcomId) {
-        const qint64 number = gedcomId.value_or(0);
-        auto known = names.constFind(number);
-        if (known == names.cend()) known = names.insert(number, Name(staged, profileId, number));
-        return *known;
+        return Name(staged, profileId, gedcomId.value_or(0));
     };
     for (int index = 0; index < rows.size(); ++index) {
         StagedAncestor& row = rows[index];
         if (!row.InProfile(profileId)) continue;
-        row.Event_Summary = Summary(row, name(row.FatherId), name(row.MotherId),
-                                    name(row.SpouseId), stored.value(index));
+        row.Event_Summary =
+            Summary(row, name(row.FatherId), name(row.MotherId), name(row.SpouseId), stored[index]);
         row.changed = true;
     }
 }
