@@ -85,28 +85,32 @@ QVector<StagedPerson> AsPersons(const QVector<QVariantList>& rows, qint64 profil
 }  // namespace
 
 QVector<QVariantList> TakeMarkedRows(StagedAncestors& staged, qint64 profileId) {
-    const auto cell = [](const auto& value) {
-        return value ? QVariant(*value) : QVariant();
-    };
-    const auto text = [](const QString& value) {
-        return value.isNull() ? QVariant() : QVariant(value);
-    };
     QVector<QVariantList> rows;
     for (StagedAncestor& p : staged.Rows()) {
         if (!p.InProfile(profileId) || !p.Generation ||
             *p.Generation > StagedTreeConversion::kTopGeneration)
             continue;
-        rows.append({cell(p.GedcomId),          cell(p.FatherId),       cell(p.MotherId),
-                     cell(p.Generation),        text(p.Surname),        text(p.Given_Name),
-                     text(p.Sex),               text(p.Birth_Date),     text(p.Birth_Location),
-                     cell(p.SpouseId),          text(p.Marriage_Date),  text(p.Marriage_Location),
-                     text(p.Death_Date),        text(p.Death_Location), cell(p.isMaternal),
-                     cell(p.isPaternal),        cell(p.isXM),           cell(p.isXP),
-                     text(p.Event_Summary),     cell(p.Times_Marked)});
-        p.ProfileId = p.Generation = p.Times_Marked = p.SpouseId = -1;
-        p.isMaternal = p.isPaternal = p.isXM = p.isXP = 0;
-        p.Marriage_Date = p.Marriage_Location = p.Event_Summary = StagedText({});
-        p.changed = true;
+        rows.append({StagedCell(p.GedcomId),
+                     StagedCell(p.FatherId),
+                     StagedCell(p.MotherId),
+                     StagedCell(p.Generation),
+                     StagedCell(p.Surname),
+                     StagedCell(p.Given_Name),
+                     StagedCell(p.Sex),
+                     StagedCell(p.Birth_Date),
+                     StagedCell(p.Birth_Location),
+                     StagedCell(p.SpouseId),
+                     StagedCell(p.Marriage_Date),
+                     StagedCell(p.Marriage_Location),
+                     StagedCell(p.Death_Date),
+                     StagedCell(p.Death_Location),
+                     StagedCell(p.isMaternal),
+                     StagedCell(p.isPaternal),
+                     StagedCell(p.isXM),
+                     StagedCell(p.isXP),
+                     StagedCell(p.Event_Summary),
+                     StagedCell(p.Times_Marked)});
+        p.Release();
     }
     return rows;
 }

@@ -1,6 +1,5 @@
 #include "import/gedcom/StagedAncestors.h"
 
-#include <QVariant>
 #include <mutex>
 
 #include "db/Database.h"
@@ -18,22 +17,28 @@ QString Text(const Statement& cells, int column, Statement::SharedTexts& texts) 
     return StagedText(cells.Text(column, texts));
 }
 
-QVariant Cell(const std::optional<qint64>& number) {
+}  // namespace
+
+QVariant StagedCell(const std::optional<qint64>& number) {
     return number ? QVariant(*number) : QVariant();
 }
 
-QVariant Cell(const QString& text) { return text.isNull() ? QVariant() : QVariant(text); }
+QVariant StagedCell(const QString& text) { return text.isNull() ? QVariant() : QVariant(text); }
 
-// A row as a release for another profile leaves it: written by Id alone.
-bool IsReleased(const StagedAncestor& row) {
-    const auto isEmptyText = [](const QString& text) { return !text.isNull() && text.isEmpty(); };
-    return row.ProfileId == -1 && row.Generation == -1 && row.Times_Marked == -1 &&
-           row.SpouseId == -1 && row.isMaternal == 0 && row.isPaternal == 0 && row.isXM == 0 &&
-           row.isXP == 0 && isEmptyText(row.Marriage_Date) && isEmptyText(row.Marriage_Location) &&
-           isEmptyText(row.Event_Summary);
+void StagedAncestor::Release() {
+    ProfileId = Generation = Times_Marked = SpouseId = -1;
+    isMaternal = isPaternal = isXM = isXP = 0;
+    Marriage_Date = Marriage_Location = Event_Summary = StagedText({});
+    changed = true;
 }
 
-}  // namespace
+bool StagedAncestor::IsReleased() const {
+    const auto isEmptyText = [](const QString& text) { return !text.isNull() && text.isEmpty(); };
+    return ProfileId == -1 && Generation == -1 && Times_Marked == -1 && SpouseId == -1 &&
+           isMaternal == 0 && isPaternal == 0 && isXM == 0 && isXP == 0 &&
+           isEmptyText(Marriage_Date) && isEmptyText(Marriage_Location) &&
+           isEmptyText(Event_Summary);
+}
 
 QString StagedText(const QString& text) {
     static const QString empty = QStringLiteral("");
@@ -104,13 +109,15 @@ void StagedAncestors::Store() {
                       "WHERE Id = ?");
     for (StagedAncestor& row : m_rows) {
         if (!row.changed) continue;
-        if (IsReleased(row))
+        // A released row needs its Id alone.
+        if (row.IsReleased())
             release.Run(row.Id);
         else
-            write.Run(Cell(row.ProfileId), Cell(row.Generation), Cell(row.isPaternal),
-                      Cell(row.isMaternal), Cell(row.isXM), Cell(row.isXP), Cell(row.Times_Marked),
-                      Cell(row.SpouseId), Cell(row.Marriage_Date), Cell(row.Marriage_Location),
-                      Cell(row.Event_Summary), row.Id);
+            write.Run(StagedCell(row.ProfileId), StagedCell(row.Generation),
+                      StagedCell(row.isPaternal), StagedCell(row.isMaternal), StagedCell(row.isXM),
+                      StagedCell(row.isXP), StagedCell(row.Times_Marked), StagedCell(row.SpouseId),
+                      StagedCell(row.Marriage_Date), StagedCell(row.Marriage_Location),
+                      StagedCell(row.Event_Summary), row.Id);
         row.changed = false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <optional>
 
@@ -35,6 +36,9 @@ struct StagedAncestor {
     bool changed = false;  // to be written back
 
     bool InProfile(qint64 profileId) const { return ProfileId == profileId; }
+    // Frees the row for another profile: no marks, spouse, marriage or summary.
+    void Release();
+    bool IsReleased() const;
 };
 
 // The staged people held in memory while a profile's ancestors are marked,
@@ -67,6 +71,8 @@ class StagedAncestors {
     QVector<int> m_nextWithNumber;
 };
 
-// An empty text that is not the null string, for values that a save writes
-// as text.
+// The text, an empty one never the null string: for values written as text.
 QString StagedText(const QString& text);
+// A value as it is bound: none and the null string as null.
+QVariant StagedCell(const std::optional<qint64>& number);
+QVariant StagedCell(const QString& text);

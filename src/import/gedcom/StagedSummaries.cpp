@@ -156,8 +156,7 @@ void UpdateMarriages(StagedAncestors& staged, qint64 profileId) {
     const QHash<CoupleKey, Marriage> marriages = FirstMarriages(staged.Staging());
     // The parents of each of the profile's rows that names both, in row
     // order: a partner of two couples keeps the spouse of the later one.
-    for (int index = 0; index < rows.size(); ++index) {
-        const StagedAncestor& child = rows[index];
+    for (const StagedAncestor& child : std::as_const(rows)) {
         if (!child.InProfile(profileId) || child.FatherId.value_or(-1) < 0 ||
             child.MotherId.value_or(-1) < 0)
             continue;

@@ -385,6 +385,8 @@ TEST_F(GedcomSaveTest, AwkwardTreesStoreThePinnedRows) {
     residence(3, "1901", "O'Connell Street");
     residence(3, "1901", "o'connell street");
     residence(25, "1700", "Ancient");
+    residence(2, "1930", "  Bern ");
+    residence(34, "1500", "Beyond the copies");
 
     QString rows;
     const auto dump = [&](const char* what) {
