@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "GedcomFileGenerator.h"
 #include "ancestors/StagedTreeConversion.h"
@@ -361,51 +362,81 @@ class BareSave {
     int m_root = -1;
 };
 
+struct SaveRun {
+    double seconds = 0;
+    double processor = 0;
+    qint64 copied = 0;
+    qint64 treeRows = 0;
+};
+
+// One save (or its floor) from a staging just loaded into an empty database.
+SaveRun RunSave(const QByteArray& text, const QTemporaryDir& folder, bool bare) {
+    const std::unique_ptr<GedcomStaging> staging = StagedFile(text, folder);
+    OpenBenchDatabase(folder);
+    BenchMain main;
+    MainLink::Install(&main);
+    SaveRun run;
+    QElapsedTimer clock;
+    clock.start();
+    const double processor = ThreadSeconds();
+    if (bare) {
+        BareSave(staging->inMemoryDB(), 1).Store(1, 1);
+    } else {
+        const qint64 root =
+            staging->GetData("SELECT Id FROM Ancestors WHERE GedcomId = 1")->Integer("Id");
+        if (!GedcomSave::Save(*staging, 1, root, {})) std::abort();
+    }
+    run.seconds = clock.nsecsElapsed() / 1e9;
+    run.processor = ThreadSeconds() - processor;
+    run.copied = App::db->Query("SELECT count(*) FROM Ancestors").Value(0).toLongLong();
+    run.treeRows = App::db->Query("SELECT count(*) FROM ProfileAhnentafel").Value(0).toLongLong();
+    CloseBenchDatabase();
+    QFile::remove(folder.filePath("bench.sqlite"));
+    return run;
+}
+
 void BM_GedcomSave(benchmark::State& state) {
     const int people = int(state.range(0));
     const bool collapsed = state.range(1) != 0;
+    constexpr int kRounds = 5;
     QTemporaryDir folder;
     const QByteArray text = collapsed ? GedcomFileGenerator::CollapsedTree(people, 16)
                                       : GedcomFileGenerator::FullTree(people);
     for (auto _ : state) {
-        // The save and its floor each start from a staging just loaded and an
-        // empty database.
-        const std::unique_ptr<GedcomStaging> staging = StagedFile(text, folder);
-        const std::unique_ptr<GedcomStaging> bareStaging = StagedFile(text, folder);
-        const qint64 root =
-            staging->GetData("SELECT Id FROM Ancestors WHERE GedcomId = 1")->Integer("Id");
-        OpenBenchDatabase(folder);
-        BenchMain main;
-        MainLink::Install(&main);
-        QElapsedTimer clock;
-        clock.start();
-        double processor = ThreadSeconds();
-        if (!GedcomSave::Save(*staging, 1, root, {})) state.SkipWithError("not saved");
-        const double saveSeconds = clock.nsecsElapsed() / 1e9;
-        const double saveProcessor = ThreadSeconds() - processor;
-        state.SetIterationTime(saveSeconds);
+        // The save and its floor alternate, each first in every other round,
+        // so that a slow spell of the machine falls on both.
+        QVector<double> saves, bares, ratios, processorRatios;
+        for (int round = 0; round < kRounds; ++round) {
+            SaveRun save, bare;
+            if (round % 2 == 0) {
+                save = RunSave(text, folder, false);
+                bare = RunSave(text, folder, true);
+            } else {
+                bare = RunSave(text, folder, true);
+                save = RunSave(text, folder, false);
+            }
+            if (bare.treeRows != save.treeRows) state.SkipWithError("the floor wrote another tree");
+            saves.append(save.seconds);
+            bares.append(bare.seconds);
+            ratios.append(save.seconds / bare.seconds);
+            processorRatios.append(save.processor / bare.processor);
+            state.counters["copied"] = double(save.copied);
+            state.counters["tree rows"] = double(save.treeRows);
+        }
+        const double save = Median(saves);
+        const double bare = Median(bares);
+        state.SetIterationTime(save);
         state.counters["people"] = people;
-        state.counters["copied"] =
-            double(App::db->Query("SELECT count(*) FROM Ancestors").Value(0).toLongLong());
-        state.counters["tree rows"] =
-            double(App::db->Query("SELECT count(*) FROM ProfileAhnentafel").Value(0).toLongLong());
-        CloseBenchDatabase();
-        QFile::remove(folder.filePath("bench.sqlite"));
-
-        OpenBenchDatabase(folder);
-        clock.restart();
-        processor = ThreadSeconds();
-        BareSave(bareStaging->inMemoryDB(), 1).Store(1, 1);
-        const double bareSeconds = clock.nsecsElapsed() / 1e9;
-        state.counters["bare s"] = bareSeconds;
-        state.counters["save/bare"] = saveSeconds / bareSeconds;
+        state.counters["bare s"] = bare;
+        state.counters["save/bare"] = Median(ratios);
+        state.counters["min save/bare"] = *std::min_element(ratios.cbegin(), ratios.cend());
+        state.counters["max save/bare"] = *std::max_element(ratios.cbegin(), ratios.cend());
         // The same in processor time, which a loaded machine disturbs less.
-        state.counters["cpu save/bare"] = saveProcessor / (ThreadSeconds() - processor);
-        if (App::db->Query("SELECT count(*) FROM ProfileAhnentafel").Value(0).toLongLong() !=
-            qint64(state.counters["tree rows"]))
-            state.SkipWithError("the floor wrote another tree");
-        CloseBenchDatabase();
-        QFile::remove(folder.filePath("bench.sqlite"));
+        state.counters["cpu save/bare"] = Median(processorRatios);
+        if (!collapsed) {
+            state.counters["x smallest"] = TimesSmallest("save", people, save);
+            state.counters["bare x smallest"] = TimesSmallest("bare", people, bare);
+        }
     }
 }
 
@@ -413,9 +444,12 @@ void BM_GedcomSave(benchmark::State& state) {
 
 // Args: people, collapsed. 3,000 people whose cousins marry over 16
 // generations give a tree of 65,535 numbers; 100,000 in one full tree give
-// 65,535 copied people. The targets: under 1 s and within 10 s.
+// 65,535 copied people. The targets: under 1 s and within 10 s. Full trees of
+// 10,000 and 30,000 people show the growth.
 BENCHMARK(BM_GedcomSave)
     ->Args({3000, 1})
+    ->Args({10000, 0})
+    ->Args({30000, 0})
     ->Args({100000, 0})
     ->Iterations(1)
     ->UseManualTime()

@@ -1,141 +1,113 @@
 #include "import/gedcom/AncestorMarking.h"
 
-#include <QHash>
 #include <QQueue>
 #include <QVector>
 
-#include "db/Database.h"
-#include "db/Statement.h"
+#include "import/gedcom/StagedAncestors.h"
 
 namespace AncestorMarking {
 namespace {
-
-struct Person {
-    qint64 Id = -1;
-    qint64 FatherId = -1;
-    qint64 MotherId = -1;
-    qint64 Generation = -1;
-    QString Sex;
-    bool isPaternal = false;
-    bool isMaternal = false;
-    bool isXM = false;
-    bool isXP = false;
-    qint64 Times_Marked = 0;
-    bool reached = false;  // in this walk
-};
 
 bool IsSex(const QString& sex, const char* letter) {
     return sex.compare(QLatin1String(letter), Qt::CaseInsensitive) == 0;
 }
 
+// A stored flag as the walk reads it: null and 0 are false.
+bool Flag(const std::optional<qint64>& value) { return value.value_or(0) != 0; }
+
 class Walk {
   public:
-    explicit Walk(Database& staging) {
-        Statement rows(staging,
-                       "SELECT Id, GedcomId, FatherId, MotherId, Generation, Sex, isPaternal, "
-                       "isMaternal, isXM, isXP, Times_Marked FROM Ancestors ORDER BY Id");
-        Statement::SharedTexts sexes;
-        while (rows.Step()) {
-            const Statement& cells = rows;
-            Person& person = m_people.emplace_back();
-            person.Id = cells.Integer(0);
-            person.FatherId = cells.IsNull(2) ? -1 : cells.Integer(2);
-            person.MotherId = cells.IsNull(3) ? -1 : cells.Integer(3);
-            person.Generation = cells.Integer(4);
-            person.Sex = cells.Text(5, sexes);
-            person.isPaternal = cells.Integer(6) != 0;
-            person.isMaternal = cells.Integer(7) != 0;
-            person.isXM = cells.Integer(8) != 0;
-            person.isXP = cells.Integer(9) != 0;
-            person.Times_Marked = cells.Integer(10);
-            if (!cells.IsNull(1) && !m_byGedcomId.contains(cells.Integer(1)))
-                m_byGedcomId.insert(cells.Integer(1), int(m_people.size() - 1));
-        }
-    }
-
-    std::optional<int> Find(qint64 rowId) const {
-        for (int i = 0; i < m_people.size(); ++i)
-            if (m_people[i].Id == rowId) return i;
-        return std::nullopt;
-    }
+    Walk(StagedAncestors& staged, qint64 profileId)
+        : m_staged(staged),
+          m_people(staged.Rows()),
+          m_profileId(profileId),
+          m_reached(m_people.size(), false) {}
 
     void MarkFrom(int root) {
-        Person& person = m_people[root];
+        StagedAncestor& person = m_people[root];
+        Reach(root);
         person.Generation = 0;
-        person.reached = true;
-        if (IsSex(person.Sex, "F")) person.isXM = person.isXP = true;
+        if (IsSex(person.Sex, "F")) person.isXM = person.isXP = 1;
         if (IsSex(person.Sex, "M")) {
-            person.isXM = true;
-            person.isXP = false;
+            person.isXM = 1;
+            person.isXP = 0;
         }
-        m_touched.append(root);
         QQueue<int> work;
         work.enqueue(root);
         while (!work.isEmpty()) {
             const int child = work.dequeue();
             for (const bool mother : {true, false}) {
                 const qint64 parentId =
-                    mother ? m_people[child].MotherId : m_people[child].FatherId;
+                    (mother ? m_people[child].MotherId : m_people[child].FatherId).value_or(-1);
                 if (parentId < 0) continue;
-                const auto parent = m_byGedcomId.constFind(parentId);
-                if (parent == m_byGedcomId.constEnd()) continue;
-                if (MarkParent(m_people[child], *parent, mother)) work.enqueue(*parent);
+                const int parent = m_staged.FirstWithNumber(parentId);
+                if (parent < 0) continue;
+                if (MarkParent(m_people[child], parent, mother)) work.enqueue(parent);
             }
         }
     }
 
-    void Store(Database& staging, qint64 profileId) {
-        Statement update(staging,
-                         "UPDATE Ancestors SET ProfileId = ?, Generation = ?, isPaternal = ?, "
-                         "isMaternal = ?, isXM = ?, isXP = ?, Times_Marked = ? WHERE Id = ?");
-        for (const int index : std::as_const(m_touched)) {
-            const Person& p = m_people[index];
-            update.Run(profileId, p.Generation, p.isPaternal, p.isMaternal, p.isXM, p.isXP,
-                       p.Times_Marked, p.Id);
-        }
+  private:
+    // The first reach of a person gives him to the profile and turns his
+    // stored marks into values.
+    void Reach(int index) {
+        m_reached[index] = true;
+        StagedAncestor& person = m_people[index];
+        person.ProfileId = m_profileId;
+        person.Generation = person.Generation.value_or(0);
+        for (std::optional<qint64>* flag :
+             {&person.isPaternal, &person.isMaternal, &person.isXM, &person.isXP})
+            *flag = Flag(*flag);
+        person.Times_Marked = person.Times_Marked.value_or(0);
+        person.changed = true;
     }
 
-  private:
     // True when the parent is to be walked again.
-    bool MarkParent(const Person& child, int index, bool mother) {
-        Person& parent = m_people[index];
-        if (!parent.reached) m_touched.append(index);
-        const qint64 generation = child.Generation + 1;
-        parent.Generation = parent.reached ? qMin(parent.Generation, generation) : generation;
-        parent.reached = true;
-        if (child.Generation == 0) {
-            (mother ? parent.isMaternal : parent.isPaternal) = true;
+    bool MarkParent(const StagedAncestor& child, int index, bool mother) {
+        StagedAncestor& parent = m_people[index];
+        const qint64 generation = *child.Generation + 1;
+        const bool reached = m_reached[index];
+        if (!reached) Reach(index);
+        parent.Generation = reached ? qMin(*parent.Generation, generation) : generation;
+        if (*child.Generation == 0) {
+            (mother ? parent.isMaternal : parent.isPaternal) = 1;
         } else {
-            parent.isPaternal = parent.isPaternal || child.isPaternal;
-            parent.isMaternal = parent.isMaternal || child.isMaternal;
+            parent.isPaternal = Flag(parent.isPaternal) || Flag(child.isPaternal);
+            parent.isMaternal = Flag(parent.isMaternal) || Flag(child.isMaternal);
         }
         if (mother) {
-            parent.isXM = parent.isXM || (parent.isMaternal && child.isXM);
-            parent.isXP = parent.isXP || (parent.isPaternal && child.isXP);
+            parent.isXM = Flag(parent.isXM) || (Flag(parent.isMaternal) && Flag(child.isXM));
+            parent.isXP = Flag(parent.isXP) || (Flag(parent.isPaternal) && Flag(child.isXP));
         } else if (IsSex(child.Sex, "F")) {
-            parent.isXM = child.isXM;
-            parent.isXP = child.isXP;
+            parent.isXM = Flag(child.isXM);
+            parent.isXP = Flag(child.isXP);
         } else if (IsSex(child.Sex, "M")) {
-            parent.isXM = parent.isXP = false;
+            parent.isXM = parent.isXP = 0;
         }
-        ++parent.Times_Marked;
-        return parent.Times_Marked < kMostTimesMarked;
+        parent.Times_Marked = *parent.Times_Marked + 1;
+        return *parent.Times_Marked < kMostTimesMarked;
     }
 
-    QVector<Person> m_people;
-    QHash<qint64, int> m_byGedcomId;
-    QVector<int> m_touched;
+    StagedAncestors& m_staged;
+    QVector<StagedAncestor>& m_people;
+    qint64 m_profileId;
+    QVector<bool> m_reached;
 };
 
 }  // namespace
 
+std::optional<qint64> MarkAncestors(StagedAncestors& staged, qint64 profileId, qint64 rootId) {
+    const int root = staged.IndexOfId(rootId);
+    if (root < 0) return std::nullopt;
+    const std::optional<qint64> gedcomId = staged.Rows()[root].GedcomId;
+    if (gedcomId) Walk(staged, profileId).MarkFrom(root);
+    return gedcomId;
+}
+
 std::optional<qint64> MarkAncestors(Database& staging, qint64 profileId, qint64 rootId) {
-    const std::optional<qint64> gedcomId =
-        Statement(staging, "SELECT GedcomId FROM Ancestors WHERE Id = ?").FirstInteger(rootId);
-    if (!gedcomId) return std::nullopt;
-    Walk walk(staging);
-    walk.MarkFrom(*walk.Find(rootId));
-    walk.Store(staging, profileId);
+    StagedAncestors staged(staging);
+    const std::optional<qint64> gedcomId = MarkAncestors(staged, profileId, rootId);
+    staged.Store();
     return gedcomId;
 }
 

@@ -18,11 +18,13 @@
 #include "import/gedcom/AncestorMarking.h"
 #include "import/gedcom/GedcomStaging.h"
 #include "import/gedcom/GedcomTreeConversion.h"
+#include "import/gedcom/StagedAncestors.h"
 #include "import/gedcom/StagedSummaries.h"
 
 namespace GedcomSave {
 namespace {
 
+// In the order of the rows that TakeMarkedRows gives.
 const QString kCopiedColumns =
     "GedcomId, FatherId, MotherId, Generation, Surname, Given_Name, Sex, Birth_Date, "
     "Birth_Location, SpouseId, Marriage_Date, Marriage_Location, Death_Date, Death_Location, "
@@ -82,30 +84,34 @@ QVector<StagedPerson> AsPersons(const QVector<QVariantList>& rows, qint64 profil
 
 }  // namespace
 
-QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId,
-                                     const QHash<qint64, QString>& summaries) {
-    const QVariantList marked{profileId, StagedTreeConversion::kTopGeneration};
-    Statement select(staging, "SELECT Id, " + kCopiedColumns +
-                                  " FROM Ancestors WHERE ProfileId = ? AND Generation <= ?");
-    select.Bind(marked);
+QVector<QVariantList> TakeMarkedRows(StagedAncestors& staged, qint64 profileId) {
     QVector<QVariantList> rows;
-    while (select.Step()) {
-        QVariantList row;
-        row.reserve(select.ColumnCount() - 1);
-        for (int column = 1; column < select.ColumnCount(); ++column)
-            row.append(select.Value(column));
-        if (const auto summary = summaries.constFind(select.Integer(0));
-            summary != summaries.cend())
-            row[kSummaryColumn] = *summary;
-        rows.append(std::move(row));
+    for (StagedAncestor& p : staged.Rows()) {
+        if (!p.InProfile(profileId) || !p.Generation ||
+            *p.Generation > StagedTreeConversion::kTopGeneration)
+            continue;
+        rows.append({StagedCell(p.GedcomId),
+                     StagedCell(p.FatherId),
+                     StagedCell(p.MotherId),
+                     StagedCell(p.Generation),
+                     StagedCell(p.Surname),
+                     StagedCell(p.Given_Name),
+                     StagedCell(p.Sex),
+                     StagedCell(p.Birth_Date),
+                     StagedCell(p.Birth_Location),
+                     StagedCell(p.SpouseId),
+                     StagedCell(p.Marriage_Date),
+                     StagedCell(p.Marriage_Location),
+                     StagedCell(p.Death_Date),
+                     StagedCell(p.Death_Location),
+                     StagedCell(p.isMaternal),
+                     StagedCell(p.isPaternal),
+                     StagedCell(p.isXM),
+                     StagedCell(p.isXP),
+                     StagedCell(p.Event_Summary),
+                     StagedCell(p.Times_Marked)});
+        p.Release();
     }
-    Statement release(staging,
-                      "UPDATE Ancestors SET ProfileId = -1, Generation = -1, Times_Marked = -1, "
-                      "SpouseId = -1, isMaternal = 0, isPaternal = 0, isXM = 0, isXP = 0, "
-                      "Marriage_Date = '', Marriage_Location = '', Event_Summary = '' "
-                      "WHERE ProfileId = ? AND Generation <= ?");
-    release.Bind(marked);
-    release.Step();
     return rows;
 }
 
@@ -143,14 +149,16 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
     Database& stagingDb = staging.inMemoryDB();
     try {
         Transaction stagingWork(stagingDb);
+        // Marked, married and summarised in memory; each changed staged row
+        // is written once.
+        StagedAncestors staged(stagingDb);
         std::optional<qint64> rootGedcomId;
         if (CanMark(profileId))
-            rootGedcomId = AncestorMarking::MarkAncestors(stagingDb, profileId, rootId);
-        StagedSummaries::UpdateMarriages(stagingDb, profileId);
-        // The copied rows' summaries go straight into the copies.
-        const QHash<qint64, QString> summaries = StagedSummaries::UpdateEventSummary(
-            stagingDb, profileId, StagedTreeConversion::kTopGeneration);
-        const QVector<QVariantList> rows = TakeMarkedRows(stagingDb, profileId, summaries);
+            rootGedcomId = AncestorMarking::MarkAncestors(staged, profileId, rootId);
+        StagedSummaries::UpdateMarriages(staged, profileId);
+        StagedSummaries::UpdateEventSummary(staged, profileId);
+        const QVector<QVariantList> rows = TakeMarkedRows(staged, profileId);
+        staged.Store();
         bool stored = true;
         {
             // One transaction under the connection's own journal: a process

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
@@ -9,6 +8,7 @@
 
 class Database;
 class GedcomStaging;
+class StagedAncestors;
 
 // Saves the staged ancestors of one profile person into the user's database
 // and the profile's tree.
@@ -20,10 +20,8 @@ using SurnameUpdate = std::function<bool(qint64 profileId, const QStringList& su
 
 // The staged rows marked for the profile at generation 15 or below, as rows
 // for the user's table Ancestors (all columns but Id, ProfileId and SeqNum),
-// each with its summary from summaries where that has one by the row's Id;
-// they are released in the staging for another profile.
-QVector<QVariantList> TakeMarkedRows(Database& staging, qint64 profileId,
-                                     const QHash<qint64, QString>& summaries);
+// in the order of their Ids; they are released (in memory) for another profile.
+QVector<QVariantList> TakeMarkedRows(StagedAncestors& staged, qint64 profileId);
 // Inserts the rows for the profile, each with its SeqNum from seqNums (null
 // where none), gives their new Ids in ids, and hands their surnames,
 // title-cased, sorted and each once, to updateSurnames; false when that

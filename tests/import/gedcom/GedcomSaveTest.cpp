@@ -1,4 +1,7 @@
 #include "import/gedcom/GedcomSave.h"
+
+#include <QFile>
+
 #include "import/gedcom/GedcomTreeConversion.h"
 #include "import/gedcom/StagingFixture.h"
 #include "support/CrashInCommit.h"
@@ -321,6 +324,99 @@ TEST_F(GedcomSaveTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere) {
         failSurnames = false;
         refuseSurnames = false;
     }
+}
+
+// Both databases, every column, after saves over awkward data: a man with
+// two wives (one known only by her family record), a woman who is a child
+// in one family and a wife in another, a number given twice, a person
+// without one, a parent nobody has, a collapsed line, a line past the copied
+// generations, and names with an apostrophe and letters beyond ASCII. The
+// rows are compared with the ones pinned in the data file.
+TEST_F(GedcomSaveTest, AwkwardTreesStoreThePinnedRows) {
+    Stage({{1, "F", 2, 3, "Siobhán", "O'Brien"},
+           {2, "M", 4, 5, "Jürgen", "Müller"},
+           {3, "F", 8, 9, "Åsa", "Ångström"},
+           {4, "M", 20, 8, "Dan", "D'Arcy"},
+           {5, "F", 99, 9, "Eve", "Łukasz"},
+           {6, "F", -1, -1, "Fay", "Second Wife"},
+           {7, "M", 2, 6, "Gus", "Half Brother"},
+           {8, "M", -1, -1, "Hal", "Twice"},
+           {9, "F", -1, -1, "Ida", "First Of Two"},
+           {9, "F", -1, -1, "Ivy", "Second Of Two"},
+           {10, "M", 2, 3, "Ned", "Sibling"}});
+    StageLine(20, 34, true);  // 34 is the seventeenth generation
+    StagingDb().Execute(
+        "INSERT INTO Ancestors (ProfileId, GedcomId, FatherId, MotherId, Generation, Surname, "
+        "Given_Name, Sex, Birth_Date, Birth_Location, SpouseId, Marriage_Date, "
+        "Marriage_Location, Death_Date, Death_Location, isMaternal, isPaternal, isXM, isXP, "
+        "Event_Summary, Times_Marked) VALUES (-1, NULL, NULL, NULL, -1, 'No', 'Number', 'M', "
+        "'', '', -1, '', '', '', '', 0, 0, 0, 0, '', 0)");
+    SetStaged(1, "Birth_Date", "3 FEB 1901");
+    SetStaged(1, "Birth_Location", "Cóbh, Cork, Ireland");
+    SetStaged(2, "Death_Date", "ABT 1950");
+    SetStaged(2, "Death_Location", "Zürich");
+    SetStaged(9, "Event_Summary", "from the file");
+    for (const char* column : {"Death_Location", "Marriage_Location", "Event_Summary"})
+        SetStaged(5, column, QVariant());
+    SetStaged(8, "SpouseId", QVariant());
+    SetStaged(8, "isXP", QVariant());
+    const auto marriage = [this](qint64 father, qint64 mother, const char* date,
+                                 const char* place) {
+        StagingDb().Execute(
+            "INSERT INTO Marriages (FatherId, MotherId, Marriage_Date, Marriage_Location) "
+            "VALUES (?, ?, ?, ?)",
+            {father, mother, date, place});
+    };
+    marriage(2, 3, "4 MAY 1899", "St Mary's, Cóbh");
+    marriage(2, 3, "1 JAN 1900", "a later record of the same couple");
+    marriage(2, 6, "1920", "Bern");
+    marriage(4, 8, "1870", "nowhere");
+    marriage(99, 9, "1860", "Łódź");
+    marriage(8, 9, "1865", "");
+    const auto residence = [this](qint64 gedcomId, const char* date, const char* place) {
+        StagingDb().Execute(
+            "INSERT INTO Residences (AncestorId, Residence_Date, Residence_Location) "
+            "VALUES (?, ?, ?)",
+            {StagedId(gedcomId), date, place});
+    };
+    residence(1, "1911", "Cóbh");
+    residence(1, "ABT 1905", "cóbh");
+    residence(1, "", "Nowhere");
+    residence(3, "1901", "O'Connell Street");
+    residence(3, "1901", "o'connell street");
+    residence(25, "1700", "Ancient");
+    residence(2, "1930", "  Bern ");
+    residence(34, "1500", "Beyond the copies");
+
+    QString rows;
+    const auto dump = [&](const char* what) {
+        rows += QString("== %1\n").arg(what);
+        RowSet staged = StagingDb().Query("SELECT * FROM Ancestors ORDER BY Id");
+        for (; !staged.AfterLastRow(); staged.MoveToNextRow()) {
+            rows += "Staged";
+            for (int column = 0; column < staged.ColumnCount(); ++column)
+                rows += "|" + (staged.Value(column).isNull() ? QString("null")
+                                                             : staged.Value(column).toString());
+            rows += "\n";
+        }
+        rows += UserTables();
+    };
+    ASSERT_TRUE(Save(2, 1));
+    dump("profile 2 from 1");
+    ASSERT_TRUE(Save(3, 2));
+    dump("profile 3 from 2");
+    ASSERT_TRUE(Save(2, 1));
+    dump("profile 2 from 1 again");
+    main.currentProfile = std::nullopt;
+    ASSERT_TRUE(Save(3, 2));
+    dump("profile 3 without a current profile");
+
+    QFile pinned(TSK_TEST_DATA "/gedcom_save_rows.txt");
+    ASSERT_TRUE(pinned.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList expected = QString::fromUtf8(pinned.readAll()).split('\n');
+    const QStringList actual = rows.split('\n');
+    for (qsizetype line = 0; line < std::max(expected.size(), actual.size()); ++line)
+        ASSERT_EQ(actual.value(line), expected.value(line)) << "line " << line + 1;
 }
 
 TEST_F(GedcomSaveTest, AProcessDeathInsideTheSavesCommitStoresAllOfItOrNone) {
