@@ -192,14 +192,17 @@ class PlainExport {
         m_buffer += '"';
         const char* const begin = text.data();
         const char* const end = begin + text.size();
+        const char* plain = begin;  // the first byte not yet appended
         bool lineStart = true;
         for (const char* at = begin; at != end;) {
             if (lineStart && StartsFormula(at, end, at == begin)) m_buffer += '\'';
             lineStart = false;
             const char c = *at++;
+            if (c != '"' && c != '\n' && c != '\r') continue;
+            m_buffer.append(plain, at - 1 - plain);
             if (c == '"') {
                 m_buffer += "\"\"";
-            } else if (c == '\n' || c == '\r') {
+            } else {
                 m_buffer += ';';
                 // A carriage return that opens the text belongs to its first line.
                 lineStart = !(c == '\r' && at - 1 == begin);
@@ -208,10 +211,10 @@ class PlainExport {
                     ++at;
                     lineStart = true;
                 }
-            } else {
-                m_buffer += c;
             }
+            plain = at;
         }
+        m_buffer.append(plain, end - plain);
         m_buffer += '"';
     }
 
