@@ -25,8 +25,8 @@
 #include "BenchDatabase.h"
 #include "BenchGrowth.h"
 #include "BenchTiming.h"
-#include "db/Statement.h"
 #include "common/SourceLookups.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 #include "import/CsvExport.h"
 #include "options/TableExport.h"
@@ -50,7 +50,8 @@ void SeedTables(qint64 relativeCount) {
     // The first half of the relatives have two pages each, the rest none.
     Seed(relativeCount,
          "INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, Research_Notes) "
-         "SELECT 1 + i % " + QString::number(relativeCount / 2) +
+         "SELECT 1 + i % " +
+             QString::number(relativeCount / 2) +
              ", '2024-01-' || (10 + i % 19) || ' 10:00:00', '2024-02-01 10:00:00', "
              "'Page ' || i || char(10) || 'It''s \"two\"' || char(13, 10) || '=formula' FROM n");
     Seed(segments,
@@ -105,8 +106,10 @@ class PlainExport {
   public:
     explicit PlainExport(const TableExport& exporter) : m_exporter(exporter) {
         for (const Sources& source : App::SourceList) {
-            if (source.SourceCode >= qint64(m_sourceNames.size())) m_sourceNames.resize(source.SourceCode + 1);
-            m_sourceNames[source.SourceCode] = Globals::ToMatchSource(source.SourceCode, false).toUtf8();
+            if (source.SourceCode >= qint64(m_sourceNames.size()))
+                m_sourceNames.resize(source.SourceCode + 1);
+            m_sourceNames[source.SourceCode] =
+                Globals::ToMatchSource(source.SourceCode, false).toUtf8();
         }
     }
 
@@ -123,8 +126,7 @@ class PlainExport {
             throw std::runtime_error("plain export: no query");
         const int last = int(m_exporter.fields.size()) - 1;
         while (sqlite3_step(row) == SQLITE_ROW) {
-            if (m_exporter.requiredColumn >= 0 && IsBlank(row, m_exporter.requiredColumn))
-                continue;
+            if (m_exporter.requiredColumn >= 0 && IsBlank(row, m_exporter.requiredColumn)) continue;
             for (int column = 0; column <= last; ++column) {
                 AppendField(row, column);
                 m_buffer += column == last ? m_endOfLine : QByteArrayView(",");
@@ -161,7 +163,8 @@ class PlainExport {
             case TableExport::Field::Integer:
                 return AppendDigits(sqlite3_column_int64(row, column));
             case TableExport::Field::Real:
-                return AppendDigits(sqlite3_column_double(row, column), std::chars_format::fixed, 1);
+                return AppendDigits(sqlite3_column_double(row, column), std::chars_format::fixed,
+                                    1);
             case TableExport::Field::SourceName: {
                 const qint64 code = sqlite3_column_int64(row, column);
                 return AppendText(code >= 0 && code < qint64(m_sourceNames.size())

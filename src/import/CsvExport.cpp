@@ -114,7 +114,8 @@ void WalkCellLines(const Char* text, qsizetype size, Guard guard, Take take) {
 template <typename Char>
 bool NeedsGuard(const Char* text, qsizetype size) {
     bool guarded = false;
-    WalkCellLines(text, size, [&] { guarded = true; }, [](qsizetype, qsizetype) {});
+    WalkCellLines(
+        text, size, [&] { guarded = true; }, [](qsizetype, qsizetype) {});
     return guarded;
 }
 
@@ -135,7 +136,9 @@ QString SpreadsheetCell(const QString& text) {
     guarded.reserve(text.size() + 4);
     WalkCellLines(
         characters, text.size(), [&] { guarded += '\''; },
-        [&](qsizetype from, qsizetype to) { guarded += QStringView(text).sliced(from, to - from); });
+        [&](qsizetype from, qsizetype to) {
+            guarded += QStringView(text).sliced(from, to - from);
+        });
     return guarded;
 }
 
@@ -144,9 +147,9 @@ void AppendCSVCell(QByteArray& line, QByteArrayView utf8, bool isLast) {
     // Invalid bytes and a leading byte-order mark take the road through
     // QString, which replaces the one and drops the other.
     const bool asStored = std::all_of(utf8.begin(), utf8.end(), isAscii) ||
-                           (utf8.isValidUtf8() && !utf8.startsWith("\xef\xbb\xbf"));
+                          (utf8.isValidUtf8() && !utf8.startsWith("\xef\xbb\xbf"));
     const QByteArray valid = asStored ? QByteArray::fromRawData(utf8.data(), utf8.size())
-                                       : QString::fromUtf8(utf8).toUtf8();
+                                      : QString::fromUtf8(utf8).toUtf8();
     line += '"';
     WalkCellLines(
         valid.data(), valid.size(), [&] { line += '\''; },

@@ -49,7 +49,8 @@ class LineWriter {
             case Field::Integer:
                 return AppendNumber(line, m_row.Integer(column), isLast);
             case Field::Real:
-                return AppendNumber(line, m_row.Double(column), isLast, std::chars_format::fixed, 1);
+                return AppendNumber(line, m_row.Double(column), isLast, std::chars_format::fixed,
+                                    1);
             case Field::SourceName:
                 return Globals::AppendCSVCell(line, SourceName(m_row.Integer(column)), isLast);
         }

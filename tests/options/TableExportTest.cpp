@@ -180,7 +180,8 @@ QByteArray DecodedExport(const TableExport& exporter) {
                     cell = QString::number(row.Double(column), 'f', 1);
                     break;
                 case TableExport::Field::SourceName:
-                    cell = Globals::SpreadsheetCell(Globals::ToMatchSource(row.Integer(column), false));
+                    cell = Globals::SpreadsheetCell(
+                        Globals::ToMatchSource(row.Integer(column), false));
                     break;
             }
             line += Globals::toCSV(cell, isLast);
@@ -197,10 +198,11 @@ TEST_F(TableExportTest, AwkwardStoredTextsGiveTheCellsOfTheirDecodedText) {
     App::db->Execute(
         "INSERT INTO Relatives (Id, Relative_Name, Sex, Contact_Name, Surname_List) VALUES "
         "(3, 'Se\xc3\xa1n O''Brien', CAST(x'ff3d41' AS TEXT), CAST(x'efbbbf3d78' AS TEXT), "
-        "'=\xc3\x96" "berg'), (4, '\xe2\x80\x94-\xc3\xa9', '', ' ', '-1.5')");
+        "'=\u00d6berg'), (4, '\xe2\x80\x94-\xc3\xa9', '', ' ', '-1.5')");
     App::db->Execute(
         "INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, Research_Notes) VALUES "
-        "(3, '2024-01-01 00:00:00', '2024-01-01 00:00:00', 'It''s \"here\"' || char(13, 10) || '@x'),"
+        "(3, '2024-01-01 00:00:00', '2024-01-01 00:00:00', 'It''s \"here\"' || char(13, 10) || "
+        "'@x'),"
         "(3, '2024-02-01 00:00:00', '2024-02-01 00:00:00', '\xc3\xa9' || char(10) || '-y')");
     App::db->Execute(
         "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, GrpName) VALUES "
