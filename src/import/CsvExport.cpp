@@ -1,9 +1,10 @@
 #include "import/CsvExport.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -28,66 +29,133 @@ QString toCSV(const QString& text, bool isLast) {
     return field;
 }
 
-void AppendCSV(QString& line, QStringView text, bool isLast) {
+namespace {
+
+// The rules below work on UTF-16 (QString) and UTF-8 (QByteArray) alike: every
+// character they look at is ASCII, and UTF-8 never holds an ASCII byte inside
+// another character.
+template <typename Char>
+using TextView = std::conditional_t<std::is_same_v<Char, char>, QByteArrayView, QStringView>;
+
+// The text with inner double quotes doubled and line breaks made ";",
+// appended to the line.
+template <typename Line, typename Char>
+void AppendEscaped(Line& line, const Char* text, qsizetype size) {
     // Where the line end is CR LF, that pair is one line break.
     static const bool crLfIsOneBreak = EndOfLine().size() == 2;
-    line.reserve(line.size() + text.size() + 3);
-    line += '"';
     qsizetype plain = 0;  // the start of the characters not yet appended
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    for (qsizetype i = 0; i < size; ++i) {
+        const Char c = text[i];
         if (c != '"' && c != '\n' && c != '\r') continue;
-        line += text.sliced(plain, i - plain);
+        line.append(TextView<Char>(text + plain, i - plain));
         if (c == '"') {
-            line += QLatin1String("\"\"");
+            line += "\"\"";
         } else {
             line += ';';
-            if (crLfIsOneBreak && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (crLfIsOneBreak && c == '\r' && i + 1 < size && text[i + 1] == '\n') ++i;
         }
         plain = i + 1;
     }
-    line += text.sliced(plain);
-    line += '"';
-    if (!isLast) line += ',';
+    line.append(TextView<Char>(text + plain, size - plain));
 }
 
-namespace {
+template <typename Char>
+bool IsDigit(Char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the line is a negative number as a spreadsheet shows one: "-", an
+// optional ".", a digit, then only digits, "." and ",".
+template <typename Char>
+bool IsNegativeNumber(const Char* at, const Char* end) {
+    if (at == end || *at++ != '-') return false;
+    if (at != end && *at == '.') ++at;
+    if (at == end || !IsDigit(*at)) return false;
+    return std::all_of(at + 1, end, [](Char c) { return IsDigit(c) || c == '.' || c == ','; });
+}
 
 // Whether a spreadsheet would run the line, read into a cell, as a formula.
-bool StartsFormula(const QString& line) {
-    static const QRegularExpression negativeNumber(
-        QRegularExpression::anchoredPattern("-\\.?[0-9][0-9.,]*"));
-    if (line.isEmpty() || !QStringView(u"=+-@\t\r").contains(line.front())) return false;
-    return !negativeNumber.match(line).hasMatch();
+template <typename Char>
+bool StartsFormula(const Char* line, const Char* end) {
+    if (line == end) return false;
+    const Char c = *line;
+    const bool opens = c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+    return opens && !IsNegativeNumber(line, end);
 }
 
 // Where the line that starts at from ends: its first CR or LF, or the text's end.
-qsizetype LineEnd(const QString& text, qsizetype from) {
-    for (qsizetype at = from; at < text.size(); ++at) {
-        if (text.at(at) == '\r' || text.at(at) == '\n') return at;
+template <typename Char>
+qsizetype LineEnd(const Char* text, qsizetype size, qsizetype from) {
+    for (qsizetype at = from; at < size; ++at) {
+        if (text[at] == '\r' || text[at] == '\n') return at;
     }
-    return text.size();
+    return size;
+}
+
+// Walks the lines of the text as a spreadsheet reads them into cells: guard()
+// before each line that would run as a formula, then take(from, to) for the
+// line with the break after it.
+template <typename Char, typename Guard, typename Take>
+void WalkCellLines(const Char* text, qsizetype size, Guard guard, Take take) {
+    // A carriage return that opens the text belongs to its first line.
+    const bool opensWithCr = size > 0 && text[0] == '\r';
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = LineEnd(text, size, start == 0 && opensWithCr ? 1 : start);
+        if (StartsFormula(text + start, text + end)) guard();
+        if (end == size) return take(start, end);
+        const bool crlf = text[end] == '\r' && end + 1 < size && text[end + 1] == '\n';
+        const qsizetype next = end + (crlf ? 2 : 1);
+        take(start, next);
+        start = next;
+    }
+}
+
+template <typename Char>
+bool NeedsGuard(const Char* text, qsizetype size) {
+    bool guarded = false;
+    WalkCellLines(
+        text, size, [&] { guarded = true; }, [](qsizetype, qsizetype) {});
+    return guarded;
 }
 
 }  // namespace
 
+void AppendCSV(QString& line, QStringView text, bool isLast) {
+    line.reserve(line.size() + text.size() + 3);
+    line += '"';
+    AppendEscaped(line, text.utf16(), text.size());
+    line += '"';
+    if (!isLast) line += ',';
+}
+
 QString SpreadsheetCell(const QString& text) {
-    // A carriage return that opens the text belongs to its first line.
-    const qsizetype firstEnd = LineEnd(text, text.startsWith('\r') ? 1 : 0);
-    if (firstEnd == text.size()) return StartsFormula(text) ? '\'' + text : text;
+    const char16_t* characters = QStringView(text).utf16();
+    if (!NeedsGuard(characters, text.size())) return text;
     QString guarded;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = start == 0 ? firstEnd : LineEnd(text, start);
-        const QString line = text.mid(start, end - start);
-        if (StartsFormula(line)) guarded += '\'';
-        guarded += line;
-        if (end == text.size()) return guarded;
-        const bool crlf = text.at(end) == '\r' && end + 1 < text.size() && text.at(end + 1) == '\n';
-        const qsizetype next = end + (crlf ? 2 : 1);
-        guarded += QStringView(text).sliced(end, next - end);
-        start = next;
-    }
+    guarded.reserve(text.size() + 4);
+    WalkCellLines(
+        characters, text.size(), [&] { guarded += '\''; },
+        [&](qsizetype from, qsizetype to) {
+            guarded += QStringView(text).sliced(from, to - from);
+        });
+    return guarded;
+}
+
+void AppendCSVCell(QByteArray& line, QByteArrayView utf8, bool isLast) {
+    const auto isAscii = [](char c) { return uchar(c) < 0x80; };
+    // Invalid bytes and a leading byte-order mark take the road through
+    // QString, which replaces the one and drops the other.
+    const bool asStored = std::all_of(utf8.begin(), utf8.end(), isAscii) ||
+                          (utf8.isValidUtf8() && !utf8.startsWith("\xef\xbb\xbf"));
+    const QByteArray valid = asStored ? QByteArray::fromRawData(utf8.data(), utf8.size())
+                                      : QString::fromUtf8(utf8).toUtf8();
+    line += '"';
+    WalkCellLines(
+        valid.data(), valid.size(), [&] { line += '\''; },
+        [&](qsizetype from, qsizetype to) { AppendEscaped(line, valid.data() + from, to - from); });
+    line += '"';
+    if (!isLast) line += ',';
 }
 
 QString ExportText(const ExportList& list) {

@@ -33,6 +33,9 @@ void AppendCSV(QString& line, QStringView text, bool isLast);
 // carriage return, gets a leading "'", so that it never runs as a formula; a
 // negative number ("-1.5", "-1,901.1") stays as it is.
 QString SpreadsheetCell(const QString& text);
+// AppendCSV of the SpreadsheetCell of a UTF-8 text, done on the UTF-8 bytes:
+// the line gets the bytes that the UTF-8 of that field holds.
+void AppendCSVCell(QByteArray& line, QByteArrayView utf8, bool isLast);
 // Builds the export file of a list: a header line ("Key" and the headings of
 // the shown columns), then per row its tag and its shown cells, each a
 // SpreadsheetCell.

@@ -3,7 +3,7 @@
 #include "import/CsvExport.h"
 
 namespace {
-constexpr qsizetype kPendingCharacters = 32 * 1024;
+constexpr qsizetype kPendingBytes = 64 * 1024;
 }
 
 CsvFileWriter::CsvFileWriter(const QString& path) : m_file(path) {}
@@ -11,25 +11,25 @@ CsvFileWriter::CsvFileWriter(const QString& path) : m_file(path) {}
 bool CsvFileWriter::Open() {
     if (!m_file.open(QIODevice::WriteOnly)) return false;
     m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    m_pending.reserve(kPendingCharacters + 1024);
+    m_pending.reserve(kPendingBytes + 1024);
     return true;
 }
 
 bool CsvFileWriter::WriteLine(const QString& line) {
-    m_pending += line;
+    m_pending += line.toUtf8();
     return EndLine();
 }
 
 bool CsvFileWriter::EndLine() {
     if (m_failed) return false;
-    m_pending += Globals::EndOfLine();
-    return m_pending.size() < kPendingCharacters || Flush();
+    static const QByteArray endOfLine = Globals::EndOfLine().toUtf8();
+    m_pending += endOfLine;
+    return m_pending.size() < kPendingBytes || Flush();
 }
 
 bool CsvFileWriter::Flush() {
-    const QByteArray bytes = m_pending.toUtf8();
+    m_failed = m_file.write(m_pending) != m_pending.size();
     m_pending.resize(0);
-    m_failed = m_file.write(bytes) != bytes.size();
     return !m_failed;
 }
 

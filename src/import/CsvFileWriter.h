@@ -14,9 +14,9 @@ class CsvFileWriter {
     bool Open();
     // Writes the line and the platform's line end; false once a write failed.
     bool WriteLine(const QString& line);
-    // The buffer that the next line is appended to, in place of WriteLine;
-    // EndLine then ends it.
-    QString& NextLine() { return m_pending; }
+    // The buffer that the next line's UTF-8 is appended to, in place of
+    // WriteLine; EndLine then ends it.
+    QByteArray& NextLine() { return m_pending; }
     bool EndLine();
     // True when every line was written and the file now stands at the path.
     bool Commit();
@@ -25,7 +25,7 @@ class CsvFileWriter {
     bool Flush();
 
     QSaveFile m_file;
-    // Lines not yet encoded, so that many go to the file in one write.
-    QString m_pending;
+    // Lines not yet written, so that many go to the file in one write.
+    QByteArray m_pending;
     bool m_failed = false;
 };

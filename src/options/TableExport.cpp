@@ -1,6 +1,8 @@
 #include "options/TableExport.h"
 
+#include <QHash>
 #include <charconv>
+#include <mutex>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -20,33 +22,60 @@ constexpr Field R = Field::Real;
 
 // A number needs no quoting inside: its digits go straight into the line.
 template <typename Number, typename... Format>
-void AppendNumber(QString& line, Number value, bool isLast, Format... format) {
+void AppendNumber(QByteArray& line, Number value, bool isLast, Format... format) {
     char digits[40];
     const auto end = std::to_chars(digits, digits + sizeof digits, value, format...).ptr;
     line += '"';
-    line += QLatin1StringView(digits, end - digits);
-    line += isLast ? QLatin1StringView("\"") : QLatin1StringView("\",");
+    line.append(digits, end - digits);
+    line += isLast ? "\"" : "\",";
 }
 
-void AppendField(QString& line, const Statement& row, int column, Field field, bool isLast) {
-    switch (field) {
-        case Field::Text:
-            return Globals::AppendCSV(line, Globals::SpreadsheetCell(row.Text(column)), isLast);
-        case Field::Integer:
-            return AppendNumber(line, row.Integer(column), isLast);
-        case Field::Real:
-            return AppendNumber(line, row.Double(column), isLast, std::chars_format::fixed, 1);
-        case Field::SourceName: {
-            const QString name = Globals::ToMatchSource(row.Integer(column), false);
-            return Globals::AppendCSV(line, Globals::SpreadsheetCell(name), isLast);
+// Builds the lines of the rows in UTF-8, as the file holds them.
+class LineWriter {
+  public:
+    LineWriter(const Statement& row, const QVector<Field>& fields) : m_row(row), m_fields(fields) {}
+
+    void Append(QByteArray& line) {
+        const int last = int(m_fields.size()) - 1;
+        for (int column = 0; column <= last; ++column)
+            AppendField(line, column, m_fields.at(column), column == last);
+    }
+
+  private:
+    void AppendField(QByteArray& line, int column, Field field, bool isLast) {
+        switch (field) {
+            case Field::Text:
+                return Globals::AppendCSVCell(line, m_row.Utf8(column), isLast);
+            case Field::Integer:
+                return AppendNumber(line, m_row.Integer(column), isLast);
+            case Field::Real:
+                return AppendNumber(line, m_row.Double(column), isLast, std::chars_format::fixed,
+                                    1);
+            case Field::SourceName:
+                return Globals::AppendCSVCell(line, SourceName(m_row.Integer(column)), isLast);
         }
     }
-}
 
-void AppendLine(QString& line, const Statement& row, const QVector<Field>& fields) {
-    const int last = int(fields.size()) - 1;
-    for (int column = 0; column <= last; ++column)
-        AppendField(line, row, column, fields.at(column), column == last);
+    // The sources are few: each name is encoded once.
+    const QByteArray& SourceName(qint64 code) {
+        auto known = m_sourceNames.constFind(code);
+        if (known == m_sourceNames.cend())
+            known = m_sourceNames.insert(code, Globals::ToMatchSource(code, false).toUtf8());
+        return *known;
+    }
+
+    const Statement& m_row;
+    const QVector<Field>& m_fields;
+    QHash<qint64, QByteArray> m_sourceNames;
+};
+
+// Whether the text, trimmed of white space, is empty.
+bool IsBlank(QByteArrayView utf8) {
+    for (const char c : utf8) {
+        if (uchar(c) >= 0x80) return QString::fromUtf8(utf8).trimmed().isEmpty();
+        if (!QChar::isSpace(uchar(c))) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -138,12 +167,14 @@ TableExport::Outcome TableExport::WriteTo(const QString& path) const {
     qint64 rows = 0;
     if (App::isConnected && !App::isClosing && App::db) {
         try {
+            // Held for the whole walk, so that no read of a column takes it.
+            std::lock_guard lock(App::db->Mutex());
             Statement statement(*App::db, query);
+            LineWriter lines(statement, fields);
             while (statement.Step()) {
                 ++rows;
-                if (requiredColumn >= 0 && statement.Text(requiredColumn).trimmed().isEmpty())
-                    continue;
-                AppendLine(file.NextLine(), statement, fields);
+                if (requiredColumn >= 0 && IsBlank(statement.Utf8(requiredColumn))) continue;
+                lines.Append(file.NextLine());
                 if (!file.EndLine()) return Outcome::FileFailed;
             }
         } catch (const DatabaseError& error) {

@@ -58,6 +58,12 @@ TEST(SpreadsheetCell, AFormulaStartGetsAQuoteANumberStaysAsItIs) {
         {"-2+3+cmd", "'-2+3+cmd"},
         {"-1.5", "-1.5"},
         {"-1,901.1", "-1,901.1"},
+        {"-.5", "-.5"},
+        {"-5.,", "-5.,"},
+        {"-.", "'-."},
+        {"--5", "'--5"},
+        {"-5a", "'-5a"},
+        {"-\u0663", "'-\u0663"},  // a digit, but not one of 0-9
         {"12345678", "12345678"},
         {"Ann Smith", "Ann Smith"},
         {"a=b", "a=b"},
@@ -71,6 +77,33 @@ TEST(SpreadsheetCell, AFormulaStartGetsAQuoteANumberStaysAsItIs) {
     };
     for (const auto& c : cases) EXPECT_EQ(Globals::SpreadsheetCell(c.cell), c.written) << c.cell;
     EXPECT_EQ(Globals::toCSV(Globals::SpreadsheetCell("=SUM(A1)"), true), R"x("'=SUM(A1)")x");
+}
+
+// The UTF-8 field must hold the bytes of the UTF-16 road: the text read,
+// made safe, quoted and encoded.
+TEST(AppendCSVCell, GivesTheBytesOfTheQuotedSafeCellOfTheDecodedText) {
+    const QByteArray cases[] = {"=SUM(A1)", "+1", "@x", "-x", "-", "\tx", "\rx", "\r", "\n", "-1.5",
+                                "-1,901.1", "-.5", "-.", "--1", "-1e5", "Ann Smith", "", "O'Brien",
+                                "'=quoted", "Bo \"the\" Lee", "\"=x\"", "a,b",
+                                "line one\r\nline two\nthree", "- Birth 1850\n=HYPERLINK(\"x\")",
+                                "Born\r\n+1\r@x\n\tz", "a\n\n=b\n", "\r\n=b", "\n\r=b", "\"\r\n\"",
+                                "Jos\xc3\xa9 \u00d6berg", "=\xc3\xa9", "\xe2\x80\x94-x\n-\xc3\xa9",
+                                "\xf0\x9f\x98\x80 \"x\"",  // a character outside the BMP
+                                "\xef\xbb\xbf=lead",       // a byte-order mark first
+                                QByteArray("nul\0inside", 11),
+                                // Invalid UTF-8: a stray byte, a cut sequence, an overlong form, a
+                                // surrogate, a code point past U+10FFFF, a non-character.
+                                "\xff=x", "=\xc3", "a\xe2\x80\n=b", "\xc0\xaf", "\xed\xa0\x80x",
+                                "\xf4\x90\x80\x80", "\xef\xbf\xbe"};
+    for (const QByteArray& text : cases) {
+        for (const bool isLast : {false, true}) {
+            QByteArray line = "\"x\",";
+            Globals::AppendCSVCell(line, text, isLast);
+            const QString field =
+                Globals::toCSV(Globals::SpreadsheetCell(QString::fromUtf8(text)), isLast);
+            EXPECT_EQ(line, "\"x\"," + field.toUtf8()) << text.toHex().constData();
+        }
+    }
 }
 
 TEST(ExportText, HeaderOfTheShownColumnsThenTagAndCellsPerRow) {
@@ -96,7 +129,7 @@ TEST(ExportText, HeaderOfTheShownColumnsThenTagAndCellsPerRow) {
 }
 
 class ExportCsvTest : public AppFixture {
-protected:
+  protected:
     QString FilePath(const QString& name) const { return QDir(HomeFolder()).filePath(name); }
     static QByteArray Contents(const QString& path) {
         QFile file(path);

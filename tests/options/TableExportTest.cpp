@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include "app/App.h"
+#include "common/SourceLookups.h"
+#include "db/Statement.h"
 #include "import/CsvExport.h"
 #include "options/TableExport.h"
 #include "support/AppFixture.h"
@@ -152,6 +154,70 @@ TEST_F(TableExportTest, EachExportWritesItsGoldenFileWithOneQuery) {
         if (!exporter.notice.isEmpty()) expected.prepend(exporter.notice);
         EXPECT_EQ(platform.messages, expected);
         EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
+    }
+}
+
+// The file built through QString, field by field: each text read, made
+// spreadsheet-safe and quoted, each line encoded as UTF-8.
+QByteArray DecodedExport(const TableExport& exporter) {
+    QByteArray file = exporter.header.toUtf8() + Globals::EndOfLine().toUtf8();
+    Statement row(*App::db, exporter.query);
+    while (row.Step()) {
+        if (exporter.requiredColumn >= 0 && row.Text(exporter.requiredColumn).trimmed().isEmpty())
+            continue;
+        QString line;
+        for (int column = 0; column < exporter.fields.size(); ++column) {
+            const bool isLast = column == exporter.fields.size() - 1;
+            QString cell;
+            switch (exporter.fields.at(column)) {
+                case TableExport::Field::Text:
+                    cell = Globals::SpreadsheetCell(row.Text(column));
+                    break;
+                case TableExport::Field::Integer:
+                    cell = QString::number(row.Integer(column));
+                    break;
+                case TableExport::Field::Real:
+                    cell = QString::number(row.Double(column), 'f', 1);
+                    break;
+                case TableExport::Field::SourceName:
+                    cell = Globals::SpreadsheetCell(
+                        Globals::ToMatchSource(row.Integer(column), false));
+                    break;
+            }
+            line += Globals::toCSV(cell, isLast);
+        }
+        file += (line + Globals::EndOfLine()).toUtf8();
+    }
+    return file;
+}
+
+TEST_F(TableExportTest, AwkwardStoredTextsGiveTheCellsOfTheirDecodedText) {
+    FillTables();
+    // Bytes that are not UTF-8, a leading byte-order mark, non-ASCII names and
+    // group names of white space outside ASCII.
+    App::db->Execute(
+        "INSERT INTO Relatives (Id, Relative_Name, Sex, Contact_Name, Surname_List) VALUES "
+        "(3, 'Se\xc3\xa1n O''Brien', CAST(x'ff3d41' AS TEXT), CAST(x'efbbbf3d78' AS TEXT), "
+        "'=\u00d6berg'), (4, '\xe2\x80\x94-\xc3\xa9', '', ' ', '-1.5')");
+    App::db->Execute(
+        "INSERT INTO RelativeNotes (RelativeId, DateCreated, DateUpdated, Research_Notes) VALUES "
+        "(3, '2024-01-01 00:00:00', '2024-01-01 00:00:00', 'It''s \"here\"' || char(13, 10) || "
+        "'@x'),"
+        "(3, '2024-02-01 00:00:00', '2024-02-01 00:00:00', '\xc3\xa9' || char(10) || '-y')");
+    App::db->Execute(
+        "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, GrpName) VALUES "
+        "(3, 5, 'No-break', '\xc2\xa0'), (3, 6, 'Ideographic', '\xe3\x80\x80\t'), "
+        "(3, 7, 'Kept', '\xc2\xa0x'), (4, 8, 'Odd', CAST(x'20ff' AS TEXT))");
+    App::db->Execute(
+        "INSERT INTO Matches (ProfileId, RelativeId, Profile_Name, Relative_Name, Match_Source, "
+        "Grp, Notes) VALUES (1, 3, 'Ann', 'Se\xc3\xa1n O''Brien', 3, CAST(x'c3' AS TEXT), "
+        "'+\xc3\xa9' || char(13) || '=z')");
+    for (const ExportCase& c : kExports) {
+        SCOPED_TRACE(c.golden);
+        const TableExport exporter = c.describe();
+        const QString path = FilePath(c.golden);
+        ASSERT_EQ(exporter.WriteTo(path), TableExport::Outcome::Written);
+        EXPECT_EQ(Contents(path), DecodedExport(exporter));
     }
 }
 
