@@ -1,15 +1,16 @@
 // Times the relative tree tab over a generated tree of 32,767 persons (fifteen
 // generations): the load, the X list, the ancestor view, the direct line, the
-// names shared with the profile's tree of the same size, the summary lists and
-// the update of the whole list; the replace of trees of 4,095 to 65,535
-// persons; and the summary lists of 10,000 trees of 30 persons. In the same
-// run the bare work is timed: the query reading the same rows; for the shared
-// names the same read of the profile's tree into a hash of its names and a
-// look-up of every listed name; for the summary lists the same read, the same
-// lists sorted and made unique without regard to case, and their write; and
-// for the replace, in a table with the tree table's indexes, the delete of the
-// same rows and an insert of the same persons in one transaction, with and
-// without the record writer's cleaning of their fields.
+// names shared with the profile's tree of the same size and the summary lists;
+// the replace and the update of trees of 4,095 to 65,535 persons; and the
+// summary lists of 10,000 trees of 30 persons. In the same run the bare work is
+// timed: the query reading the same rows; for the shared names the same read
+// of the profile's tree into a hash of its names and a look-up of every listed
+// name; for the summary lists the same read, the same lists sorted and made
+// unique without regard to case, and their write; for the replace, in a table
+// with the tree table's indexes, the delete of the same rows and an insert of
+// the same persons in one transaction, with and without the record writer's
+// cleaning of their fields; and for the update, one read of the rows' ids and
+// the update of the same rows with the cleaned fields in one transaction.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -196,19 +197,26 @@ struct BarePerson {
     qint64 born, died;
 };
 
+// The relative's persons as stored, in the order the save writes them (from
+// the last listed to the first).
+QVector<BarePerson> StoredPersons(qint64 relativeId) {
+    QVector<BarePerson> persons;
+    Statement stored(*App::db,
+                     "SELECT Sequence, Name, Surname, BirthPlace, DeathPlace, BirthYear, "
+                     "DeathYear FROM Ahnentafel WHERE RelativeId = ? ORDER BY Sequence DESC");
+    stored.Bind({relativeId});
+    while (stored.Step())
+        persons.append({stored.Integer(0), stored.Text(1), stored.Text(2), stored.Text(3),
+                        stored.Text(4), stored.Integer(5), stored.Integer(6)});
+    return persons;
+}
+
 // A copy of the relative's rows in a table made as the tree table is made,
-// with the same indexes, and its persons in the order the save writes them
-// (from the last listed to the first).
+// with the same indexes, and its persons in the order the save writes them.
 class BareTree {
   public:
-    explicit BareTree(qint64 relativeId) : m_relativeId(relativeId) {
-        Statement stored(*App::db,
-                         "SELECT Sequence, Name, Surname, BirthPlace, DeathPlace, BirthYear, "
-                         "DeathYear FROM Ahnentafel WHERE RelativeId = ? ORDER BY Sequence DESC");
-        stored.Bind({relativeId});
-        while (stored.Step())
-            m_persons.append({stored.Integer(0), stored.Text(1), stored.Text(2), stored.Text(3),
-                              stored.Text(4), stored.Integer(5), stored.Integer(6)});
+    explicit BareTree(qint64 relativeId)
+        : m_relativeId(relativeId), m_persons(StoredPersons(relativeId)) {
         Statement schema(*App::db,
                          "SELECT sql FROM sqlite_master WHERE tbl_name = 'Ahnentafel' AND "
                          "sql IS NOT NULL ORDER BY type = 'index'");
@@ -260,6 +268,41 @@ class BareTree {
     QVector<BarePerson> m_persons;
     QVector<qint64> m_ids;
 };
+
+// The bare update: the relative's row ids read once into a hash by number,
+// then in one transaction each person's fields go through the record writer's
+// own cleaning, which the save must do too, and the row of its number is
+// updated through one prepared statement.
+double BareUpdate(qint64 relativeId, const QVector<BarePerson>& persons) {
+    return Seconds([relativeId, &persons] {
+        Transaction work(*App::db);
+        QHash<qint64, qint64> ids;
+        {
+            Statement stored(*App::db,
+                             "SELECT Sequence, Id FROM Ahnentafel WHERE RelativeId = ? ORDER BY Id DESC");
+            stored.Bind({relativeId});
+            // A number's first row is read last and wins.
+            while (stored.Step()) ids.insert(stored.Integer(0), stored.Integer(1));
+        }
+        Statement update(*App::db,
+                         "UPDATE Ahnentafel SET Name = ?, Surname = ?, BirthYear = ?, BirthPlace "
+                         "= ?, DeathYear = ?, DeathPlace = ? WHERE Id = ?");
+        qint64 updated = 0;
+        for (const BarePerson& person : persons) {
+            Ahnentafel record;
+            record.Name = person.name;
+            record.Surname = person.surname;
+            record.BirthPlace = person.birthPlace;
+            record.DeathPlace = person.deathPlace;
+            const Ahnentafel::StoredRow row = record.StoredValues();
+            update.Run(row.Name, row.Surname, person.born, row.BirthPlace, person.died,
+                       row.DeathPlace, ids.value(person.sequence));
+            ++updated;
+        }
+        work.Commit();
+        benchmark::DoNotOptimize(updated);
+    });
+}
 
 // A new database with the seeded tree of relative 1, shown on the window's relative page.
 AhnentafelContainer& OpenTreeTab(const QTemporaryDir& folder, Main& window, qint64 persons,
@@ -326,8 +369,6 @@ void BM_RelativeTreeTab(benchmark::State& state) {
             }));
             shared = list.RowCount();
             times["lists"].append(Seconds([] { AhnentafelContainer::UpdateLists(1); }));
-            tab.LoadListBox();
-            times["save update"].append(Seconds([&] { tab.SaveAhnentafel(false); }));
             if (!bareFirst) bareWorks();
             for (const auto& [work, floor] : {std::pair{"load", "bare read"},
                                               {"X list", "bare read"},
@@ -340,7 +381,7 @@ void BM_RelativeTreeTab(benchmark::State& state) {
 
         double total = 0;
         for (const char* work :
-             {"load", "X list", "ancestors", "direct line", "ICW names", "lists", "save update"})
+             {"load", "X list", "ancestors", "direct line", "ICW names", "lists"})
             total += Median(times[work]);
         state.SetIterationTime(total);
         state.counters["listed"] = double(listed);
@@ -402,6 +443,51 @@ void BM_TreeReplace(benchmark::State& state) {
     App::isConnected = false;
 }
 
+// The update-save of a loaded tree against the bare update of the same rows,
+// program and bare taking turns: medians of the rounds, the ratios' range and
+// the growth over the sizes.
+void BM_TreeUpdate(benchmark::State& state) {
+    constexpr int kRounds = 9;
+    const qint64 persons = state.range(0);
+    ScriptedPlatform platform;
+    Main window;
+    MainLink::Install(&window);
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        AhnentafelContainer& tab = OpenTreeTab(folder, window, persons, false);
+        tab.LoadListBox();
+        // The first save stores every row in its cleaned form, as every later one finds it.
+        tab.SaveAhnentafel(false);
+        const QVector<BarePerson> stored = StoredPersons(1);
+        QVector<double> program, bare, ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            const auto save = [&] { program.append(Seconds([&] { tab.SaveAhnentafel(false); })); };
+            const auto floor = [&] { bare.append(BareUpdate(1, stored)); };
+            if (round % 2 == 0) {
+                floor();
+                save();
+            } else {
+                save();
+                floor();
+            }
+            ratios.append(program.last() / bare.last());
+        }
+        App::db.reset();
+        const double seconds = Median(program);
+        state.SetIterationTime(seconds);
+        state.counters["persons"] = double(persons);
+        state.counters["update ms"] = seconds * 1000;
+        state.counters["bare ms"] = Median(bare) * 1000;
+        state.counters["update/bare"] = Median(ratios);
+        state.counters["lowest ratio"] = *std::min_element(ratios.cbegin(), ratios.cend());
+        state.counters["highest ratio"] = *std::max_element(ratios.cbegin(), ratios.cend());
+        state.counters["x smallest"] = TimesSmallest("update", persons, seconds);
+        state.counters["bare x smallest"] = TimesSmallest("bare update", persons, Median(bare));
+    }
+    MainLink::Install(nullptr);
+    App::isConnected = false;
+}
+
 void BM_BulkSummaryLists(benchmark::State& state) {
     ScriptedPlatform platform;
     for (auto _ : state) {
@@ -439,6 +525,14 @@ void BM_BulkSummaryLists(benchmark::State& state) {
 
 BENCHMARK(BM_RelativeTreeTab)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeReplace)
+    ->Arg(4095)
+    ->Arg(16383)
+    ->Arg(32767)
+    ->Arg(65535)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeUpdate)
     ->Arg(4095)
     ->Arg(16383)
     ->Arg(32767)
