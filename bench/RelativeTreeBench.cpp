@@ -398,11 +398,46 @@ void BM_RelativeTreeTab(benchmark::State& state) {
     App::isConnected = false;
 }
 
-// The replace-save of a loaded tree against the bare replace of the same
-// persons, program and bare taking turns (each commit waits on the disk):
-// medians of the rounds, the ratios' range and the growth over the sizes.
-void BM_TreeReplace(benchmark::State& state) {
+// Each work timed once a round, in an order that changes each round (each
+// commit waits on the disk); each work's times.
+QVector<QVector<double>> TakeTurns(const QVector<std::function<double()>>& works) {
     constexpr int kRounds = 9;
+    QVector<QVector<double>> times(works.size());
+    for (int round = 0; round < kRounds; ++round)
+        for (qsizetype turn = 0; turn < works.size(); ++turn) {
+            const qsizetype work = (round + turn) % works.size();
+            times[work].append(works[work]());
+        }
+    return times;
+}
+
+// The round by round ratios of the program's times to a bare's.
+QVector<double> Ratios(const QVector<double>& program, const QVector<double>& bare) {
+    QVector<double> ratios;
+    for (qsizetype round = 0; round < program.size(); ++round)
+        ratios.append(program[round] / bare[round]);
+    return ratios;
+}
+
+// A save's counters: medians of the rounds, the ratios' range and the growth over the sizes.
+void CountSave(benchmark::State& state, const std::string& save, qint64 persons,
+               const QVector<double>& program, const QVector<double>& bare) {
+    const QVector<double> ratios = Ratios(program, bare);
+    const double seconds = Median(program);
+    state.SetIterationTime(seconds);
+    state.counters["persons"] = double(persons);
+    state.counters[save + " ms"] = seconds * 1000;
+    state.counters["bare ms"] = Median(bare) * 1000;
+    state.counters[save + "/bare"] = Median(ratios);
+    state.counters["lowest ratio"] = *std::min_element(ratios.cbegin(), ratios.cend());
+    state.counters["highest ratio"] = *std::max_element(ratios.cbegin(), ratios.cend());
+    state.counters["x smallest"] = TimesSmallest(save, persons, seconds);
+    state.counters["bare x smallest"] = TimesSmallest("bare " + save, persons, Median(bare));
+}
+
+// The replace-save of a loaded tree against the bare replace of the same
+// persons, with and without the cleaning, the three taking turns.
+void BM_TreeReplace(benchmark::State& state) {
     const qint64 persons = state.range(0);
     ScriptedPlatform platform;
     Main window;
@@ -411,43 +446,25 @@ void BM_TreeReplace(benchmark::State& state) {
         QTemporaryDir folder;
         AhnentafelContainer& tab = OpenTreeTab(folder, window, persons, false);
         tab.LoadListBox();
-        QVector<double> program, bare, plain, ratios, plainRatios;
+        QVector<QVector<double>> times;
         {
             BareTree copy(1);
-            // The three take turns in an order that changes each round.
-            const std::function<void()> works[] = {
-                [&] { program.append(Seconds([&] { tab.SaveAhnentafel(true); })); },
-                [&] { bare.append(copy.Replace(true)); },
-                [&] { plain.append(copy.Replace(false)); }};
-            for (int round = 0; round < kRounds; ++round) {
-                for (int work = 0; work < 3; ++work) works[(round + work) % 3]();
-                ratios.append(program.last() / bare.last());
-                plainRatios.append(program.last() / plain.last());
-            }
+            times = TakeTurns({[&] { return Seconds([&] { tab.SaveAhnentafel(true); }); },
+                               [&] { return copy.Replace(true); },
+                               [&] { return copy.Replace(false); }});
         }
         App::db.reset();
-        const double seconds = Median(program);
-        state.SetIterationTime(seconds);
-        state.counters["persons"] = double(persons);
-        state.counters["replace ms"] = seconds * 1000;
-        state.counters["bare ms"] = Median(bare) * 1000;
-        state.counters["replace/bare"] = Median(ratios);
-        state.counters["plain insert ms"] = Median(plain) * 1000;
-        state.counters["replace/plain"] = Median(plainRatios);
-        state.counters["lowest ratio"] = *std::min_element(ratios.cbegin(), ratios.cend());
-        state.counters["highest ratio"] = *std::max_element(ratios.cbegin(), ratios.cend());
-        state.counters["x smallest"] = TimesSmallest("replace", persons, seconds);
-        state.counters["bare x smallest"] = TimesSmallest("bare", persons, Median(bare));
+        CountSave(state, "replace", persons, times[0], times[1]);
+        state.counters["plain insert ms"] = Median(times[2]) * 1000;
+        state.counters["replace/plain"] = Median(Ratios(times[0], times[2]));
     }
     MainLink::Install(nullptr);
     App::isConnected = false;
 }
 
 // The update-save of a loaded tree against the bare update of the same rows,
-// program and bare taking turns: medians of the rounds, the ratios' range and
-// the growth over the sizes.
+// the two taking turns.
 void BM_TreeUpdate(benchmark::State& state) {
-    constexpr int kRounds = 9;
     const qint64 persons = state.range(0);
     ScriptedPlatform platform;
     Main window;
@@ -459,30 +476,11 @@ void BM_TreeUpdate(benchmark::State& state) {
         // The first save stores every row in its cleaned form, as every later one finds it.
         tab.SaveAhnentafel(false);
         const QVector<BarePerson> stored = StoredPersons(1);
-        QVector<double> program, bare, ratios;
-        for (int round = 0; round < kRounds; ++round) {
-            const auto save = [&] { program.append(Seconds([&] { tab.SaveAhnentafel(false); })); };
-            const auto floor = [&] { bare.append(BareUpdate(1, stored)); };
-            if (round % 2 == 0) {
-                floor();
-                save();
-            } else {
-                save();
-                floor();
-            }
-            ratios.append(program.last() / bare.last());
-        }
+        const QVector<QVector<double>> times =
+            TakeTurns({[&] { return Seconds([&] { tab.SaveAhnentafel(false); }); },
+                       [&] { return BareUpdate(1, stored); }});
         App::db.reset();
-        const double seconds = Median(program);
-        state.SetIterationTime(seconds);
-        state.counters["persons"] = double(persons);
-        state.counters["update ms"] = seconds * 1000;
-        state.counters["bare ms"] = Median(bare) * 1000;
-        state.counters["update/bare"] = Median(ratios);
-        state.counters["lowest ratio"] = *std::min_element(ratios.cbegin(), ratios.cend());
-        state.counters["highest ratio"] = *std::max_element(ratios.cbegin(), ratios.cend());
-        state.counters["x smallest"] = TimesSmallest("update", persons, seconds);
-        state.counters["bare x smallest"] = TimesSmallest("bare update", persons, Median(bare));
+        CountSave(state, "update", persons, times[0], times[1]);
     }
     MainLink::Install(nullptr);
     App::isConnected = false;
