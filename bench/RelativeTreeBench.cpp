@@ -435,9 +435,10 @@ void CountSave(benchmark::State& state, const std::string& save, qint64 persons,
     state.counters["bare x smallest"] = TimesSmallest("bare " + save, persons, Median(bare));
 }
 
-// The replace-save of a loaded tree against the bare replace of the same
-// persons, with and without the cleaning, the three taking turns.
-void BM_TreeReplace(benchmark::State& state) {
+// The body run once an iteration over a new database whose relative 1 has a
+// tree of the benchmark's size, loaded in the tab.
+void WithLoadedTree(benchmark::State& state,
+                    const std::function<void(AhnentafelContainer&, qint64)>& body) {
     const qint64 persons = state.range(0);
     ScriptedPlatform platform;
     Main window;
@@ -446,44 +447,39 @@ void BM_TreeReplace(benchmark::State& state) {
         QTemporaryDir folder;
         AhnentafelContainer& tab = OpenTreeTab(folder, window, persons, false);
         tab.LoadListBox();
-        QVector<QVector<double>> times;
-        {
-            BareTree copy(1);
-            times = TakeTurns({[&] { return Seconds([&] { tab.SaveAhnentafel(true); }); },
-                               [&] { return copy.Replace(true); },
-                               [&] { return copy.Replace(false); }});
-        }
+        body(tab, persons);
         App::db.reset();
-        CountSave(state, "replace", persons, times[0], times[1]);
-        state.counters["plain insert ms"] = Median(times[2]) * 1000;
-        state.counters["replace/plain"] = Median(Ratios(times[0], times[2]));
     }
     MainLink::Install(nullptr);
     App::isConnected = false;
 }
 
+// The replace-save of a loaded tree against the bare replace of the same
+// persons, with and without the cleaning, the three taking turns.
+void BM_TreeReplace(benchmark::State& state) {
+    WithLoadedTree(state, [&state](AhnentafelContainer& tab, qint64 persons) {
+        BareTree copy(1);
+        const QVector<QVector<double>> times =
+            TakeTurns({[&] { return Seconds([&] { tab.SaveAhnentafel(true); }); },
+                       [&] { return copy.Replace(true); }, [&] { return copy.Replace(false); }});
+        CountSave(state, "replace", persons, times[0], times[1]);
+        state.counters["plain insert ms"] = Median(times[2]) * 1000;
+        state.counters["replace/plain"] = Median(Ratios(times[0], times[2]));
+    });
+}
+
 // The update-save of a loaded tree against the bare update of the same rows,
 // the two taking turns.
 void BM_TreeUpdate(benchmark::State& state) {
-    const qint64 persons = state.range(0);
-    ScriptedPlatform platform;
-    Main window;
-    MainLink::Install(&window);
-    for (auto _ : state) {
-        QTemporaryDir folder;
-        AhnentafelContainer& tab = OpenTreeTab(folder, window, persons, false);
-        tab.LoadListBox();
+    WithLoadedTree(state, [&state](AhnentafelContainer& tab, qint64 persons) {
         // The first save stores every row in its cleaned form, as every later one finds it.
         tab.SaveAhnentafel(false);
         const QVector<BarePerson> stored = StoredPersons(1);
         const QVector<QVector<double>> times =
             TakeTurns({[&] { return Seconds([&] { tab.SaveAhnentafel(false); }); },
                        [&] { return BareUpdate(1, stored); }});
-        App::db.reset();
         CountSave(state, "update", persons, times[0], times[1]);
-    }
-    MainLink::Install(nullptr);
-    App::isConnected = false;
+    });
 }
 
 void BM_BulkSummaryLists(benchmark::State& state) {
