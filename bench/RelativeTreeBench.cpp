@@ -278,8 +278,9 @@ double BareUpdate(qint64 relativeId, const QVector<BarePerson>& persons) {
         Transaction work(*App::db);
         QHash<qint64, qint64> ids;
         {
-            Statement stored(*App::db,
-                             "SELECT Sequence, Id FROM Ahnentafel WHERE RelativeId = ? ORDER BY Id DESC");
+            Statement stored(
+                *App::db,
+                "SELECT Sequence, Id FROM Ahnentafel WHERE RelativeId = ? ORDER BY Id DESC");
             stored.Bind({relativeId});
             // A number's first row is read last and wins.
             while (stored.Step()) ids.insert(stored.Integer(0), stored.Integer(1));
@@ -515,23 +516,15 @@ void BM_BulkSummaryLists(benchmark::State& state) {
     App::isConnected = false;
 }
 
+// The saves run once on trees of 12 to 16 generations.
+void OnTreeSizes(benchmark::internal::Benchmark* bench) {
+    for (const qint64 persons : {4095, 16383, 32767, 65535}) bench->Arg(persons);
+    bench->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RelativeTreeTab)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeReplace)
-    ->Arg(4095)
-    ->Arg(16383)
-    ->Arg(32767)
-    ->Arg(65535)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeUpdate)
-    ->Arg(4095)
-    ->Arg(16383)
-    ->Arg(32767)
-    ->Arg(65535)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeReplace)->Apply(OnTreeSizes);
+BENCHMARK(BM_TreeUpdate)->Apply(OnTreeSizes);
 BENCHMARK(BM_BulkSummaryLists)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
