@@ -1,15 +1,16 @@
 // Times the relative tree tab over a generated tree of 32,767 persons (fifteen
 // generations): the load, the X list, the ancestor view, the direct line, the
-// names shared with the profile's tree of the same size, the summary lists and
-// the update of the whole list; the replace of trees of 4,095 to 65,535
-// persons; and the summary lists of 10,000 trees of 30 persons. In the same
-// run the bare work is timed: the query reading the same rows; for the shared
-// names the same read of the profile's tree into a hash of its names and a
-// look-up of every listed name; for the summary lists the same read, the same
-// lists sorted and made unique without regard to case, and their write; and
-// for the replace, in a table with the tree table's indexes, the delete of the
-// same rows and an insert of the same persons in one transaction, with and
-// without the record writer's cleaning of their fields.
+// names shared with the profile's tree of the same size and the summary lists;
+// the replace and the update of trees of 4,095 to 65,535 persons; and the
+// summary lists of 10,000 trees of 30 persons. In the same run the bare work is
+// timed: the query reading the same rows; for the shared names the same read
+// of the profile's tree into a hash of its names and a look-up of every listed
+// name; for the summary lists the same read, the same lists sorted and made
+// unique without regard to case, and their write; for the replace, in a table
+// with the tree table's indexes, the delete of the same rows and an insert of
+// the same persons in one transaction, with and without the record writer's
+// cleaning of their fields; and for the update, one read of the rows' ids and
+// the update of the same rows with the cleaned fields in one transaction.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -196,19 +197,26 @@ struct BarePerson {
     qint64 born, died;
 };
 
+// The relative's persons as stored, in the order the save writes them (from
+// the last listed to the first).
+QVector<BarePerson> StoredPersons(qint64 relativeId) {
+    QVector<BarePerson> persons;
+    Statement stored(*App::db,
+                     "SELECT Sequence, Name, Surname, BirthPlace, DeathPlace, BirthYear, "
+                     "DeathYear FROM Ahnentafel WHERE RelativeId = ? ORDER BY Sequence DESC");
+    stored.Bind({relativeId});
+    while (stored.Step())
+        persons.append({stored.Integer(0), stored.Text(1), stored.Text(2), stored.Text(3),
+                        stored.Text(4), stored.Integer(5), stored.Integer(6)});
+    return persons;
+}
+
 // A copy of the relative's rows in a table made as the tree table is made,
-// with the same indexes, and its persons in the order the save writes them
-// (from the last listed to the first).
+// with the same indexes, and its persons in the order the save writes them.
 class BareTree {
   public:
-    explicit BareTree(qint64 relativeId) : m_relativeId(relativeId) {
-        Statement stored(*App::db,
-                         "SELECT Sequence, Name, Surname, BirthPlace, DeathPlace, BirthYear, "
-                         "DeathYear FROM Ahnentafel WHERE RelativeId = ? ORDER BY Sequence DESC");
-        stored.Bind({relativeId});
-        while (stored.Step())
-            m_persons.append({stored.Integer(0), stored.Text(1), stored.Text(2), stored.Text(3),
-                              stored.Text(4), stored.Integer(5), stored.Integer(6)});
+    explicit BareTree(qint64 relativeId)
+        : m_relativeId(relativeId), m_persons(StoredPersons(relativeId)) {
         Statement schema(*App::db,
                          "SELECT sql FROM sqlite_master WHERE tbl_name = 'Ahnentafel' AND "
                          "sql IS NOT NULL ORDER BY type = 'index'");
@@ -260,6 +268,42 @@ class BareTree {
     QVector<BarePerson> m_persons;
     QVector<qint64> m_ids;
 };
+
+// The bare update: the relative's row ids read once into a hash by number,
+// then in one transaction each person's fields go through the record writer's
+// own cleaning, which the save must do too, and the row of its number is
+// updated through one prepared statement.
+double BareUpdate(qint64 relativeId, const QVector<BarePerson>& persons) {
+    return Seconds([relativeId, &persons] {
+        Transaction work(*App::db);
+        QHash<qint64, qint64> ids;
+        {
+            Statement stored(
+                *App::db,
+                "SELECT Sequence, Id FROM Ahnentafel WHERE RelativeId = ? ORDER BY Id DESC");
+            stored.Bind({relativeId});
+            // A number's first row is read last and wins.
+            while (stored.Step()) ids.insert(stored.Integer(0), stored.Integer(1));
+        }
+        Statement update(*App::db,
+                         "UPDATE Ahnentafel SET Name = ?, Surname = ?, BirthYear = ?, BirthPlace "
+                         "= ?, DeathYear = ?, DeathPlace = ? WHERE Id = ?");
+        qint64 updated = 0;
+        for (const BarePerson& person : persons) {
+            Ahnentafel record;
+            record.Name = person.name;
+            record.Surname = person.surname;
+            record.BirthPlace = person.birthPlace;
+            record.DeathPlace = person.deathPlace;
+            const Ahnentafel::StoredRow row = record.StoredValues();
+            update.Run(row.Name, row.Surname, person.born, row.BirthPlace, person.died,
+                       row.DeathPlace, ids.value(person.sequence));
+            ++updated;
+        }
+        work.Commit();
+        benchmark::DoNotOptimize(updated);
+    });
+}
 
 // A new database with the seeded tree of relative 1, shown on the window's relative page.
 AhnentafelContainer& OpenTreeTab(const QTemporaryDir& folder, Main& window, qint64 persons,
@@ -326,8 +370,6 @@ void BM_RelativeTreeTab(benchmark::State& state) {
             }));
             shared = list.RowCount();
             times["lists"].append(Seconds([] { AhnentafelContainer::UpdateLists(1); }));
-            tab.LoadListBox();
-            times["save update"].append(Seconds([&] { tab.SaveAhnentafel(false); }));
             if (!bareFirst) bareWorks();
             for (const auto& [work, floor] : {std::pair{"load", "bare read"},
                                               {"X list", "bare read"},
@@ -340,7 +382,7 @@ void BM_RelativeTreeTab(benchmark::State& state) {
 
         double total = 0;
         for (const char* work :
-             {"load", "X list", "ancestors", "direct line", "ICW names", "lists", "save update"})
+             {"load", "X list", "ancestors", "direct line", "ICW names", "lists"})
             total += Median(times[work]);
         state.SetIterationTime(total);
         state.counters["listed"] = double(listed);
@@ -357,11 +399,47 @@ void BM_RelativeTreeTab(benchmark::State& state) {
     App::isConnected = false;
 }
 
-// The replace-save of a loaded tree against the bare replace of the same
-// persons, program and bare taking turns (each commit waits on the disk):
-// medians of the rounds, the ratios' range and the growth over the sizes.
-void BM_TreeReplace(benchmark::State& state) {
+// Each work timed once a round, in an order that changes each round (each
+// commit waits on the disk); each work's times.
+QVector<QVector<double>> TakeTurns(const QVector<std::function<double()>>& works) {
     constexpr int kRounds = 9;
+    QVector<QVector<double>> times(works.size());
+    for (int round = 0; round < kRounds; ++round)
+        for (qsizetype turn = 0; turn < works.size(); ++turn) {
+            const qsizetype work = (round + turn) % works.size();
+            times[work].append(works[work]());
+        }
+    return times;
+}
+
+// The round by round ratios of the program's times to a bare's.
+QVector<double> Ratios(const QVector<double>& program, const QVector<double>& bare) {
+    QVector<double> ratios;
+    for (qsizetype round = 0; round < program.size(); ++round)
+        ratios.append(program[round] / bare[round]);
+    return ratios;
+}
+
+// A save's counters: medians of the rounds, the ratios' range and the growth over the sizes.
+void CountSave(benchmark::State& state, const std::string& save, qint64 persons,
+               const QVector<double>& program, const QVector<double>& bare) {
+    const QVector<double> ratios = Ratios(program, bare);
+    const double seconds = Median(program);
+    state.SetIterationTime(seconds);
+    state.counters["persons"] = double(persons);
+    state.counters[save + " ms"] = seconds * 1000;
+    state.counters["bare ms"] = Median(bare) * 1000;
+    state.counters[save + "/bare"] = Median(ratios);
+    state.counters["lowest ratio"] = *std::min_element(ratios.cbegin(), ratios.cend());
+    state.counters["highest ratio"] = *std::max_element(ratios.cbegin(), ratios.cend());
+    state.counters["x smallest"] = TimesSmallest(save, persons, seconds);
+    state.counters["bare x smallest"] = TimesSmallest("bare " + save, persons, Median(bare));
+}
+
+// The body run once an iteration over a new database whose relative 1 has a
+// tree of the benchmark's size, loaded in the tab.
+void WithLoadedTree(benchmark::State& state,
+                    const std::function<void(AhnentafelContainer&, qint64)>& body) {
     const qint64 persons = state.range(0);
     ScriptedPlatform platform;
     Main window;
@@ -370,36 +448,39 @@ void BM_TreeReplace(benchmark::State& state) {
         QTemporaryDir folder;
         AhnentafelContainer& tab = OpenTreeTab(folder, window, persons, false);
         tab.LoadListBox();
-        QVector<double> program, bare, plain, ratios, plainRatios;
-        {
-            BareTree copy(1);
-            // The three take turns in an order that changes each round.
-            const std::function<void()> works[] = {
-                [&] { program.append(Seconds([&] { tab.SaveAhnentafel(true); })); },
-                [&] { bare.append(copy.Replace(true)); },
-                [&] { plain.append(copy.Replace(false)); }};
-            for (int round = 0; round < kRounds; ++round) {
-                for (int work = 0; work < 3; ++work) works[(round + work) % 3]();
-                ratios.append(program.last() / bare.last());
-                plainRatios.append(program.last() / plain.last());
-            }
-        }
+        body(tab, persons);
         App::db.reset();
-        const double seconds = Median(program);
-        state.SetIterationTime(seconds);
-        state.counters["persons"] = double(persons);
-        state.counters["replace ms"] = seconds * 1000;
-        state.counters["bare ms"] = Median(bare) * 1000;
-        state.counters["replace/bare"] = Median(ratios);
-        state.counters["plain insert ms"] = Median(plain) * 1000;
-        state.counters["replace/plain"] = Median(plainRatios);
-        state.counters["lowest ratio"] = *std::min_element(ratios.cbegin(), ratios.cend());
-        state.counters["highest ratio"] = *std::max_element(ratios.cbegin(), ratios.cend());
-        state.counters["x smallest"] = TimesSmallest("replace", persons, seconds);
-        state.counters["bare x smallest"] = TimesSmallest("bare", persons, Median(bare));
     }
     MainLink::Install(nullptr);
     App::isConnected = false;
+}
+
+// The replace-save of a loaded tree against the bare replace of the same
+// persons, with and without the cleaning, the three taking turns.
+void BM_TreeReplace(benchmark::State& state) {
+    WithLoadedTree(state, [&state](AhnentafelContainer& tab, qint64 persons) {
+        BareTree copy(1);
+        const QVector<QVector<double>> times =
+            TakeTurns({[&] { return Seconds([&] { tab.SaveAhnentafel(true); }); },
+                       [&] { return copy.Replace(true); }, [&] { return copy.Replace(false); }});
+        CountSave(state, "replace", persons, times[0], times[1]);
+        state.counters["plain insert ms"] = Median(times[2]) * 1000;
+        state.counters["replace/plain"] = Median(Ratios(times[0], times[2]));
+    });
+}
+
+// The update-save of a loaded tree against the bare update of the same rows,
+// the two taking turns.
+void BM_TreeUpdate(benchmark::State& state) {
+    WithLoadedTree(state, [&state](AhnentafelContainer& tab, qint64 persons) {
+        // The first save stores every row in its cleaned form, as every later one finds it.
+        tab.SaveAhnentafel(false);
+        const QVector<BarePerson> stored = StoredPersons(1);
+        const QVector<QVector<double>> times =
+            TakeTurns({[&] { return Seconds([&] { tab.SaveAhnentafel(false); }); },
+                       [&] { return BareUpdate(1, stored); }});
+        CountSave(state, "update", persons, times[0], times[1]);
+    });
 }
 
 void BM_BulkSummaryLists(benchmark::State& state) {
@@ -435,15 +516,15 @@ void BM_BulkSummaryLists(benchmark::State& state) {
     App::isConnected = false;
 }
 
+// The saves run once on trees of 12 to 16 generations.
+void OnTreeSizes(benchmark::internal::Benchmark* bench) {
+    for (const qint64 persons : {4095, 16383, 32767, 65535}) bench->Arg(persons);
+    bench->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RelativeTreeTab)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeReplace)
-    ->Arg(4095)
-    ->Arg(16383)
-    ->Arg(32767)
-    ->Arg(65535)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeReplace)->Apply(OnTreeSizes);
+BENCHMARK(BM_TreeUpdate)->Apply(OnTreeSizes);
 BENCHMARK(BM_BulkSummaryLists)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
