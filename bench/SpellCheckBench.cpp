@@ -3,16 +3,16 @@
 // underline, three alignments) and words of every kind (right, misspelt,
 // numbers, addresses, capitals), with a fresh checker each round: the full
 // check of a document that no area lays out, and the load of the document
-// from its RTF and alignments into a shown text area with a highlighter. In the same run the
-// bare work: Hunspell's own check of every word the highlighter checks, taken
-// out of the text beforehand in the dictionary's encoding, and the plain load
-// of the same RTF that then marks the same misspelt words the plain way (each
-// paragraph's words split and checked by Hunspell one by one, its misspelt
-// ones set as the paragraph's display formats, the document told once); both
-// loads are checked to mark the same ranges. Then typing: characters typed in
-// the middle of the shown document with the highlighter against the same
-// typing without it, and the time that "Ignore All" of a word found in most
-// paragraphs takes to unmark it.
+// from its RTF and alignments into a shown text area with a highlighter. In
+// the same run the bare work: Hunspell's own check of every word the
+// highlighter checks, taken out of the text beforehand in the dictionary's
+// encoding, and the same load marking the same misspelt words the plain way
+// (when the document tells of a change, each changed paragraph's words split
+// and checked by Hunspell one by one and its misspelt ones set as its display
+// formats, before the one layout); both loads are checked to mark the same
+// ranges. Then the highlighter attached to the shown document, typing in its
+// middle with the highlighter against the same typing without it, and the
+// time that "Ignore All" of a word found in most paragraphs takes to unmark it.
 
 #include <benchmark/benchmark.h>
 
@@ -97,7 +97,8 @@ void MarkPlainly(QTextDocument& document, Hunspell& hunspell, int from, int adde
     QTextCharFormat wave;
     wave.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     wave.setUnderlineColor(Qt::red);
-    const QTextBlock last = document.findBlock(from + added);
+    QTextBlock last = document.findBlock(from + added);
+    if (!last.isValid()) last = document.lastBlock();
     for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
         const QString text = block.text();
         QList<QTextLayout::FormatRange> ranges;
