@@ -1,15 +1,18 @@
-// Times the spell highlighter over a stored working document of 1 MB that holds
-// every format (three fonts, sizes, colours, bold, italic, underline, three
-// alignments) and words of every kind (right, misspelt, numbers, addresses,
-// capitals), with a fresh checker each round: the full check of a document
-// that no area lays out, and the load of the document from its RTF into a
-// shown text area with a highlighter less the same load without one (the
-// check and the layout of the underlines). In the same run the bare work:
-// Hunspell's own check of every word the highlighter checks, taken out of the
-// text beforehand in the dictionary's encoding. Then typing: characters typed
-// in the middle of the shown document with the highlighter against the same
-// typing without it, and the time that "Ignore All" of a word found in most
-// paragraphs takes to unmark it.
+// Times the spell highlighter over a stored working document of 100 KB, 300 KB
+// and 1 MB that holds every format (three fonts, sizes, colours, bold, italic,
+// underline, three alignments) and words of every kind (right, misspelt,
+// numbers, addresses, capitals), with a fresh checker each round: the full
+// check of a document that no area lays out, and the load of the document
+// from its RTF and alignments into a shown text area with a highlighter. In
+// the same run the bare work: Hunspell's own check of every word the
+// highlighter checks, taken out of the text beforehand in the dictionary's
+// encoding, and the same load marking the same misspelt words the plain way
+// (when the document tells of a change, each changed paragraph's words split
+// and checked by Hunspell one by one and its misspelt ones set as its display
+// formats, before the one layout); both loads are checked to mark the same
+// ranges. Then the highlighter attached to the shown document, typing in its
+// middle with the highlighter against the same typing without it, and the
+// time that "Ignore All" of a word found in most paragraphs takes to unmark it.
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +25,9 @@
 #include <QTextEdit>
 #include <random>
 
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
+#include "reports/NarrativeDocument.h"
 #include "reports/Rtf.h"
 #include "reports/RtfRunStyle.h"
 #include "spelling/SpellChecker.h"
@@ -32,10 +37,9 @@
 namespace {
 
 constexpr int kRounds = 5;
-constexpr qint64 kCharacters = 1000000;
 constexpr int kTyped = 200;
 
-void Fill(QTextDocument& document) {
+void Fill(QTextDocument& document, qint64 size) {
     std::mt19937 random(1);
     const QStringList words = {
         "the",     "ancestor", "was",       "born",     "in",       "Yorkshire", "and",
@@ -49,7 +53,7 @@ void Fill(QTextDocument& document) {
     QTextCursor cursor(&document);
     qint64 characters = 0;
     bool first = true;
-    while (characters < kCharacters) {
+    while (characters < size) {
         if (!first) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         first = false;
         QTextBlockFormat alignment;
@@ -87,7 +91,42 @@ std::vector<std::string> CheckedWords(const QTextDocument& document) {
     return words;
 }
 
+// Marks the misspelt words of the changed paragraphs as a plain program would,
+// when the document tells of a change and before it is laid out.
+void MarkPlainly(QTextDocument& document, Hunspell& hunspell, int from, int added) {
+    QTextCharFormat wave;
+    wave.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    wave.setUnderlineColor(Qt::red);
+    QTextBlock last = document.findBlock(from + added);
+    if (!last.isValid()) last = document.lastBlock();
+    for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QList<QTextLayout::FormatRange> ranges;
+        for (const SpellWords::Span& word : SpellWords::InText(text)) {
+            const QString plain = SpellWords::ForDictionary(text.mid(word.start, word.length));
+            if (!hunspell.spell(plain.toStdString())) ranges.append({word.start, word.length, wave});
+        }
+        block.layout()->setFormats(ranges);
+        if (block == last) break;
+    }
+    const int start = document.findBlock(from).position();
+    document.markContentsDirty(start, last.position() + last.length() - start);
+}
+
+// Where each paragraph's display formats lie.
+QVector<QVector<SpellWords::Span>> Marks(const QTextDocument& document) {
+    QVector<QVector<SpellWords::Span>> marks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QVector<SpellWords::Span> spans;
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            spans.append({range.start, range.length});
+        marks.append(spans);
+    }
+    return marks;
+}
+
 void BM_SpellHighlighter(benchmark::State& state) {
+    const qint64 size = state.range(0);
     const QString aff = EnglishFile(".aff");
     const QString dic = EnglishFile(".dic");
     if (aff.isEmpty() || dic.isEmpty()) {
@@ -100,38 +139,65 @@ void BM_SpellHighlighter(benchmark::State& state) {
     QTextEdit area;
     area.resize(545, 685);
     area.show();
-    Fill(*area.document());
+    Fill(*area.document(), size);
     const std::vector<std::string> words = CheckedWords(*area.document());
     const auto type = [&] {
         QTextCursor middle(area.document());
-        middle.setPosition(int(kCharacters / 2));
+        middle.setPosition(int(size / 2));
         middle.movePosition(QTextCursor::EndOfWord);
         for (int key = 0; key < kTyped; ++key) middle.insertText(key % 2 ? "e" : " ");
         for (int key = 0; key < kTyped; ++key) middle.deletePreviousChar();
     };
     const QString rtf = QString::fromLatin1(Rtf::Write(*area.document()));
-    const auto load = [&](bool highlighted) {
+    const QString alignments = NarrativeDocument(*area.document()).AlignmentRecord();
+    enum class Marking { None, Plain, Highlighter };
+    using Spans = QVector<QVector<SpellWords::Span>>;
+    const auto load = [&](Marking marking, Spans* marks = nullptr) {
         area.document()->clear();
         std::unique_ptr<SpellChecker> checker;
-        if (highlighted) {
+        if (marking == Marking::Highlighter) {
             checker = std::make_unique<SpellChecker>(SpellDictionary::Load(aff, dic), list);
             new SpellHighlighter(area.document(), *checker);
         }
+        QMetaObject::Connection plainly;
+        if (marking == Marking::Plain)
+            plainly = QObject::connect(area.document(), &QTextDocument::contentsChange,
+                                       [&](int from, int, int added) {
+                                           MarkPlainly(*area.document(), bare, from, added);
+                                       });
         const double start = ThreadSeconds();
+        // As the window loads a stored document: its RTF, then its paragraphs'
+        // alignments.
         Rtf::Read(rtf, *area.document());
+        NarrativeDocument(*area.document()).ApplyAlignmentRecord(alignments);
         const double seconds = ThreadSeconds() - start;
+        QObject::disconnect(plainly);
+        if (marks) *marks = Marks(*area.document());
         delete SpellHighlighter::Of(area.document());
         return seconds;
     };
+    Spans plainMarks;
+    Spans highlighterMarks;
+    load(Marking::Plain, &plainMarks);
+    load(Marking::Highlighter, &highlighterMarks);
+    if (highlighterMarks != plainMarks) {
+        state.SkipWithError("the highlighter and the plain marking differ");
+        return;
+    }
     for (auto _ : state) {
         QVector<double> checkRatios;
         QVector<double> loadRatios;
+        QVector<double> extraRatios;
         QVector<double> typingRatios;
         double check = 1e9;
         double bareCheck = 1e9;
+        double loaded = 1e9;
+        double bareLoaded = 1e9;
         double loadExtra = 1e9;
+        double bareExtra = 1e9;
         double typing = 1e9;
         double accept = 1e9;
+        double attach = 1e9;
         double dictionaryLoad = 1e9;
         int misspelt = 0;
         for (int round = 0; round < kRounds; ++round) {
@@ -154,13 +220,21 @@ void BM_SpellHighlighter(benchmark::State& state) {
                 checkRatios.append(seconds / bareSeconds);
             }
 
-            const double plainLoad = load(false);
-            const double extra = load(true) - plainLoad;
-            loadExtra = std::min(loadExtra, extra);
-            loadRatios.append(extra / bareSeconds);
+            const double unmarked = load(Marking::None);
+            const double plain = load(Marking::Plain);
+            const double highlighted = load(Marking::Highlighter);
+            bareLoaded = std::min(bareLoaded, plain);
+            loaded = std::min(loaded, highlighted);
+            bareExtra = std::min(bareExtra, plain - unmarked);
+            loadExtra = std::min(loadExtra, highlighted - unmarked);
+            loadRatios.append(highlighted / plain);
+            extraRatios.append((highlighted - unmarked) / (plain - unmarked));
 
             SpellChecker typingChecker(SpellDictionary::Load(aff, dic), list);
+            start = ThreadSeconds();
             auto* highlighter = new SpellHighlighter(area.document(), typingChecker);
+            const double attached = ThreadSeconds() - start;
+            attach = std::min(attach, attached);
             start = ThreadSeconds();
             type();
             const double typed = ThreadSeconds() - start;
@@ -176,13 +250,19 @@ void BM_SpellHighlighter(benchmark::State& state) {
             typingRatios.append(typed / bareTyped);
         }
         state.counters["check ms"] = 1000 * check;
-        state.counters["bare ms"] = 1000 * bareCheck;
+        state.counters["bare check ms"] = 1000 * bareCheck;
         state.counters["check/bare"] = Median(checkRatios);
+        state.counters["load ms"] = 1000 * loaded;
+        state.counters["bare load ms"] = 1000 * bareLoaded;
+        state.counters["load/bare"] = Median(loadRatios);
+        state.counters["load x smallest"] = TimesSmallest("load", size, loaded);
         state.counters["load extra ms"] = 1000 * loadExtra;
-        state.counters["load extra/bare"] = Median(loadRatios);
+        state.counters["bare extra ms"] = 1000 * bareExtra;
+        state.counters["load extra/bare"] = Median(extraRatios);
         state.counters["key ms"] = 1000 * typing / (2 * kTyped);
         state.counters["key/bare"] = Median(typingRatios);
         state.counters["accept ms"] = 1000 * accept;
+        state.counters["attach ms"] = 1000 * attach;
         state.counters["dictionary ms"] = 1000 * dictionaryLoad;
         state.counters["words"] = double(words.size());
         state.counters["misspelt"] = misspelt;
@@ -193,4 +273,10 @@ void BM_SpellHighlighter(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SpellHighlighter)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpellHighlighter)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <optional>
 
 #include "common/TextHelpers.h"
 
@@ -20,6 +21,21 @@ void SetAlignment(const QTextBlock& block, Qt::Alignment alignment) {
     QTextBlockFormat format;
     format.setAlignment(alignment);
     QTextCursor(block).mergeBlockFormat(format);
+}
+
+// The alignment that a record's letter names, if any.
+std::optional<Qt::Alignment> AlignmentOf(const QString& letter) {
+    const QString upper = letter.toUpper();
+    if (upper == "L") return Qt::AlignLeft;
+    if (upper == "C") return Qt::AlignHCenter;
+    if (upper == "R") return Qt::AlignRight;
+    return std::nullopt;
+}
+
+bool IsAligned(const QTextBlock& block, Qt::Alignment alignment) {
+    const QTextBlockFormat format = block.blockFormat();
+    return format.hasProperty(QTextFormat::BlockAlignment) &&
+           format.intProperty(QTextFormat::BlockAlignment) == int(alignment);
 }
 
 QChar Letter(const QTextBlock& block) {
@@ -118,14 +134,8 @@ void NarrativeDocument::Append(const QString& text) {
 
 void NarrativeDocument::AlignIt(const QString& letter, qint64 position) {
     const QTextBlock block = Paragraph(position);
-    if (!block.isValid()) return;
-    const QString upper = letter.toUpper();
-    if (upper == "L")
-        SetAlignment(block, Qt::AlignLeft);
-    else if (upper == "C")
-        SetAlignment(block, Qt::AlignHCenter);
-    else if (upper == "R")
-        SetAlignment(block, Qt::AlignRight);
+    const std::optional<Qt::Alignment> alignment = AlignmentOf(letter);
+    if (block.isValid() && alignment) SetAlignment(block, *alignment);
 }
 
 QString NarrativeDocument::AlignmentRecord() const {
@@ -139,8 +149,20 @@ QString NarrativeDocument::AlignmentRecord() const {
 void NarrativeDocument::ApplyAlignmentRecord(const QString& record) {
     const QStringList letters = record.split('~');
     const qint64 count = ParagraphCount();
-    for (qint64 position = 1; position <= count && position <= letters.size() - 1; ++position)
-        AlignIt(letters.at(position - 1), position);
+    // One change at most, and none for the paragraphs that are aligned so
+    // already (as a stored document's RTF has them): the layout and the spell
+    // check then go over the text once, not once a paragraph.
+    QTextCursor whole(&m_document);
+    bool changing = false;
+    for (qint64 position = 1; position <= count && position <= letters.size() - 1; ++position) {
+        const QTextBlock block = Paragraph(position);
+        const std::optional<Qt::Alignment> alignment = AlignmentOf(letters.at(position - 1));
+        if (!alignment || IsAligned(block, *alignment)) continue;
+        if (!changing) whole.beginEditBlock();
+        changing = true;
+        SetAlignment(block, *alignment);
+    }
+    if (changing) whole.endEditBlock();
 }
 
 void NarrativeDocument::StyleParagraph(qint64 position, const QTextCharFormat& format,

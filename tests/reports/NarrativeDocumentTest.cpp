@@ -2,8 +2,10 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 
 #include "reports/NarrativeDocument.h"
+#include "reports/Rtf.h"
 #include "reports/RtfDocuments.h"
 #include "support/QtPrinters.h"
 
@@ -69,6 +71,31 @@ TEST_F(NarrativeDocumentTest, TheRecordHoldsPositionsOneToNAndIsReappliedOneLate
     }
     narrative.AlignIt("C", 6);  // beyond N: nothing
     EXPECT_EQ(Record(), "C~C~L~L~L");
+}
+
+TEST_F(NarrativeDocumentTest, AStoredRecordChangesTheRtfsParagraphsAtMostOnce) {
+    narrative.Append("a\nb\nc\nd");
+    narrative.AlignIt("C", 1);
+    narrative.AlignIt("R", 2);
+    QTextDocument stored;
+    ASSERT_TRUE(Rtf::Read(QString::fromLatin1(Rtf::Write(document)), stored));
+    const QByteArray rtf = Rtf::Write(stored);
+    int changes = 0;
+    QObject::connect(&stored, &QTextDocument::contentsChanged, [&changes] { ++changes; });
+    NarrativeDocument(stored).ApplyAlignmentRecord("C~R~L~");
+    EXPECT_EQ(changes, 0) << "the paragraphs are aligned so already";
+    EXPECT_EQ(Rtf::Write(stored), rtf);
+
+    // Paragraphs that differ change in one step, to what they became one by one.
+    const std::unique_ptr<QTextDocument> oneByOne(stored.clone());
+    NarrativeDocument byHand(*oneByOne);
+    byHand.AlignIt("R", 1);
+    byHand.AlignIt("C", 2);
+    byHand.AlignIt("R", 3);
+    NarrativeDocument(stored).ApplyAlignmentRecord("R~C~R~");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Letters(stored), "LRCR");
+    EXPECT_EQ(Rtf::Write(stored), Rtf::Write(*oneByOne));
 }
 
 TEST_F(NarrativeDocumentTest, TheTitleBlockIsBoldAndCentredAndWhatFollowsIsPlain) {

@@ -27,7 +27,10 @@ class SpellHighlighter : public QSyntaxHighlighter {
   private:
     QList<QTextLayout::FormatRange> Misspelt(const QString& text) const;
     void RehighlightWord(const QString& word);
+    // Marks the paragraphs that hold the text, every one for an empty text.
+    void Remark(const QString& holding);
 
     SpellChecker& m_checker;
     QTextCharFormat m_misspelt;
+    bool m_unmarked = false;
 };

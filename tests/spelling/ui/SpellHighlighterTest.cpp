@@ -51,6 +51,36 @@ class SpellHighlighterTest : public ::testing::Test {
         cursor.insertText("A marraige record.", Styled(true));
     }
 
+    // Paragraphs of awkward words: apostrophes, letters beyond ASCII, a wrong
+    // word split by formats and wrong words at a paragraph's end.
+    void BuildAwkward(QTextDocument& document) {
+        QTextCursor cursor(&document);
+        cursor.insertText("O'Brien and O\u2019Brien don't know M\u00fcller's cousn", Styled(false));
+        cursor.insertBlock();
+        cursor.insertText("G\u00f6rlitzz near Z\u00fcrich, the ", Styled(false));
+        cursor.insertText("ances", Styled(true));
+        cursor.insertText("ter", Styled(false, Qt::red));
+        cursor.insertText(" did recieve", Styled(false));
+        cursor.insertBlock();
+        cursor.insertBlock();
+        cursor.insertText("1850 DNA www.exampel.org 'marraige' Kwiatkow's", Styled(true));
+    }
+
+    // Where the display formats of each paragraph lie, and how they look.
+    static QStringList Marks(const QTextDocument& document) {
+        QStringList marks;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+                marks.append(QString("%1:%2+%3 %4")
+                                 .arg(block.blockNumber())
+                                 .arg(range.start)
+                                 .arg(range.length)
+                                 .arg(range.format.underlineColor().name()));
+            }
+        }
+        return marks;
+    }
+
     // The point in the area's viewport where the word starting at position lies.
     template <typename Area>
     QPoint PointOf(Area& area, int position) {
@@ -119,6 +149,37 @@ TEST_F(SpellHighlighterTest, TextLoadedAfterAttachingIsCheckedAndChangesOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Underlined(*area.document()), QStringList{"cousn"});
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(SpellHighlighterTest, AttachingToAShownTextMarksAsTypingItDoes) {
+    QTextEdit typed;
+    new SpellHighlighter(typed.document(), *checker);
+    BuildAwkward(*typed.document());
+    const QStringList expected = Marks(*typed.document());
+    ASSERT_TRUE(Underlined(*typed.document()).contains("cousn"));
+    ASSERT_TRUE(Underlined(*typed.document()).contains("ancester"));
+    ASSERT_TRUE(Underlined(*typed.document()).contains("recieve"));
+
+    QTextEdit area;
+    BuildAwkward(*area.document());
+    area.document()->setModified(false);
+    area.resize(300, 200);
+    area.show();
+    int changes = 0;
+    QObject::connect(area.document(), &QTextDocument::contentsChange, [&changes] { ++changes; });
+    new SpellHighlighter(area.document(), *checker);
+    EXPECT_EQ(Marks(*area.document()), expected);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Marks(*area.document()), expected);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(area.document()->isModified());
+
+    // Typing is checked at once, with no pass of the whole text still due.
+    QTextCursor end(area.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(" cousn");
+    EXPECT_EQ(Underlined(*area.document()).last(), "cousn");
+    EXPECT_EQ(Underlined(*area.document()).size(), Underlined(*typed.document()).size() + 1);
 }
 
 TEST_F(SpellHighlighterTest, TypingRechecksTheChangedParagraph) {
