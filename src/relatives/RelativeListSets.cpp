@@ -15,7 +15,7 @@ QSet<qint64> IdSet(const QString& sql, const QVariantList& values = {}) {
     QSet<qint64> ids;
     Statement rows(*App::db, sql);
     rows.Bind(values);
-    while (rows.Step()) ids.insert(rows.Value(0).toLongLong());
+    while (rows.Step()) ids.insert(rows.Integer(0));
     return ids;
 }
 
