@@ -4,7 +4,8 @@
 // "without ICW" and "with Ahnentafel" filters over the whole list. In the same
 // run the same work is done plainly: the floor each is measured against. For
 // the ICW lists, which replace the whole list, the bare lets go of the whole
-// list held as plain rows and reads the partners' rows. For the filters the
+// list held as plain rows and reads the partners' rows; for the first mutual
+// step it also finds the partners among the listed rows. For the filters the
 // bare reads the query's Ids into a set and drops the failing rows of the list
 // held as plain rows; a second, stricter floor only walks the listed Ids
 // against the set, freeing nothing. Each figure is the median of its rounds.
@@ -33,9 +34,11 @@
 namespace {
 
 constexpr int kRounds = 5;
+// Four generations.
+constexpr int kTreeRows = 15;
 
 // Set-based seeding. Every relative is linked to the profile; a tenth have a
-// tree; each relative has about twenty ICW partners, a third of the rows
+// tree of four generations; each relative has about twenty ICW partners, a third of the rows
 // carrying a segment; the last tenth of the relatives have no pair at all.
 void Seed(qint64 relatives) {
     const qint64 paired = relatives * 9 / 10;
@@ -46,9 +49,11 @@ void Seed(qint64 relatives) {
     App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, "
                      "Segments, Side) SELECT 1, i, 20 + i % 500 + 0.1, 1 + i % 12, 'M' FROM n");
-    App::db->Execute(kNumberSeries.arg(relatives / 10) +
-                     "INSERT INTO Ahnentafel (RelativeId, Sequence, Name) "
-                     "SELECT i * 10, 1, 'Ancestor ' || i FROM n");
+    App::db->Execute(kNumberSeries.arg(relatives / 10 * kTreeRows) +
+                     QString("INSERT INTO Ahnentafel (RelativeId, Sequence, Name) "
+                             "SELECT (1 + (i - 1) / %1) * 10, 1 + (i - 1) % %1, "
+                             "'Ancestor ' || i FROM n")
+                         .arg(kTreeRows));
     App::db->Execute(kNumberSeries.arg(relatives * 10) +
                      QString("INSERT INTO Triangulations (RelativeId1, RelativeId2, Chr, cMs) "
                              "SELECT 1 + i % %1, 1 + (i % %1 + 1 + i / %1 * 4001) % %1, "
@@ -65,28 +70,27 @@ double Median(std::vector<double> seconds) {
 
 double Seconds(const QElapsedTimer& clock) { return clock.nsecsElapsed() / 1e9; }
 
-qint64 StepThrough(const QString& sql, const QVariantList& values = {}) {
-    Statement rows(*App::db, sql);
-    rows.Bind(values);
-    qint64 cells = 0;
-    while (rows.Step()) cells += rows.Value(0).isValid();
-    return cells;
+// The partners of one relative, stored either way round.
+QSet<qint64> BarePartners(qint64 relativeId) {
+    QSet<qint64> partners;
+    for (const char* sql : {"SELECT RelativeId2 FROM Triangulations WHERE RelativeId1 = ?",
+                            "SELECT RelativeId1 FROM Triangulations WHERE RelativeId2 = ?"}) {
+        Statement rows(*App::db, sql);
+        rows.Bind({relativeId});
+        while (rows.Step()) partners.insert(rows.Integer(0));
+    }
+    return partners;
 }
 
-// The partners of one relative and their list rows, every column read.
-void BareIcw(qint64 relativeId) {
-    qint64 cells =
-        StepThrough("SELECT RelativeId2 FROM Triangulations WHERE RelativeId1 = ?", {relativeId});
-    cells +=
-        StepThrough("SELECT RelativeId1 FROM Triangulations WHERE RelativeId2 = ?", {relativeId});
+// The list rows of the partners of one relative, every column read.
+void BarePartnerRows(qint64 relativeId) {
     Statement rows(*App::db, kListBareColumns + "1" + kListBareRecount +
                                  " FROM Relatives r LEFT JOIN RelativeToProfile p ON "
                                  "p.RelativeId = r.Id AND p.ProfileId = 1 WHERE r.Id IN (SELECT "
                                  "RelativeId2 FROM Triangulations WHERE RelativeId1 = ? UNION "
                                  "SELECT RelativeId1 FROM Triangulations WHERE RelativeId2 = ?)");
     rows.Bind({relativeId, relativeId});
-    cells += StepListRows(rows);
-    benchmark::DoNotOptimize(cells);
+    benchmark::DoNotOptimize(StepListRows(rows));
 }
 
 // A listed relative as a plain program keeps it: the list query's columns as typed values.
@@ -124,16 +128,23 @@ std::vector<qint64> PlainListIds() {
     return ids;
 }
 
-// The ICW list shown in place of the whole list: the plain rows of the whole
-// list let go, then the partners read. Only that is timed.
-double BareIcwSeconds(qint64 relativeId) {
+// The ICW list shown in place of the whole list: the partners read, the plain
+// rows of the whole list let go, then the partners' rows read. The first
+// mutual step also walks the listed rows for the partners among them. Only
+// that is timed.
+double BareIcwSeconds(qint64 relativeId, bool mutual) {
     std::vector<double> rounds;
     for (int round = 0; round < kRounds; ++round) {
         std::vector<PlainRow> shown = PlainList();
         QElapsedTimer clock;
         clock.start();
+        const QSet<qint64> partners = BarePartners(relativeId);
+        qint64 listed = 0;
+        if (mutual)
+            for (const PlainRow& row : shown) listed += partners.contains(row.id);
+        benchmark::DoNotOptimize(listed);
         std::vector<PlainRow>().swap(shown);
-        BareIcw(relativeId);
+        BarePartnerRows(relativeId);
         rounds.push_back(Seconds(clock));
     }
     return Median(rounds);
@@ -239,21 +250,21 @@ void BM_RelativeListCommands(benchmark::State& state) {
     for (auto _ : state) {
         qint64 icwRows = 0, mutualRows = 0, withoutIcwRows = 0, ahnentafelRows = 0;
         const double icw = CommandSeconds(page, chosen, "Show Relatives ICW", icwRows);
-        const double icwBare = BareIcwSeconds(chosen);
+        const double icwBare = BareIcwSeconds(chosen, false);
         const double mutual =
             CommandSeconds(page, chosen, "Show Mutually ICW for Selected", mutualRows);
+        const double mutualBare = BareIcwSeconds(chosen, true);
         const double withoutIcw =
             CommandSeconds(page, 1, "Show Relatives Without ICW", withoutIcwRows);
         const BareNarrow withoutIcwBare = BareNarrowSeconds(withTriangulations, false);
         const double ahnentafel =
             CommandSeconds(page, 1, "Show Relatives with Ahnentafel", ahnentafelRows);
         const BareNarrow ahnentafelBare =
-            BareNarrowSeconds("SELECT RelativeId FROM Ahnentafel", true);
+            BareNarrowSeconds("SELECT DISTINCT RelativeId FROM Ahnentafel", true);
 
         state.SetIterationTime(icw);
         Report(state, "icw", icw, icwBare);
-        // The first mutual step reads the same partners, then intersects with the whole list.
-        Report(state, "mutual", mutual, icwBare);
+        Report(state, "mutual", mutual, mutualBare);
         Report(state, "withoutIcw", withoutIcw, withoutIcwBare.rows);
         state.counters["withoutIcw/ids bare"] = withoutIcw / withoutIcwBare.ids;
         Report(state, "withAhnentafel", ahnentafel, ahnentafelBare.rows);

@@ -54,7 +54,11 @@ QSet<qint64> RelativesWithTreeLinks() {
         "The_URL LIKE '%http%'");
 }
 
-QSet<qint64> RelativesWithAhnentafel() { return IdSet("SELECT RelativeId FROM Ahnentafel"); }
+QSet<qint64> RelativesWithAhnentafel() {
+    // Each relative once: the index is read in order and, once analysed, the
+    // rest of each tree is skipped.
+    return IdSet("SELECT DISTINCT RelativeId FROM Ahnentafel");
+}
 
 QStringList EmailAddresses(const QString& contactEmail) {
     QStringList addresses;
