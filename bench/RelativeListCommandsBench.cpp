@@ -4,11 +4,11 @@
 // "without ICW" and "with Ahnentafel" filters over the whole list. In the same
 // run the same work is done plainly: the floor each is measured against. For
 // the ICW lists, which replace the whole list, the bare lets go of the whole
-// list held as plain rows and reads the partners' rows; for the first mutual
-// step it also finds the partners among the listed rows. For the filters the
-// bare reads the query's Ids into a set and drops the failing rows of the list
-// held as plain rows; a second, stricter floor only walks the listed Ids
-// against the set, freeing nothing. Each figure is the median of its rounds.
+// list held as plain rows and reads the partners' rows, links and trees; for
+// the first mutual step it also finds the partners among the listed rows. For
+// the filters the bare reads the query's Ids into a set and drops the failing
+// rows of the list held as plain rows; a second, stricter floor only walks the
+// listed Ids against the set, freeing nothing. Each figure is the median of its rounds.
 
 #include <benchmark/benchmark.h>
 
@@ -82,15 +82,32 @@ QSet<qint64> BarePartners(qint64 relativeId) {
     return partners;
 }
 
-// The list rows of the partners of one relative, every column read.
+// The list rows of the partners of one relative, every column read, with the
+// profiles' initials and the partners' links to other profiles and trees that
+// the list shows.
 void BarePartnerRows(qint64 relativeId) {
+    const QString partners =
+        "(SELECT RelativeId2 FROM Triangulations WHERE RelativeId1 = ? UNION SELECT "
+        "RelativeId1 FROM Triangulations WHERE RelativeId2 = ?)";
     Statement rows(*App::db, kListBareColumns + "1" + kListBareRecount +
                                  " FROM Relatives r LEFT JOIN RelativeToProfile p ON "
-                                 "p.RelativeId = r.Id AND p.ProfileId = 1 WHERE r.Id IN (SELECT "
-                                 "RelativeId2 FROM Triangulations WHERE RelativeId1 = ? UNION "
-                                 "SELECT RelativeId1 FROM Triangulations WHERE RelativeId2 = ?)");
+                                 "p.RelativeId = r.Id AND p.ProfileId = 1 WHERE r.Id IN " +
+                                 partners);
     rows.Bind({relativeId, relativeId});
-    benchmark::DoNotOptimize(StepListRows(rows));
+    qint64 cells = StepListRows(rows);
+    Statement initials(*App::db, "SELECT Id, Profile_Initials FROM Profiles");
+    while (initials.Step()) cells += initials.Integer(0) + initials.Text(1).size();
+    Statement links(*App::db,
+                    "SELECT RelativeId, ProfileId FROM RelativeToProfile WHERE ProfileId <> 1 "
+                    "AND RelativeId IN " + partners);
+    links.Bind({relativeId, relativeId});
+    while (links.Step()) cells += links.Integer(0) + links.Integer(1);
+    Statement trees(*App::db,
+                    "SELECT RelativeId FROM Ahnentafel WHERE Sequence = 1 AND RelativeId IN " +
+                        partners);
+    trees.Bind({relativeId, relativeId});
+    while (trees.Step()) cells += trees.Integer(0);
+    benchmark::DoNotOptimize(cells);
 }
 
 // A listed relative as a plain program keeps it: the list query's columns as typed values.
