@@ -15,7 +15,7 @@ QSet<qint64> IdSet(const QString& sql, const QVariantList& values = {}) {
     QSet<qint64> ids;
     Statement rows(*App::db, sql);
     rows.Bind(values);
-    while (rows.Step()) ids.insert(rows.Value(0).toLongLong());
+    while (rows.Step()) ids.insert(rows.Integer(0));
     return ids;
 }
 
@@ -54,7 +54,11 @@ QSet<qint64> RelativesWithTreeLinks() {
         "The_URL LIKE '%http%'");
 }
 
-QSet<qint64> RelativesWithAhnentafel() { return IdSet("SELECT RelativeId FROM Ahnentafel"); }
+QSet<qint64> RelativesWithAhnentafel() {
+    // Each relative once: the index is read in order and, once analysed, the
+    // rest of each tree is skipped.
+    return IdSet("SELECT DISTINCT RelativeId FROM Ahnentafel");
+}
 
 QStringList EmailAddresses(const QString& contactEmail) {
     QStringList addresses;

@@ -253,6 +253,7 @@ void ListBox::RemoveRow(int row) {
 void ListBox::RemoveRowsWhere(const std::function<bool(int row)>& removed) {
     m_model.Publish();
     const int rows = m_model.RowCount();
+    const QVector<bool> selected = SelectedRows();
     QVector<bool> gone(rows);
     QVector<int> keptSelected;
     const int topRow = std::max(rowAt(0), 0);
@@ -260,7 +261,7 @@ void ListBox::RemoveRowsWhere(const std::function<bool(int row)>& removed) {
     for (int row = 0, kept = 0; row < rows; ++row) {
         gone[row] = removed(row);
         if (gone[row]) continue;
-        if (Selected(row)) keptSelected.append(kept);
+        if (selected[row]) keptSelected.append(kept);
         if (newTopRow < 0 && row >= topRow) newTopRow = kept;
         ++kept;
     }
@@ -299,6 +300,17 @@ void ListBox::SetListIndex(int row) {
         return;
     }
     selectRow(row);
+}
+
+QVector<bool> ListBox::SelectedRows() const {
+    QVector<bool> selected(m_model.RowCount());
+    // Only the rows of a selection range can be selected; each is checked as Selected does.
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        const int last = std::min(range.bottom(), int(selected.size()) - 1);
+        for (int row = std::max(range.top(), 0); row <= last; ++row)
+            if (!selected[row]) selected[row] = Selected(row);
+    }
+    return selected;
 }
 
 bool ListBox::Selected(int row) const {

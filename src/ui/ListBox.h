@@ -90,7 +90,7 @@ public:
     void DeleteAllRows();
     QString Cell(int row, int column) const { return m_model.Cell(row, column); }
     void SetCell(int row, int column, const QString& text) { m_model.SetCell(row, column, text); }
-    QVariant RowTag(int row) const { return m_model.RowTag(row); }
+    const QVariant& RowTag(int row) const { return m_model.RowTag(row); }
     void SetRowTag(int row, const QVariant& tag) { m_model.SetRowTag(row, tag); }
     QVariant CellTag(int row, int column) const { return m_model.CellTag(row, column); }
     void SetCellTag(int row, int column, const QVariant& tag) {
@@ -125,6 +125,8 @@ public:
     // Selects one row; -1 clears the selection.
     void SetListIndex(int row);
     bool Selected(int row) const;
+    // Whether each row is selected, for every row at once.
+    QVector<bool> SelectedRows() const;
     void SetMultipleSelection(bool multiple);
     // Brings a row into view without selecting it.
     void ScrollToRow(int row, ScrollHint hint = QAbstractItemView::PositionAtTop);

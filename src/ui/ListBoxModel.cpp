@@ -187,8 +187,9 @@ void ListBoxModel::SetCell(int row, int column, const QString& text) {
     if (row < m_published) emit dataChanged(index(row, column), index(row, column));
 }
 
-QVariant ListBoxModel::RowTag(int row) const {
-    if (row < 0 || row >= m_rows.size()) return {};
+const QVariant& ListBoxModel::RowTag(int row) const {
+    static const QVariant none;
+    if (row < 0 || row >= m_rows.size()) return none;
     return m_rows.at(row).tag;
 }
 

@@ -65,7 +65,8 @@ public:
 
     QString Cell(int row, int column) const;
     void SetCell(int row, int column, const QString& text);
-    QVariant RowTag(int row) const;
+    // An empty tag for a row that does not exist.
+    const QVariant& RowTag(int row) const;
     void SetRowTag(int row, const QVariant& tag);
     QVariant CellTag(int row, int column) const;
     void SetCellTag(int row, int column, const QVariant& tag);

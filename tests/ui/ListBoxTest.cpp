@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QPainter>
+#include <functional>
 #include <set>
 
 #include "app/App.h"
@@ -313,6 +314,49 @@ TEST(ListBoxTest, RemovingAndClearingRowsKeepsTheViewInStep) {
     EXPECT_EQ(list.ListIndex(), -1);
 }
 
+
+// Ten tagged rows; rows 1-3 and 6-8 selected, then row 2 taken out of the
+// selection, so that the selection holds ranges that a deselection split.
+TEST(ListBoxTest, RemovingRowsByATestKeepsExactlyTheSelectionOfTheRowsThatStay) {
+    const struct {
+        const char* name;
+        std::function<bool(qint64 tag)> removed;
+        QVector<qint64> kept, selected;
+    } cases[] = {
+        {"odd tags", [](qint64 tag) { return tag % 2 == 1; }, {0, 2, 4, 6, 8}, {6, 8}},
+        {"none", [](qint64) { return false; }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 3, 6, 7, 8}},
+        {"all", [](qint64) { return true; }, {}, {}},
+        {"the selected", [](qint64 tag) { return tag == 1 || tag == 3 || tag > 5; },
+         {0, 2, 4, 5}, {}},
+        {"the unselected", [](qint64 tag) { return tag == 0 || tag == 4 || tag == 9; },
+         {1, 2, 3, 5, 6, 7, 8}, {1, 3, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        ListBox list;
+        list.SetColumnCount(2);
+        list.SetMultipleSelection(true);
+        for (qint64 tag = 0; tag < 10; ++tag)
+            list.SetRowTag(list.AddRow({QString::number(tag), "x"}), tag);
+        list.Model().Publish();
+        QItemSelectionModel* selection = list.selectionModel();
+        const auto range = [&list](int top, int bottom) {
+            return QItemSelection(list.Model().index(top, 0), list.Model().index(bottom, 1));
+        };
+        selection->select(range(1, 3), QItemSelectionModel::Select);
+        selection->select(range(6, 8), QItemSelectionModel::Select);
+        selection->select(range(2, 2), QItemSelectionModel::Deselect);
+
+        list.RemoveRowsWhere([&](int row) { return c.removed(list.RowTag(row).toLongLong()); });
+        QVector<qint64> kept, selected;
+        for (int row = 0; row < list.RowCount(); ++row) {
+            kept.append(list.RowTag(row).toLongLong());
+            if (list.Selected(row)) selected.append(kept.last());
+        }
+        EXPECT_EQ(kept, c.kept) << c.name;
+        EXPECT_EQ(selected, c.selected) << c.name;
+        EXPECT_EQ(list.SelectedRows().count(true), c.selected.size()) << c.name;
+    }
+}
 // Rows added by key: column 0 "name <key>", column 1 ten times the key.
 class KeyedRowsTest : public ::testing::Test {
 protected:

@@ -2,7 +2,6 @@
 // the two on the selected relative: opening it and capitalising its name.
 
 #include <QDate>
-#include <functional>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -21,15 +20,12 @@ using namespace RelativeList;
 
 namespace {
 
-// Removes the rows whose relative the test names; the others keep their order.
-void RemoveRows(RelativeListContainer& page, const std::function<bool(qint64 id)>& removed) {
-    ListBox* list = page.RelativeListBox;
-    list->RemoveRowsWhere([&](int row) { return removed(list->RowTag(row).toLongLong()); });
-}
-
-// Keeps the rows whose relative is in the set, or those that are not.
+// Keeps the rows whose relative is in the set, or those that are not; the
+// rows that stay keep their order.
 void Narrow(RelativeListContainer& page, const QSet<qint64>& ids, bool keepMembers) {
-    RemoveRows(page, [&](qint64 id) { return ids.contains(id) != keepMembers; });
+    const ListBox* list = page.RelativeListBox;
+    page.RelativeListBox->RemoveRowsWhere(
+        [&](int row) { return ids.contains(list->RowTag(row).toLongLong()) != keepMembers; });
 }
 
 qint64 CurrentProfile() { return Globals::CurrentProfileId().value_or(-1); }

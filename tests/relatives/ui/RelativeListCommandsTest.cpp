@@ -122,6 +122,38 @@ TEST_F(RelativeListCommandsTest, NarrowingFiltersKeepTheRowsThatPassInTheirOrder
     EXPECT_TRUE(Names().isEmpty());
 }
 
+// Ann's tree is one row with nothing in it, Cy's tree was deleted, Eve's has
+// three rows; Gus, who is not listed, has one too.
+TEST_F(RelativeListCommandsTest, TheAhnentafelFiltersFollowTheStoredRowsAndKeepTheSelection) {
+    App::Options.Privatize = true;
+    Add("Ahnentafel", {{"RelativeId", ann}});
+    Add("Ahnentafel", {{"RelativeId", cy}, {"Sequence", 1}, {"Name", "O'Brien, Seán"}});
+    App::db->Execute("DELETE FROM Ahnentafel WHERE RelativeId = ?", {cy});
+    for (const int sequence : {1, 2, 3})
+        Add("Ahnentafel", {{"RelativeId", eve}, {"Sequence", sequence}, {"Name", "Åberg"}});
+    Add("Ahnentafel", {{"RelativeId", gus}, {"Sequence", 1}});
+    const struct {
+        const char* command;
+        QVector<qint64> kept, selected;
+    } cases[] = {
+        {"Show Relatives with Ahnentafel", {ann, eve}, {ann}},
+        {"Show Relatives without an Ahnentafel", {bob, cy, dee}, {cy, dee}},
+    };
+    for (const auto& c : cases) {
+        ListAll();
+        Select({ann, cy, dee});
+        EXPECT_TRUE(Run(c.command));
+        QVector<qint64> kept, selected;
+        for (int row = 0; row < list->RelativeListBox->RowCount(); ++row) {
+            kept.append(list->RelativeListBox->RowTag(row).toLongLong());
+            if (list->RelativeListBox->Selected(row)) selected.append(kept.last());
+        }
+        EXPECT_EQ(kept, c.kept) << c.command;
+        EXPECT_EQ(selected, c.selected) << c.command;
+        EXPECT_FALSE(Names().contains("Ann")) << "names stay disguised";
+    }
+}
+
 TEST_F(RelativeListCommandsTest, RelativesOfNoProfileStayUnderBothProfileFilters) {
     list->Search->setText("gus");
     list->SearchForIt();
