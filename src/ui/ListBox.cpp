@@ -313,6 +313,14 @@ QVector<bool> ListBox::SelectedRows() const {
     return selected;
 }
 
+QVector<qint64> ListBox::SelectedIds() const {
+    const QVector<bool> selected = SelectedRows();
+    QVector<qint64> ids;
+    for (int row = 0; row < selected.size(); ++row)
+        if (selected[row]) ids.append(RowTag(row).toLongLong());
+    return ids;
+}
+
 bool ListBox::Selected(int row) const {
     return row >= 0 && row < m_model.rowCount() && selectionModel()->isRowSelected(row, {});
 }

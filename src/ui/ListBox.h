@@ -127,6 +127,8 @@ public:
     bool Selected(int row) const;
     // Whether each row is selected, for every row at once.
     QVector<bool> SelectedRows() const;
+    // The tags of the selected rows as ids, in row order.
+    QVector<qint64> SelectedIds() const;
     void SetMultipleSelection(bool multiple);
     // Brings a row into view without selecting it.
     void ScrollToRow(int row, ScrollHint hint = QAbstractItemView::PositionAtTop);

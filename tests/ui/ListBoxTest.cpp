@@ -314,7 +314,6 @@ TEST(ListBoxTest, RemovingAndClearingRowsKeepsTheViewInStep) {
     EXPECT_EQ(list.ListIndex(), -1);
 }
 
-
 // Ten tagged rows; rows 1-3 and 6-8 selected, then row 2 taken out of the
 // selection, so that the selection holds ranges that a deselection split.
 TEST(ListBoxTest, RemovingRowsByATestKeepsExactlyTheSelectionOfTheRowsThatStay) {
@@ -355,8 +354,10 @@ TEST(ListBoxTest, RemovingRowsByATestKeepsExactlyTheSelectionOfTheRowsThatStay) 
         EXPECT_EQ(kept, c.kept) << c.name;
         EXPECT_EQ(selected, c.selected) << c.name;
         EXPECT_EQ(list.SelectedRows().count(true), c.selected.size()) << c.name;
+        EXPECT_EQ(list.SelectedIds(), c.selected) << c.name;
     }
 }
+
 // Rows added by key: column 0 "name <key>", column 1 ten times the key.
 class KeyedRowsTest : public ::testing::Test {
 protected:

@@ -201,10 +201,7 @@ void OptionsContainer::SwapAncestrySides() {
 }
 
 void OptionsContainer::DeleteSelectedAncestry() {
-    QVector<qint64> ids;
-    for (int row = 0; row < AncestryList->RowCount(); ++row) {
-        if (AncestryList->Selected(row)) ids.append(AncestryList->RowTag(row).toLongLong());
-    }
+    const QVector<qint64> ids = AncestryList->SelectedIds();
     try {
         AncestryRows::Delete(ids);
     } catch (const DatabaseError& error) {

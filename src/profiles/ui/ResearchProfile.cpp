@@ -246,10 +246,7 @@ bool ResearchProfile::RelativeListBox_ContextualMenuAction(const QString& item) 
 // The relatives and the group are taken before the first one is copied.
 void ResearchProfile::AddSelectedSegments() {
     Globals::SetWaitCursor();
-    QVector<qint64> ids;
-    for (int row = 0; row < RelativeListBox->RowCount(); ++row) {
-        if (RelativeListBox->Selected(row)) ids.append(RelativeListBox->RowTag(row).toLongLong());
-    }
+    const QVector<qint64> ids = RelativeListBox->SelectedIds();
     if (!AddSegments(ids, btnSelectGroup->currentText())) {
         Globals::SetPointerCursor();
         return;

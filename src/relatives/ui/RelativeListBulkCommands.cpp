@@ -33,11 +33,7 @@ QVector<qint64> ShownRelatives(const RelativeListContainer& page) {
 }
 
 QVector<qint64> SelectedRelatives(const RelativeListContainer& page) {
-    const ListBox* list = page.RelativeListBox;
-    QVector<qint64> ids;
-    for (int row = 0; row < list->RowCount(); ++row)
-        if (list->Selected(row)) ids.append(list->RowTag(row).toLongLong());
-    return ids;
+    return page.RelativeListBox->SelectedIds();
 }
 
 void SetCells(RelativeListContainer& page, int column, const QHash<qint64, QString>& texts) {

@@ -114,9 +114,5 @@ qint64 MRCAContainer::SelectedSegment() const {
 }
 
 QVector<qint64> MRCAContainer::SelectedSegments() const {
-    QVector<qint64> ids;
-    for (int row = 0; row < MatchList->RowCount(); ++row) {
-        if (MatchList->Selected(row)) ids.append(MatchList->RowTag(row).toLongLong());
-    }
-    return ids;
+    return MatchList->SelectedIds();
 }
