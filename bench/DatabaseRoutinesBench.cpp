@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "common/RelativeTotals.h"
@@ -254,6 +255,9 @@ void BM_ApplySegmentReview(benchmark::State& state) {
         state.counters["apply ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["apply/bare"] = timing.ratio;
+        state.counters["x smallest"] = TimesSmallest("apply", state.range(0), timing.seconds);
+        state.counters["bare x smallest"] =
+            TimesSmallest("apply bare", state.range(0), timing.bare);
     }
 }
 
