@@ -12,16 +12,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
-#include <cmath>
 #include <QHash>
 #include <QTemporaryDir>
+#include <cmath>
 #include <mutex>
 #include <random>
 #include <sqlite3.h>
 
-#include "app/App.h"
+#include "BarePrepared.h"
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
+#include "app/App.h"
 #include "db/Transaction.h"
 #include "records/Match.h"
 #include "records/WriterSession.h"
@@ -65,37 +66,6 @@ void StoreSegment(const Line& line) {
     if (segment.MatchMerged() || segment.IsDuplicate()) return;
     segment.AddMatchToDatabase();
 }
-
-class Prepared {
-  public:
-    explicit Prepared(const char* sql) {
-        if (sqlite3_prepare_v2(App::db->Handle(), sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            throw DatabaseError(SQLITE_ERROR, App::db->LastError());
-    }
-    ~Prepared() { sqlite3_finalize(m_statement); }
-    Prepared& Text(int index, const QByteArray& utf8) {
-        sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Prepared& Integer(int index, qint64 value) {
-        sqlite3_bind_int64(m_statement, index, value);
-        return *this;
-    }
-    Prepared& Real(int index, double value) {
-        sqlite3_bind_double(m_statement, index, value);
-        return *this;
-    }
-    // Steps once; the first column of the row found, or -1.
-    qint64 Run() {
-        const qint64 found =
-            sqlite3_step(m_statement) == SQLITE_ROW ? sqlite3_column_int64(m_statement, 0) : -1;
-        sqlite3_reset(m_statement);
-        return found;
-    }
-
-  private:
-    sqlite3_stmt* m_statement = nullptr;
-};
 
 struct BareSegment {
     qint64 id;
