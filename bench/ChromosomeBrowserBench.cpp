@@ -209,6 +209,6 @@ BENCHMARK(BM_FillChromosomeOne)
     ->Arg(100000)
     ->Arg(300000)
     ->Arg(1000000)
-    ->Iterations(3)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -125,4 +125,4 @@ BENCHMARK(BM_LoadRelativeRecord)
     ->Arg(2000)
     ->Arg(6000)
     ->Arg(20000)
-    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
