@@ -35,6 +35,8 @@ class Prepared {
         sqlite3_reset(m_statement);
         return found;
     }
+    // The statement, bound, for a caller that steps it and resets it.
+    sqlite3_stmt* Handle() const { return m_statement; }
     // Steps once, keeping every column of the row found.
     void Read(BareValues& values) {
         if (sqlite3_step(m_statement) == SQLITE_ROW) values.Read(m_statement);
