@@ -4,7 +4,8 @@
 // encrypted database: once into an empty database, once more over the
 // relatives that the first run stored. In the same run the plain import does
 // the same work by plain prepared statements in one transaction: each line's
-// fields split and its surnames sorted, the key looked up, then a new
+// fields split and cleaned as the import cleans them (runs of spaces, the
+// surname list by the program's own rule), the key looked up, then a new
 // relative's relative, key and profile rows inserted, or a stored relative's
 // row and profile row read and the same three rows updated.
 
@@ -20,6 +21,8 @@
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "common/Relationships.h"
+#include "common/TextHelpers.h"
+#include "records/Relative.h"
 #include "app/App.h"
 #include "import/ImportWorker.h"
 #include "import/RelativeImport.h"
@@ -69,19 +72,17 @@ struct BareRelative {
 };
 
 BareRelative Parse(const QString& line) {
-    const QList<QStringView> fields = QStringView(line).split(u'~');
-    QList<QStringView> surnames = fields.at(11).split(u'/');
-    std::sort(surnames.begin(), surnames.end());
-    QString joined;
-    for (const QStringView surname : surnames) {
-        if (!joined.isEmpty()) joined += ';';
-        joined += surname;
-    }
+    QStringList fields = line.split('~');
+    for (QString& field : fields) field = Globals::RemoveDoubleSpaces(field);
     const double cM = fields.at(7).toDouble();
-    return {fields.at(0).toUtf8(),     fields.at(10).toUtf8(),
-            joined.toUtf8(),           fields.at(12).toUtf8(),
-            fields.at(13).toUtf8(),    fields.at(14).toUtf8(),
-            Globals::CalcRelationship(cM).toUtf8(), cM};
+    return {fields.at(0).toUtf8(),
+            fields.at(10).toUtf8(),
+            Relative::FormatSurnameList(fields.at(11)).toUtf8(),
+            fields.at(12).toUtf8(),
+            fields.at(13).toUtf8(),
+            fields.at(14).toUtf8(),
+            Globals::CalcRelationship(cM).toUtf8(),
+            cM};
 }
 
 void BareImport(const QStringList& lines) {
