@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <sqlite3.h>
+
+#include <QByteArray>
 
 #include "BenchTiming.h"
 #include "app/App.h"

@@ -1,10 +1,10 @@
 // Times filling the chromosome browser's segment list for chromosome 1 of a
 // profile with 100,000, 300,000 and 1,000,000 segments, 50 a relative (about
-// 43,000 on each chromosome of the largest) in an encrypted database: the rows read, filtered and built into
-// the list box's model. In the same run the very statements that the fill ran,
-// with their values, are run again by plain prepared statements that keep
-// every column of every row as its stored type: the floor the fill is
-// measured against.
+// 43,000 on each chromosome of the largest) in an encrypted database: the rows
+// read, filtered and built into the list box's model. In the same run the very
+// statements that the fill ran, with their values, are run again by plain
+// prepared statements that keep every column of every row as its stored type:
+// the floor the fill is measured against.
 //
 // Hiding and deleting the listed segments of chromosome 1 are timed against
 // the bare statement that changes the same rows by profile and chromosome,

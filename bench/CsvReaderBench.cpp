@@ -113,14 +113,13 @@ void Read(benchmark::State& state, const QString& path, qint64 bytes) {
     qint64 lines = 0;
     qint64 plainLines = 0;
     for (auto _ : state) {
-        const Timing timing = Measure(
-            [&] { plainLines = qint64(PlainRead(path).ends.size()); },
-            [&] {
-                const CsvReader::Result result = CsvReader::ReadFile(path);
-                if (result.failure != CsvReader::Failure::None) state.SkipWithError("read failed");
-                lines = result.lines.size();
-            },
-            kRounds);
+        const auto read = [&] {
+            const CsvReader::Result result = CsvReader::ReadFile(path);
+            if (result.failure != CsvReader::Failure::None) state.SkipWithError("read failed");
+            lines = result.lines.size();
+        };
+        const Timing timing =
+            Measure([&] { plainLines = qint64(PlainRead(path).ends.size()); }, read, kRounds);
         if (lines != plainLines) state.SkipWithError("the plain reader found other lines");
         state.SetIterationTime(timing.seconds);
         state.counters["read ms"] = timing.seconds * 1000;

@@ -1,6 +1,8 @@
-// The review list of the database routines on 1,000,000 segments: filling a
-// review of 100,000 rows, applying it, and the triangulation and group name
-// routines, each against the bare statements doing the same work. Then a
+// The review list of the database routines on 100,000, 300,000 and 1,000,000
+// segments: filling a review of a tenth of them, applying it (each with its
+// growth over the smallest size), and on 1,000,000 segments the triangulation
+// and group name routines, each against the bare statements doing the same
+// work. Then a
 // review's segment rows applied on relatives of 100 segments and 100
 // triangulations each, 10,000, 30,000 and 100,000 rows, against the bare
 // work it cannot do without: reading the segments' places and every
@@ -22,36 +24,35 @@
 
 namespace {
 
-constexpr int kSegments = 1000000;
-constexpr int kRelatives = 100000;  // ten segments per relative
-constexpr int kTriangulations = 200000;
+constexpr qint64 kSegments = 1000000;
 constexpr int kGroups = 2000;
 // One segment in ten lies below 1 cM.
 const QString kFillQuery = CleanupRoutines::SegmentQuery("cMs < 1.0");
 
 class Seeded {
   public:
-    Seeded() {
+    // Ten segments per relative and a fifth as many triangulations as segments.
+    explicit Seeded(qint64 segments = kSegments) {
+        const qint64 relatives = segments / 10;
         OpenBenchDatabase(folder);
         Transaction seed(*App::db);
         App::db->Execute(
-            kNumberSeries.arg(kRelatives) +
+            kNumberSeries.arg(relatives) +
             "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Relative ' || i FROM n");
         App::db->Execute(
-            kNumberSeries.arg(kSegments) +
+            kNumberSeries.arg(segments) +
             "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, "
             "Match_Source, "
             "Chr, Start_Point, End_Point, cMs, SNPs, Grp) SELECT 1, 'Profile Person', i % " +
-            QString::number(kRelatives) + " + 1, 'Relative ' || (i % " +
-            QString::number(kRelatives) +
+            QString::number(relatives) + " + 1, 'Relative ' || (i % " + QString::number(relatives) +
             " + 1), 1, i % 22 + 1, i % 100, i % 100 + 5, (i % 10) + 0.5, 700, "
             "'Group ' || (i % " +
             QString::number(kGroups / 2) + ") FROM n");
-        App::db->Execute(kNumberSeries.arg(kTriangulations) +
+        App::db->Execute(kNumberSeries.arg(segments / 5) +
                          "INSERT INTO Triangulations (RelativeId1, RelativeId2, Chr, Start_Point, "
                          "End_Point, cMs) SELECT i % " +
-                         QString::number(kRelatives) + " + 1, (i + 7) % " +
-                         QString::number(kRelatives) +
+                         QString::number(relatives) + " + 1, (i + 7) % " +
+                         QString::number(relatives) +
                          " + 1, i % 22 + 1, i % 100 + 1, i % 100 + 3, 5 FROM n");
         App::db->Execute(kNumberSeries.arg(kGroups) +
                          "INSERT INTO GroupNames (GroupName) SELECT 'GROUP ' || i FROM n");
@@ -76,7 +77,7 @@ void Undone(const std::function<void()>& work) {
 }
 
 void BM_FillReview(benchmark::State& state) {
-    Seeded seeded;
+    Seeded seeded(state.range(0));
     for (auto _ : state) {
         qsizetype rows = 0;
         const Timing timing =
@@ -86,6 +87,8 @@ void BM_FillReview(benchmark::State& state) {
         state.counters["fill ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["fill/bare"] = timing.ratio;
+        state.counters["x smallest"] = TimesSmallest("fill", state.range(0), timing.seconds);
+        state.counters["bare x smallest"] = TimesSmallest("fill bare", state.range(0), timing.bare);
     }
 }
 
@@ -102,7 +105,7 @@ const char* const kBareTriangulationsDelete =
     "t.Start_Point >= m.Start_Point AND t.End_Point <= m.End_Point)";
 
 void BM_ApplyReview(benchmark::State& state) {
-    Seeded seeded;
+    Seeded seeded(state.range(0));
     const QVector<CleanupRoutines::ReviewRow> rows = Fill();
     QVector<qint64> ids;
     for (const auto& row : rows) ids.append(row.id);
@@ -129,6 +132,9 @@ void BM_ApplyReview(benchmark::State& state) {
         state.counters["apply ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["apply/bare"] = timing.ratio;
+        state.counters["x smallest"] = TimesSmallest("apply", state.range(0), timing.seconds);
+        state.counters["bare x smallest"] =
+            TimesSmallest("apply bare", state.range(0), timing.bare);
         state.counters["statements"] = statements;
     }
 }
@@ -255,9 +261,10 @@ void BM_ApplySegmentReview(benchmark::State& state) {
         state.counters["apply ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["apply/bare"] = timing.ratio;
-        state.counters["x smallest"] = TimesSmallest("apply", state.range(0), timing.seconds);
+        state.counters["x smallest"] =
+            TimesSmallest("segment apply", state.range(0), timing.seconds);
         state.counters["bare x smallest"] =
-            TimesSmallest("apply bare", state.range(0), timing.bare);
+            TimesSmallest("segment apply bare", state.range(0), timing.bare);
     }
 }
 
@@ -307,8 +314,20 @@ void BM_RemoveUnusedGroupNames(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FillReview)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyReview)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillReview)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyReview)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplySegmentReview)
     ->Arg(10000)
     ->Arg(30000)

@@ -237,9 +237,9 @@ QVector<ChangedNotes> BareReplaced(const char* sql) {
         ChangedNotes row{sqlite3_column_int64(read, 0), {}};
         bool changes = false;
         for (int column = 1; column < columns; ++column) {
-            const QString note = QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(read, column)),
-                sqlite3_column_bytes(read, column));
+            const QString note =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, column)),
+                                  sqlite3_column_bytes(read, column));
             QString replaced = note;
             replaced.replace("smith", "Smyth", Qt::CaseInsensitive);
             changes = changes || replaced != note;

@@ -25,9 +25,9 @@
 #include "common/Places.h"
 #include "common/Surnames.h"
 #include "common/TextHelpers.h"
-#include "records/Ahnentafel.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "records/Ahnentafel.h"
 #include "support/ScriptedPlatform.h"
 
 namespace {

@@ -10,6 +10,7 @@
 // any other inserted with the same columns, by plain prepared statements.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QDate>
 #include <QHash>
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <mutex>
 #include <random>
-#include <sqlite3.h>
 
 #include "BarePrepared.h"
 #include "BenchDatabase.h"
@@ -126,9 +126,10 @@ void BareStore(const QVector<Line>& lines) {
             // The line's ends at a tenth, compared strictly.
             const double start = std::round(line.start * 10) / 10;
             const double end = std::round(line.end * 10) / 10;
-            const auto overlap = std::find_if(stored.begin(), stored.end(), [&](const BareSegment& s) {
-                return s.chr == line.chr && s.start < end && s.end > start;
-            });
+            const auto overlap =
+                std::find_if(stored.begin(), stored.end(), [&](const BareSegment& s) {
+                    return s.chr == line.chr && s.start < end && s.end > start;
+                });
             if (overlap != stored.end()) {
                 overlap->start = std::min(overlap->start, line.start);
                 overlap->end = std::max(overlap->end, line.end);
@@ -149,7 +150,8 @@ void BareStore(const QVector<Line>& lines) {
                 .Real(7, line.cM)
                 .Text(8, today)
                 .Run();
-            stored.push_back({sqlite3_last_insert_rowid(db), line.chr, line.start, line.end, line.cM});
+            stored.push_back(
+                {sqlite3_last_insert_rowid(db), line.chr, line.start, line.end, line.cM});
         }
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -208,12 +210,8 @@ void Import(benchmark::State& state, bool withSession, int rounds) {
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
 
-void BM_SegmentsWithSession(benchmark::State& state) {
-    Import(state, true, 5);
-}
-void BM_SegmentsWithoutSession(benchmark::State& state) {
-    Import(state, false, 1);
-}
+void BM_SegmentsWithSession(benchmark::State& state) { Import(state, true, 5); }
+void BM_SegmentsWithoutSession(benchmark::State& state) { Import(state, false, 1); }
 
 BENCHMARK(BM_SegmentsWithSession)
     ->Arg(20000)

@@ -20,13 +20,13 @@
 #include "BarePrepared.h"
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
+#include "app/App.h"
 #include "common/Relationships.h"
 #include "common/TextHelpers.h"
-#include "records/Relative.h"
-#include "app/App.h"
 #include "import/ImportWorker.h"
 #include "import/RelativeImport.h"
 #include "records/Profile.h"
+#include "records/Relative.h"
 
 namespace {
 
@@ -137,7 +137,10 @@ void BareImport(const QStringList& lines) {
                     .Run();
                 const qint64 newId = sqlite3_last_insert_rowid(db);
                 insertKey.Text(1, relative.name).Integer(2, newId).Text(3, relative.name).Run();
-                insertLink.Integer(1, newId).Real(2, relative.cM).Text(3, relative.relationship).Run();
+                insertLink.Integer(1, newId)
+                    .Real(2, relative.cM)
+                    .Text(3, relative.relationship)
+                    .Run();
                 continue;
             }
             readRelative.Integer(1, id).Read(stored);

@@ -125,4 +125,6 @@ BENCHMARK(BM_LoadRelativeRecord)
     ->Arg(2000)
     ->Arg(6000)
     ->Arg(20000)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

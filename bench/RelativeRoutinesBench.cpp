@@ -36,7 +36,8 @@ class Seeded {
             kNumberSeries.arg(segments) +
             "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Chr, "
             "Start_Point, End_Point, cMs, SNPs) SELECT 1, 'Profile Person', i % " +
-            QString::number(relatives) + " + 1, 'Old', i % 22 + 1, i % 100, i % 100 + 5, "
+            QString::number(relatives) +
+            " + 1, 'Old', i % 22 + 1, i % 100, i % 100 + 5, "
             "(i % 10) + 0.5, 700 FROM n");
         App::db->Execute(kNumberSeries.arg(relatives) +
                          "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, "
@@ -174,16 +175,17 @@ void SeedPairs(const Seeded& seeded) {
     const QString first = QString::number(2 * seeded.relatives);
     App::db->Execute(kNumberSeries.arg(2 * seeded.Pairs()) +
                      "INSERT INTO Relatives (Id, Relative_Name, Contact_Email, ConvertedLinks) "
-                     "SELECT " + first +
+                     "SELECT " +
+                     first +
                      " + i, 'Pair ' || ((i + 1) / 2), 'pair' || ((i + 1) / 2) || '@x', 1 FROM n");
     App::db->Execute(kNumberSeries.arg(2 * seeded.Pairs()) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Chr, "
-                     "Start_Point, End_Point, cMs) SELECT 1, " + first +
-                     " + i, 'Pair', 3, 10 + i % 2, 20 + i % 2, 9 FROM n");
+                     "Start_Point, End_Point, cMs) SELECT 1, " +
+                     first + " + i, 'Pair', 3, 10 + i % 2, 20 + i % 2, 9 FROM n");
     App::db->Execute(kNumberSeries.arg(2 * seeded.Pairs()) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
-                     "Largest_Segment, Relationship) SELECT 1, " + first +
-                     " + i, 1, 9, 9, '' FROM n");
+                     "Largest_Segment, Relationship) SELECT 1, " +
+                     first + " + i, 1, 9, 9, '' FROM n");
     seed.Commit();
 }
 

@@ -19,7 +19,6 @@
 
 #include "BarePrepared.h"
 #include "BenchTiming.h"
-
 #include "app/App.h"
 #include "import/ImportWorker.h"
 #include "import/TriangulationImportLoop.h"
@@ -106,8 +105,7 @@ class BareKeys {
     qint64 Id(QStringView key) {
         const QString text = key.toString();
         auto found = m_ids.find(text);
-        if (found == m_ids.end())
-            found = m_ids.insert(text, m_find.Text(1, text.toUtf8()).Run());
+        if (found == m_ids.end()) found = m_ids.insert(text, m_find.Text(1, text.toUtf8()).Run());
         return *found;
     }
 
@@ -142,7 +140,8 @@ void BareTriangulations(const QStringList& lines) {
     Prepared rows(
         "SELECT Id, Start_Point, End_Point, cMs FROM Triangulations WHERE RelativeId1 = ? AND "
         "RelativeId2 = ? AND Chr = ? ORDER BY Id");
-    Prepared widen("UPDATE Triangulations SET Start_Point = ?, End_Point = ?, cMs = ? WHERE Id = ?");
+    Prepared widen(
+        "UPDATE Triangulations SET Start_Point = ?, End_Point = ?, cMs = ? WHERE Id = ?");
     Prepared insert(
         "INSERT INTO Triangulations (RelativeId1, RelativeId2, MatchSource, Chr, Start_Point, "
         "End_Point, cMs) VALUES (?, ?, 2, ?, ?, ?, ?)");
@@ -160,7 +159,8 @@ void BareTriangulations(const QStringList& lines) {
         const double cM = fields.at(5).toDouble();
         bool widened = false;
         for (const auto& [one, other] : {std::pair(first, second), std::pair(second, first)}) {
-            sqlite3_stmt* const read = rows.Integer(1, one).Integer(2, other).Integer(3, chr).Handle();
+            sqlite3_stmt* const read =
+                rows.Integer(1, one).Integer(2, other).Integer(3, chr).Handle();
             while (!widened && sqlite3_step(read) == SQLITE_ROW) {
                 const double storedStart = sqlite3_column_double(read, 1);
                 const double storedEnd = sqlite3_column_double(read, 2);
@@ -221,8 +221,7 @@ void Import(benchmark::State& state, const QStringList& lines, const QString& co
         for (int round = 0; round < kRounds; ++round) {
             const auto [bareSeconds, bareRows] =
                 OnNewDatabase(relatives, [&] { BareImport([&] { bare(lines); }); });
-            const auto [seconds, rows] =
-                OnNewDatabase(relatives, [&] { Run(lines, columnMap); });
+            const auto [seconds, rows] = OnNewDatabase(relatives, [&] { Run(lines, columnMap); });
             if (rows != bareRows) state.SkipWithError("the plain import stored other rows");
             fastest = std::min(fastest, seconds);
             fastestBare = std::min(fastestBare, bareSeconds);
