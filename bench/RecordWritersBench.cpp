@@ -16,7 +16,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <cmath>
-#include <mutex>
 #include <random>
 
 #include "BarePrepared.h"
@@ -76,26 +75,11 @@ struct BareSegment {
 };
 
 void BareStore(const QVector<Line>& lines) {
-    std::lock_guard lock(App::db->Mutex());
-    sqlite3* const db = App::db->Handle();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    {
+    InBareTransaction([&lines] {
         Prepared findKey(
             "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? ORDER BY Id "
             "LIMIT 1");
-        Prepared insertRelative(
-            "INSERT INTO Relatives (Relative_Name, Contact_Name, Sex, Maternal_Haplogroup, "
-            "Paternal_Haplogroup, Ethnicity, Surname_List, Ancestor_List, Family_Locations, "
-            "Contact_Email, Contact_Phone, Data_Source, Short_Note, Research_Notes, Status, "
-            "Status_Date, Side, Ahnentafel_is_Locked, ConvertedLinks, hasAncestryHint, "
-            "UserDefined) VALUES (?, '', '', '', '', '', '', '', '', '', '', 2, '', '', 0, ?, '', "
-            "0, 1, 0, '')");
-        Prepared insertKey(
-            "INSERT INTO MatchKeys (MatchSource, MatchKey, RelativeId, IsNew, isPrimaryKey, "
-            "MatchName) VALUES (2, ?, ?, 1, 1, ?)");
-        Prepared insertLink(
-            "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
-            "Shared_23andMe_Status, Side, Relationship) VALUES (1, ?, 0, 0, 0, '', NULL)");
+        BareRelativeInserts newRelatives;
         Prepared insertSegment(
             "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, "
             "Match_Source, Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Notes, "
@@ -115,10 +99,9 @@ void BareStore(const QVector<Line>& lines) {
             if (relative == relatives.end()) {
                 qint64 id = findKey.Text(1, key).Integer(2, 2).Run();
                 if (id == -1) {
-                    insertRelative.Text(1, key).Text(2, today).Run();
-                    id = sqlite3_last_insert_rowid(db);
-                    insertKey.Text(1, key).Integer(2, id).Text(3, key).Run();
-                    insertLink.Integer(1, id).Run();
+                    BareNewRelative relative;
+                    relative.name = key;
+                    id = newRelatives.Insert(relative);
                 }
                 relative = relatives.insert(line.key, id);
             }
@@ -151,10 +134,9 @@ void BareStore(const QVector<Line>& lines) {
                 .Text(8, today)
                 .Run();
             stored.push_back(
-                {sqlite3_last_insert_rowid(db), line.chr, line.start, line.end, line.cM});
+                {sqlite3_last_insert_rowid(App::db->Handle()), line.chr, line.start, line.end, line.cM});
         }
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
 }
 
 void StoreAll(const QVector<Line>& lines, bool withSession) {

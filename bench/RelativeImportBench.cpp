@@ -11,11 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDate>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 
 #include "BarePrepared.h"
 #include "BenchDatabase.h"
@@ -66,46 +64,26 @@ void Run(const QStringList& lines) {
     App::ErrorMessages.clear();
 }
 
-struct BareRelative {
-    QByteArray name, email, surnames, paternal, maternal, note, relationship;
-    double cM = 0;
-};
-
-BareRelative Parse(const QString& line) {
+BareNewRelative Parse(const QString& line) {
     QStringList fields = line.split('~');
     for (QString& field : fields) field = Globals::RemoveDoubleSpaces(field);
     const double cM = fields.at(7).toDouble();
-    return {fields.at(0).toUtf8(),
-            fields.at(10).toUtf8(),
-            Relative::FormatSurnameList(fields.at(11)).toUtf8(),
-            fields.at(12).toUtf8(),
-            fields.at(13).toUtf8(),
-            fields.at(14).toUtf8(),
-            Globals::CalcRelationship(cM).toUtf8(),
-            cM};
+    return {.name = fields.at(0).toUtf8(),
+            .maternal = fields.at(13).toUtf8(),
+            .paternal = fields.at(12).toUtf8(),
+            .surnames = Relative::FormatSurnameList(fields.at(11)).toUtf8(),
+            .email = fields.at(10).toUtf8(),
+            .note = fields.at(14).toUtf8(),
+            .relationship = Globals::CalcRelationship(cM).toUtf8(),
+            .cM = cM};
 }
 
 void BareImport(const QStringList& lines) {
-    std::lock_guard lock(App::db->Mutex());
-    sqlite3* const db = App::db->Handle();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    {
+    InBareTransaction([&lines] {
         Prepared findKey(
             "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = 2 ORDER BY Id "
             "LIMIT 1");
-        Prepared insertRelative(
-            "INSERT INTO Relatives (Relative_Name, Contact_Name, Sex, Maternal_Haplogroup, "
-            "Paternal_Haplogroup, Ethnicity, Surname_List, Ancestor_List, Family_Locations, "
-            "Contact_Email, Contact_Phone, Data_Source, Short_Note, Research_Notes, Status, "
-            "Status_Date, Side, Ahnentafel_is_Locked, ConvertedLinks, hasAncestryHint, "
-            "UserDefined) VALUES (?, '', '', ?, ?, '', ?, '', '', ?, '', 2, ?, '', 0, ?, '', 0, 1, "
-            "0, '')");
-        Prepared insertKey(
-            "INSERT INTO MatchKeys (MatchSource, MatchKey, RelativeId, IsNew, isPrimaryKey, "
-            "MatchName) VALUES (2, ?, ?, 1, 1, ?)");
-        Prepared insertLink(
-            "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
-            "Shared_23andMe_Status, Side, Relationship) VALUES (1, ?, 0, ?, 0, '', ?)");
+        BareRelativeInserts newRelatives;
         Prepared readRelative("SELECT * FROM Relatives WHERE Id = ?");
         Prepared updateRelative(
             "UPDATE Relatives SET Data_Source = 2, Relative_Name = ?, Contact_Name = '', Sex = '', "
@@ -121,26 +99,12 @@ void BareImport(const QStringList& lines) {
         Prepared updateKey(
             "UPDATE MatchKeys SET MatchName = ? WHERE Id = (SELECT Id FROM MatchKeys WHERE "
             "MatchKey = ? AND MatchSource = 2 ORDER BY Id LIMIT 1)");
-        const QByteArray today = QDate::currentDate().toString("MM/dd/yyyy").toUtf8();
         BareValues stored;
         for (const QString& line : lines) {
-            const BareRelative relative = Parse(line);
+            const BareNewRelative relative = Parse(line);
             const qint64 id = findKey.Text(1, relative.name).Run();
             if (id == -1) {
-                insertRelative.Text(1, relative.name)
-                    .Text(2, relative.maternal)
-                    .Text(3, relative.paternal)
-                    .Text(4, relative.surnames)
-                    .Text(5, relative.email)
-                    .Text(6, relative.note)
-                    .Text(7, today)
-                    .Run();
-                const qint64 newId = sqlite3_last_insert_rowid(db);
-                insertKey.Text(1, relative.name).Integer(2, newId).Text(3, relative.name).Run();
-                insertLink.Integer(1, newId)
-                    .Real(2, relative.cM)
-                    .Text(3, relative.relationship)
-                    .Run();
+                newRelatives.Insert(relative);
                 continue;
             }
             readRelative.Integer(1, id).Read(stored);
@@ -156,8 +120,7 @@ void BareImport(const QStringList& lines) {
             updateLink.Real(1, relative.cM).Text(2, relative.relationship).Integer(3, link).Run();
             updateKey.Text(1, relative.name).Text(2, relative.name).Run();
         }
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
 }
 
 qint64 Count(const char* table) {

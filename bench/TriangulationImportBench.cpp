@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
-#include <mutex>
 
 #include "BarePrepared.h"
 #include "BenchTiming.h"
@@ -190,13 +189,6 @@ void BareTriangulations(const QStringList& lines) {
     }
 }
 
-void BareImport(const std::function<void()>& work) {
-    std::lock_guard lock(App::db->Mutex());
-    sqlite3_exec(App::db->Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    work();
-    sqlite3_exec(App::db->Handle(), "COMMIT", nullptr, nullptr, nullptr);
-}
-
 // The thread's processor time of the work on a new database, and the rows it left.
 std::pair<double, qint64> OnNewDatabase(qint64 relatives, const std::function<void()>& work) {
     QTemporaryDir folder;
@@ -220,7 +212,7 @@ void Import(benchmark::State& state, const QStringList& lines, const QString& co
         qint64 stored = 0;
         for (int round = 0; round < kRounds; ++round) {
             const auto [bareSeconds, bareRows] =
-                OnNewDatabase(relatives, [&] { BareImport([&] { bare(lines); }); });
+                OnNewDatabase(relatives, [&] { InBareTransaction([&] { bare(lines); }); });
             const auto [seconds, rows] = OnNewDatabase(relatives, [&] { Run(lines, columnMap); });
             if (rows != bareRows) state.SkipWithError("the plain import stored other rows");
             fastest = std::min(fastest, seconds);
