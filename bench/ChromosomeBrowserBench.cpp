@@ -21,6 +21,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "app/App.h"
@@ -191,24 +192,6 @@ void BM_DeleteListedChromosomeOne(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HideListedChromosomeOne)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteListedChromosomeOne)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillChromosomeOne)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HideListedChromosomeOne)->Apply(OnceAtThreeSizes<100000>);
+BENCHMARK(BM_DeleteListedChromosomeOne)->Apply(OnceAtThreeSizes<100000>);
+BENCHMARK(BM_FillChromosomeOne)->Apply(OnceAtThreeSizes<100000>);

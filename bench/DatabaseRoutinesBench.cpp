@@ -14,6 +14,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "common/RelativeTotals.h"
@@ -314,27 +315,9 @@ void BM_RemoveUnusedGroupNames(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FillReview)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyReview)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplySegmentReview)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillReview)->Apply(OnceAtThreeSizes<100000>);
+BENCHMARK(BM_ApplyReview)->Apply(OnceAtThreeSizes<100000>);
+BENCHMARK(BM_ApplySegmentReview)->Apply(OnceAtThreeSizes<10000>);
 BENCHMARK(BM_RemoveTriangulations)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveUnusedGroupNames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "db/Transaction.h"
 #include "maintenance/MRCAGroupAssignment.h"
@@ -301,18 +302,6 @@ void BM_ReplaceInNotes(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AssignMRCAGroups)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceInNotes)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssignMRCAGroups)->Apply(OnceAtThreeSizes<100000>);
+BENCHMARK(BM_ReplaceInNotes)->Apply(OnceAtThreeSizes<10000>);
 BENCHMARK_MAIN();

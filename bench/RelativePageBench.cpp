@@ -14,6 +14,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "app/App.h"
@@ -121,10 +122,4 @@ void BM_LoadRelativeRecord(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadRelativeRecord)
-    ->Arg(2000)
-    ->Arg(6000)
-    ->Arg(20000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRelativeRecord)->Apply(OnceAtThreeSizes<2000>);

@@ -11,6 +11,7 @@
 #include "BareRelativeDelete.h"
 #include "BenchDatabase.h"
 #include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "RelativeMergeBare.h"
 #include "db/Transaction.h"
@@ -225,32 +226,8 @@ void BM_AutoMerge(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ProfileTotals)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SegmentNames)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteWithoutSegments)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutoMerge)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileTotals)->Apply(OnceAtThreeSizes<10000>);
+BENCHMARK(BM_SegmentNames)->Apply(OnceAtThreeSizes<10000>);
+BENCHMARK(BM_DeleteWithoutSegments)->Apply(OnceAtThreeSizes<10000>);
+BENCHMARK(BM_AutoMerge)->Apply(OnceAtThreeSizes<10000>);
 BENCHMARK_MAIN();
