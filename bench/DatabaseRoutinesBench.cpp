@@ -1,8 +1,9 @@
 // The review list of the database routines on 100,000, 300,000 and 1,000,000
-// segments: filling a review of a tenth of them, applying it (each with its
-// growth over the smallest size), and on 1,000,000 segments the triangulation
-// and group name routines, each against the bare statements doing the same
-// work. Then a
+// segments: filling a review of a tenth of them (against the plain read that
+// also folds and sorts the rows as the review lists them), applying it (each
+// with its growth over the smallest size), and on 1,000,000 segments the
+// triangulation and group name routines, each against the bare statements
+// doing the same work. Then a
 // review's segment rows applied on relatives of 100 segments and 100
 // triangulations each, 10,000, 30,000 and 100,000 rows, against the bare
 // work it cannot do without: reading the segments' places and every
@@ -11,6 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QSet>
+#include <algorithm>
+#include <mutex>
+#include <tuple>
+#include <vector>
 
 #include "BenchDatabase.h"
 #include "BenchGrowth.h"
@@ -18,6 +23,7 @@
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "common/RelativeTotals.h"
+#include "common/TextHelpers.h"
 #include "db/ListedIds.h"
 #include "db/Transaction.h"
 #include "maintenance/CleanupRoutines.h"
@@ -77,12 +83,47 @@ void Undone(const std::function<void()>& work) {
     work();
 }
 
+// The plain fill: the review's rows read by a plain prepared statement, each
+// text's names folded once, and the rows sorted as the review lists them (the
+// names case-blind, then chromosome and start).
+void BareFill() {
+    struct Row {
+        QString folded;
+        qint64 chr;
+        double start;
+        qint64 id;
+        QString text;
+    };
+    std::vector<Row> rows;
+    {
+        std::lock_guard lock(App::db->Mutex());
+        const QByteArray sql = kFillQuery.toUtf8();
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(App::db->Handle(), sql.constData(), int(sql.size()), &read, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            QString text =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, 1)),
+                                  sqlite3_column_bytes(read, 1));
+            QString folded = Globals::CaseFold(text.left(text.lastIndexOf(QLatin1String("  "))));
+            rows.push_back({std::move(folded), sqlite3_column_int64(read, 2),
+                            sqlite3_column_double(read, 3), sqlite3_column_int64(read, 0),
+                            std::move(text)});
+        }
+        sqlite3_finalize(read);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& first, const Row& second) {
+        return std::tie(first.folded, first.chr, first.start) <
+               std::tie(second.folded, second.chr, second.start);
+    });
+    benchmark::DoNotOptimize(rows.data());
+}
+
 void BM_FillReview(benchmark::State& state) {
     Seeded seeded(state.range(0));
     for (auto _ : state) {
         qsizetype rows = 0;
-        const Timing timing =
-            Measure([] { BareSeconds({kFillQuery}); }, [&rows] { rows = Fill().size(); }, 5);
+        const Timing timing = Measure(
+            BareFill, [&rows] { rows = Fill().size(); }, 5);
         state.SetIterationTime(timing.seconds);
         state.counters["rows"] = double(rows);
         state.counters["fill ms"] = timing.seconds * 1000;

@@ -133,8 +133,8 @@ void BareStore(const QVector<Line>& lines) {
                 .Real(7, line.cM)
                 .Text(8, today)
                 .Run();
-            stored.push_back(
-                {sqlite3_last_insert_rowid(App::db->Handle()), line.chr, line.start, line.end, line.cM});
+            stored.push_back({sqlite3_last_insert_rowid(App::db->Handle()), line.chr, line.start,
+                              line.end, line.cM});
         }
     });
 }
