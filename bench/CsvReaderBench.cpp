@@ -102,8 +102,8 @@ PlainLines PlainRead(const QString& path) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     PlainReader reader(file.size());
     while (!file.atEnd()) {
-        const QString piece = decoder.decode(file.read(1 << 20));
-        reader.Scan(piece);
+        const QString block = decoder.decode(file.read(1 << 20));
+        reader.Scan(block);
     }
     if (decoder.hasError()) std::abort();
     return reader.Lines();
