@@ -1,15 +1,15 @@
 // Times filling the chromosome browser's segment list for chromosome 1 of a
-// profile with 1,000,000 segments of 20,000 relatives (about 43,000 on each
-// chromosome) in an encrypted database: the rows read, filtered and built into
-// the list box's model. In the same run the very statements that the fill ran,
-// with their values, are run again by plain prepared statements that keep
-// every column of every row as its stored type: the floor the fill is
-// measured against.
+// profile with 100,000, 300,000 and 1,000,000 segments, 50 a relative (about
+// 43,000 on each chromosome of the largest) in an encrypted database: the rows
+// read, filtered and built into the list box's model. In the same run the very
+// statements that the fill ran, with their values, are run again by plain
+// prepared statements that keep every column of every row as its stored type:
+// the floor the fill is measured against.
 //
 // Hiding and deleting the listed segments of chromosome 1 are timed against
 // the bare statement that changes the same rows by profile and chromosome,
 // each inside a transaction that is rolled back, so that every round starts
-// from the same rows.
+// from the same rows. Each prints its growth over the smallest profile.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,8 @@
 #include <functional>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "app/App.h"
@@ -33,31 +35,31 @@
 
 namespace {
 
-constexpr qint64 kRelatives = 20000;
-constexpr qint64 kSegments = 1000000;
+constexpr qint64 kSegmentsPerRelative = 50;
 constexpr int kRounds = 7;
 
 // Set-based seeding: every table filled by one statement over a number series.
 // Sides, groups, MRCA names, trees and adding dates vary as imports leave them.
-void Seed() {
+void Seed(qint64 segments) {
+    const qint64 relatives = segments / kSegmentsPerRelative;
     Transaction work(*App::db);
     App::db->Execute("UPDATE Profiles SET Profile_Initials = 'PP'");
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Surname_List, Status, Short_Note) "
                      "SELECT i, 'Relative ' || i, 'Smith; Jones', i % 16, 'note ' || i FROM n");
-    App::db->Execute(kNumberSeries.arg(kSegments) +
+    App::db->Execute(kNumberSeries.arg(segments) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, "
                      "Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Paternal_MRCA, "
                      "isHidden, Date_Added) "
                      "SELECT 1, 1 + i % " +
-                     QString::number(kRelatives) + ", 'Relative ' || (1 + i % " +
-                     QString::number(kRelatives) +
+                     QString::number(relatives) + ", 'Relative ' || (1 + i % " +
+                     QString::number(relatives) +
                      "), 1 + i % 6, substr('MP?B', 1 + i % 4, 1), CASE WHEN i % 10 = 0 THEN "
                      "'Group ' || (i % 50) ELSE '' END, 1 + (i / 7) % 23, (i * 37 % 2400) / 10.0, "
                      "(i * 37 % 2400) / 10.0 + 2.5 + i % 30, 7 + i % 60, 900, CASE WHEN i % 100 = "
                      "0 THEN 'Ancestor' ELSE '' END, i % 50 = 0, '2024-' || printf('%02d', 1 + i "
                      "% 12) || '-' || printf('%02d', 1 + i % 28) || ' 10:00:00' FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives / 10) +
+    App::db->Execute(kNumberSeries.arg(relatives / 10) +
                      "INSERT INTO Ahnentafel (RelativeId, Sequence, Name) "
                      "SELECT i * 10, 1, 'Root ' || i FROM n");
     App::db->Execute(kNumberSeries.arg(50) +
@@ -98,7 +100,7 @@ void BM_FillChromosomeOne(benchmark::State& state) {
     ScriptedPlatform platform;
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
-    Seed();
+    Seed(state.range(0));
     ListBox list;
     QStringList statements;
     {
@@ -124,6 +126,8 @@ void BM_FillChromosomeOne(benchmark::State& state) {
         state.counters["model ms"] = Median(models) * 1000;
         state.counters["bare ms"] = bare * 1000;
         state.counters["fill/bare"] = fill / bare;
+        state.counters["x smallest"] = TimesSmallest("fill", state.range(0), fill);
+        state.counters["bare x smallest"] = TimesSmallest("fill bare", state.range(0), bare);
         state.counters["rows"] = rows;
         state.counters["queries"] = double(statements.size());
     }
@@ -146,13 +150,13 @@ double SecondsRolledBack(const Work& work) {
     return clock.nsecsElapsed() / 1e9;
 }
 
-void TimeAgainstBare(benchmark::State& state,
+void TimeAgainstBare(benchmark::State& state, const std::string& name,
                      const std::function<void(const QVector<qint64>&)>& command,
                      const QString& bare) {
     ScriptedPlatform platform;
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
-    Seed();
+    Seed(state.range(0));
     const QVector<qint64> ids = ListedIds();
     for (auto _ : state) {
         QVector<double> commands, bares;
@@ -165,6 +169,9 @@ void TimeAgainstBare(benchmark::State& state,
         state.counters["command ms"] = took * 1000;
         state.counters["bare ms"] = Median(bares) * 1000;
         state.counters["command/bare"] = took / Median(bares);
+        state.counters["x smallest"] = TimesSmallest(name, state.range(0), took);
+        state.counters["bare x smallest"] =
+            TimesSmallest(name + " bare", state.range(0), Median(bares));
         state.counters["segments"] = double(ids.size());
     }
     App::db.reset();
@@ -173,24 +180,18 @@ void TimeAgainstBare(benchmark::State& state,
 
 void BM_HideListedChromosomeOne(benchmark::State& state) {
     TimeAgainstBare(
-        state, [](const QVector<qint64>& ids) { SegmentCommands::ToggleHidden(ids); },
+        state, "hide", [](const QVector<qint64>& ids) { SegmentCommands::ToggleHidden(ids); },
         "UPDATE Matches SET isHidden = NOT IFNULL(isHidden, 0) WHERE ProfileId = 1 AND Chr = 1");
 }
 
 void BM_DeleteListedChromosomeOne(benchmark::State& state) {
     TimeAgainstBare(
-        state, [](const QVector<qint64>& ids) { SegmentCommands::DeleteSegments(ids); },
+        state, "delete", [](const QVector<qint64>& ids) { SegmentCommands::DeleteSegments(ids); },
         "DELETE FROM Matches WHERE ProfileId = 1 AND Chr = 1");
 }
 
 }  // namespace
 
-BENCHMARK(BM_HideListedChromosomeOne)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteListedChromosomeOne)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillChromosomeOne)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HideListedChromosomeOne)->Apply(OnceAtThreeSizes<100000>);
+BENCHMARK(BM_DeleteListedChromosomeOne)->Apply(OnceAtThreeSizes<100000>);
+BENCHMARK(BM_FillChromosomeOne)->Apply(OnceAtThreeSizes<100000>);

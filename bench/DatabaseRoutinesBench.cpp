@@ -1,6 +1,9 @@
-// The review list of the database routines on 1,000,000 segments: filling a
-// review of 100,000 rows, applying it, and the triangulation and group name
-// routines, each against the bare statements doing the same work. Then a
+// The review list of the database routines on 100,000, 300,000 and 1,000,000
+// segments: filling a review of a tenth of them (against the plain read that
+// also folds and sorts the rows as the review lists them), applying it (each
+// with its growth over the smallest size), and on 1,000,000 segments the
+// triangulation and group name routines, each against the bare statements
+// doing the same work. Then a
 // review's segment rows applied on relatives of 100 segments and 100
 // triangulations each, 10,000, 30,000 and 100,000 rows, against the bare
 // work it cannot do without: reading the segments' places and every
@@ -9,11 +12,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QSet>
+#include <algorithm>
+#include <mutex>
+#include <tuple>
+#include <vector>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "common/RelativeTotals.h"
+#include "common/TextHelpers.h"
 #include "db/ListedIds.h"
 #include "db/Transaction.h"
 #include "maintenance/CleanupRoutines.h"
@@ -21,36 +31,35 @@
 
 namespace {
 
-constexpr int kSegments = 1000000;
-constexpr int kRelatives = 100000;  // ten segments per relative
-constexpr int kTriangulations = 200000;
+constexpr qint64 kSegments = 1000000;
 constexpr int kGroups = 2000;
 // One segment in ten lies below 1 cM.
 const QString kFillQuery = CleanupRoutines::SegmentQuery("cMs < 1.0");
 
 class Seeded {
   public:
-    Seeded() {
+    // Ten segments per relative and a fifth as many triangulations as segments.
+    explicit Seeded(qint64 segments = kSegments) {
+        const qint64 relatives = segments / 10;
         OpenBenchDatabase(folder);
         Transaction seed(*App::db);
         App::db->Execute(
-            kNumberSeries.arg(kRelatives) +
+            kNumberSeries.arg(relatives) +
             "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Relative ' || i FROM n");
         App::db->Execute(
-            kNumberSeries.arg(kSegments) +
+            kNumberSeries.arg(segments) +
             "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, "
             "Match_Source, "
             "Chr, Start_Point, End_Point, cMs, SNPs, Grp) SELECT 1, 'Profile Person', i % " +
-            QString::number(kRelatives) + " + 1, 'Relative ' || (i % " +
-            QString::number(kRelatives) +
+            QString::number(relatives) + " + 1, 'Relative ' || (i % " + QString::number(relatives) +
             " + 1), 1, i % 22 + 1, i % 100, i % 100 + 5, (i % 10) + 0.5, 700, "
             "'Group ' || (i % " +
             QString::number(kGroups / 2) + ") FROM n");
-        App::db->Execute(kNumberSeries.arg(kTriangulations) +
+        App::db->Execute(kNumberSeries.arg(segments / 5) +
                          "INSERT INTO Triangulations (RelativeId1, RelativeId2, Chr, Start_Point, "
                          "End_Point, cMs) SELECT i % " +
-                         QString::number(kRelatives) + " + 1, (i + 7) % " +
-                         QString::number(kRelatives) +
+                         QString::number(relatives) + " + 1, (i + 7) % " +
+                         QString::number(relatives) +
                          " + 1, i % 22 + 1, i % 100 + 1, i % 100 + 3, 5 FROM n");
         App::db->Execute(kNumberSeries.arg(kGroups) +
                          "INSERT INTO GroupNames (GroupName) SELECT 'GROUP ' || i FROM n");
@@ -74,17 +83,54 @@ void Undone(const std::function<void()>& work) {
     work();
 }
 
+// The plain fill: the review's rows read by a plain prepared statement, each
+// text's names folded once, and the rows sorted as the review lists them (the
+// names case-blind, then chromosome and start).
+void BareFill() {
+    struct Row {
+        QString folded;
+        qint64 chr;
+        double start;
+        qint64 id;
+        QString text;
+    };
+    std::vector<Row> rows;
+    {
+        std::lock_guard lock(App::db->Mutex());
+        const QByteArray sql = kFillQuery.toUtf8();
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(App::db->Handle(), sql.constData(), int(sql.size()), &read, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            QString text =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, 1)),
+                                  sqlite3_column_bytes(read, 1));
+            QString folded = Globals::CaseFold(text.left(text.lastIndexOf(QLatin1String("  "))));
+            rows.push_back({std::move(folded), sqlite3_column_int64(read, 2),
+                            sqlite3_column_double(read, 3), sqlite3_column_int64(read, 0),
+                            std::move(text)});
+        }
+        sqlite3_finalize(read);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& first, const Row& second) {
+        return std::tie(first.folded, first.chr, first.start) <
+               std::tie(second.folded, second.chr, second.start);
+    });
+    benchmark::DoNotOptimize(rows.data());
+}
+
 void BM_FillReview(benchmark::State& state) {
-    Seeded seeded;
+    Seeded seeded(state.range(0));
     for (auto _ : state) {
         qsizetype rows = 0;
-        const Timing timing =
-            Measure([] { BareSeconds({kFillQuery}); }, [&rows] { rows = Fill().size(); }, 5);
+        const Timing timing = Measure(
+            BareFill, [&rows] { rows = Fill().size(); }, 5);
         state.SetIterationTime(timing.seconds);
         state.counters["rows"] = double(rows);
         state.counters["fill ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["fill/bare"] = timing.ratio;
+        state.counters["x smallest"] = TimesSmallest("fill", state.range(0), timing.seconds);
+        state.counters["bare x smallest"] = TimesSmallest("fill bare", state.range(0), timing.bare);
     }
 }
 
@@ -101,7 +147,7 @@ const char* const kBareTriangulationsDelete =
     "t.Start_Point >= m.Start_Point AND t.End_Point <= m.End_Point)";
 
 void BM_ApplyReview(benchmark::State& state) {
-    Seeded seeded;
+    Seeded seeded(state.range(0));
     const QVector<CleanupRoutines::ReviewRow> rows = Fill();
     QVector<qint64> ids;
     for (const auto& row : rows) ids.append(row.id);
@@ -128,6 +174,9 @@ void BM_ApplyReview(benchmark::State& state) {
         state.counters["apply ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["apply/bare"] = timing.ratio;
+        state.counters["x smallest"] = TimesSmallest("apply", state.range(0), timing.seconds);
+        state.counters["bare x smallest"] =
+            TimesSmallest("apply bare", state.range(0), timing.bare);
         state.counters["statements"] = statements;
     }
 }
@@ -254,6 +303,10 @@ void BM_ApplySegmentReview(benchmark::State& state) {
         state.counters["apply ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["apply/bare"] = timing.ratio;
+        state.counters["x smallest"] =
+            TimesSmallest("segment apply", state.range(0), timing.seconds);
+        state.counters["bare x smallest"] =
+            TimesSmallest("segment apply bare", state.range(0), timing.bare);
     }
 }
 
@@ -303,15 +356,9 @@ void BM_RemoveUnusedGroupNames(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FillReview)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplyReview)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ApplySegmentReview)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillReview)->Apply(OnceAtThreeSizes<100000>);
+BENCHMARK(BM_ApplyReview)->Apply(OnceAtThreeSizes<100000>);
+BENCHMARK(BM_ApplySegmentReview)->Apply(OnceAtThreeSizes<10000>);
 BENCHMARK(BM_RemoveTriangulations)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveUnusedGroupNames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
-// The MRCA group assignment on 1,000,000 segments of which 10,000 carry a known
-// MRCA, and the notes replacement over 100,000 relatives, each against the
-// bare statements doing the same work in the same run: the rows read stepped
-// by plain prepared statements, and the changed rows written by one plain
-// prepared UPDATE each.
+// The MRCA group assignment on 100,000, 300,000 and 1,000,000 segments of which
+// 10,000 carry a known MRCA, and the notes replacement over 10,000, 30,000 and
+// 100,000 relatives, each against the bare statements doing the same work in
+// the same run: the rows read stepped by plain prepared statements (the notes
+// replaced in each text read), and the changed rows written by one plain
+// prepared UPDATE each; each with its growth over the smallest size.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -11,6 +12,8 @@
 #include <mutex>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "db/Transaction.h"
 #include "maintenance/MRCAGroupAssignment.h"
@@ -26,19 +29,18 @@ constexpr int kRounds = 3;
 // the known MRCAs, one per cluster; every tenth tier of a cluster has a side
 // already. The known segment's relative triangulates with the relatives of the
 // cluster's next ten segments and is ICW with those of the ten after them.
-constexpr int kSegments = 1000000;
 constexpr int kKnown = 10000;
 constexpr int kRelatives = 50000;
 const QString kRelativeOf = "(1 + ((%1) * 7919) % 49999)";
 
 QString RelativeOf(const QString& segment) { return kRelativeOf.arg(segment); }
 
-void SeedSegments() {
+void SeedSegments(qint64 segments) {
     Transaction seed(*App::db);
     App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Relative ' || i FROM n");
     App::db->Execute(
-        kNumberSeries.arg(kSegments) +
+        kNumberSeries.arg(segments) +
         "INSERT INTO Matches (Id, ProfileId, RelativeId, Relative_Name, Match_Source, Chr, "
         "Start_Point, End_Point, cMs, SNPs, Side, Grp, Maternal_MRCA, Paternal_MRCA) SELECT i, "
         "1, " +
@@ -155,7 +157,7 @@ void BM_AssignMRCAGroups(benchmark::State& state) {
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
     ScriptedPlatform platform;
-    SeedSegments();
+    SeedSegments(state.range(0));
     const auto run = [&platform] {
         for (int answer = 0; answer < 3; ++answer)
             platform.answers.push_back(Platform::Answer::Action);
@@ -186,12 +188,14 @@ void BM_AssignMRCAGroups(benchmark::State& state) {
         state.counters["routine ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["routine/bare"] = timing.ratio;
+        state.counters["x smallest"] = TimesSmallest("assign", state.range(0), timing.seconds);
+        state.counters["bare x smallest"] =
+            TimesSmallest("assign bare", state.range(0), timing.bare);
     }
     CloseBenchDatabase();
 }
 
 // One relative in ten holds "smith" in some case in a note, and one link in ten.
-constexpr int kNotesRelatives = 100000;
 const QString kShortNote =
     "CASE WHEN Id % 10 = 0 THEN 'SMITH line of ' || Id ELSE 'Jones line of ' || Id END";
 const QString kResearchNotes =
@@ -199,11 +203,11 @@ const QString kResearchNotes =
     "', Brown farm' END || ' in the county records, with letters and deeds.'";
 const QString kMRCANote = "CASE WHEN Id % 10 = 5 THEN 'via smith ' || Id ELSE 'via Lee ' || Id END";
 
-void SeedNotes() {
+void SeedNotes(qint64 relatives) {
     Transaction seed(*App::db);
-    App::db->Execute(kNumberSeries.arg(kNotesRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO Relatives (Id, Relative_Name) SELECT i, 'Relative ' || i FROM n");
-    App::db->Execute(kNumberSeries.arg(kNotesRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO RelativeToProfile (Id, ProfileId, RelativeId) SELECT i, 1, i "
                      "FROM n");
     seed.Commit();
@@ -222,38 +226,48 @@ struct ChangedNotes {
     QStringList notes;
 };
 
-QVector<ChangedNotes> Replaced(const char* sql) {
+// The plain replacement: every row's notes read by a plain prepared statement
+// and replaced case-blind, keeping the rows that change.
+QVector<ChangedNotes> BareReplaced(const char* sql) {
     QVector<ChangedNotes> rows;
-    Statement read(*App::db, sql);
-    while (read.Step()) {
-        ChangedNotes row{read.Integer(0), {}};
-        for (int column = 1; column < read.ColumnCount(); ++column)
-            row.notes.append(NotesReplacement::Replaced(read.Text(column), "smith", "Smyth"));
-        rows.append(row);
+    std::lock_guard lock(App::db->Mutex());
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(App::db->Handle(), sql, -1, &read, nullptr);
+    const int columns = sqlite3_column_count(read);
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        ChangedNotes row{sqlite3_column_int64(read, 0), {}};
+        bool changes = false;
+        for (int column = 1; column < columns; ++column) {
+            const QString note =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, column)),
+                                  sqlite3_column_bytes(read, column));
+            QString replaced = note;
+            replaced.replace("smith", "Smyth", Qt::CaseInsensitive);
+            changes = changes || replaced != note;
+            row.notes.append(replaced);
+        }
+        if (changes) rows.append(row);
     }
+    sqlite3_finalize(read);
     return rows;
 }
 
 void BM_ReplaceInNotes(benchmark::State& state) {
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
-    SeedNotes();
+    SeedNotes(state.range(0));
     ResetNotes();
-    const char* relativesRead = "SELECT Id, Short_Note, Research_Notes FROM Relatives";
-    const char* linksRead = "SELECT Id, MRCA_Note FROM RelativeToProfile";
-    const char* changedRelatives =
-        "SELECT Id, Short_Note, Research_Notes FROM Relatives WHERE CaseFold(Short_Note) LIKE "
-        "'%smith%' OR CaseFold(Research_Notes) LIKE '%smith%'";
-    const char* changedLinks =
-        "SELECT Id, MRCA_Note FROM RelativeToProfile WHERE CaseFold(MRCA_Note) LIKE '%smith%'";
-    const QVector<ChangedNotes> relatives = Replaced(changedRelatives);
-    const QVector<ChangedNotes> links = Replaced(changedLinks);
     qint64 counted = 0;
+    qint64 bareCounted = 0;
     for (auto _ : state) {
         const Timing timing = Alternate(
             ResetNotes,
             [&] {
-                BareSeconds({relativesRead, linksRead});
+                const QVector<ChangedNotes> relatives =
+                    BareReplaced("SELECT Id, Short_Note, Research_Notes FROM Relatives");
+                const QVector<ChangedNotes> links =
+                    BareReplaced("SELECT Id, MRCA_Note FROM RelativeToProfile");
+                bareCounted = relatives.size() + links.size();
                 BareUpdate(
                     "UPDATE Relatives SET Short_Note = ?, Research_Notes = ? WHERE Id = ?",
                     [&relatives](sqlite3_stmt* update, int row) {
@@ -274,16 +288,20 @@ void BM_ReplaceInNotes(benchmark::State& state) {
                 counted = NotesReplacement::ReplaceInNotes("smith", "Smyth").value_or(-1);
             });
         state.SetIterationTime(timing.seconds);
+        if (counted != bareCounted) state.SkipWithError("the bare replacement changed other rows");
         state.counters["changed"] = double(counted);
         state.counters["replace ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
         state.counters["replace/bare"] = timing.ratio;
+        state.counters["x smallest"] = TimesSmallest("replace", state.range(0), timing.seconds);
+        state.counters["bare x smallest"] =
+            TimesSmallest("replace bare", state.range(0), timing.bare);
     }
     CloseBenchDatabase();
 }
 
 }  // namespace
 
-BENCHMARK(BM_AssignMRCAGroups)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplaceInNotes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssignMRCAGroups)->Apply(OnceAtThreeSizes<100000>);
+BENCHMARK(BM_ReplaceInNotes)->Apply(OnceAtThreeSizes<10000>);
 BENCHMARK_MAIN();

@@ -2,9 +2,10 @@
 // "Identical Names" and "Identical Email" modes: the To relative's row and
 // newest note page, the candidates by one query, the first candidate loaded
 // as the From relative, both segment summaries (the profiles' initials joined
-// in) and the From relative's keys. In the same rounds the mode's candidate
-// query is stepped bare (BareSeconds), reading the same columns: the floor the
-// load is measured against. The statements of one load are counted too.
+// in) and the From relative's keys. In the same rounds the very statements
+// that one load ran, with their values, are stepped bare (BareSeconds), every
+// column read: the floor the load is measured against. The statements of one
+// load are counted too.
 
 #include <benchmark/benchmark.h>
 
@@ -55,15 +56,7 @@ void Seed() {
     App::db->Execute("ANALYZE");
 }
 
-const QString kNamesQuery =
-    "SELECT Id, Relative_Name, Data_Source FROM Relatives WHERE CaseFold(Relative_Name) = "
-    "'relative 1'";
-const QString kEmailQuery =
-    "SELECT Id, Relative_Name, Data_Source, CaseFold(Contact_Email) FROM Relatives WHERE "
-    "CaseFold(Contact_Email) LIKE '%r1@mail.example%' ESCAPE '\\' OR CaseFold(Contact_Email) "
-    "LIKE '%x1@other.example%' ESCAPE '\\'";
-
-void BM_MergeLoad(benchmark::State& state, const QString& criterion, const QString& bareQuery) {
+void BM_MergeLoad(benchmark::State& state, const QString& criterion) {
     ScriptedPlatform platform;
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
@@ -71,17 +64,21 @@ void BM_MergeLoad(benchmark::State& state, const QString& criterion, const QStri
     App::AppLoaded = true;
     ListBox relativePageList;
     MergeContainer merge(&relativePageList);
-    for (auto _ : state) {
-        const Timing timing =
-            Measure([&bareQuery] { BareSeconds({bareQuery}); },
-                    [&merge, &criterion] { merge.LoadToRelative(kTo, criterion, -1); }, kRounds);
+    QStringList statements;
+    {
         StatementRecorder recorder;
         merge.LoadToRelative(kTo, criterion, -1);
+        statements = recorder.statements;
+    }
+    for (auto _ : state) {
+        const Timing timing =
+            Measure([&statements] { BareSeconds(statements); },
+                    [&merge, &criterion] { merge.LoadToRelative(kTo, criterion, -1); }, kRounds);
         state.SetIterationTime(timing.seconds);
         state.counters["load ms"] = timing.seconds * 1000;
-        state.counters["bare query ms"] = timing.bare * 1000;
+        state.counters["bare ms"] = timing.bare * 1000;
         state.counters["load/bare"] = timing.ratio;
-        state.counters["statements"] = double(recorder.statements.size());
+        state.counters["statements"] = double(statements.size());
         state.counters["candidates"] = double(merge.MergeFromList->RowCount());
         state.counters["From keys"] = double(merge.MergeKeys->RowCount());
     }
@@ -90,11 +87,11 @@ void BM_MergeLoad(benchmark::State& state, const QString& criterion, const QStri
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_MergeLoad, IdenticalNames, RelativeCriteria::kIdenticalNames, kNamesQuery)
+BENCHMARK_CAPTURE(BM_MergeLoad, IdenticalNames, RelativeCriteria::kIdenticalNames)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MergeLoad, IdenticalEmail, RelativeCriteria::kIdenticalEmails, kEmailQuery)
+BENCHMARK_CAPTURE(BM_MergeLoad, IdenticalEmail, RelativeCriteria::kIdenticalEmails)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

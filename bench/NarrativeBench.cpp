@@ -5,7 +5,9 @@
 // fragments that writes the same RTF (checked byte for byte), for the reader
 // the same texts and formats put into a document through a cursor. Then the
 // store's load and save of that document on a database of 100,000 relatives
-// against the bare statements that read and write its row. Then one paragraph
+// against the bare statements that read and write its row, with the document
+// filled through a cursor after the read and the RTF written by the plain walk
+// before the write. Then one paragraph
 // of 8,000, 16,000 and 32,000 styled runs read against the same runs put in
 // through a cursor, whose time per run stays flat when the read is linear.
 
@@ -270,25 +272,29 @@ void BM_NarrativeStore(benchmark::State& state) {
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
     Seed();
+    const QVector<Paragraph> paragraphs = MakeParagraphs();
     QTextDocument document;
     PrepareDocument(document);
-    Fill(document, MakeParagraphs());
+    Fill(document, paragraphs);
     const NarrativeStore store = NarrativeStore::WorkingDocument(1, 6);
     store.Save(document, "Ann Doe");
-    const QString rtf = QString::fromLatin1(Rtf::Write(document));
     Statement stored(*App::db, "SELECT ColumnAlignments FROM WorkingDocuments WHERE Seq = 6");
     const QString record = stored.Step() ? stored.Text(0) : QString();
-    QTextDocument loaded;
+    QTextDocument loaded, bareLoaded;
     PrepareDocument(loaded);
+    PrepareDocument(bareLoaded);
     for (auto _ : state) {
+        // The load's floor reads the row and fills the document as the reader's
+        // floor does; the save's writes the RTF the plain way and updates the row.
         const Timing load = Measure(
-            [] {
+            [&] {
                 Statement row(*App::db,
                               "SELECT Id, WorkingDocument, ColumnAlignments FROM WorkingDocuments "
                               "WHERE ProfileId = ? AND Seq = ? ORDER BY Id LIMIT 1");
                 row.Bind({1, 6});
                 while (row.Step())
                     benchmark::DoNotOptimize(row.Text(1).size() + row.Text(2).size());
+                Fill(bareLoaded, paragraphs);
             },
             [&] { store.Load(loaded); }, kRounds);
         const Timing save = Measure(
@@ -298,14 +304,16 @@ void BM_NarrativeStore(benchmark::State& state) {
                     *App::db,
                     "UPDATE WorkingDocuments SET ColumnAlignments = ?, WorkingDocument = ? "
                     "WHERE ProfileId = ? AND Seq = ?");
-                row.Bind({record, rtf, 1, 6});
+                row.Bind({record, QString::fromLatin1(PlainRtf(document)), 1, 6});
                 row.Step();
                 work.Commit();
             },
             [&] { store.Save(document); }, kRounds);
         state.counters["load ms"] = 1000 * load.seconds;
+        state.counters["load bare ms"] = 1000 * load.bare;
         state.counters["load/bare"] = load.ratio;
         state.counters["save ms"] = 1000 * save.seconds;
+        state.counters["save bare ms"] = 1000 * save.bare;
         state.counters["save/bare"] = save.ratio;
         state.SetIterationTime(load.seconds + save.seconds);
     }

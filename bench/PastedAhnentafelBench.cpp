@@ -1,15 +1,17 @@
 // Times a pasted ahnentafel of 32,767 lines (about 3 MB, 15 full generations)
 // read into persons and stored over an existing tree of the same size, once as
 // a relative's tree and once as the profile's tree (with its event summaries).
-// In the same run the bare store of the same persons over a tree of the same
-// size is timed: the old rows deleted, the persons put in the order of their
-// numbers and inserted through one prepared statement in one transaction (for
-// the profile with its derived columns and summaries): the floor each store is
-// measured against.
+// In the same run, in turns on a new database each round, the bare store of
+// the same persons over a tree of the same size is timed: the old rows
+// deleted, the persons put in the order of their numbers, their names and
+// places put in the stored form by the program's own text rules (which the
+// program cannot do without) and inserted through one prepared statement in
+// one transaction (for the profile with its derived columns and summaries):
+// the floor each store is measured against. Times are the thread's processor
+// time; the read of the paste is timed alone.
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -17,10 +19,15 @@
 
 #include "BareSummaries.h"
 #include "BenchDatabase.h"
+#include "BenchTiming.h"
 #include "ancestors/PastedAhnentafel.h"
 #include "app/App.h"
+#include "common/Places.h"
+#include "common/Surnames.h"
+#include "common/TextHelpers.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "records/Ahnentafel.h"
 #include "support/ScriptedPlatform.h"
 
 namespace {
@@ -43,11 +50,12 @@ QString GeneratedPaste() {
     return text;
 }
 
+constexpr int kRounds = 3;
+
 double Seconds(const std::function<void()>& work) {
-    QElapsedTimer clock;
-    clock.start();
+    const double start = ThreadSeconds();
     work();
-    return clock.nsecsElapsed() / 1e9;
+    return ThreadSeconds() - start;
 }
 
 // Relative 1 and profile 1 hold the trees that the program replaces, relative
@@ -86,15 +94,27 @@ QVector<const Person*> Numbered(const QVector<Person>& persons) {
     return kept;
 }
 
-// The bare store: in one transaction the owner's old rows deleted, the
-// persons numbered and inserted plainly through one prepared statement.
-void PlainReplace(const QVector<Person>& persons, const QString& remove, const QString& insert) {
+// The bare store: in one transaction the relative's old rows deleted, the
+// persons numbered, put in their stored form and inserted plainly through one
+// prepared statement.
+void PlainReplace(const QVector<Person>& persons) {
     Transaction work(*App::db);
-    App::db->Execute(remove, {qint64(2)});
-    Statement insertRow(*App::db, insert);
-    for (const Person* person : Numbered(persons))
-        insertRow.Run(qint64(2), person->number, person->name, person->surname, person->born,
-                      person->birthPlace, person->died, person->deathPlace);
+    App::db->Execute("DELETE FROM Ahnentafel WHERE RelativeId = 2");
+    Statement insertRow(*App::db,
+                        "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, BirthYear, "
+                        "BirthPlace, DeathYear, DeathPlace) VALUES (2, ?, ?, ?, ?, ?, ?, ?)");
+    for (const Person* person : Numbered(persons)) {
+        Ahnentafel row;
+        row.Name = person->name;
+        row.Surname = Globals::TitleCase(person->surname);
+        row.Born = std::max<qint64>(person->born, 0);
+        row.BirthPlace = person->birthPlace;
+        row.Died = std::max<qint64>(person->died, 0);
+        row.DeathPlace = person->deathPlace;
+        const Ahnentafel::StoredRow stored = row.StoredValues();
+        insertRow.Run(person->number, stored.Name, stored.Surname, stored.BirthYear,
+                      stored.BirthPlace, stored.DeathYear, stored.DeathPlace);
+    }
     work.Commit();
 }
 
@@ -131,55 +151,79 @@ void PlainProfileReplace(const QVector<Person>& persons) {
             row.isWoman = odd;
         }
         stored.insert(n, row);
-        insertRow.Run(n, row.generation, person->surname, person->name,
-                      row.isWoman ? QString("F") : QString("M"), person->born, person->birthPlace,
-                      person->died, person->deathPlace, row.isPaternal, row.isMaternal, row.isXM,
-                      row.isXP, person->surname);
+        const QString surname = Globals::TitleCase(person->surname);
+        QString cleaned = surname;
+        for (const char* stray : {"_", ",", "?", "  "}) cleaned.remove(QLatin1String(stray));
+        insertRow.Run(n, row.generation, cleaned.trimmed(), person->name,
+                      row.isWoman ? QString("F") : QString("M"), person->born,
+                      Globals::FixLocationString(person->birthPlace), person->died,
+                      Globals::FixLocationString(person->deathPlace), row.isPaternal,
+                      row.isMaternal, row.isXM, row.isXP, Globals::ToStdSurname(surname));
     }
     BareSummaries(2);
     work.Commit();
+}
+
+struct Round {
+    double relative, bareRelative, profile, bareProfile;
+    qint64 profileRows;
+};
+
+// On a new database: each store after its bare store.
+Round TimeRound(const QVector<Person>& persons) {
+    QTemporaryDir folder;
+    OpenBenchDatabase(folder);
+    App::db->InsertRow("Profiles", {"Name"}, {"Second"});
+    App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (2, 'Other')");
+    SeedTrees();
+    Round round{};
+    round.bareRelative = Seconds([&] { PlainReplace(persons); });
+    round.relative = Seconds([&] { PastedAhnentafel::StoreRelativeTree(1, 1, persons); });
+    round.bareProfile = Seconds([&] { PlainProfileReplace(persons); });
+    round.profile = Seconds([&] { PastedAhnentafel::StoreProfileTree(1, 1, persons); });
+    round.profileRows =
+        App::db->Query("SELECT count(*) AS n FROM ProfileAhnentafel WHERE ProfileId = 1")
+            .Integer("n");
+    if (round.profileRows !=
+        App::db->Query("SELECT count(*) AS n FROM ProfileAhnentafel WHERE ProfileId = 2")
+            .Integer("n"))
+        round.profileRows = -1;
+    App::db.reset();
+    return round;
 }
 
 void BM_PastedAhnentafel(benchmark::State& state) {
     ScriptedPlatform platform;
     const QString paste = GeneratedPaste();
     for (auto _ : state) {
-        QTemporaryDir folder;
-        OpenBenchDatabase(folder);
-        App::db->InsertRow("Profiles", {"Name"}, {"Second"});
-        App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (2, 'Other')");
-        SeedTrees();
-
         QVector<Person> persons;
         const double parse = Seconds(
             [&] { persons = PastedAhnentafel::ReadPersons(PastedAhnentafel::Normalise(paste)); });
-        const double relative =
-            Seconds([&] { PastedAhnentafel::StoreRelativeTree(1, 1, persons); });
-        const double profile = Seconds([&] { PastedAhnentafel::StoreProfileTree(1, 1, persons); });
-        const double bareRelative = Seconds([&] {
-            PlainReplace(persons, "DELETE FROM Ahnentafel WHERE RelativeId = ?",
-                        "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, BirthYear, "
-                        "BirthPlace, DeathYear, DeathPlace) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        });
-        const double bareProfile = Seconds([&] { PlainProfileReplace(persons); });
-        const double stored =
-            App::db->Query("SELECT count(*) AS n FROM ProfileAhnentafel WHERE ProfileId = 1")
-                .Double("n");
-        App::db.reset();
-
-        state.SetIterationTime(parse + relative + profile);
+        QVector<double> relatives, bareRelatives, profiles, bareProfiles, relativeRatios,
+            profileRatios;
+        qint64 profileRows = 0;
+        for (int r = 0; r < kRounds; ++r) {
+            const Round round = TimeRound(persons);
+            relatives.append(round.relative);
+            bareRelatives.append(round.bareRelative);
+            profiles.append(round.profile);
+            bareProfiles.append(round.bareProfile);
+            relativeRatios.append(round.relative / round.bareRelative);
+            profileRatios.append(round.profile / round.bareProfile);
+            profileRows = round.profileRows;
+        }
+        if (profileRows < 0) state.SkipWithError("the bare profile store kept other rows");
+        state.SetIterationTime(parse + Median(relatives) + Median(profiles));
         state.counters["paste MB"] = paste.toUtf8().size() / 1e6;
         state.counters["persons"] = persons.size();
-        state.counters["profile rows"] = stored;
+        state.counters["profile rows"] = double(profileRows);
         state.counters["parse ms"] = parse * 1000;
-        state.counters["relative ms"] = relative * 1000;
-        state.counters["profile ms"] = profile * 1000;
-        state.counters["bare relative ms"] = bareRelative * 1000;
-        state.counters["bare profile ms"] = bareProfile * 1000;
-        state.counters["relative/bare"] = (parse + relative) / bareRelative;
-        state.counters["profile/bare"] = (parse + profile) / bareProfile;
-        state.counters["relative store/bare"] = relative / bareRelative;
-        state.counters["profile store/bare"] = profile / bareProfile;
+        state.counters["relative ms"] = Median(relatives) * 1000;
+        state.counters["profile ms"] = Median(profiles) * 1000;
+        state.counters["bare relative ms"] = Median(bareRelatives) * 1000;
+        state.counters["bare profile ms"] = Median(bareProfiles) * 1000;
+        state.counters["relative store/bare"] = Median(relativeRatios);
+        state.counters["profile store/bare"] = Median(profileRatios);
         if (!platform.messages.isEmpty()) state.SkipWithError("a message was shown");
     }
     App::isConnected = false;
@@ -187,6 +231,6 @@ void BM_PastedAhnentafel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PastedAhnentafel)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PastedAhnentafel)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -27,6 +27,7 @@
 #include "ancestors/StandardSurnames.h"
 #include "ancestors/TreeGroupNames.h"
 #include "app/App.h"
+#include "common/Surnames.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "support/ScriptedPlatform.h"
@@ -175,8 +176,9 @@ void BM_ProfileTree(benchmark::State& state) {
 
 // The derived data's honest floor, by plain prepared statements in one
 // transaction: the rows' numbers and surnames read in number order, each
-// surname's standard looked up in the dictionary (a father's taken from his
-// child) and written by Id; then the numbers and standard surnames read again
+// surname's standard looked up in the dictionary as the program looks it up
+// (the surname cleaned first; a father's taken from his child) and written by
+// Id; then the numbers and standard surnames read again
 // and each couple's group name (father's standard, mother's standard) written
 // by Id.
 void BareDerivedPass() {
@@ -192,7 +194,7 @@ void BareDerivedPass() {
         const auto child = standardOf.constFind(seq / 2);
         const QString value = seq % 2 == 0 && child != standardOf.cend()
                                   ? *child
-                                  : App::MySurnames.value(surname);
+                                  : Globals::ToStdSurname(surname);
         standardOf.insert(seq, value);
         standard.Run(value.isEmpty() ? surname : value, people.Integer(0));
     }

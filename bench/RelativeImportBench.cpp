@@ -2,18 +2,29 @@
 // the FTDNA Family Finder layout go through the relative loop (parse, key
 // lookups, relative writer, profile link) in batched transactions on an
 // encrypted database: once into an empty database, once more over the
-// relatives that the first run stored.
+// relatives that the first run stored. In the same run the plain import does
+// the same work by plain prepared statements in one transaction: each line's
+// fields split and cleaned as the import cleans them (runs of spaces, the
+// surname list by the program's own rule), the key looked up, then a new
+// relative's relative, key and profile rows inserted, or a stored relative's
+// row and profile row read and the same three rows updated.
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 
+#include "BarePrepared.h"
 #include "BenchDatabase.h"
+#include "BenchTiming.h"
 #include "app/App.h"
+#include "common/Relationships.h"
+#include "common/TextHelpers.h"
 #include "import/ImportWorker.h"
 #include "import/RelativeImport.h"
 #include "records/Profile.h"
+#include "records/Relative.h"
 
 namespace {
 
@@ -53,19 +64,105 @@ void Run(const QStringList& lines) {
     App::ErrorMessages.clear();
 }
 
+BareNewRelative Parse(const QString& line) {
+    QStringList fields = line.split('~');
+    for (QString& field : fields) field = Globals::RemoveDoubleSpaces(field);
+    const double cM = fields.at(7).toDouble();
+    return {.name = fields.at(0).toUtf8(),
+            .maternal = fields.at(13).toUtf8(),
+            .paternal = fields.at(12).toUtf8(),
+            .surnames = Relative::FormatSurnameList(fields.at(11)).toUtf8(),
+            .email = fields.at(10).toUtf8(),
+            .note = fields.at(14).toUtf8(),
+            .relationship = Globals::CalcRelationship(cM).toUtf8(),
+            .cM = cM};
+}
+
+void BareImport(const QStringList& lines) {
+    InBareTransaction([&lines] {
+        Prepared findKey(
+            "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = 2 ORDER BY Id "
+            "LIMIT 1");
+        BareRelativeInserts newRelatives;
+        Prepared readRelative("SELECT * FROM Relatives WHERE Id = ?");
+        Prepared updateRelative(
+            "UPDATE Relatives SET Data_Source = 2, Relative_Name = ?, Contact_Name = '', Sex = '', "
+            "Maternal_Haplogroup = ?, Paternal_Haplogroup = ?, Ethnicity = '', Surname_List = ?, "
+            "Family_Locations = '', Contact_Email = ?, Contact_Phone = '', Short_Note = ?, "
+            "UserDefined = '', Status = 0, hasAncestryHint = 0 WHERE Id = ?");
+        Prepared readLink(
+            "SELECT * FROM RelativeToProfile WHERE ProfileId = 1 AND RelativeId = ? ORDER BY Id "
+            "LIMIT 1");
+        Prepared updateLink(
+            "UPDATE RelativeToProfile SET Segments = 0, DNA_Shared = ?, Relationship = ?, Side = "
+            "'' WHERE Id = ?");
+        Prepared updateKey(
+            "UPDATE MatchKeys SET MatchName = ? WHERE Id = (SELECT Id FROM MatchKeys WHERE "
+            "MatchKey = ? AND MatchSource = 2 ORDER BY Id LIMIT 1)");
+        BareValues stored;
+        for (const QString& line : lines) {
+            const BareNewRelative relative = Parse(line);
+            const qint64 id = findKey.Text(1, relative.name).Run();
+            if (id == -1) {
+                newRelatives.Insert(relative);
+                continue;
+            }
+            readRelative.Integer(1, id).Read(stored);
+            updateRelative.Text(1, relative.name)
+                .Text(2, relative.maternal)
+                .Text(3, relative.paternal)
+                .Text(4, relative.surnames)
+                .Text(5, relative.email)
+                .Text(6, relative.note)
+                .Integer(7, id)
+                .Run();
+            const qint64 link = readLink.Integer(1, id).Run();
+            updateLink.Real(1, relative.cM).Text(2, relative.relationship).Integer(3, link).Run();
+            updateKey.Text(1, relative.name).Text(2, relative.name).Run();
+        }
+    });
+}
+
+qint64 Count(const char* table) {
+    return App::db->Query(QString("SELECT count(*) FROM %1").arg(table), {}).Integer("count(*)");
+}
+
+// The thread's processor time of the work on a new database, after the lines
+// were imported once when overStored; the relatives and profile rows it left.
+std::pair<double, qint64> OnNewDatabase(const QStringList& lines, bool overStored,
+                                        const std::function<void()>& work) {
+    QTemporaryDir folder;
+    OpenBenchDatabase(folder);
+    if (overStored) Run(lines);
+    const double start = ThreadSeconds();
+    work();
+    const double seconds = ThreadSeconds() - start;
+    const qint64 rows = Count("Relatives") + Count("RelativeToProfile") + Count("MatchKeys");
+    App::db.reset();
+    return {seconds, rows};
+}
+
+constexpr int kRounds = 3;
+
 void Import(benchmark::State& state, bool overStored) {
     App::InitializeStaticArrays();
     const QStringList lines = Lines(state.range(0));
     for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir folder;
-        OpenBenchDatabase(folder);
-        if (overStored) Run(lines);
-        state.ResumeTiming();
-        Run(lines);
-        state.PauseTiming();
-        App::db.reset();
-        state.ResumeTiming();
+        QVector<double> ratios;
+        double fastest = 1e9, fastestBare = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            const auto [bare, bareRows] =
+                OnNewDatabase(lines, overStored, [&lines] { BareImport(lines); });
+            const auto [seconds, rows] = OnNewDatabase(lines, overStored, [&lines] { Run(lines); });
+            if (rows != bareRows) state.SkipWithError("the plain import left other rows");
+            fastest = std::min(fastest, seconds);
+            fastestBare = std::min(fastestBare, bare);
+            ratios.append(seconds / bare);
+        }
+        state.SetIterationTime(fastest);
+        state.counters["import ms"] = fastest * 1000;
+        state.counters["bare ms"] = fastestBare * 1000;
+        state.counters["import/bare"] = Median(ratios);
     }
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
@@ -73,8 +170,16 @@ void Import(benchmark::State& state, bool overStored) {
 void BM_NewRelatives(benchmark::State& state) { Import(state, false); }
 void BM_StoredRelatives(benchmark::State& state) { Import(state, true); }
 
-BENCHMARK(BM_NewRelatives)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StoredRelatives)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewRelatives)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredRelatives)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// Times going to a relative on the relative page: one relative with 2,000
-// segments and 50 keys, in an encrypted database of 100,000 relatives and
-// 1,000,000 segments, loaded into every tab as another page opens it. In the
+// Times going to a relative on the relative page: one relative with 2,000,
+// 6,000 and 20,000 segments and 50 keys, in an encrypted database of 100,000
+// relatives and 1,000,000 segments, loaded into every tab as another page
+// opens it, with the growth over the smallest relative. In the
 // same run the very statements that the load ran, with their values, are run
 // again by plain prepared statements reading every column: the floor the load
 // is measured against.
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "app/App.h"
@@ -26,13 +29,12 @@ namespace {
 
 constexpr qint64 kRelatives = 100000;
 constexpr qint64 kSegments = 1000000;
-constexpr qint64 kShownSegments = 2000;
 constexpr qint64 kShownKeys = 50;
 constexpr qint64 kShown = 1;
 constexpr int kLoads = 20;
 
 // Set-based seeding: every table filled by one statement over a number series.
-void Seed() {
+void Seed(qint64 shownSegments) {
     Transaction work(*App::db);
     App::db->Execute(kNumberSeries.arg(kRelatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Contact_Name, Contact_Email, "
@@ -48,7 +50,7 @@ void Seed() {
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, "
                      "Side, Chr, Start_Point, End_Point, cMs, SNPs) "
                      "SELECT 1, CASE WHEN i <= " +
-                     QString::number(kShownSegments) + " THEN 1 ELSE 2 + i % (" +
+                     QString::number(shownSegments) + " THEN 1 ELSE 2 + i % (" +
                      QString::number(kRelatives - 1) +
                      ") END, 'Relative', 2, '?', 1 + i % 23, (i % 200) * 1.1, (i % 200) * 1.1 + "
                      "3.5, 7.5, 900 FROM n");
@@ -95,7 +97,7 @@ void BM_LoadRelativeRecord(benchmark::State& state) {
     MainLink::Install(&main);
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
-    Seed();
+    Seed(state.range(0));
     RelativeContainer page;
     QStringList statements;
     {
@@ -110,6 +112,8 @@ void BM_LoadRelativeRecord(benchmark::State& state) {
         state.counters["load ms"] = load * 1000;
         state.counters["bare ms"] = bare * 1000;
         state.counters["load/bare"] = load / bare;
+        state.counters["x smallest"] = TimesSmallest("load", state.range(0), load);
+        state.counters["bare x smallest"] = TimesSmallest("bare", state.range(0), bare);
         state.counters["queries"] = double(statements.size());
         state.counters["segments shown"] = page.AssignMRCAs->MatchList->RowCount();
     }
@@ -118,4 +122,4 @@ void BM_LoadRelativeRecord(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadRelativeRecord)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRelativeRecord)->Apply(OnceAtThreeSizes<2000>);

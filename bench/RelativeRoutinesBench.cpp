@@ -1,13 +1,17 @@
-// The relative routines of the database routines page on 1,000,000 segments
-// and 100,000 relatives: the totals per profile, the segment names, the
-// deletion of relatives without segments and the automatic merge of 1,000
-// pairs, each against bare statements doing the same reads and writes.
+// The relative routines of the database routines page on 10,000, 30,000 and
+// 100,000 relatives with ten segments each: the totals per profile, the
+// segment names, the deletion of a tenth as many relatives without segments
+// and the automatic merge of a hundredth as many pairs, each against bare
+// statements doing the same reads and writes, with its growth over the
+// smallest size.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 
 #include "BareRelativeDelete.h"
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "RelativeMergeBare.h"
 #include "db/Transaction.h"
@@ -18,27 +22,25 @@
 
 namespace {
 
-constexpr int kSegments = 1000000;
-constexpr int kRelatives = 100000;  // ten segments per relative
-constexpr int kEmptyRelatives = 10000;
-constexpr int kPairs = 1000;
 constexpr int kRounds = 3;
 
 class Seeded {
   public:
-    Seeded() {
+    explicit Seeded(qint64 relatives) : relatives(relatives) {
+        const qint64 segments = 10 * relatives;
         OpenBenchDatabase(folder);
         Transaction seed(*App::db);
-        App::db->Execute(kNumberSeries.arg(kRelatives) +
+        App::db->Execute(kNumberSeries.arg(relatives) +
                          "INSERT INTO Relatives (Id, Relative_Name, Contact_Email) SELECT i, "
                          "'Relative ' || i, 'r' || i || '@x' FROM n");
         App::db->Execute(
-            kNumberSeries.arg(kSegments) +
+            kNumberSeries.arg(segments) +
             "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Chr, "
             "Start_Point, End_Point, cMs, SNPs) SELECT 1, 'Profile Person', i % " +
-            QString::number(kRelatives) + " + 1, 'Old', i % 22 + 1, i % 100, i % 100 + 5, "
+            QString::number(relatives) +
+            " + 1, 'Old', i % 22 + 1, i % 100, i % 100 + 5, "
             "(i % 10) + 0.5, 700 FROM n");
-        App::db->Execute(kNumberSeries.arg(kRelatives) +
+        App::db->Execute(kNumberSeries.arg(relatives) +
                          "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, "
                          "DNA_Shared, Largest_Segment, Relationship) SELECT 1, i, 0, 0, 0, '' "
                          "FROM n");
@@ -50,6 +52,9 @@ class Seeded {
         for (int i = 0; i < yes; ++i) platform.answers.push_back(Platform::Answer::Action);
         for (int i = 0; i < no; ++i) platform.answers.push_back(Platform::Answer::Alternate);
     }
+    qint64 EmptyRelatives() const { return relatives / 10; }
+    qint64 Pairs() const { return relatives / 100; }
+    const qint64 relatives;
     QTemporaryDir folder;
     ScriptedPlatform platform;
 };
@@ -80,12 +85,15 @@ Timing Rounds(const std::function<void()>& prepare, const std::function<void()>&
     return timing;
 }
 
-void Report(benchmark::State& state, const Timing& timing, const char* ratioName,
+void Report(benchmark::State& state, const Timing& timing, const std::string& routine,
             const Seeded& seeded) {
     state.SetIterationTime(timing.seconds);
     state.counters["routine ms"] = timing.seconds * 1000;
     state.counters["bare ms"] = timing.bare * 1000;
-    state.counters[ratioName] = timing.ratio;
+    state.counters[routine + "/bare"] = timing.ratio;
+    state.counters["x smallest"] = TimesSmallest(routine, seeded.relatives, timing.seconds);
+    state.counters["bare x smallest"] =
+        TimesSmallest(routine + " bare", seeded.relatives, timing.bare);
     if (seeded.platform.messages.filter("Error").size() > 0)
         state.SkipWithError(seeded.platform.messages.join(" | ").toStdString().c_str());
 }
@@ -97,7 +105,7 @@ void BareExecute(const QString& sql) {
 }
 
 void BM_ProfileTotals(benchmark::State& state) {
-    Seeded seeded;
+    Seeded seeded(state.range(0));
     const auto prepare = [] {
         BareExecute("UPDATE RelativeToProfile SET Segments = 0, DNA_Shared = 0, Largest_Segment = 0");
     };
@@ -113,12 +121,12 @@ void BM_ProfileTotals(benchmark::State& state) {
             seeded.Answer(2);
             RelativeRoutines::AddProfileToRelativeForAll();
         });
-        Report(state, timing, "totals/bare", seeded);
+        Report(state, timing, "totals", seeded);
     }
 }
 
 void BM_SegmentNames(benchmark::State& state) {
-    Seeded seeded;
+    Seeded seeded(state.range(0));
     const auto prepare = [] { BareExecute("UPDATE Matches SET Relative_Name = 'Old'"); };
     const auto bare = [] {
         BareSeconds({"SELECT Id, Relative_Name FROM Relatives"});
@@ -129,16 +137,16 @@ void BM_SegmentNames(benchmark::State& state) {
             seeded.Answer(1);
             FieldCleanupRoutines::ResetSegmentNames();
         });
-        Report(state, timing, "names/bare", seeded);
+        Report(state, timing, "names", seeded);
     }
 }
 
 void BM_DeleteWithoutSegments(benchmark::State& state) {
-    Seeded seeded;
-    const auto prepare = [] {
-        BareExecute(kNumberSeries.arg(kEmptyRelatives) +
+    Seeded seeded(state.range(0));
+    const auto prepare = [&seeded] {
+        BareExecute(kNumberSeries.arg(seeded.EmptyRelatives()) +
                     "INSERT OR IGNORE INTO Relatives (Id, Relative_Name) SELECT " +
-                    QString::number(kRelatives) + " + i, 'Empty' FROM n");
+                    QString::number(seeded.relatives) + " + i, 'Empty' FROM n");
     };
     // The candidates that are no profile's person read, then their rows deleted
     // from every table that holds a relative.
@@ -156,35 +164,36 @@ void BM_DeleteWithoutSegments(benchmark::State& state) {
             seeded.Answer(1, 1);
             RelativeRoutines::DeleteRelativesWithoutSegments([](qint64) {});
         });
-        Report(state, timing, "delete/bare", seeded);
+        Report(state, timing, "delete", seeded);
     }
 }
 
 // Pairs of relatives sharing an address, each pair one segment apiece that
 // overlaps; as an import and the opening of a database leave them, each has
 // its row with the profile and its old link columns converted.
-void SeedPairs() {
+void SeedPairs(const Seeded& seeded) {
     Transaction seed(*App::db);
-    const QString first = QString::number(2 * kRelatives);
-    App::db->Execute(kNumberSeries.arg(2 * kPairs) +
+    const QString first = QString::number(2 * seeded.relatives);
+    App::db->Execute(kNumberSeries.arg(2 * seeded.Pairs()) +
                      "INSERT INTO Relatives (Id, Relative_Name, Contact_Email, ConvertedLinks) "
-                     "SELECT " + first +
+                     "SELECT " +
+                     first +
                      " + i, 'Pair ' || ((i + 1) / 2), 'pair' || ((i + 1) / 2) || '@x', 1 FROM n");
-    App::db->Execute(kNumberSeries.arg(2 * kPairs) +
+    App::db->Execute(kNumberSeries.arg(2 * seeded.Pairs()) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Chr, "
-                     "Start_Point, End_Point, cMs) SELECT 1, " + first +
-                     " + i, 'Pair', 3, 10 + i % 2, 20 + i % 2, 9 FROM n");
-    App::db->Execute(kNumberSeries.arg(2 * kPairs) +
+                     "Start_Point, End_Point, cMs) SELECT 1, " +
+                     first + " + i, 'Pair', 3, 10 + i % 2, 20 + i % 2, 9 FROM n");
+    App::db->Execute(kNumberSeries.arg(2 * seeded.Pairs()) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
-                     "Largest_Segment, Relationship) SELECT 1, " + first +
-                     " + i, 1, 9, 9, '' FROM n");
+                     "Largest_Segment, Relationship) SELECT 1, " +
+                     first + " + i, 1, 9, 9, '' FROM n");
     seed.Commit();
 }
 
 void BM_AutoMerge(benchmark::State& state) {
-    Seeded seeded;
-    const QString pairs = "Id > " + QString::number(2 * kRelatives);
-    const QString pairRelatives = "RelativeId > " + QString::number(2 * kRelatives);
+    Seeded seeded(state.range(0));
+    const QString pairs = "Id > " + QString::number(2 * seeded.relatives);
+    const QString pairRelatives = "RelativeId > " + QString::number(2 * seeded.relatives);
     const auto prepare = [&] {
         Transaction clear(*App::db);
         for (const char* table : {"RelativeToProfile", "MatchKeys", "Matches", "Ahnentafel",
@@ -192,14 +201,14 @@ void BM_AutoMerge(benchmark::State& state) {
             App::db->Execute(QString("DELETE FROM %1 WHERE ").arg(table) + pairRelatives);
         App::db->Execute("DELETE FROM Relatives WHERE " + pairs);
         clear.Commit();
-        SeedPairs();
+        SeedPairs(seeded);
     };
     // The e-mail read, then the merge benchmark's bare work per pair, one
     // transaction each.
-    const auto bare = [] {
+    const auto bare = [&seeded] {
         BareSeconds({"SELECT Id, Contact_Email FROM Relatives WHERE length(Contact_Email) > 0"});
-        for (int pair = 0; pair < kPairs; ++pair) {
-            const qint64 from = 2 * kRelatives + 2 * pair + 1;
+        for (qint64 pair = 0; pair < seeded.Pairs(); ++pair) {
+            const qint64 from = 2 * seeded.relatives + 2 * pair + 1;
             BareMerge(from, from + 1);
         }
     };
@@ -208,7 +217,7 @@ void BM_AutoMerge(benchmark::State& state) {
             seeded.Answer(2, 1);
             AutoMergeRoutine::Run([](qint64) {});
         });
-        Report(state, timing, "merge/bare", seeded);
+        Report(state, timing, "merge", seeded);
         state.counters["pair relatives left"] = double(
             App::db->Query("SELECT count(*) FROM Relatives WHERE Relative_Name LIKE 'Pair %'")
                 .Integer("count(*)"));
@@ -217,8 +226,8 @@ void BM_AutoMerge(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ProfileTotals)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SegmentNames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteWithoutSegments)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutoMerge)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileTotals)->Apply(OnceAtThreeSizes<10000>);
+BENCHMARK(BM_SegmentNames)->Apply(OnceAtThreeSizes<10000>);
+BENCHMARK(BM_DeleteWithoutSegments)->Apply(OnceAtThreeSizes<10000>);
+BENCHMARK(BM_AutoMerge)->Apply(OnceAtThreeSizes<10000>);
 BENCHMARK_MAIN();
