@@ -162,22 +162,44 @@ class TreeCouples {
         bool named = false;
     };
 
-    // The persons by number, each number's first row standing for it.
+    // The persons by number, each number's first row standing for it: in a
+    // table by number where the numbers are dense, else sorted by number.
     void IndexPersons(const QVector<TreeRow>& tree) {
+        qint64 least = 0;
+        qint64 most = 0;
+        for (const TreeRow& row : tree) {
+            least = std::min(least, row.sequence);
+            most = std::max(most, row.sequence);
+        }
+        m_isDense = least >= 0 && most < 4 * tree.size() + 64;
         m_bySequence.clear();
-        for (qsizetype row = 0; row < tree.size(); ++row)
-            m_bySequence.push_back({tree.at(row).sequence, row});
-        std::sort(m_bySequence.begin(), m_bySequence.end());
+        if (m_isDense) {
+            m_rowOf.assign(std::size_t(most) + 1, -1);
+            for (qsizetype row = 0; row < tree.size(); ++row) {
+                qsizetype& first = m_rowOf[std::size_t(tree.at(row).sequence)];
+                if (first < 0) first = row;
+            }
+        } else {
+            for (qsizetype row = 0; row < tree.size(); ++row)
+                m_bySequence.push_back({tree.at(row).sequence, row});
+            std::sort(m_bySequence.begin(), m_bySequence.end());
+        }
         m_folded.clear();
         m_folded.resize(tree.size());
         m_hashes.resize(tree.size());
         m_isFolded.assign(tree.size(), false);
     }
-    qsizetype NamedRow(const QVector<TreeRow>& tree, qint64 sequence) const {
+    qsizetype FirstRow(qint64 sequence) const {
+        if (m_isDense)
+            return sequence >= 0 && quint64(sequence) < m_rowOf.size() ? m_rowOf[std::size_t(sequence)]
+                                                                        : -1;
         const auto found = std::lower_bound(m_bySequence.cbegin(), m_bySequence.cend(),
                                             std::pair<qint64, qsizetype>{sequence, -1});
-        if (found == m_bySequence.cend() || found->first != sequence) return -1;
-        return tree.at(found->second).name.isEmpty() ? -1 : found->second;
+        return found == m_bySequence.cend() || found->first != sequence ? -1 : found->second;
+    }
+    qsizetype NamedRow(const QVector<TreeRow>& tree, qint64 sequence) const {
+        const qsizetype row = FirstRow(sequence);
+        return row < 0 || tree.at(row).name.isEmpty() ? -1 : row;
     }
     static QString NameAt(const QVector<TreeRow>& tree, qsizetype row) {
         return row < 0 ? QString() : tree.at(row).name;
@@ -246,6 +268,8 @@ class TreeCouples {
         return m_hashes[row];
     }
 
+    bool m_isDense = false;
+    std::vector<qsizetype> m_rowOf;
     std::vector<std::pair<qint64, qsizetype>> m_bySequence;
     std::vector<Couple> m_couples;
     // The first couple of each group and generation.

@@ -299,6 +299,12 @@ TEST_F(GroupAnalysisTest, EntriesAndKeptCouplesMatchTheRowByRowForm) {
             Person(id, 1 + next(rows / 2 + 1), names.at(next(names.size())),
                    groups.at(next(groups.size())));
     }
+    // A tree of far ancestors only: few rows, large numbers.
+    for (int row = 0; row < 80; ++row) {
+        const qint64 child = 50000 + next(20);
+        Person(ids.at(7), next(3) ? 2 * child + next(2) : child, names.at(next(names.size())),
+               groups.at(next(groups.size())));
+    }
     QVector<qint64> passed = ids;
     std::reverse(passed.begin(), passed.end());
     passed.append(ids.at(2));  // a relative passed twice
