@@ -15,8 +15,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "AnalysisBenchKit.h"
 #include "BenchDatabase.h"
-#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "app/App.h"
 #include "app/ListSort.h"
@@ -214,12 +214,6 @@ QString BareSegmentCsv() {
     return csv;
 }
 
-void Report(benchmark::State& state, const QString& name, const Timing& timing) {
-    state.counters[(name + " ms").toStdString()] = 1000 * timing.seconds;
-    state.counters[(name + " bare ms").toStdString()] = 1000 * timing.bare;
-    state.counters[(name + "/bare").toStdString()] = timing.ratio;
-}
-
 void BM_FamilyComparison(benchmark::State& state) {
     BenchMain main;
     MainLink::Install(&main);
@@ -255,13 +249,9 @@ void BM_FamilyComparison(benchmark::State& state) {
         Report(state, "surnames", common);
         Report(state, "connections", connecting);
         Report(state, "csv", exporting);
-        for (const auto& [name, timing] :
-             {std::pair{"surnames", common}, {"connections", connecting}, {"csv", exporting}}) {
-            state.counters[std::string(name) + " x smallest"] =
-                TimesSmallest(name, size, timing.seconds);
-            state.counters[std::string(name) + " bare x smallest"] =
-                TimesSmallest(std::string(name) + " bare", size, timing.bare);
-        }
+        Growth(state, "surnames", size, common);
+        Growth(state, "connections", size, connecting);
+        Growth(state, "csv", size, exporting);
         state.counters["surnames listed"] = double(listed);
         state.counters["connections listed"] = double(connections);
         state.counters["csv chars"] = double(csv.size());

@@ -17,7 +17,6 @@
 
 #include "AnalysisBenchKit.h"
 #include "BenchDatabase.h"
-#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "analysis/AnalysisRelatives.h"
 #include "analysis/GroupAnalysis.h"
@@ -96,12 +95,6 @@ void BareTreesFolded(const QVector<qint64>& ids) {
     for (std::size_t name = 0; name < values.texts.size(); name += 2)
         folded.push_back(Globals::CaseFold(values.texts.at(name)));
     benchmark::DoNotOptimize(folded.data());
-}
-
-// The work's and the bare work's times over their times at the smallest size.
-void Growth(benchmark::State& state, const std::string& name, qint64 size, const Timing& timing) {
-    state.counters[name + " x smallest"] = TimesSmallest(name, size, timing.seconds);
-    state.counters[name + " bare x smallest"] = TimesSmallest(name + " bare", size, timing.bare);
 }
 
 void BM_GroupAnalysis(benchmark::State& state) {

@@ -196,6 +196,18 @@ TEST_F(GroupAnalysisTest, EntriesFollowTheRelativesOrderAndKeptOnesTheirIdsAsTex
     EXPECT_EQ(relativesOf(GroupAnalysis::RemoveRepeatedCouples(collected)), byText);
 }
 
+// Each entry's fields joined by "|".
+QStringList Texts(const QVector<Entry>& entries) {
+    QStringList texts;
+    for (const Entry& entry : entries)
+        texts.append(QString("%1|%2|%3|%4|%5")
+                         .arg(entry.group)
+                         .arg(entry.relativeId)
+                         .arg(entry.husband, entry.wife)
+                         .arg(entry.generation));
+    return texts;
+}
+
 // The entries read row by row: each tree row's couple looked up by its
 // parents' numbers, and kept unless an earlier row gave the same folded
 // group, generation and folded names; then sorted by folded group, stably.
@@ -233,14 +245,7 @@ QStringList PlainEntries(const QVector<qint64>& ids) {
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.groupKey < b.groupKey; });
-    QStringList texts;
-    for (const Entry& entry : entries)
-        texts.append(QString("%1|%2|%3|%4|%5")
-                         .arg(entry.group)
-                         .arg(entry.relativeId)
-                         .arg(entry.husband, entry.wife)
-                         .arg(entry.generation));
-    return texts;
+    return Texts(entries);
 }
 
 // The plain entries with one kept per group, relative and folded names: the
@@ -264,17 +269,6 @@ QStringList PlainKeptCouples(QStringList texts) {
         kept.append(text);
     }
     return kept;
-}
-
-QStringList Texts(const QVector<Entry>& entries) {
-    QStringList texts;
-    for (const Entry& entry : entries)
-        texts.append(QString("%1|%2|%3|%4|%5")
-                         .arg(entry.group)
-                         .arg(entry.relativeId)
-                         .arg(entry.husband, entry.wife)
-                         .arg(entry.generation));
-    return texts;
 }
 
 TEST_F(GroupAnalysisTest, EntriesAndKeptCouplesMatchTheRowByRowForm) {
