@@ -96,7 +96,7 @@ class IndexSet {
         std::size_t capacity = 16;
         while (capacity < 2 * count) capacity *= 2;
         if (m_slots.size() < capacity) m_slots.resize(capacity);
-        std::fill_n(m_slots.begin(), capacity, kEmpty);
+        std::fill_n(m_slots.begin(), capacity, kFree);
         m_mask = capacity - 1;
     }
     // The index already held that same() takes as equal to this one, or
@@ -104,8 +104,8 @@ class IndexSet {
     template <typename Same>
     std::size_t FindOrAdd(std::size_t hash, std::size_t index, Same same) {
         for (std::size_t slot = Spread(hash) & m_mask;; slot = (slot + 1) & m_mask) {
-            if (m_slots[slot] == kEmpty) {
-                m_slots[slot] = index;
+            if (m_slots[slot] == kFree) {
+                m_slots[slot] = quint32(index);
                 return kEmpty;
             }
             if (same(m_slots[slot])) return m_slots[slot];
@@ -122,7 +122,9 @@ class IndexSet {
         return std::size_t(bits ^ (bits >> 31));
     }
 
-    std::vector<std::size_t> m_slots;
+    // Indexes of a tree's rows fit in 32 bits, which keeps the slots compact.
+    static constexpr quint32 kFree = std::numeric_limits<quint32>::max();
+    std::vector<quint32> m_slots;
     std::size_t m_mask = 0;
 };
 
@@ -176,8 +178,8 @@ class TreeCouples {
         if (m_isDense) {
             m_rowOf.assign(std::size_t(most) + 1, -1);
             for (qsizetype row = 0; row < tree.size(); ++row) {
-                qsizetype& first = m_rowOf[std::size_t(tree.at(row).sequence)];
-                if (first < 0) first = row;
+                qint32& first = m_rowOf[std::size_t(tree.at(row).sequence)];
+                if (first < 0) first = qint32(row);
             }
         } else {
             for (qsizetype row = 0; row < tree.size(); ++row)
@@ -269,7 +271,7 @@ class TreeCouples {
     }
 
     bool m_isDense = false;
-    std::vector<qsizetype> m_rowOf;
+    std::vector<qint32> m_rowOf;
     std::vector<std::pair<qint64, qsizetype>> m_bySequence;
     std::vector<Couple> m_couples;
     // The first couple of each group and generation.
