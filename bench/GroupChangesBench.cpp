@@ -153,20 +153,14 @@ void BM_DeleteGroup(benchmark::State& state) {
     CloseBenchDatabase();
 }
 
+// Each change at three sizes of the database, by its segments.
+void ThreeSizes(benchmark::internal::Benchmark* change) {
+    change->Arg(100000)->Arg(300000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(
+        benchmark::kMillisecond);
+}
+
 }  // namespace
 
-BENCHMARK(BM_RenameGroup)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteGroup)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenameGroup)->Apply(ThreeSizes);
+BENCHMARK(BM_DeleteGroup)->Apply(ThreeSizes);
 BENCHMARK_MAIN();

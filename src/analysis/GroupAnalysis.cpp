@@ -193,8 +193,9 @@ class TreeCouples {
     }
     qsizetype FirstRow(qint64 sequence) const {
         if (m_isDense)
-            return sequence >= 0 && quint64(sequence) < m_rowOf.size() ? m_rowOf[std::size_t(sequence)]
-                                                                        : -1;
+            return sequence >= 0 && quint64(sequence) < m_rowOf.size()
+                       ? m_rowOf[std::size_t(sequence)]
+                       : -1;
         const auto found = std::lower_bound(m_bySequence.cbegin(), m_bySequence.cend(),
                                             std::pair<qint64, qsizetype>{sequence, -1});
         return found == m_bySequence.cend() || found->first != sequence ? -1 : found->second;
@@ -244,14 +245,13 @@ class TreeCouples {
     bool AddNamed(const QVector<TreeRow>& tree, std::size_t index) {
         Couple& couple = m_couples[index];
         couple.named = true;
-        const std::size_t hash = qHashMulti(0, couple.groupAndGeneration, HashOf(tree, couple.husband),
-                                            HashOf(tree, couple.wife));
+        const std::size_t hash = qHashMulti(
+            0, couple.groupAndGeneration, HashOf(tree, couple.husband), HashOf(tree, couple.wife));
         return m_named.FindOrAdd(hash, index, [&](std::size_t other) {
-                   const Couple& earlier = m_couples[other];
-                   return earlier.groupAndGeneration == couple.groupAndGeneration &&
-                          SameName(earlier.husband, couple.husband) &&
-                          SameName(earlier.wife, couple.wife);
-               }) != IndexSet::kEmpty;
+            const Couple& earlier = m_couples[other];
+            return earlier.groupAndGeneration == couple.groupAndGeneration &&
+                   SameName(earlier.husband, couple.husband) && SameName(earlier.wife, couple.wife);
+        }) != IndexSet::kEmpty;
     }
     // Whether two rows' names, both folded already, are the same.
     bool SameName(qsizetype first, qsizetype second) const {
@@ -413,7 +413,8 @@ void KeepRelativesCouples(const std::vector<std::pair<NumberText, Entry*>>::iter
                            Globals::CaseFold(item->second->wife),
                            ToNumberText(item->second->generation), item->second});
     std::stable_sort(couples.begin(), couples.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.husband, a.wife, a.generation) < std::tie(b.husband, b.wife, b.generation);
+        return std::tie(a.husband, a.wife, a.generation) <
+               std::tie(b.husband, b.wife, b.generation);
     });
     for (std::size_t index = 0; index < couples.size(); ++index) {
         const OrderedCouple& couple = couples[index];
@@ -475,9 +476,8 @@ QVector<GroupAnalysis::Entry> GroupAnalysis::RemoveRepeatedCouples(QVector<Entry
     qsizetype written = 0;
     Entry* const last = entries.data() + entries.size();
     for (Entry* group = entries.data(); group != last;) {
-        Entry* const end = std::find_if(group, last, [&](const Entry& entry) {
-            return entry.groupKey != group->groupKey;
-        });
+        Entry* const end = std::find_if(
+            group, last, [&](const Entry& entry) { return entry.groupKey != group->groupKey; });
         for (Entry& entry : KeepCouples(group, end)) entries[written++] = std::move(entry);
         group = end;
     }

@@ -281,23 +281,19 @@ TEST_F(GroupAnalysisTest, EntriesAndKeptCouplesMatchTheRowByRowForm) {
     QVector<qint64> ids;
     // Twelve relatives, so that the Ids as text ("10" before "9") order them.
     for (int index = 0; index < 12; ++index) ids.append(Relative("R" + QString::number(index)));
-    quint32 seed = 12345;
-    const auto next = [&seed](int below) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 16) % quint32(below));
-    };
+    Picks picks(12345);
     for (const qint64 id : ids) {
         // Small trees and a large one with many repeated couples.
-        const int rows = id == ids.at(4) ? 300 : 4 + next(30);
+        const int rows = id == ids.at(4) ? 300 : 4 + picks.Below(30);
         for (int row = 0; row < rows; ++row)
-            Person(id, 1 + next(rows / 2 + 1), names.at(next(names.size())),
-                   groups.at(next(groups.size())));
+            Person(id, 1 + picks.Below(rows / 2 + 1), names.at(picks.Below(names.size())),
+                   groups.at(picks.Below(groups.size())));
     }
     // A tree of far ancestors only: few rows, large numbers.
     for (int row = 0; row < 80; ++row) {
-        const qint64 child = 50000 + next(20);
-        Person(ids.at(7), next(3) ? 2 * child + next(2) : child, names.at(next(names.size())),
-               groups.at(next(groups.size())));
+        const qint64 child = 50000 + picks.Below(20);
+        Person(ids.at(7), picks.Below(3) ? 2 * child + picks.Below(2) : child,
+               names.at(picks.Below(names.size())), groups.at(picks.Below(groups.size())));
     }
     QVector<qint64> passed = ids;
     std::reverse(passed.begin(), passed.end());

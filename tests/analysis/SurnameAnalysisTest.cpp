@@ -178,15 +178,11 @@ TEST_F(SurnameAnalysisTest, EntriesMatchTheRowByRowFormWithStoredAndFilledSpelli
                               "öberg", "x", "White", "", "Jones", "1234", "D'artois"};
     QVector<qint64> ids;
     for (int index = 0; index < 11; ++index) ids.append(Relative("R" + QString::number(index)));
-    quint32 seed = 777;
-    const auto next = [&seed](int below) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 16) % quint32(below));
-    };
+    Picks picks(777);
     for (const qint64 id : ids)
-        for (int row = 0, rows = 3 + next(12); row < rows; ++row) {
-            const int pick = next(int(standards.size()));
-            Bearer(id, next(8) ? QVariant("Person") : QVariant(""), stored.at(pick),
+        for (int row = 0, rows = 3 + picks.Below(12); row < rows; ++row) {
+            const int pick = picks.Below(int(standards.size()));
+            Bearer(id, picks.Below(8) ? QVariant("Person") : QVariant(""), stored.at(pick),
                    standards.at(pick));
         }
     QVector<qint64> passed(ids.crbegin(), ids.crend());
