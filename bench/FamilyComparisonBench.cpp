@@ -1,21 +1,28 @@
 // Times the Family Comparison tab's surname and connection lists and the
-// segment CSV of one relative in a database of 100,000 relatives: the
-// relative's tree has 1,000 rows and names 1,000 surnames, the profile's tree
-// 10,000 rows; the relative has 10,000 segments and 1,000 triangulations. In
-// the same run the same queries are stepped bare (and for the CSV the same
-// text written through the shared CSV rules), the floor each is measured
-// against, in rounds that alternate the two.
+// segment CSV of one relative in a database of 100,000 relatives, at three
+// sizes (1, 3 and 10 times): the relative's tree has 1,000 rows and names
+// 1,000 surnames, the profile's tree 10,000 rows and 2,000 surnames; the
+// relative has 10,000 segments and 1,000 triangulations. In the same run the
+// same queries are stepped bare (for the surnames with the relative's list
+// title-cased, looked up and sorted; for the CSV the same text written through
+// the shared CSV rules), the floor each is measured against, in rounds that
+// alternate the two. "x smallest" gives each time over its time
+// at the smallest size.
 
 #include <benchmark/benchmark.h>
 
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include "AnalysisBenchKit.h"
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "app/App.h"
+#include "app/ListSort.h"
 #include "common/Names.h"
 #include "common/SourceLookups.h"
+#include "common/TextHelpers.h"
 #include "import/CsvExport.h"
 #include "relatives/FamilyComparison.h"
 #include "relatives/SegmentExport.h"
@@ -24,43 +31,45 @@ namespace {
 
 constexpr int kRounds = 5;
 
-void Seed() {
+void Seed(qint64 size) {
+    const auto times = [size](qint64 count) { return count * size; };
     App::InitializeStaticArrays();
     App::db->Execute(kNumberSeries.arg(100000) +
                      "INSERT INTO Relatives (Relative_Name) SELECT 'Relative ' || i FROM n");
-    App::db->Execute(kNumberSeries.arg(10000) +
+    App::db->Execute(kNumberSeries.arg(times(10000)) +
                      "INSERT INTO ProfileAhnentafel (ProfileId, Surname, Name, Generation, "
-                     "isPaternal, isMaternal, Event_Summary) SELECT 1, 'Surname' || (i % 2000), "
+                     "isPaternal, isMaternal, Event_Summary) SELECT 1, 'Surname' || (i % " +
+                     QString::number(times(2000)) + "), "
                      "'Person ' || i, i % 15 + 1, i % 2, 1 - i % 2, 'Born 1800' FROM n");
-    App::db->Execute(kNumberSeries.arg(2000) +
+    App::db->Execute(kNumberSeries.arg(times(2000)) +
                      "INSERT INTO ProfileSurnames (ProfileId, Surname) SELECT 1, 'Surname' || i "
                      "FROM n");
-    App::db->Execute(kNumberSeries.arg(2000) +
+    App::db->Execute(kNumberSeries.arg(times(2000)) +
                      "INSERT INTO Surnames (Surname, Alternate_List) SELECT 'Surname' || i, "
                      "'Surname' || i || ', Surname' || i || 'e' FROM n");
-    App::db->Execute(kNumberSeries.arg(1000) +
+    App::db->Execute(kNumberSeries.arg(times(1000)) +
                      "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname) SELECT 1, i, "
                      "'Person ' || i, 'Surname' || (i * 3) FROM n");
-    App::db->Execute(kNumberSeries.arg(10000) +
+    App::db->Execute(kNumberSeries.arg(times(10000)) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, "
                      "Chr, Start_Point, End_Point, cMs, SNPs) SELECT 1, 1, 'Relative 1', 1, "
                      "i % 22 + 1, i * 0.001, i * 0.001 + 5, 7.5, 900 FROM n");
     App::db->Execute(
         "INSERT INTO ProfileKeys (ProfileId, ProfileKey, SourceName) VALUES (1, 'KP1', "
         "'23andMe')");
-    App::db->Execute(kNumberSeries.arg(1000) +
+    App::db->Execute(kNumberSeries.arg(times(1000)) +
                      "INSERT INTO Triangulations (RelativeId1, RelativeId2, MatchSource, Chr, "
                      "Start_Point, End_Point, cMs) SELECT 1, i + 1, 1, i % 22 + 1, 1.0, 9.0, "
                      "10.0 FROM n");
-    App::db->Execute(kNumberSeries.arg(1000) +
+    App::db->Execute(kNumberSeries.arg(times(1000)) +
                      "INSERT INTO MatchKeys (RelativeId, MatchSource, MatchKey) SELECT i + 1, 1, "
                      "'K' || i FROM n");
     App::LoadMySurnames();
 }
 
-QString RelativeSurnames() {
+QString RelativeSurnames(qint64 size) {
     QStringList surnames;
-    for (int i = 0; i < 1000; ++i) surnames.append(QString("Surname%1").arg(i * 3));
+    for (qint64 i = 0; i < 1000 * size; ++i) surnames.append(QString("Surname%1").arg(i * 3));
     return surnames.join(", ");
 }
 
@@ -124,6 +133,34 @@ struct BareLine {
     QString snps;
 };
 
+// The common surnames of the paternal side by plain statements: the profile's
+// folded surnames and each surname's first side read, then each surname of the
+// relative's list trimmed, title-cased, looked up folded and the listed ones
+// sorted as the list sorts; the program also tries the standard spelling and
+// its dictionary parts, which this floor leaves out.
+QStringList BareCommonSurnames(const QString& surnames) {
+    QSet<QString> held;
+    QHash<QString, bool> paternal;
+    {
+        std::lock_guard lock(App::db->Mutex());
+        EachBareRow(kSurnameQueries.at(0),
+                    [&held](sqlite3_stmt* row) { held.insert(TextColumn(row, 0)); });
+        EachBareRow(kSurnameQueries.at(1), [&paternal](sqlite3_stmt* row) {
+            paternal.insert(TextColumn(row, 0), sqlite3_column_int64(row, 1) != 0);
+        });
+    }
+    QStringList listed;
+    for (const QString& piece : surnames.split(',')) {
+        const QString name = Globals::TitleCase(piece.trimmed());
+        const QString folded = Globals::CaseFold(name);
+        if (held.contains(folded) && paternal.value(folded)) listed.append(name);
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const QString& a, const QString& b) {
+        return Globals::ListboxSort(a, b) < 0;
+    });
+    return listed;
+}
+
 void AppendBareLine(QString& csv, const BareLine& line) {
     for (const QString& text : {line.profileKey, QString("KR1"),
                                 Globals::ToPrivitizedName(line.name),
@@ -177,22 +214,18 @@ QString BareSegmentCsv() {
     return csv;
 }
 
-void Report(benchmark::State& state, const QString& name, const Timing& timing) {
-    state.counters[(name + " ms").toStdString()] = 1000 * timing.seconds;
-    state.counters[(name + " bare ms").toStdString()] = 1000 * timing.bare;
-    state.counters[(name + "/bare").toStdString()] = timing.ratio;
-}
-
 void BM_FamilyComparison(benchmark::State& state) {
     BenchMain main;
     MainLink::Install(&main);
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
-    Seed();
-    const QString surnames = RelativeSurnames();
+    const qint64 size = state.range(0);
+    Seed(size);
+    const QString surnames = RelativeSurnames(size);
     for (auto _ : state) {
         qsizetype listed = 0;
-        const Timing common = Measure([] { BareSeconds(kSurnameQueries); },
+        QStringList bareListed;
+        const Timing common = Measure([&] { bareListed = BareCommonSurnames(surnames); },
                                       [&] {
                                           listed = FamilyComparison::CommonSurnames(surnames, 1,
                                                                                     true, false)
@@ -210,10 +243,15 @@ void BM_FamilyComparison(benchmark::State& state) {
             [&] { bareCsv = BareSegmentCsv(); },
             [&] { csv = SegmentExport::Build({1, 1, "KR1", "Relative 1"}).text; }, kRounds);
         if (csv != bareCsv) state.SkipWithError("the bare CSV differs from the program's");
+        if (bareListed.size() != listed)
+            state.SkipWithError("the bare surname list differs from the program's");
         state.SetIterationTime(common.seconds + connecting.seconds + exporting.seconds);
         Report(state, "surnames", common);
         Report(state, "connections", connecting);
         Report(state, "csv", exporting);
+        Growth(state, "surnames", size, common);
+        Growth(state, "connections", size, connecting);
+        Growth(state, "csv", size, exporting);
         state.counters["surnames listed"] = double(listed);
         state.counters["connections listed"] = double(connections);
         state.counters["csv chars"] = double(csv.size());
@@ -223,6 +261,6 @@ void BM_FamilyComparison(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FamilyComparison)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FamilyComparison)->Arg(1)->Arg(3)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,13 +1,14 @@
-// Times the group analysis and the group comparison over 100,000 relatives
-// with 10 tree rows each (1,000,000 Ahnentafel rows, 1,000 groups) and two
-// segments each with the profile: the analysis of every relative (its trees,
+// Times the group analysis and the group comparison over 10,000, 30,000 and
+// 100,000 relatives with 10 tree rows each (up to 1,000,000 Ahnentafel rows,
+// 1,000 groups) and two segments each with the profile: the analysis of every relative (its trees,
 // entries, counts and the relatives of one group) and the comparison of one
 // group (its carriers, their notes, segments and lines of descent). In the
 // same run the same queries are stepped bare, the floor each is measured
 // against, in rounds that alternate the two. Then the entries of one
 // relative's large tree (4,095, 16,383 and 65,535 rows, every couple
 // distinct) against the bare read of its rows with each name folded once, the
-// least that comparing couples with letter case ignored asks for.
+// least that comparing couples with letter case ignored asks for. "x
+// smallest" gives each time over its time at the smallest size.
 
 #include <benchmark/benchmark.h>
 
@@ -28,22 +29,21 @@
 namespace {
 
 constexpr int kRounds = 5;
-constexpr int kRelatives = 100000;
 const QString kGroup = "Group3-Wife3";
 
-void Seed() {
+void Seed(qint64 relatives) {
     Transaction work(*App::db);
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Short_Note) SELECT i, 'Relative ' "
                      "|| i, 'Note ' || i FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO RelativeToProfile (ProfileId, RelativeId) SELECT 1, i FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives * 10) +
+    App::db->Execute(kNumberSeries.arg(relatives * 10) +
                      "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, BirthYear, BirthPlace, "
                      "DeathYear, DeathPlace, GrpName) SELECT (i - 1) / 10 + 1, (i - 1) % 10 + 1, "
                      "'Person ' || i, 1800, 'Place', 1870, 'Place', 'Group' || (i % 1000) || "
                      "'-Wife' || (i % 1000) FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives * 2) +
+    App::db->Execute(kNumberSeries.arg(relatives * 2) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Chr, Start_Point, End_Point, "
                      "cMs, Side, Grp) SELECT 1, (i - 1) / 2 + 1, i % 22 + 1, i % 100, i % 100 + "
                      "10, 12.5, 'P', 'Group' FROM n");
@@ -52,9 +52,9 @@ void Seed() {
 
 // The carriers of the group as the seed places them: every relative whose
 // rows number 1 to 10 meet the group's remainder.
-QVector<qint64> GroupCarriers() {
+QVector<qint64> GroupCarriers(qint64 relatives) {
     QVector<qint64> ids;
-    for (qint64 row = 3; row <= kRelatives * 10; row += 1000) ids.append((row - 1) / 10 + 1);
+    for (qint64 row = 3; row <= relatives * 10; row += 1000) ids.append((row - 1) / 10 + 1);
     return ids;
 }
 
@@ -103,9 +103,10 @@ void BM_GroupAnalysis(benchmark::State& state) {
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
     App::db->Execute("PRAGMA cache_size = -262144");
-    Seed();
-    const QVector<qint64> all = AllRelatives(kRelatives);
-    const QVector<qint64> carriers = GroupCarriers();
+    const qint64 relatives = state.range(0);
+    Seed(relatives);
+    const QVector<qint64> all = AllRelatives(relatives);
+    const QVector<qint64> carriers = GroupCarriers(relatives);
     for (auto _ : state) {
         qsizetype groups = 0;
         qsizetype listed = 0;
@@ -145,6 +146,8 @@ void BM_GroupAnalysis(benchmark::State& state) {
         state.SetIterationTime(analysis.seconds + comparison.seconds);
         Report(state, "analysis", analysis);
         Report(state, "comparison", comparison);
+        Growth(state, "analysis", relatives, analysis);
+        Growth(state, "comparison", relatives, comparison);
         state.counters["groups"] = double(groups);
         state.counters["group relatives"] = double(listed);
         state.counters["segments"] = double(segments);
@@ -175,6 +178,7 @@ void BM_GroupAnalysisLargeTree(benchmark::State& state) {
                                     kRounds);
         state.SetIterationTime(tree.seconds);
         Report(state, "tree", tree);
+        Growth(state, "tree", rows, tree);
         state.counters["entries"] = double(entries);
     }
     CloseBenchDatabase();
@@ -182,7 +186,11 @@ void BM_GroupAnalysisLargeTree(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GroupAnalysis)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupAnalysis)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupAnalysisLargeTree)
     ->Arg(4095)
     ->Arg(16383)

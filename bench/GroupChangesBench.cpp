@@ -1,13 +1,15 @@
 // Times the renaming and the deletion of a group of the tables page in an
-// encrypted database of 1,000,000 DNA segments and 100,000 relatives with
-// their trees, against the same statements with literal values and exact
-// compares, in one transaction, in the same rounds.
+// encrypted database of 100,000, 300,000 and 1,000,000 DNA segments and a
+// tenth as many relatives with their trees, against the same statements with
+// literal values and exact compares, in one transaction, in the same rounds.
+// "x smallest" gives each time over its time at the smallest size.
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "app/App.h"
 #include "db/Transaction.h"
@@ -15,10 +17,7 @@
 
 namespace {
 
-constexpr qint64 kSegments = 1000000;
-constexpr qint64 kRelatives = 100000;
 constexpr qint64 kTreeRows = 7;  // per relative
-constexpr qint64 kMapSegments = 100000;
 constexpr qint64 kGroups = 200;
 constexpr int kRounds = 5;
 
@@ -31,27 +30,29 @@ QString GroupName(qint64 i) {
     return QString("Surname%1-").arg(group) + QString("AnnBethCoraDoraEve").left(3 + group % 7);
 }
 
-void Seed() {
+void Seed(qint64 segments) {
+    const qint64 relatives = segments / 10;
+    const qint64 mapSegments = segments / 10;
     const QString group = kGroupOf.arg(kGroups);
     Transaction work(*App::db);
     App::db->Execute(kNumberSeries.arg(kGroups) +
                      "INSERT INTO GroupNames (GroupName, ColorMe) SELECT " + group +
                      ", '&h00FF0000' FROM n");
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, FamilyGroup) SELECT i, "
                      "'Relative ' || i, " +
                      group + " FROM n");
-    App::db->Execute(kNumberSeries.arg(kSegments) +
+    App::db->Execute(kNumberSeries.arg(segments) +
                      "INSERT INTO Matches (ProfileId, RelativeId, Chr, Start_Point, End_Point, "
                      "Grp) SELECT 1, 1 + i % " +
-                     QString::number(kRelatives) + ", 1 + i % 23, i % 200, i % 200 + 5, " + group +
+                     QString::number(relatives) + ", 1 + i % 23, i % 200, i % 200 + 5, " + group +
                      " FROM n");
     App::db->Execute(
-        kNumberSeries.arg(kRelatives * kTreeRows) +
+        kNumberSeries.arg(relatives * kTreeRows) +
         "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, GrpName) SELECT 1 + (i - 1) / " +
         QString::number(kTreeRows) + ", i % " + QString::number(kTreeRows) + ", 'Person ' || i, " +
         group + " FROM n");
-    App::db->Execute(kNumberSeries.arg(kMapSegments) +
+    App::db->Execute(kNumberSeries.arg(mapSegments) +
                      "INSERT INTO Segments (ProfileId, SegmentName, Generation, Layer, Chr, "
                      "Start_Point, End_Point) SELECT 1, " +
                      group + ", 1, 1, 1 + i % 23, i % 200, i % 200 + 5 FROM n");
@@ -102,23 +103,25 @@ void LiteralDelete(qint64 id, const QString& name) {
     work.Commit();
 }
 
-void Report(benchmark::State& state, const Timing& timing) {
+void Report(benchmark::State& state, const std::string& work, const Timing& timing) {
     state.SetIterationTime(timing.seconds);
     state.counters["ms"] = timing.seconds * 1000;
     state.counters["bare ms"] = timing.bare * 1000;
     state.counters["ratio"] = timing.ratio;
+    state.counters["x smallest"] = TimesSmallest(work, state.range(0), timing.seconds);
+    state.counters["bare x smallest"] = TimesSmallest(work + " bare", state.range(0), timing.bare);
 }
 
 void BM_RenameGroup(benchmark::State& state) {
     QTemporaryDir folder("/tmp/tsk_group_bench_XXXXXX");
     OpenBenchDatabase(folder);
-    Seed();
+    Seed(state.range(0));
     const QString name = GroupName(7);
     const QString renamed = name + " Renamed";
     const qint64 id = GroupId(name);
     for (auto _ : state) {
         // The bare rename takes the name away, the measured one brings it back.
-        Report(state, Measure([&] { LiteralRename(id, name, renamed); },
+        Report(state, "rename", Measure([&] { LiteralRename(id, name, renamed); },
                               [&] { GroupChanges::RenameGroup(id, renamed, name); }, kRounds));
         state.counters["rows renamed"] =
             double(App::db->Query("SELECT count(*) FROM Matches WHERE Grp = ?", {name})
@@ -131,11 +134,11 @@ void BM_RenameGroup(benchmark::State& state) {
 void BM_DeleteGroup(benchmark::State& state) {
     QTemporaryDir folder("/tmp/tsk_group_bench_XXXXXX");
     OpenBenchDatabase(folder);
-    Seed();
+    Seed(state.range(0));
     int round = 0;
     for (auto _ : state) {
         // Each round deletes two groups of the same size, one each way.
-        Report(state, Measure(
+        Report(state, "delete", Measure(
                           [&] {
                               const QString name = GroupName(2 * round);
                               LiteralDelete(GroupId(name), name);
@@ -150,8 +153,14 @@ void BM_DeleteGroup(benchmark::State& state) {
     CloseBenchDatabase();
 }
 
+// Each change at three sizes of the database, by its segments.
+void ThreeSizes(benchmark::internal::Benchmark* change) {
+    change->Arg(100000)->Arg(300000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(
+        benchmark::kMillisecond);
+}
+
 }  // namespace
 
-BENCHMARK(BM_RenameGroup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteGroup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenameGroup)->Apply(ThreeSizes);
+BENCHMARK(BM_DeleteGroup)->Apply(ThreeSizes);
 BENCHMARK_MAIN();

@@ -13,7 +13,6 @@
 
 #include "AnalysisBenchKit.h"
 #include "BenchDatabase.h"
-#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "analysis/SurnameAnalysis.h"
 #include "app/App.h"
@@ -125,13 +124,9 @@ void BM_SurnameAnalysis(benchmark::State& state) {
         Report(state, "load", load);
         Report(state, "load with fill", fill);
         Report(state, "surname", surname);
-        for (const auto& [name, timing] :
-             {std::pair{"load", load}, {"load with fill", fill}, {"surname", surname}}) {
-            state.counters[std::string(name) + " x smallest"] =
-                TimesSmallest(name, relatives, timing.seconds);
-            state.counters[std::string(name) + " bare x smallest"] =
-                TimesSmallest(std::string(name) + " bare", relatives, timing.bare);
-        }
+        Growth(state, "load", relatives, load);
+        Growth(state, "load with fill", relatives, fill);
+        Growth(state, "surname", relatives, surname);
         state.counters["common surnames"] = double(common);
         state.counters["ancestors"] = double(ancestors);
     }

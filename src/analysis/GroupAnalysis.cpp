@@ -3,12 +3,11 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cstring>
+#include <compare>
+#include <limits>
 #include <mutex>
 #include <numeric>
-#include <unordered_set>
+#include <tuple>
 #include <vector>
 
 #include "app/App.h"
@@ -88,84 +87,202 @@ class GroupKeys {
     QStringList m_folds;
 };
 
-// Equal entries of one relative, letter case ignored.
-bool SameCouple(const Entry& a, const Entry& b) {
-    return a.groupKey == b.groupKey && Globals::CaseFold(a.husband) == Globals::CaseFold(b.husband) &&
-           Globals::CaseFold(a.wife) == Globals::CaseFold(b.wife);
-}
-
-// The persons of one tree by number, each number's first row standing for
-// it, with the hash of each row's folded name, so that couples compare their
-// names by hash first: an empty name and a missing person are both row -1.
-class TreeNames {
+// A set of indexes by open addressing, cleared in time proportional to its
+// use: the caller gives each index's hash and tells equal indexes apart.
+class IndexSet {
   public:
-    explicit TreeNames(const QVector<TreeRow>& tree) : m_tree(tree) {
-        m_bySequence.reserve(tree.size());
-        m_hashes.reserve(tree.size());
-        for (qsizetype row = 0; row < tree.size(); ++row) {
-            m_bySequence.push_back({tree.at(row).sequence, row});
-            m_hashes.push_back(qHash(Globals::CaseFold(tree.at(row).name)));
+    // Empties the set for up to count indexes.
+    void Reset(std::size_t count) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * count) capacity *= 2;
+        if (m_slots.size() < capacity) m_slots.resize(capacity);
+        std::fill_n(m_slots.begin(), capacity, kFree);
+        m_mask = capacity - 1;
+    }
+    // The index already held that same() takes as equal to this one, or
+    // kEmpty when there is none and the index is added.
+    template <typename Same>
+    std::size_t FindOrAdd(std::size_t hash, std::size_t index, Same same) {
+        for (std::size_t slot = Spread(hash) & m_mask;; slot = (slot + 1) & m_mask) {
+            if (m_slots[slot] == kFree) {
+                m_slots[slot] = quint32(index);
+                return kEmpty;
+            }
+            if (same(m_slots[slot])) return m_slots[slot];
         }
-        std::sort(m_bySequence.begin(), m_bySequence.end());
+    }
+    static constexpr std::size_t kEmpty = std::numeric_limits<std::size_t>::max();
+
+  private:
+    // Every bit of the hash reaches the low bits that pick the slot.
+    static std::size_t Spread(std::size_t hash) {
+        quint64 bits = hash;
+        bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        bits = (bits ^ (bits >> 27)) * 0x94d049bb133111ebULL;
+        return std::size_t(bits ^ (bits >> 31));
     }
 
-    // The first row of the number, or -1 where it has no name.
-    qsizetype NamedRow(qint64 sequence) const {
-        const auto found = std::lower_bound(m_bySequence.cbegin(), m_bySequence.cend(),
-                                            std::pair<qint64, qsizetype>{sequence, -1});
-        if (found == m_bySequence.cend() || found->first != sequence) return -1;
-        return m_tree.at(found->second).name.isEmpty() ? -1 : found->second;
-    }
-    QString NameAt(qsizetype row) const { return row < 0 ? QString() : m_tree.at(row).name; }
-    size_t HashAt(qsizetype row) const { return row < 0 ? 0 : m_hashes.at(row); }
-    // Whether the two rows' names are the same, letter case ignored.
-    bool SameName(qsizetype first, qsizetype second) const {
-        if (first == second) return true;
-        if (first < 0 || second < 0 || m_hashes.at(first) != m_hashes.at(second)) return false;
-        return Globals::CaseFold(m_tree.at(first).name) == Globals::CaseFold(m_tree.at(second).name);
+    // Indexes of a tree's rows fit in 32 bits, which keeps the slots compact.
+    static constexpr quint32 kFree = std::numeric_limits<quint32>::max();
+    std::vector<quint32> m_slots;
+    std::size_t m_mask = 0;
+};
+
+// The couples of one tree without repeats: a couple repeats an earlier one
+// of the same folded group and generation whose names are the same, letter
+// case ignored. Names are folded only once two couples share a group and a
+// generation. The buffers are kept from tree to tree.
+class TreeCouples {
+  public:
+    // Appends the entries of one tree.
+    void Add(qint64 relativeId, const QVector<TreeRow>& tree, const GroupKeys& keys,
+             QVector<Entry>& entries, QVector<int>& foldNumbers) {
+        IndexPersons(tree);
+        Gather(tree, keys);
+        DropRepeats(tree);
+        for (const Couple& couple : m_couples) {
+            if (couple.repeated) continue;
+            const GroupKeys::Key& key = keys.At(tree.at(couple.row).group);
+            entries.append({key.group, key.folded, relativeId, NameAt(tree, couple.husband),
+                            NameAt(tree, couple.wife), couple.generation});
+            foldNumbers.append(key.number);
+        }
     }
 
   private:
-    const QVector<TreeRow>& m_tree;
-    std::vector<std::pair<qint64, qsizetype>> m_bySequence;
-    std::vector<size_t> m_hashes;
-};
-
-// What makes two entries of one relative equal: the folded group (by its
-// fold number), the generation and the couple's names (TreeNames rows).
-struct CoupleKey {
-    int foldNumber = -1;
-    qint64 generation = 0;
-    qsizetype husband = -1;
-    qsizetype wife = -1;
-};
-
-// Appends the entries of one tree, without repeats.
-void AddTreeEntries(qint64 relativeId, const QVector<TreeRow>& tree, const GroupKeys& keys,
-                    QVector<Entry>& entries, QVector<int>& foldNumbers) {
-    const TreeNames names(tree);
-    const auto hash = [&names](const CoupleKey& key) {
-        return qHashMulti(0, key.foldNumber, key.generation, names.HashAt(key.husband),
-                          names.HashAt(key.wife));
+    struct Couple {
+        // The folded group's number and the generation, as one number: a
+        // generation is at most 64.
+        quint64 groupAndGeneration = 0;
+        qint64 generation = 0;
+        qsizetype row = 0;
+        // The parents' rows, -1 for a missing person or an empty name.
+        qsizetype husband = -1;
+        qsizetype wife = -1;
+        bool repeated = false;
+        // Whether the couple stands in the set of named couples.
+        bool named = false;
     };
-    const auto same = [&names](const CoupleKey& a, const CoupleKey& b) {
-        return a.foldNumber == b.foldNumber && a.generation == b.generation &&
-               names.SameName(a.husband, b.husband) && names.SameName(a.wife, b.wife);
-    };
-    std::unordered_set<CoupleKey, decltype(hash), decltype(same)> added(
-        std::size_t(tree.size()), hash, same);
-    for (const TreeRow& row : tree) {
-        const GroupKeys::Key& key = keys.At(row.group);
-        if (key.number < 0) continue;
-        const qint64 husband = 2 * row.sequence;
-        const CoupleKey couple{key.number, Globals::ToGeneration(husband), names.NamedRow(husband),
-                               names.NamedRow(husband + 1)};
-        if (!added.insert(couple).second) continue;
-        entries.append({key.group, key.folded, relativeId, names.NameAt(couple.husband),
-                        names.NameAt(couple.wife), couple.generation});
-        foldNumbers.append(key.number);
+
+    // The persons by number, each number's first row standing for it: in a
+    // table by number where the numbers are dense, else sorted by number.
+    void IndexPersons(const QVector<TreeRow>& tree) {
+        qint64 least = 0;
+        qint64 most = 0;
+        for (const TreeRow& row : tree) {
+            least = std::min(least, row.sequence);
+            most = std::max(most, row.sequence);
+        }
+        m_isDense = least >= 0 && most < 4 * tree.size() + 64;
+        m_bySequence.clear();
+        if (m_isDense) {
+            m_rowOf.assign(std::size_t(most) + 1, -1);
+            for (qsizetype row = 0; row < tree.size(); ++row) {
+                qint32& first = m_rowOf[std::size_t(tree.at(row).sequence)];
+                if (first < 0) first = qint32(row);
+            }
+        } else {
+            for (qsizetype row = 0; row < tree.size(); ++row)
+                m_bySequence.push_back({tree.at(row).sequence, row});
+            std::sort(m_bySequence.begin(), m_bySequence.end());
+        }
+        m_folded.clear();
+        m_folded.resize(tree.size());
+        m_hashes.resize(tree.size());
+        m_isFolded.assign(tree.size(), false);
     }
-}
+    qsizetype FirstRow(qint64 sequence) const {
+        if (m_isDense)
+            return sequence >= 0 && quint64(sequence) < m_rowOf.size()
+                       ? m_rowOf[std::size_t(sequence)]
+                       : -1;
+        const auto found = std::lower_bound(m_bySequence.cbegin(), m_bySequence.cend(),
+                                            std::pair<qint64, qsizetype>{sequence, -1});
+        return found == m_bySequence.cend() || found->first != sequence ? -1 : found->second;
+    }
+    qsizetype NamedRow(const QVector<TreeRow>& tree, qint64 sequence) const {
+        const qsizetype row = FirstRow(sequence);
+        return row < 0 || tree.at(row).name.isEmpty() ? -1 : row;
+    }
+    static QString NameAt(const QVector<TreeRow>& tree, qsizetype row) {
+        return row < 0 ? QString() : tree.at(row).name;
+    }
+
+    // The couples of the rows whose group counts, in row order.
+    void Gather(const QVector<TreeRow>& tree, const GroupKeys& keys) {
+        m_couples.clear();
+        for (qsizetype row = 0; row < tree.size(); ++row) {
+            const int number = keys.At(tree.at(row).group).number;
+            if (number < 0) continue;
+            const qint64 husband = 2 * tree.at(row).sequence;
+            const qint64 generation = Globals::ToGeneration(husband);
+            m_couples.push_back({quint64(number) << 7 | quint64(generation), generation, row,
+                                 NamedRow(tree, husband), NamedRow(tree, husband + 1)});
+        }
+    }
+
+    // Marks each couple that repeats an earlier one. The first couple of a
+    // group and generation is new; a later one is looked up by its names
+    // among the named couples, the first joining them then.
+    void DropRepeats(const QVector<TreeRow>& tree) {
+        m_firsts.Reset(m_couples.size());
+        bool namesReset = false;
+        for (std::size_t index = 0; index < m_couples.size(); ++index) {
+            const quint64 key = m_couples[index].groupAndGeneration;
+            const std::size_t first = m_firsts.FindOrAdd(key, index, [&](std::size_t other) {
+                return m_couples[other].groupAndGeneration == key;
+            });
+            if (first == IndexSet::kEmpty) continue;
+            if (!namesReset) {
+                m_named.Reset(m_couples.size());
+                namesReset = true;
+            }
+            if (!m_couples[first].named) AddNamed(tree, first);
+            m_couples[index].repeated = AddNamed(tree, index);
+        }
+    }
+    // Adds the couple to the named couples; whether an equal one was there.
+    bool AddNamed(const QVector<TreeRow>& tree, std::size_t index) {
+        Couple& couple = m_couples[index];
+        couple.named = true;
+        const std::size_t hash = qHashMulti(
+            0, couple.groupAndGeneration, HashOf(tree, couple.husband), HashOf(tree, couple.wife));
+        return m_named.FindOrAdd(hash, index, [&](std::size_t other) {
+            const Couple& earlier = m_couples[other];
+            return earlier.groupAndGeneration == couple.groupAndGeneration &&
+                   SameName(earlier.husband, couple.husband) && SameName(earlier.wife, couple.wife);
+        }) != IndexSet::kEmpty;
+    }
+    // Whether two rows' names, both folded already, are the same.
+    bool SameName(qsizetype first, qsizetype second) const {
+        if (first == second) return true;
+        return first >= 0 && second >= 0 && m_hashes[first] == m_hashes[second] &&
+               m_folded[first] == m_folded[second];
+    }
+    // The hash of the row's folded name, folded once per tree; 0 for no name.
+    std::size_t HashOf(const QVector<TreeRow>& tree, qsizetype row) {
+        if (row < 0) return 0;
+        if (!m_isFolded[row]) {
+            m_folded[row] = Globals::CaseFold(tree.at(row).name);
+            m_hashes[row] = qHash(m_folded[row]);
+            m_isFolded[row] = true;
+        }
+        return m_hashes[row];
+    }
+
+    bool m_isDense = false;
+    std::vector<qint32> m_rowOf;
+    std::vector<std::pair<qint64, qsizetype>> m_bySequence;
+    std::vector<Couple> m_couples;
+    // The first couple of each group and generation.
+    IndexSet m_firsts;
+    // The couples that were compared by their names.
+    IndexSet m_named;
+    // Each row's folded name and its hash, once asked for.
+    std::vector<QString> m_folded;
+    std::vector<std::size_t> m_hashes;
+    std::vector<bool> m_isFolded;
+};
 
 // Where one relative's entries stand among those read.
 struct EntryRange {
@@ -195,10 +312,11 @@ ReadEntries Read(const QVector<qint64>& relativeIds, GroupKeys& keys) {
                            ListedIds::InList("RelativeId") + " ORDER BY RelativeId, Id");
         qint64 relativeId = -1;
         QVector<TreeRow> tree;
+        TreeCouples couples;
         const auto endTree = [&] {
             if (tree.isEmpty()) return;
             const qsizetype first = read.entries.size();
-            AddTreeEntries(relativeId, tree, keys, read.entries, read.foldNumbers);
+            couples.Add(relativeId, tree, keys, read.entries, read.foldNumbers);
             read.ranges.push_back({relativeId, first, read.entries.size()});
             tree.clear();
         };
@@ -256,48 +374,75 @@ QVector<Entry> SortByGroup(ReadEntries& read, const QVector<qint64>& relativeIds
     return sorted;
 }
 
-// An Id's decimal text, padded with zero bytes: compared bytewise, Ids
-// order as their texts do ("10" before "9", "1" before "10").
-std::array<char, 21> IdText(qint64 id) {
-    std::array<char, 21> text{};
-    std::to_chars(text.data(), text.data() + text.size() - 1, id);
-    return text;
+// A key that orders numbers as their decimal texts do: "-5" before "0",
+// "10" before "9", "1" before "10".
+struct NumberText {
+    bool nonNegative = true;
+    // The digits, left-aligned in 19 places.
+    quint64 digits = 0;
+    int length = 0;
+    auto operator<=>(const NumberText&) const = default;
+};
+
+NumberText ToNumberText(qint64 number) {
+    const quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    int length = 1;
+    for (quint64 rest = magnitude; rest >= 10; rest /= 10) ++length;
+    quint64 digits = magnitude;
+    for (int place = length; place < 19; ++place) digits *= 10;
+    return {number >= 0, digits, length};
 }
 
-// The order of one relative's entries within a group: husband, wife, generation as text.
-bool CoupleBefore(const Entry& a, const Entry& b) {
-    const QString husbandA = Globals::CaseFold(a.husband);
-    const QString husbandB = Globals::CaseFold(b.husband);
-    if (husbandA != husbandB) return husbandA < husbandB;
-    const QString wifeA = Globals::CaseFold(a.wife);
-    const QString wifeB = Globals::CaseFold(b.wife);
-    if (wifeA != wifeB) return wifeA < wifeB;
-    return QString::number(a.generation) < QString::number(b.generation);
+// One relative's entry of a group, with what orders it among the others.
+struct OrderedCouple {
+    QString husband;
+    QString wife;
+    NumberText generation;
+    Entry* entry = nullptr;
+};
+
+// Appends one relative's entries of a group in the order of husband, wife
+// and generation as text, letter case ignored, one per couple.
+void KeepRelativesCouples(const std::vector<std::pair<NumberText, Entry*>>::iterator first,
+                          const std::vector<std::pair<NumberText, Entry*>>::iterator last,
+                          QVector<Entry>& kept) {
+    std::vector<OrderedCouple> couples;
+    couples.reserve(last - first);
+    for (auto item = first; item != last; ++item)
+        couples.push_back({Globals::CaseFold(item->second->husband),
+                           Globals::CaseFold(item->second->wife),
+                           ToNumberText(item->second->generation), item->second});
+    std::stable_sort(couples.begin(), couples.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.husband, a.wife, a.generation) <
+               std::tie(b.husband, b.wife, b.generation);
+    });
+    for (std::size_t index = 0; index < couples.size(); ++index) {
+        const OrderedCouple& couple = couples[index];
+        if (index > 0 && couple.husband == couples[index - 1].husband &&
+            couple.wife == couples[index - 1].wife)
+            continue;
+        kept.append(std::move(*couple.entry));
+    }
 }
 
 // One group's entries in the order of their texts, one per couple.
 QVector<Entry> KeepCouples(Entry* first, Entry* last) {
     QVector<Entry> kept;
-    QVector<std::pair<std::array<char, 21>, Entry*>> order;
+    kept.reserve(last - first);
+    std::vector<std::pair<NumberText, Entry*>> order;
     order.reserve(last - first);
     for (Entry* entry = first; entry != last; ++entry)
-        order.append({IdText(entry->relativeId), entry});
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return std::memcmp(a.first.data(), b.first.data(), a.first.size()) < 0;
-    });
+        order.push_back({ToNumberText(entry->relativeId), entry});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto run = order.begin(); run != order.end();) {
         const auto end = std::find_if(run, order.end(), [&](const auto& item) {
             return item.second->relativeId != run->second->relativeId;
         });
         if (end - run > 1)
-            std::stable_sort(run, end, [](const auto& a, const auto& b) {
-                return CoupleBefore(*a.second, *b.second);
-            });
-        const qsizetype start = kept.size();
-        for (auto item = run; item != end; ++item) {
-            if (kept.size() > start && SameCouple(kept.last(), *item->second)) continue;
-            kept.append(std::move(*item->second));
-        }
+            KeepRelativesCouples(run, end, kept);
+        else
+            kept.append(std::move(*run->second));
         run = end;
     }
     return kept;
@@ -331,9 +476,8 @@ QVector<GroupAnalysis::Entry> GroupAnalysis::RemoveRepeatedCouples(QVector<Entry
     qsizetype written = 0;
     Entry* const last = entries.data() + entries.size();
     for (Entry* group = entries.data(); group != last;) {
-        Entry* const end = std::find_if(group, last, [&](const Entry& entry) {
-            return entry.groupKey != group->groupKey;
-        });
+        Entry* const end = std::find_if(
+            group, last, [&](const Entry& entry) { return entry.groupKey != group->groupKey; });
         for (Entry& entry : KeepCouples(group, end)) entries[written++] = std::move(entry);
         group = end;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 #include <numeric>
+#include <vector>
 
 #include "app/App.h"
 #include "common/Lists.h"
@@ -48,10 +49,48 @@ class SurnameKeys {
     QString m_lastKey;
 };
 
-// The named rows of the trees read: their surnames by relative, and the
-// standard surnames still to be stored.
+// A number for each distinct text read, so that what depends on the text
+// alone is worked out once per number. A text met both as stored bytes and
+// as a made text may have two numbers.
+class TextNumbers {
+  public:
+    int Of(QByteArrayView utf8) {
+        const auto known = m_byBytes.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
+        if (known != m_byBytes.cend()) return *known;
+        const int number = Add(utf8.isEmpty() ? QString() : QString::fromUtf8(utf8));
+        m_byBytes.insert(utf8.toByteArray(), number);
+        return number;
+    }
+    int Of(const QString& text) {
+        const auto known = m_byText.constFind(text);
+        if (known != m_byText.cend()) return *known;
+        const int number = Add(text);
+        m_byText.insert(text, number);
+        return number;
+    }
+    const QString& Text(int number) const { return m_texts.at(number); }
+    bool isBlank(int number) const { return m_isBlank.at(number); }
+    int Count() const { return int(m_texts.size()); }
+
+  private:
+    int Add(const QString& text) {
+        m_texts.append(text);
+        m_isBlank.push_back(text.trimmed().isEmpty());
+        return int(m_texts.size() - 1);
+    }
+
+    QHash<QByteArray, int> m_byBytes;
+    QHash<QString, int> m_byText;
+    QStringList m_texts;
+    std::vector<bool> m_isBlank;
+};
+
+// The named rows of the trees read: their surnames by relative, each with
+// its text's number, and the standard surnames still to be stored.
 struct Trees {
     QStringList surnames;
+    QVector<int> numbers;
+    TextNumbers texts;
     QHash<qint64, QPair<qsizetype, qsizetype>> ranges;
     QVector<QPair<qint64, QString>> filled;
 };
@@ -62,7 +101,6 @@ Trees ReadTrees(const QVector<qint64>& relativeIds) {
     const std::lock_guard lock(App::db->Mutex());
     const ListedIds listed(*App::db, relativeIds);
     Statement rows(*App::db, kTrees);
-    Statement::SharedTexts texts;
     qint64 relativeId = -1;
     qsizetype first = 0;
     const auto endTree = [&] {
@@ -74,16 +112,18 @@ Trees ReadTrees(const QVector<qint64>& relativeIds) {
             relativeId = rows.Integer(0);
             first = trees.surnames.size();
         }
-        QString surname = rows.Text(2, texts);
-        if (surname.isEmpty()) {
-            const QString stored = rows.Text(3, texts);
+        int number = trees.texts.Of(rows.Utf8(2));
+        if (trees.texts.Text(number).isEmpty()) {
+            const QString stored = rows.Text(3);
             auto known = standardOf.find(stored);
             if (known == standardOf.end())
                 known = standardOf.insert(stored, Globals::ToStdSurname(stored));
-            surname = *known;
-            if (!surname.isEmpty()) trees.filled.append({rows.Integer(1), surname});
+            number = trees.texts.Of(*known);
+            if (!known->isEmpty()) trees.filled.append({rows.Integer(1), *known});
         }
-        if (!surname.trimmed().isEmpty()) trees.surnames.append(surname);
+        if (trees.texts.isBlank(number)) continue;
+        trees.surnames.append(trees.texts.Text(number));
+        trees.numbers.append(number);
     }
     endTree();
     return trees;
@@ -102,27 +142,26 @@ void StoreStandardSurnames(const QVector<QPair<qint64, QString>>& filled) {
 // The entries of the relatives in their order, sorted by key: each distinct
 // key's entries stand together in the order met.
 SurnameAnalysis::Collected SortedEntries(const Trees& trees, const QVector<qint64>& relativeIds) {
-    // The number of each distinct text, and of each distinct key.
-    QHash<QString, int> textNumbers;
+    // The key number of each text number, and the number of each distinct key.
+    std::vector<int> keyOfText(std::size_t(trees.texts.Count()), -1);
     QHash<QString, int> keyNumbers;
     QStringList sortedKeys;
     QVector<QVector<qsizetype>> buckets;
     for (const qint64 id : relativeIds) {
         const QPair<qsizetype, qsizetype> range = trees.ranges.value(id);
         for (qsizetype index = range.first; index < range.second; ++index) {
-            const QString& text = trees.surnames.at(index);
-            auto number = textNumbers.find(text);
-            if (number == textNumbers.end()) {
-                const QString key = SurnameAnalysis::Key(text);
+            int& number = keyOfText[std::size_t(trees.numbers.at(index))];
+            if (number < 0) {
+                const QString key = SurnameAnalysis::Key(trees.surnames.at(index));
                 auto keyNumber = keyNumbers.find(key);
                 if (keyNumber == keyNumbers.end()) {
                     keyNumber = keyNumbers.insert(key, int(sortedKeys.size()));
                     sortedKeys.append(key);
                     buckets.append(QVector<qsizetype>());
                 }
-                number = textNumbers.insert(text, *keyNumber);
+                number = *keyNumber;
             }
-            buckets[*number].append(index);
+            buckets[number].append(index);
         }
     }
     QVector<int> order(sortedKeys.size());

@@ -2,6 +2,20 @@
 
 #include "common/RecordFixture.h"
 
+// Repeatable picks for generated trees.
+class Picks {
+  public:
+    explicit Picks(quint32 seed) : m_seed(seed) {}
+    // A number from 0 to below - 1.
+    int Below(int below) {
+        m_seed = m_seed * 1103515245u + 12345u;
+        return int((m_seed >> 16) % quint32(below));
+    }
+
+  private:
+    quint32 m_seed;
+};
+
 // Relatives with trees and links to profile 1, the current one.
 class AnalysisFixture : public RecordFixture {
   protected:

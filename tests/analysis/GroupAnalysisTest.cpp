@@ -1,7 +1,15 @@
 #include "analysis/GroupAnalysis.h"
 
+#include <algorithm>
+#include <set>
+#include <tuple>
+
 #include "analysis/AnalysisFixture.h"
 #include "analysis/AnalysisRelatives.h"
+#include "app/App.h"
+#include "common/Groups.h"
+#include "common/TextHelpers.h"
+#include "db/Statement.h"
 #include "support/StatementCounter.h"
 
 namespace {
@@ -186,6 +194,116 @@ TEST_F(GroupAnalysisTest, EntriesFollowTheRelativesOrderAndKeptOnesTheirIdsAsTex
         for (const QString& text : texts) byText.append(group + text);
     }
     EXPECT_EQ(relativesOf(GroupAnalysis::RemoveRepeatedCouples(collected)), byText);
+}
+
+// Each entry's fields joined by "|".
+QStringList Texts(const QVector<Entry>& entries) {
+    QStringList texts;
+    for (const Entry& entry : entries)
+        texts.append(QString("%1|%2|%3|%4|%5")
+                         .arg(entry.group)
+                         .arg(entry.relativeId)
+                         .arg(entry.husband, entry.wife)
+                         .arg(entry.generation));
+    return texts;
+}
+
+// The entries read row by row: each tree row's couple looked up by its
+// parents' numbers, and kept unless an earlier row gave the same folded
+// group, generation and folded names; then sorted by folded group, stably.
+QStringList PlainEntries(const QVector<qint64>& ids) {
+    struct Row {
+        qint64 sequence;
+        QString name;
+        QString group;
+    };
+    QVector<Entry> entries;
+    QVector<qint64> done;
+    for (const qint64 id : ids) {
+        if (done.contains(id)) continue;
+        done.append(id);
+        QVector<Row> tree;
+        App::EachRow("SELECT Sequence, Name, GrpName FROM Ahnentafel WHERE RelativeId = ? ORDER BY Id",
+                     {id}, [&tree](const Statement& row) {
+                         tree.append({row.Integer(0), row.Text(1), row.Text(2)});
+                     });
+        const auto nameOf = [&tree](qint64 sequence) {
+            for (const Row& row : tree)
+                if (row.sequence == sequence) return row.name;
+            return QString();
+        };
+        std::set<std::tuple<QString, qint64, QString, QString>> seen;
+        for (const Row& row : tree) {
+            if (!GroupAnalysis::isCountedGroup(row.group)) continue;
+            const Entry entry{row.group, Globals::CaseFold(row.group), id, nameOf(2 * row.sequence),
+                              nameOf(2 * row.sequence + 1), Globals::ToGeneration(2 * row.sequence)};
+            if (seen.insert({entry.groupKey, entry.generation, Globals::CaseFold(entry.husband),
+                             Globals::CaseFold(entry.wife)})
+                    .second)
+                entries.append(entry);
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.groupKey < b.groupKey; });
+    return Texts(entries);
+}
+
+// The plain entries with one kept per group, relative and folded names: the
+// one whose text sorts first, the Id and the generation compared as text.
+QStringList PlainKeptCouples(QStringList texts) {
+    const auto key = [](const QString& text) {
+        const QStringList fields = text.split('|');
+        return std::tuple(Globals::CaseFold(fields[0]), fields[1], Globals::CaseFold(fields[2]),
+                          Globals::CaseFold(fields[3]), fields[4]);
+    };
+    std::stable_sort(texts.begin(), texts.end(),
+                     [&key](const QString& a, const QString& b) { return key(a) < key(b); });
+    QStringList kept;
+    for (const QString& text : texts) {
+        if (!kept.isEmpty()) {
+            const auto [group, id, husband, wife, generation] = key(text);
+            const auto [lastGroup, lastId, lastHusband, lastWife, lastGeneration] = key(kept.last());
+            if (group == lastGroup && id == lastId && husband == lastHusband && wife == lastWife)
+                continue;
+        }
+        kept.append(text);
+    }
+    return kept;
+}
+
+TEST_F(GroupAnalysisTest, EntriesAndKeptCouplesMatchTheRowByRowForm) {
+    // Awkward names: apostrophes, letter case beyond ASCII, ß against SS,
+    // dotted capital I, empty and missing persons, numbers given twice.
+    const QStringList names{"O'Neil", "o'neil", "Ölund", "ÖLUND", "Straße", "STRASSE", "strasse",
+                            "İsmail", "i̇smail", "", "Anne", "ANNE", "Σοφία", "ΣΟΦΊΑ"};
+    const QStringList groups{"O'Neil-Ölund", "o'neil-ölund", "STRASSE-Anne", "Straße-Anne",
+                             "Private-X", "* end of line *", ""};
+    QVector<qint64> ids;
+    // Twelve relatives, so that the Ids as text ("10" before "9") order them.
+    for (int index = 0; index < 12; ++index) ids.append(Relative("R" + QString::number(index)));
+    Picks picks(12345);
+    for (const qint64 id : ids) {
+        // Small trees and a large one with many repeated couples.
+        const int rows = id == ids.at(4) ? 300 : 4 + picks.Below(30);
+        for (int row = 0; row < rows; ++row)
+            Person(id, 1 + picks.Below(rows / 2 + 1), names.at(picks.Below(names.size())),
+                   groups.at(picks.Below(groups.size())));
+    }
+    // A tree of far ancestors only: few rows, large numbers.
+    for (int row = 0; row < 80; ++row) {
+        const qint64 child = 50000 + picks.Below(20);
+        Person(ids.at(7), picks.Below(3) ? 2 * child + picks.Below(2) : child,
+               names.at(picks.Below(names.size())), groups.at(picks.Below(groups.size())));
+    }
+    QVector<qint64> passed = ids;
+    std::reverse(passed.begin(), passed.end());
+    passed.append(ids.at(2));  // a relative passed twice
+
+    const QVector<Entry> collected = GroupAnalysis::CollectEntries(passed, nullptr);
+    const QStringList plain = PlainEntries(passed);
+    ASSERT_GT(plain.size(), 100);
+    EXPECT_EQ(Texts(collected), plain);
+    EXPECT_EQ(Texts(GroupAnalysis::RemoveRepeatedCouples(collected)), PlainKeptCouples(plain));
 }
 
 TEST_F(GroupAnalysisTest, NoRelativesOrNoProfileGroupsListNothing) {

@@ -1,6 +1,11 @@
 #include "analysis/SurnameAnalysis.h"
 
+#include <algorithm>
+
 #include "analysis/AnalysisFixture.h"
+#include "app/App.h"
+#include "common/Surnames.h"
+#include "db/Statement.h"
 #include "support/StatementCounter.h"
 
 namespace {
@@ -161,6 +166,56 @@ TEST_F(SurnameAnalysisTest, TheAncestorsOfASurnameAreEveryCaseVariantOfItsCarrie
     EXPECT_EQ(first.group, "G");
     EXPECT_TRUE(
         SurnameAnalysis::AncestorsOf("Nobody", collected.surnames, collected.relativeIds)->isEmpty());
+}
+
+TEST_F(SurnameAnalysisTest, EntriesMatchTheRowByRowFormWithStoredAndFilledSpellings) {
+    App::MySurnames.tryInsert("Smyth", "Smith");
+    // Stored and still-to-fill spellings of one surname, letter case beyond
+    // ASCII, ß against SS, apostrophes, blanks, a number and a null.
+    const QVariantList standards{"Smith", "", "SMITH", "O'Neil", "o'neil", "Straße", "STRASSE",
+                                 "Öberg", "ÖBERG", " ", "", QVariant(), 1234, "d'Artois"};
+    const QVariantList stored{"Smith", "Smyth", "smith", "O'Neil", "x", "Straße", "strasse",
+                              "öberg", "x", "White", "", "Jones", "1234", "D'artois"};
+    QVector<qint64> ids;
+    for (int index = 0; index < 11; ++index) ids.append(Relative("R" + QString::number(index)));
+    Picks picks(777);
+    for (const qint64 id : ids)
+        for (int row = 0, rows = 3 + picks.Below(12); row < rows; ++row) {
+            const int pick = picks.Below(int(standards.size()));
+            Bearer(id, picks.Below(8) ? QVariant("Person") : QVariant(""), stored.at(pick),
+                   standards.at(pick));
+        }
+    QVector<qint64> passed(ids.crbegin(), ids.crend());
+    passed.append(ids.at(3));  // a relative passed twice
+
+    // The row-by-row form, on the rows as they stand before the load fills them.
+    QStringList surnames;
+    QVector<qint64> owners;
+    for (const qint64 id : passed)
+        App::EachRow("SELECT StdSurname, Surname FROM Ahnentafel WHERE RelativeId = ? AND Name <> "
+                     "'' ORDER BY Id",
+                     {id}, [&](const Statement& row) {
+                         QString surname = row.Text(0);
+                         if (surname.isEmpty()) surname = Globals::ToStdSurname(row.Text(1));
+                         if (surname.trimmed().isEmpty()) return;
+                         surnames.append(surname);
+                         owners.append(id);
+                     });
+    QVector<qsizetype> order(surnames.size());
+    for (qsizetype index = 0; index < order.size(); ++index) order[index] = index;
+    std::stable_sort(order.begin(), order.end(), [&surnames](qsizetype a, qsizetype b) {
+        return SurnameAnalysis::Key(surnames.at(a)) < SurnameAnalysis::Key(surnames.at(b));
+    });
+    Collected plain;
+    for (const qsizetype index : order) {
+        plain.surnames.append(surnames.at(index));
+        plain.relativeIds.append(owners.at(index));
+    }
+    ASSERT_GT(plain.surnames.size(), 50);
+
+    const Collected collected = Load(passed);
+    EXPECT_EQ(collected.surnames, plain.surnames);
+    EXPECT_EQ(collected.relativeIds, plain.relativeIds);
 }
 
 TEST_F(SurnameAnalysisTest, TheStatementsOfALoadDoNotGrowWithTheRelatives) {
