@@ -1,3 +1,6 @@
+#include <vector>
+#include <utility>
+
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
@@ -24,6 +27,72 @@ bool isImportRunning() {
 QString EthnicityLines(const QString& list) {
     return QString(list).replace(';', Globals::EndOfLine());
 }
+
+// A copy of a stored relative's rows that its write may change: the relative's
+// row and the rows of its keys, profile links and web links. Inside an open
+// transaction a failed write puts back what it changed from this copy instead
+// of a savepoint: a savepoint copies each page that the write touches, which on
+// the encrypted file costs several times the write itself.
+class StoredRows {
+public:
+    StoredRows(qint64 relativeId, RowSet relative)
+        : m_relativeId(relativeId), m_relative(std::move(relative)) {
+        for (const char* table : kLinkedTables) m_linked.push_back(Linked(table));
+    }
+
+    // Puts the rows back as they were; the write of a stored relative deletes
+    // none of them. Should that fail, the whole transaction is rolled back, so
+    // that no half-written relative is kept; after a failure that rolled it
+    // back already there is nothing to put back.
+    void Restore() const {
+        if (App::db->InTransaction()) {
+            try {
+                PutBack("Relatives", m_relative,
+                        Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {m_relativeId}));
+                for (size_t i = 0; i < m_linked.size(); ++i)
+                    PutBack(kLinkedTables[i], m_linked.at(i), Linked(kLinkedTables[i]));
+            } catch (const DatabaseError&) {
+                try {
+                    App::db->Execute("ROLLBACK");
+                } catch (const DatabaseError&) {
+                }
+            }
+        }
+        // What the writers know of keys and names may come from the undone work.
+        App::db->NoteRollback();
+    }
+
+private:
+    static constexpr const char* kLinkedTables[] = {"MatchKeys", "RelativeToProfile",
+                                                    "RelativeLinks"};
+
+    RowSet Linked(const char* table) const {
+        return Writer::Query(QString("SELECT * FROM %1 WHERE RelativeId = ?").arg(table),
+                             {m_relativeId});
+    }
+
+    // Each row of now that before has no row of its Id is deleted; the others
+    // get back the values that differ.
+    static void PutBack(const char* table, RowSet before, RowSet now) {
+        for (now.MoveToFirstRow(); !now.AfterLastRow(); now.MoveToNextRow()) {
+            const qint64 id = now.Integer("Id");
+            before.MoveToFirstRow();
+            while (!before.AfterLastRow() && before.Integer("Id") != id) before.MoveToNextRow();
+            if (before.AfterLastRow()) {
+                Writer::Execute(QString("DELETE FROM %1 WHERE Id = ?").arg(table), {id});
+                continue;
+            }
+            for (int column = 0; column < now.ColumnCount(); ++column)
+                if (now.Value(column) != before.Value(column))
+                    now.SetValue(now.ColumnName(column), before.Value(column));
+            now.SaveRow(table);
+        }
+    }
+
+    qint64 m_relativeId;
+    RowSet m_relative;
+    std::vector<RowSet> m_linked;
+};
 
 }  // namespace
 
@@ -53,6 +122,7 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
     }
     bool isAdded = false;
     bool removeOnFailure = false;
+    std::optional<StoredRows> before;
     try {
         Id = isKeyUnknown ? -1 : Writer::ToRelativeId(PrimaryKey, DataSource);
         if (ProfileId == -1) {
@@ -65,14 +135,23 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
         if (Relative_Name.isEmpty()) Relative_Name = "Name Blank";
         // The relative, its keys and its links are kept together or not at all.
         // Inside an open transaction (an import's batch) a new relative's rows
-        // are deleted again on a failure instead: a savepoint there copies each
-        // page it touches, which on the encrypted file costs more than the rows.
+        // are deleted again on a failure, and a stored one's are put back.
+        std::optional<RowSet> stored;
+        if (Id != -1 && App::db->InTransaction()) {
+            RowSet row = Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {Id});
+            if (!row.AfterLastRow()) {
+                stored.emplace(row);
+                before.emplace(Id, std::move(row));
+            }
+        }
         std::optional<Transaction> work;
-        if (Id != -1 || !App::db->InTransaction())
-            work.emplace(*App::db);
-        else
-            removeOnFailure = true;
-        const std::optional<RowSet> stored = StoredRelative();
+        if (!before) {
+            if (Id != -1 || !App::db->InTransaction())
+                work.emplace(*App::db);
+            else
+                removeOnFailure = true;
+            if (std::optional<RowSet> row = StoredRelative()) stored.emplace(std::move(*row));
+        }
         if (stored) {
             CompleteRelative(*stored);
             // A decided side gives way to the incoming one under ReplaceData.
@@ -106,6 +185,7 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
         if (work) work->Commit();
     } catch (const DatabaseError& error) {
         if (isAdded && removeOnFailure) RemoveAddedRows();
+        if (before) before->Restore();
         if (isAdded) Id = -1;
         ErrorMsg = Writer::FailureWord("Relative/AddRelativeToDatabase", error);
         return -1;

@@ -1,4 +1,8 @@
+#include <optional>
+#include <utility>
+
 #include "WriterFixture.h"
+#include "db/DatabaseError.h"
 #include "db/Transaction.h"
 #include "import/CsvExport.h"
 #include "records/Relative.h"
@@ -352,3 +356,93 @@ TEST_F(RelativeWriterTest, InsideABatchAFailedNewRelativeLeavesNoRows) {
 }
 
 }  // namespace
+
+// The rows of the relative tables, in the order stored, each value with its type.
+QStringList RelativeTables() {
+    QStringList rows;
+    for (const char* table : {"Relatives", "MatchKeys", "RelativeToProfile", "RelativeLinks"}) {
+        RowSet set = App::db->Query(QString("SELECT * FROM %1 ORDER BY Id").arg(table), {});
+        for (; !set.AfterLastRow(); set.MoveToNextRow()) {
+            QStringList values{table};
+            for (int column = 0; column < set.ColumnCount(); ++column)
+                values << QString("%1:%2").arg(set.Value(column).typeName(),
+                                               set.Value(column).toString());
+            rows << values.join('|');
+        }
+    }
+    return rows;
+}
+
+// Inside an import's batch a stored relative whose write fails half-way is put
+// back as it was: the batch keeps exactly what a transaction per record keeps.
+TEST_F(RelativeWriterTest, InsideABatchAFailedStoredRelativeIsPutBackAsItWas) {
+    const auto run = [this](bool inBatch, const QString& refused) {
+        for (const char* table : {"RelativeLinks", "RelativeToProfile", "MatchKeys", "Relatives"})
+            App::db->Execute(QString("DELETE FROM %1").arg(table));
+        AddKeyedRelative(5, "K5", 2, {{"Relative_Name", "Ann O'Neil"}});
+        AddKeyedRelative(6, "K6", 2, {{"Relative_Name", "Zoë Ødegård"}, {"Contact_Name", ""}});
+        AddKeyedRelative(7, "K7", 2);
+        App::db->Execute(
+            "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, Side) "
+            "VALUES (1, 6, 2, 30.5, '')");
+        const QString column = refused == "Relatives" ? "Id" : "RelativeId";
+        for (const auto& [action, row] : {std::pair{"INSERT", "new"}, {"UPDATE", "old"}})
+            App::db->Execute(QString("CREATE TRIGGER refuse_six_%1 BEFORE %1 ON %2 WHEN %3.%4 = 6 "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                 .arg(action, refused, row, column));
+        std::optional<Transaction> batch;
+        if (inBatch) batch.emplace(*App::db);
+        QStringList outcomes;
+        for (const qint64 id : {5, 6, 7}) {
+            Relative person = Person(id == 6 ? "Zoë D'Arcy" : "", QString("K%1").arg(id));
+            person.Contact_Name = "Max O'Hara";
+            person.Surname_List = "o'brien;Müller";
+            person.Side = "Paternal";
+            person.TotalCMS = 45.5;
+            person.TotalSegments = 3;
+            person.SecondaryKey = QString("K%1b").arg(id);
+            person.Family_Tree = QString("https://tree/%1").arg(id);
+            person.OtherLink = QString("https://profile/%1").arg(id);
+            outcomes << QString::number(person.AddRelativeToDatabase(false, 1)) + person.ErrorMsg;
+        }
+        if (batch) batch->Commit();
+        for (const char* action : {"INSERT", "UPDATE"})
+            App::db->Execute(QString("DROP TRIGGER refuse_six_%1").arg(action));
+        return outcomes + RelativeTables();
+    };
+    for (const QString refused : {"Relatives", "MatchKeys", "RelativeToProfile", "RelativeLinks"}) {
+        SCOPED_TRACE(refused.toStdString());
+        const QStringList batched = run(true, refused);
+        EXPECT_EQ(batched.mid(0, 3),
+                  (QStringList{"5", "-1Database Error: refused", "7"}));
+        EXPECT_EQ(Row("Relatives", 6).Text("Contact_Name"), "");
+        EXPECT_EQ(Count("MatchKeys", "RelativeId = 6"), 1);
+        EXPECT_EQ(Count("RelativeLinks", "RelativeId = 6"), 0);
+        EXPECT_EQ(Count("RelativeLinks", "RelativeId = 7"), 2) << "the next record is stored";
+        EXPECT_EQ(batched, run(false, refused));
+    }
+}
+
+// When the failed record's rows cannot be put back, the batch is rolled back
+// whole rather than kept with a half-written relative.
+TEST_F(RelativeWriterTest, InsideABatchRowsThatCannotBePutBackEndTheBatch) {
+    AddKeyedRelative(5, "K5", 2);
+    AddKeyedRelative(6, "K6", 2);
+    RefuseWrites("RelativeLinks");
+    App::db->Execute(
+        "CREATE TRIGGER keep_contact BEFORE UPDATE ON Relatives WHEN old.Contact_Name = 'Max' "
+        "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    Transaction batch(*App::db);
+    Relative first = Person("", "K5");
+    first.Contact_Name = "Ann";
+    ASSERT_EQ(first.AddRelativeToDatabase(false, 1), 5);
+    Relative second = Person("", "K6");
+    second.Contact_Name = "Max";
+    second.Family_Tree = "https://tree/6";
+    EXPECT_EQ(second.AddRelativeToDatabase(false, 1), -1);
+    EXPECT_EQ(second.ErrorMsg, "Database Error: refused");
+    EXPECT_FALSE(App::db->InTransaction());
+    EXPECT_THROW(batch.Commit(), DatabaseError);
+    EXPECT_EQ(Row("Relatives", 5).Text("Contact_Name"), "");
+    EXPECT_EQ(Row("Relatives", 6).Text("Contact_Name"), "");
+}
