@@ -90,7 +90,7 @@ Fill TimeFill(ListBox& list, int& rows) {
     SegmentList read = ReadSegmentList(ChromosomeOne());
     fill.read = clock.nsecsElapsed() / 1e9;
     clock.restart();
-    MatchGridContainer::FillRows(list, std::move(read.rows));
+    MatchGridContainer::FillRows(list, std::move(read));
     fill.model = clock.nsecsElapsed() / 1e9;
     rows = list.RowCount();
     return fill;
