@@ -209,10 +209,9 @@ TEST_F(SegmentListTest, ARowShowsTheSegmentAndItsRelative) {
     const SegmentList list = ReadSegmentList(request);
     ASSERT_EQ(list.rows.size(), 1);
     EXPECT_EQ(list.rows.at(0).id, id);
-    EXPECT_EQ(
-        list.Cells(0),
-        QStringList({"PA", "Relative Record", "m", "Smith-Jones", "23", "0.0", "123.5", "10.0",
-                     "MRCA", "", "", QString::number(relative), "Pat", "", "0", "True"}));
+    EXPECT_EQ(list.Cells(0), QStringList({"PA", "Relative Record", "m", "Smith-Jones", "23", "0.0",
+                                          "123.5", "10.0", "MRCA", "", "",
+                                          QString::number(relative), "Pat", "", "0", "True"}));
 }
 
 TEST_F(SegmentListTest, SourceCodesDaysAndTreesHaveTheirForms) {
@@ -329,9 +328,8 @@ TEST_F(SegmentListTest, TheCellsOfAwkwardRowsUnderPrivacy) {
     const qint64 tie = AddSegment({oneil, 10.26, 20.74, 1, 1, "M", 7.06, 2, "", "2024-03-01"});
     const qint64 other = AddSegment({zoe, 0, 0.04, 2, 2, "?", 0, 0, "", QVariant()});
     const qint64 last = AddSegment({unnamed, 155.26, 160, 23, 1, "B", 12.5, 6, "", "2024-03-10"});
-    App::db->Execute(
-        "UPDATE Matches SET Grp = ?, Maternal_MRCA = ? WHERE RelativeId = ?",
-        {"Smith's", "Ämma", zoe});
+    App::db->Execute("UPDATE Matches SET Grp = ?, Maternal_MRCA = ? WHERE RelativeId = ?",
+                     {"Smith's", "Ämma", zoe});
     SegmentListRequest request = Request(eSelectBy::SurnameSearch);
     request.relatives = {oneil, zoe, unnamed};
     request.displayNotes = true;
@@ -341,18 +339,30 @@ TEST_F(SegmentListTest, TheCellsOfAwkwardRowsUnderPrivacy) {
     // The names and notes in privacy form, as the shared form gives them.
     App::Options.Privatize = true;
     App::UseInitialsLastName = true;
-    const QStringList oneilCells{"PA", ToPrivitizedName("O'Neil Müller"), "M", "", "1", "10.3",
-                                 "20.7", "7.1", ToStatusName(5), "2",
+    const QStringList oneilCells{"PA",
+                                 ToPrivitizedName("O'Neil Müller"),
+                                 "M",
+                                 "",
+                                 "1",
+                                 "10.3",
+                                 "20.7",
+                                 "7.1",
+                                 ToStatusName(5),
+                                 "2",
                                  ToPrivitizedName("first line/second line"),
-                                 QString::number(oneil), "", "", "9", "False"};
+                                 QString::number(oneil),
+                                 "",
+                                 "",
+                                 "9",
+                                 "False"};
     const QStringList expected[] = {
         oneilCells,
         oneilCells,
         {"Ö'B", ToPrivitizedName("Zoë D'Arcy"), "?", "Smith's", "2", "0.0", "0.0", "0.0",
          ToStatusName(0), "", ToPrivitizedName("~Own note of Zoë"), QString::number(zoe), "",
          "Ämma", "99999", "True"},
-        {"PA", ToPrivitizedName(""), "B", "", "23", "155.3", "160.0", "12.5", ToStatusName(0),
-         "6", ToPrivitizedName(""), QString::number(unnamed), "", "", "0", "False"},
+        {"PA", ToPrivitizedName(""), "B", "", "23", "155.3", "160.0", "12.5", ToStatusName(0), "6",
+         ToPrivitizedName(""), QString::number(unnamed), "", "", "0", "False"},
     };
     EXPECT_NE(ToPrivitizedName("O'Neil Müller"), "O'Neil Müller");
     for (int i = 0; i < list.rows.size(); ++i) EXPECT_EQ(list.Cells(i), expected[i]) << i;
