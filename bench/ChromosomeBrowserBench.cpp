@@ -1,7 +1,8 @@
 // Times filling the chromosome browser's segment list for chromosome 1 of a
 // profile with 100,000, 300,000 and 1,000,000 segments, 50 a relative (about
 // 43,000 on each chromosome of the largest) in an encrypted database: the rows
-// read, filtered and built into the list box's model. In the same run the very
+// read, filtered and kept in the list box's model, with the cells of a screenful
+// of rows made as a window shows them. In the same run the very
 // statements that the fill ran, with their values, are run again by plain
 // prepared statements that keep every column of every row as its stored type:
 // the floor the fill is measured against.
@@ -37,6 +38,7 @@ namespace {
 
 constexpr qint64 kSegmentsPerRelative = 50;
 constexpr int kRounds = 7;
+constexpr int kRowsShown = 60;
 
 // Set-based seeding: every table filled by one statement over a number series.
 // Sides, groups, MRCA names, trees and adding dates vary as imports leave them.
@@ -79,7 +81,7 @@ SegmentListRequest ChromosomeOne() {
 
 struct Fill {
     double read = 0;   // the rows read and built
-    double model = 0;  // the list's previous rows removed and the new ones added
+    double model = 0;  // the list's previous rows removed, the new ones added, a screenful shown
     double Total() const { return read + model; }
 };
 
@@ -90,7 +92,10 @@ Fill TimeFill(ListBox& list, int& rows) {
     SegmentList read = ReadSegmentList(ChromosomeOne());
     fill.read = clock.nsecsElapsed() / 1e9;
     clock.restart();
-    MatchGridContainer::FillRows(list, std::move(read.rows));
+    MatchGridContainer::FillRows(list, std::move(read));
+    // The cells of the rows that a window shows are made as they are painted.
+    for (int row = 0; row < std::min(kRowsShown, list.RowCount()); ++row)
+        for (int column = 0; column < kSegmentColumnCount; ++column) list.Cell(row, column);
     fill.model = clock.nsecsElapsed() / 1e9;
     rows = list.RowCount();
     return fill;

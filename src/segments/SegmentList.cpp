@@ -217,7 +217,8 @@ class SmallNumberTexts {
     QString m_texts[kSmall];
 };
 
-// Builds the rows, caching the texts that repeat from row to row.
+// Keeps the values of the rows that pass, sharing the texts that repeat from
+// row to row.
 class RowBuilder {
   public:
     RowBuilder(const SegmentListRequest& request, const Lookups& lookups)
@@ -241,18 +242,23 @@ class RowBuilder {
         }
         if (!PassesToolbar(facts, m_request.toolbar) || !PassesMode(row, relativeId))
             return std::nullopt;
-        SegmentListRow listed{row.Integer(fId), {}};
-        QStringList& cells = listed.cells;
-        cells.reserve(kSegmentColumnCount);
-        const RelativeTexts& relative = Relative(row, relativeId);
-        cells << Initials(row.Integer(fProfileId)) << ToPrivitizedName(relative.name) << facts.side
-              << Shared(m_groups, row.Utf8(fGroup)) << m_numbers.Text(row.Integer(fChr))
-              << OneDecimal(row.Double(fStart)) << OneDecimal(row.Double(fEnd))
-              << OneDecimal(facts.cMs) << status << SourceText(facts.source)
-              << Note(row, relativeId) << relative.id << row.Text(fPaternalMRCA)
-              << row.Text(fMaternalMRCA) << Days(row) << relative.hasTree;
-        return listed;
+        return SegmentListRow{row.Integer(fId),
+                              row.Integer(fProfileId),
+                              row.Integer(fChr),
+                              facts.source,
+                              row.Double(fStart),
+                              row.Double(fEnd),
+                              facts.cMs,
+                              Relative(row, relativeId),
+                              facts.side,
+                              Shared(m_groups, row.Utf8(fGroup)),
+                              status,
+                              row.Text(fPaternalMRCA),
+                              row.Text(fMaternalMRCA),
+                              Days(row)};
     }
+
+    QVector<SegmentListRelative> TakeRelatives() { return std::move(m_relatives); }
 
   private:
     bool PassesMode(const Statement& row, qint64 relativeId) const {
@@ -291,32 +297,15 @@ class RowBuilder {
         return side;
     }
 
-    struct RelativeTexts {
-        QString name;
-        QString id;
-        QString hasTree;
-    };
-    // A relative's name, id and tree flag, read at the relative's first segment.
-    const RelativeTexts& Relative(const Statement& row, qint64 relativeId) {
-        auto found = m_relatives.constFind(relativeId);
-        if (found == m_relatives.constEnd())
-            found = m_relatives.insert(relativeId,
-                                       {row.Text(fRelativeName), QString::number(relativeId),
-                                        BooleanToString(m_lookups.withTree.contains(relativeId))});
-        return *found;
+    // The place of the relative's texts, made at the relative's first segment.
+    int Relative(const Statement& row, qint64 relativeId) {
+        auto found = m_relativeSlots.constFind(relativeId);
+        if (found != m_relativeSlots.constEnd()) return *found;
+        m_relatives.append({relativeId, row.Text(fRelativeName), QString::number(relativeId),
+                            Note(row, relativeId),
+                            BooleanToString(m_lookups.withTree.contains(relativeId))});
+        return *m_relativeSlots.insert(relativeId, int(m_relatives.size()) - 1);
     }
-
-    // Rows come by profile, so the last profile's initials serve most rows.
-    QString Initials(qint64 profileId) {
-        if (profileId != m_lastProfile) {
-            m_lastProfile = profileId;
-            m_lastInitials = m_lookups.initials.value(profileId);
-        }
-        return m_lastInitials;
-    }
-
-    // Number pattern "#": a code of 0 gives the empty text.
-    QString SourceText(qint64 code) { return code == 0 ? QString() : m_numbers.Text(code); }
 
     bool IsCombined(qint64 code) {
         auto found = m_combined.find(code);
@@ -329,7 +318,7 @@ class RowBuilder {
     QString Note(const Statement& row, qint64 relativeId) const {
         if (!m_request.displayNotes) return {};
         const QString own = m_lookups.profileNotes.value(relativeId);
-        return SegmentNoteText(own.isEmpty() ? row.Text(fShortNote) : own);
+        return own.isEmpty() ? row.Text(fShortNote) : own;
     }
 
     // Many segments share the text of their adding date.
@@ -345,21 +334,19 @@ class RowBuilder {
 
     const SegmentListRequest& m_request;
     const Lookups& m_lookups;
-    SmallNumberTexts m_numbers{[](qint64 number) { return QString::number(number); }};
     SmallNumberTexts m_statusNames{&ToStatusName};
     QString m_oneLetterSides[256];
-    qint64 m_lastProfile = -1;
-    QString m_lastInitials;
     QHash<qint64, bool> m_combined;
     QHash<QByteArray, QString> m_days;
     QHash<QByteArray, QString> m_sides;
     QHash<QByteArray, QString> m_groups;
-    QHash<qint64, RelativeTexts> m_relatives;
+    QHash<qint64, int> m_relativeSlots;
+    QVector<SegmentListRelative> m_relatives;
 };
 
 void ResolveGroupColors(SegmentList& list) {
     for (const SegmentListRow& row : std::as_const(list.rows)) {
-        const QString& group = row.cells.at(kGroupColumn);
+        const QString& group = row.group;
         if (!list.groupColors.contains(group))
             list.groupColors.insert(group, GroupColorForPainting(group, 0));
     }
@@ -373,6 +360,27 @@ QString SegmentNoteText(const QString& note) {
     const qsizetype mark = text.indexOf('~');
     if (mark >= 0) text.remove(mark, 1);
     return ToPrivitizedName(text);
+}
+
+QStringList SegmentList::Cells(qsizetype row) const {
+    const SegmentListRow& segment = rows.at(row);
+    const SegmentListRelative& relative = relatives.at(segment.relative);
+    return {initials.value(segment.profileId),
+            ToPrivitizedName(relative.name),
+            segment.side,
+            segment.group,
+            QString::number(segment.chr),
+            OneDecimal(segment.start),
+            OneDecimal(segment.end),
+            OneDecimal(segment.cMs),
+            segment.status,
+            segment.source == 0 ? QString() : QString::number(segment.source),
+            displayNotes ? SegmentNoteText(relative.note) : QString(),
+            relative.idText,
+            segment.paternalMRCA,
+            segment.maternalMRCA,
+            segment.days,
+            relative.hasTree};
 }
 
 QString NameSearchPattern(const QString& text) {
@@ -391,9 +399,10 @@ SegmentList ReadSegmentList(const SegmentListRequest& request) {
     const QVector<Selection> selections = SelectionsOf(request);
     if (selections.isEmpty()) return list;
     bool anyRead = false;
+    Lookups lookups;
+    RowBuilder builder(request, lookups);
     try {
-        const Lookups lookups = ReadLookups(request);
-        RowBuilder builder(request, lookups);
+        lookups = ReadLookups(request);
         // Held for the whole fill: the import thread waits instead of
         // interleaving its statements with every step.
         std::lock_guard lock(App::db->Mutex());
@@ -419,6 +428,9 @@ SegmentList ReadSegmentList(const SegmentListRequest& request) {
         return list;
     }
     list.outcome = SegmentList::Outcome::Listed;
+    list.relatives = builder.TakeRelatives();
+    list.initials = std::move(lookups.initials);
+    list.displayNotes = request.displayNotes;
     ResolveGroupColors(list);
     return list;
 }

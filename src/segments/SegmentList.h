@@ -54,9 +54,32 @@ struct SegmentListRequest {
     QDateTime now;
 };
 
+// A listed segment's stored values; its cells are made when first shown.
 struct SegmentListRow {
     qint64 id = -1;  // Matches.Id
-    QStringList cells;
+    qint64 profileId = 0;
+    qint64 chr = 0;
+    qint64 source = 0;
+    double start = 0;
+    double end = 0;
+    double cMs = 0;
+    // The place of the segment's relative in SegmentList::relatives.
+    int relative = 0;
+    QString side;
+    QString group;
+    QString status;
+    QString paternalMRCA;
+    QString maternalMRCA;
+    QString days;
+};
+
+// The texts that every listed segment of a relative shows alike.
+struct SegmentListRelative {
+    qint64 id = -1;
+    QString name;
+    QString idText;
+    QString note;  // the note behind column 10's text, when notes are shown
+    QString hasTree;
 };
 
 struct SegmentList {
@@ -67,14 +90,22 @@ struct SegmentList {
     };
     Outcome outcome = Outcome::Empty;
     QVector<SegmentListRow> rows;
+    QVector<SegmentListRelative> relatives;
+    QHash<qint64, QString> initials;  // by profile
+    bool displayNotes = false;
     // A database failure ended the reading part-way; the rows before it are kept.
     bool failedPartWay = false;
     // The colour of every group of the rows, resolved once for painting.
     QHash<QString, QColor> groupColors;
+
+    // The cells of a row, in the order of SegmentColumn; names and notes in
+    // privacy form.
+    QStringList Cells(qsizetype row) const;
+    qint64 RelativeId(qsizetype row) const { return relatives.at(rows.at(row).relative).id; }
 };
 
 // Selects the segments of the mode in one query, runs them through the toolbar
-// and the mode's test and builds their rows. The lookups of every row come from
+// and the mode's test and keeps their values. The lookups of every row come from
 // maps read once, so the cost follows the rows read, not the queries.
 SegmentList ReadSegmentList(const SegmentListRequest& request);
 

@@ -1,6 +1,8 @@
 #include <QDate>
 
+#include "common/Names.h"
 #include "common/RecordFixture.h"
+#include "common/RelativeStatus.h"
 #include "segments/SegmentList.h"
 #include "support/StatementCounter.h"
 
@@ -55,7 +57,8 @@ class SegmentListTest : public RecordFixture {
     }
     static QStringList Column(const SegmentList& list, int column) {
         QStringList cells;
-        for (const SegmentListRow& row : list.rows) cells.append(row.cells.value(column));
+        for (qsizetype row = 0; row < list.rows.size(); ++row)
+            cells.append(list.Cells(row).value(column));
         return cells;
     }
 };
@@ -206,10 +209,9 @@ TEST_F(SegmentListTest, ARowShowsTheSegmentAndItsRelative) {
     const SegmentList list = ReadSegmentList(request);
     ASSERT_EQ(list.rows.size(), 1);
     EXPECT_EQ(list.rows.at(0).id, id);
-    EXPECT_EQ(
-        list.rows.at(0).cells,
-        QStringList({"PA", "Relative Record", "m", "Smith-Jones", "23", "0.0", "123.5", "10.0",
-                     "MRCA", "", "", QString::number(relative), "Pat", "", "0", "True"}));
+    EXPECT_EQ(list.Cells(0), QStringList({"PA", "Relative Record", "m", "Smith-Jones", "23", "0.0",
+                                          "123.5", "10.0", "MRCA", "", "",
+                                          QString::number(relative), "Pat", "", "0", "True"}));
 }
 
 TEST_F(SegmentListTest, SourceCodesDaysAndTreesHaveTheirForms) {
@@ -228,9 +230,9 @@ TEST_F(SegmentListTest, SourceCodesDaysAndTreesHaveTheirForms) {
     const SegmentList list = ReadSegmentList(Request(eSelectBy::ProfileChromosome));
     ASSERT_EQ(list.rows.size(), std::size(cases));
     for (int i = 0; i < list.rows.size(); ++i) {
-        EXPECT_EQ(list.rows.at(i).cells.at(kSourceColumn), cases[i].sourceCell) << i;
-        EXPECT_EQ(list.rows.at(i).cells.at(kDaysColumn), cases[i].days) << i;
-        EXPECT_EQ(list.rows.at(i).cells.at(kTreeColumn), "False") << i;
+        EXPECT_EQ(list.Cells(i).at(kSourceColumn), cases[i].sourceCell) << i;
+        EXPECT_EQ(list.Cells(i).at(kDaysColumn), cases[i].days) << i;
+        EXPECT_EQ(list.Cells(i).at(kTreeColumn), "False") << i;
     }
 }
 
@@ -306,3 +308,64 @@ TEST_F(SegmentListTest, GroupColoursAreResolvedOnceWithoutWriting) {
 }
 
 }  // namespace
+
+// Names with apostrophes and accents under privacy, notes, empty fields, ties
+// and a second profile: the cells of every row, as the list shows them.
+TEST_F(SegmentListTest, TheCellsOfAwkwardRowsUnderPrivacy) {
+    App::db->Execute("UPDATE Profiles SET Profile_Initials = 'PA' WHERE Id = 1");
+    App::db->Execute("UPDATE Profiles SET Profile_Initials = ? WHERE Id = 2", {"Ö'B"});
+    const qint64 oneil = Relative("O'Neil Müller", 5);
+    const qint64 zoe = Relative("Zoë D'Arcy");
+    const qint64 unnamed = Relative("");
+    App::db->Execute("UPDATE Relatives SET Short_Note = ? WHERE Id = ?",
+                     {"first line\nsecond ~line", oneil});
+    Add("RelativeToProfile", {{"RelativeId", zoe},
+                              {"ProfileId", 1},
+                              {"MRCA_Note", "~Own note of Zoë"},
+                              {"Specific_Note", 1}});
+    Add("Ahnentafel", {{"RelativeId", zoe}, {"Sequence", 1}, {"Name", "Root"}});
+    const qint64 first = AddSegment({oneil, 10.26, 20.74, 1, 1, "M", 7.06, 2, "", "2024-03-01"});
+    const qint64 tie = AddSegment({oneil, 10.26, 20.74, 1, 1, "M", 7.06, 2, "", "2024-03-01"});
+    const qint64 other = AddSegment({zoe, 0, 0.04, 2, 2, "?", 0, 0, "", QVariant()});
+    const qint64 last = AddSegment({unnamed, 155.26, 160, 23, 1, "B", 12.5, 6, "", "2024-03-10"});
+    App::db->Execute("UPDATE Matches SET Grp = ?, Maternal_MRCA = ? WHERE RelativeId = ?",
+                     {"Smith's", "Ämma", zoe});
+    SegmentListRequest request = Request(eSelectBy::SurnameSearch);
+    request.relatives = {oneil, zoe, unnamed};
+    request.displayNotes = true;
+    const SegmentList list = ReadSegmentList(request);
+    EXPECT_EQ(Ids(list), QVector<qint64>({first, tie, other, last}));
+    ASSERT_EQ(list.rows.size(), 4);
+    // The names and notes in privacy form, as the shared form gives them.
+    App::Options.Privatize = true;
+    App::UseInitialsLastName = true;
+    const QStringList oneilCells{"PA",
+                                 ToPrivitizedName("O'Neil Müller"),
+                                 "M",
+                                 "",
+                                 "1",
+                                 "10.3",
+                                 "20.7",
+                                 "7.1",
+                                 ToStatusName(5),
+                                 "2",
+                                 ToPrivitizedName("first line/second line"),
+                                 QString::number(oneil),
+                                 "",
+                                 "",
+                                 "9",
+                                 "False"};
+    const QStringList expected[] = {
+        oneilCells,
+        oneilCells,
+        {"Ö'B", ToPrivitizedName("Zoë D'Arcy"), "?", "Smith's", "2", "0.0", "0.0", "0.0",
+         ToStatusName(0), "", ToPrivitizedName("~Own note of Zoë"), QString::number(zoe), "",
+         "Ämma", "99999", "True"},
+        {"PA", ToPrivitizedName(""), "B", "", "23", "155.3", "160.0", "12.5", ToStatusName(0), "6",
+         ToPrivitizedName(""), QString::number(unnamed), "", "", "0", "False"},
+    };
+    EXPECT_NE(ToPrivitizedName("O'Neil Müller"), "O'Neil Müller");
+    for (int i = 0; i < list.rows.size(); ++i) EXPECT_EQ(list.Cells(i), expected[i]) << i;
+    App::UseInitialsLastName = false;
+    App::Options.Privatize = false;
+}

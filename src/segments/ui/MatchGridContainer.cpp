@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <memory>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -299,31 +300,32 @@ void MatchGridContainer::AddMatches() {
     Globals::SetPointerCursor();
 }
 
-void MatchGridContainer::FillRows(ListBox& list, QVector<SegmentListRow>&& rows) {
+void MatchGridContainer::FillRows(ListBox& list, SegmentList&& rows) {
     list.DeleteAllRows();
     ListBoxModel& model = list.Model();
-    for (SegmentListRow& row : rows) model.SetRowTag(model.AddRow(row.cells), row.id);
-    rows.clear();
+    auto listed = std::make_shared<const SegmentList>(std::move(rows));
+    model.SetRowBuilder([listed](qint64 key) { return listed->Cells(key); });
+    for (qsizetype row = 0; row < listed->rows.size(); ++row)
+        model.SetRowTag(model.AddKeyedRow(row), listed->rows.at(row).id);
 }
 
 void MatchGridContainer::ShowRows(SegmentList&& list) {
-    FillRows(*MatchListBox, std::move(list.rows));
+    const qint64 shown = Main::Instance().RelativePage()->RelativeId;
+    if (shown >= 0) {
+        for (qsizetype row = 0; row < list.rows.size(); ++row)
+            if (list.RelativeId(row) == shown) ScrollIndex = row + 20;
+    }
     m_groupColors = std::move(list.groupColors);
-    if (list.failedPartWay) Globals::ShowMsg("Error:  Soft landing");
+    const bool failedPartWay = list.failedPartWay;
+    FillRows(*MatchListBox, std::move(list));
+    if (failedPartWay) Globals::ShowMsg("Error:  Soft landing");
     FinishRebuild();
 }
 
 void MatchGridContainer::FinishRebuild() {
     MatchListBox->SetSortedColumn(-1);
     MatchListBox->setFocus();
-    const qint64 shown = Main::Instance().RelativePage()->RelativeId;
     const int rowCount = MatchListBox->RowCount();
-    if (shown >= 0) {
-        const QString shownText = QString::number(shown);
-        for (int row = 0; row < rowCount; ++row) {
-            if (MatchListBox->Cell(row, kRelativeIdColumn) == shownText) ScrollIndex = row + 20;
-        }
-    }
     if (ScrollIndex >= rowCount) ScrollIndex = rowCount - 1;
     // The rows of the shown relative come into view, but no row is selected:
     // a command acts only on a row that the user chose.

@@ -90,8 +90,9 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
 
     // The request of a rebuild from the page's state and toolbar.
     SegmentListRequest CurrentRequest() const;
-    // Replaces the list's rows by the read ones, each tagged with its Matches.Id.
-    static void FillRows(ListBox& list, QVector<SegmentListRow>&& rows);
+    // Replaces the list's rows by the read ones, each tagged with its Matches.Id;
+    // a row's cells are made when they are first read.
+    static void FillRows(ListBox& list, SegmentList&& rows);
 
     RectangleShape* const Rectangle1;
     QLabel* const Label1;
