@@ -207,15 +207,19 @@ QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanU
         "UPDATE Relatives SET Relative_Name = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
         "Relatives.Id) WHERE " +
         ListedIds::InList("Id"));
-    StoreListedSegmentNames();
+    StoreListedSegmentNames(false);
     return names;
 }
 
-void StoreListedSegmentNames() {
+void StoreListedSegmentNames(bool everyRelativeListed) {
+    // With every relative listed, one pass over the segments in their stored
+    // order is cheaper than visiting them relative by relative through the index.
+    const QString listedSegments =
+        everyRelativeListed ? ListedIds::InList("+RelativeId") : kListed;
     App::db->Execute(
         "UPDATE Matches SET Relative_Name = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
         "Matches.RelativeId) WHERE " +
-        kListed);
+        listedSegments);
 }
 
 TreeLists ListsFromTree(const QVector<TreePerson>& tree) {
