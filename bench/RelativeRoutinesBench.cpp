@@ -128,9 +128,12 @@ void BM_ProfileTotals(benchmark::State& state) {
 void BM_SegmentNames(benchmark::State& state) {
     Seeded seeded(state.range(0));
     const auto prepare = [] { BareExecute("UPDATE Matches SET Relative_Name = 'Old'"); };
+    // The names read, then each segment given its relative's name, looked up
+    // by the relative's key.
     const auto bare = [] {
         BareSeconds({"SELECT Id, Relative_Name FROM Relatives"});
-        BareExecute("UPDATE Matches SET Relative_Name = 'Relative ' || RelativeId");
+        BareExecute("UPDATE Matches SET Relative_Name = (SELECT r.Relative_Name FROM Relatives r "
+                    "WHERE r.Id = Matches.RelativeId)");
     };
     for (auto _ : state) {
         const Timing timing = Rounds(prepare, bare, [&seeded] {

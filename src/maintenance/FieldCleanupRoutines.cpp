@@ -77,7 +77,7 @@ bool ResetSegmentNames() {
     }
     if (!Statement(*App::db, "SELECT 1 FROM temp.ListedIds LIMIT 1").FirstInteger()) return false;
     Globals::SetWaitCursor();
-    RelativeList::StoreListedSegmentNames();
+    RelativeList::StoreListedSegmentNames(true);
     listed.Clear();
     transaction.Commit();
     Globals::ShowMsg("Names updated");

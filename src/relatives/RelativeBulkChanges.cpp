@@ -1,7 +1,5 @@
 #include "relatives/RelativeBulkChanges.h"
 
-#include <sqlite3.h>
-
 #include <mutex>
 
 #include "app/App.h"
@@ -38,34 +36,41 @@ void StoreListedSides(qint64 profileId) {
 }
 
 // Recounts the pairs of the relatives that the condition on Matches picks:
-// one aggregate scan in pair order, each pair's rows written as it comes.
+// their totals gathered once into a temporary table, then one update of the
+// pairs' rows and one insert of the pairs that have none.
 void RecountPairs(const QString& relatives, bool includeX, bool replaceRelationship) {
     Globals::RegisterFollowedRelationship(*App::db);
-    Statement totals(*App::db, Globals::SegmentTotalsQuery(relatives));
+    const std::lock_guard lock(App::db->Mutex());
+    App::db->Execute(
+        "CREATE TEMP TABLE IF NOT EXISTS PairTotals (RelativeId INTEGER, ProfileId INTEGER, "
+        "Segments INTEGER, Total REAL, Largest REAL, PRIMARY KEY (RelativeId, ProfileId)) "
+        "WITHOUT ROWID");
+    App::db->Execute("DELETE FROM temp.PairTotals");
+    App::db->Execute(
+        "INSERT INTO temp.PairTotals SELECT RelativeId, ProfileId, Segments, CAST(Total AS "
+        "REAL), CAST(Largest AS REAL) FROM (" +
+            Globals::SegmentTotalsQuery(relatives) + ")",
+        {includeX});
     // Every expression reads the row as it was, so the relationship follows
     // from the old total to the new one.
-    Statement update(*App::db,
-                     "UPDATE RelativeToProfile SET Relationship = CASE WHEN ?1 AND ?2 > 0 THEN "
-                     "FollowedRelationship('', 0, ?2) ELSE FollowedRelationship(Relationship, "
-                     "IFNULL(DNA_Shared, 0), ?2) END, Segments = ?3, DNA_Shared = CASE WHEN ?2 > "
-                     "0 THEN ?2 ELSE DNA_Shared END, Largest_Segment = CASE WHEN ?4 > 0 THEN ?4 "
-                     "ELSE Largest_Segment END WHERE RelativeId = ?5 AND ProfileId = ?6");
-    Statement insert(*App::db,
-                     "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
-                     "Largest_Segment, Relationship) VALUES (?1, ?2, ?3, ?4, ?5, "
-                     "FollowedRelationship('', 0, ?4))");
-    const std::lock_guard lock(App::db->Mutex());
-    totals.Bind({includeX});
-    while (totals.Step()) {
-        const qint64 relativeId = totals.Integer(0);
-        const qint64 profileId = totals.Integer(1);
-        const qint64 segments = totals.Integer(2);
-        const double total = totals.Double(3);
-        const double largest = totals.Double(4);
-        update.Run(replaceRelationship, total, segments, largest, relativeId, profileId);
-        if (sqlite3_changes(App::db->Handle()) == 0)
-            insert.Run(profileId, relativeId, segments, total, largest);
-    }
+    App::db->Execute(
+        "UPDATE RelativeToProfile SET (Relationship, Segments, DNA_Shared, Largest_Segment) = "
+        "(SELECT CASE WHEN ?1 AND t.Total > 0 THEN FollowedRelationship('', 0, t.Total) ELSE "
+        "FollowedRelationship(RelativeToProfile.Relationship, "
+        "IFNULL(RelativeToProfile.DNA_Shared, 0), t.Total) END, t.Segments, CASE WHEN t.Total > "
+        "0 THEN t.Total ELSE RelativeToProfile.DNA_Shared END, CASE WHEN t.Largest > 0 THEN "
+        "t.Largest ELSE RelativeToProfile.Largest_Segment END FROM temp.PairTotals t WHERE "
+        "t.RelativeId = RelativeToProfile.RelativeId AND t.ProfileId = "
+        "RelativeToProfile.ProfileId) WHERE (RelativeId, ProfileId) IN (SELECT RelativeId, "
+        "ProfileId FROM temp.PairTotals)",
+        {replaceRelationship});
+    App::db->Execute(
+        "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
+        "Largest_Segment, Relationship) SELECT t.ProfileId, t.RelativeId, t.Segments, t.Total, "
+        "t.Largest, FollowedRelationship('', 0, t.Total) FROM temp.PairTotals t WHERE NOT EXISTS "
+        "(SELECT 1 FROM RelativeToProfile r WHERE r.RelativeId = t.RelativeId AND r.ProfileId = "
+        "t.ProfileId) ORDER BY t.RelativeId, t.ProfileId");
+    App::db->Execute("DELETE FROM temp.PairTotals");
 }
 
 }  // namespace
@@ -202,15 +207,19 @@ QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanU
         "UPDATE Relatives SET Relative_Name = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
         "Relatives.Id) WHERE " +
         ListedIds::InList("Id"));
-    StoreListedSegmentNames();
+    StoreListedSegmentNames(false);
     return names;
 }
 
-void StoreListedSegmentNames() {
+void StoreListedSegmentNames(bool everyRelativeListed) {
+    // With every relative listed, one pass over the segments in their stored
+    // order is cheaper than visiting them relative by relative through the index.
+    const QString listedSegments =
+        everyRelativeListed ? ListedIds::InList("+RelativeId") : kListed;
     App::db->Execute(
         "UPDATE Matches SET Relative_Name = (SELECT l.Value1 FROM temp.ListedIds l WHERE l.Id = "
         "Matches.RelativeId) WHERE " +
-        kListed);
+        listedSegments);
 }
 
 TreeLists ListsFromTree(const QVector<TreePerson>& tree) {

@@ -60,8 +60,9 @@ void RecountEverySharedCM(bool includeX, bool replaceRelationship);
 // Cleans the names of the relatives that have a row, in their rows and in
 // every segment's copy; gives the names stored.
 QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanUp cleanUp);
-// Every segment of a relative in temp.ListedIds gets the name listed as its Value1.
-void StoreListedSegmentNames();
+// Every segment of a relative in temp.ListedIds gets the name listed as its
+// Value1; everyRelativeListed says that the list holds every relative.
+void StoreListedSegmentNames(bool everyRelativeListed);
 
 // One person of a relative's tree.
 struct TreePerson {

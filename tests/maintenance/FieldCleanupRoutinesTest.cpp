@@ -59,6 +59,22 @@ TEST_F(FieldCleanupRoutinesTest, SegmentsTakeTheNameOfTheirRelativeRecord) {
     EXPECT_EQ(platform.messages, QStringList({"Names updated"}));
 }
 
+TEST_F(FieldCleanupRoutinesTest, SegmentNamesTakeAwkwardNamesAndLeaveSegmentsOfNoRelative) {
+    AddRelatives({5, 6, 7});
+    App::db->Execute("UPDATE Relatives SET Relative_Name = CASE Id WHEN 5 THEN 'Seán O''Brien' "
+                     "WHEN 6 THEN '' ELSE Relative_Name END");
+    AddSegment({.relativeId = 6});
+    AddSegment({.relativeId = 5, .chr = 8});
+    AddSegment({.relativeId = 5});
+    Add("Matches", {{"ProfileId", 1}, {"Relative_Name", "Nobody's"}, {"Chr", 2}});
+    AnswerYes();
+    EXPECT_TRUE(FieldCleanupRoutines::ResetSegmentNames());
+    EXPECT_EQ(Read("SELECT group_concat(quote(Relative_Name), ',') FROM (SELECT Relative_Name "
+                   "FROM Matches ORDER BY Id)")
+                  .toString(),
+              "'','Seán O''Brien','Seán O''Brien','Nobody''s'");
+}
+
 TEST_F(FieldCleanupRoutinesTest, SegmentNamesEndQuietlyWithoutRelativesOrOnNo) {
     AnswerYes();
     EXPECT_FALSE(FieldCleanupRoutines::ResetSegmentNames());

@@ -105,4 +105,66 @@ TEST_F(RelativeRecountTest, TotalsFollowTheSegmentsOfEveryProfileOfTheListedRela
     EXPECT_EQ(Pair(1, 1), QVariantList({2, 160.0, 100.0, "2nd Cousin"}));
 }
 
+
+// Every pair row in Id order with its stored types, for comparing whole
+// recounts row by row.
+QString PairRows() {
+    return App::db
+        ->Query("SELECT group_concat(Row, ' ') AS Rows FROM (SELECT Id || ':' || RelativeId || "
+                "':' || ProfileId || ':' || quote(Segments) || ':' || quote(DNA_Shared) || ':' || "
+                "quote(Largest_Segment) || ':' || typeof(DNA_Shared) || ':' || "
+                "quote(Relationship) AS Row FROM RelativeToProfile ORDER BY Id)")
+        .Text("Rows");
+}
+
+TEST_F(RelativeRecountTest, AwkwardPairsGetTheTotalsOfTheRecountByPair) {
+    AddRelatives({4, 5, 6, 7});
+    const auto pair = [](qint64 relative, qint64 profile, QVariant shared, QVariant relationship) {
+        Add("RelativeToProfile", {{"RelativeId", relative},
+                                  {"ProfileId", profile},
+                                  {"Segments", 3},
+                                  {"DNA_Shared", shared},
+                                  {"Largest_Segment", 2.5},
+                                  {"Relationship", relationship}});
+    };
+    pair(1, 1, 10.0, "Distant Cousin");
+    pair(1, 1, QVariant(), "");  // a second row of the same pair
+    pair(2, 1, 5.0, "Tía O'Brien");
+    pair(2, 2, 500.0, "2nd Cousin");
+    pair(3, 1, 44.0, "Aunt");  // no segments: stays
+    pair(4, 1, QVariant(), QVariant());
+    for (const double cMs : {7.1, 0.2, 0.1}) Segment(1, 1, 1, cMs);
+    Segment(1, 1, 23, 60.25);
+    Segment(1, 3, 23, 12.5);  // only X, no row yet
+    Segment(2, 1, 5, 20.0);
+    Segment(2, 2, 6, 30.5);
+    Add("Matches", {{"RelativeId", 4}, {"ProfileId", 1}});  // no cMs, no chromosome
+    Segment(5, 2, 2, 0.0);
+    Segment(5, 1, 2, 9.75);
+    Add("Matches", {{"RelativeId", 7}, {"Chr", 2}, {"cMs", 40.0}});
+    Segment(7, 2, 7, 15.0);
+
+    // The rows that a recount writing one pair at a time left.
+    RecountSharedCM({1, 2, 3, 4, 6}, false);
+    EXPECT_EQ(PairRows(),
+              "1:1:1:3:7.39999999999999946709e+00:7.1:real:'Distant Cousin' "
+              "2:1:1:3:7.39999999999999946709e+00:7.1:real:'Distant Cousin' "
+              "3:2:1:1:20.0:20.0:real:'Tía O''Brien' 4:2:2:1:30.5:30.5:real:'2nd Cousin' "
+              "5:3:1:3:44.0:2.5:real:'Aunt' 6:4:1:1:NULL:2.5:null:''");
+    RecountEverySharedCM(true, false);
+    EXPECT_EQ(PairRows(),
+              "1:1:1:4:67.65:60.25:real:'4th Cousin' 2:1:1:4:67.65:60.25:real:'4th Cousin' "
+              "3:2:1:1:20.0:20.0:real:'Tía O''Brien' 4:2:2:1:30.5:30.5:real:'2nd Cousin' "
+              "5:3:1:3:44.0:2.5:real:'Aunt' 6:4:1:1:NULL:2.5:null:'' "
+              "7:1:3:1:12.5:12.5:real:'Distant Cousin' 8:5:1:1:9.75:9.75:real:'Distant Cousin' "
+              "9:5:2:1:0.0:0.0:real:'' 10:7:2:1:15.0:15.0:real:'Distant Cousin'");
+    RecountEverySharedCM(true, true);
+    EXPECT_EQ(PairRows(),
+              "1:1:1:4:67.65:60.25:real:'4th Cousin' 2:1:1:4:67.65:60.25:real:'4th Cousin' "
+              "3:2:1:1:20.0:20.0:real:'4th Cousin' 4:2:2:1:30.5:30.5:real:'4th Cousin' "
+              "5:3:1:3:44.0:2.5:real:'Aunt' 6:4:1:1:NULL:2.5:null:'' "
+              "7:1:3:1:12.5:12.5:real:'Distant Cousin' 8:5:1:1:9.75:9.75:real:'Distant Cousin' "
+              "9:5:2:1:0.0:0.0:real:'' 10:7:2:1:15.0:15.0:real:'Distant Cousin'");
+}
+
 }  // namespace
