@@ -1,7 +1,7 @@
 // Times building a research profile from a group of 500 relatives holding
 // 100,000 segments, each relative ICW with eight others of the group, in an
-// encrypted database: per relative one savepoint, one ordered sweep and one
-// recount, a transaction per batch of relatives. In the same run the honest
+// encrypted database: per relative one ordered sweep, a transaction per batch
+// of relatives and one recount of the batch's relatives. In the same run the honest
 // limit of the same work is measured by plain prepared statements: per
 // relative the read of its segments and of its ICW list, the ordered listing of
 // the ICW relatives' rows on the chromosomes the sweep reads, with the columns a

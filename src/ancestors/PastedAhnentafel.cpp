@@ -194,15 +194,16 @@ int StoreRelativeTree(qint64 relativeId, qint64 startingSeq, const QVector<Perso
 }
 
 bool StoreProfileTree(qint64 profileId, qint64 startingSeq, const QVector<Person>& persons) {
-    QVector<TreeListRow> rows;
-    rows.reserve(persons.size());
+    // The persons by their numbers in the tree, in pasted order within a number.
+    QVector<QPair<qint64, const Person*>> numbered;
+    numbered.reserve(persons.size());
     for (const Person& person : persons) {
         const qint64 target = RecalcSeq(person.number, startingSeq);
-        if (target >= 1) rows.append(ProfileRow(person, target));
+        if (target >= 1) numbered.append({target, &person});
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const TreeListRow& a, const TreeListRow& b) { return a.Seq() < b.Seq(); });
-    const bool hasProfilePerson = !rows.isEmpty() && rows.first().Seq() == 1;
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool hasProfilePerson = !numbered.isEmpty() && numbered.first().first == 1;
     const bool isMale = hasProfilePerson && ProfileTree::AskIsMale();
 
     QVector<QPair<QString, QString>> surnames;  // learned once the rows are in
@@ -216,32 +217,35 @@ bool StoreProfileTree(qint64 profileId, qint64 startingSeq, const QVector<Person
             App::db->Execute("DELETE FROM ProfileAhnentafel WHERE ProfileId = ? AND Seq = ?",
                              {profileId, startingSeq});
         }
-        // Children stored in this pass, else kept from before (the lowest Id).
+        // The derived columns of the children stored in this pass (all that a
+        // parent's row takes from its child), else the row kept from before
+        // (the lowest Id).
         QHash<qint64, ProfileTreeRow> stored;
+        stored.reserve(numbered.size());
         Statement keptChild(*App::db,
                             "SELECT Id FROM ProfileAhnentafel WHERE ProfileId = ? AND Seq = ? "
                             "ORDER BY Id LIMIT 1");
         ProfileTreeRowInserter inserter(*App::db);
-        for (TreeListRow& pasted : rows) {
-            for (const TreeListRow::Cell year : {TreeListRow::Born, TreeListRow::Died})
-                if (pasted.Cells[year] == "-1") pasted.Cells[year].clear();
-            const qint64 n = pasted.Seq();
-            std::optional<ProfileTreeRow> child;
+        for (const auto& [n, person] : numbered) {
+            const ProfileTreeRow* child = nullptr;
+            std::optional<ProfileTreeRow> kept;
             if (n != 1) {
                 const qint64 childSeq = ProfileTree::ChildSeq(n);
                 if (const auto at = stored.constFind(childSeq); at != stored.cend())
-                    child = *at;
+                    child = &*at;
                 else if (const std::optional<qint64> id =
                              keptChild.FirstInteger(profileId, childSeq))
-                    child = ProfileTreeRow::Read(*App::db, *id);
+                    kept = ProfileTreeRow::Read(*App::db, *id);
+                if (kept) child = &*kept;
                 if (!child) continue;
             }
-            ProfileTreeRow row =
-                ProfileTree::DeriveAncestorRow(profileId, n, child ? &*child : nullptr, isMale);
-            ProfileTree::SetPastedValues(row, pasted);
-            row.Id = inserter.Insert(row);
-            pasted.Id = row.Id;
+            ProfileTreeRow row = ProfileTree::DeriveAncestorRow(profileId, n, child, isMale);
             if (!stored.contains(n)) stored.insert(n, row);
+            TreeListRow pasted = ProfileRow(*person, n);
+            for (const TreeListRow::Cell year : {TreeListRow::Born, TreeListRow::Died})
+                if (pasted.Cells[year] == "-1") pasted.Cells[year].clear();
+            ProfileTree::SetPastedValues(row, pasted);
+            inserter.Insert(row);
             surnames.append({row.Surname, row.StandardSurname});
         }
         noneAdded = stored.isEmpty();

@@ -94,15 +94,17 @@ bool ResearchProfileBuilder::AddSegments(const QVector<qint64>& relativeIds,
     return true;
 }
 
-// One transaction for the batch and a savepoint for each relative: a failure
-// undoes that relative's work only, keeps the relatives before it and ends
-// the batch; it is reported once the transaction has ended. The totals of the
-// relatives whose rows changed are recounted once, at the batch's end; a
-// failed recount undoes the whole batch.
+// One transaction for the batch. A failure ends the batch and undoes it; the
+// relatives before the failed one are then added again in a batch of their
+// own, so their work is kept (a savepoint per relative would double the cost
+// of every write). The failure is reported once the transaction has ended.
+// The totals of the relatives whose rows changed are recounted once, at the
+// batch's end; a failed recount undoes the whole batch.
 bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
                                       const QString& groupName) {
     std::optional<StepFailure> failed;
     bool reported = false;
+    qsizetype built = 0;
     try {
         Transaction batch(*App::db);
         ListedIds listed(*App::db);
@@ -110,11 +112,7 @@ bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
         QVector<qint64> recount;
         for (const qint64 relativeId : relativeIds) {
             try {
-                Transaction relative(*App::db);
                 Build(relativeId, groupName, listed);
-                relative.Commit();
-                for (const qint64 id : std::as_const(m_recount))
-                    if (!recount.contains(id)) recount.append(id);
             } catch (const StepFailure& failure) {
                 failed = failure;
             } catch (const DatabaseError& error) {
@@ -123,13 +121,20 @@ bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
                 reported = true;
             }
             if (failed || reported) break;
+            ++built;
+            for (const qint64 id : std::as_const(m_recount))
+                if (!recount.contains(id)) recount.append(id);
         }
-        for (const qint64 id : std::as_const(recount))
-            if (!Globals::SummarizeSharedCMS(id, false)) return false;
-        batch.Commit();
+        if (!failed && !reported) {
+            for (const qint64 id : std::as_const(recount))
+                if (!Globals::SummarizeSharedCMS(id, false)) return false;
+            batch.Commit();
+        }
     } catch (const DatabaseError& error) {
         if (!failed) failed = StepFailure{"ResearchProfile", error};
+        built = 0;
     }
+    if ((failed || reported) && built > 0) AddBatch(relativeIds.first(built), groupName);
     if (failed) Globals::myDatabaseException(failed->context, failed->error, false);
     return !failed && !reported;
 }

@@ -310,6 +310,53 @@ TEST_F(PastedAhnentafelStoreTest, ProfileRowsAreStoredInNumberOrderAfterOneQuest
         << "the kept rows' summaries are rewritten too";
 }
 
+TEST_F(PastedAhnentafelStoreTest, EveryStoredProfileRowHoldsItsDerivedAndPastedColumns) {
+    // Lines out of order, a number given twice (both stored, the first line's
+    // row the child of the next), a person without a stored child (12), apostrophes,
+    // non-ASCII letters, no dates and a one-word name.
+    const QVector<Person> persons = ReadPersons(Normalise(
+        "3. Éva Ñúñez born: 1830 Zürich\n1. Ann O'Brien born: 1850 united states died: -1\n"
+        "2. Bob O'Brien died: 1901 Cork, Ireland\n2. Robert o'brien born: 1821\n4. Carl\n"
+        "10. No Child born: 1700\n7. Dora de la Cruz\n12. Lost Person\n5. Ida Ångström\n"
+        "15. Zoë Ångström\n"));
+    const auto rows = [] {
+        return Read("SELECT group_concat(line, ' ; ') FROM (SELECT Seq || '|' || Generation || "
+                    "'|' || Sex || '|' || isPaternal || isMaternal || isXM || isXP || '|' || "
+                    "Name || '|' || Surname || '|' || StandardSurname || '|' || Birth_Date || "
+                    "'|' || Birth_Location || '|' || Death_Date || '|' || Death_Location AS line "
+                    "FROM ProfileAhnentafel WHERE ProfileId = 1 ORDER BY Id)")
+            .toString();
+    };
+    const auto lines = [](const QStringList& expected) { return expected.join(" ; "); };
+    Profile({1, 2, 3});
+    platform.answers = {Answer::Action};
+    ASSERT_TRUE(StoreProfileTree(1, 1, persons));
+    EXPECT_EQ(rows(), lines({"1|0|M|1110|O'Brien, Ann |O'Brien|Obrien|1850|USA||",
+                             "2|1|M|1000|O'Brien, Bob |O'Brien|Obrien|||1901|Cork, Ireland",
+                             "2|1|M|1000|O'brien, Robert |O'brien|Obrien|1821|||",
+                             "3|1|F|0110|Ñúñez, Éva |Ñúñez|Ñúñez|1830|Zürich||",
+                             "4|2|M|1000|_____, Carl|_____|||||",
+                             "5|2|F|1000|Ångström, Ida |Ångström|Ångström||||",
+                             "7|2|F|0110|Cruz, Dora De La |Cruz|Cruz||||",
+                             "10|3|M|1000|Child, No |Child|Child|1700|||",
+                             "15|3|F|0110|Ångström, Zoë |Ångström|Ångström||||"}));
+
+    App::db->Execute("DELETE FROM ProfileAhnentafel");
+    AddTreeRow(1, 1, "Kept, Person", "F");
+    AddTreeRow(3);
+    ASSERT_TRUE(StoreProfileTree(1, 3, persons));
+    EXPECT_EQ(rows(), lines({"3|1|F|0100|O'Brien, Ann |O'Brien|Obrien|1850|USA||",
+                             "6|2|M|0100|O'Brien, Bob |O'Brien|Obrien|||1901|Cork, Ireland",
+                             "6|2|M|0100|O'brien, Robert |O'brien|Obrien|1821|||",
+                             "7|2|F|0100|Ñúñez, Éva |Ñúñez|Ñúñez|1830|Zürich||",
+                             "12|3|M|0100|_____, Carl|_____|||||",
+                             "13|3|F|0100|Ångström, Ida |Ångström|Ångström||||",
+                             "15|3|F|0100|Cruz, Dora De La |Cruz|Cruz||||",
+                             "26|4|M|0100|Child, No |Child|Child|1700|||",
+                             "31|4|F|0100|Ångström, Zoë |Ångström|Ångström||||"}))
+        << "pasted person 1 above the kept row 1";
+}
+
 TEST_F(PastedAhnentafelStoreTest, AFailedProfileWriteLeavesTheTreeAsItWas) {
     Profile({1, 2, 3});
     App::db->Execute(

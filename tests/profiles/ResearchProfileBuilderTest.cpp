@@ -426,6 +426,27 @@ TEST_F(ResearchProfileBuilderTest, AFailureAmongSeveralRelativesKeepsTheOnesBefo
     EXPECT_EQ(ResearchSegments(), (QStringList{"1:1:10-30:G", "2:2:10-30:G", "3:3:10-30:G"}));
 }
 
+TEST_F(ResearchProfileBuilderTest, AFailureLaterInABatchKeepsExactlyTheWorkOfTheRelativesBefore) {
+    AddICW(1, 2);
+    const auto add = [](const QVector<qint64>& relatives) {
+        App::db->Execute("DELETE FROM Matches");
+        App::db->Execute("DELETE FROM RelativeToProfile");
+        AddSegment(kResearchProfile, 1, 1, 12, 30);  // widened by relative 1
+        for (const qint64 relative : {1, 2, 3}) AddSegment(1, relative, relative, 10, 30);
+        AddSegment(1, 2, 1, 11, 29);  // copied with relative 1
+        return ResearchProfileBuilder(kResearchProfile).AddSegments(relatives, {});
+    };
+    ASSERT_TRUE(add({1, 2}));
+    const QStringList alone = Snapshot();
+    ASSERT_GT(Count("Matches", "ProfileId = ?", {kResearchProfile}), 2);
+    App::db->Execute(
+        "CREATE TRIGGER refuse_third BEFORE INSERT ON Matches WHEN NEW.ProfileId = 3 AND "
+        "NEW.RelativeId = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_FALSE(add({1, 2, 3}));
+    EXPECT_EQ(Snapshot(), alone);
+    EXPECT_EQ(platform.messages, QStringList{"ResearchProfile Database Error: refused"});
+}
+
 TEST_F(ResearchProfileBuilderTest, AProcessDeathInsideTheAddStoresAllOfItOrNone) {
     AddRelatives({5, 6, 7, 8});
     for (qint64 relative = 2; relative <= 8; ++relative) AddICW(1, relative);
