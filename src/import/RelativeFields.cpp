@@ -26,7 +26,7 @@ bool SetCommonField(Relative& relative, qint64 key, const std::function<QString(
             relative.Sex = field();
             break;
         case 42:
-            relative.Surname_List = Relative::FormatSurnameList(field());
+            relative.SetImportedSurnameList(field());
             break;
         case 48:
             relative.TotalCMS = Globals::LeadingNumber(field());

@@ -58,6 +58,11 @@ QString Relative::FormatSurnameList(const QString& text) {
     return Globals::ToFormatedSurnameList(list, ";");
 }
 
+void Relative::SetImportedSurnameList(const QString& text) {
+    Surname_List = FormatSurnameList(text);
+    m_importedSurnameList = Surname_List;
+}
+
 QString Relative::FormatEthnicity(const QString& text) {
     QString list = text;
     list.remove(' ').remove('[').remove(']');

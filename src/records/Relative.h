@@ -41,6 +41,9 @@ public:
     // flag is ever cleared.
     void Set23andMeSharing(const QString& state);
     static QString FormatSurnameList(const QString& text);
+    // Surname_List from an imported field, formatted here once: the write
+    // stores it as it is unless Surname_List is changed afterwards.
+    void SetImportedSurnameList(const QString& text);
     // Blanks and brackets removed, the parts between commas on lines of their own.
     static QString FormatEthnicity(const QString& text);
     // Line breaks and tabs become commas, "&amp;" becomes "&".
@@ -100,16 +103,23 @@ private:
     void CompleteRelative(const RowSet& stored);
     // AddProfileToRelative, a database error passing to the caller. A decided
     // side of a stored link is replaced only with replaceDecidedSide.
-    void LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide);
+    // profileLinks, when given, holds the relative's RelativeToProfile rows as
+    // they are stored, so that they are not read again.
+    void LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide,
+                       const RowSet* profileLinks = nullptr);
     // The side rule of LinkToProfile for a stored link, without its totals.
-    void StoreSide(bool replaceDecidedSide);
-    RowSet StoredProfileLink() const;
+    void StoreSide(bool replaceDecidedSide, const RowSet* profileLinks = nullptr);
+    // The relative's first link to ProfileId; after the last row when there is none.
+    RowSet StoredProfileLink(const RowSet* profileLinks) const;
     QString SideCode() const;
     // hasNoLinks: the caller knows that none is stored, so none is looked up.
     void SaveLinks(bool hasNoLinks);
     void RemoveAddedRows();
     void TellNoProfile();
+    QString StoredSurnameList() const;
     void InsertProfileLink(const QString& side);
     // Raises the stored totals and stores the side as given.
     void UpdateProfileLink(const RowSet& pair, const QString& side);
+
+    QString m_importedSurnameList;  // the formatted list that SetImportedSurnameList gave
 };

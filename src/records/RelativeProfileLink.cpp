@@ -33,7 +33,8 @@ void Relative::AddProfileToRelative(std::optional<qint64> currentProfileId) {
     }
 }
 
-void Relative::LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide) {
+void Relative::LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide,
+                             const RowSet* profileLinks) {
     if (!currentProfileId || *currentProfileId < 0) return;
     if (ProfileId == -1) {
         ProfileId = *currentProfileId;
@@ -43,15 +44,15 @@ void Relative::LinkToProfile(std::optional<qint64> currentProfileId, bool replac
             ProfileId = owner;
         }
     }
-    const RowSet pair = StoredProfileLink();
+    const RowSet pair = StoredProfileLink(profileLinks);
     if (pair.AfterLastRow())
         InsertProfileLink(SideCode());
     else
         UpdateProfileLink(pair, SideToStore(pair.Text("Side"), SideCode(), replaceDecidedSide));
 }
 
-void Relative::StoreSide(bool replaceDecidedSide) {
-    const RowSet pair = StoredProfileLink();
+void Relative::StoreSide(bool replaceDecidedSide, const RowSet* profileLinks) {
+    const RowSet pair = StoredProfileLink(profileLinks);
     if (pair.AfterLastRow()) return;
     const QString stored = pair.Text("Side");
     const QString side = SideToStore(stored, SideCode(), replaceDecidedSide);
@@ -60,7 +61,23 @@ void Relative::StoreSide(bool replaceDecidedSide) {
                         {side, pair.Integer("Id")});
 }
 
-RowSet Relative::StoredProfileLink() const {
+RowSet Relative::StoredProfileLink(const RowSet* profileLinks) const {
+    if (profileLinks) {
+        RowSet pair = *profileLinks;
+        int first = pair.RowCount();
+        qint64 firstId = 0;
+        for (int row = 0; row < pair.RowCount(); ++row) {
+            pair.MoveToRow(row);
+            if (pair.Value("ProfileId").isNull() || pair.Integer("ProfileId") != ProfileId)
+                continue;
+            if (first == pair.RowCount() || pair.Integer("Id") < firstId) {
+                first = row;
+                firstId = pair.Integer("Id");
+            }
+        }
+        pair.MoveToRow(first);
+        return pair;
+    }
     return Writer::Query(
         "SELECT * FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = ? ORDER BY Id "
         "LIMIT 1",

@@ -40,6 +40,9 @@ public:
         for (const char* table : kLinkedTables) m_linked.push_back(Linked(table));
     }
 
+    // The relative's RelativeToProfile rows as they were copied.
+    const RowSet& ProfileLinks() const { return m_linked.at(kProfileLinks); }
+
     // Puts the rows back as they were; the write of a stored relative deletes
     // none of them. Should that fail, the whole transaction is rolled back, so
     // that no half-written relative is kept; after a failure that rolled it
@@ -65,6 +68,7 @@ public:
 private:
     static constexpr const char* kLinkedTables[] = {"MatchKeys", "RelativeToProfile",
                                                     "RelativeLinks"};
+    static constexpr size_t kProfileLinks = 1;
 
     RowSet Linked(const char* table) const {
         return Writer::Query(QString("SELECT * FROM %1 WHERE RelativeId = ?").arg(table),
@@ -154,11 +158,13 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
         }
         if (stored) {
             CompleteRelative(*stored);
+            // The relative's write leaves its profile links as the copy holds them.
+            const RowSet* profileLinks = before ? &before->ProfileLinks() : nullptr;
             // A decided side gives way to the incoming one under ReplaceData.
             if (!skipProfileLink)
-                LinkToProfile(currentProfileId, App::Options.ReplaceData);
+                LinkToProfile(currentProfileId, App::Options.ReplaceData, profileLinks);
             else if (!Side.isEmpty())
-                StoreSide(App::Options.ReplaceData);
+                StoreSide(App::Options.ReplaceData, profileLinks);
             UpdateKeyName(PrimaryKey, DataSource, Relative_Name);
         } else {
             if (!App::Options.ImportAddRelatives) {
@@ -225,6 +231,13 @@ std::optional<RowSet> Relative::StoredRelative() {
     return std::nullopt;
 }
 
+// A formatted list comes out of the formatting unchanged: the imported one is
+// not formatted again.
+QString Relative::StoredSurnameList() const {
+    if (Surname_List == m_importedSurnameList) return Surname_List;
+    return Globals::ToFormatedSurnameList(Surname_List, ";");
+}
+
 void Relative::InsertRelative() {
     using Globals::NoDoubleQuote;
     static const Writer::InsertInto insert(
@@ -236,7 +249,7 @@ void Relative::InsertRelative() {
     Id = Writer::InsertRow(
         insert, NoDoubleQuote(Relative_Name), NoDoubleQuote(Contact_Name), Sex, Maternal_Halogroup,
         Paternal_Halogroup, EthnicityLines(Globals::ToFormatedData(Ethnicity)),
-        NoDoubleQuote(Globals::ToFormatedSurnameList(Surname_List, ";")),
+        NoDoubleQuote(StoredSurnameList()),
         NoDoubleQuote(Ancestor_List), NoDoubleQuote(Globals::ToFormatedData(Locations)),
         NoDoubleQuote(Email), NoDoubleQuote(Phone), DataSource, NoDoubleQuote(Short_Note),
         NoDoubleQuote(Research_Notes), Status, Globals::toMMDDYYYY(), Side, false, true, hasHint,
@@ -262,7 +275,9 @@ void Relative::CompleteRelative(const RowSet& stored) {
          complete("Paternal_Haplogroup", Paternal_Halogroup),
          EthnicityLines(complete("Ethnicity", Globals::ToFormatedData(Ethnicity))),
          complete("Surname_List",
-                  Globals::ToFormatedSurnameList(surnames + ";" + Surname_List, ";")),
+                  surnames.isEmpty()
+                      ? StoredSurnameList()
+                      : Globals::ToFormatedSurnameList(surnames + ";" + Surname_List, ";")),
          complete("Family_Locations", Locations),
          Globals::SortedAncestorList(stored.Text("Contact_Email") + ";" + Email),
          complete("Contact_Phone", Phone), complete("Short_Note", Short_Note),

@@ -80,4 +80,35 @@ TEST_F(RelativeTest, ImportTextsAreFormatted) {
     EXPECT_EQ(Relative::FormatSurnameList("Smith\\Jones,Brown"), "Brown;Jones;Smith");
 }
 
+// The write stores an imported list as it is, so a formatted list must come
+// out of the formatting again unchanged.
+TEST_F(RelativeTest, AFormattedSurnameListIsLeftAsItIsByAnotherFormatting) {
+    QString longList;
+    for (int i = 0; i < 400; ++i) longList += QString("name%1 , NAME%2;").arg(i % 97).arg(i % 89);
+    const QStringList lists = {
+        "",
+        " ; ;;  ",
+        "O'Brien;o'brien;O'BRIEN;d'Arcy",
+        "o'neil / mcdonald, MACDONALD",
+        "Smith-Jones;SMITH JONES;smith - jones",
+        "Smith/Adams;Brown",
+        "Brown | Smith \\ Adams, Clark; Adams",
+        "van der Berg;VAN DER BERG;maria da silva",
+        "smith iii;Smith III;vi smith",
+        "Müller;MÜLLER;müller;Mueller",
+        "Straße;STRASSE;straße;ßmith",
+        "İstanbul;ǆemal;ΣΜΙΘ;Ωμέγα",
+        "Łukasz (Poland);Ng (?);\"Quoted\";under_score;dot.ted",
+        "Tab\there;  many    spaces   ;line\r\nbreak\rend\n",
+        "Zeta;zeta;Alpha;ALPHA;alpha;Beta",
+        "\U0001D4D0bc;\U0001D4D0BC;é́",
+        "1st;2ND;o'brien 2nd",
+        longList,
+    };
+    for (const QString& list : lists) {
+        const QString formatted = Relative::FormatSurnameList(list);
+        EXPECT_EQ(Globals::ToFormatedSurnameList(formatted, ";"), formatted) << list.toStdString();
+    }
+}
+
 }  // namespace

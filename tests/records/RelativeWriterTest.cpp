@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -80,6 +81,29 @@ TEST_F(RelativeWriterTest, ANewRelativeIsStoredWithItsKeysProfileLinkAndWebLinks
     EXPECT_EQ(Count("RelativeLinks", "Type_URL = 'Profile' AND ProfileId = 1"), 1);
     EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Added", 1}}));
     EXPECT_EQ(main.resetRelativeListCalls, 1);
+}
+
+TEST_F(RelativeWriterTest, AnImportedSurnameListIsStoredAsAFreshlyFormattedOne) {
+    int keys = 0;
+    const auto stored = [&keys](const std::function<void(Relative&)>& setSurnames) {
+        Relative person = Person("Ann", "S" + QString::number(++keys));
+        setSurnames(person);
+        return Row("Relatives", person.AddRelativeToDatabase(false)).Text("Surname_List");
+    };
+    for (const QString& raw : {QString("o'brien / Müller, STRASSE;straße"),
+                               QString("Smith/Adams;Brown"), QString(" smith-JONES | van der berg ")}) {
+        QString separated = raw;
+        separated.replace('|', ';').replace('/', ';').replace('\\', ';').replace(',', ';');
+        const QString plain = stored([&](Relative& person) { person.Surname_List = separated; });
+        EXPECT_FALSE(plain.isEmpty());
+        EXPECT_EQ(stored([&](Relative& person) { person.SetImportedSurnameList(raw); }), plain);
+        // A list set after the imported one is formatted again.
+        EXPECT_EQ(stored([&](Relative& person) {
+                      person.SetImportedSurnameList("Kept");
+                      person.Surname_List = separated;
+                  }),
+                  plain);
+    }
 }
 
 TEST_F(RelativeWriterTest, RefusalsNameTheirReasonAndWriteNothing) {
@@ -421,6 +445,49 @@ TEST_F(RelativeWriterTest, InsideABatchAFailedStoredRelativeIsPutBackAsItWas) {
         EXPECT_EQ(Count("RelativeLinks", "RelativeId = 7"), 2) << "the next record is stored";
         EXPECT_EQ(batched, run(false, refused));
     }
+}
+
+// Inside a batch the stored profile links are taken from the copy of the
+// relative's rows: the first link to the profile is updated as outside one.
+TEST_F(RelativeWriterTest, InsideABatchTheFirstProfileLinkIsUpdatedAsOutsideOne) {
+    const auto run = [this](bool inBatch, bool skipProfileLink, bool replace) {
+        for (const char* table : {"RelativeLinks", "RelativeToProfile", "MatchKeys", "Relatives"})
+            App::db->Execute(QString("DELETE FROM %1").arg(table));
+        AddKeyedRelative(5, "K5", 2);
+        AddKeyedRelative(6, "K6", 2);
+        const auto link = [](qint64 id, qint64 profile, qint64 relative, const char* side) {
+            Add("RelativeToProfile", {{"Id", id}, {"ProfileId", profile}, {"RelativeId", relative},
+                                      {"Segments", 2}, {"DNA_Shared", 30.5}, {"Side", side}});
+        };
+        link(9, 1, 5, "M");
+        link(4, 1, 5, "?");
+        link(2, 2, 5, "?");
+        link(3, 1, 6, "?");
+        App::Options.ReplaceData = replace;
+        std::optional<Transaction> batch;
+        if (inBatch) batch.emplace(*App::db);
+        QStringList outcomes;
+        for (const char* key : {"K5", "K6"}) {
+            Relative person = Person("Ann O'Neil", key);
+            person.Side = "P";
+            person.TotalCMS = 45.5;
+            person.TotalSegments = 3;
+            outcomes << QString::number(person.AddRelativeToDatabase(skipProfileLink, 1));
+        }
+        if (batch) batch->Commit();
+        return outcomes + RelativeTables();
+    };
+    for (const bool skip : {false, true})
+        for (const bool replace : {false, true}) {
+            SCOPED_TRACE(QString("skip %1, replace %2").arg(skip).arg(replace).toStdString());
+            const QStringList alone = run(false, skip, replace);
+            EXPECT_EQ(Pair(5, 2).Text("Side"), "?");
+            EXPECT_EQ(Row("RelativeToProfile", 9).Text("Side"),
+                      "M");
+            EXPECT_EQ(Row("RelativeToProfile", 4).Text("Side"),
+                      "P");
+            EXPECT_EQ(run(true, skip, replace), alone);
+        }
 }
 
 // When the failed record's rows cannot be put back, the batch is rolled back
