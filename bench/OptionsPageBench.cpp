@@ -3,7 +3,8 @@
 // - the primary-key set-up over the keys of 100,000 relatives, against a bare
 //   UPDATE that writes a mark into the same rows;
 // - the automatic backup copy of a database of 1,000,000 segments onto an
-//   earlier backup, against a plain copy of the same file.
+//   earlier backup, against a plain copy of the same file and against that
+//   copy with the byte compare of copy and source that the program makes too.
 // Both are wall-clock times (the copy is file work), medians over the rounds.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 
 #include "BenchTiming.h"
@@ -106,6 +108,17 @@ double WallSeconds(const std::function<void()>& work) {
     return clock.nsecsElapsed() / 1e9;
 }
 
+// Whether the two files hold the same bytes, by plain mapped reads.
+bool SameBytes(const QString& one, const QString& other) {
+    QFile a(one);
+    QFile b(other);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    const uchar* first = a.map(0, a.size());
+    const uchar* second = b.map(0, b.size());
+    return first && second && std::memcmp(first, second, size_t(a.size())) == 0;
+}
+
 void ClearMarks() { App::db->Execute("UPDATE MatchKeys SET isPrimaryKey = NULL"); }
 
 void BM_PrimaryKeySetup(benchmark::State& state) {
@@ -141,20 +154,30 @@ void BM_AutomaticBackupCopy(benchmark::State& state) {
     App::Options.BackupLocation = QDir::toNativeSeparators(backup);
     App::CopyDatabase({}, {}, {}, false);  // the earlier backup that each copy replaces
     for (auto _ : state) {
-        QVector<double> copies, bares;
+        QVector<double> copies, bares, compared;
+        bool same = true;
         for (int round = 0; round < kRounds; ++round) {
             bares.append(WallSeconds([&] {
                 QFile::remove(plain);
                 QFile::copy(App::Options.dbFolder, plain);
             }));
             copies.append(WallSeconds([] { App::CopyDatabase({}, {}, {}, false); }));
+            compared.append(WallSeconds([&] {
+                QFile::remove(plain);
+                QFile::copy(App::Options.dbFolder, plain);
+                same = SameBytes(App::Options.dbFolder, plain) && same;
+            }));
         }
         const double copy = Median(copies);
         const double bare = Median(bares);
+        const double honest = Median(compared);
         state.SetIterationTime(copy);
         state.counters["copy ms"] = copy * 1000;
         state.counters["file copy ms"] = bare * 1000;
         state.counters["copy/file copy"] = copy / bare;
+        state.counters["copy+compare ms"] = honest * 1000;
+        state.counters["copy/copy+compare"] = copy / honest;
+        state.counters["bare copies equal"] = same ? 1 : 0;
         state.counters["MB"] = QFileInfo(App::Options.dbFolder).size() / 1e6;
         state.counters["failures"] = double(program.platform.messages.size());
     }
