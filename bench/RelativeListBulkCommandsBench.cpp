@@ -6,7 +6,8 @@
 // run the bare set statements of the same work are timed on a database seeded
 // the same way, and the reload's statements are run again by plain prepared
 // statements that keep every column: the floors the commands and the reload
-// are measured against.
+// are measured against. Program and bare take turns over five rounds; the
+// medians, the ratios' ranges and the growth over the sizes are printed.
 //
 // A third benchmark runs the database routine "Delete Relatives without
 // Chromosome Data" while the list page shows every relative: the pages are
@@ -19,11 +20,14 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "BareRelativeDelete.h"
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "StatementRecorder.h"
 #include "app/App.h"
@@ -136,15 +140,24 @@ Reload TimeReload(RelativeListContainer& page) {
     return timed;
 }
 
-void Count(benchmark::State& state, const std::string& name, double whole, const Reload& reload,
-           double bare) {
-    const double own = whole - reload.seconds;
-    state.counters[name + " ms"] = whole * 1000;
-    state.counters[name + " own ms"] = own * 1000;
-    state.counters["bare " + name + " ms"] = bare * 1000;
-    state.counters[name + " own/bare"] = own / bare;
-    state.counters[name + " reload ms"] = reload.seconds * 1000;
-    state.counters[name + " reload/bare"] = reload.seconds / reload.bare;
+// The rounds in which program and bare take turns, the bare going first every
+// other round so that both meet the same load of a shared machine.
+constexpr int kRounds = 5;
+
+using Times = std::map<std::string, QVector<double>>;
+
+// Each work's median, each ratio's median and range, and the medians' growth
+// over the sizes run.
+void CountRounds(benchmark::State& state, qint64 size, const Times& times, const Times& ratios) {
+    for (const auto& [work, seconds] : times) {
+        state.counters[work + " ms"] = Median(seconds) * 1000;
+        state.counters[work + " x smallest"] = TimesSmallest(work, size, Median(seconds));
+    }
+    for (const auto& [ratio, values] : ratios) {
+        state.counters[ratio] = Median(values);
+        state.counters[ratio + " lowest"] = *std::min_element(values.cbegin(), values.cend());
+        state.counters[ratio + " highest"] = *std::max_element(values.cbegin(), values.cend());
+    }
 }
 
 // A seeded database in the folder, its relatives all listed on the page.
@@ -167,33 +180,59 @@ void BM_RelativeListBulkCommands(benchmark::State& state) {
     Main window;
     MainLink::Install(&window);
     for (auto _ : state) {
-        QTemporaryDir folder;
-        RelativeListContainer& page = ShowEveryRelative(window, folder, relatives);
-        const qint64 listed = page.RelativeListBox->RowCount();
-        page.RelativeListBox->SetListIndex(0);
-        platform.answers = {Platform::Answer::Alternate};
-        const double recount = Seconds([&page] { Run(page, "Compute Shared cMs"); });
-        const Reload recountReload = TimeReload(page);
-        platform.answers = {Platform::Answer::Action, Platform::Answer::Alternate};
-        const double remove =
-            Seconds([&page] { Run(page, "Delete Relatives without Chromosome Data"); });
-        const Reload removeReload = TimeReload(page);
-        const qint64 left = page.RelativeListBox->RowCount();
-        App::AppLoaded = false;
-        App::db.reset();
-
-        QTemporaryDir bareFolder;
-        OpenBenchDatabase(bareFolder);
-        Seed(relatives);
-        const double bareRecount = Seconds(BareRecount);
-        const double bareDelete = Seconds([relatives] { BareDelete(relatives); });
-        App::db.reset();
-
-        state.SetIterationTime(recount + remove);
+        Times times;
+        qint64 listed = 0;
+        qint64 left = 0;
+        const auto commands = [&] {
+            QTemporaryDir folder;
+            RelativeListContainer& page = ShowEveryRelative(window, folder, relatives);
+            listed = page.RelativeListBox->RowCount();
+            page.RelativeListBox->SetListIndex(0);
+            platform.answers = {Platform::Answer::Alternate};
+            const double recount = Seconds([&page] { Run(page, "Compute Shared cMs"); });
+            const Reload recountReload = TimeReload(page);
+            platform.answers = {Platform::Answer::Action, Platform::Answer::Alternate};
+            const double remove =
+                Seconds([&page] { Run(page, "Delete Relatives without Chromosome Data"); });
+            const Reload removeReload = TimeReload(page);
+            left = page.RelativeListBox->RowCount();
+            App::AppLoaded = false;
+            App::db.reset();
+            times["recount"].append(recount);
+            times["recount own"].append(recount - recountReload.seconds);
+            times["recount reload"].append(recountReload.seconds);
+            times["recount reload bare"].append(recountReload.bare);
+            times["delete"].append(remove);
+            times["delete own"].append(remove - removeReload.seconds);
+            times["delete reload"].append(removeReload.seconds);
+            times["delete reload bare"].append(removeReload.bare);
+        };
+        const auto bares = [&] {
+            QTemporaryDir bareFolder;
+            OpenBenchDatabase(bareFolder);
+            Seed(relatives);
+            times["bare recount"].append(Seconds(BareRecount));
+            times["bare delete"].append(Seconds([relatives] { BareDelete(relatives); }));
+            App::db.reset();
+        };
+        Times ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            const bool bareFirst = round % 2 == 1;
+            if (bareFirst) bares();
+            commands();
+            if (!bareFirst) bares();
+            for (const char* command : {"recount", "delete"}) {
+                const std::string name(command);
+                ratios[name + " own/bare"].append(times[name + " own"].last() /
+                                                  times["bare " + name].last());
+                ratios[name + " reload/bare"].append(times[name + " reload"].last() /
+                                                     times[name + " reload bare"].last());
+            }
+        }
+        state.SetIterationTime(Median(times["recount"]) + Median(times["delete"]));
         state.counters["listed"] = double(listed);
         state.counters["left"] = double(left);
-        Count(state, "recount", recount, recountReload, bareRecount);
-        Count(state, "delete", remove, removeReload, bareDelete);
+        CountRounds(state, relatives, times, ratios);
     }
     MainLink::Install(nullptr);
     App::isConnected = false;
@@ -224,29 +263,42 @@ void BM_DeleteRoutineWithTheListShown(benchmark::State& state) {
     Main window;
     MainLink::Install(&window);
     for (auto _ : state) {
-        QTemporaryDir folder;
-        RelativeListContainer& page = ShowEveryRelative(window, folder, relatives);
-        const qint64 listed = page.RelativeListBox->RowCount();
-        const QVector<qint64> listedIds = page.ListedIds();
-        platform.answers = {Platform::Answer::Action, Platform::Answer::Alternate};
-        const double routine =
-            Seconds([] { RelativeRoutines::DeleteRelativesWithoutSegments([](qint64) {}); });
-        const qint64 left = page.RelativeListBox->RowCount();
-        App::AppLoaded = false;
-        App::db.reset();
-
-        QTemporaryDir bareFolder;
-        OpenBenchDatabase(bareFolder);
-        Seed(relatives);
-        const double bare = Seconds([&listedIds] { BareRoutineDelete(listedIds); });
-        App::db.reset();
-
-        state.SetIterationTime(routine);
+        Times times;
+        Times ratios;
+        qint64 listed = 0;
+        qint64 left = 0;
+        QVector<qint64> listedIds;
+        const auto routine = [&] {
+            QTemporaryDir folder;
+            RelativeListContainer& page = ShowEveryRelative(window, folder, relatives);
+            listed = page.RelativeListBox->RowCount();
+            listedIds = page.ListedIds();
+            platform.answers = {Platform::Answer::Action, Platform::Answer::Alternate};
+            times["routine"].append(
+                Seconds([] { RelativeRoutines::DeleteRelativesWithoutSegments([](qint64) {}); }));
+            left = page.RelativeListBox->RowCount();
+            App::AppLoaded = false;
+            App::db.reset();
+        };
+        const auto bare = [&] {
+            QTemporaryDir bareFolder;
+            OpenBenchDatabase(bareFolder);
+            Seed(relatives);
+            times["bare"].append(Seconds([&listedIds] { BareRoutineDelete(listedIds); }));
+            App::db.reset();
+        };
+        // The bare walks the Ids that the page listed, so the first round runs the routine first.
+        for (int round = 0; round < kRounds; ++round) {
+            const bool bareFirst = round % 2 == 1;
+            if (bareFirst) bare();
+            routine();
+            if (!bareFirst) bare();
+            ratios["routine/bare"].append(times["routine"].last() / times["bare"].last());
+        }
+        state.SetIterationTime(Median(times["routine"]));
         state.counters["listed"] = double(listed);
         state.counters["left"] = double(left);
-        state.counters["routine ms"] = routine * 1000;
-        state.counters["bare ms"] = bare * 1000;
-        state.counters["routine/bare"] = routine / bare;
+        CountRounds(state, relatives, times, ratios);
     }
     MainLink::Install(nullptr);
     App::isConnected = false;
@@ -258,10 +310,10 @@ BENCHMARK(BM_DeleteRoutineWithTheListShown)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)
-    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_RelativeListBulkCommands)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)
-    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

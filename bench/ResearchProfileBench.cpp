@@ -1,6 +1,6 @@
-// Times building a research profile from a group of 500 relatives holding
-// 100,000 segments, each relative ICW with eight others of the group, in an
-// encrypted database: per relative one ordered sweep, a transaction per batch
+// Times building a research profile from groups of 50, 150 and 500 relatives
+// holding 200 segments each (100,000 for the largest), each relative ICW with
+// eight others of the group, in an encrypted database: per relative one ordered sweep, a transaction per batch
 // of relatives and one recount of the batch's relatives. In the same run the honest
 // limit of the same work is measured by plain prepared statements: per
 // relative the read of its segments and of its ICW list, the ordered listing of
@@ -8,7 +8,8 @@
 // copy takes read, and plain inserts of the rows and links that the builder
 // stored while building that relative, into the research profile; per batch
 // the totals of its relatives read and written to their links; in
-// transactions of the same batches.
+// transactions of the same batches. Build and bare take turns over five
+// rounds; the medians, the ratios' range and the growth are printed.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include <optional>
 
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "common/Triangulations.h"
 #include "db/ListedIds.h"
@@ -27,33 +29,32 @@
 
 namespace {
 
-constexpr qint64 kRelatives = 500;
-constexpr qint64 kSegments = 100000;
+constexpr qint64 kSegmentsPerRelative = 200;
 constexpr qint64 kICWPartners = 8;
 constexpr qint64 kTestedProfile = 1;
 constexpr qint64 kResearchProfile = 2;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
-void Seed() {
+void Seed(qint64 relatives) {
     App::db->InsertRow("Profiles", {"Name"}, {"Research"});
     Transaction work(*App::db);
-    App::db->Execute(kNumberSeries.arg(kRelatives) +
+    App::db->Execute(kNumberSeries.arg(relatives) +
                      "INSERT INTO Relatives (Id, Relative_Name, Status) SELECT i, 'Relative ' || "
                      "i, 5 FROM n");
     App::db->Execute(
-        kNumberSeries.arg(kSegments) +
+        kNumberSeries.arg(relatives * kSegmentsPerRelative) +
         "INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, Side, Grp, Chr, "
         "Start_Point, End_Point, cMs, SNPs) SELECT 1, 1 + i % " +
-        QString::number(kRelatives) +
+        QString::number(relatives) +
         ", 'Relative', 1 + i % 3, '?', 'Smith-Brown', 1 + (i / 7) % 23, (i * 37 % 2400) / 10.0, "
         "(i * 37 % 2400) / 10.0 + 2.5 + i % 30, 7 + i % 60, 500 + i % 900 FROM n");
     // Relative r is ICW with the next kICWPartners relatives of the group.
     App::db->Execute(
-        kNumberSeries.arg(kRelatives * kICWPartners) +
+        kNumberSeries.arg(relatives * kICWPartners) +
         QString("INSERT INTO Triangulations (RelativeId1, RelativeId2, Chr) SELECT 1 + "
                 "(i - 1) / %1, 1 + ((i - 1) / %1 + 1 + (i - 1) % %1) % %2, 0 FROM n")
             .arg(kICWPartners)
-            .arg(kRelatives));
+            .arg(relatives));
     work.Commit();
     App::db->Execute("ANALYZE");
 }
@@ -67,9 +68,9 @@ void ClearProfile(qint64 profileId) {
 
 constexpr qint64 kRelativesPerCommit = 50;
 
-void Build() {
+void Build(qint64 count) {
     QVector<qint64> relatives;
-    for (qint64 relative = 1; relative <= kRelatives; ++relative) relatives.append(relative);
+    for (qint64 relative = 1; relative <= count; ++relative) relatives.append(relative);
     ResearchProfileBuilder(kResearchProfile).AddSegments(relatives, "Smith-Brown");
 }
 
@@ -82,15 +83,15 @@ struct StoredRows {
 
 // Builds the research profile one relative at a time (as a run of batches
 // stores the same rows), noting the rows each build stored.
-StoredRows BuildNotingTheRows() {
+StoredRows BuildNotingTheRows(qint64 relatives) {
     StoredRows stored;
-    stored.byRelative.resize(kRelatives);
+    stored.byRelative.resize(relatives);
     Statement rows(*App::db,
                    "SELECT RelativeId, Relative_Name, Match_Source, Grp, Chr, Start_Point, "
                    "End_Point, cMs, SNPs, Notes, Maternal_MRCA, Paternal_MRCA, Date_Added, Id "
                    "FROM Matches WHERE ProfileId = ? AND Id > ? ORDER BY Id");
     qint64 last = 0;
-    for (qint64 relative = 1; relative <= kRelatives; ++relative) {
+    for (qint64 relative = 1; relative <= relatives; ++relative) {
         ResearchProfileBuilder(kResearchProfile).AddSegments(relative, "Smith-Brown");
         rows.Reset();
         rows.Bind({kResearchProfile, last});
@@ -120,6 +121,7 @@ std::optional<qint64> ReadSegment(const Statement& row, qint64& read) {
 }
 
 void BareWork(const StoredRows& stored) {
+    const qint64 relatives = stored.byRelative.size();
     Statement segments(*App::db, kSegmentColumns + "WHERE RelativeId = ? AND Grp = ? ORDER BY Id");
     Statement partners1(*App::db,
                         "SELECT RelativeId2 AS Partner, Chr FROM Triangulations WHERE "
@@ -149,7 +151,7 @@ void BareWork(const StoredRows& stored) {
     std::optional<Transaction> work;
     QVector<qint64> batch;  // the relatives whose rows the batch stored
     QSet<qint64> linked;
-    for (qint64 relative = 0; relative < kRelatives; ++relative) {
+    for (qint64 relative = 0; relative < relatives; ++relative) {
         if (relative % kRelativesPerCommit == 0) work.emplace(*App::db);
         const qint64 id = relative + 1;
         QSet<qint64> chromosomes;
@@ -184,7 +186,7 @@ void BareWork(const StoredRows& stored) {
             }
             if (!batch.contains(owner)) batch.append(owner);
         }
-        if ((relative + 1) % kRelativesPerCommit == 0 || relative + 1 == kRelatives) {
+        if ((relative + 1) % kRelativesPerCommit == 0 || relative + 1 == relatives) {
             for (const qint64 recounted : std::as_const(batch)) {
                 totals.Reset();
                 totals.Bind({recounted, false});
@@ -203,41 +205,58 @@ void BareWork(const StoredRows& stored) {
 }
 
 void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
+    const qint64 relatives = state.range(0);
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
-    Seed();
-    const StoredRows stored = BuildNotingTheRows();
+    Seed(relatives);
+    const StoredRows stored = BuildNotingTheRows(relatives);
     const qint64 links = App::db
                              ->Query("SELECT count(*) FROM RelativeToProfile WHERE ProfileId = ?",
                                      {kResearchProfile})
                              .Integer("count(*)");
     for (auto _ : state) {
         QVector<double> builds, bares, ratios;
-        for (int round = 0; round < kRounds; ++round) {
+        const auto bare = [&] {
             ClearProfile(kResearchProfile);
-            double start = ThreadSeconds();
+            const double start = ThreadSeconds();
             BareWork(stored);
-            const double bare = ThreadSeconds() - start;
+            bares.append(ThreadSeconds() - start);
+        };
+        const auto build = [&] {
             ClearProfile(kResearchProfile);
-            start = ThreadSeconds();
-            Build();
-            const double build = ThreadSeconds() - start;
-            bares.append(bare);
-            builds.append(build);
-            ratios.append(build / bare);
+            const double start = ThreadSeconds();
+            Build(relatives);
+            builds.append(ThreadSeconds() - start);
+        };
+        // The bare goes first every other round, so that both meet the same load.
+        for (int round = 0; round < kRounds; ++round) {
+            const bool bareFirst = round % 2 == 0;
+            if (bareFirst) bare();
+            build();
+            if (!bareFirst) bare();
+            ratios.append(builds.last() / bares.last());
         }
-        state.counters["relatives"] = double(kRelatives);
-        state.counters["segments"] = double(kSegments);
+        state.counters["relatives"] = double(relatives);
+        state.counters["segments"] = double(relatives * kSegmentsPerRelative);
         state.counters["stored_rows"] = double(stored.count);
         state.counters["links"] = double(links);
         state.counters["build_s"] = Median(builds);
         state.counters["bare_s"] = Median(bares);
         state.counters["ratio"] = Median(ratios);
+        state.counters["ratio_lowest"] = *std::min_element(ratios.cbegin(), ratios.cend());
+        state.counters["ratio_highest"] = *std::max_element(ratios.cbegin(), ratios.cend());
+        state.counters["build_x_smallest"] = TimesSmallest("build", relatives, Median(builds));
+        state.counters["bare_x_smallest"] = TimesSmallest("bare", relatives, Median(bares));
     }
     CloseBenchDatabase();
 }
 
-BENCHMARK(BM_BuildResearchProfileOfAGroup)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BuildResearchProfileOfAGroup)
+    ->Arg(50)
+    ->Arg(150)
+    ->Arg(500)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
