@@ -14,6 +14,7 @@ RowSet::RowSet(Database& db, Statement& statement) : m_db(db) {
     std::lock_guard lock(db.Mutex());
     while (statement.Step()) {
         if (m_names.isEmpty()) {
+            m_names.reserve(statement.ColumnCount());
             for (int i = 0; i < statement.ColumnCount(); ++i)
                 m_names.append(statement.ColumnName(i));
         }
