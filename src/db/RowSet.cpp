@@ -14,6 +14,7 @@ RowSet::RowSet(Database& db, Statement& statement) : m_db(db) {
     std::lock_guard lock(db.Mutex());
     while (statement.Step()) {
         if (m_names.isEmpty()) {
+            m_names.reserve(statement.ColumnCount());
             for (int i = 0; i < statement.ColumnCount(); ++i)
                 m_names.append(statement.ColumnName(i));
         }
@@ -25,10 +26,13 @@ RowSet::RowSet(Database& db, Statement& statement) : m_db(db) {
 }
 
 // The last column of that name, as the rows hold few columns: a scan compares
-// without making lower-case copies.
+// without making lower-case copies. A case-blind compare folds one code unit
+// at a time, so names of another length are passed over without comparing.
 int RowSet::Find(const QString& name) const {
     for (int i = m_names.size() - 1; i >= 0; --i) {
-        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        const QString& column = m_names.at(i);
+        if (column.size() == name.size() && column.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     }
     return -1;
 }

@@ -114,6 +114,8 @@ private:
     QString SideCode() const;
     // hasNoLinks: the caller knows that none is stored, so none is looked up.
     void SaveLinks(bool hasNoLinks);
+    // Whether SaveLinks stores a web link.
+    bool StoresWebLinks() const;
     void RemoveAddedRows();
     void TellNoProfile();
     QString StoredSurnameList() const;

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <vector>
 #include <utility>
 
@@ -32,12 +33,14 @@ QString EthnicityLines(const QString& list) {
 // row and the rows of its keys, profile links and web links. Inside an open
 // transaction a failed write puts back what it changed from this copy instead
 // of a savepoint: a savepoint copies each page that the write touches, which on
-// the encrypted file costs several times the write itself.
+// the encrypted file costs several times the write itself. The web links are
+// copied only when the write stores one.
 class StoredRows {
 public:
-    StoredRows(qint64 relativeId, RowSet relative)
+    StoredRows(qint64 relativeId, RowSet relative, bool storesWebLinks)
         : m_relativeId(relativeId), m_relative(std::move(relative)) {
-        for (const char* table : kLinkedTables) m_linked.push_back(Linked(table));
+        const size_t tables = storesWebLinks ? std::size(kLinkedTables) : kWebLinks;
+        for (size_t i = 0; i < tables; ++i) m_linked.push_back(Linked(kLinkedTables[i]));
     }
 
     // The relative's RelativeToProfile rows as they were copied.
@@ -69,6 +72,7 @@ private:
     static constexpr const char* kLinkedTables[] = {"MatchKeys", "RelativeToProfile",
                                                     "RelativeLinks"};
     static constexpr size_t kProfileLinks = 1;
+    static constexpr size_t kWebLinks = 2;
 
     RowSet Linked(const char* table) const {
         return Writer::Query(QString("SELECT * FROM %1 WHERE RelativeId = ?").arg(table),
@@ -145,7 +149,7 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
             RowSet row = Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {Id});
             if (!row.AfterLastRow()) {
                 stored.emplace(row);
-                before.emplace(Id, std::move(row));
+                before.emplace(Id, std::move(row), StoresWebLinks());
             }
         }
         std::optional<Transaction> work;
@@ -284,6 +288,8 @@ void Relative::CompleteRelative(const RowSet& stored) {
          complete("UserDefined", UserDefined), Status > 0 ? Status : stored.Value("Status"), hint,
          Id});
 }
+
+bool Relative::StoresWebLinks() const { return !Family_Tree.isEmpty() || !OtherLink.isEmpty(); }
 
 void Relative::SaveLinks(bool hasNoLinks) {
     if (!Family_Tree.isEmpty())

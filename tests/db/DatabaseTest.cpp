@@ -124,6 +124,27 @@ TEST_F(DatabaseTest, RowSetReadsByNameAndSavesEditsById) {
     EXPECT_THROW(again.Text("NoSuchColumn"), DatabaseError);
 }
 
+TEST_F(DatabaseTest, RowSetFindsTheLastColumnOfANameWhateverItsCase) {
+    Database db(MakeDatabase("names.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    const RowSet row = db.Query(
+        "SELECT 1 AS Id, 2 AS id_Name, 3 AS \"Größe\", 4 AS \"Ärger\", 5 AS ID, 6 AS Side");
+    // The value of the column found; 0 for none.
+    const struct {
+        const char* name;
+        qint64 value;
+    } cases[] = {{"Id", 5},     {"iD", 5},     {"ID_NAME", 2}, {"Id_Nam", 0},
+                 {"GRÖSSE", 0}, {"GRÖßE", 3}, {"ärger", 4},   {"SIDE", 6},
+                 {"Sides", 0},  {"", 0}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(row.HasColumn(name), c.value != 0) << c.name;
+        if (c.value != 0) {
+            EXPECT_EQ(row.Integer(name), c.value) << c.name;
+        }
+    }
+}
+
 TEST_F(DatabaseTest, SaveRowRefusesColumnsOutsideTheSchema) {
     Database db(MakeDatabase("vocab.sqlite", "k"));
     ASSERT_TRUE(db.Connect("k"));

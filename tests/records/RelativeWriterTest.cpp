@@ -286,7 +286,7 @@ TEST_F(RelativeWriterTest, WebLinksKeepAStoredTreeAndTakeTheNewProfileAddress) {
     Add("RelativeLinks", {{"RelativeId", 5},
                           {"ProfileId", -1},
                           {"Data_Source", 2},
-                          {"The_URL", "https://tree/old"},
+                          {"The_URL", "https://profile/old"},
                           {"Type_URL", "Tree"}});
     Add("RelativeLinks", {{"RelativeId", 5},
                           {"ProfileId", 1},
@@ -298,7 +298,7 @@ TEST_F(RelativeWriterTest, WebLinksKeepAStoredTreeAndTakeTheNewProfileAddress) {
     person.OtherLink = "https://profile/new";
     person.AddRelativeToDatabase(false);
     EXPECT_EQ(Read("SELECT The_URL FROM RelativeLinks WHERE Type_URL = 'Tree'"),
-              "https://tree/old");
+              "https://profile/old");
     EXPECT_EQ(Read("SELECT The_URL FROM RelativeLinks WHERE Type_URL = 'Profile'"),
               "https://profile/new");
 }
@@ -400,7 +400,7 @@ QStringList RelativeTables() {
 // Inside an import's batch a stored relative whose write fails half-way is put
 // back as it was: the batch keeps exactly what a transaction per record keeps.
 TEST_F(RelativeWriterTest, InsideABatchAFailedStoredRelativeIsPutBackAsItWas) {
-    const auto run = [this](bool inBatch, const QString& refused) {
+    const auto run = [this](bool inBatch, const QString& refused, bool withWebLinks) {
         for (const char* table : {"RelativeLinks", "RelativeToProfile", "MatchKeys", "Relatives"})
             App::db->Execute(QString("DELETE FROM %1").arg(table));
         AddKeyedRelative(5, "K5", 2, {{"Relative_Name", "Ann O'Neil"}});
@@ -409,11 +409,15 @@ TEST_F(RelativeWriterTest, InsideABatchAFailedStoredRelativeIsPutBackAsItWas) {
         App::db->Execute(
             "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, Side) "
             "VALUES (1, 6, 2, 30.5, '')");
+        Add("RelativeLinks", {{"RelativeId", 6}, {"ProfileId", 2}, {"Data_Source", 2},
+                              {"The_URL", "https://profile/old"}, {"Type_URL", "Profile"}});
         const QString column = refused == "Relatives" ? "Id" : "RelativeId";
+        // Of the web links only the profile link is refused: the tree link before it is stored.
+        const QString only = refused == "RelativeLinks" ? "AND %1.Type_URL = 'Profile'" : "";
         for (const auto& [action, row] : {std::pair{"INSERT", "new"}, {"UPDATE", "old"}})
             App::db->Execute(QString("CREATE TRIGGER refuse_six_%1 BEFORE %1 ON %2 WHEN %3.%4 = 6 "
-                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                 .arg(action, refused, row, column));
+                                     "%5 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                 .arg(action, refused, row, column, only.arg(row)));
         std::optional<Transaction> batch;
         if (inBatch) batch.emplace(*App::db);
         QStringList outcomes;
@@ -425,8 +429,10 @@ TEST_F(RelativeWriterTest, InsideABatchAFailedStoredRelativeIsPutBackAsItWas) {
             person.TotalCMS = 45.5;
             person.TotalSegments = 3;
             person.SecondaryKey = QString("K%1b").arg(id);
-            person.Family_Tree = QString("https://tree/%1").arg(id);
-            person.OtherLink = QString("https://profile/%1").arg(id);
+            if (withWebLinks) {
+                person.Family_Tree = QString("https://tree/%1").arg(id);
+                person.OtherLink = QString("https://profile/%1").arg(id);
+            }
             outcomes << QString::number(person.AddRelativeToDatabase(false, 1)) + person.ErrorMsg;
         }
         if (batch) batch->Commit();
@@ -434,17 +440,28 @@ TEST_F(RelativeWriterTest, InsideABatchAFailedStoredRelativeIsPutBackAsItWas) {
             App::db->Execute(QString("DROP TRIGGER refuse_six_%1").arg(action));
         return outcomes + RelativeTables();
     };
-    for (const QString refused : {"Relatives", "MatchKeys", "RelativeToProfile", "RelativeLinks"}) {
-        SCOPED_TRACE(refused.toStdString());
-        const QStringList batched = run(true, refused);
-        EXPECT_EQ(batched.mid(0, 3),
-                  (QStringList{"5", "-1Database Error: refused", "7"}));
-        EXPECT_EQ(Row("Relatives", 6).Text("Contact_Name"), "");
-        EXPECT_EQ(Count("MatchKeys", "RelativeId = 6"), 1);
-        EXPECT_EQ(Count("RelativeLinks", "RelativeId = 6"), 0);
-        EXPECT_EQ(Count("RelativeLinks", "RelativeId = 7"), 2) << "the next record is stored";
-        EXPECT_EQ(batched, run(false, refused));
+    for (const bool withWebLinks : {true, false}) {
+        for (const QString refused : {"Relatives", "MatchKeys", "RelativeToProfile"}) {
+            SCOPED_TRACE(refused.toStdString() + (withWebLinks ? " with web links" : ""));
+            const QStringList batched = run(true, refused, withWebLinks);
+            EXPECT_EQ(batched.mid(0, 3), (QStringList{"5", "-1Database Error: refused", "7"}));
+            EXPECT_EQ(Row("Relatives", 6).Text("Contact_Name"), "");
+            EXPECT_EQ(Count("MatchKeys", "RelativeId = 6"), 1);
+            EXPECT_EQ(Read("SELECT group_concat(The_URL) FROM RelativeLinks WHERE RelativeId = 6"),
+                      "https://profile/old");
+            EXPECT_EQ(Count("RelativeLinks", "RelativeId = 7"), withWebLinks ? 2 : 0)
+                << "the next record is stored";
+            EXPECT_EQ(batched, run(false, refused, withWebLinks));
+        }
     }
+    // A refused web link puts the stored ones back; a write that stores none
+    // never reaches them.
+    const QStringList batched = run(true, "RelativeLinks", true);
+    EXPECT_EQ(batched.mid(0, 3), (QStringList{"5", "-1Database Error: refused", "7"}));
+    EXPECT_EQ(Read("SELECT group_concat(The_URL) FROM RelativeLinks WHERE RelativeId = 6"),
+              "https://profile/old");
+    EXPECT_EQ(batched, run(false, "RelativeLinks", true));
+    EXPECT_EQ(run(true, "RelativeLinks", false), run(false, "RelativeLinks", false));
 }
 
 // Inside a batch the stored profile links are taken from the copy of the
