@@ -197,6 +197,16 @@ struct BarePerson {
     qint64 born, died;
 };
 
+// The person's texts as the record writer cleans them before storing.
+Ahnentafel::StoredRow CleanedTexts(const BarePerson& person) {
+    Ahnentafel record;
+    record.Name = person.name;
+    record.Surname = person.surname;
+    record.BirthPlace = person.birthPlace;
+    record.DeathPlace = person.deathPlace;
+    return record.StoredValues();
+}
+
 // The relative's persons as stored, in the order the save writes them (from
 // the last listed to the first).
 QVector<BarePerson> StoredPersons(qint64 relativeId) {
@@ -245,12 +255,7 @@ class BareTree {
                                            ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
             for (const BarePerson& person : m_persons) {
                 if (cleaned) {
-                    Ahnentafel record;
-                    record.Name = person.name;
-                    record.Surname = person.surname;
-                    record.BirthPlace = person.birthPlace;
-                    record.DeathPlace = person.deathPlace;
-                    const Ahnentafel::StoredRow row = record.StoredValues();
+                    const Ahnentafel::StoredRow row = CleanedTexts(person);
                     insert.Run(m_relativeId, person.sequence, row.Name, row.Surname, person.born,
                                row.BirthPlace, person.died, row.DeathPlace);
                 } else {
@@ -290,12 +295,7 @@ double BareUpdate(qint64 relativeId, const QVector<BarePerson>& persons) {
                          "= ?, DeathYear = ?, DeathPlace = ? WHERE Id = ?");
         qint64 updated = 0;
         for (const BarePerson& person : persons) {
-            Ahnentafel record;
-            record.Name = person.name;
-            record.Surname = person.surname;
-            record.BirthPlace = person.birthPlace;
-            record.DeathPlace = person.deathPlace;
-            const Ahnentafel::StoredRow row = record.StoredValues();
+            const Ahnentafel::StoredRow row = CleanedTexts(person);
             update.Run(row.Name, row.Surname, person.born, row.BirthPlace, person.died,
                        row.DeathPlace, ids.value(person.sequence));
             ++updated;
