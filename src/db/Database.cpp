@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -156,6 +157,7 @@ void Database::Create(const QByteArray& key) {
 void Database::Close() {
     std::lock_guard lock(m_mutex);
     if (!m_handle) return;
+    FinalizeKeptStatements();
     sqlite3_close_v2(m_handle);
     m_handle = nullptr;
     m_pageSize = 0;
@@ -181,15 +183,46 @@ QString Database::LastError() const {
     return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString("database not open");
 }
 
+sqlite3_stmt* Database::TakeKeptStatement(const QString& sql) {
+    for (auto kept = m_kept.rbegin(); kept != m_kept.rend(); ++kept) {
+        if (kept->first != sql) continue;
+        sqlite3_stmt* statement = kept->second;
+        m_kept.erase(std::next(kept).base());
+        return statement;
+    }
+    return nullptr;
+}
+
+void Database::KeepStatement(const QString& sql, sqlite3_stmt* statement) {
+    std::lock_guard lock(m_mutex);
+    // One of a connection closed since, or a second one of the same SQL, is not kept.
+    const bool known = std::any_of(m_kept.cbegin(), m_kept.cend(),
+                                   [&sql](const auto& kept) { return kept.first == sql; });
+    if (!m_handle || sqlite3_db_handle(statement) != m_handle || known) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    m_kept.emplace_back(sql, statement);
+    if (m_kept.size() <= kKeptStatements) return;
+    sqlite3_finalize(m_kept.front().second);
+    m_kept.erase(m_kept.begin());
+}
+
+void Database::FinalizeKeptStatements() {
+    std::lock_guard lock(m_mutex);
+    for (const auto& kept : m_kept) sqlite3_finalize(kept.second);
+    m_kept.clear();
+}
+
 void Database::Execute(const QString& sql, const QVariantList& values) {
     std::lock_guard lock(m_mutex);
-    Statement statement(*this, sql);
+    Statement statement(*this, sql, Statement::kKept);
     statement.Execute(values);
 }
 
 RowSet Database::Query(const QString& sql, const QVariantList& values) {
     std::lock_guard lock(m_mutex);
-    Statement statement(*this, sql);
+    Statement statement(*this, sql, Statement::kKept);
     statement.Bind(values);
     return RowSet(*this, statement);
 }
@@ -215,6 +248,8 @@ void Database::CheckBeforeFirstWrite(std::function<void()> check) {
     std::lock_guard lock(m_mutex);
     m_beforeFirstWrite = std::move(check);
     m_fileWriteSeen = false;
+    // A kept statement was prepared before the check and would not be seen by it.
+    if (m_beforeFirstWrite) FinalizeKeptStatements();
     if (m_handle)
         sqlite3_set_authorizer(m_handle, m_beforeFirstWrite ? &Database::NoteAction : nullptr, this);
 }

@@ -8,12 +8,15 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "db/ConnectionMutex.h"
 #include "db/DatabaseError.h"
 #include "db/RowSet.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The one connection to an encrypted database file. Every use of it is
 // serialised by one recursive mutex, because the import runs on its own thread;
@@ -88,7 +91,15 @@ public:
     void RegisterFunction(const QByteArray& name, const std::function<int(sqlite3*)>& registration);
 
 private:
+    friend class Statement;
     void OpenHandle(int flags, const QByteArray& key, int pageSize);
+    // The kept statement of the SQL, taken out so that no other use gets it
+    // while it runs; none when none is kept.
+    sqlite3_stmt* TakeKeptStatement(const QString& sql);
+    // Keeps a reset statement with no values bound for the next use of its
+    // SQL; the least recently used beyond the capacity is finalized.
+    void KeepStatement(const QString& sql, sqlite3_stmt* statement);
+    void FinalizeKeptStatements();
 
     QString m_path;
     sqlite3* m_handle = nullptr;
@@ -103,6 +114,9 @@ private:
     // Set by the engine's authorizer, while a check is pending, when a
     // statement being prepared writes a table or the schema of the file.
     bool m_fileWriteSeen = false;
+    // The statements of Execute and Query kept for reuse, the most recently used last.
+    static constexpr size_t kKeptStatements = 64;
+    std::vector<std::pair<QString, sqlite3_stmt*>> m_kept;
     static int NoteAction(void* database, int action, const char* first, const char*,
                           const char* schema, const char*);
 };

@@ -10,6 +10,23 @@
 
 Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     std::lock_guard lock(m_db.Mutex());
+    Prepare(sql);
+}
+
+// A kept statement was checked when it was prepared; the pending check of the
+// first write drops every kept one.
+Statement::Statement(Database& db, const QString& sql, Kept) : m_db(db) {
+    std::lock_guard lock(m_db.Mutex());
+    m_stmt = m_db.IsOpen() ? m_db.TakeKeptStatement(sql) : nullptr;
+    if (m_stmt)
+        m_texts.resize(size_t(sqlite3_bind_parameter_count(m_stmt)));
+    else
+        Prepare(sql);
+    m_keptSql = sql;
+    m_keep = true;
+}
+
+void Statement::Prepare(const QString& sql) {
     if (!m_db.IsOpen()) throw DatabaseError(SQLITE_MISUSE, "The database is not open");
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db.Handle(), text.constData(), int(text.size()), &m_stmt,
@@ -26,7 +43,13 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
 
 Statement::~Statement() {
     std::lock_guard lock(m_db.Mutex());
-    sqlite3_finalize(m_stmt);
+    if (!m_keep || !m_stmt) {
+        sqlite3_finalize(m_stmt);
+        return;
+    }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_db.KeepStatement(m_keptSql, m_stmt);
 }
 
 void Statement::Fail(int code) const {

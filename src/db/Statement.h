@@ -26,6 +26,10 @@ class Database;
 class Statement {
 public:
     Statement(Database& db, const QString& sql);
+    // One taken from the connection's kept statements of the SQL, or prepared
+    // when none is kept; kept again, reset, when it goes out of scope.
+    enum Kept { kKept };
+    Statement(Database& db, const QString& sql, Kept);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -126,9 +130,13 @@ private:
     QVariant ValueLocked(int index) const;
     void ResetLocked();
     [[noreturn]] void Fail(int code) const;
+    void Prepare(const QString& sql);
 
     Database& m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    // Whether the statement is kept for its SQL's next use or finalized.
+    bool m_keep = false;
+    QString m_keptSql;
     // The UTF-8 of the texts bound last, one per parameter, kept so that the
     // engine reads them in place instead of copying each one.
     std::vector<QByteArray> m_texts;

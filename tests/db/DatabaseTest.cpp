@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "common/TextHelpers.h"
 #include "db/Database.h"
@@ -215,6 +216,123 @@ TEST_F(DatabaseTest, StatementIsReusedWithNewBindings) {
               42);
 }
 
+// Execute and Query keep their statements: each use sees the rows and the
+// schema as they are then, and the counting trace sees every run.
+TEST_F(DatabaseTest, KeptStatementsSeeEachUseAfresh) {
+    Database db(MakeDatabase("kept.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, V TEXT)");
+    int runs = 0;
+    sqlite3_trace_v2(
+        db.Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void*, void*) {
+            ++*static_cast<int*>(count);
+            return 0;
+        }, &runs);
+    const QString insert = "INSERT INTO Notes (V) VALUES (?)";
+    const QString read = "SELECT * FROM Notes ORDER BY Id";
+    for (const QVariant& v : QVariantList{"O'Brien", "Ærø", QVariant()}) db.Execute(insert, {v});
+    EXPECT_EQ(runs, 3);
+    RowSet rows = db.Query(read);
+    EXPECT_EQ(rows.RowCount(), 3);
+    EXPECT_EQ(rows.Text("V"), "O'Brien");
+    rows.MoveToNextRow();
+    EXPECT_EQ(rows.Text("V"), "Ærø");
+    rows.MoveToNextRow();
+    EXPECT_TRUE(rows.Value("V").isNull());
+
+    db.Execute("ALTER TABLE Notes ADD COLUMN W TEXT DEFAULT 'w'");
+    const RowSet altered = db.Query(read);
+    EXPECT_EQ(altered.ColumnCount(), 3);
+    EXPECT_EQ(altered.Text("W"), "w");
+    db.Execute("DROP TABLE Notes");
+    EXPECT_THROW(db.Query(read), DatabaseError);
+    db.Execute("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Other INTEGER)");
+    db.Execute("INSERT INTO Notes (Other) VALUES (7)");
+    const RowSet created = db.Query(read);
+    EXPECT_EQ(created.ColumnCount(), 2);
+    EXPECT_EQ(created.Integer("Other"), 7);
+    EXPECT_THROW(db.Execute(insert, {"x"}), DatabaseError);
+    sqlite3_trace_v2(db.Handle(), 0, nullptr, nullptr);
+}
+
+// A use of the same SQL while it runs (here from an SQL function called by its
+// own rows) gets a statement of its own.
+TEST_F(DatabaseTest, ANestedUseOfTheSameSqlRunsItsOwnStatement) {
+    Database db(MakeDatabase("nested.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("CREATE TABLE Nums (Id INTEGER PRIMARY KEY)");
+    for (int i = 0; i < 3; ++i) db.Execute("INSERT INTO Nums DEFAULT VALUES");
+    struct Nesting {
+        Database* db;
+        int depth = 0;
+    } nesting{&db};
+    static const QString sql = "SELECT Id, Nested(Id) AS n FROM Nums ORDER BY Id";
+    db.RegisterFunction("Nested", [&nesting](sqlite3* handle) {
+        return sqlite3_create_function_v2(
+            handle, "Nested", 1, SQLITE_UTF8, &nesting,
+            [](sqlite3_context* context, int, sqlite3_value** values) {
+                auto* n = static_cast<Nesting*>(sqlite3_user_data(context));
+                qint64 result = sqlite3_value_int64(values[0]);
+                if (n->depth == 0) {
+                    ++n->depth;
+                    RowSet rows = n->db->Query(sql);
+                    --n->depth;
+                    qint64 sum = 0;
+                    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) sum += rows.Integer("n");
+                    result = 100 * result + sum;
+                }
+                sqlite3_result_int64(context, result);
+            },
+            nullptr, nullptr, nullptr);
+    });
+    for (int round = 0; round < 2; ++round) {
+        RowSet rows = db.Query(sql);
+        QList<qint64> sums;
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) sums.append(rows.Integer("n"));
+        EXPECT_EQ(sums, (QList<qint64>{106, 206, 306})) << round;
+    }
+}
+
+// A statement that fails on a later row is left ready for the next use.
+TEST_F(DatabaseTest, AKeptStatementThatFailedMidwayRunsAgain) {
+    Database db(MakeDatabase("midway.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("CREATE TABLE Nums (Id INTEGER PRIMARY KEY, V INTEGER NOT NULL)");
+    const QString insert = "INSERT INTO Nums (V) VALUES (?)";
+    db.Execute(insert, {-1});
+    db.Execute(insert, {std::numeric_limits<qint64>::min()});
+    const QString read = "SELECT abs(V) AS a FROM Nums ORDER BY Id";
+    EXPECT_THROW(db.Query(read), DatabaseError);  // integer overflow on the second row
+    EXPECT_THROW(db.Execute(insert, {QVariant()}), DatabaseError);
+    db.Execute("DELETE FROM Nums WHERE Id = 2");
+    db.Execute(insert, {5});
+    RowSet rows = db.Query(read);
+    ASSERT_EQ(rows.RowCount(), 2);
+    EXPECT_EQ(rows.Integer("a"), 1);
+    rows.MoveToNextRow();
+    EXPECT_EQ(rows.Integer("a"), 5);
+}
+
+// Closing finalizes what is kept; a kept statement still in use when its
+// connection closes is finalized, never kept for the connection opened next.
+TEST_F(DatabaseTest, KeptStatementsEndWithTheirConnection) {
+    Database db(MakeDatabase("closing.sqlite", "k"));
+    const QString read = "SELECT Relative_Name FROM Relatives";
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(db.Connect("k"));
+        EXPECT_EQ(db.Query(read).Text("Relative_Name"), "Zebediah Quackenbush");
+        {
+            Statement running(db, read, Statement::kKept);
+            ASSERT_TRUE(running.Step());
+            db.Close();
+            ASSERT_TRUE(db.Connect("k"));
+        }
+        EXPECT_EQ(db.Query(read).Text("Relative_Name"), "Zebediah Quackenbush");
+        db.Close();
+    }
+}
+
 // Every connection folds case for any alphabet in SQL exactly as the program
 // does; null stays null, so a folded column that is null matches nothing.
 TEST_F(DatabaseTest, CaseFoldInSqlFoldsEveryAlphabetAsTheProgramDoes) {
@@ -381,6 +499,22 @@ TEST_F(DatabaseTest, APendingCheckWaitsForAWriteToTheFile) {
         EXPECT_EQ(checks, c.checks ? 1 : 0) << c.sql;
         db.CheckBeforeFirstWrite(nullptr);
     }
+}
+
+// A statement kept from before a check was set is checked like a new one.
+TEST_F(DatabaseTest, AStatementKeptBeforeACheckIsChecked) {
+    Database db(MakeDatabase("keptcheck.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    const QString insert = "INSERT INTO Relatives (Relative_Name) VALUES (?)";
+    db.Execute(insert, {"Ann"});
+    int checks = 0;
+    db.CheckBeforeFirstWrite([&checks] { ++checks; });
+    db.Execute(insert, {"Bo"});
+    db.Execute(insert, {"Cy"});
+    EXPECT_EQ(checks, 1);
+    db.CheckBeforeFirstWrite([] { throw DatabaseError(SQLITE_CORRUPT, "The file is damaged."); });
+    EXPECT_THROW(db.Execute(insert, {"Di"}), DatabaseError);
+    EXPECT_EQ(db.Query("SELECT count(*) FROM Relatives").Value(0).toInt(), 4);
 }
 
 // A check that throws refuses the write, which then changes nothing.
