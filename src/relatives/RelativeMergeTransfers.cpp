@@ -39,13 +39,13 @@ QVariant Bound(const std::optional<T>& value) {
 }
 
 // A statement prepared when it is first run, so that a merge with nothing of
-// its kind to write prepares nothing.
+// its kind to write prepares nothing; kept by the connection for the next merge.
 class WhenNeeded {
   public:
     explicit WhenNeeded(QString sql) : m_sql(std::move(sql)) {}
     template <typename... Values>
     void Run(const Values&... values) {
-        if (!m_statement) m_statement.emplace(*App::db, m_sql);
+        if (!m_statement) m_statement.emplace(*App::db, m_sql, Statement::kKept);
         m_statement->Run(values...);
     }
 
