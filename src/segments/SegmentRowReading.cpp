@@ -4,6 +4,7 @@
 
 #include "app/ListSort.h"
 #include "common/Conversions.h"
+#include "common/Names.h"
 #include "segments/SegmentList.h"
 
 namespace SegmentRowReading {
@@ -23,9 +24,10 @@ QString RegionText(const QStringList& cells, const QVector<FalsePositive>& regio
     return text;
 }
 
+// The hidden cells keep the stored names, which the commands read back.
 QString MRCAText(const QStringList& cells) {
-    const QString paternal = cells.value(kPaternalMRCAColumn);
-    const QString maternal = cells.value(kMaternalMRCAColumn);
+    const QString paternal = Globals::ToPrivitizedName(cells.value(kPaternalMRCAColumn));
+    const QString maternal = Globals::ToPrivitizedName(cells.value(kMaternalMRCAColumn));
     if (!paternal.isEmpty() && !maternal.isEmpty()) return paternal + " and " + maternal;
     return paternal + maternal;
 }

@@ -14,7 +14,8 @@ namespace SegmentRowReading {
 
 // The hover text of a cell: over a side, the last false-positive region of the
 // chromosome (of any profile) that the segment touches; over a group, the
-// row's MRCA names; otherwise, and over no row (empty cells), the menu hint.
+// row's MRCA names, in their privacy form when the option is on; otherwise,
+// and over no row (empty cells), the menu hint.
 QString HoverText(const QStringList& cells, int column, const QVector<FalsePositive>& regions);
 
 // The order of two rows when the list is sorted by a column, with the
