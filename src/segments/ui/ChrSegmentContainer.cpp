@@ -76,7 +76,7 @@ void ChrSegmentContainer::AddSegment(const std::shared_ptr<MapSegment>& segment)
     auto tile = std::make_shared<SegmentControl>();
     tile->face.color = m_page.GroupColors.Of(*segment);
     tile->mSegment = segment;
-    tile->toolTip = segment->Notes;
+    tile->toolTip = m_page.ShownNotes(*segment);
     Embed(isPaternal, tile);
 }
 

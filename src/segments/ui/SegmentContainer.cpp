@@ -161,6 +161,7 @@ void SegmentContainer::LoadSegmentMap() {
     }
     MapSegments.clear();
     GroupColors.Clear();
+    m_shownNames = ShownNames();
     for (ChrSegmentContainer* strip : ChrSegmentContainers) {
         strip->AddMapSegments();
         MapSegments += strip->MapSegments;

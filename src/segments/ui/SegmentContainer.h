@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/ShownNames.h"
 #include "segments/GroupColorCache.h"
 #include "segments/MapSegmentSelection.h"
 #include "ui/PageContainer.h"
@@ -74,6 +75,10 @@ class SegmentContainer : public PageContainer {
     void UnMarkSegments();
     void btnDeleteAll_Action();
 
+    // The notes as the tiles and the list show them: those of a temporary
+    // segment name its relatives, one a line, each as this load shows names.
+    QString ShownNotes(const MapSegment& segment);
+
     // Shows or hides the right half with the strips.
     void SetMapVisible(bool visible);
     bool isMapVisible() const;
@@ -121,4 +126,6 @@ class SegmentContainer : public PageContainer {
 
     // The right half's controls, shown and hidden with SegmentMap.
     QVector<QWidget*> m_mapControls;
+    // The persons' names as the last map load shows them.
+    ShownNames m_shownNames;
 };

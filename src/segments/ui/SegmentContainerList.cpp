@@ -26,7 +26,18 @@ const QString kMark = "Mark Map Segments Permanent";
 const QString kUnMark = "Mark Map Segments Temporary";
 const QString kExport = "Export Displayed Data to .csv file";
 
-enum Column { Group = 0, Chr = 2, Start = 3, End = 4, Side = 7, Static = 8, Layer = 12 };
+enum Column {
+    Group = 0,
+    Chr = 2,
+    Start = 3,
+    End = 4,
+    MaleMRCA = 5,
+    FemaleMRCA = 6,
+    Side = 7,
+    Static = 8,
+    Notes = 11,
+    Layer = 12
+};
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -108,11 +119,15 @@ void SegmentContainer::LoadSegments() {
         const int row = SegmentList->AddRow(
             {segment->Grp, QString::number(segment->Generation), QString::number(segment->Chr),
              QString::number(segment->StartPoint, 'f', 1),
-             QString::number(segment->EndPoint, 'f', 1), segment->PaternalMRCA,
-             segment->MaternalMRCA, segment->Side, Flag(segment->isPermanent),
-             Flag(segment->isConfirmed), Globals::ColorToText(GroupColors.Of(*segment)),
-             segment->Notes, QString::number(segment->Layer), ""});
+             QString::number(segment->EndPoint, 'f', 1), "", "", segment->Side,
+             Flag(segment->isPermanent), Flag(segment->isConfirmed),
+             Globals::ColorToText(GroupColors.Of(*segment)), ShownNotes(*segment),
+             QString::number(segment->Layer), ""});
         SegmentList->SetRowTag(row, segment->Id);
+        // The stored texts stay behind the shown ones, for sorting and the Segment Details window.
+        SegmentList->SetNameCell(row, MaleMRCA, segment->PaternalMRCA, m_shownNames);
+        SegmentList->SetNameCell(row, FemaleMRCA, segment->MaternalMRCA, m_shownNames);
+        if (App::Options.Privatize) SegmentList->SetCellSortText(row, Notes, segment->Notes);
         // The exact points, for the Segment Details window.
         SegmentList->SetCellTag(row, Start, segment->StartPoint);
         SegmentList->SetCellTag(row, End, segment->EndPoint);
@@ -185,6 +200,13 @@ void SegmentContainer::SegmentList_DoubleClick() {
     browser->RelativeId = -1;
     browser->DisplayOption = Globals::eSelectBy::Overlapping;
     main.myPagePanel()->SetSelectedPanelIndex(Main::kChromosomesPage);
+}
+
+QString SegmentContainer::ShownNotes(const MapSegment& segment) {
+    if (segment.Id >= 0 || !App::Options.Privatize) return segment.Notes;
+    QStringList names = segment.Notes.split('\n');
+    for (QString& name : names) name = m_shownNames.Of(name);
+    return names.join('\n');
 }
 
 void SegmentContainer::FilterChanged() {

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/Names.h"
 #include "records/MapSegment.h"
 #include "segments/ui/SegmentContainer.h"
 #include "ui/CustomCheckBox.h"
@@ -31,8 +32,9 @@ bool SetBox(QCheckBox* box, bool ticked) {
 QString SegmentControl::StatusText(const MapSegment& segment) {
     QString text = "Chr " + QString::number(segment.Chr) + " - " +
                    QString::number(segment.StartPoint, 'f', 1) + " to " +
-                   QString::number(segment.EndPoint, 'f', 1) + ":  " + segment.PaternalMRCA +
-                   " and " + segment.MaternalMRCA;
+                   QString::number(segment.EndPoint, 'f', 1) + ":  " +
+                   Globals::ToPrivitizedName(segment.PaternalMRCA) + " and " +
+                   Globals::ToPrivitizedName(segment.MaternalMRCA);
     if (segment.PaternalMRCA.isEmpty() || segment.MaternalMRCA.isEmpty())
         text.remove(text.indexOf(" and "), 5);
     if (!segment.Grp.isEmpty()) text += " [" + segment.Grp + "]";

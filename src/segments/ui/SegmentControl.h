@@ -15,7 +15,8 @@ class QMenu;
 class SegmentControl : public std::enable_shared_from_this<SegmentControl> {
   public:
     // "Chr 7 - 12.3 to 45.6:  Al Lee and Eve Doe [Lee-Doe]"; without one of the
-    // MRCAs the other stands alone, without a group no brackets.
+    // MRCAs the other stands alone, without a group no brackets. The names are
+    // shown in their privacy form when the option is on.
     static QString StatusText(const MapSegment& segment);
 
     void MouseEnter() const;

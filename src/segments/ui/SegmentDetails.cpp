@@ -281,6 +281,7 @@ void SegmentDetails::ClearForm() {
     Permanent->setChecked(false);
     Confirmed->setChecked(false);
     ResearchNotes->clear();
+    ResearchNotes->setReadOnly(false);
     MRCAs->clear();
     for (CustomButton* button : {btnSave, btnDelete, btnMark, btnUnMark})
         button->setEnabled(false);

@@ -108,11 +108,17 @@ class SegmentDetails : public AskingDialog {
     double Position(const CustomTextField& field, const QString& loadedText,
                     double loadedValue) const;
     void ShowPositions(double start, double end);
+    // A temporary segment's notes from the list: the shown text, read-only
+    // while it differs from the stored one that Save keeps.
+    void ShowTemporaryNotes(const QString& shown, const QString& stored);
+    // The notes that Save stores.
+    QString NotesToStore() const;
     QString ChosenSide() const;
     void Repaint();
 
     SegmentContainer& m_page;
-    // The segment as it was loaded: exact positions and its MRCA names.
+    // The segment as it was loaded: exact positions, its MRCA names and, from
+    // the list, a temporary segment's notes, all as stored.
     MapSegment m_loaded;
     QString m_loadedStartText;
     QString m_loadedEndText;

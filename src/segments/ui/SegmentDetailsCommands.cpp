@@ -38,7 +38,7 @@ void SegmentDetails::btnSave_MouseUp(int, int) {
     edit.permanent = Permanent->isChecked();
     edit.confirmed = Confirmed->isChecked();
     edit.color = StoredColor(edit.group, edit.generation);
-    edit.notes = ResearchNotes->toPlainText();
+    edit.notes = NotesToStore();
     // A new segment keeps the MRCAs of the segment the form was loaded with.
     edit.paternalMRCA = m_loaded.PaternalMRCA;
     edit.maternalMRCA = m_loaded.MaternalMRCA;
@@ -46,10 +46,14 @@ void SegmentDetails::btnSave_MouseUp(int, int) {
     const std::optional<qint64> stored = edit.Save(kContext);
     if (!stored) return;
     Id->setText(QString::number(*stored));
-    m_loadedNotes = edit.notes;
+    m_loadedNotes = ResearchNotes->toPlainText();
     Globals::ShowMsg("Segment Saved");
     Repaint();
     close();
+}
+
+QString SegmentDetails::NotesToStore() const {
+    return ResearchNotes->isReadOnly() ? m_loaded.Notes : ResearchNotes->toPlainText();
 }
 
 std::optional<QString> SegmentDetails::CheckForm(MapSegmentEdit& edit) {

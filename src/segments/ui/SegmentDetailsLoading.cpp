@@ -6,6 +6,7 @@
 #include "common/Colors.h"
 #include "common/Conversions.h"
 #include "common/GroupNames.h"
+#include "common/Names.h"
 #include "common/TextHelpers.h"
 #include "segments/ui/SegmentContainer.h"
 #include "segments/ui/SegmentDetails.h"
@@ -76,7 +77,8 @@ void SegmentDetails::LoadForm(const MapSegment& segment) {
     GroupName->setEditText(segment.Grp);
     Generation->setText(QString::number(segment.Generation));
     ShowPositions(segment.StartPoint, segment.EndPoint);
-    MRCAs->setText(JoinedMRCAs(segment.PaternalMRCA, segment.MaternalMRCA));
+    MRCAs->setText(JoinedMRCAs(Globals::ToPrivitizedName(segment.PaternalMRCA),
+                               Globals::ToPrivitizedName(segment.MaternalMRCA)));
     btnP->setChecked(SameText(segment.Side, "P"));
     btnM->setChecked(SameText(segment.Side, "M"));
     const bool stored = segment.Id >= 0;
@@ -114,8 +116,9 @@ void SegmentDetails::LoadForm(qint64 row) {
 
     m_loaded = MapSegment();
     m_loaded.Grp = list.Cell(selected, kGroup);
-    m_loaded.PaternalMRCA = list.Cell(selected, kMaleMRCA).trimmed();
-    m_loaded.MaternalMRCA = list.Cell(selected, kFemaleMRCA).trimmed();
+    // The list shows the names in their privacy form; the stored ones stand behind.
+    m_loaded.PaternalMRCA = list.CellSortText(selected, kMaleMRCA).trimmed();
+    m_loaded.MaternalMRCA = list.CellSortText(selected, kFemaleMRCA).trimmed();
     m_loaded.StartPoint = ListPosition(list, selected, kStart);
     m_loaded.EndPoint = ListPosition(list, selected, kEnd);
     m_loadedStartText = StartPoint->text();
@@ -132,7 +135,7 @@ void SegmentDetails::LoadForm(qint64 row) {
     } else {
         Permanent->setChecked(false);
         btnDelete->setEnabled(false);
-        ResearchNotes->setPlainText(list.Cell(selected, kNotes));
+        ShowTemporaryNotes(list.Cell(selected, kNotes), list.CellSortText(selected, kNotes));
     }
     Confirmed->setChecked(list.Cell(selected, kConfirmed) == "True");
     SetShownColor(Globals::TextToColor(list.Cell(selected, kColor)));
@@ -141,6 +144,13 @@ void SegmentDetails::LoadForm(qint64 row) {
     EnableFormFields();
     btnDelete->show();
     m_loadedNotes = ResearchNotes->toPlainText();
+}
+
+void SegmentDetails::ShowTemporaryNotes(const QString& shown, const QString& stored) {
+    m_loaded.Notes = stored;
+    ResearchNotes->setPlainText(shown);
+    // Names in their privacy form cannot be edited back into the stored ones.
+    ResearchNotes->setReadOnly(shown != stored);
 }
 
 void SegmentDetails::ShowPositions(double start, double end) {
