@@ -129,6 +129,39 @@ int RomanNumeralValue(std::string_view word) {
     return at == word.size() ? total : 0;
 }
 
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+    return !word.empty() && std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// II to IX, the numerals that follow a name ("John Smith III") whatever their
+// letters' case.
+bool IsGenerationNumeral(std::string_view word) {
+    return IsOneOf(word, {"ii", "iii", "iv", "vi", "vii", "viii", "ix"});
+}
+
+// I to MMM in the standard forms, the numerals of kings and popes ("Louis XIV").
+bool IsRomanNumeral(std::string_view word) {
+    const int value = RomanNumeralValue(word);
+    return value > 0 && value <= 3000;
+}
+
+// The small words inside names: "van", "der", "de", "la", "da", "y", "bin".
+bool IsNameParticle(std::string_view word) {
+    return IsOneOf(word, {"al",  "bin", "da",  "dal", "das", "de",  "degli", "dei", "del",
+                          "della", "den", "der", "des", "di",  "do",  "dos",   "du",  "el",
+                          "ibn", "la",  "le",  "los", "op",  "ten", "ter",   "van", "ver",
+                          "von", "y",   "zu",  "zum", "zur"});
+}
+
+}  // namespace
+
+bool IsNumeralAfterName(std::string_view letters, bool mixedCase) {
+    return IsGenerationNumeral(letters) ||
+           (!mixedCase && IsRomanNumeral(letters) && !IsNameParticle(letters));
+}
+
+namespace {
+
 // Title case that keeps the letter case a writer chose: a word of capitals and
 // small letters ("McDonald", "O'Neil") stays as it is, and so do the small name
 // particles of a text holding one ("van der Berg", "Maria da Silva"); a
@@ -216,30 +249,6 @@ class TitleCaser {
         return word;
     }
 
-    static bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
-        return !word.empty() && std::find(words.begin(), words.end(), word) != words.end();
-    }
-
-    // II to IX, the numerals that follow a name ("John Smith III") whatever
-    // their letters' case.
-    static bool IsGenerationNumeral(std::string_view word) {
-        return IsOneOf(word, {"ii", "iii", "iv", "vi", "vii", "viii", "ix"});
-    }
-
-    // The small words inside names: "van", "der", "de", "la", "da", "y", "bin".
-    // I to MMM in the standard forms, the numerals of kings and popes ("Louis XIV").
-    static bool IsRomanNumeral(std::string_view word) {
-        const int value = RomanNumeralValue(word);
-        return value > 0 && value <= 3000;
-    }
-
-    static bool IsNameParticle(std::string_view word) {
-        return IsOneOf(word, {"al",  "bin", "da",  "dal", "das", "de",  "degli", "dei", "del",
-                              "della", "den", "der", "des", "di",  "do",  "dos",   "du",  "el",
-                              "ibn", "la",  "le",  "los", "op",  "ten", "ter",   "van", "ver",
-                              "von", "y",   "zu",  "zum", "zur"});
-    }
-
     template <typename Characters>
     void StartWord(qsizetype start, const Characters& characters) {
         m_wordStart = start;
@@ -248,10 +257,7 @@ class TitleCaser {
         const SmallWord smallWord = SmallWordOf(start, m_wordEnd, characters);
         const std::string_view word = smallWord.text();
         // A numeral follows a name; first it is a given name ("Vi").
-        const bool numeral = IsGenerationNumeral(word) ||
-                             (!(letters.capitals && letters.smalls) && IsRomanNumeral(word) &&
-                              !IsNameParticle(word));
-        if (m_afterName && numeral)
+        if (m_afterName && IsNumeralAfterName(word, letters.capitals && letters.smalls))
             m_word = Word::Numeral;
         else if (letters.capitals && letters.smalls)
             m_word = Word::Kept;
