@@ -1,7 +1,9 @@
 #include "common/Files.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "app/Dialogs.h"
@@ -44,6 +46,18 @@ bool WriteFileAtomically(const QString& path, const QByteArray& contents) {
         return false;
     }
     return file.commit();
+}
+
+void RemoveStaleTemporaries(const QString& path) {
+    const QFileInfo target(path);
+    const QRegularExpression temporary(
+        "^" + QRegularExpression::escape(target.fileName()) + "\\.[A-Za-z0-9]{6}$");
+    const QDateTime stale = QDateTime::currentDateTime().addSecs(-60);
+    const QFileInfoList files =
+        target.dir().entryInfoList({target.fileName() + ".??????"}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files)
+        if (temporary.match(file.fileName()).hasMatch() && file.lastModified() < stale)
+            QFile::remove(file.filePath());
 }
 
 QString SafeFileName(const QString& name) {

@@ -16,6 +16,10 @@ bool MakeFolder(const QString& path);
 bool CreateOwnerOnlyFile(QFile& file);
 // Writes a whole file through a temporary file and a rename, owner-only.
 bool WriteFileAtomically(const QString& path, const QByteArray& contents);
+// Removes the temporary files that a write of the file killed before its rename
+// left beside it ("TSKWords.txt.a1B2c3"), once they are a minute old, so that a
+// write under way is left alone.
+void RemoveStaleTemporaries(const QString& path);
 // A name from data made fit to suggest as a file name: without / \ : * ? " < >
 // |, control characters and leading dots or blanks; empty when nothing is left.
 QString SafeFileName(const QString& name);

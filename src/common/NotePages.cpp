@@ -20,8 +20,9 @@ QString NotePageNow() { return QDateTime::currentDateTime().toString("yyyy-MM-dd
 
 QString JoinedNotePages(const QString& relativeIdColumn) {
     // An ordered subquery keeps its order through the aggregate.
-    return "(SELECT group_concat(p.DateCreated || char(10) || p.Research_Notes, char(10, 10)) "
-           "FROM (SELECT DateCreated, Research_Notes FROM RelativeNotes WHERE RelativeId = " +
+    // A page without a creation date (older files, other writers) is joined with an empty one.
+    return "(SELECT group_concat(ifnull(p.DateCreated, '') || char(10) || p.Research_Notes, "
+           "char(10, 10)) FROM (SELECT DateCreated, Research_Notes FROM RelativeNotes WHERE RelativeId = " +
            relativeIdColumn + " AND " + Stripped("Research_Notes") + " <> '' ORDER BY " +
            kNotePageOrder + ") p)";
 }

@@ -55,9 +55,25 @@ char16_t AsciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + ('a
 
 char16_t AsciiUpper(char16_t c) { return c >= 'a' && c <= 'z' ? char16_t(c - ('a' - 'A')) : c; }
 
+// Whether the word of a plain text that starts at begin is one that title case
+// writes in capitals after a name: its leading letters, in small letters, when
+// neither a letter nor a digit follows them.
+bool IsNumeralWord(QStringView text, qsizetype begin) {
+    char letters[16];
+    std::size_t size = 0;
+    qsizetype at = begin;
+    for (; at < text.size() && QChar::isLetter(text[at].unicode()); ++at) {
+        if (size == sizeof letters) return false;
+        letters[size++] = char(AsciiLower(text[at].unicode()));
+    }
+    if (at < text.size() && QChar::isLetterOrNumber(text[at].unicode())) return false;
+    return IsNumeralAfterName({letters, size}, false);
+}
+
 // The tidy pass in one walk over a plain text: the comma-separated parts
 // trimmed (full stops are blanks) and joined with ", ", without the empty parts
-// at either end; letters title-cased and "usa" standing alone made "USA".
+// at either end; letters title-cased as TitleCase does on the small-letter text,
+// and "usa" standing alone made "USA".
 QString TidyPlainText(QStringView text) {
     const qsizetype size = text.size();
     const auto at = [&](qsizetype i) { return i >= 0 && i < size ? text[i].unicode() : u' '; };
@@ -67,6 +83,8 @@ QString TidyPlainText(QStringView text) {
     tidy.reserve(size + 8);
     qsizetype emptyParts = 0;  // since the last part with text
     qsizetype usaEnd = 0;      // the end of the last "usa" standing alone
+    bool afterName = false;    // a word with a letter came before
+    bool numeral = false;      // the word in hand is a numeral after a name
     for (qsizetype begin = 0; begin <= size;) {
         qsizetype end = text.indexOf(u',', begin);
         if (end < 0) end = size;
@@ -90,10 +108,13 @@ QString TidyPlainText(QStringView text) {
             const char16_t before = at(i - 1);
             const bool startsWord = !QChar::isLetterOrNumber(before) && before != '\'';
             const char16_t c = text[i].unicode();
+            if (startsWord) numeral = afterName && IsNumeralWord(text, i);
+            afterName = afterName || QChar::isLetter(c);
             if (c == '.')
                 tidy.append(QChar(' '));
             else
-                tidy.append(QChar(i < usaEnd || startsWord ? AsciiUpper(c) : AsciiLower(c)));
+                tidy.append(QChar(i < usaEnd || startsWord || numeral ? AsciiUpper(c)
+                                                                      : AsciiLower(c)));
         }
     }
     return tidy;

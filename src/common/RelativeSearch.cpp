@@ -56,8 +56,9 @@ std::optional<SearchKind> FindKind(const QString& key) {
 }
 
 // An empty term (a list ending in ";" or holding ";;") is no term: it would find everybody.
+// A NUL, which no stored text holds and SQL and Qt compare apart, is dropped.
 QStringList SplitTerms(const QString& terms) {
-    return QString(terms).replace("; ", ";").split(';', Qt::SkipEmptyParts);
+    return QString(terms).remove(QChar(0)).replace("; ", ";").split(';', Qt::SkipEmptyParts);
 }
 
 // A term with "%" is the user's own LIKE pattern, one without is looked for anywhere; either

@@ -91,11 +91,83 @@ char32_t ToUpper(char32_t c) {
     return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
 }
 
+// The value of a Roman numeral in its standard form ("xiv" 14, "mcmxc" 1990),
+// in small letters; 0 for any other word ("iiii", "ic", "vx").
+int RomanNumeralValue(std::string_view word) {
+    struct Place {
+        char one, five, ten;
+        int value;
+    };
+    static constexpr Place places[] = {{'m', 0, 0, 1000}, {'c', 'd', 'm', 100},
+                                       {'x', 'l', 'c', 10}, {'i', 'v', 'x', 1}};
+    int total = 0;
+    std::size_t at = 0;
+    const auto next = [&](char c) {
+        if (c == 0 || at >= word.size() || word[at] != c) return false;
+        ++at;
+        return true;
+    };
+    for (const Place& place : places) {
+        int digit = 0;
+        if (place.five == 0) {
+            while (digit < 3 && next(place.one)) ++digit;
+        } else if (next(place.one)) {
+            if (next(place.ten)) {
+                digit = 9;
+            } else if (next(place.five)) {
+                digit = 4;
+            } else {
+                digit = 1;
+                while (digit < 3 && next(place.one)) ++digit;
+            }
+        } else if (next(place.five)) {
+            digit = 5;
+            while (digit < 8 && next(place.one)) ++digit;
+        }
+        total += digit * place.value;
+    }
+    return at == word.size() ? total : 0;
+}
+
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+    return !word.empty() && std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// II to IX, the numerals that follow a name ("John Smith III") whatever their
+// letters' case.
+bool IsGenerationNumeral(std::string_view word) {
+    return IsOneOf(word, {"ii", "iii", "iv", "vi", "vii", "viii", "ix"});
+}
+
+// I to MMM in the standard forms, the numerals of kings and popes ("Louis XIV").
+bool IsRomanNumeral(std::string_view word) {
+    const int value = RomanNumeralValue(word);
+    return value > 0 && value <= 3000;
+}
+
+// The small words inside names: "van", "der", "de", "la", "da", "y", "bin".
+bool IsNameParticle(std::string_view word) {
+    return IsOneOf(word, {"al",  "bin", "da",  "dal", "das", "de",  "degli", "dei", "del",
+                          "della", "den", "der", "des", "di",  "do",  "dos",   "du",  "el",
+                          "ibn", "la",  "le",  "los", "op",  "ten", "ter",   "van", "ver",
+                          "von", "y",   "zu",  "zum", "zur"});
+}
+
+}  // namespace
+
+bool IsNumeralAfterName(std::string_view letters, bool mixedCase) {
+    return IsGenerationNumeral(letters) ||
+           (!mixedCase && IsRomanNumeral(letters) && !IsNameParticle(letters));
+}
+
+namespace {
+
 // Title case that keeps the letter case a writer chose: a word of capitals and
 // small letters ("McDonald", "O'Neil") stays as it is, and so do the small name
 // particles of a text holding one ("van der Berg", "Maria da Silva"); a
-// generation's Roman numeral after a name ("Smith III", "Smith iv") is written
-// in capitals. Every other word gets its first letter
+// Roman numeral after a name ("Smith III", "Louis XIV", "John xxiii") is written
+// in capitals, unless its writer gave it small letters after a capital ("Wang
+// Li", "Anne Dix"), which makes it a name, or it is a name particle ("DI"). Every other word gets its first letter
 // upper case and the others lower case. A letter without a case (a digit, "ß")
 // counts as neither. Characters are mapped one at a time from the first, so the
 // words are measured when the walk reaches them.
@@ -157,9 +229,9 @@ class TitleCaser {
     }
 
     // The letters of a word (the blank or sign that ends it left out) when
-    // they are up to five ASCII letters, in small letters; empty otherwise.
+    // they are up to sixteen ASCII letters, in small letters; empty otherwise.
     struct SmallWord {
-        char letters[5] = {};
+        char letters[16] = {};
         std::size_t size = 0;
         std::string_view text() const { return {letters, size}; }
     };
@@ -177,23 +249,6 @@ class TitleCaser {
         return word;
     }
 
-    static bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
-        return !word.empty() && std::find(words.begin(), words.end(), word) != words.end();
-    }
-
-    // II to IX, the numerals that follow a name ("John Smith III").
-    static bool IsGenerationNumeral(std::string_view word) {
-        return IsOneOf(word, {"ii", "iii", "iv", "vi", "vii", "viii", "ix"});
-    }
-
-    // The small words inside names: "van", "der", "de", "la", "da", "y", "bin".
-    static bool IsNameParticle(std::string_view word) {
-        return IsOneOf(word, {"al",  "bin", "da",  "dal", "das", "de",  "degli", "dei", "del",
-                              "della", "den", "der", "des", "di",  "do",  "dos",   "du",  "el",
-                              "ibn", "la",  "le",  "los", "op",  "ten", "ter",   "van", "ver",
-                              "von", "y",   "zu",  "zum", "zur"});
-    }
-
     template <typename Characters>
     void StartWord(qsizetype start, const Characters& characters) {
         m_wordStart = start;
@@ -202,7 +257,7 @@ class TitleCaser {
         const SmallWord smallWord = SmallWordOf(start, m_wordEnd, characters);
         const std::string_view word = smallWord.text();
         // A numeral follows a name; first it is a given name ("Vi").
-        if (m_afterName && IsGenerationNumeral(word))
+        if (m_afterName && IsNumeralAfterName(word, letters.capitals && letters.smalls))
             m_word = Word::Numeral;
         else if (letters.capitals && letters.smalls)
             m_word = Word::Kept;

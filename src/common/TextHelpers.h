@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
+#include <string_view>
 
 // Small helpers that frame, clean, compare and pad single texts. Every
 // comparison ignores letter case; lengths count characters.
@@ -41,9 +42,14 @@ QString RemoveDoubleSpaces(const QString& text);
 // upper case and its other letters lower case; a word begins after anything but
 // a letter, a digit or an apostrophe ("1st", "O'brien", "Smith-Jones",
 // "(Ancestry)"). Mixed case stays ("McDonald", "O'Neil"), as do the small name
-// particles of a text that holds a mixed word ("van der Berg"); the numerals II
-// to IX are capitals ("Smith III"). Lengths do not change.
+// particles of a text that holds a mixed word ("van der Berg"); a Roman numeral
+// after a name is in capitals ("Smith III", "Louis XIV"). Lengths do not change.
 QString TitleCase(const QString& text);
+// Whether a word that follows a name, given by its letters in small ASCII
+// letters, is a numeral that title case writes in capitals: II to IX always, I
+// to MMM unless the writer mixed capitals and small letters in it ("Li") or it
+// is a name particle ("di").
+bool IsNumeralAfterName(std::string_view letters, bool mixedCase);
 // The text lower case, one character for one (lengths do not change).
 QString LowerCase(const QString& text);
 // The text for a LIKE pattern with ESCAPE '\' in which "%", "_" and "\"

@@ -79,7 +79,7 @@ template <typename Char>
 bool StartsFormula(const Char* line, const Char* end) {
     if (line == end) return false;
     const Char c = *line;
-    const bool opens = c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+    const bool opens = c == '=' || c == '+' || c == '-' || c == '@' || c == '\t';
     return opens && !IsNegativeNumber(line, end);
 }
 
@@ -97,11 +97,12 @@ qsizetype LineEnd(const Char* text, qsizetype size, qsizetype from) {
 // line with the break after it.
 template <typename Char, typename Guard, typename Take>
 void WalkCellLines(const Char* text, qsizetype size, Guard guard, Take take) {
-    // A carriage return that opens the text belongs to its first line.
-    const bool opensWithCr = size > 0 && text[0] == '\r';
+    // A text that opens with a carriage return is guarded too; the return breaks
+    // its line like any other, so the line after it is looked at as well.
+    if (size > 0 && text[0] == '\r') guard();
     qsizetype start = 0;
     for (;;) {
-        const qsizetype end = LineEnd(text, size, start == 0 && opensWithCr ? 1 : start);
+        const qsizetype end = LineEnd(text, size, start);
         if (StartsFormula(text + start, text + end)) guard();
         if (end == size) return take(start, end);
         const bool crlf = text[end] == '\r' && end + 1 < size && text[end + 1] == '\n';

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
+#include <limits>
 
 #include "common/GroupNames.h"
 
@@ -10,12 +11,15 @@ namespace AncestryFile {
 
 namespace {
 
-// The leading number of a text; nothing when it starts with none.
+// The leading number of a text; nothing when it starts with none. A number past
+// the range of a double ("5e400") reads as infinite.
 std::optional<double> LeadingNumber(const QString& text) {
     static const QRegularExpression number(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
     const QRegularExpressionMatch match = number.match(text);
     if (!match.hasMatch()) return std::nullopt;
-    return match.captured().trimmed().toDouble();
+    bool ok = false;
+    const double value = match.captured().trimmed().toDouble(&ok);
+    return ok ? value : std::numeric_limits<double>::infinity();
 }
 
 QString Side(QString copy) {
@@ -43,7 +47,8 @@ ParsedRecord ParseRecord(const QString& record) {
     const std::optional<double> end = LeadingNumber(fields.at(4));
     if (!start || !end) return {};
     const QString chr = Chromosome(fields.at(2));
-    if (ChromosomeNumber(chr) == 0 || !(*start <= *end)) return {std::nullopt, true};
+    const bool positions = std::isfinite(*start) && std::isfinite(*end) && *start <= *end;
+    if (ChromosomeNumber(chr) == 0 || !positions) return {std::nullopt, true};
     AncestryRow row;
     // The population becomes a group, so it takes the one form of group names.
     row.Grp = Globals::CleanGroupName(fields.at(0));
@@ -56,7 +61,9 @@ ParsedRecord ParseRecord(const QString& record) {
 
 QString SkippedMessage(int refused) {
     const QString records = refused == 1 ? "1 record was" : QString("%1 records were").arg(refused);
-    return records + " skipped: a chromosome other than 1 to 22 or X, or a start after the end.";
+    return records +
+           " skipped: a chromosome other than 1 to 22 or X, a position that is no number, or a "
+           "start after the end.";
 }
 
 QString Megabases(double megabases) {

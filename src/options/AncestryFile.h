@@ -19,8 +19,8 @@ namespace AncestryFile {
 
 struct ParsedRecord {
     std::optional<AncestryRow> row;  // a data record that is kept
-    // A data record whose chromosome is not 1 to 23 or whose start lies after its end: skipped,
-    // and counted for the load's message.
+    // A data record whose chromosome is not 1 to 23, whose start or end is no finite number or
+    // whose start lies after its end: skipped, and counted for the load's message.
     bool isRefused = false;
 };
 

@@ -231,6 +231,9 @@ class Reader {
                 case '\n':
                     break;
                 default:
+                    // A font name's own control characters come in hex; others
+                    // standing in the table are layout.
+                    if (c < 0x20 && m_state.destination == Destination::FontTable) break;
                     Character(c);
             }
         }
@@ -600,9 +603,12 @@ class Reader {
     }
 
     void CommitFont() {
-        const QString name = m_fontName.trimmed();
+        // Blanks around a name are the table's layout, not the name's.
+        QStringView name = m_fontName;
+        while (name.startsWith(u' ')) name = name.sliced(1);
+        while (name.endsWith(u' ')) name.chop(1);
         if (!name.isEmpty() && m_fontNumber >= 0 && !m_fonts.contains(m_fontNumber))
-            m_fonts.insert(m_fontNumber, name);
+            m_fonts.insert(m_fontNumber, name.toString());
         m_fontName.clear();
     }
 

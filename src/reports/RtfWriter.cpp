@@ -273,11 +273,18 @@ class Writer {
     }
 
     // The name as the font table holds it: ";" ends an entry there, so it is
-    // dropped; "\\", "{" and "}" are escaped.
+    // dropped; "\\", "{" and "}" are escaped, and control characters, which a
+    // reader passes over when they stand as they are, are written in hex.
     static void WriteFontName(Output& out, const QString& name) {
         for (const QChar ch : name) {
             const char16_t c = ch.unicode();
-            if (c == ';' || c < 0x20) continue;
+            if (c == ';') continue;
+            if (c < 0x20) {
+                static constexpr char kDigits[] = "0123456789abcdef";
+                const char hex[] = {'\\', '\'', kDigits[c >> 4], kDigits[c & 15]};
+                out.Put(hex, 4);
+                continue;
+            }
             if (c == '\\' || c == '{' || c == '}') out.Put('\\');
             if (c < 0x80)
                 out.Put(char(c));

@@ -20,6 +20,8 @@ std::optional<QByteArray> ReadAll(const QString& path) {
 }  // namespace
 
 PersonalWords::PersonalWords(const QString& path) : m_path(path) {
+    // A save killed before its rename leaves a copy of the list beside it.
+    Globals::RemoveStaleTemporaries(path);
     const QByteArray contents = ReadAll(path).value_or(QByteArray());
     for (QByteArray line : contents.split('\n')) {
         if (line.endsWith('\r')) line.chop(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <random>
@@ -21,6 +22,14 @@ inline QString LetterPart(const QString& word);
 
 inline bool IsGenerationNumeral(const QString& word) {
     return QStringList{"ii", "iii", "iv", "vi", "vii", "viii", "ix"}.contains(LetterPart(word));
+}
+
+// I to MMM in the standard forms.
+inline bool IsRomanNumeral(const QString& word) {
+    static const QRegularExpression numeral(
+        "^(mmm|m{0,2}(cm|cd|d?c{0,3})(xc|xl|l?x{0,3})(ix|iv|v?i{0,3}))$");
+    const QString letters = LetterPart(word);
+    return !letters.isEmpty() && numeral.match(letters).hasMatch();
 }
 
 // The leading ASCII letters of a word, when nothing but a separator follows them.
@@ -74,7 +83,9 @@ inline QString TitleCase(const QString& text) {
     for (const QString& word : words) mixedText = mixedText || IsMixed(word);
     bool afterName = false;
     for (QString& word : words) {
-        const bool numeral = afterName && IsGenerationNumeral(word);
+        const bool numeral =
+            afterName && (IsGenerationNumeral(word) || (!IsMixed(word) && IsRomanNumeral(word) &&
+                                                        !IsNameParticle(word)));
         afterName = afterName || HasCapital(word) || HasSmall(word);
         if (numeral) {
             word = word.toUpper();
@@ -174,7 +185,12 @@ inline QStringList Samples() {
                                "lnu",
                                "LNU",
                                "priVATE",
-                               "unk"};
+                               "unk",
+                               "xiv",
+                               "MCMXC",
+                               "Li",
+                               "di",
+                               "mmmi"};
     const QStringList other = {"\"",
                                "\t",
                                "\u00a0",

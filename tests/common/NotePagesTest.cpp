@@ -125,3 +125,21 @@ TEST_F(NotePagesTest, PagesOfOneCreationAreOrderedByUpdateThenByRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pages of older files and other writers may have no creation date: they are
+// joined with an empty date, newest first, like any other.
+TEST_F(NotePagesTest, JoinedPagesKeepAPageWithoutACreationDate) {
+    AddRelative(1, "");
+    AddPage(1, "Dated page", "2024-03-01 10:00:00", "2024-03-01 10:00:00");
+    Add("RelativeNotes", {{"RelativeId", 1}, {"Research_Notes", "Undated page"}});
+    AddPage(1, "  ", "2024-04-01 10:00:00", "2024-04-01 10:00:00");
+    const QString joined =
+        App::db
+            ->Query("SELECT " + Globals::JoinedNotePages("r.Id") + " AS Joined FROM Relatives r")
+            .Text("Joined");
+    EXPECT_EQ(joined, "2024-03-01 10:00:00\nDated page\n\n\nUndated page");
+}
+
+}  // namespace

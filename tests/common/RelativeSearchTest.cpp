@@ -47,6 +47,10 @@ TEST_F(RelativeSearchTest, TermsAreSplitAtSemicolonsAndMatchAnywhereWithoutCase)
             {";", false, {}},
             {"; ;", true, {}},
             {"anna;", true, {1, 2}},
+            // A NUL inside a term is dropped; a term of NULs only is none.
+            {QString::fromLatin1("sm\0ith", 6), true, {1, 2, 3}},
+            {QString::fromLatin1("anna;\0;smith", 12), true, {1, 2}},
+            {QString::fromLatin1("\0", 1), true, {}},
         };
     for (const auto& c : cases)
         EXPECT_EQ(Globals::SearchResults("Relative_Name", c.terms, c.matchAll), c.found)

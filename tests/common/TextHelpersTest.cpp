@@ -176,6 +176,17 @@ TEST(TextHelpers, TitleCaseKeepsMixedCaseAndGenerationNumerals) {
                                     {"smith sr.", "Smith Sr."},
                                     {"LI WEI", "Li Wei"},
                                     {"DI MARIA", "Di Maria"},
+                                    {"Louis XIV", "Louis XIV"},
+                                    {"john xxiii", "John XXIII"},
+                                    {"LOUIS XVIII OF FRANCE", "Louis XVIII Of France"},
+                                    {"Heinrich LXXV", "Heinrich LXXV"},
+                                    {"Charles XI.", "Charles XI."},
+                                    {"Anno MMM", "Anno MMM"},
+                                    {"Wang Li", "Wang Li"},
+                                    {"Anne Dix", "Anne Dix"},
+                                    {"GIUSEPPE DI MARIA", "Giuseppe Di Maria"},
+                                    {"louis iiii", "Louis Iiii"},
+                                    {"Anno MMMI", "Anno Mmmi"},
                                     {QString::fromUtf8("ÅSA MacLeod"),
                                      QString::fromUtf8("Åsa MacLeod")}});
 }

@@ -74,6 +74,8 @@ TEST(SpreadsheetCell, AFormulaStartGetsAQuoteANumberStaysAsItIs) {
         {"-1.5\n-2\n-x", "-1.5\n-2\n'-x"},
         {"a\n\n=b\n", "a\n\n'=b\n"},
         {"\r\n=b", "'\r\n'=b"},
+        {"\r=2+2", "'\r'=2+2"},
+        {"\r\r@x", "'\r\r'@x"},
     };
     for (const auto& c : cases) EXPECT_EQ(Globals::SpreadsheetCell(c.cell), c.written) << c.cell;
     EXPECT_EQ(Globals::toCSV(Globals::SpreadsheetCell("=SUM(A1)"), true), R"x("'=SUM(A1)")x");
@@ -86,7 +88,7 @@ TEST(AppendCSVCell, GivesTheBytesOfTheQuotedSafeCellOfTheDecodedText) {
                                 "-1,901.1", "-.5", "-.", "--1", "-1e5", "Ann Smith", "", "O'Brien",
                                 "'=quoted", "Bo \"the\" Lee", "\"=x\"", "a,b",
                                 "line one\r\nline two\nthree", "- Birth 1850\n=HYPERLINK(\"x\")",
-                                "Born\r\n+1\r@x\n\tz", "a\n\n=b\n", "\r\n=b", "\n\r=b", "\"\r\n\"",
+                                "Born\r\n+1\r@x\n\tz", "a\n\n=b\n", "\r\n=b", "\n\r=b", "\"\r\n\"", "\r=2+2",
                                 "Jos\xc3\xa9 \u00d6berg", "=\xc3\xa9", "\xe2\x80\x94-x\n-\xc3\xa9",
                                 "\xf0\x9f\x98\x80 \"x\"",  // a character outside the BMP
                                 "\xef\xbb\xbf=lead",       // a byte-order mark first

@@ -39,6 +39,9 @@ TEST(AncestryFileTest, RecordsBecomeListRowsAndOthersAreSkipped) {
         {"Finnish~1~chr24~2000000~3000000", kRefused, "", "", "", "", ""},
         {"Finnish~1~chrY~2000000~3000000", kRefused, "", "", "", "", ""},
         {"Finnish~1~chr3~3000001~3000000", kRefused, "", "", "", "", ""},
+        // Positions past the range of a number.
+        {"Finnish~1~chr2~1e6~5e400", kRefused, "", "", "", "", ""},
+        {"Finnish~1~chr2~-5e400~1e6", kRefused, "", "", "", "", ""},
     };
     for (const auto& c : cases) {
         const AncestryFile::ParsedRecord parsed = AncestryFile::ParseRecord(c.record);

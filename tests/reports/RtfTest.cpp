@@ -90,6 +90,22 @@ TEST(RtfRoundTripTest, RandomDocumentsComeBackWithTheirTextsFormatsAndAlignments
     }
 }
 
+TEST(RtfRoundTripTest, FontNamesWithControlCharactersAndRtfSignsComeBackAsWritten) {
+    const QString names[] = {"Back\\slash {Braced}", "}{\\", "\\par", "Ctrl\x01Char",
+                             "\tTabbed\r\n", QString::fromLatin1("Nul\0Inside", 10), "\x1f",
+                             "Caf\u00e9 \\'e9"};
+    for (const QString& name : names) {
+        QTextDocument document;
+        Build(document, {{Qt::AlignLeft, {{"text", Style(name, 24, {}, false, false, false)},
+                                          {"more", kPlain}}}});
+        const QByteArray rtf = Rtf::Write(document);
+        QTextDocument read;
+        Prepare(read);
+        ASSERT_TRUE(Rtf::Read(QString::fromLatin1(rtf), read));
+        EXPECT_TRUE(Styles(read) == Styles(document)) << rtf.toStdString();
+    }
+}
+
 struct ReaderCase {
     const char* name;
     const char* rtf;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -126,6 +127,30 @@ TEST_F(SpellCheckerTest, AListThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_FALSE(checker->AddToDictionary("Kwiatkowsky"));
     EXPECT_TRUE(checker->IsRight("Kwiatkowsky")) << "kept for the session";
     EXPECT_TRUE(QFileInfo(ListPath()).isDir());
+}
+
+// A save killed between writing its temporary copy and the rename leaves the
+// copy, which holds the word list; the next read removes old ones only.
+TEST_F(SpellCheckerTest, TemporariesOfAKilledSaveAreRemovedWhenTheListIsRead) {
+    WriteBytes(ListPath(), "Kwiatkowsky\n");
+    const QString stale = ListPath() + ".a1B2c3";
+    const QString fresh = ListPath() + ".Z9y8X7";
+    const QStringList others = {ListPath() + ".bak", ListPath() + ".a1B2c", ListPath() + ".a1B-c3",
+                                m_folder.filePath("Other.txt.a1B2c3")};
+    for (const QString& path : QStringList{stale, fresh} + others) {
+        WriteBytes(path, "Kwiatkowsky\nSecretname\n");
+        if (path == fresh) continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+    }
+    const auto checker = Checker();
+    EXPECT_TRUE(checker->IsRight("Kwiatkowsky"));
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(fresh)) << "a save under way is left alone";
+    for (const QString& path : others) EXPECT_TRUE(QFile::exists(path)) << qPrintable(path);
+    EXPECT_EQ(ReadBytes(ListPath()), "Kwiatkowsky\n");
 }
 
 TEST_F(SpellCheckerTest, WordsThatCannotBeListedAreRefused) {

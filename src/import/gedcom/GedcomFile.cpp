@@ -56,10 +56,10 @@ bool ReadUtf16(QIODevice& device, QByteArray& bytes, QStringConverter::Encoding 
     qsizetype scanned = 0;
     const auto takeLine = [&](qsizetype start, qsizetype length) {
         const QStringView line = QStringView(text).sliced(start, length);
-        if (line.contains(QChar(u'\0')))
-            take(WithoutNul(line.toString()));
-        else
-            take(line);
+        if (!line.contains(QChar(u'\0'))) return take(line);
+        // A line of NULs only is no line, as an empty one is none.
+        const QString kept = WithoutNul(line.toString());
+        if (!kept.isEmpty()) take(kept);
     };
     for (;;) {
         text += QString(decoder.decode(bytes));
@@ -77,10 +77,9 @@ bool ReadBytes(QIODevice& device, QByteArray& bytes, GedcomCharset::LineDecoder&
     qsizetype scanned = 0;
     const auto takeLine = [&](qsizetype start, qsizetype length) {
         const QByteArrayView line = QByteArrayView(bytes).sliced(start, length);
-        if (line.contains('\0'))
-            take(decoder.Decode(WithoutNul(line.toByteArray())));
-        else
-            take(decoder.Decode(line));
+        if (!line.contains('\0')) return take(decoder.Decode(line));
+        const QByteArray kept = WithoutNul(line.toByteArray());
+        if (!kept.isEmpty()) take(decoder.Decode(kept));
     };
     for (;;) {
         const qsizetype held = bytes.size();

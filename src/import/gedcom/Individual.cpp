@@ -15,12 +15,16 @@ void Individual::SetNameFields(QStringView line) {
         Surname.clear();
         return;
     }
-    // The surname is the last part between slashes: a given part may hold a slash of its own
-    // ("George (10th/11th Earl of) /DUNBAR/"). A single slash starts a surname to the end.
-    const qsizetype last = value.lastIndexOf(u'/');
-    const qsizetype before = last > 0 ? value.lastIndexOf(u'/', last - 1) : -1;
-    const qsizetype opening = before >= 0 ? before : last;
-    const qsizetype closing = before >= 0 ? last : value.size();
+    // The surname lies between the first two slashes, as GEDCOM has it ("Grelod / Gruaidh
+    // Dungadsdotter / inghen Donnchaidh /? same as below/"); with an odd number of three or
+    // more, the first slash belongs to the given name ("George (10th/11th Earl of) /DUNBAR/"),
+    // so the surname is the last pair. A single slash starts a surname to the end.
+    const qsizetype slashes = value.count(u'/');
+    const bool lastPair = slashes >= 3 && slashes % 2 == 1;
+    const qsizetype closing = lastPair ? value.lastIndexOf(u'/')
+                              : slashes == 1 ? value.size()
+                                             : value.indexOf(u'/', value.indexOf(u'/') + 1);
+    const qsizetype opening = lastPair ? value.lastIndexOf(u'/', closing - 1) : value.indexOf(u'/');
     Given_Name = value.left(opening).trimmed();
     Surname = value.mid(opening + 1, closing - opening - 1).trimmed();
 }

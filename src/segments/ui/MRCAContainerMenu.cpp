@@ -150,9 +150,12 @@ void MRCAContainer::CopyMatches() {
                    "Profile  Chr  Start-End  cMs  Side  Group" + end;
     for (int row = 0; row < MatchList->RowCount(); ++row) {
         const auto cell = [this, row](int column) { return MatchList->Cell(row, column); };
-        text += cell(kProfileColumn) + "  " + cell(kChrColumn) + "  " + cell(kStartColumn) + "-" +
-                cell(kEndColumn) + "  " + cell(kCMsColumn) + " cMs  " + cell(kSideColumn) + "  " +
-                cell(kGroupColumn) + end;
+        // A line pasted into a spreadsheet fills a cell of its own.
+        text += Globals::SpreadsheetCell(cell(kProfileColumn) + "  " + cell(kChrColumn) + "  " +
+                                         cell(kStartColumn) + "-" + cell(kEndColumn) + "  " +
+                                         cell(kCMsColumn) + " cMs  " + cell(kSideColumn) + "  " +
+                                         cell(kGroupColumn)) +
+                end;
     }
     Globals::ToClipboard(text);
 }

@@ -24,8 +24,13 @@ TEST(GedcomRecordsTest, NameLinesGiveGivenNameAndSurname) {
         {"1 NAME John   Paul /Smith/ Jr", "John Paul", "Smith"},
         {"1 NAME", "", ""},
         {"1 name John /Smith/", "John", "Smith"},
-        // The surname is the last part between slashes.
+        // The surname is the first pair of slashes; with an odd number of three or more it
+        // is the last pair.
         {"2 NAME Mary /O'Brien/Kelly/", "Mary /O'Brien", "Kelly"},
+        {"1 NAME Grelod / Gruaidh Dungadsdotter / inghen Donnchaidh /? same as below/", "Grelod",
+         "Gruaidh Dungadsdotter"},
+        {"1 NAME Ann /Lee/ or /Leigh/", "Ann", "Lee"},
+        {"1 NAME A/B /C/ /D/ /E/", "A/B /C/ /D/", "E"},
         {"1 NAME George (10th/11th Earl of) /DUNBAR/", "George (10th/11th Earl of)", "DUNBAR"},
         {"1 NAME Ann /Lee", "Ann", "Lee"},
         {"1 NAME Ann/", "Ann", ""},

@@ -205,6 +205,18 @@ TEST_F(GedcomFileTest, EveryEncodingAndLineEndGivesTheSameLines) {
     EXPECT_FALSE(GedcomFile::ReadLines(QString("/nonexistent/missing.ged"), {}));
 }
 
+// NUL bytes are dropped from a line; a line of NULs only is no line at all.
+TEST_F(GedcomFileTest, NulBytesAreDroppedAndALineOfNulsOnlyIsNone) {
+    const QByteArray utf8("0 HEAD\n\0\0\0\n1 NA\0ME Ann\n\0\r\n0 TRLR", 32);
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray wide = utf16.encode(QString::fromLatin1(utf8));
+    for (const QByteArray& bytes : {utf8, wide}) {
+        QStringList lines;
+        ASSERT_TRUE(Read(bytes, lines));
+        EXPECT_EQ(lines, QStringList({"0 HEAD", "1 NAME Ann", "0 TRLR"}));
+    }
+}
+
 TEST_F(GedcomFileTest, LongLinesAndLineEndsAcrossReadsStayWhole) {
     const QByteArray huge(10 * 1024 * 1024, 'x');
     QStringList lines;

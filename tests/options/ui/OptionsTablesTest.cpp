@@ -513,11 +513,12 @@ TEST_F(AncestryListTest, RecordsWithoutAChromosomeOrWithTheStartAfterTheEndAreCo
     } cases[] = {
         {{}, {}},
         {{"Finnish,1,chr1e30,1000000,2000000"},
-         {"1 record was skipped: a chromosome other than 1 to 22 or X, or a start after the end."}},
+         {"1 record was skipped: a chromosome other than 1 to 22 or X, a position that is no "
+          "number, or a start after the end."}},
         {{"Finnish,1,chr0,1000000,2000000", "Finnish,1,chr24,1000000,2000000",
-          "Finnish,1,chr3,5000000,2000000"},
-         {"3 records were skipped: a chromosome other than 1 to 22 or X, or a start after the "
-          "end."}},
+          "Finnish,1,chr3,5000000,2000000", "Finnish,1,chr2,1000000,5e400"},
+         {"4 records were skipped: a chromosome other than 1 to 22 or X, a position that is no "
+          "number, or a start after the end."}},
     };
     for (const auto& c : cases) {
         App::db->Execute("DELETE FROM AncestrySegments");

@@ -330,6 +330,15 @@ TEST_F(MRCAContainerTest, TheMenuCopiesDeletesAndSummarises) {
                   "PA  1  10.0-22.3  15.6 cMs  P  Smith-Jones" + end +
                   "  5  20.0-32.3  15.6 cMs  M  " + end + "PA  23  10.0-22.3  15.6 cMs  M  " + end);
 
+    // Every line of the copy is a cell once pasted: a profile's initials that
+    // open a formula are guarded on each line.
+    App::db->Execute("UPDATE Profiles SET Profile_Initials = '=PA' WHERE Id = ?", {profile});
+    page->LoadRelativeRecord(relative, first);
+    dna->MatchList_ContextualMenuAction("Copy Matches to Clipboard");
+    EXPECT_TRUE(platform.clipboardText.contains(end + "'=PA  1  10.0-22.3"))
+        << platform.clipboardText.toStdString();
+    App::db->Execute("UPDATE Profiles SET Profile_Initials = 'PA' WHERE Id = ?", {profile});
+
     // Without chromosome 23: one segment of 15.55 cM for each profile.
     Answer(Platform::Answer::Alternate);
     dna->MatchList_ContextualMenuAction("Summarize Shared cMs by Profile");
