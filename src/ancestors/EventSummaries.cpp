@@ -1,12 +1,15 @@
 #include "ancestors/EventSummaries.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QVector>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
 #include "ancestors/ProfileTreeRow.h"
 #include "app/App.h"
+#include "common/ShownNames.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseReport.h"
 #include "db/Statement.h"
@@ -54,7 +57,54 @@ std::optional<Tree> ReadTree(qint64 profileId) {
     }
 }
 
+// The name as it is shown, with the blanks around it.
+QString ShownName(const QString& text, ShownNames& shown) {
+    const QString name = text.trimmed();
+    if (name.isEmpty()) return text;
+    const qsizetype at = text.indexOf(name);
+    return text.first(at) + shown.Of(name) + text.sliced(at + name.size());
+}
+
+// The names of a relation line as they are shown; a "Parents:" line names the
+// father, " and ", the mother.
+QString ShownRelations(const QString& label, const QString& names, ShownNames& shown) {
+    const qsizetype between =
+        label.compare("Parents", Qt::CaseInsensitive) == 0 ? names.indexOf(" and ") : -1;
+    if (between < 0) return ShownName(names, shown);
+    return ShownName(names.first(between), shown) + " and " +
+           ShownName(names.sliced(between + 5), shown);
+}
+
+// The length of the person's name that opens a summary of the GEDCOM import,
+// whose other lines all begin with "- "; 0 for a summary of another layout.
+qsizetype OpeningNameLength(const QString& summary) {
+    static const QRegularExpression lineEnd("\\r\\n|\\n|\\r");
+    const QStringList lines = summary.split(lineEnd);
+    const QString& first = lines.constFirst();
+    if (first.trimmed().isEmpty() || first.contains(':')) return 0;
+    const bool isImported = std::all_of(lines.cbegin() + 1, lines.cend(), [](const QString& line) {
+        return line.trimmed().isEmpty() || line.trimmed().startsWith("- ");
+    });
+    return isImported ? first.size() : 0;
+}
+
 }  // namespace
+
+QString Shown(const QString& summary) {
+    static const QRegularExpression relation(
+        "^([ \\t]*(?:-[ \\t]*)?(Father|Mother|Spouse|Parents):)([^\\r\\n]*)",
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    ShownNames shown;
+    const qsizetype nameLength = OpeningNameLength(summary);
+    QString text = ShownName(summary.first(nameLength), shown);
+    qsizetype done = nameLength;
+    for (const QRegularExpressionMatch& line : relation.globalMatch(summary, nameLength)) {
+        text += summary.sliced(done, line.capturedStart(3) - done);
+        text += ShownRelations(line.captured(2), line.captured(3), shown);
+        done = line.capturedEnd(3);
+    }
+    return text + summary.sliced(done);
+}
 
 QString SummaryText(const ProfileTreeRow& person, const Relations& relations) {
     QString text = "Birth: " + person.Birth_Date + " in " + person.Birth_Location + "\n" +

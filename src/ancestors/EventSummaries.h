@@ -22,5 +22,10 @@ QString SummaryText(const ProfileTreeRow& person, const Relations& relations);
 // changes nothing; a failed write passes its database error to the caller and
 // leaves every summary as it was.
 void UpdateEventSummary(qint64 profileId);
+// The summary as it is shown: the names on its "Father:", "Mother:" and
+// "Spouse:" lines, and in the GEDCOM import's layout the person's name on the
+// first line and the names on the "- Parents:" and "- Spouse:" lines, pass the
+// privacy disguise, one disguise for each stored name.
+QString Shown(const QString& summary);
 
 }  // namespace EventSummaries

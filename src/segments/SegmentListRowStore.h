@@ -11,7 +11,7 @@
 // The facts of the segments listed on the DNA Comparison tab, kept so that a
 // row's cells are made only when the list first needs them. The key of a row
 // is its place in the store; keys stay valid until Reset. The profile's
-// initials and name are kept once per profile.
+// initials and name (as the tooltip shows it) are kept once per profile.
 class SegmentListRowStore {
   public:
     // The columns of the list, in the order of Cells.

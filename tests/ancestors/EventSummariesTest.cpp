@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include "ancestors/EventSummaries.h"
 #include "ancestors/TreeFixture.h"
+#include "app/App.h"
 
 namespace {
 
@@ -54,6 +57,47 @@ TEST_F(EventSummariesTest, AFailedWriteLeavesEverySummaryAsItWas) {
     EXPECT_THROW(EventSummaries::UpdateEventSummary(1), DatabaseError);
     EXPECT_EQ(Count("ProfileAhnentafel", "Event_Summary = 'old'"), 3);
     EventSummaries::UpdateEventSummary(3);  // no rows: nothing happens
+}
+
+// Both layouts of a summary, this program's and the GEDCOM import's (which
+// opens with the person's name): only the names change, each stored name to
+// one disguise.
+TEST_F(EventSummariesTest, TheShownSummaryDisguisesTheNamesOfItsRelationLines) {
+    const struct {
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {"Birth: 1850 in Father Mills\nDeath:  in \n\nFather:  John Paul Smith\n"
+         "Mother:  Mary Ann Jones\nSpouse:  Eve Rose Brown",
+         "Birth: 1850 in Father Mills\nDeath:  in \n\nFather:  J P Smith\n"
+         "Mother:  M A Jones\nSpouse:  E R Brown"},
+        {"Amos Carver\r\n- Parents:  Elias Carver and Ruth Lindqvist\r\n- Spouse:  Hannah "
+         "Pike\r\n- Residence: 1880 in Kettleby\r\n",
+         "A Carver\r\n- Parents:  E Carver and R Lindqvist\r\n- Spouse:  H Pike\r\n"
+         "- Residence: 1880 in Kettleby\r\n"},
+        {"Thomas Carver\n", "T Carver\n"},
+        {"- Parents:  Elias Carver and \n- Parents:   and Ruth Lindqvist\nFATHER:\nMother:  \n",
+         "- Parents:  E Carver and \n- Parents:   and R Lindqvist\nFATHER:\nMother:  \n"},
+        {"Born 1800 to the Father: of the bride", "Born 1800 to the Father: of the bride"},
+    };
+    const auto restore = qScopeGuard([] {
+        App::Options.Privatize = false;
+        App::UseInitialsLastName = false;
+    });
+    App::Options.Privatize = true;
+    App::UseInitialsLastName = true;
+    for (const auto& c : cases) EXPECT_EQ(EventSummaries::Shown(c.stored), c.shown);
+
+    App::UseInitialsLastName = false;
+    const QString shown =
+        EventSummaries::Shown("Father:  John Paul Smith\nSpouse:  John Paul Smith");
+    const QStringList lines = shown.split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_NE(lines[0], "Father:  John Paul Smith");
+    EXPECT_EQ(lines[1], "Spouse:  " + lines[0].sliced(9)) << "one disguise for one stored name";
+
+    App::Options.Privatize = false;
+    EXPECT_EQ(EventSummaries::Shown("Father:  John Paul Smith\n"), "Father:  John Paul Smith\n");
 }
 
 }  // namespace

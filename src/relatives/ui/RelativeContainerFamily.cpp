@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "ancestors/EventSummaries.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/ListBackground.h"
 #include "app/MainLink.h"
 #include "common/Names.h"
+#include "common/ShownNames.h"
 #include "common/Surnames.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
@@ -138,10 +140,12 @@ void RelativeContainer::CommonSurnameList_Change() {
     const int selected = CommonSurnameList->ListIndex();
     if (selected < 0 || selected >= CommonSurnameList->RowCount()) return;
     const QString surname = CommonSurnameList->Cell(selected, 0);
+    ShownNames shown;
     for (const FamilyComparison::Connection& ancestor :
          FamilyComparison::PossibleConnections(surname, *profileId)) {
-        const int row = ConnectionList->AddRow(
-            {QString::number(ancestor.generation), ancestor.name, ancestor.isPaternal ? "0" : "1"});
+        const int row =
+            ConnectionList->AddRow({QString::number(ancestor.generation), shown.Of(ancestor.name),
+                                    ancestor.isPaternal ? "0" : "1"});
         ConnectionList->SetRowTag(row, ancestor.id);
     }
     ConnectionList->SetSortedColumn(kGenerationColumn);
@@ -171,14 +175,14 @@ void RelativeContainer::ConnectionList_Change() {
     if (!summary) return;
     QString text;
     for (const QString& line : FamilyComparison::SummaryLines(*summary)) text += line + '\n';
-    Summary->setPlainText(text);
+    Summary->setPlainText(EventSummaries::Shown(text));
 }
 
 void RelativeContainer::ConnectionList_DoubleClick() {
     const int selected = ConnectionList->ListIndex();
     if (selected < 0) return;
     if (const std::optional<QString> summary = ConnectionSummary(selected))
-        Globals::ShowMsg(*summary);
+        Globals::ShowMsg(EventSummaries::Shown(*summary));
 }
 
 QStringList RelativeContainer::ConnectionList_ConstructContextualMenu(const QPoint& at) const {

@@ -128,6 +128,10 @@ class MRCAContainer : public QWidget {
     void SaveGroupSurnames(const QString& paternalMRCA, const QString& maternalMRCA);
     static qint64 GetGenNum(const QString& text);
     static QString GetGroupSurname(const QString& surname);
+    // An MRCA popup row's text as stored in Matches; the row shows the
+    // ancestor's name as the privacy option has it.
+    static QString StoredChoice(const CustomPopupMenu* popup, int row);
+    static constexpr int kStoredChoiceRole = Qt::UserRole + 1;
     void MatchNote_KeyUp(const QString& key);
     void GroupName_KeyUp(const QString& key);
     QStringList DNAComparison_ConstructContextualMenu() const;
@@ -246,7 +250,7 @@ class MRCAContainer : public QWidget {
     // The code of the side button that is on; empty when none is.
     QString CheckedSide() const;
     void ClearPopups();
-    // The chosen MRCA's text; empty while the prompt or no row is chosen.
+    // The chosen MRCA's stored text; empty while the prompt or no row is chosen.
     static QString ChosenText(const CustomPopupMenu* popup);
     // Step 1 of a save: a group formed from newly chosen MRCAs when none is
     // typed; false when one is needed and none can be formed.

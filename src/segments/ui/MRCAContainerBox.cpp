@@ -7,6 +7,7 @@
 #include "app/Dialogs.h"
 #include "common/GroupNames.h"
 #include "common/RecordLookups.h"
+#include "common/ShownNames.h"
 #include "segments/MRCATexts.h"
 #include "segments/ProfileTreeReader.h"
 #include "segments/ui/MRCAContainer.h"
@@ -28,19 +29,21 @@ void ResetPopup(CustomPopupMenu* popup, const QString& prompt) {
     popup->setCurrentIndex(0);
 }
 
-// Rows whose text equals the row above, letter case aside, go; the prompt stays.
+// Rows whose stored text equals the row above, letter case aside, go; the prompt stays.
 void RemoveAdjacentDuplicates(CustomPopupMenu* popup) {
     for (int row = popup->count() - 1; row >= 2; --row) {
-        if (popup->itemText(row).compare(popup->itemText(row - 1), Qt::CaseInsensitive) == 0)
+        if (MRCAContainer::StoredChoice(popup, row)
+                .compare(MRCAContainer::StoredChoice(popup, row - 1), Qt::CaseInsensitive) == 0)
             popup->removeItem(row);
     }
 }
 
-// The first row from 0 whose text equals the text, letter case aside; 0 for none.
+// The first row from 0 whose stored text equals the text, letter case aside; 0 for none.
 int RowWithText(const CustomPopupMenu* popup, const QString& text) {
     if (text.isEmpty()) return 0;
     for (int row = 0; row < popup->count(); ++row) {
-        if (popup->itemText(row).compare(text, Qt::CaseInsensitive) == 0) return row;
+        if (MRCAContainer::StoredChoice(popup, row).compare(text, Qt::CaseInsensitive) == 0)
+            return row;
     }
     return 0;
 }
@@ -119,14 +122,19 @@ void MRCAContainer::AddAncestorsToList(const QVector<AncestorList>& first,
     ResetPopup(MaternalMRCA, kFemalePrompt);
     PaternalMRCA->setEnabled(true);
     MaternalMRCA->setEnabled(true);
+    ShownNames shown;
     for (const QVector<AncestorList>* list : {&first, &second}) {
         for (const AncestorList& person : *list) {
             CustomPopupMenu* popup =
                 person.Sex.compare("F", Qt::CaseInsensitive) == 0   ? MaternalMRCA
                 : person.Sex.compare("M", Qt::CaseInsensitive) == 0 ? PaternalMRCA
                                                                     : nullptr;
-            if (popup)
-                popup->addItem(MRCATexts::ChoiceText(person.Name, person.Generation), person.Id);
+            if (!popup) continue;
+            popup->addItem(MRCATexts::ChoiceText(shown.Of(person.Name), person.Generation),
+                           person.Id);
+            popup->setItemData(popup->count() - 1,
+                               MRCATexts::ChoiceText(person.Name, person.Generation),
+                               kStoredChoiceRole);
         }
     }
     RemoveAdjacentDuplicates(PaternalMRCA);

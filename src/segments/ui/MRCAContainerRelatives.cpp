@@ -127,15 +127,14 @@ void MRCAContainer::SetColumnWidths(bool noteOn) {
 void MRCAContainer::ShowProfilesICW() {
     OverlappingSegmentList->DeleteAllRows();
     std::optional<RowSet> rows = App::GetData(
-        "SELECT ProfileId, DNA_Shared, Segments FROM RelativeToProfile WHERE "
-        "RelativeId = ? ORDER BY Id",
+        "SELECT p.Id AS ProfileId, p.Name, r.DNA_Shared, r.Segments FROM RelativeToProfile r "
+        "LEFT JOIN Profiles p ON p.Id = r.ProfileId WHERE r.RelativeId = ? ORDER BY r.Id",
         {PageRelativeId()});
     if (!rows) return;
     for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
-        const std::optional<RowSet> profile = Globals::ToProfile(rows->Text("ProfileId"), 5);
-        if (!profile) continue;
+        if (rows->Value("ProfileId").isNull()) continue;
         QStringList cells(kRelativeColumnCount);
-        cells[kRelativeColumn] = profile->Text("Name");
+        cells[kRelativeColumn] = Globals::ToPrivitizedName(rows->Text("Name"));
         cells[kRelativeCMsColumn] = OneDecimal(rows->Double("DNA_Shared"));
         cells[kRelationshipColumn] = rows->Text("Segments") + " segments";
         cells[kMutualColumn] = "-1";
@@ -213,7 +212,8 @@ void MRCAContainer::ShowAllICWs() {
     SetColumnWidths(NoteOn);
     MatchList->SetListIndex(-1);
     btnCalc->setVisible(false);
-    const QString profileName = Main::Instance().CurrentProfile()->ProfileName;
+    const QString profileName =
+        Globals::ToPrivitizedName(Main::Instance().CurrentProfile()->ProfileName);
     std::optional<QVector<qint64>> ids;
     if (MutuallyICW) {
         SegmentsLabel->setText("Relatives Mutually ICW " + profileName + " and Selected Relatives");

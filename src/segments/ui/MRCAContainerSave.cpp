@@ -24,13 +24,18 @@ namespace {
 MRCAGroupRecord::Choice ChosenAncestor(const CustomPopupMenu* popup) {
     const int row = popup->currentIndex();
     if (row < 1 || row >= popup->count()) return {};
-    return {popup->itemData(row).toLongLong(), popup->currentText()};
+    return {popup->itemData(row).toLongLong(), MRCAContainer::StoredChoice(popup, row)};
 }
 
 }  // namespace
 
 QString MRCAContainer::ChosenText(const CustomPopupMenu* popup) {
-    return popup->currentIndex() >= 1 ? popup->currentText() : QString();
+    return popup->currentIndex() >= 1 ? StoredChoice(popup, popup->currentIndex()) : QString();
+}
+
+QString MRCAContainer::StoredChoice(const CustomPopupMenu* popup, int row) {
+    const QVariant stored = popup->itemData(row, kStoredChoiceRole);
+    return stored.isValid() ? stored.toString() : popup->itemText(row);
 }
 
 void MRCAContainer::btnSaveMatch_MouseUp(int, int) {

@@ -10,6 +10,7 @@
 #include "app/ListSort.h"
 #include "common/FalsePositives.h"
 #include "common/GroupNames.h"
+#include "common/Names.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Statement.h"
@@ -90,7 +91,8 @@ bool MRCAContainer::ListSegments(qint64 relativeId) {
         while (segments.Step()) {
             const qint64 profileId = segments.Integer(1);
             if (!m_segments.HasProfile(profileId))
-                m_segments.AddProfile(profileId, segments.Text(9), segments.Text(10));
+                m_segments.AddProfile(profileId, segments.Text(9),
+                                      Globals::ToPrivitizedName(segments.Text(10)));
             const int row = MatchList->Model().AddKeyedRow(m_segments.Add(
                 {profileId, segments.Integer(2), segments.Integer(5), segments.Double(6),
                  segments.Double(7), segments.Double(8), segments.Text(3, texts),
