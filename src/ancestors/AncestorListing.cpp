@@ -73,7 +73,8 @@ QStringList Cells(const ProfileTreeRow& row, const Markers& markers) {
     cells << QString::number(row.Seq) << Globals::ToPrivitizedName(row.Name)
           << Globals::ToYear(row.Birth_Date) << row.Birth_Location
           << Globals::ToYear(row.Death_Date) << row.Death_Location << SideCode(row) << row.GrpName
-          << row.StandardSurname << CleanedSurname(row.Surname) << QString::number(row.Generation)
+          << Globals::ToPrivitizedName(row.StandardSurname) << CleanedSurname(row.Surname)
+          << QString::number(row.Generation)
           << Flag(markers.narrativeGroups.contains(row.GrpName.toLower()))
           << Flag(markers.documentNumbers.contains(row.Seq));
     return cells;

@@ -84,6 +84,8 @@ class AhnentafelContainer : public QWidget {
     enum class Action;
 
     ListBox* const RelativeListBox;
+    // The stored name behind the shown one, which the privacy option disguises.
+    QString StoredName(int row) const;
     // The kind of pasted tree that the next import expects.
     QString ImportType;
 
@@ -96,8 +98,6 @@ class AhnentafelContainer : public QWidget {
     int RowCount() const;
     qint64 RowNumber(int row) const;
     qint64 RowId(int row) const;
-    // The stored name behind the shown one, which the privacy option disguises.
-    QString StoredName(int row) const;
     QVector<double> ListedNumbers() const;
     // A person of the loaded tree as stored.
     struct Person {

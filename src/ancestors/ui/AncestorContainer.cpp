@@ -9,6 +9,7 @@
 #include "ancestors/EventSummaries.h"
 #include "ancestors/StagedTreeConversion.h"
 #include "app/App.h"
+#include "app/ListSort.h"
 #include "common/Conversions.h"
 #include "common/RecordAccess.h"
 #include "ui/CustomButton.h"
@@ -217,6 +218,9 @@ void AncestorContainer::AddListedRow(qsizetype key) {
 
 std::optional<int> AncestorContainer::AncestorList_CompareRows(int row1, int row2,
                                                                int column) const {
+    // Disguised cells sort by the texts they stand for.
+    if (column == Name || column == StandardSurname)
+        return Globals::ListboxSort(StoredText(row1, column), StoredText(row2, column));
     if (column != Number) return std::nullopt;
     // The reload writes every number as plain decimal text.
     const qint64 first = SeqOf(row1);

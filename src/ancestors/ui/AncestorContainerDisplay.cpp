@@ -59,7 +59,7 @@ void AncestorContainer::NameSearch_KeyUp(const QString& key) {
     const QString text = NameSearch->text();
     if (text.isEmpty() || AncestorList->RowCount() == 0) return;
     for (int row = 0; row < AncestorList->RowCount(); ++row) {
-        if (Globals::StartsWith(AncestorList->Cell(row, Name), text)) {
+        if (Globals::StartsWith(StoredText(row, Name), text)) {
             AncestorList->SetListIndex(row);
             AncestorList->ScrollToRow(row, QAbstractItemView::EnsureVisible);
             return;

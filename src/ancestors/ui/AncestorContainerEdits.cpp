@@ -60,7 +60,7 @@ QString ProfileTreeRow::*StoredField(int column) {
 
 // What a cell shows of a stored text.
 QString ShownText(int column, const QString& stored) {
-    if (column == Name) return Globals::ToPrivitizedName(stored);
+    if (column == Name || column == StandardSurname) return Globals::ToPrivitizedName(stored);
     if (column == Born || column == Died) return Globals::ToYear(stored);
     return stored;
 }
@@ -109,13 +109,13 @@ void AncestorContainer::StoreName(int row, qint64 id, const QString& name) {
     const QString surname = Globals::FixSurname(name.split(' ').first());
     if (surname.isEmpty()) return;
     Globals::SetProfileAhnentafelField(id, "Surname", surname);
-    if (AncestorList->Cell(row, StandardSurname).isEmpty()) {
+    if (StoredText(row, StandardSurname).isEmpty()) {
         const QString standard = Globals::SetProfileAhnentafelField(id, "StandardSurname",
                                                                     Globals::ToStdSurname(surname));
         if (ProfileTreeRow* const shown = StoredRow(row)) shown->StandardSurname = standard;
-        AncestorList->SetCell(row, StandardSurname, standard);
+        AncestorList->SetCell(row, StandardSurname, ShownText(StandardSurname, standard));
     }
-    Globals::SaveMySurname(surname, AncestorList->Cell(row, StandardSurname));
+    Globals::SaveMySurname(surname, StoredText(row, StandardSurname));
     UpdateNewProfileSurnames();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/Names.h"
 #include "import/ImportLines.h"
 #include "import/ImportLog.h"
 #include "import/ImportLoops.h"
@@ -28,7 +29,8 @@ bool ConfirmProfile(eImportType type, const ImportFields::Settings& settings,
                     const Profile& profile) {
     if (!settings.UseCurrentProfile) return true;
     const QString suffix = type == eImportType::Relatives ? " Profile?" : "?";
-    if (Globals::YesNo("Use Current Profile", "Load data into " + profile.ProfileName + suffix))
+    if (Globals::YesNo("Use Current Profile",
+                       "Load data into " + Globals::ToPrivitizedName(profile.ProfileName) + suffix))
         return true;
     Globals::ShowMsg("Import Cancelled");
     return false;

@@ -131,6 +131,12 @@ private:
     void ForgetProfile(qint64 profileId);
     void ShowHelpText(const QString& text);
 
+    // Under the privacy option a loaded profile's name is shown disguised and
+    // read-only; its stored name stands behind it for the save.
+    QString NameToStore() const;
+
     // The profile whose imports the history list shows; -1 for none.
     qint64 m_historyProfileId = -1;
+    // The loaded profile's name as stored.
+    QString m_storedName;
 };

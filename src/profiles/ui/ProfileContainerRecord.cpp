@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "common/Names.h"
 #include "common/RecordAccess.h"
 #include "common/RelativeKeys.h"
 #include "common/SourceLookups.h"
@@ -39,7 +40,9 @@ void ProfileContainer::LoadProfile() {
         Globals::ShowMsg("Profile not found");
         return;
     }
-    ProfileName->setText(profile->Text("Name"));
+    m_storedName = profile->Text("Name");
+    ProfileName->setText(Globals::ToPrivitizedName(m_storedName));
+    ProfileName->setReadOnly(App::Options.Privatize);
     Initials->setText(profile->Text("Profile_Initials"));
     pComments->setPlainText(profile->Text("Comments"));
     RelativeId = StoredRelativeId(*profile);
@@ -80,22 +83,22 @@ void ProfileContainer::UpdateProfile(qint64 relativeId, bool confirm) {
     App::db->Execute(
         "UPDATE Profiles SET Name = ?, Profile_Initials = ?, Comments = ?, RelativeId = ? "
         "WHERE Id = ?",
-        {ProfileName->text(), Initials->text(), pComments->toPlainText(), relativeId, ProfileId});
+        {NameToStore(), Initials->text(), pComments->toPlainText(), relativeId, ProfileId});
     RelativeId = relativeId;
     if (confirm) Globals::ShowMsg("Profile updated");
 }
 
 void ProfileContainer::InsertProfile() {
-    ProfileId = App::db->InsertRow(
-        "Profiles", {"Name", "Profile_Initials", "Comments", "RelativeId"},
-        {ProfileName->text(), Initials->text(), pComments->toPlainText(), qint64(-1)});
+    ProfileId =
+        App::db->InsertRow("Profiles", {"Name", "Profile_Initials", "Comments", "RelativeId"},
+                           {NameToStore(), Initials->text(), pComments->toPlainText(), qint64(-1)});
     RelativeId = CreateProfileRelative();
     App::db->Execute("UPDATE Profiles SET RelativeId = ? WHERE Id = ?", {RelativeId, ProfileId});
 }
 
 qint64 ProfileContainer::CreateProfileRelative() {
     Relative person;
-    person.Relative_Name = ProfileName->text();
+    person.Relative_Name = NameToStore();
     person.ProfileId = ProfileId;
     if (ProfileKeyList->RowCount() == 0) {
         person.PrimaryKey = Globals::ProfileNameKey(ProfileId, person.Relative_Name);
@@ -159,7 +162,9 @@ void ProfileContainer::ClearForm() {
     ProfileId = -1;
     pComments->clear();
     ProfileName->setFocus();
+    ProfileName->setReadOnly(false);
     ProfileName->clear();
+    m_storedName.clear();
     ProfileName_TextChange();
     Initials->clear();
     ProfileKeyList->DeleteAllRows();
@@ -167,6 +172,10 @@ void ProfileContainer::ClearForm() {
     SelectSource(0);
     ProfileKey->clear();
     ProfileKey_TextChange();
+}
+
+QString ProfileContainer::NameToStore() const {
+    return ProfileName->isReadOnly() ? m_storedName : ProfileName->text();
 }
 
 void ProfileContainer::ProfileName_TextChange() {

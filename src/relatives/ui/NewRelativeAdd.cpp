@@ -296,6 +296,8 @@ void NewRelativeAdd::ClearForNewRelative() {
     m_storedName.clear();
     RelativeName->setEnabled(true);
     RelativeKey->clear();
+    m_shownKey.clear();
+    m_storedKey.clear();
     RelativeKey->setEnabled(true);
     TotalCMS->clear();
     NumSegments->clear();
@@ -313,9 +315,13 @@ void NewRelativeAdd::SourceList_Change() {
     const std::optional<RowSet> key = App::GetData(
         "SELECT MatchKey FROM MatchKeys WHERE RelativeId = ? AND MatchSource = ?", {Id, source});
     if (key) {
-        RelativeKey->setText(key->Text("MatchKey"));
+        m_storedKey = key->Text("MatchKey");
+        RelativeKey->setText(Globals::ToPrivitizedName(m_storedKey));
+        m_shownKey = RelativeKey->text();
         return;
     }
+    m_shownKey.clear();
+    m_storedKey.clear();
     RelativeKey->clear();
     RelativeKey->setEnabled(true);
     RelativeKey->setFocus();
@@ -450,7 +456,10 @@ ICWForm NewRelativeAdd::FormValues() const {
     // What the page showed is never stored: its stored name stands behind it.
     const QString name = RelativeName->text();
     form.name = !m_shownName.isEmpty() && name == m_shownName ? m_storedName : name;
-    form.key = RelativeKey->text();
+    const QString key = RelativeKey->text();
+    form.key = !m_shownKey.isEmpty() && key.compare(m_shownKey, Qt::CaseInsensitive) == 0
+                   ? m_storedKey
+                   : key;
     // A total is written only as the user entered it: an empty field or the
     // rounded text that the window showed keeps the stored value.
     if (!TotalCMS->text().isEmpty() && TotalCMS->text() != m_shownCMs)

@@ -99,4 +99,8 @@ class NewRelativeAdd : public QDialog {
     // the stored name behind it.
     QString m_shownName;
     QString m_storedName;
+    // The same for the key field; the key's capitals button may upper-case
+    // the shown key.
+    QString m_shownKey;
+    QString m_storedKey;
 };

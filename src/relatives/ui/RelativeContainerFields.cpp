@@ -168,7 +168,8 @@ bool RelativeContainer::FamilyGroup_ContextualMenuAction(const QString& item) {
     const ListBox* relativeTree = AhnentafelPage->RelativeListBox;
     for (int row = 0; row < relativeTree->RowCount(); ++row) {
         if (relativeTree->Cell(row, 7).compare(group, Qt::CaseInsensitive) != 0) continue;
-        line += " thru " + relativeTree->Cell(row, 1);
+        // The note is stored: it names the person as stored, not as the tree shows them.
+        line += " thru " + AhnentafelPage->StoredName(row);
         break;
     }
     const QString note = Note->toPlainText();

@@ -219,11 +219,11 @@ void ConfirmAncestors::AddGroups(qint64 seq) {
     GrpName = ReturnGrpName(seq);
     GrpTitle->setText(Globals::TitleCase(GrpName));
     if (ConfirmationGroups::HasParentNumbers(seq)) {
+        m_fatherName = Globals::ReturnAncestorName(2 * seq);
+        m_motherName = Globals::ReturnAncestorName(2 * seq + 1);
         // The labels name the couple as the Ancestors page lists them.
-        PaternalAncestorName->setText(
-            Globals::ToPrivitizedName(Globals::ReturnAncestorName(2 * seq)));
-        MaternalAncestorName->setText(
-            Globals::ToPrivitizedName(Globals::ReturnAncestorName(2 * seq + 1)));
+        PaternalAncestorName->setText(Globals::ToPrivitizedName(m_fatherName));
+        MaternalAncestorName->setText(Globals::ToPrivitizedName(m_motherName));
     }
     LoadNarrative();
     const qint64 limit = AncestorPage ? AncestorPage->HighestListedSeq() : 0;
@@ -292,10 +292,11 @@ void ConfirmAncestors::closeEvent(QCloseEvent* event) {
 }
 
 void ConfirmAncestors::AddNarrativeTitle() {
-    Document().AddNarrativeTitle({GrpTitle->text(),
-                                  Globals::ReformatName(PaternalAncestorName->text()) + " and " +
-                                      Globals::ReformatName(MaternalAncestorName->text()),
-                                  "DNA Confirmation"});
+    // The report is stored, so its title names the couple as stored.
+    Document().AddNarrativeTitle(
+        {GrpTitle->text(),
+         Globals::ReformatName(m_fatherName) + " and " + Globals::ReformatName(m_motherName),
+         "DNA Confirmation"});
 }
 
 void ConfirmAncestors::LoadNarrative() {

@@ -137,6 +137,9 @@ class ConfirmAncestors : public QWidget {
     bool AnySegmentSelected() const;
 
     qint64 m_profileId = -1;
+    // The couple's names as stored; the labels may show them disguised.
+    QString m_fatherName;
+    QString m_motherName;
     // Set once the close was asked about, so that no second question follows.
     bool m_closeAsked = false;
     ProportionalResizer ResizeMyControls1;

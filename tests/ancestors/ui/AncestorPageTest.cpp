@@ -9,6 +9,7 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "import/CsvExport.h"
 #include "segments/ui/MRCAContainer.h"
+#include "support/WordMatch.h"
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
@@ -404,6 +405,45 @@ TEST_F(AncestorPageTest, UnderPrivacyTheScrambleIsNeverStored) {
     Edit(1, Column::Name, "Smyth, John");
     EXPECT_EQ(Column("Name", 1), "Smyth, John");
     EXPECT_NE(list().Cell(0, Column::Name), "Smyth, John");
+    App::Options.Privatize = false;
+}
+
+// Under privacy the standard surnames are disguised as the names are, and both
+// columns sort, and the name search finds, by the stored texts. Group names stay
+// readable. Eight rows, so that an order by the disguises cannot pass by chance.
+TEST_F(AncestorPageTest, UnderPrivacyTheSurnamesAreDisguisedAndTheStoredTextsSortAndSearch) {
+    const QStringList surnames = {"Bexley",  "Carvell", "Dunmore",  "Fenwick",
+                                  "Garland", "Hollis",  "Kendrick", "Lockwood"};
+    QVector<qint64> alphabetical;
+    for (int at = 0; at < surnames.size(); ++at) {
+        const qint64 seq = surnames.size() - at;
+        alphabetical.append(seq);
+        const qint64 id = AddRow(seq, surnames[at] + ", Pat", {}, "Bexley-Carvell");
+        App::db->Execute("UPDATE ProfileAhnentafel SET StandardSurname = ? WHERE Id = ?",
+                         {surnames[at], id});
+    }
+    App::Options.Privatize = true;
+    Load();
+    for (int row = 0; row < list().RowCount(); ++row) {
+        const QString standard = list().Cell(row, Column::StandardSurname);
+        for (const QString& stored : surnames)
+            EXPECT_FALSE(ContainsWord(standard, stored)) << standard.toStdString();
+        EXPECT_EQ(list().Cell(row, Column::GroupName), "Bexley-Carvell");
+    }
+    for (const int column : {int(Column::Name), int(Column::StandardSurname)}) {
+        list().SetSortedColumn(column);
+        list().Sort();
+        EXPECT_EQ(Listed(), alphabetical) << column;
+    }
+    page.NameSearch->setText("garl");
+    page.NameSearch_KeyUp("\r");
+    EXPECT_EQ(list().ListIndex(), RowOf(4));
+    EXPECT_TRUE(platform.messages.isEmpty());
+
+    // An editor closed unchanged writes nothing and shows the disguise again.
+    Edit(2, Column::StandardSurname, list().EditText(RowOf(2), Column::StandardSurname));
+    EXPECT_EQ(Column("StandardSurname", 2), "Kendrick");
+    EXPECT_FALSE(ContainsWord(list().Cell(RowOf(2), Column::StandardSurname), "Kendrick"));
     App::Options.Privatize = false;
 }
 

@@ -24,6 +24,7 @@
 #include "import/ui/TemplateImport.h"
 #include "options/ui/OptionsContainer.h"
 #include "records/Relative.h"
+#include "support/WordMatch.h"
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
 
@@ -165,6 +166,22 @@ TEST_F(TemplateImportTest, DecliningTheProfileCancels) {
     EXPECT_TRUE(platform.messages.contains("Import Cancelled"));
     EXPECT_TRUE(platform.fileDialogs.isEmpty());
     EXPECT_EQ(Count("Matches"), 0);
+}
+
+TEST_F(TemplateImportTest, UnderThePrivacyOptionTheQuestionNamesTheProfileInDisguise) {
+    App::db->Execute("UPDATE Profiles SET Name = 'Annabel Kitowner'");
+    window->ClearCurrentProfile();
+    window->SetCurrentProfile(App::db->Query("SELECT Id FROM Profiles").Integer("Id"));
+    App::Options.Privatize = true;
+    platform.answers = {Platform::Answer::Alternate};
+    TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser);
+    App::Options.Privatize = false;
+    ASSERT_EQ(platform.questions.size(), 1);
+    const QString question = platform.questions.first().message;
+    EXPECT_TRUE(question.startsWith("Load data into ")) << question.toStdString();
+    for (const char* word : {"Annabel", "Kitowner"})
+        EXPECT_FALSE(ContainsWord(question, word)) << question.toStdString();
+    EXPECT_EQ(App::db->Query("SELECT Name FROM Profiles").Text("Name"), "Annabel Kitowner");
 }
 
 TEST_F(TemplateImportTest, NoImportWithoutAProfileOrWhileOneRuns) {

@@ -3,6 +3,7 @@
 #include "common/SourceLookups.h"
 #include "import/ImportThread.h"
 #include "profiles/ui/ProfilePageFixture.h"
+#include "support/WordMatch.h"
 #include "ui/CustomButton.h"
 #include "ui/RectangleShape.h"
 
@@ -279,6 +280,45 @@ TEST_F(ProfileListTest, TheListShowsPrivacyNames) {
     App::Options.Privatize = false;
     App::UseInitialsLastName = false;
     EXPECT_EQ(Column(page->Profile_Listbox), QStringList({"J P Smith"}));
+}
+
+// Under the privacy option the form shows a loaded profile's name disguised and
+// read-only, and neither the load nor a save stores the disguise.
+TEST_F(ProfileListTest, ThePrivateFormShowsADisguiseAndSavesTheStoredName) {
+    App::Options.Privatize = true;
+    for (const bool initials : {false, true}) {
+        SCOPED_TRACE(initials ? "initials" : "scrambled");
+        App::UseInitialsLastName = initials;
+        const qint64 id = StoreProfile(initials ? "Mariana Brownlee" : "Patricia Kitowner");
+        const QString stored = Read("SELECT Name FROM Profiles WHERE Id = ?", {id}).toString();
+        page->LoadProfileList();
+        page->Profile_Listbox->SetListIndex(-1);
+        for (int row = 0; row < page->Profile_Listbox->RowCount(); ++row)
+            if (page->Profile_Listbox->RowTag(row).toLongLong() == id)
+                page->Profile_Listbox->SetListIndex(row);
+        ASSERT_EQ(page->ProfileId, id);
+        EXPECT_FALSE(ContainsWord(page->ProfileName->text(), stored.section(' ', 0, 0)))
+            << page->ProfileName->text().toStdString();
+        EXPECT_NE(page->ProfileName->text(), stored);
+        EXPECT_TRUE(page->ProfileName->isReadOnly());
+
+        page->pComments->setPlainText("checked");
+        page->btnSave_MouseUp(0, 0);
+        EXPECT_EQ(Read("SELECT Name FROM Profiles WHERE Id = ?", {id}), stored);
+        EXPECT_EQ(Read("SELECT Comments FROM Profiles WHERE Id = ?", {id}), "checked");
+        EXPECT_EQ(Read("SELECT r.Relative_Name FROM Profiles p JOIN Relatives r ON "
+                       "r.Id = p.RelativeId WHERE p.Id = ?",
+                       {id}),
+                  stored)
+            << "the person that the load made for the profile";
+
+        page->btnAdd_MouseUp(0, 0);
+        EXPECT_FALSE(page->ProfileName->isReadOnly()) << "a new profile's name is typed";
+    }
+    const qint64 typed = CreateProfile("Gregor Ancestorly", "GA");
+    EXPECT_EQ(Read("SELECT Name FROM Profiles WHERE Id = ?", {typed}), "Gregor Ancestorly");
+    App::Options.Privatize = false;
+    App::UseInitialsLastName = false;
 }
 
 TEST_F(ProfileListTest, AProfileDeletedBehindThePageIsNotFound) {

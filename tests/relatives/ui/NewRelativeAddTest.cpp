@@ -7,6 +7,7 @@
 
 #include "relatives/ui/NewRelativeAdd.h"
 #include "relatives/ui/RelativePageFixture.h"
+#include "support/WordMatch.h"
 
 namespace {
 
@@ -327,6 +328,34 @@ TEST_F(NewRelativeAddTest, SaveNeedsASourceThenStoresShowsTheCountAndCloses) {
                    {relative})
                   .toLongLong(),
               1);
+}
+
+// Under the privacy option the key field shows the found key disguised, and the
+// save stores the key it stands for, also when the capitals button has
+// upper-cased the disguise.
+TEST_F(NewRelativeAddTest, ThePrivateKeyFieldShowsADisguiseAndSavesTheStoredKey) {
+    const qint64 relative = Add("Relatives", {{"Relative_Name", "Ann Smith"}});
+    AddKey(relative, kFTDNA, "BKEY9999");
+    page->LoadRelativeRecord(relative, -1);
+    App::Options.Privatize = true;
+    for (const bool capitals : {false, true}) {
+        SCOPED_TRACE(capitals ? "capitals" : "as shown");
+        NewRelativeAdd& form = Open();
+        form.show();
+        form.SourceList->setCurrentIndex(SourceRow(form, kFTDNA));
+        EXPECT_FALSE(ContainsWord(form.RelativeKey->text(), "BKEY9999"))
+            << form.RelativeKey->text().toStdString();
+        form.btnCaps->setChecked(capitals);
+        form.ICWListbox->AddRow({capitals ? "Ola" : "Nia", capitals ? "O2" : "N1", "45", "3", ""});
+        platform.messages.clear();
+        form.btnSave_MouseUp(0, 0);
+        EXPECT_EQ(platform.messages, QStringList({"ICWs added: 1"}));
+        EXPECT_TRUE(platform.questions.isEmpty());
+        EXPECT_EQ(Read("SELECT group_concat(MatchKey, '|') FROM MatchKeys WHERE RelativeId = ?",
+                       {relative}),
+                  "BKEY9999");
+    }
+    App::Options.Privatize = false;
 }
 
 TEST_F(NewRelativeAddTest, CopyPasteAppendsThePagesMatchesOrReportsTheFormat) {

@@ -176,6 +176,36 @@ TEST_F(RelativeEditingTest, AddMRCANamesTheCoupleAndTheLineAndWritesTheSideAtOnc
     EXPECT_EQ(page->Note->toPlainText(), "general\nJohn Smith m. Mary Brown thru Ann Smith");
 }
 
+// The note is stored, so under privacy it names the relative's line as stored,
+// whichever disguise the tree tab shows.
+TEST_F(RelativeEditingTest, UnderPrivacyAddMRCANamesTheLineAsStored) {
+    Add("ProfileAhnentafel",
+        {{"ProfileId", profile}, {"Seq", 6}, {"GrpName", "Smith-Brown"}, {"isPaternal", 0}});
+    Add("ProfileAhnentafel", {{"ProfileId", profile}, {"Seq", 12}, {"Name", "Smith, John"}});
+    Add("ProfileAhnentafel", {{"ProfileId", profile}, {"Seq", 13}, {"Name", "Brown, Mary"}});
+    Add("Ahnentafel", {{"RelativeId", relative}, {"Sequence", 1}, {"Name", "Ann's child"}});
+    Add("Ahnentafel", {{"RelativeId", relative},
+                       {"Sequence", 3},
+                       {"Name", "Annabel Smithfield"},
+                       {"GrpName", "SMITH-BROWN"}});
+    App::Options.Privatize = true;
+    for (const bool initials : {false, true}) {
+        SCOPED_TRACE(initials ? "initials" : "scrambled");
+        App::UseInitialsLastName = initials;
+        page->AhnentafelPage->LoadListBox();
+        ASSERT_EQ(page->AhnentafelPage->RelativeListBox->RowCount(), 2);
+        ASSERT_NE(page->AhnentafelPage->RelativeListBox->Cell(1, AhnentafelContainer::kName),
+                  "Annabel Smithfield");
+        page->Note->setPlainText("general");
+        page->FamilyGroup->setEditText("smith-brown");
+        EXPECT_TRUE(page->FamilyGroup_ContextualMenuAction("Add MRCA to MRCA Note"));
+        EXPECT_EQ(page->Note->toPlainText(),
+                  "general\nJohn Smith m. Mary Brown thru Annabel Smithfield");
+    }
+    App::UseInitialsLastName = false;
+    App::Options.Privatize = false;
+}
+
 TEST_F(RelativeEditingTest, UncheckingProfileSpecificBringsBackTheGeneralNoteAsRead) {
     page->isDataChanged = false;
     page->ProfileMRCA->click();

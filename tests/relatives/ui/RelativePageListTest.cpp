@@ -18,6 +18,7 @@
 #include "relatives/ui/RelativeListContainer.h"
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/StatementCounter.h"
+#include "support/WordMatch.h"
 #include "ui/Main.h"
 #include "ui/UiEvents.h"
 
@@ -303,6 +304,42 @@ TEST_F(RelativePageListTest, UnderPrivacyMarksSortAndNameSearchUseTheStoredName)
     page->RelativeList_ContextualMenuAction("Search for Relative Name");
     EXPECT_EQ(Sorted(Listed()), Sorted({a, b}));
     EXPECT_NE(page->Search->text(), "Anna Berg") << "the field shows it disguised";
+    App::Options.Privatize = false;
+}
+
+// Every criterion the selector offers, and a search, list the relatives
+// disguised: no cell or tooltip names one as stored.
+TEST_F(RelativePageListTest, UnderPrivacyNoCriterionOrSearchListsAStoredName) {
+    const QStringList stored = {"Anna",    "Berg", "Bert", "Cole", "Dora",
+                                "Private", "Zed",  "Carl", "Moe",  "anna@x.org"};
+    App::Options.Privatize = true;
+    page->LoadRelativeRecord(a, -1);
+    const auto expectDisguised = [&](const QString& listed) {
+        ListBox* list = page->RelativeList;
+        list->Model().Publish();
+        for (int row = 0; row < list->RowCount(); ++row) {
+            const QModelIndex cell = list->model()->index(row, 0);
+            for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+                const QString text = cell.data(role).toString();
+                for (const QString& name : stored)
+                    EXPECT_FALSE(ContainsWord(text, name))
+                        << listed.toStdString() << ": " << text.toStdString();
+            }
+        }
+    };
+    int filled = 0;
+    for (int item = 0; item < page->ShowRelativeList->count(); ++item) {
+        const QString criterion = page->ShowRelativeList->itemText(item);
+        if (criterion.isEmpty()) continue;  // a separator
+        page->ChooseListCriterion(item);
+        if (page->RelativeList->RowCount() > 0) ++filled;
+        expectDisguised(criterion);
+    }
+    EXPECT_GE(filled, 5) << "the criteria listed relatives";
+    page->Search->setText("Bert");
+    page->SearchForIt();
+    EXPECT_EQ(Sorted(Listed()), Sorted({c, e}));
+    expectDisguised("the search");
     App::Options.Privatize = false;
 }
 

@@ -293,6 +293,28 @@ TEST_F(ConfirmAncestorsTest, UnderPrivacyTheListsScrambleNamesAndTheReportTakesT
     EXPECT_TRUE(Text().contains("\nA L Smith\tJones-Smith\t"));
 }
 
+// The labels show the couple disguised, in either form; the new report's title,
+// which the save stores, names them as stored.
+TEST_F(ConfirmAncestorsTest, UnderPrivacyTheNewReportsTitleNamesTheStoredCouple) {
+    App::Options.Privatize = true;
+    for (const bool initials : {false, true}) {
+        SCOPED_TRACE(initials ? "initials" : "scrambled");
+        App::UseInitialsLastName = initials;
+        App::db->Execute("DELETE FROM Narratives");
+        delete window.data();
+        Open();
+        EXPECT_NE(window->PaternalAncestorName->text(), "Jones, Tom");
+        EXPECT_NE(window->MaternalAncestorName->text(), "Smith, Eve");
+        EXPECT_EQ(Text(), "Jones-Smith\nTom Jones and Eve Smith\nDNA Confirmation\n\n");
+        window->btnSave_MouseUp(0, 0);
+        EXPECT_EQ(window->Msg->text(), "Narrative Saved");
+        EXPECT_TRUE(App::db->Query("SELECT Narrative FROM Narratives")
+                        .Text("Narrative")
+                        .contains("Tom Jones and Eve Smith"));
+    }
+    App::UseInitialsLastName = false;
+}
+
 TEST_F(ConfirmAncestorsTest, AStoredReportOfNoParagraphsOpensEmptyAndIsNotSavedAgain) {
     Add("Narratives",
         {{"GrpName", "jones-smith"}, {"Narrative", "{\\rtf1}"}, {"ColumnAlignments", "C~L"}});

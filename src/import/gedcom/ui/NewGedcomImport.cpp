@@ -11,6 +11,7 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/Names.h"
+#include "common/ShownNames.h"
 #include "common/TextHelpers.h"
 #include "db/Statement.h"
 #include "import/FileDialogs.h"
@@ -220,11 +221,12 @@ void NewGedcomImport::LoadAncestors() {
                          "SELECT Id, Surname, Given_Name, Birth_Date, isMaternal, isPaternal "
                          "FROM Ancestors");
         AncestorList->DeleteAllRows();
+        ShownNames shown;
         while (people.Step()) {
             const Statement& row = people;
             const int added = AncestorList->AddRow(
-                {Globals::ToPrivitizedName(row.Text(1) + ", " + row.Text(2)), BornCell(row.Text(3)),
-                 SideMark(row.Integer(4), row.Integer(5))});
+                {QString(), BornCell(row.Text(3)), SideMark(row.Integer(4), row.Integer(5))});
+            AncestorList->SetNameCell(added, 0, row.Text(1) + ", " + row.Text(2), shown);
             AncestorList->SetRowTag(added, QString::number(row.Integer(0)));
         }
     } catch (const DatabaseError&) {
@@ -256,7 +258,7 @@ void NewGedcomImport::NameSearch_KeyUp(const QString& key) {
     const QString text = NameSearch->text();
     if (text.isEmpty() || AncestorList->RowCount() == 0) return;
     for (int row = 0; row < AncestorList->RowCount(); ++row) {
-        if (Globals::StartsWith(AncestorList->Cell(row, 0), text)) {
+        if (Globals::StartsWith(AncestorList->CellSortText(row, 0), text)) {
             AncestorList->SetListIndex(row);
             AncestorList->ScrollToRow(row);
             return;

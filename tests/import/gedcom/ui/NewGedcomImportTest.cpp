@@ -114,7 +114,7 @@ TEST_F(NewGedcomImportTest, AFileIsListedByShownNameWithTheBirthYear) {
     EXPECT_TRUE(platform.messages.isEmpty());
 }
 
-TEST_F(NewGedcomImportTest, ReturnFindsTheFirstShownNameByItsStart) {
+TEST_F(NewGedcomImportTest, ReturnFindsTheFirstNameByTheStartOfItsStoredForm) {
     auto window = Open(File(kFamilyFile));
     auto search = [&](const QString& text, const QString& key = "\r") {
         window->NameSearch->setText(text);
@@ -128,15 +128,29 @@ TEST_F(NewGedcomImportTest, ReturnFindsTheFirstShownNameByItsStart) {
     EXPECT_TRUE(platform.messages.isEmpty());
     EXPECT_EQ(search("Xyz"), 0);
     EXPECT_EQ(platform.messages, QStringList({"Xyz not found"}));
+}
 
+// Under the privacy option the list shows disguises, yet it is ordered and
+// searched by the stored names, in both forms of the disguise.
+TEST_F(NewGedcomImportTest, ThePrivateListSortsAndSearchesByTheStoredNames) {
+    auto window = Open(File(kFamilyFile));
     App::Options.Privatize = true;
-    App::UseInitialsLastName = true;
-    window->LoadAncestors();
-    platform.messages.clear();
-    EXPECT_EQ(search("Carver, T"), -1) << "the stored form is not shown, so it is not found";
-    EXPECT_EQ(platform.messages, QStringList({"Carver, T not found"}));
-    EXPECT_NE(search(window->AncestorList->Cell(2, 0)), -1) << "the shown form is";
+    for (const bool initials : {false, true}) {
+        SCOPED_TRACE(initials ? "initials" : "scrambled");
+        App::UseInitialsLastName = initials;
+        window->LoadAncestors();
+        platform.messages.clear();
+        const QStringList stored = {"Carver, Hannah", "Carver, Thomas", "Lindqvist, Ruth"};
+        for (int row = 0; row < stored.size(); ++row) {
+            EXPECT_NE(window->AncestorList->Cell(row, 0), stored[row]);
+            window->NameSearch->setText(stored[row].left(9).toLower());
+            window->NameSearch_KeyUp("\r");
+            EXPECT_EQ(window->AncestorList->ListIndex(), row) << stored[row].toStdString();
+        }
+        EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join('|').toStdString();
+    }
     App::UseInitialsLastName = false;
+    App::Options.Privatize = false;
 }
 
 TEST_F(NewGedcomImportTest, LoadAncestorsIsEnabledOnlyWithBothSelections) {
