@@ -17,7 +17,6 @@
 #include "ancestors/ui/PedigreeChart.h"
 #include "app/App.h"
 #include "common/Names.h"
-#include "common/ProfileLookups.h"
 #include "import/TemplateRows.h"
 #include "import/gedcom/ui/NewGedcomImport.h"
 #include "import/gedcom/ui/UpdateSurnames.h"
@@ -319,9 +318,7 @@ QVector<View> SecondaryWindows() {
          [](Main& window, ScriptedPlatform&) {
              ShowPage(window, Main::kProfilesPage);
              auto* research = new ResearchProfile(&window);
-             research->ProfileId = CurrentProfile(window);
-             research->ProfileName->setText(
-                 Globals::ToPrivitizedName(Globals::ToProfileName(research->ProfileId)));
+             research->SetProfile(CurrentProfile(window));
              return Window(research);
          }},
         {"surname spellings", "UpdateSurnames",
