@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QFile>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
@@ -395,6 +396,55 @@ TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguise
               "Frederick Kitowner");
     EXPECT_EQ(Read("SELECT Name FROM Profiles WHERE Id = ?", {profile}).toString(),
               "Patricia Kitowner");
+}
+
+// The tree tab shows each surname as names are shown; a save of the tree, also
+// of a row whose cells were changed, keeps the stored surnames.
+TEST_F(PrivacySweepTest, TheTreeTabDisguisesSurnamesAndSavesTheStoredOnes) {
+    page->LoadRelativeRecord(ann, -1);
+    AhnentafelContainer& tree = *page->AhnentafelPage;
+    tree.LoadListBox();
+    ListBox& list = *tree.RelativeListBox;
+    ASSERT_EQ(list.RowCount(), 3);
+    for (int row = 0; row < list.RowCount(); ++row) {
+        const QString surname = list.Cell(row, AhnentafelContainer::kSurname);
+        EXPECT_NE(surname, "Smithfield");
+        EXPECT_NE(surname, "Brownlee");
+    }
+    for (int row = 0; row < list.RowCount(); ++row)
+        list.SetCell(row, AhnentafelContainer::kBirthPlace, "Knox");
+    tree.SaveAhnentafel(false);
+    EXPECT_EQ(Read("SELECT group_concat(Surname, '|') FROM (SELECT Surname FROM Ahnentafel WHERE "
+                   "RelativeId = ? ORDER BY Sequence)",
+                   {ann})
+                  .toString(),
+              "|Smithfield|Brownlee");
+    EXPECT_EQ(
+        Read("SELECT count(*) FROM Ahnentafel WHERE RelativeId = ? AND BirthPlace = 'Knox'", {ann})
+            .toInt(),
+        3)
+        << "the rows were saved";
+}
+
+// The routines' profile choice shows disguised names and still picks the profile.
+TEST_F(PrivacySweepTest, TheRoutinesProfileChoiceDisguisesNamesAndPicksTheProfile) {
+    DatabaseCleanup& routines = Routines();
+    routines.LoadProfiles();
+    QComboBox& choice = *routines.SelectProfile;
+    ASSERT_EQ(choice.count(), 3);
+    for (int item = 1; item < choice.count(); ++item) {
+        EXPECT_NE(choice.itemText(item), "Patricia Kitowner");
+    }
+    const struct {
+        int item;
+        qint64 id;
+    } choices[] = {{1, profile}, {2, otherProfile}, {0, -1}};
+    for (const auto& [item, id] : choices) {
+        choice.setCurrentIndex(item);
+        EXPECT_EQ(routines.ProfileId, id) << item;
+    }
+    choice.setEditText("Patricia Kitowner");
+    EXPECT_EQ(routines.ProfileId, profile) << "a typed stored name is found";
 }
 
 }  // namespace
