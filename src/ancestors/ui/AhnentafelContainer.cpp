@@ -145,7 +145,7 @@ const AhnentafelContainer::Person* AhnentafelContainer::KeyedPerson(int row) con
 
 QStringList AhnentafelContainer::Cells(const Person& person) {
     return {QString::number(person.seq), Globals::ToPrivitizedName(person.name),
-            person.surname,              YearText(person.born),
+            Globals::ToPrivitizedName(person.surname), YearText(person.born),
             person.birthPlace,           YearText(person.died),
             person.deathPlace,           person.group,
             QString()};
@@ -184,8 +184,11 @@ void AhnentafelContainer::LoadListBox() {
     for (qsizetype key = 0; key < m_persons.size(); ++key) {
         const Person& person = m_persons.at(key);
         const int row = list->Model().AddKeyedRow(key);
-        // The stored name behind the disguised one that the cell will show.
-        if (App::Options.Privatize) list->SetCellEditText(row, kName, person.name);
+        // The stored names behind the disguised ones that the cells will show.
+        if (App::Options.Privatize) {
+            list->SetCellEditText(row, kName, person.name);
+            list->SetCellEditText(row, kSurname, person.surname);
+        }
         list->SetRowTag(row, person.id);
         if (person.bold)
             for (int column = 0; column < list->ColumnCount(); ++column)
@@ -203,9 +206,11 @@ void AhnentafelContainer::AddARow(qint64 seq, const QString& name, const QString
                                   bool bold) {
     ListBox* list = RelativeListBox;
     const QString shown = Globals::ToPrivitizedName(name);
-    const int row = list->AddRow({QString::number(seq), shown, surname, YearText(born), birthPlace,
-                                  YearText(died), deathPlace, groupName, QString()});
+    const QString shownSurname = Globals::ToPrivitizedName(surname);
+    const int row = list->AddRow({QString::number(seq), shown, shownSurname, YearText(born),
+                                  birthPlace, YearText(died), deathPlace, groupName, QString()});
     if (shown != name) list->SetCellEditText(row, kName, name);
+    if (shownSurname != surname) list->SetCellEditText(row, kSurname, surname);
     list->SetRowTag(row, rowId);
     if (bold)
         for (int column = 0; column < list->ColumnCount(); ++column)
@@ -230,7 +235,7 @@ std::optional<Ahnentafel> AhnentafelContainer::SavedRecord(int row) const {
     if (list->Cell(row, kNumber).size() > 5) return std::nullopt;
     record.Seq = RowNumber(row);
     record.Name = StoredName(row);
-    record.Surname = list->Cell(row, kSurname);
+    record.Surname = RelativeListBox->Model().CellEditText(row, kSurname);
     record.Born = Globals::toInt(list->Cell(row, kBorn));
     record.BirthPlace = list->Cell(row, kBirthPlace);
     record.Died = Globals::toInt(list->Cell(row, kDied));
@@ -297,7 +302,7 @@ void AhnentafelContainer::RelativeListBox_CellAction(int row, int column) {
         return;
     }
     const QString shown = Globals::NoQuote(stored);
-    if (column != kName) {
+    if (column != kName && column != kSurname) {
         list->SetCell(row, column, shown);
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/Names.h"
 #include "db/DatabaseReport.h"
 #include "import/CsvExport.h"
 #include "maintenance/AhnentafelRoutines.h"
@@ -279,9 +280,11 @@ void DatabaseCleanup::LoadProfiles() {
         const QSignalBlocker quiet(SelectProfile);
         SelectProfile->clear();
         SelectProfile->addItem("All Profiles");
-        std::optional<RowSet> profiles = App::GetData("SELECT Name FROM Profiles");
+        // Each row shows the profile's name as names are shown and keeps its Id.
+        std::optional<RowSet> profiles = App::GetData("SELECT Id, Name FROM Profiles");
         for (; profiles && !profiles->AfterLastRow(); profiles->MoveToNextRow())
-            SelectProfile->addItem(profiles->Text("Name"));
+            SelectProfile->addItem(Globals::ToPrivitizedName(profiles->Text("Name")),
+                                   profiles->Integer("Id"));
     }
     SelectProfile->setCurrentIndex(0);
     SelectProfile_Change();
@@ -306,6 +309,12 @@ void DatabaseCleanup::SelectProfile_Change() {
         ProfileId = -1;
         return;
     }
+    const int chosen = SelectProfile->currentIndex();
+    if (chosen > 0 && SelectProfile->currentText() == SelectProfile->itemText(chosen)) {
+        ProfileId = SelectProfile->itemData(chosen).toLongLong();
+        return;
+    }
+    // A typed name is looked for among the stored names.
     std::optional<RowSet> profile =
         App::GetData("SELECT Id FROM Profiles WHERE Name = ?", {SelectProfile->currentText()});
     if (profile && !profile->AfterLastRow()) ProfileId = profile->Integer("Id");

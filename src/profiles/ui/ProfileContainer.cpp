@@ -14,7 +14,6 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/Names.h"
-#include "common/ProfileLookups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Transaction.h"
@@ -364,8 +363,7 @@ bool ProfileContainer::Profile_Listbox_ContextualMenuAction(const QString& item)
 void ProfileContainer::OpenResearchProfile(qint64 profileId) {
     ResearchProfile window(this->window());
     App::ResearchProfileWindow = &window;
-    window.ProfileId = profileId;
-    window.ProfileName->setText(Globals::ToPrivitizedName(Globals::ToProfileName(profileId)));
+    window.SetProfile(profileId);
     Globals::SetPointerCursor();
     Globals::ShowWindow(&window);
     App::ResearchProfileWindow = nullptr;

@@ -9,6 +9,7 @@
 #include "common/Dates.h"
 #include "common/Groups.h"
 #include "common/Names.h"
+#include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
 #include "common/RelativeStatus.h"
 #include "db/DatabaseError.h"
@@ -187,6 +188,11 @@ void ResearchProfile::RelativeListBox_Open() {
     RelativeListBox->SetColumnAlignment(colDate, Qt::AlignCenter);
     RelativeListBox->SetColumnAlignment(colNote, Qt::AlignLeft | Qt::AlignVCenter);
     RelativeListBox->SetSortedColumn(colRelative);
+}
+
+void ResearchProfile::SetProfile(qint64 profileId) {
+    ProfileId = profileId;
+    ProfileName->setText(Globals::ToPrivitizedName(Globals::ToProfileName(profileId)));
 }
 
 void ResearchProfile::LoadGroups() {

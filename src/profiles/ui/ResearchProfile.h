@@ -20,8 +20,10 @@ class ResearchProfile : public QDialog {
   public:
     explicit ResearchProfile(QWidget* parent = nullptr);
 
-    // The profile that receives the segments; the opener sets it.
+    // The profile that receives the segments; the opener sets it with SetProfile.
     qint64 ProfileId = -1;
+    // Makes the profile the one that receives the segments and shows its name.
+    void SetProfile(qint64 profileId);
 
     enum Column { colRelative = 0, colStatus = 1, colDate = 2, colNote = 3 };
 

@@ -1,4 +1,10 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -12,6 +18,7 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "ancestors/ui/Pedigree.h"
 #include "ancestors/ui/PedigreeContainer.h"
+#include "db/Schema.h"
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
@@ -20,12 +27,14 @@
 #include "reports/ui/ConfirmAncestors.h"
 #include "reports/ui/DocumentAncestor.h"
 #include "segments/ui/MatchGridContainer.h"
+#include "ui/ProgramViews.h"
+#include "ui/ShownTexts.h"
 
 namespace {
 
 using Answer = Platform::Answer;
 
-const QString kGroup = "Smithfield-Brownlee";
+const QString kGroup = "Riverbend-Clan";
 const QString kExport = "Export Displayed Data to .csv file";
 
 // The stored names and keys of the fixture: none may be shown, copied or
@@ -94,7 +103,7 @@ class PrivacySweepTest : public RelativeListFixture {
                                {"Chr", 1}, {"Start_Point", 12.0}, {"End_Point", 18.0},
                                {"cMs", 8.0}});
         Ancestor(1, "Patricia Kitowner", {});
-        Ancestor(2, "Frederick Kitowner", "Kitowner-Ancestorly");
+        Ancestor(2, "Frederick Kitowner", "Hillcrest-Line");
         Ancestor(4, "Gregor Kitowner", {});
         Ancestor(5, "Hilda Ancestorly", {});
         App::Options.Privatize = true;
@@ -122,8 +131,15 @@ class PrivacySweepTest : public RelativeListFixture {
                            {"DeathYear", 0}, {"GrpName", group}});
     }
     void Ancestor(qint64 seq, const QString& name, const QString& group) {
-        Add("ProfileAhnentafel", {{"ProfileId", profile}, {"Seq", seq}, {"Name", name},
-                                  {"Generation", 1}, {"isPaternal", 1}, {"GrpName", group}});
+        const QString surname = name.section(' ', -1);
+        Add("ProfileAhnentafel", {{"ProfileId", profile},
+                                  {"Seq", seq},
+                                  {"Name", name},
+                                  {"Surname", surname},
+                                  {"StandardSurname", surname},
+                                  {"Generation", 1},
+                                  {"isPaternal", 1},
+                                  {"GrpName", group}});
     }
     QString Path(const QString& name) const { return folder.filePath(name); }
     // The file that an export writes to the next chosen path.
@@ -395,6 +411,369 @@ TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguise
               "Frederick Kitowner");
     EXPECT_EQ(Read("SELECT Name FROM Profiles WHERE Id = ?", {profile}).toString(),
               "Patricia Kitowner");
+}
+
+// The tree tab shows each surname as names are shown; a save of the tree, also
+// of a row whose cells were changed, keeps the stored surnames.
+TEST_F(PrivacySweepTest, TheTreeTabDisguisesSurnamesAndSavesTheStoredOnes) {
+    page->LoadRelativeRecord(ann, -1);
+    AhnentafelContainer& tree = *page->AhnentafelPage;
+    tree.LoadListBox();
+    ListBox& list = *tree.RelativeListBox;
+    ASSERT_EQ(list.RowCount(), 3);
+    for (int row = 0; row < list.RowCount(); ++row) {
+        const QString surname = list.Cell(row, AhnentafelContainer::kSurname);
+        EXPECT_NE(surname, "Smithfield");
+        EXPECT_NE(surname, "Brownlee");
+    }
+    for (int row = 0; row < list.RowCount(); ++row)
+        list.SetCell(row, AhnentafelContainer::kBirthPlace, "Knox");
+    tree.SaveAhnentafel(false);
+    EXPECT_EQ(Read("SELECT group_concat(Surname, '|') FROM (SELECT Surname FROM Ahnentafel WHERE "
+                   "RelativeId = ? ORDER BY Sequence)",
+                   {ann})
+                  .toString(),
+              "|Smithfield|Brownlee");
+    EXPECT_EQ(
+        Read("SELECT count(*) FROM Ahnentafel WHERE RelativeId = ? AND BirthPlace = 'Knox'", {ann})
+            .toInt(),
+        3)
+        << "the rows were saved";
+}
+
+// The routines' profile choice shows disguised names and still picks the profile.
+TEST_F(PrivacySweepTest, TheRoutinesProfileChoiceDisguisesNamesAndPicksTheProfile) {
+    DatabaseCleanup& routines = Routines();
+    routines.LoadProfiles();
+    QComboBox& choice = *routines.SelectProfile;
+    ASSERT_EQ(choice.count(), 3);
+    for (int item = 1; item < choice.count(); ++item) {
+        EXPECT_NE(choice.itemText(item), "Patricia Kitowner");
+    }
+    const struct {
+        int item;
+        qint64 id;
+    } choices[] = {{1, profile}, {2, otherProfile}, {0, -1}};
+    for (const auto& [item, id] : choices) {
+        choice.setCurrentIndex(item);
+        EXPECT_EQ(routines.ProfileId, id) << item;
+    }
+    choice.setEditText("Patricia Kitowner");
+    EXPECT_EQ(routines.ProfileId, profile) << "a typed stored name is found";
+}
+
+}  // namespace
+
+namespace {
+
+// The columns that hold a person's name or key; every word of a name (of
+// five letters or more) and every whole key or e-mail address is stored text
+// that no view may show while the privacy option is on.
+const std::pair<const char*, const char*> kNameColumns[] = {
+    {"Relatives", "Relative_Name"},
+    {"Relatives", "Contact_Name"},
+    {"MatchKeys", "MatchName"},
+    {"Profiles", "Name"},
+    {"Ahnentafel", "Name"},
+    {"Ahnentafel", "Surname"},
+    {"ProfileAhnentafel", "Name"},
+    {"ProfileAhnentafel", "Surname"},
+    {"ProfileAhnentafel", "StandardSurname"},
+    {"Matches", "Relative_Name"},
+    {"Matches", "Maternal_MRCA"},
+    {"Matches", "Paternal_MRCA"},
+    {"Segments", "Paternal_Ancestor"},
+    {"Segments", "Maternal_Ancestor"},
+    {"WorkingDocuments", "AncestorName"},
+    {"RelativeToProfile", "MRCA_Note"},
+};
+const std::pair<const char*, const char*> kSurnameColumns[] = {
+    {"Ahnentafel", "Surname"},
+    {"ProfileAhnentafel", "Surname"},
+    {"ProfileAhnentafel", "StandardSurname"},
+    {"Relatives", "Surname_List"}};
+const std::pair<const char*, const char*> kKeyColumns[] = {
+    {"Relatives", "Contact_Email"}, {"MatchKeys", "MatchKey"}, {"ProfileKeys", "ProfileKey"}};
+
+// The surfaces that still show stored names, each being mended on a branch of
+// its own. TEMPORARY: remove each line when its mend is merged; a line that
+// matches nothing fails the sweep, so a merged mend shows which line to remove.
+struct KnownLeak {
+    const char* item;   // the surface, as the issue names it
+    const char* where;  // a pattern of the widget paths or records that show it
+};
+const QVector<KnownLeak> kLeaksBeingMendedElsewhere = {
+    {"Segment Map page: the status line on hover", R"(/PlainSegment tile hover status$)"},
+    {"Segment Map page: a tile's tooltip",
+     R"(/ChrSegmentContainer/PlainSegment tile (hover )?tooltip$)"},
+    {"Segment Map page: the list's Male MRCA and Female MRCA columns",
+     R"(/SegmentPage/SegmentList row \d+ column [56]$)"},
+    {"Segment Details: the notes of a temporary segment and the MRCA line",
+     R"(^SegmentDetails/(MRCAs|SegmentGroupBox/ResearchNotes) text$)"},
+    {"Chromosome browser: the group cell's hover text",
+     R"(/MatchPage/MatchListBox row \d+ column 3 hover$)"},
+    {"DNA Comparison tab: the profile cell's tooltip",
+     R"(/AssignMRCAs/MatchList row \d+ column 0 (hover|tooltip)$)"},
+    {"DNA Comparison tab: the male and female MRCA popups",
+     R"(/AssignMRCAs/CustomPopupMenu item \d+$)"},
+    {"Family Comparison tab: the Possible Connections list and the Summary box",
+     R"(/ScalingPage/(ConnectionList row \d+ column 1|Summary text)$)"},
+    {"Confirmation report: the report's title",
+     R"(^the database after saving the confirmation report$)"},
+    {"ICW entry window: the Key field", R"(^NewRelativeAdd/RelativeKey text$)"},
+    {"Profiles page: the Name field", R"(/ProfilePage/ProfileGroupBox/ProfileName text$)"},
+    {"Ancestors page: the Standard Surname column",
+     R"(/AncestorPage/Rectangle1/AncestorList row \d+ column 8$)"},
+};
+
+QStringList Words(const QString& text) {
+    static const QRegularExpression word(R"(\b[[:alpha:]]{5,}\b)");
+    QStringList words;
+    for (const QRegularExpressionMatch& match : word.globalMatch(text))
+        words.append(match.captured(0).toLower());
+    return words;
+}
+
+QStringList ColumnValues(const char* table, const char* column) {
+    QStringList values;
+    RowSet rows = App::db->Query(QString("SELECT %1 FROM %2 WHERE %1 <> ''").arg(column, table));
+    for (rows.MoveToFirstRow(); !rows.AfterLastRow(); rows.MoveToNextRow())
+        values.append(rows.Value(0).toString());
+    return values;
+}
+
+// Every word of every text column of the database, lower-cased.
+QSet<QString> DatabaseWords() {
+    QSet<QString> words;
+    for (const Schema::Table& table : Schema::Tables()) {
+        if (!App::db->HasTable(table.name)) continue;
+        for (const Schema::Column& column : table.columns) {
+            if (!column.type.isEmpty() && column.type.compare("TEXT", Qt::CaseInsensitive) != 0)
+                continue;
+            RowSet rows = App::db->Query("SELECT " + column.name + " FROM " + table.name);
+            for (rows.MoveToFirstRow(); !rows.AfterLastRow(); rows.MoveToNextRow())
+                for (const QString& word : Words(rows.Value(0).toString())) words.insert(word);
+        }
+    }
+    return words;
+}
+
+// A name's disguise keeps the length of each word and where its vowels stand.
+QString VowelMask(const QString& word) {
+    QString mask;
+    for (const QChar c : word) mask += QString("aeiou").contains(c.toLower()) ? 'v' : 'c';
+    return mask;
+}
+
+struct Finding {
+    QString view;
+    QString where;
+    QString stored;
+    QString text;
+};
+
+// The relatives, profiles and trees of the row sweep, with every other kind
+// of stored text a view can show: MRCA names on segments, a map segment with
+// its ancestors and notes, a working document, an ICW partner and a second
+// profile.
+class ProgramPrivacySweepTest : public PrivacySweepTest {
+  protected:
+    void SetUp() override {
+        PrivacySweepTest::SetUp();
+        App::db->Execute("UPDATE Profiles SET Name = 'Quentin Otherkit' WHERE Id = ?",
+                         {otherProfile});
+        const qint64 partner = Relative("Ignatius Sharedmatch", 60, {{"Data_Source", 1}});
+        Add("MatchKeys", {{"RelativeId", partner}, {"MatchSource", 1}, {"MatchKey", "IKEY3141"}});
+        Pair(ann, partner);
+        App::db->Execute(
+            "UPDATE Matches SET Maternal_MRCA = 'Frederick Kitowner and Hilda "
+            "Ancestorly', Paternal_MRCA = 'Gregor Kitowner'");
+        App::db->Execute(
+            "UPDATE RelativeToProfile SET MRCA_Note = 'thru Frederick Kitowner' "
+            "WHERE RelativeId = ?",
+            {ann});
+        Add("Segments", {{"ProfileId", profile},
+                         {"SegmentName", kGroup},
+                         {"Generation", 2},
+                         {"Layer", 1},
+                         {"Chr", 1},
+                         {"Start_Point", 5.0},
+                         {"End_Point", 25.0},
+                         {"Side", "M"},
+                         {"Paternal_Ancestor", "Gregor Kitowner"},
+                         {"Maternal_Ancestor", "Hilda Ancestorly"},
+                         {"isConfirmed", 1},
+                         {"IsStatic", 0},
+                         {"IsFalsePositive", 0},
+                         {"CrossesCentrometre", 0},
+                         {"Description", "Confirmed by records"}});
+        Add("WorkingDocuments", {{"ProfileId", profile},
+                                 {"Seq", 2},
+                                 {"AncestorName", "Frederick Kitowner"},
+                                 {"WorkingDocument", "Research notes"}});
+        // The family comparison meets the profile's tree on the relative's surnames.
+        App::db->Execute("UPDATE Relatives SET Surname_List = 'Kitowner, Ancestorly' WHERE Id = ?",
+                         {ann});
+        for (const char* surname : {"Kitowner", "Ancestorly"}) {
+            Add("ProfileSurnames", {{"ProfileId", profile}, {"Surname", surname}});
+            Add("Surnames", {{"Surname", surname}, {"Alternate_List", surname}});
+        }
+        App::LoadMySurnames();
+        App::db->Execute(
+            "UPDATE ProfileAhnentafel SET Generation = CASE WHEN Seq < 2 THEN 0 WHEN Seq < 4 "
+            "THEN 1 ELSE 2 END, Sex = CASE WHEN Seq % 2 = 0 THEN 'M' ELSE 'F' END, "
+            "isMaternal = 1, Event_Summary = 'Birth: 1820 in Oslo' || char(10) || "
+            "'Father:  Gregor Kitowner' || char(10) || 'Mother:  Hilda Ancestorly' WHERE "
+            "ProfileId = ?",
+            {profile});
+        window->LoadProfileNames();
+        window->SetCurrentProfile(profile);
+        for (const auto& [table, column] : kNameColumns)
+            for (const QString& value : ColumnValues(table, column))
+                for (const QString& word : Words(value)) storedWords.insert(word);
+        storedWords.remove("thru");
+        for (const auto& [table, column] : kSurnameColumns)
+            for (const QString& value : ColumnValues(table, column)) {
+                for (const QString& word : Words(value)) surnames.insert(word);
+                if (QString(column) == "Surname_List") surnameLists.insert(value);
+            }
+        for (const auto& [table, column] : kKeyColumns)
+            for (const QString& value : ColumnValues(table, column))
+                storedKeys.insert(value.toLower());
+        knownWords = DatabaseWords();
+    }
+
+    // A list of surnames names no person: the relative's own list, a list of
+    // surnames in common or of spellings. A person's surname in a row of that
+    // person is a part of the person's name.
+    bool IsSurnameList(const ShownTexts::Shown& shown) const {
+        const QStringList words = Words(shown.text);
+        const bool onlySurnames =
+            std::all_of(words.cbegin(), words.cend(),
+                        [this](const QString& word) { return surnames.contains(word); });
+        return onlySurnames &&
+               (shown.where.contains("Surname") || surnameLists.contains(shown.text.trimmed()));
+    }
+    // The stored words and keys that a text shows, whole and case-blind.
+    QStringList StoredIn(const QString& text) const {
+        QStringList found;
+        for (const QString& word : Words(text))
+            if (storedWords.contains(word)) found.append(word);
+        const QString lower = text.toLower();
+        for (const QString& key : storedKeys) {
+            const QRegularExpression whole("(^|[^\\w@.])" + QRegularExpression::escape(key) +
+                                           "($|[^\\w@])");
+            if (whole.match(lower).hasMatch()) found.append(key);
+        }
+        return found;
+    }
+    // What the platform was given since the last call: messages, questions,
+    // the clipboard and the file dialogs' suggested names.
+    QVector<ShownTexts::Shown> PlatformTexts() {
+        QVector<ShownTexts::Shown> texts;
+        for (const QString& message : platform.messages) texts.append({"message", message});
+        for (const QString& message : platform.explanations) texts.append({"message", message});
+        for (const Platform::Question& question : platform.questions)
+            texts.append({"question",
+                          question.title + "\n" + question.message + "\n" + question.explanation});
+        for (const Platform::FileDialog& dialog : platform.fileDialogs)
+            texts.append({"file dialog", dialog.title + "\n" + dialog.suggestedName});
+        texts.append({"clipboard", platform.clipboardText + "\n" + platform.clipboardHtml});
+        platform.messages.clear();
+        platform.explanations.clear();
+        platform.questions.clear();
+        platform.fileDialogs.clear();
+        platform.clipboardText.clear();
+        platform.clipboardHtml.clear();
+        return texts;
+    }
+    // Saves what each shown window can save, as its Save button does.
+    static void SaveShownWindows() {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (!widget->isVisible() || !widget->isEnabled() ||
+                !widget->objectName().startsWith("btnSave"))
+                continue;
+            if (auto* custom = qobject_cast<CustomButton*>(widget))
+                emit custom->MouseUp(0, 0);
+            else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                button->click();
+            QApplication::processEvents();
+        }
+    }
+    // The words new in the database since the last call that have the shape
+    // of a stored word's disguise.
+    QStringList NewDisguises() {
+        QSet<QString> masks;
+        for (const QString& word : storedWords) masks.insert(VowelMask(word));
+        QStringList disguises;
+        for (const QString& word : DatabaseWords()) {
+            if (knownWords.contains(word)) continue;
+            knownWords.insert(word);
+            if (masks.contains(VowelMask(word))) disguises.append(word);
+        }
+        disguises.sort();
+        return disguises;
+    }
+
+    QSet<QString> storedWords;
+    QSet<QString> storedKeys;
+    QSet<QString> surnames;
+    QSet<QString> surnameLists;
+    QSet<QString> knownWords;
+};
+
+bool IsKnownLeak(const Finding& finding, QSet<int>& hit) {
+    for (int line = 0; line < int(kLeaksBeingMendedElsewhere.size()); ++line) {
+        if (!QRegularExpression(kLeaksBeingMendedElsewhere[line].where)
+                 .match(finding.where)
+                 .hasMatch())
+            continue;
+        hit.insert(line);
+        return true;
+    }
+    return false;
+}
+
+// Every view of the program, played as a user plays it: nothing it shows,
+// hovers, lists in a menu, copies or asks may hold a stored name or key, and
+// saving every window stores no disguise.
+TEST_F(ProgramPrivacySweepTest, NoViewOfTheProgramShowsAStoredNameOrKeyAndNoSaveStoresADisguise) {
+    ASSERT_GT(storedWords.size(), 15);
+    window->show();
+    PlatformTexts();
+    QVector<Finding> findings;
+    for (const ProgramViews::View& view : ProgramViews::All()) {
+        SCOPED_TRACE(view.name.toStdString());
+        const std::unique_ptr<QWidget> opened = view.open(*window, platform);
+        QVector<ShownTexts::Shown> texts = ShownTexts::Explored(*window->Status());
+        texts += ShownTexts::Visible();
+        texts += PlatformTexts();
+        for (const ShownTexts::Shown& shown : texts)
+            for (const QString& stored :
+                 IsSurnameList(shown) ? QStringList() : StoredIn(shown.text))
+                findings.append({view.name, shown.where, stored, shown.text});
+        SaveShownWindows();
+        PlatformTexts();
+        if (opened) opened->hide();
+        for (const QString& disguise : NewDisguises())
+            findings.append(
+                {view.name, "the database after saving the " + view.name, disguise, disguise});
+    }
+
+    // One failure for each place, with the stored words it shows.
+    QSet<int> expected;
+    QMap<QString, QStringList> unexpected;
+    for (const Finding& finding : findings) {
+        if (IsKnownLeak(finding, expected)) continue;
+        const QString place = finding.view + ": " + finding.where + "\n  " + finding.text.left(200);
+        if (!unexpected[place].contains(finding.stored)) unexpected[place].append(finding.stored);
+    }
+    for (auto place = unexpected.cbegin(); place != unexpected.cend(); ++place)
+        ADD_FAILURE() << place.value().join(", ").toStdString() << " in "
+                      << place.key().toStdString();
+    for (int line = 0; line < int(kLeaksBeingMendedElsewhere.size()); ++line)
+        EXPECT_TRUE(expected.contains(line))
+            << kLeaksBeingMendedElsewhere[line].item << ": no longer shown, remove its line";
 }
 
 }  // namespace
