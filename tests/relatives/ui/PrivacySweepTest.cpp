@@ -503,27 +503,6 @@ struct KnownLeak {
     const char* where;  // a pattern of the widget paths or records that show it
 };
 const QVector<KnownLeak> kLeaksBeingMendedElsewhere = {
-    {"Segment Map page: the status line on hover", R"(/PlainSegment tile hover status$)"},
-    {"Segment Map page: a tile's tooltip",
-     R"(/ChrSegmentContainer/PlainSegment tile (hover )?tooltip$)"},
-    {"Segment Map page: the list's Male MRCA and Female MRCA columns",
-     R"(/SegmentPage/SegmentList row \d+ column [56]$)"},
-    {"Segment Details: the notes of a temporary segment and the MRCA line",
-     R"(^SegmentDetails/(MRCAs|SegmentGroupBox/ResearchNotes) text$)"},
-    {"Chromosome browser: the group cell's hover text",
-     R"(/MatchPage/MatchListBox row \d+ column 3 hover$)"},
-    {"DNA Comparison tab: the profile cell's tooltip",
-     R"(/AssignMRCAs/MatchList row \d+ column 0 (hover|tooltip)$)"},
-    {"DNA Comparison tab: the male and female MRCA popups",
-     R"(/AssignMRCAs/CustomPopupMenu item \d+$)"},
-    {"Family Comparison tab: the Possible Connections list and the Summary box",
-     R"(/ScalingPage/(ConnectionList row \d+ column 1|Summary text)$)"},
-    {"Confirmation report: the report's title",
-     R"(^the database after saving the confirmation report$)"},
-    {"ICW entry window: the Key field", R"(^NewRelativeAdd/RelativeKey text$)"},
-    {"Profiles page: the Name field", R"(/ProfilePage/ProfileGroupBox/ProfileName text$)"},
-    {"Ancestors page: the Standard Surname column",
-     R"(/AncestorPage/Rectangle1/AncestorList row \d+ column 8$)"},
 };
 
 QStringList Words(const QString& text) {
