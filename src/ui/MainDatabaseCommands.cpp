@@ -8,6 +8,7 @@
 #include "app/BackupFiles.h"
 #include "app/Dialogs.h"
 #include "db/DatabaseFiles.h"
+#include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -101,6 +102,7 @@ bool Main::SaveAs_Action() {
     App::isConnected = App::OpenDatabase();
     App::Options.BackupLocation.clear();
     App::SaveOptions();
+    m_optionsPage->DatabaseCleanupPage->ForgetReview();
     return true;
 }
 
@@ -187,6 +189,7 @@ void Main::SwitchDatabases(const QString& file) {
     m_optionsPage->LoadGroupTable();
     m_optionsPage->LoadAncestrySegments();
     m_optionsPage->LoadFalsePositiveList();
+    m_optionsPage->DatabaseCleanupPage->ForgetReview();
     LoadGroupNames();
     if (m_profile->count() > 0) m_profile->setCurrentIndex(0);
     Globals::SetPointerCursor();
