@@ -504,7 +504,8 @@ void DatabaseCleanup::btnCleanUp_MouseUp(int, int) {
     const QVector<CleanupRoutines::ReviewRow> applied = ListedRows();
     ChangeList->DeleteAllRows();
     SetReviewButtons(false);
-    Globals::ShowMsg(CleanupRoutines::AppliedMessage(applied));
+    Globals::ShowMsg(CleanupRoutines::AppliedMessage(applied, outcome.kept),
+                     CleanupRoutines::KeptExplanation(outcome.kept));
     Globals::Vacuum();
     Main::Instance().LastPage = -1;
     RoutineEnded();
