@@ -6,6 +6,7 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "app/BackupFiles.h"
+#include "app/DatabaseLock.h"
 #include "app/Dialogs.h"
 #include "db/DatabaseFiles.h"
 #include "options/ui/DatabaseCleanup.h"
@@ -156,6 +157,7 @@ void Main::SwitchDatabases(const QString& file) {
     // Opening and listing a large database takes a while: the window repaints first.
     Globals::SetWaitCursor();
     if (App::db) App::db->Close();
+    Globals::UnlockDatabase();
     App::isConnected = false;
     App::Options = UserOptions();
     App::Options.CurrentDatabase = FileName(file);
