@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/BackupFiles.h"
+#include "app/DatabaseLock.h"
 #include "app/Dialogs.h"
 #include "app/Platform.h"
 #include "common/Files.h"
@@ -81,6 +82,11 @@ QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
         if (Is(action, "New") && !Options.CurrentDatabase.isEmpty() &&
             Globals::SameFile(chosen, Options.dbFolder)) {
             Globals::ShowMsg("New database name cannot be same as current database");
+            return {};
+        }
+        // A database that another program has open is neither opened nor replaced here.
+        if ((Is(action, "New") || Is(action, "Open")) && Globals::LockedByAnotherProgram(chosen)) {
+            Globals::ShowMsg(Globals::LockedMessage(chosen), "Close it in that window first.");
             return {};
         }
         if (Is(action, "Backup")) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/App.h"
+#include "app/DatabaseLock.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/Files.h"
@@ -51,6 +52,11 @@ bool App::OpenDatabase() {
     if (!QFileInfo::exists(path)) {
         if (!CreateTSKDatabase(path)) return false;
         path = Options.dbFolder;
+    }
+    if (!Globals::LockDatabase(path)) {
+        OpenFailure = Globals::LockedMessage(path);
+        Globals::SetPointerCursor();
+        return false;
     }
     const bool unclean = EndedUncleanly(path);
     db = std::make_unique<Database>(path);

@@ -87,7 +87,11 @@ void NoteWatchedWrite(sqlite3_context*, int, sqlite3_value**) { ++s_watchedWrite
 
 quint64 Database::WatchedWrites() { return s_watchedWrites; }
 
-Database::Database(const QString& path) : m_path(path) {}
+namespace {
+std::atomic<quint64> connectionsMade{0};
+}  // namespace
+
+Database::Database(const QString& path) : m_path(path), m_serial(++connectionsMade) {}
 
 Database::~Database() {
     Close();

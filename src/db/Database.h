@@ -30,6 +30,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& Path() const { return m_path; }
+    // Tells this connection from every other one made while the program runs,
+    // also from a later one to the same path.
+    quint64 Serial() const { return m_serial; }
     bool IsOpen() const { return m_handle != nullptr; }
     // True while a transaction is open on the connection.
     bool InTransaction() const;
@@ -102,6 +105,7 @@ private:
     void FinalizeKeptStatements();
 
     QString m_path;
+    quint64 m_serial;
     sqlite3* m_handle = nullptr;
     int m_pageSize = 0;
     // The functions that RegisterFunction made on the open handle.

@@ -22,6 +22,7 @@
 #include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "maintenance/RelativeRoutines.h"
 #include "relatives/RelativeBulkChanges.h"
 
 namespace CleanupRoutines {
@@ -133,6 +134,9 @@ struct ApplySteps {
     Globals::LongWork& work;
     qint64 total = 0;
     qint64 done = 0;
+    // The relatives that committed types deleted, and the listed ones they left.
+    QSet<qint64> deletedRelatives{};
+    qsizetype keptRelatives = 0;
 };
 
 // Raised when the user cancels: the whole apply rolls back.
@@ -189,9 +193,16 @@ QVector<qint64> ShareOf(const QVector<qint64>& items, qsizetype first, qsizetype
 
 void ApplyType(const QString& type, const QVector<ReviewRow>& rows, ApplySteps& steps) {
     Transaction savepoint(*App::db);
-    const QVector<qint64> ids = IdsOf(type, rows);
+    QVector<qint64> ids = IdsOf(type, rows);
     const QStringList statements = ApplyStatements(type);
     const bool relatives = SameWord(type, kDeleteRelatives);
+    // A relative linked to a profile since it was listed is no longer one to delete.
+    const RelativeRoutines::Rechecked rechecked =
+        relatives ? RelativeRoutines::StillUnassociated(ids) : RelativeRoutines::Rechecked();
+    if (relatives) {
+        steps.done += ids.size() - rechecked.deletable.size();
+        ids = rechecked.deletable;
+    }
     // Deleted segments take the triangulations inside them along, found at
     // once and deleted a share with each batch.
     const QVector<qint64> triangulations =
@@ -218,6 +229,9 @@ void ApplyType(const QString& type, const QVector<ReviewRow>& rows, ApplySteps& 
     if (!recounted.isEmpty())
         RelativeList::RecountSharedCM(QVector<qint64>(recounted.begin(), recounted.end()), false);
     savepoint.Commit();
+    if (!relatives) return;
+    steps.deletedRelatives.unite(QSet<qint64>(ids.cbegin(), ids.cend()));
+    steps.keptRelatives += rechecked.kept;
 }
 
 QVector<ReviewRow> RowsOfTypes(const QVector<ReviewRow>& rows, const QStringList& types) {
@@ -229,14 +243,6 @@ QVector<ReviewRow> RowsOfTypes(const QVector<ReviewRow>& rows, const QStringList
         if (listed) kept.append(row);
     }
     return kept;
-}
-
-// The relatives that the applied types deleted.
-QSet<qint64> DeletedRelatives(const QVector<ReviewRow>& rows, const QStringList& appliedTypes) {
-    QSet<qint64> deleted;
-    for (const ReviewRow& row : RowsOfTypes(rows, appliedTypes))
-        if (SameWord(row.type, kDeleteRelatives)) deleted.insert(row.id);
-    return deleted;
 }
 
 bool IsFalsePositiveType(const QString& type) {
@@ -440,14 +446,22 @@ QString ApplyCaption(const QVector<ReviewRow>& rows) {
     return "Delete All";
 }
 
-QString AppliedMessage(const QVector<ReviewRow>& rows) {
-    const QString count = QLocale().toString(rows.size());
+QString AppliedMessage(const QVector<ReviewRow>& rows, qsizetype kept) {
+    const QString count = QLocale().toString(rows.size() - kept);
     if (rows.isEmpty()) return "Nothing applied";
     const QString& type = rows.first().type;
     if (SameWord(type, kHideFalsePositive)) return "DNA segments hidden: " + count;
     if (SameWord(type, kRemoveKeys)) return "Match keys changed: " + count;
     if (SameWord(type, kDeleteRelatives)) return "Relatives deleted: " + count;
     return "DNA segments deleted: " + count;
+}
+
+QString KeptExplanation(qsizetype kept) {
+    if (kept == 0) return {};
+    return QLocale().toString(kept) +
+           (kept == 1 ? " listed relative was kept: it is"
+                      : " listed relatives were kept: they are") +
+           " now linked to a profile.";
 }
 
 ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
@@ -474,10 +488,13 @@ ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
         // Nothing was kept, not even what went before.
         outcome.failure = error;
         applied = 0;
+        steps.deletedRelatives.clear();
+        steps.keptRelatives = 0;
     }
     if (outcome.failure) outcome.notApplied = RowsOfTypes(rows, types.mid(applied));
-    const QSet<qint64> deleted = DeletedRelatives(rows, types.mid(0, applied));
-    if (!deleted.isEmpty()) MainLink::Current().RemoveRelatives(deleted);
+    outcome.kept = steps.keptRelatives;
+    if (!steps.deletedRelatives.isEmpty())
+        MainLink::Current().RemoveRelatives(steps.deletedRelatives);
     return outcome;
 }
 

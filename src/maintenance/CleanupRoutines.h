@@ -82,15 +82,21 @@ std::optional<QVector<ReviewRow>> SegmentReview(qint64 routineId, const Criteria
 // The caption of the apply button for the rows listed.
 QString ApplyCaption(const QVector<ReviewRow>& rows);
 
-// What applying the rows did, with how many rows went ("DNA segments deleted: 12").
-QString AppliedMessage(const QVector<ReviewRow>& rows);
+// What applying the rows did, with how many rows went ("DNA segments deleted: 12"),
+// kept of them left alone.
+QString AppliedMessage(const QVector<ReviewRow>& rows, qsizetype kept = 0);
+// Why kept listed relatives were not deleted; empty when none was kept.
+QString KeptExplanation(qsizetype kept);
 
 // Applies the rows in one transaction, one set statement per table and type
 // word, each type word in a savepoint. At the first failure what was applied
 // before stays, and the failure is given back with the rows not applied.
 // The work shows how far it is; a Cancel rolls the whole apply back.
+// "Delete Relatives" rows go only while their relatives still meet the
+// listing rule; kept counts the listed relatives left alone.
 struct ApplyOutcome {
     QVector<ReviewRow> notApplied;
+    qsizetype kept = 0;
     std::optional<DatabaseError> failure;
     bool cancelled = false;
 };

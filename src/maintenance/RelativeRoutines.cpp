@@ -6,6 +6,7 @@
 #include "common/CascadingDeletes.h"
 #include "common/ShownNames.h"
 #include "db/DatabaseReport.h"
+#include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "relatives/RelativeBulkChanges.h"
@@ -18,6 +19,11 @@ namespace {
 const char* const kRelativeTables[] = {"Ahnentafel",        "MatchKeys",      "Matches",
                                        "RelativeNotes",     "RelativeLinks",  "RelativeToProfile",
                                        "Triangulations",    "Relatives"};
+
+// The relatives r that no profile is linked with and that are no profile's own person.
+const char* const kUnassociated =
+    "NOT EXISTS (SELECT 1 FROM RelativeToProfile p WHERE p.RelativeId = r.Id) AND NOT EXISTS "
+    "(SELECT 1 FROM Profiles f WHERE f.RelativeId = r.Id)";
 
 bool AnyRelative() {
     Statement any(*App::db, "SELECT EXISTS (SELECT 1 FROM Relatives)");
@@ -43,13 +49,25 @@ std::optional<Unassociated> UnassociatedRelatives() {
     Unassociated found;
     found.anyRelative = AnyRelative();
     Statement rows(*App::db,
-                   "SELECT r.Id, r.Relative_Name FROM Relatives r WHERE NOT EXISTS (SELECT 1 "
-                   "FROM RelativeToProfile p WHERE p.RelativeId = r.Id) AND NOT EXISTS (SELECT 1 "
-                   "FROM Profiles f WHERE f.RelativeId = r.Id)");
+                   QString("SELECT r.Id, r.Relative_Name FROM Relatives r WHERE ") + kUnassociated);
     ShownNames names;
     while (rows.Step())
         found.rows.append({CleanupRoutines::kDeleteRelatives, rows.Text(1), rows.Integer(0),
                            CleanupRoutines::ShownInReview(names, rows.Text(1))});
+    return found;
+}
+
+Rechecked StillUnassociated(const QVector<qint64>& listed) {
+    Rechecked found;
+    const ListedIds ids(*App::db, listed);
+    Statement rows(*App::db, QString("SELECT r.Id, ") + kUnassociated + " FROM Relatives r WHERE " +
+                                 ListedIds::InList("r.Id") + " ORDER BY r.Id");
+    while (rows.Step()) {
+        if (rows.Integer(1) != 0)
+            found.deletable.append(rows.Integer(0));
+        else
+            ++found.kept;
+    }
     return found;
 }
 

@@ -24,6 +24,15 @@ struct Unassociated {
 };
 std::optional<Unassociated> UnassociatedRelatives();
 
+// Of the listed relatives, those that are still stored and still meet that
+// rule; kept counts the stored ones that no longer do (linked to a profile,
+// or made a profile's own person, since they were listed).
+struct Rechecked {
+    QVector<qint64> deletable;
+    qsizetype kept = 0;
+};
+Rechecked StillUnassociated(const QVector<qint64>& listed);
+
 // Deletes every relative with its segments, triangulations, keys, notes,
 // links, trees and profile links in one transaction, then rebuilds the
 // profiles' own relatives. False when the user declined.

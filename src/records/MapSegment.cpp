@@ -5,6 +5,7 @@
 #include "common/Colors.h"
 #include "common/GroupNames.h"
 #include "common/RecordAccess.h"
+#include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/RowSet.h"
@@ -18,7 +19,7 @@ const QString kStoredRow =
     "Maternal_Ancestor, Description FROM Segments WHERE ";
 const QString kOverlappedRows =
     kStoredRow +
-    "SegmentName = ? AND ProfileId = ? AND Chr = ? AND Start_Point < ? AND End_Point > ? "
+    "CaseFold(SegmentName) = ? AND ProfileId = ? AND Chr = ? AND Start_Point < ? AND End_Point > ? "
     "ORDER BY Id";
 const QString kRowById = kStoredRow + "Id = ?";
 
@@ -41,9 +42,9 @@ qint64 MapSegment::Store(qint64 id) const {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return kNoProfile;
     // Only rows the segment overlaps can widen; the side is compared below.
-    RowSet rows = id == -1
-                      ? Writer::Query(kOverlappedRows, {Grp, *profileId, Chr, EndPoint, StartPoint})
-                      : Writer::Query(kRowById, {id});
+    RowSet rows = id == -1 ? Writer::Query(kOverlappedRows, {Globals::CaseFold(Grp), *profileId,
+                                                             Chr, EndPoint, StartPoint})
+                           : Writer::Query(kRowById, {id});
     for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
         if (!isWidening(rows, *profileId)) continue;
         // A temporary segment that grows a stored one carries the names of

@@ -10,6 +10,7 @@
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
+#include "app/DatabaseLock.h"
 #include "common/SourceLookups.h"
 #include "app/Dialogs.h"
 #include "import/ui/DataTemplateContainer.h"
@@ -356,6 +357,7 @@ void Main::Event_Close() {
     // Closing a large file takes a while too; the wait cursor stays until the end.
     if (App::isConnected) Globals::SetWaitCursor();
     App::CopyDatabase({}, {}, {}, false);
+    Globals::UnlockDatabase();
     App::Quit();
 }
 

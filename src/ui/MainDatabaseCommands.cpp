@@ -6,8 +6,10 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "app/BackupFiles.h"
+#include "app/DatabaseLock.h"
 #include "app/Dialogs.h"
 #include "db/DatabaseFiles.h"
+#include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -101,6 +103,7 @@ bool Main::SaveAs_Action() {
     App::isConnected = App::OpenDatabase();
     App::Options.BackupLocation.clear();
     App::SaveOptions();
+    m_optionsPage->DatabaseCleanupPage->ForgetReview();
     return true;
 }
 
@@ -154,6 +157,7 @@ void Main::SwitchDatabases(const QString& file) {
     // Opening and listing a large database takes a while: the window repaints first.
     Globals::SetWaitCursor();
     if (App::db) App::db->Close();
+    Globals::UnlockDatabase();
     App::isConnected = false;
     App::Options = UserOptions();
     App::Options.CurrentDatabase = FileName(file);
@@ -187,6 +191,7 @@ void Main::SwitchDatabases(const QString& file) {
     m_optionsPage->LoadGroupTable();
     m_optionsPage->LoadAncestrySegments();
     m_optionsPage->LoadFalsePositiveList();
+    m_optionsPage->DatabaseCleanupPage->ForgetReview();
     LoadGroupNames();
     if (m_profile->count() > 0) m_profile->setCurrentIndex(0);
     Globals::SetPointerCursor();

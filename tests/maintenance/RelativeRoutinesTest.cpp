@@ -41,6 +41,32 @@ TEST_F(RelativeRoutinesTest, UnassociatedRelativesTellAnEmptyTableAndANo) {
     EXPECT_FALSE(RelativeRoutines::UnassociatedRelatives());
 }
 
+TEST_F(RelativeRoutinesTest, TheApplyDeletesOnlyListedRelativesThatStillMeetTheRule) {
+    AddRelatives({5, 6, 7, 8});
+    AnswerYes();
+    const auto found = RelativeRoutines::UnassociatedRelatives();
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->rows.size(), 4);
+    // Since the listing: 5 was linked to a profile, 6 became a profile's own person.
+    Link(5, 1);
+    const qint64 kept = AddSegment({.relativeId = 5});
+    MakeProfilePerson(2, 6);
+    main.removedRelatives.clear();
+
+    const CleanupRoutines::ApplyOutcome outcome = CleanupRoutines::ApplyReview(found->rows);
+    EXPECT_FALSE(outcome.failure);
+    EXPECT_EQ(outcome.kept, 2);
+    EXPECT_EQ(Count("Relatives", "Id IN (5, 6)"), 2);
+    EXPECT_EQ(Count("Relatives", "Id IN (7, 8)"), 0);
+    EXPECT_EQ(Count("Matches", "Id = ?", {kept}), 1);
+    EXPECT_EQ(Count("RelativeToProfile", "RelativeId = 5"), 1);
+    EXPECT_EQ(main.removedRelatives, QVector<qint64>({7, 8})) << "only what went is told";
+    EXPECT_EQ(CleanupRoutines::AppliedMessage(found->rows, outcome.kept), "Relatives deleted: 2");
+    EXPECT_EQ(CleanupRoutines::KeptExplanation(outcome.kept),
+              "2 listed relatives were kept: they are now linked to a profile.");
+    EXPECT_TRUE(CleanupRoutines::KeptExplanation(0).isEmpty());
+}
+
 TEST_F(RelativeRoutinesTest, DeleteAllEmptiesTheRelativeTablesOnlyAndRebuildsInProfileOrder) {
     AddRelatives({5, 6});
     AddSegment({});

@@ -73,7 +73,9 @@ TEST_F(MapSegmentTest, OnlyARealOverlapOfTheSameProfileChromosomeSideAndGroupMer
         {"other side", 10, 20, "M", "Lee-Doe", {}, false},
         {"other chromosome", 10, 20, "P", "Lee-Doe", {{"Chr", 4}}, false},
         {"other profile", 10, 20, "P", "Lee-Doe", {{"ProfileId", 2}}, false},
-        {"group in other case", 10, 20, "P", "lee-doe", {}, false},
+        {"group in other case", 10, 20, "P", "lee-doe", {}, true},
+        {"group beyond ASCII", 10, 20, "P", "åsa-öberg", {{"SegmentName", "ÅSA-ÖBERG"}}, true},
+        {"other group", 10, 20, "P", "Lee-Doer", {}, false},
         {"side in other case", 10, 20, "p", "Lee-Doe", {}, true},
     };
     for (const auto& c : cases) {

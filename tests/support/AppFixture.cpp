@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/App.h"
+#include "app/DatabaseLock.h"
 
 void AppFixture::SetUp() {
     m_savedHome = qgetenv("HOME");
@@ -24,6 +25,7 @@ void AppFixture::SetUp() {
 
 void AppFixture::TearDown() {
     App::db.reset();
+    Globals::UnlockDatabase();
     App::isConnected = false;
     qputenv("HOME", m_savedHome);
 }

@@ -448,6 +448,7 @@ void DatabaseCleanup::RunUnassociatedReview() {
 
 void DatabaseCleanup::FillReview(const QVector<CleanupRoutines::ReviewRow>& rows) {
     ChangeList->DeleteAllRows();
+    m_reviewedConnection = App::db ? App::db->Serial() : 0;
     for (const CleanupRoutines::ReviewRow& row : rows) {
         const int added = ChangeList->AddRow({row.type, CleanupRoutines::ListedText(row)});
         ChangeList->SetRowTag(added, row.id);
@@ -471,12 +472,30 @@ QVector<CleanupRoutines::ReviewRow> DatabaseCleanup::ListedRows() const {
     return rows;
 }
 
+void DatabaseCleanup::ForgetReview() {
+    ChangeList->DeleteAllRows();
+    btnCleanUp->SetCaption(CleanupRoutines::ApplyCaption({}));
+    SetReviewButtons(false);
+    LoadProfiles();
+}
+
+bool DatabaseCleanup::ReviewedHere() const {
+    return App::db && App::db->Serial() == m_reviewedConnection;
+}
+
 void DatabaseCleanup::SetReviewButtons(bool enabled) {
     btnCleanUp->setEnabled(enabled);
     btnCancelCleanUp->setEnabled(enabled);
 }
 
 void DatabaseCleanup::btnCleanUp_MouseUp(int, int) {
+    // The listed Ids name rows of the database they were read from only.
+    if (!ReviewedHere()) {
+        ForgetReview();
+        Globals::ShowMsg("Nothing was changed",
+                         "The list was made in another database.  Please run the routine again.");
+        return;
+    }
     Globals::SetWaitCursor();
     const QString caption = btnCleanUp->Caption();
     const CleanupRoutines::ApplyOutcome outcome = CleanupRoutines::ApplyReview(ListedRows());
@@ -494,7 +513,8 @@ void DatabaseCleanup::btnCleanUp_MouseUp(int, int) {
     const QVector<CleanupRoutines::ReviewRow> applied = ListedRows();
     ChangeList->DeleteAllRows();
     SetReviewButtons(false);
-    Globals::ShowMsg(CleanupRoutines::AppliedMessage(applied));
+    Globals::ShowMsg(CleanupRoutines::AppliedMessage(applied, outcome.kept),
+                     CleanupRoutines::KeptExplanation(outcome.kept));
     Globals::Vacuum();
     Main::Instance().LastPage = -1;
     RoutineEnded();

@@ -75,6 +75,9 @@ class DatabaseCleanup : public QWidget {
     void DatabaseRoutines_DoubleClick();
 
     // The review list.
+    // Another database was opened: the review of the one before goes, and the
+    // profile picker lists the new one's profiles.
+    void ForgetReview();
     void ShowReview(const QVector<CleanupRoutines::ReviewRow>& rows);
     QVector<CleanupRoutines::ReviewRow> ListedRows() const;
     void btnCleanUp_MouseUp(int x, int y);
@@ -100,7 +103,11 @@ class DatabaseCleanup : public QWidget {
     void RunUnassociatedReview();
     void FillReview(const QVector<CleanupRoutines::ReviewRow>& rows);
     void SetReviewButtons(bool enabled);
+    bool ReviewedHere() const;
     void RemoveFirstSelected();
     void RemoveSelected();
     void CopyList();
+
+    // The connection that the listed rows were read from.
+    quint64 m_reviewedConnection = 0;
 };

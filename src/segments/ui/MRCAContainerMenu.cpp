@@ -135,7 +135,8 @@ bool MRCAContainer::CopyGroupSurnames() {
     const QString group =
         Globals::CleanGroupName(MatchList->Cell(MatchList->ListIndex(), kGroupColumn));
     const std::optional<RowSet> row = App::GetData(
-        "SELECT SurnameList FROM GroupNames WHERE GroupName = ? ORDER BY Id LIMIT 1", {group});
+        "SELECT SurnameList FROM GroupNames WHERE CaseFold(GroupName) = ? ORDER BY Id LIMIT 1",
+        {Globals::CaseFold(group)});
     if (!row) {
         Globals::ShowMsg("None yet defined");
         return true;

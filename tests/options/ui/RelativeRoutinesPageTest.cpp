@@ -77,6 +77,21 @@ TEST_F(RelativeRoutinesPageTest, UnassociatedRelativesFillTheReviewList) {
     EXPECT_EQ(platform.messages, QStringList({"Finished"}));
 }
 
+TEST_F(RelativeRoutinesPageTest, ARelativeLinkedAfterTheListingIsKeptAndTheMessageSaysSo) {
+    AnswerYes();
+    DoubleClick("7");
+    ASSERT_EQ(Page().ChangeList->RowCount(), 1);
+    App::db->InsertRow("RelativeToProfile", {"RelativeId", "ProfileId"}, {5, 1});
+    platform.messages.clear();
+    platform.explanations.clear();
+    Page().btnCleanUp_MouseUp(0, 0);
+    EXPECT_EQ(TableRows::Count("Relatives", "Id = 5"), 1);
+    ASSERT_FALSE(platform.messages.isEmpty());
+    EXPECT_EQ(platform.messages.first(), "Relatives deleted: 0");
+    EXPECT_EQ(platform.explanations.first(),
+              "1 listed relative was kept: it is now linked to a profile.");
+}
+
 TEST_F(RelativeRoutinesPageTest, DeleteAllRebuildsTheProfilePersonFromItsKeys) {
     for (const char* key : {"K1", "K2"})
         App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},

@@ -303,6 +303,27 @@ TEST_F(MRCAContainerTest, BulkMarkingTakesTheBoxAsItWasAndReloadsTheList) {
     EXPECT_EQ(window->Status()->text(), "Ann Smith's group names updated");
 }
 
+TEST_F(MRCAContainerTest, GroupSurnamesAreFoundWhateverTheLetterCaseOfTheGroup) {
+    App::db->Execute("UPDATE GroupNames SET SurnameList = 'Smith,Jones'");
+    Add("GroupNames", {{"GroupName", "Öberg-Åsa"}, {"SurnameList", "Öberg,Åsa"}});
+    const struct {
+        const char* group;
+        const char* copied;
+    } cases[] = {{"Smith-Jones", "Smith , Jones"},
+                 {"smith-JONES", "Smith , Jones"},
+                 {"öberg-åsa", "Öberg , Åsa"}};
+    for (const auto& c : cases) {
+        App::db->Execute("DELETE FROM Matches");
+        const qint64 segment = AddStored(1, 10.0, "P", c.group);
+        page->LoadRelativeRecord(relative, segment);
+        platform.clipboardText.clear();
+        platform.messages.clear();
+        dna->MatchList_ContextualMenuAction("Copy Group Surnames to Clipboard");
+        EXPECT_EQ(platform.clipboardText, c.copied) << c.group;
+        EXPECT_TRUE(platform.messages.isEmpty()) << c.group;
+    }
+}
+
 TEST_F(MRCAContainerTest, TheMenuCopiesDeletesAndSummarises) {
     const qint64 first = AddStored(1, 10.0, "P", "Smith-Jones");
     const qint64 second = AddStored(23, 10.0, "M", "");
