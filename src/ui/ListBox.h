@@ -146,6 +146,7 @@ public:
     void ScrollToRow(int row, ScrollHint hint = QAbstractItemView::PositionAtTop);
     // Opens the editor of an editable cell.
     void EditCell(int row, int column);
+    using QTableView::edit;
 
     int SortedColumn() const { return m_sortColumn; }
     Qt::SortOrder SortDirection() const { return m_sortOrder; }
@@ -170,7 +171,6 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex& index, const QEvent* event = nullptr) const override;
-    using QTableView::edit;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:

@@ -30,8 +30,9 @@ bool WithinOpenEditor(const QObject* object) {
     return false;
 }
 
-bool LeavesEditsOpen(const QObject* menu) {
-    for (const QObject* at = menu; at; at = at->parent())
+// A marked menu, an item of it or one of its submenus.
+bool LeavesEditsOpen(const QObject* object) {
+    for (const QObject* at = object; at; at = at->parent())
         if (at->property(kLeavesEditsOpen).toBool()) return true;
     return false;
 }
@@ -52,7 +53,7 @@ bool StartsAction(const QObject* watched, const QEvent* event) {
         case QEvent::KeyPress:
             return qobject_cast<const QMenu*>(watched) && !LeavesEditsOpen(watched);
         case QEvent::Shortcut:
-            return true;
+            return !LeavesEditsOpen(watched);
         case QEvent::Close:
             // A menu closes as its item is chosen; the choice was the action.
             return isWidget && static_cast<const QWidget*>(watched)->isWindow() &&

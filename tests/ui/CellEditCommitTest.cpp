@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -109,9 +110,15 @@ TEST_F(CellEditCommitTest, EveryWayToActStoresTheTypedCellFirst) {
         {"a label's click", [this] { UiEvents::Click(label); }},
         {"a page change", [this] { pages->SetSelectedPanelIndex(1); }},
         {"a menu item chosen", [this] { ChooseFromMenu(menu); }},
+        {"a menu item's shortcut",
+         [this] {
+             QShortcutEvent shortcut(QKeySequence(Qt::CTRL | Qt::Key_K), 0);
+             QApplication::sendEvent(menu.actions().at(0), &shortcut);
+         }},
         {"a context menu elsewhere",
          [this] {
-             QContextMenuEvent request(QContextMenuEvent::Mouse, {3, 3}, button->mapToGlobal(QPoint(3, 3)));
+             const QPoint at(3, 3);
+             QContextMenuEvent request(QContextMenuEvent::Mouse, at, button->mapToGlobal(at));
              QApplication::sendEvent(button, &request);
          }},
         {"the window's close", [this] { window.close(); }},
@@ -151,10 +158,13 @@ TEST_F(CellEditCommitTest, TheEditorsOwnClicksAndTextMenusLeaveItOpen) {
                      });
     ChooseFromMenu(edit);
     EXPECT_EQ(list->OpenEditor(), editor);
+    QShortcutEvent shortcut(QKeySequence(Qt::CTRL | Qt::Key_V), 0);
+    QApplication::sendEvent(edit.actions().at(0), &shortcut);
+    EXPECT_EQ(list->OpenEditor(), editor) << "the command's shortcut";
     EXPECT_EQ(reports, 0);
 
     UiEvents::Click(button);
-    EXPECT_EQ(seen, QStringList{"typed more"});
+    EXPECT_EQ(seen, QStringList{"typed more more"});
 }
 
 TEST_F(CellEditCommitTest, AnEditLeftAsItBeganStoresNothing) {
