@@ -64,9 +64,13 @@ public:
             line->setText(text);
         else
             QStyledItemDelegate::setEditorData(editor, index);
+        editor->setProperty(kStartText, EditorText(editor));
     }
+    // An edit that leaves the text as it began stores nothing and raises no CellAction.
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
+        const QVariant text = EditorText(editor);
+        if (text.isValid() && text == editor->property(kStartText)) return;
         if (auto* lines = qobject_cast<QPlainTextEdit*>(editor))
             model->setData(index, lines->toPlainText(), Qt::EditRole);
         else
@@ -97,6 +101,16 @@ public:
     }
 
 private:
+    static constexpr const char* kStartText = "startText";
+
+    // The text of a line or text editor; none for other editors.
+    static QVariant EditorText(const QWidget* editor) {
+        if (const auto* lines = qobject_cast<const QPlainTextEdit*>(editor))
+            return lines->toPlainText();
+        if (const auto* line = qobject_cast<const QLineEdit*>(editor)) return line->text();
+        return {};
+    }
+
     void PaintCheckBox(QPainter& painter, const QStyleOptionViewItem& option,
                        const QModelIndex& index) const {
         const QStyle* style = m_list.style();

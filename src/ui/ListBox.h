@@ -12,6 +12,7 @@
 #include "ui/ListBoxModel.h"
 
 class QLineEdit;
+class QMenu;
 class ShownNames;
 
 // The multi-column list of every page: rows with a tag per row and per cell,
@@ -31,6 +32,17 @@ public:
                                            int column)>;
 
     explicit ListBox(QWidget* parent = nullptr);
+
+    // Stores the text of every open in-place editor of every list, as Enter
+    // would, and closes the editors. A click, a context menu, a menu command,
+    // a keyboard shortcut and a window's close do this before they act, and
+    // so does a page change; an editor's own clicks and menus leave it open.
+    static void CommitOpenEdits();
+    // Marks a menu whose commands act on the focused text, such as Paste, so
+    // that choosing one leaves an open cell editor to it.
+    static void LeaveEditsOpenFor(QMenu* menu);
+    // The open in-place editor; none when no cell is being edited.
+    QWidget* OpenEditor() const;
 
     RowPainter PaintRowBackground = &Globals::PaintBackground;
     CellComparer CompareCells = &Globals::ListboxSort;
@@ -134,6 +146,7 @@ public:
     void ScrollToRow(int row, ScrollHint hint = QAbstractItemView::PositionAtTop);
     // Opens the editor of an editable cell.
     void EditCell(int row, int column);
+    using QTableView::edit;
 
     int SortedColumn() const { return m_sortColumn; }
     Qt::SortOrder SortDirection() const { return m_sortOrder; }
@@ -158,6 +171,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex& index, const QEvent* event = nullptr) const override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void HeadingClicked(int column);
@@ -165,6 +179,7 @@ private:
     void ApplyShares();
     void Clicked(const QModelIndex& index);
     void DoubleClicked(const QModelIndex& index);
+    void CommitOpenEdit();
 
     ListBoxModel m_model;
     QSet<int> m_multiLineColumns;
@@ -173,6 +188,8 @@ private:
     bool m_pressTaken = false;
     // The cell of a click waiting for the double-click interval to pass.
     QPersistentModelIndex m_clicked;
+    // The cell whose editor was opened last.
+    QPersistentModelIndex m_edited;
     QTimer m_singleClick;
     // The release that ends a double click is no click of its own.
     bool m_afterDoubleClick = false;

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "ui/EditCommands.h"
+#include "ui/ListBox.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void MainMenuBar::Untitled1() {
         {"EditSelectAll", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), Command::SelectAll},
     };
     QMenu* menu = AddMenu("EditMenu", "&Edit");
+    ListBox::LeaveEditsOpenFor(menu);
     for (const EditItem& entry : items) {
         if (entry.command == Command::Cut) AddSeparator("EditMenu", "EditSeparator1");
         if (entry.command == Command::SelectAll) AddSeparator("EditMenu", "EditSeparator2");

@@ -1,5 +1,7 @@
 #include "ui/PagePanel.h"
 
+#include "ui/ListBox.h"
+
 PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {}
 
 void PagePanel::AddPage(PageContainer* page, const QRect& design, Qt::Edges anchors) {
@@ -15,6 +17,7 @@ void PagePanel::AddPage(PageContainer* page, const QRect& design, Qt::Edges anch
 
 void PagePanel::SetSelectedPanelIndex(int index) {
     if (index == m_selected || index < 0 || index >= m_pages.size()) return;
+    ListBox::CommitOpenEdits();
     m_pages.at(m_selected)->hide();
     m_selected = index;
     m_pages.at(m_selected)->show();

@@ -11,6 +11,7 @@
 #include "support/AppFixture.h"
 #include "ui/EditCommands.h"
 #include "ui/ImportMenuItem.h"
+#include "ui/ListBox.h"
 #include "ui/Main.h"
 #include "ui/MainMenuBar.h"
 
@@ -205,6 +206,28 @@ TEST_F(MainMenuBarTest, EditItemsActOnTheFocusedTextControl) {
     EXPECT_TRUE(line->text().isEmpty());
     Bar().Item("EditPaste")->trigger();
     EXPECT_EQ(line->text(), "Quackenbush");
+}
+
+TEST_F(MainMenuBarTest, EditItemsActOnAnOpenCellEditorAndLeaveItOpen) {
+    auto* list = new ListBox(window->centralWidget());
+    list->SetColumnCount(1);
+    list->SetColumnEditable(0, true);
+    list->AddRow({"Quack"});
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    list->EditCell(0, 0);
+    auto* editor = qobject_cast<QLineEdit*>(list->OpenEditor());
+    ASSERT_TRUE(editor);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    editor->end(false);
+    platform.clipboardText = "enbush";
+    // Chosen by its shortcut, as a menu command is.
+    QShortcutEvent shortcut(Bar().Item("EditPaste")->shortcut(), 0);
+    QApplication::sendEvent(Bar().Item("EditPaste"), &shortcut);
+    EXPECT_EQ(list->OpenEditor(), editor);
+    EXPECT_EQ(editor->text(), "Quackenbush");
+    EXPECT_EQ(list->Cell(0, 0), "Quack");
 }
 
 TEST_F(MainMenuBarTest, QuitClosesTheMainWindowThroughItsShutDown) {

@@ -118,9 +118,6 @@ void MatchGridContainer::MatchListBox_CellAction(int row, int column) {
     const CellEdit edit = m_edit;
     m_edit = {};
     const QString text = MatchListBox->Cell(row, column);
-    const QString before = column == kGraphColumn ? edit.note.text : edit.shown;
-    // Leaving a cell unchanged writes nothing.
-    if (text == before) return MatchListBox->SetCell(row, column, edit.shown);
     if (column == kSideColumn) StoreSide(row, text);
     if (column == kGroupColumn) StoreGroup(row, text);
     if (column == kGraphColumn) StoreNote(edit, text);

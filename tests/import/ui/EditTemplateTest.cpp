@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <functional>
 #include <memory>
 
 #include "import/BuiltinTemplates.h"
@@ -17,6 +18,7 @@
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomComboBox.h"
 #include "ui/CustomTextField.h"
+#include "ui/UiEvents.h"
 
 namespace {
 
@@ -453,6 +455,38 @@ TEST_F(EditTemplateTest, AClickOnAColumnCellEditsIt) {
     const QList<QLineEdit*> cellEditors = editor->DataList->viewport()->findChildren<QLineEdit*>();
     ASSERT_EQ(cellEditors.size(), 1);
     EXPECT_EQ(cellEditors.at(0)->text(), "7");
+}
+
+TEST_F(EditTemplateTest, AColumnTypedWithoutEnterReachesSaveExportAndTest) {
+    struct Case {
+        const char* button;
+        CustomButton* const EditTemplate::*control;
+        std::function<QString(const EditTemplate&)> read;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Save", &EditTemplate::btnSave,
+         [](const EditTemplate&) { return StoredCells("3: FTDNA ICW File").value(7); },
+         "18:6;19:9"},
+        {"Export", &EditTemplate::btnExportTemplate,
+         [this](const EditTemplate&) { return platform.clipboardText.section('|', 7, 7); },
+         "18:6;19:9"},
+        {"Test", &EditTemplate::btnTest,
+         [](const EditTemplate& editor) { return Columns(editor).join(';'); },
+         "Relative Key=6 [K1];Relative Key 2=9 [K9]"},
+    };
+    Globals::AddTemplateToDatabase(BuiltinTemplates::Rows().at(6));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto editor = Editor(StoredCells("3: FTDNA ICW File"));
+        editor->TestLine->setText("a,b,c,d,e,K1,K2,x,K9");
+        ASSERT_TRUE(editor->DataList_CellClick(1, 1));
+        auto* cell = qobject_cast<QLineEdit*>(editor->DataList->OpenEditor());
+        ASSERT_TRUE(cell);
+        cell->setText("9");
+        UiEvents::Click((*editor).*c.control);
+        EXPECT_EQ(c.read(*editor), c.expected);
+    }
 }
 
 TEST_F(EditTemplateTest, ExportWritesTheFormAsATemplateFileAndCopiesItsRow) {

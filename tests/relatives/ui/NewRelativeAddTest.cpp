@@ -8,6 +8,7 @@
 #include "relatives/ui/NewRelativeAdd.h"
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/WordMatch.h"
+#include "ui/UiEvents.h"
 
 namespace {
 
@@ -356,6 +357,26 @@ TEST_F(NewRelativeAddTest, ThePrivateKeyFieldShowsADisguiseAndSavesTheStoredKey)
                   "BKEY9999");
     }
     App::Options.Privatize = false;
+}
+
+TEST_F(NewRelativeAddTest, AKeyTypedInARowWithoutEnterReachesSave) {
+    page->RelativeId = -1;
+    NewRelativeAdd& form = Open();
+    form.show();
+    form.SourceList->setCurrentIndex(SourceRow(form, kFTDNA));
+    form.RelativeKey->setText("A100");
+    form.ICWListbox->AddRow({"Nia", "", "45", "3", ""});
+    ASSERT_TRUE(form.ICWListbox_CellClick(0, NewRelativeAdd::colKey));
+    auto* cell = qobject_cast<QLineEdit*>(form.ICWListbox->OpenEditor());
+    ASSERT_TRUE(cell);
+    cell->setText("N1");
+    platform.messages.clear();
+    UiEvents::Click(form.btnSave);
+    EXPECT_EQ(platform.messages, QStringList({"ICWs added: 1"}));
+    EXPECT_EQ(Read("SELECT count(*) FROM MatchKeys WHERE MatchKey = 'N1' AND MatchSource = ?",
+                   {kFTDNA})
+                  .toLongLong(),
+              1);
 }
 
 TEST_F(NewRelativeAddTest, CopyPasteAppendsThePagesMatchesOrReportsTheFormat) {

@@ -260,6 +260,19 @@ TEST_F(MRCAContainerTest, CellEditsStoreAndMoveTheBoxOnlyForTheShownSegment) {
     EXPECT_TRUE(dna->MatchList_CellClick(0, MRCAContainer::kGroupColumn));
 }
 
+TEST_F(MRCAContainerTest, ACellOpenedAndLeftUnchangedStoresNothing) {
+    const qint64 id = AddStored(1, 10.0, "", "");
+    page->LoadRelativeRecord(relative, id);
+    const QString before = Stored(id);
+    for (const int column : {MRCAContainer::kSideColumn, MRCAContainer::kGroupColumn}) {
+        ASSERT_TRUE(dna->MatchList_CellClick(RowOf(id), column));
+        ASSERT_TRUE(dna->MatchList->OpenEditor());
+        ListBox::CommitOpenEdits();
+        EXPECT_EQ(Stored(id), before) << "an empty side does not become ?";
+        EXPECT_EQ(dna->MatchList->Cell(RowOf(id), column), "");
+    }
+}
+
 TEST_F(MRCAContainerTest, ADoubleClickShowsTheOverlappingSegmentsOnTheBrowser) {
     const qint64 id = AddStored(23, 12.34, "?", "", {}, {}, otherProfile);
     page->LoadRelativeRecord(relative, id);

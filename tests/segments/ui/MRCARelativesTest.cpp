@@ -266,6 +266,30 @@ TEST_F(MRCARelativesTest, EditsStoreOnTheListedSegmentOrRelative) {
     EXPECT_EQ(list->Cell(row, 10), "ONeil true");
 }
 
+TEST_F(MRCARelativesTest, ACellLeftUnchangedKeepsTheShownSegmentAndItsTypedNote) {
+    Segment(ann, 1, 5, 7);  // listed before the shown segment
+    App::db->Execute("UPDATE Matches SET Side = '' WHERE RelativeId = ?", {bob});
+    page->LoadRelativeRecord(ann, selected);
+    dna->ShowRelatives(Overlapping);
+    const int shownRow = dna->MatchList->ListIndex();
+    ASSERT_GT(shownRow, 0);
+    dna->MatchNote->setText("a note being typed");
+    ListBox* list = dna->OverlappingSegmentList;
+    ASSERT_EQ(list->RowTag(0).toLongLong(), bob);
+    for (const int column : {int(MRCAContainer::kRelativeSideColumn),
+                             int(MRCAContainer::kRelativeGroupColumn)}) {
+        ASSERT_TRUE(dna->OverlappingSegmentList_CellClick(0, column));
+        ASSERT_TRUE(list->OpenEditor());
+        ListBox::CommitOpenEdits();
+        EXPECT_EQ(dna->MatchList->ListIndex(), shownRow) << column;
+        EXPECT_EQ(dna->MatchNote->text(), "a note being typed") << column;
+    }
+    EXPECT_EQ(Read("SELECT count(*) FROM Matches WHERE RelativeId = ? AND Side = ''", {bob})
+                  .toLongLong(),
+              2)
+        << "an empty side does not become ?";
+}
+
 TEST_F(MRCARelativesTest, MarkingAllSegmentsPassesTheKnownSideOn) {
     App::db->Execute("UPDATE Matches SET Side = 'P', Grp = 'Smith' WHERE Id = ?", {selected});
     page->LoadRelativeRecord(ann, selected);

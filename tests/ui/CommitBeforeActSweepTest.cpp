@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "common/SelectBy.h"
+#include "relatives/ui/NewRelativeAdd.h"
+#include "relatives/ui/RelativeListFixture.h"
+#include "segments/ui/MRCAContainer.h"
+#include "ui/CaptionedFace.h"
+#include "ui/CustomLabelAction.h"
+#include "ui/ListBox.h"
+#include "ui/ProgramViews.h"
+
+namespace {
+
+// Digits, which every cell takes; the one that differs from the cell's text.
+QString TypedFor(const QString& cell) { return cell == "4321" ? "1234" : "4321"; }
+
+template <class Owner>
+Owner& OwnerOf(ListBox& list) {
+    for (QWidget* at = &list; at; at = at->parentWidget())
+        if (auto* owner = qobject_cast<Owner*>(at)) return *owner;
+    throw std::logic_error("a list outside its owner");
+}
+
+// Lists that open without rows, and how a user gives them one.
+const std::pair<const char*, std::function<void(ListBox& list)>> kRowMakers[] = {
+    {"ICWListbox",
+     [](ListBox& list) {
+         OwnerOf<NewRelativeAdd>(list).ICWListbox_ContextualMenuAction("Add ICW");
+     }},
+    {"RelativeListBox",
+     [](ListBox& list) {
+         QComboBox& sources = *OwnerOf<RelativeListContainer>(list).SourceList;
+         sources.setCurrentIndex(sources.findText("All Sources"));
+     }},
+    {"OverlappingSegmentList",
+     [](ListBox& list) {
+         OwnerOf<MRCAContainer>(list).ShowRelatives(Globals::eSelectBy::Overlapping);
+     }},
+};
+
+void MakeRowIfEmpty(ListBox& list) {
+    if (list.RowCount() > 0) return;
+    for (const auto& [name, make] : kRowMakers)
+        if (list.objectName() == name) make(list);
+}
+
+bool IsTextColumn(ListBox& list, int column) {
+    return list.Model().ColumnEditable(column) && !list.Model().ColumnCheckBox(column);
+}
+
+// Whether a user edits cells of the list: it has text columns, or its click
+// handler opens cells (some lists make a column editable as it is clicked).
+bool HasEditableCells(ListBox& list) {
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        if (IsTextColumn(list, column)) return true;
+    return bool(list.CellClick);
+}
+
+// Opens a cell of the first row as a user's click does: through the list's
+// click handler, or as the list opens an editable cell. The cell's column;
+// -1 when no visible cell opens.
+int OpenFirstRowCell(ListBox& list) {
+    QVector<int> columns, others;
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        if (!list.isColumnHidden(column))
+            (IsTextColumn(list, column) ? columns : others).append(column);
+    if (list.CellClick) columns += others;
+    for (const int column : columns) {
+        if (list.CellClick) list.CellClick(0, column);
+        if (!list.OpenEditor() && IsTextColumn(list, column)) list.EditCell(0, column);
+        if (qobject_cast<QLineEdit*>(list.OpenEditor())) return column;
+        ListBox::CommitOpenEdits();
+    }
+    return -1;
+}
+
+bool IsInsideList(const QWidget* widget) {
+    for (const QWidget* at = widget->parentWidget(); at; at = at->parentWidget())
+        if (qobject_cast<const ListBox*>(at)) return true;
+    return false;
+}
+
+// Every control that acts on a click: the program's captioned buttons and
+// tabs, its clickable labels, and the toolkit's buttons and boxes.
+bool IsClickable(const QWidget* widget) {
+    return (qobject_cast<const CaptionedFace*>(widget) ||
+            qobject_cast<const CustomLabelAction*>(widget) ||
+            qobject_cast<const QAbstractButton*>(widget)) &&
+           !IsInsideList(widget);
+}
+
+// The lists and clickable controls of a view, in the order of the widget
+// tree, so that a view opened again gives them the same positions.
+QList<ListBox*> Lists(QWidget& root) { return root.findChildren<ListBox*>(); }
+QList<QWidget*> Clickables(QWidget& root) {
+    QList<QWidget*> found;
+    for (QWidget* widget : root.findChildren<QWidget*>())
+        if (IsClickable(widget)) found.append(widget);
+    return found;
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type) {
+    const QPointF at = QRectF(widget->rect()).center();
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A profile with a tree, ancestry segments and surnames, and a relative with a
+// segment, a tree of its own and an ICW partner: every list with editable
+// cells has a row to type into, or a user's way to give it one.
+class CommitBeforeActSweepTest : public RelativeListFixture,
+                                 public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        RelativeListFixture::SetUp();
+        const qint64 id = Relative("Ada Lind", 120);
+        const qint64 partner = Relative("Bo Lind", 60);
+        Pair(id, partner);
+        for (const qint64 relative : {id, partner})
+            Add("Matches", {{"ProfileId", profile},
+                            {"RelativeId", relative},
+                            {"Match_Source", 1},
+                            {"Side", "M"},
+                            {"Grp", "Lind"},
+                            {"Chr", 1},
+                            {"Start_Point", 10.0},
+                            {"End_Point", 20.0},
+                            {"cMs", 12.0},
+                            {"SNPs", 700}});
+        Add("Ahnentafel", {{"RelativeId", id}, {"Sequence", 1}, {"Name", "Ada Lind"}});
+        Add("ProfileAhnentafel",
+            {{"ProfileId", profile}, {"Seq", 1}, {"Name", "Pat Holm"}, {"Generation", 1}});
+        Add("ProfileAhnentafel", {{"ProfileId", profile},
+                                  {"Seq", 2},
+                                  {"Name", "Olof Holm"},
+                                  {"Generation", 2},
+                                  {"isPaternal", 1},
+                                  {"GrpName", "Holm"}});
+        Add("GroupNames", {{"GroupName", "Lind"}});
+        Add("AncestrySegments", {{"ProfileId", profile},
+                                 {"Grp", "Holm"},
+                                 {"Side", "P"},
+                                 {"Chr", 1},
+                                 {"Start_Point", 10.0},
+                                 {"End_Point", 20.0}});
+        Add("Surnames", {{"Surname", "Holm"}, {"Alternate_List", "Holme"}});
+        App::LoadMySurnames();
+        window->show();
+    }
+
+    const ProgramViews::View& View() const { return ProgramViews::All().at(GetParam()); }
+
+    // Opens the view, or shows it again; the root of its widgets.
+    QWidget* Open() {
+        m_opened = View().open(*window, platform);
+        return m_opened ? m_opened.get() : static_cast<QWidget*>(window.get());
+    }
+    void Close() {
+        QPointer<QWidget> opened = m_opened.get();
+        if (opened) opened->close();
+        QApplication::processEvents();
+        // A window that a click deleted is gone already.
+        if (!opened) (void)m_opened.release();
+        m_opened.reset();
+    }
+
+    // Clicks a control; a window or menu that the click opens is closed, so
+    // that the click never waits for a user.
+    void Click(QWidget* control, const std::function<void()>& afterPress) {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        closer.start(0);
+        QPointer<QWidget> guard = control;
+        SendMouse(control, QEvent::MouseButtonPress);
+        afterPress();
+        if (guard && guard->isVisible()) SendMouse(guard, QEvent::MouseButtonRelease);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<QWidget> m_opened;
+};
+
+// For every list with editable cells and every control of its window: a cell
+// typed without Enter is stored in the list before the control's click acts
+// (a click acts when the button is released), and so it is what the click's
+// handler reads.
+TEST_P(CommitBeforeActSweepTest, ACellTypedWithoutEnterIsStoredBeforeAClickActs) {
+    QWidget* root = Open();
+    QVector<int> lists;
+    const QList<ListBox*> found = Lists(*root);
+    for (int index = 0; index < found.size(); ++index) {
+        ListBox& list = *found.at(index);
+        if (!list.isVisible() || !HasEditableCells(list)) continue;
+        MakeRowIfEmpty(list);
+        if (list.RowCount() == 0) {
+            EXPECT_TRUE(list.CellClick)
+                << "a list with editable cells and no row to type into: "
+                << list.objectName().toStdString() << "; list how a user gives it a row";
+            continue;
+        }
+        if (OpenFirstRowCell(list) < 0) continue;
+        // Left as it opened, the cell stores nothing.
+        ListBox::CommitOpenEdits();
+        lists.append(index);
+    }
+    QVector<int> clickables;
+    const QList<QWidget*> controls = Clickables(*root);
+    for (int index = 0; index < controls.size(); ++index)
+        if (controls.at(index)->isVisible() && controls.at(index)->isEnabled())
+            clickables.append(index);
+    Close();
+
+    for (const int listIndex : lists) {
+        for (const int at : clickables) {
+            root = Open();
+            QPointer<ListBox> list = Lists(*root).value(listIndex);
+            QPointer<QWidget> control = Clickables(*root).value(at);
+            if (!list || !control || !control->isVisible() || !control->isEnabled()) {
+                Close();
+                continue;
+            }
+            SCOPED_TRACE(QString("%1, list %2, control %3 %4")
+                             .arg(list->metaObject()->className(), list->objectName(),
+                                  control->metaObject()->className(), control->objectName())
+                             .toStdString());
+            MakeRowIfEmpty(*list);
+            // An earlier click may have emptied the list (a filter, a removal).
+            if (list->RowCount() == 0) {
+                Close();
+                continue;
+            }
+            const int column = OpenFirstRowCell(*list);
+            auto* editor = qobject_cast<QLineEdit*>(list->OpenEditor());
+            ASSERT_TRUE(editor) << "the cell opens for typing";
+            const QString typed = TypedFor(editor->text());
+            editor->setText(typed);
+            // The texts the cell took, before the list's own handling changes them.
+            QStringList texts;
+            const QModelIndex cell = list->Model().index(0, column);
+            const QMetaObject::Connection watch =
+                QObject::connect(&list->Model(), &QAbstractItemModel::dataChanged,
+                                 [&texts, cell](const QModelIndex& changed) {
+                                     if (changed == cell) texts.append(changed.data().toString());
+                                 });
+            Click(control, [&] {
+                EXPECT_EQ(texts.value(0), typed) << "stored when the click began";
+                EXPECT_TRUE(!list || !list->OpenEditor());
+            });
+            QObject::disconnect(watch);
+            Close();
+        }
+    }
+}
+
+std::string ViewName(const ::testing::TestParamInfo<int>& info) {
+    std::string name;
+    for (const QChar letter : ProgramViews::All().at(info.param).name)
+        if (letter.isLetterOrNumber()) name += char(letter.toLatin1());
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryView, CommitBeforeActSweepTest,
+                         ::testing::Range(0, int(ProgramViews::All().size())), ViewName);
+
+}  // namespace
