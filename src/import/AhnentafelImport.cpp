@@ -7,6 +7,7 @@
 #include "common/Dates.h"
 #include "common/SourceLookups.h"
 #include "db/DatabaseError.h"
+#include "import/MyHeritageIds.h"
 #include "records/Ahnentafel.h"
 #include "records/WriterSession.h"
 
@@ -21,11 +22,12 @@ qint64 YearOf(const QString& date) { return Globals::LeadingInteger(Globals::ToY
 
 // Fields are taken as they stand; the key is looked up as the line gives it, then filtered.
 void ApplyPair(Ahnentafel& entry, qint64 key, const QString& columnText, const QStringList& fields,
-               qint64 sourceCode) {
+               const QString& sourceName, qint64 sourceCode) {
     const auto field = [&] { return FieldOfColumn(fields, columnText); };
     switch (key) {
         case 1:
-            entry.RelativeId = Writer::ToImportedRelativeId(field(), sourceCode);
+            entry.RelativeId = Writer::ToImportedRelativeId(
+                MyHeritageIds::RelativeKey(field(), sourceName), sourceCode);
             break;
         case 2:
             entry.Seq = Globals::LeadingInteger(field());
@@ -98,7 +100,7 @@ QString AhnentafelImportLoop::StoreLine(const QStringList& fields) const {
     Ahnentafel entry;
     try {
         ImportFields::ForEachPair(m_settings.InputColumns, [&](qint64 key, const QString& column) {
-            ApplyPair(entry, key, column, fields, m_sourceCode);
+            ApplyPair(entry, key, column, fields, m_settings.MatchSource, m_sourceCode);
         });
         if (entry.RelativeId < 0) return "Unknown Relative Key";
         if (entry.Seq < 1) return "Invalid Ahnentafel Seq #";

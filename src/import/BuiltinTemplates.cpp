@@ -187,12 +187,11 @@ const char* const kRows[][9] = {
 };
 
 // The header rows of the files whose layout is known, by the description of
-// the built-in row that reads them; cells are compared trimmed. A layout with
-// optional last columns is known with and without them.
+// the built-in row that reads them, one entry per form of a file; cells are
+// compared trimmed.
 struct KnownHeader {
     const char* description;
     const char* cells;
-    const char* optionalCells = nullptr;
 };
 
 const KnownHeader kHeaders[] = {
@@ -205,12 +204,19 @@ const KnownHeader kHeaders[] = {
      "Paternal Grandmother Birth Country,Paternal Grandfather Birth Country,Notes,"
      "Sharing Status,Showing Ancestry Results,Family Tree URL"},
     {"1. MyHeritage Relative List",
-     "DNA Match ID,Name,Age,Country,Contact,Managed by,Estimated relationship,Shared DNA "
-     "percentage,Relationship range,Shared DNA (cM),Largest segment (cM),Shared segments,"
-     "Confirmed relationship,Review DNA Match,Has family tree,Tree size,Tree manager,Family tree "
-     "link,Smart Matches,Shared ancestral places,Shared ethnicities,Shared surnames,Notes,Last "
-     "update",
-     "Labels,Marked as Favorite"},
+     "DNA Match ID,Name,Age,Country,Contact DNA Match,DNA managed by,Contact DNA Manager,Status,"
+     "Estimated relationship,Total cM shared,Percent DNA shared,Number of shared segments,"
+     "Largest segment (cM),Review DNA Match page,Has family tree,Number of individuals in the "
+     "tree,Tree managed by,View tree,Contact tree manager,Number of Smart Matches,Shared "
+     "Ancestral Surnames,All ancestral surnames,Notes,Has Theory of Family Relativity\u2122"},
+    // The newer form, with Labels and Marked as Favorite before Notes.
+    {"1. MyHeritage Relative List",
+     "DNA Match ID,Name,Age,Country,Contact DNA Match,DNA managed by,Contact DNA Manager,Status,"
+     "Estimated relationship,Total cM shared,Percent DNA shared,Number of shared segments,"
+     "Largest segment (cM),Review DNA Match page,Has family tree,Number of individuals in the "
+     "tree,Tree managed by,View tree,Contact tree manager,Number of Smart Matches,Shared "
+     "Ancestral Surnames,All ancestral surnames,Labels,Marked as Favorite,Notes,Has Theory of "
+     "Family Relativity\u2122"},
     {"2. MyHeritage DNA Segments",
      "DNA Match ID,Name,Match name,Chromosome,Start Location,End Location,Start RSID,End RSID,"
      "Centimorgans,SNPs"},
@@ -262,9 +268,7 @@ QVector<QStringList> Headers(qsizetype index) {
         return cells;
     };
     for (const KnownHeader& known : kHeaders) {
-        if (qstrcmp(known.description, kRows[index][2]) != 0) continue;
-        headers.append(cellsOf(known.cells));
-        if (known.optionalCells) headers.append(headers.last() + cellsOf(known.optionalCells));
+        if (qstrcmp(known.description, kRows[index][2]) == 0) headers.append(cellsOf(known.cells));
     }
     return headers;
 }

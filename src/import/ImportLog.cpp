@@ -14,6 +14,7 @@
 #include "common/Files.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "import/AddedAgain.h"
 #include "import/CsvExport.h"
 #include "import/ImportLink.h"
 #include "import/ImportThread.h"
@@ -65,7 +66,8 @@ bool IsSuccess(const QString& word) {
                                 "Triangulation/ICW Added", "Triangulation/ICW Updated"}) {
         if (Is(word, success)) return true;
     }
-    return Is(word, RepeatedKeys::kWord) || Is(word, SegmentImport::kNoSegmentWord);
+    return Is(word, RepeatedKeys::kWord) || Is(word, SegmentImport::kNoSegmentWord) ||
+           Is(word, AddedAgain::kWord);
 }
 
 LogChoices ChoicesOf(const UserOptions& options) {
@@ -196,6 +198,20 @@ void ImportLog::TakeBackBatch() {
     file.flush();
     file.resize(batchMark.fileSize);
     file.seek(batchMark.fileSize);
+}
+
+void ImportLog::AddCount(const QString& word, qint64 quantity, const QString& note) {
+    std::lock_guard lock(logLock);
+    QVector<ErrorMessage>& counters = App::ErrorMessages;
+    const auto counter = std::find_if(counters.begin(), counters.end(),
+                                      [&word](const ErrorMessage& c) { return Is(c.Desc, word); });
+    if (counter != counters.end()) {
+        counter->Qty += quantity;
+    } else {
+        counters.append(ErrorMessage(word));
+        counters.last().Qty = quantity;
+    }
+    WriteLine(EntryLine(word, QString::number(quantity) + u'~' + note), eLogFile::AddEntry);
 }
 
 QVector<ErrorMessage> ImportLog::TakeCounters() {

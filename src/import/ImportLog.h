@@ -26,6 +26,9 @@ public:
     // TakeBackBatch returns both to that mark when the batch is rolled back.
     static void StartBatch();
     static void TakeBackBatch();
+    // Counts the word quantity times at once and writes one entry of the word,
+    // the quantity and the note.
+    static void AddCount(const QString& word, qint64 quantity, const QString& note);
     // Empties the counters and gives them, in the order their words came.
     static QVector<ErrorMessage> TakeCounters();
 };

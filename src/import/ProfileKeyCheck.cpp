@@ -7,14 +7,12 @@
 #include "db/RowSet.h"
 #include "import/ColumnMap.h"
 #include "import/ImportFields.h"
+#include "import/MyHeritageIds.h"
 #include "records/DataTemplate.h"
 
 namespace ProfileKeyCheck {
 
 namespace {
-
-constexpr qint64 kPairLength = 77;
-constexpr qint64 kKeyLength = 38;
 
 bool Equals(const QString& text, const char* other) {
     return text.compare(QLatin1String(other), Qt::CaseInsensitive) == 0;
@@ -56,10 +54,10 @@ QString Refusal(const DataTemplate& importTemplate, const Utf8Lines& lines) {
         const QStringList fields = line.split('~');
         if (index >= fields.size()) continue;
         const QString field = fields.at(index).trimmed();
-        const bool isPair = field.size() == kPairLength;
-        const QString first = isPair ? field.left(kKeyLength) : field;
+        const bool isPair = MyHeritageIds::IsWhole(field);
+        const QString first = isPair ? MyHeritageIds::TesterPart(field).toString() : field;
         if (profileKeys.contains(first) ||
-            (isPair && profileKeys.contains(field.right(kKeyLength))))
+            (isPair && profileKeys.contains(MyHeritageIds::MatchPart(field).toString())))
             return {};
         if (first.isEmpty()) continue;
         if (!testers.contains(first)) seen.append(first);

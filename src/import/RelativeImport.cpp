@@ -8,6 +8,7 @@
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
+#include "import/MyHeritageIds.h"
 #include "import/RelativeFields.h"
 #include "records/ImportItem.h"
 #include "records/WriterSession.h"
@@ -19,23 +20,13 @@ namespace {
 using eLogFile = App::eLogFile;
 using ImportFields::FieldOfColumn;
 
-// A MyHeritage field of two ids holds the relative's id last.
-constexpr qint64 kMyHeritagePairLength = 77;
-constexpr qint64 kMyHeritageKeyLength = 38;
-
 bool Equals(const QString& text, const QString& other) {
     return text.compare(other, Qt::CaseInsensitive) == 0;
 }
 
-QString KeyOfField(const QString& field, const Settings& settings) {
-    if (Equals(settings.MatchSource, "MyHeritage") && field.size() == kMyHeritagePairLength)
-        return field.right(kMyHeritageKeyLength);
-    return field;
-}
-
 // Key 26, then the checks that may refuse the line at once.
 void SetKey(Relative& relative, const QString& field, const Settings& settings) {
-    relative.PrimaryKey = KeyOfField(field, settings);
+    relative.PrimaryKey = MyHeritageIds::RelativeKey(field, settings.MatchSource);
     if (Equals(settings.MatchSource, "Archived")) relative.Archived_URL = relative.PrimaryKey;
     relative.Id = Writer::ToRelativeId(relative.PrimaryKey, relative.DataSource);
     if (relative.Id != -1 && settings.Options.SkipRelatives)

@@ -22,6 +22,8 @@
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/Transaction.h"
+#include "import/AddedAgain.h"
+#include "import/MyHeritageIds.h"
 #include "import/PairOutcome.h"
 #include "import/RelativeFields.h"
 #include "import/TemplateTestLine.h"
@@ -35,8 +37,6 @@ namespace {
 using eLogFile = App::eLogFile;
 
 constexpr qint64 kGedMatchSource = 3;
-constexpr qint64 kMyHeritagePairLength = 77;
-constexpr qint64 kMyHeritageKeyLength = 38;
 constexpr qint64 kSurnameKey = ImportItem::SurnameKey;
 
 using ImportFields::Chromosome;
@@ -54,9 +54,9 @@ QString SideOf(QStringView field) {
 
 // Applies key 8 (first) or key 9 (second) under the source's rules.
 void SetKey(Match& match, QStringView field, bool first, const SegmentLineFormat& format) {
-    if (format.IsMyHeritage() && field.size() == kMyHeritagePairLength) {
-        match.MatchKey1 = field.left(kMyHeritageKeyLength).toString();
-        match.MatchKey2 = field.right(kMyHeritageKeyLength).toString();
+    if (format.IsMyHeritage() && MyHeritageIds::IsWhole(field)) {
+        match.MatchKey1 = MyHeritageIds::TesterPart(field).toString();
+        match.MatchKey2 = MyHeritageIds::MatchPart(field).toString();
         return;
     }
     QString key = field.toString();
@@ -534,10 +534,12 @@ void SegmentImportLoop::Run(ImportContext& context) {
         const StoreCache cache;
         Utf8Lines lines = context.TakeLines();
         SortMatches(lines, m_settings.InputColumns, m_settings.MinimumColumnCount);
+        const qint64 lastStored = AddedAgain::LastRelativeId();
         ImportLines(context, lines, format);
         StorePairs(context);
         const QString summary = ChromosomeSummary(m_counts);
         if (!summary.isEmpty()) App::AddToLog("Updates", summary, eLogFile::AddEntry);
+        AddedAgain::Report(lastStored);
     });
     m_pairs.clear();
 }

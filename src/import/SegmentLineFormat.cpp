@@ -2,12 +2,13 @@
 
 #include "common/Overlap.h"
 #include "common/SourceLookups.h"
+#include "import/MyHeritageIds.h"
 
 SegmentLineFormat::SegmentLineFormat(const ImportFields::Settings& settings)
     : m_hasMap(!settings.InputColumns.isEmpty()),
       m_sourceCode(Globals::ToMatchSourceCode(settings.MatchSource)),
       m_dividesBasePairs(Globals::DividesBasePairs(settings.MatchSource)),
-      m_isMyHeritage(settings.MatchSource.compare("MyHeritage", Qt::CaseInsensitive) == 0),
+      m_isMyHeritage(MyHeritageIds::IsSource(settings.MatchSource)),
       m_is23andMe(settings.MatchSource.compare("23andMe", Qt::CaseInsensitive) == 0) {
     ImportFields::ForEachPair(settings.InputColumns, [this](qint64 key, const QString& column) {
         m_pairs.append({key, ImportFields::FieldIndex(column)});

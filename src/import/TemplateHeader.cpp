@@ -5,7 +5,6 @@
 
 #include "db/RowSet.h"
 #include "import/BuiltinTemplates.h"
-#include "import/ColumnMap.h"
 #include "import/ImportFields.h"
 #include "import/TemplateRows.h"
 #include "records/DataTemplate.h"
@@ -53,17 +52,6 @@ const Builtin* BuiltinReading(const QStringList& cells) {
     return nullptr;
 }
 
-// The columns that a column map reads, ascending, each once.
-QVector<qint64> MappedColumns(const QString& columnMap) {
-    QVector<qint64> columns;
-    for (const ColumnMap::Pair& pair : ColumnMap::Pairs(columnMap)) {
-        const qint64 column = ColumnMap::ColumnNumber(pair.column);
-        if (column >= 1 && !columns.contains(column)) columns.append(column);
-    }
-    std::sort(columns.begin(), columns.end());
-    return columns;
-}
-
 QString Quoted(const QString& text) { return '"' + text + '"'; }
 
 QString Columns(qsizetype count) {
@@ -79,18 +67,37 @@ QString Advice(const Builtin* reader) {
            "the column map of this template.";
 }
 
-// The first mapped column whose header differs from the known one; empty when none does.
-QString Mismatch(const QString& columnMap, const QStringList& known, const QStringList& cells) {
-    for (const qint64 column : MappedColumns(columnMap)) {
-        if (column > known.size() || column > cells.size()) continue;
-        const QString& expected = known.at(column - 1);
-        const QString& found = cells.at(column - 1);
-        if (!SameCell(expected, found))
-            return QString("column %1 should be %2, and the file has %3 there.")
-                .arg(column)
-                .arg(Quoted(expected), Quoted(found));
+// The 0-based index of the first column of the known form that the file's
+// header does not have; the form's size when it has them all. Columns after
+// the form's last one are the file's own.
+qsizetype FirstDifference(const QStringList& known, const QStringList& cells) {
+    for (qsizetype i = 0; i < known.size(); ++i) {
+        if (i >= cells.size() || !SameCell(known.at(i), cells.at(i))) return i;
     }
-    return {};
+    return known.size();
+}
+
+// The first column in which the header differs from the form of the file
+// that it follows longest; empty when it has every column of one form.
+QString Mismatch(const QVector<QStringList>& forms, const QStringList& cells) {
+    const QStringList* closest = nullptr;
+    qsizetype agreed = -1;
+    for (const QStringList& form : forms) {
+        const qsizetype difference = FirstDifference(form, cells);
+        if (difference == form.size()) return {};
+        if (difference > agreed) {
+            agreed = difference;
+            closest = &form;
+        }
+    }
+    const QString expected = Quoted(closest->at(agreed));
+    if (agreed >= cells.size())
+        return QString("column %1 should be %2, and the file ends before it.")
+            .arg(agreed + 1)
+            .arg(expected);
+    return QString("column %1 should be %2, and the file has %3 there.")
+        .arg(agreed + 1)
+        .arg(expected, Quoted(cells.at(agreed)));
 }
 
 }  // namespace
@@ -117,10 +124,8 @@ QString Refusal(const DataTemplate& importTemplate, const QString& headerLine) {
                    .arg(Columns(cells.size()))
                    .arg(needed) +
                Advice(reader);
-    // The known layouts of one file differ only in optional last columns.
     if (self && !self->headers.isEmpty()) {
-        const QString mismatch =
-            Mismatch(importTemplate.InputColumns, self->headers.first(), cells);
+        const QString mismatch = Mismatch(self->headers, cells);
         if (!mismatch.isEmpty()) return refused + mismatch + Advice(reader);
     }
     if (self && reader) return refused + "it is the file of another template." + Advice(reader);

@@ -7,6 +7,7 @@
 #include "common/Overlap.h"
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
+#include "import/MyHeritageIds.h"
 #include "import/PairOutcome.h"
 #include "records/Triangulation.h"
 
@@ -23,11 +24,11 @@ void ApplyKey(Triangulation& pair, qint64 key, const QString& field, const QStri
     switch (key) {
         case 18:
         case 20:
-            pair.r1MatchKey = field;
+            pair.r1MatchKey = MyHeritageIds::RelativeKey(field, source);
             return;
         case 19:
         case 21:
-            pair.r2MatchKey = field;
+            pair.r2MatchKey = MyHeritageIds::RelativeKey(field, source);
             return;
         case kChromosomeKey:
             pair.Chr = ImportFields::Chromosome(field);

@@ -224,6 +224,16 @@ TEST_F(AhnentafelImportLoopTest, WithoutTheSourceTheKeyIsFoundAtAnySource) {
     EXPECT_EQ(Count("Ahnentafel", "RelativeId = 9"), 1);
 }
 
+TEST_F(AhnentafelImportLoopTest, AWholeMyHeritageMatchIdFindsTheRelativeOfItsMatchPart) {
+    const QString match = "D-" + QString(36, 'm');
+    AddKeyedRelative(17, match, Globals::ToMatchSourceCode("MyHeritage"));
+    ImportFields::Settings settings = Map("1:1;2:2");
+    settings.MatchSource = "MyHeritage";
+    RunLines({"D-" + QString(36, 't') + "-" + match + "~1"}, settings);
+    EXPECT_EQ(Counted(), (QMap<QString, qint64>{{"Added", 1}}));
+    EXPECT_EQ(Count("Ahnentafel", "RelativeId = 17"), 1);
+}
+
 TEST_F(AhnentafelImportLoopTest, ADatabaseErrorIsLoggedWithItsLineAndNeverAsStored) {
     RefuseWrites("Ahnentafel");
     const ImportEnd end = Import(kTreeOf7);

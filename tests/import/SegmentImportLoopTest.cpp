@@ -1,4 +1,5 @@
 #include "ImportLoopFixture.h"
+#include "import/AddedAgain.h"
 #include "import/RepeatedKeys.h"
 #include "import/SegmentImport.h"
 #include "import/TemplateRows.h"
@@ -79,6 +80,42 @@ TEST_F(SegmentImportLoopTest, FileOfSegmentsIsStoredWithItsRelativesAndSummary) 
     EXPECT_TRUE(LogText().contains("\"" + RepeatedKeys::kWord + "\",\"Ann Lee\","));
     EXPECT_TRUE(LogText().contains("Chromosomes Updated:  1:2  3:1  4:1  23:1  "))
         << LogText().toStdString();
+}
+
+// A file that knows its matches by name adds again those stored under another
+// key: the summary and the log count the added relatives that have the name
+// (letter case aside) and the segments of a stored one, for merging.
+TEST_F(SegmentImportLoopTest, AddedRelativesWithTheNameAndSegmentsOfAStoredOneAreCounted) {
+    const auto stored = [](qint64 id, const char* name, qint64 chr, double start, double end) {
+        if (!Count("Relatives", "Id = ?", {id}))
+            AddKeyedRelative(id, QString("K%1").arg(id), 2, {{"Relative_Name", name}});
+        Add("Matches", {{"ProfileId", 1},
+                        {"RelativeId", id},
+                        {"Chr", chr},
+                        {"Start_Point", start},
+                        {"End_Point", end},
+                        {"cMs", 12.5}});
+    };
+    stored(7, "Ann Lee", 3, 30, 45);
+    stored(8, "Bob Roe", 1, 10, 20);
+    stored(8, "Bob Roe", 2, 5, 8);
+    stored(9, "Cy Poe", 4, 10, 20);
+    Import(kHeader +
+           "Me,ann lee,3,30000000,45000000,12.5,2000\n"  // counted
+           "Me,Bob Roe,1,10000000,20000000,15,1500\n"    // counted: a segment of Bob's
+           "Me,Cy Poe,4,10000000,21000000,15,1500\n"     // another end
+           "Me,Dee Ray,4,10000000,20000000,15,1500\n"    // another name
+           "Me,Cy Poe,5,10000000,20000000,15,1500\n");
+    EXPECT_EQ(Count("Relatives"), 7);
+    EXPECT_EQ(Counted().value(AddedAgain::kWord), 2);
+    EXPECT_TRUE(LogText().contains("\"" + AddedAgain::kWord +
+                                   "\",\"2\",\"Merge them with Merge Relatives of Identical "
+                                   "Names\""))
+        << LogText().toStdString();
+
+    // Imported again, nothing is added.
+    Import(kHeader + "Me,ann lee,3,30000000,45000000,12.5,2000\n");
+    EXPECT_EQ(Counted().value(AddedAgain::kWord), 0);
 }
 
 TEST_F(SegmentImportLoopTest, ConnectionKeepsItsPageCacheAfterTheImport) {

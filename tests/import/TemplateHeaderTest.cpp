@@ -36,6 +36,18 @@ const QString kSegmentsListHeader =
     "PrimaryKit~ PrimaryName~ Primary Sex~ PrimaryEmail~ MatchedKit~ chr~ B37Start~ B37End~ "
     "segment CM~ SNPs~ MatchedName~ Matched Sex~ MatchedEmail~ createdDate~ Total CM~ "
     "Y-Haplogroup~ MT-Haplogroup~ Test Company";
+const QString kMyHeritageList = "1. MyHeritage Relative List";
+// The MyHeritage match list and its newer form, with Labels and Marked as
+// Favorite before Notes.
+const QString kMatchListStart =
+    "DNA Match ID~Name~Age~Country~Contact DNA Match~DNA managed by~Contact DNA Manager~"
+    "Status~Estimated relationship~Total cM shared~Percent DNA shared~Number of shared "
+    "segments~Largest segment (cM)~Review DNA Match page~Has family tree~Number of "
+    "individuals in the tree~Tree managed by~View tree~Contact tree manager~Number of Smart "
+    "Matches~Shared Ancestral Surnames~All ancestral surnames~";
+const QString kTheory = QString::fromUtf8("Has Theory of Family Relativity\u2122");
+const QString kMatchList = kMatchListStart + "Notes~" + kTheory;
+const QString kNewerMatchList = kMatchListStart + "Labels~Marked as Favorite~Notes~" + kTheory;
 const QString kSegmentSearchHeader =
     "PrimaryKit~MatchedKit~chr~Start~End~Segment cM~SNPs~MatchedName~Matched Sex~MatchedEmail";
 
@@ -140,6 +152,45 @@ TEST(TemplateHeaderTest, AHeaderOfAnUnknownLayoutIsRefusedOnlyWhenItIsTooShort) 
         "");
 }
 
+// A template of a known file reads only a header of one of the file's forms
+// (later columns of the file's own aside), and names the first column that
+// differs from the form the header follows longest, read or not.
+TEST(TemplateHeaderTest, AKnownFileTemplateNamesTheFirstColumnThatDiffers) {
+    QStringList renamed = kMatchList.split('~');
+    renamed[4] = "Contact";
+    renamed[5] = "Managed by";
+    QStringList newerWithoutNotes = kNewerMatchList.split('~');
+    newerWithoutNotes.removeAt(24);
+    const struct {
+        QString header;
+        const char* why;  // empty: read
+    } cases[] = {
+        {kMatchList, ""},
+        {kNewerMatchList.toUpper(), ""},
+        {kMatchList + "~A later column", ""},
+        {renamed.join('~'),
+         "column 5 should be \"Contact DNA Match\", and the file has \"Contact\" there."},
+        {newerWithoutNotes.join('~'),
+         "column 25 should be \"Notes\", and the file has \"Has Theory of Family "
+         "Relativity\u2122\" there."},
+        {kMatchList.section('~', 0, 22),
+         "column 24 should be \"Has Theory of Family Relativity\u2122\", and the file ends "
+         "before it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header.toStdString());
+        const QString refusal = TemplateHeader::Refusal(BuiltinTemplate(kMyHeritageList), c.header);
+        if (*c.why == 0) {
+            EXPECT_EQ(refusal, "");
+            continue;
+        }
+        EXPECT_EQ(refusal, "The template \"" + kMyHeritageList +
+                               "\" cannot read this file: " + QString::fromUtf8(c.why) +
+                               " Choose the template for this file, or edit the column map of "
+                               "this template.");
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -147,18 +198,12 @@ namespace {
 // Today's 23andMe and MyHeritage files are read by their own rows alone:
 // every other built-in file row refuses each of them, naming the one that reads it.
 TEST(TemplateHeaderTest, TodaysTwentyThreeAndMeAndMyHeritageFilesFitOnlyTheirOwnRows) {
-    const QString matchList =
-        "DNA Match ID~Name~Age~Country~Contact~Managed by~Estimated relationship~Shared DNA "
-        "percentage~Relationship range~Shared DNA (cM)~Largest segment (cM)~Shared segments~"
-        "Confirmed relationship~Review DNA Match~Has family tree~Tree size~Tree manager~Family "
-        "tree link~Smart Matches~Shared ancestral places~Shared ethnicities~Shared surnames~"
-        "Notes~Last update";
     const QString segments =
         "Name~Match name~Chromosome~Start Location~End Location~Start RSID~End RSID~"
         "Centimorgans~SNPs";
     const struct {
         QString header;
-        const char* reader;
+        QString reader;
     } files[] = {
         {"Display Name~Surname~Chromosome Number~Chromosome Start Point~Chromosome End Point~"
          "Genetic Distance~# SNPs~Full IBD~Link to Profile Page~Sex~Birth Year~Set "
@@ -168,8 +213,8 @@ TEST(TemplateHeaderTest, TodaysTwentyThreeAndMeAndMyHeritageFilesFitOnlyTheirOwn
          "Birth Country~Paternal Grandmother Birth Country~Paternal Grandfather Birth "
          "Country~Notes~Sharing Status~Showing Ancestry Results~Family Tree URL",
          "Aggregate Download"},
-        {matchList, "1. MyHeritage Relative List"},
-        {matchList + "~Labels~Marked as Favorite", "1. MyHeritage Relative List"},
+        {kMatchList, kMyHeritageList},
+        {kNewerMatchList, kMyHeritageList},
         {"DNA Match ID~" + segments, "2. MyHeritage DNA Segments"},
         {segments, "3. MyHeritage DNA Segments, Older File"},
     };
@@ -184,8 +229,7 @@ TEST(TemplateHeaderTest, TodaysTwentyThreeAndMeAndMyHeritageFilesFitOnlyTheirOwn
             EXPECT_TRUE(refusal.startsWith("The template \"" + other.Description +
                                            "\" cannot read this file: "))
                 << refusal.toStdString();
-            EXPECT_TRUE(
-                refusal.contains(QString("read by the template \"") + file.reader + "\" of "))
+            EXPECT_TRUE(refusal.contains("read by the template \"" + file.reader + "\" of "))
                 << refusal.toStdString();
         }
     }

@@ -349,6 +349,38 @@ TEST_F(TriangulationImportLoopTest, CompanyFilesAreReadThroughTheirTemplates) {
     }
 }
 
+// A file may give each match by its whole DNA Match ID, the tester's id and
+// the match's: the pair is found by the match parts, as the relatives are stored.
+TEST_F(TriangulationImportLoopTest, WholeMyHeritageMatchIdsFindTheRelativesOfTheirMatchParts) {
+    const QString tester = MyHeritageId('t') + "-";
+    const QString a = tester + MyHeritageId('a');
+    const QString b = tester + MyHeritageId('b');
+    const struct {
+        const char* description;
+        QString file;
+        QString row;
+    } cases[] = {
+        {"MyHeritage ICWs", "Id,Name,ICW Id,ICW Name\n" + a + ",Ann," + b + ",Bob\n",
+         "31-32 0 0-0 0"},
+        {"MyHeritage Triangulations",
+         "Id1,Id2,Chromosome,Name1,Name2,cM,RSID1,RSID2,SNPs,Start,End\n" + a + "," + b +
+             ",7,Ann,Bob,12.5,rs1,rs2,900,30000000,45000000\n",
+         "31-32 7 30-45 12.5"},
+        {"3. MyHeritage ICW Data", "a,b,c,d,e,MatchId,ICWId\n1,2,3,4,5," + a + "," + b + "\n",
+         "31-32 0 0-0 0"},
+        {"4. MyHeritage Triangulation Data",
+         "x,Id1,Id2,Chr,a,b,cM,c,d,Start,End\n1," + a + "," + b + ",X,u,v,14,w,z,2000000,9000000\n",
+         "31-32 23 2-9 14"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        App::db->Execute("DELETE FROM Triangulations");
+        const ImportRun run = Import(Builtin(c.description), ReadLines(c.file, "Pairs.csv"));
+        EXPECT_EQ(Rows(), QStringList{c.row});
+        EXPECT_EQ(run.entries, QStringList{Entry("Added")});
+    }
+}
+
 TEST_F(TriangulationImportLoopTest, ColumnMapPairsAreReadInTheirOrder) {
     const struct {
         const char* name;

@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "app/App.h"
+#include "common/Relationships.h"
+#include "import/AddedAgain.h"
 #include "import/BuiltinTemplates.h"
 #include "import/ProfileKeyCheck.h"
 #include "import/SegmentImport.h"
@@ -34,6 +36,41 @@ const QString kChromosomeBrowser =
     "2: Import Chromosome Browser data via the Chromosome Browser File";
 const QString kOneToOne = "2: Autosomal 1-to-1 Comparison";
 const QString kFamilyFinder = "1: Create Relative Records via the Family Finder Matches File";
+const char* const kMatchListOfMyHeritage = "\"1. MyHeritage Relative List\" of MyHeritage";
+
+const QString kTester = "D-1A2B3C4D-0000-4000-8000-00000000000A";
+const QString kMatchOne = "D-5E6F7A8B-1111-4111-8111-00000000000B";
+const QString kMatchTwo = "D-9C0D1E2F-2222-4222-8222-00000000000C";
+
+// The MyHeritage match list in its two forms: the newer has Labels and Marked
+// as Favorite before Notes.
+QByteArray MyHeritageMatchList(bool newerForm) {
+    const QString labels = newerForm ? "Labels,Marked as Favorite," : "";
+    QString text =
+        "DNA Match ID,Name,Age,Country,Contact DNA Match,DNA managed by,Contact DNA Manager,"
+        "Status,Estimated relationship,Total cM shared,Percent DNA shared,Number of shared "
+        "segments,Largest segment (cM),Review DNA Match page,Has family tree,Number of "
+        "individuals in the tree,Tree managed by,View tree,Contact tree manager,Number of Smart "
+        "Matches,Shared Ancestral Surnames,All ancestral surnames," +
+        labels + "Notes,Has Theory of Family Relativity\u2122\n";
+    const auto line = [&](const QString& match, const QString& start, const QString& labelled,
+                          const QString& end) {
+        text +=
+            kTester + '-' + match + ',' + start + (newerForm ? labelled : QString()) + end + '\n';
+    };
+    line(kMatchOne,
+         "Bob Roe,70,Ireland,https://www.example.org/contact/1,Kim Roe,"
+         "https://www.example.org/contact/k,Reviewed,2nd cousin,123.4,1.7%,7,40.1,"
+         "https://www.example.org/match/1,Yes,120,Kim Roe,https://www.example.org/tree/1,"
+         "https://www.example.org/contact/t,2,Roe,\"Roe, Harrington\",",
+         "\"Cousins, Irish side\",Yes,", "met at the reunion,No");
+    line(kMatchTwo,
+         QString::fromUtf8("Åsa Lind,,Sweden,https://www.example.org/contact/2,,,New,"
+                           "3rd cousin,55.5,0.8%,3,20.2,https://www.example.org/match/2,No,0,,,"
+                           ",0,,,"),
+         ",,", ",No");
+    return text.toUtf8();
+}
 
 // A new user's road: a profile, an activated FTDNA template, a company file.
 class TemplateImportTest : public MainFixture {
@@ -322,6 +359,11 @@ TEST_F(TemplateImportTest, AFileItsTemplateCannotReadIsRefusedBeforeAnythingIsSt
         {"GedMatch", "5: One-To-Many Segments List Download", segmentSearch,
          "\"5: Segment Search Download (Tier 1)\" of GedMatch Tier 1"},
         {"FTDNA", "My Segments", "Name,Chr,Start\nAnn Lee,1,72017428\n", ""},
+        {"FTDNA", kFamilyFinder, MyHeritageMatchList(false), kMatchListOfMyHeritage},
+        {"DNAGedcom", "1: FTDNA Family Finder Matches File", MyHeritageMatchList(true),
+         kMatchListOfMyHeritage},
+        {"DNAGedcom", "1. GedMatch Matches (Relative Data)", MyHeritageMatchList(false),
+         kMatchListOfMyHeritage},
     };
     Globals::AddTemplateToDatabase(
         "FTDNA|FTDNA|My Segments|.csv|DNA Segments||Use Current Profile|"
@@ -606,10 +648,6 @@ TEST_F(CompanyFileImportTest, BadTwentyThreeAndMeLinesAreRefusedWithTheirReasons
     }
 }
 
-const QString kTester = "D-1A2B3C4D-0000-4000-8000-00000000000A";
-const QString kMatchOne = "D-5E6F7A8B-1111-4111-8111-00000000000B";
-const QString kMatchTwo = "D-9C0D1E2F-2222-4222-8222-00000000000C";
-
 QByteArray MyHeritageSegments(bool withMatchIds) {
     QString text = withMatchIds ? "DNA Match ID," : "";
     text +=
@@ -688,43 +726,78 @@ TEST_F(CompanyFileImportTest, TheOlderMyHeritageSegmentFileKeysByTheMatchsName) 
     }
 }
 
+TEST_F(CompanyFileImportTest, TheOlderSegmentFileAfterTheNewerCountsTheMatchesItAddsAgain) {
+    App::db->Execute("INSERT INTO ProfileKeys (ProfileId, ProfileKey, SourceName) VALUES (1, ?, ?)",
+                     {kTester, "MyHeritage"});
+    ImportFile("MyHeritage", "2. MyHeritage DNA Segments", MyHeritageSegments(true));
+    ASSERT_EQ(Count("Relatives"), 2);
+
+    const QStringList summary = ImportFile("MyHeritage", "3. MyHeritage DNA Segments, Older File",
+                                           MyHeritageSegments(false));
+    EXPECT_EQ(Count("Relatives"), 4) << "the older file knows the matches only by name";
+    EXPECT_TRUE(summary.contains(AddedAgain::kWord + " 2")) << summary.join('\n').toStdString();
+    EXPECT_TRUE(LogText().contains(AddedAgain::kWord + "\",\"2\",\"Merge them with Merge "
+                                                       "Relatives of Identical Names\""))
+        << LogText().toStdString();
+}
+
 TEST_F(CompanyFileImportTest, BothFormsOfTheMyHeritageMatchListGoInWhole) {
-    const QString header =
-        "DNA Match ID,Name,Age,Country,Contact,Managed by,Estimated relationship,Shared DNA "
-        "percentage,Relationship range,Shared DNA (cM),Largest segment (cM),Shared segments,"
-        "Confirmed relationship,Review DNA Match,Has family tree,Tree size,Tree manager,Family "
-        "tree link,Smart Matches,Shared ancestral places,Shared ethnicities,Shared surnames,"
-        "Notes,Last update";
-    const QString line =
-        kTester + '-' + kMatchOne +
-        ",Bob Roe,70,Ireland,Contact Bob,Kim Roe,2nd cousin,51.2%,1st - 3rd cousin,"
-        "123.4,40.1,7,,https://www.example.org/match/1,Yes,120,Kim Roe,"
-        "https://www.example.org/tree/1,2,Cork,Irish,\"Roe, Harrington\",a note,2024-01-02";
-    for (const bool withLabels : {false, true}) {
-        SCOPED_TRACE(withLabels);
-        App::db->Execute("DELETE FROM RelativeLinks");
-        App::db->Execute("DELETE FROM RelativeToProfile");
-        App::db->Execute("DELETE FROM MatchKeys");
-        App::db->Execute("DELETE FROM Relatives");
-        const QString text = header + (withLabels ? ",Labels,Marked as Favorite\n" : "\n") + line +
-                             (withLabels ? ",Cousins,True\n" : "\n");
+    const struct {
+        QString match;
+        QString name;
+        QString contact;
+        QString surnames;
+        double sharedCM;
+        qint64 segments;
+        QString matchPage;
+        QString tree;
+    } matches[] = {
+        {kMatchOne, "Bob Roe", "Kim Roe", "Roe;Harrington", 123.4, 7,
+         "https://www.example.org/match/1", "https://www.example.org/tree/1"},
+        {kMatchTwo, QString::fromUtf8("Åsa Lind"), "", "", 55.5, 3,
+         "https://www.example.org/match/2", ""},
+    };
+    QStringList olderFormRows;
+    for (const bool newerForm : {false, true}) {
+        SCOPED_TRACE(newerForm);
+        for (const char* table : {"RelativeLinks", "RelativeToProfile", "MatchKeys", "Relatives"})
+            App::db->Execute(QString("DELETE FROM ") + table);
         const QStringList summary =
-            ImportFile("MyHeritage", "1. MyHeritage Relative List", text.toUtf8());
-        EXPECT_EQ(summary, QStringList({"Added 1"}));
-        const qint64 bob = RelativeOf(kMatchOne, kMyHeritage);
-        ASSERT_GE(bob, 0);
-        const RowSet row = App::db->Query("SELECT * FROM Relatives WHERE Id = ?", {bob});
-        EXPECT_EQ(row.Text("Relative_Name"), "Bob Roe");
-        EXPECT_EQ(row.Text("Contact_Name"), "Kim Roe");
-        EXPECT_EQ(row.Text("Contact_Email"), "");
-        EXPECT_EQ(row.Text("Surname_List"), Relative::FormatSurnameList("Roe;Harrington"));
-        const RowSet link =
-            App::db->Query("SELECT * FROM RelativeToProfile WHERE RelativeId = ?", {bob});
-        EXPECT_DOUBLE_EQ(link.Double("DNA_Shared"), 123.4);
-        EXPECT_EQ(link.Integer("Segments"), 7);
+            ImportFile("MyHeritage", "1. MyHeritage Relative List", MyHeritageMatchList(newerForm));
+        EXPECT_EQ(summary, QStringList({"Added 2"}));
+        EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join('\n').toStdString();
+        EXPECT_EQ(Count("Relatives"), 2);
+        for (const auto& m : matches) {
+            SCOPED_TRACE(m.name.toStdString());
+            const qint64 relative = RelativeOf(m.match, kMyHeritage);
+            ASSERT_GE(relative, 0);
+            const RowSet row = App::db->Query("SELECT * FROM Relatives WHERE Id = ?", {relative});
+            EXPECT_EQ(row.Text("Relative_Name"), m.name);
+            EXPECT_EQ(row.Text("Contact_Name"), m.contact);
+            EXPECT_EQ(row.Text("Surname_List"),
+                      m.surnames.isEmpty() ? "" : Relative::FormatSurnameList(m.surnames));
+            const RowSet link =
+                App::db->Query("SELECT * FROM RelativeToProfile WHERE RelativeId = ?", {relative});
+            EXPECT_DOUBLE_EQ(link.Double("DNA_Shared"), m.sharedCM);
+            EXPECT_EQ(link.Integer("Segments"), m.segments);
+            EXPECT_EQ(link.Text("Relationship"), Globals::CalcRelationship(m.sharedCM));
+            const auto linkOf = [relative](const char* type) {
+                const RowSet links = App::db->Query(
+                    "SELECT The_URL FROM RelativeLinks WHERE RelativeId = ? AND Type_URL = ?",
+                    {relative, type});
+                return links.AfterLastRow() ? QString() : links.Text("The_URL");
+            };
+            EXPECT_EQ(linkOf("Profile"), m.matchPage);
+            EXPECT_EQ(linkOf("Tree"), m.tree);
+        }
+        // The columns that the newer form adds are read by nothing.
+        if (newerForm)
+            EXPECT_EQ(StoredRows(), olderFormRows);
+        else
+            olderFormRows = StoredRows();
 
         const QStringList stored = StoredRows();
-        ImportFile("MyHeritage", "1. MyHeritage Relative List", text.toUtf8());
+        ImportFile("MyHeritage", "1. MyHeritage Relative List", MyHeritageMatchList(newerForm));
         EXPECT_EQ(StoredRows(), stored);
     }
 }
