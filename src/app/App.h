@@ -220,8 +220,10 @@ public:
     static std::optional<Utf8Lines> ReadCSVFile(const QString& title);
     static QString ConvertToTabDelimitedLine(QStringView text);
     static QString ReadTextFile(const QString& title);
+    // Writes the content to a file of that type that the user names; the name
+    // gets the type's extension. False when nothing was written.
     static bool WriteTextFile(const QString& suggestedName, const QString& title,
-                              const QString& filter, const QString& content);
+                              const FileType& type, const QString& content);
 
 private:
     static bool RunSchemaStep();

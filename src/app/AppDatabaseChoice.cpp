@@ -75,7 +75,9 @@ QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
         QString chosen = save ? Platform::Current().SaveFileName(dialog)
                               : Platform::Current().OpenFileName(dialog);
         if (chosen.isEmpty()) return {};
-        if (!HasDatabaseExtension(chosen)) chosen += ".sqlite";
+        const QString typed = chosen;
+        if (!HasDatabaseExtension(chosen))
+            chosen += '.' + (Is(action, "Decrypt") ? dbDecrypted : dbType).extension;
         // Compared once the extension is on, so that no spelling of the open
         // database's name can be chosen as a new file.
         if (Is(action, "New") && !Options.CurrentDatabase.isEmpty() &&
@@ -83,6 +85,8 @@ QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
             Globals::ShowMsg("New database name cannot be same as current database");
             return {};
         }
+        // The dialog asked only about the name as typed.
+        if (save && chosen != typed && !Globals::MayReplace(chosen)) return {};
         if (Is(action, "Backup")) {
             Options.BackupDirectory = FolderWithSeparator(chosen);
             if (!SaveSettings()) ShowSettingsFailure();
