@@ -49,6 +49,9 @@ public:
     static inline bool AppLoaded = false;
     static inline bool isClosing = false;
     static inline bool QuitRequested = false;
+    // Set by the end after an unexpected error: the program ends without the
+    // questions of an ordinary quit, whatever its windows hold.
+    static inline bool EndingOnError = false;
     // Why the last open of a database failed, in words for the user; empty when
     // it gave no reason.
     static inline QString OpenFailure;
