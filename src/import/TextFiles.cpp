@@ -41,8 +41,9 @@ bool App::WriteTextFile(const QString& suggestedName, const QString& title, cons
     dialog.title = title;
     dialog.folder = DatabaseFolder();
     const QString suffix = '.' + type.extension;
-    dialog.suggestedName =
-        suggestedName.endsWith(suffix, Qt::CaseInsensitive) ? suggestedName : suggestedName + suffix;
+    dialog.suggestedName = suggestedName.endsWith(suffix, Qt::CaseInsensitive)
+                               ? suggestedName
+                               : suggestedName + suffix;
     dialog.filter = type.Filter();
     const QString path = Globals::CompletedSaveName(Globals::GetFile(dialog), type.extension);
     if (path.isEmpty()) return false;

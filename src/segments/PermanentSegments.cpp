@@ -110,8 +110,7 @@ bool AskMarkGroup(const QString& group) {
 }
 
 bool AskDeleteMapSegment() {
-    return Globals::YesNo("Delete Map Segment",
-                          "Do you want to delete this permanent map segment?",
+    return Globals::YesNo("Delete Map Segment", "Do you want to delete this permanent map segment?",
                           "Note that a temporary map segment may replace it if there are MRCAs "
                           "set on this Segment.");
 }

@@ -92,16 +92,19 @@ TEST_F(DatabaseCopiesTest, AnExistingFileUnderTheCompletedNameIsAskedAbout) {
     const struct {
         const char* action;
         const char* completed;
-    } cases[] = {{"New", "Grandma.sqlite"}, {"Backup", "Grandma.sqlite"}, {"Decrypt", "Grandma.db"}};
+    } cases[] = {
+        {"New", "Grandma.sqlite"}, {"Backup", "Grandma.sqlite"}, {"Decrypt", "Grandma.db"}};
     for (const auto& c : cases) {
-        for (const Platform::Answer answer : {Platform::Answer::Alternate, Platform::Answer::Action}) {
+        for (const Platform::Answer answer :
+             {Platform::Answer::Alternate, Platform::Answer::Action}) {
             platform.questions.clear();
             platform.fileNames = {InData("Grandma")};
             platform.answers = {answer};
             const QString chosen = App::SelectDatabaseDialog(c.action, false);
             ASSERT_EQ(platform.questions.size(), 1) << c.action;
             EXPECT_EQ(platform.questions.first().title, "Replace File?");
-            EXPECT_EQ(platform.questions.first().message, QString(c.completed) + " already exists.");
+            EXPECT_EQ(platform.questions.first().message,
+                      QString(c.completed) + " already exists.");
             EXPECT_EQ(chosen, answer == Platform::Answer::Action ? InData(c.completed) : QString())
                 << c.action;
         }

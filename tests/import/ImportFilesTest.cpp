@@ -129,8 +129,8 @@ TEST_F(ImportFilesTest, WritingReplacesTheWholeFile) {
     App::Options.dbFolder.clear();
     const QString path = Write("out.txt", QByteArray(5000, 'z'));
     platform.fileNames = {path};
-    EXPECT_TRUE(App::WriteTextFile("Template.txt", "Save Import Data Template",
-                                   App::textType, "a\r\nb"));
+    EXPECT_TRUE(
+        App::WriteTextFile("Template.txt", "Save Import Data Template", App::textType, "a\r\nb"));
     EXPECT_EQ(Contents(path), "a\r\nb");
     EXPECT_EQ(platform.fileDialogs[0].suggestedName, "Template.txt");
     EXPECT_TRUE(platform.fileDialogs[0].folder.isEmpty());

@@ -10,13 +10,15 @@
 #include "relatives/ui/RelativeListFixture.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/CommandWalk.h"
+#include "ui/ProgramViews.h"
 
 namespace {
 
 using Answer = Platform::Answer;
 
 bool NamesARemoval(const QString& text) {
-    static const QRegularExpression words("\\b(delete|remove)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression words("\\b(delete|remove)",
+                                          QRegularExpression::CaseInsensitiveOption);
     return words.match(text).hasMatch();
 }
 
@@ -100,21 +102,42 @@ class CommandSweepTest : public RelativeListFixture {
         ann = Relative("Ann Lee", 100, {{"Data_Source", 1}, {"FamilyGroup", "Lee-Doe"}});
         bob = Relative("Bob Doe", 3, {{"Data_Source", 1}});
         for (const qint64 id : {ann, bob}) {
-            Add("Matches", {{"ProfileId", profile}, {"RelativeId", id}, {"Match_Source", 1},
-                            {"Side", "P"}, {"Chr", 1}, {"Start_Point", 10.0},
-                            {"End_Point", 20.0}, {"cMs", 12.0}, {"SNPs", 700}});
-            Add("MatchKeys", {{"RelativeId", id}, {"MatchSource", 1},
+            Add("Matches", {{"ProfileId", profile},
+                            {"RelativeId", id},
+                            {"Match_Source", 1},
+                            {"Side", "P"},
+                            {"Chr", 1},
+                            {"Start_Point", 10.0},
+                            {"End_Point", 20.0},
+                            {"cMs", 12.0},
+                            {"SNPs", 700}});
+            Add("MatchKeys", {{"RelativeId", id},
+                              {"MatchSource", 1},
                               {"MatchKey", "KEY" + QString::number(id)}});
-            Add("Ahnentafel", {{"RelativeId", id}, {"Sequence", 1}, {"Name", "Jo Lee"},
-                               {"Surname", "Lee"}, {"BirthYear", 1900}});
+            Add("Ahnentafel", {{"RelativeId", id},
+                               {"Sequence", 1},
+                               {"Name", "Jo Lee"},
+                               {"Surname", "Lee"},
+                               {"BirthYear", 1900}});
             Add("RelativeNotes", {{"RelativeId", id}, {"Research_Notes", "typed note"}});
         }
         Pair(ann, bob, 1, 8.0);
-        Add("ProfileAhnentafel", {{"ProfileId", profile}, {"Seq", 2}, {"Name", "Jo Lee"},
-                                  {"Generation", 1}, {"isPaternal", 1}, {"GrpName", "Lee-Doe"}});
-        Add("Segments", {{"ProfileId", profile}, {"SegmentName", "Lee-Doe"}, {"Generation", 2},
-                         {"Layer", 0}, {"Chr", 1}, {"Start_Point", 10.0}, {"End_Point", 20.0},
-                         {"Side", "P"}, {"IsStatic", 1}, {"Description", "stored"}});
+        Add("ProfileAhnentafel", {{"ProfileId", profile},
+                                  {"Seq", 2},
+                                  {"Name", "Jo Lee"},
+                                  {"Generation", 1},
+                                  {"isPaternal", 1},
+                                  {"GrpName", "Lee-Doe"}});
+        Add("Segments", {{"ProfileId", profile},
+                         {"SegmentName", "Lee-Doe"},
+                         {"Generation", 2},
+                         {"Layer", 0},
+                         {"Chr", 1},
+                         {"Start_Point", 10.0},
+                         {"End_Point", 20.0},
+                         {"Side", "P"},
+                         {"IsStatic", 1},
+                         {"Description", "stored"}});
         Globals::AddTemplateToDatabase("Own|Src|My Own|Paste|ICWs|x|Not Applicable|18:1|False");
         window->InstallMenuBar();
         window->AddImportMenu();
@@ -156,6 +179,26 @@ class CommandSweepTest : public RelativeListFixture {
                 };
                 found.append(command);
             }
+        }
+        for (const ProgramViews::View& view : ProgramViews::All())
+            if (!view.windowClass.isEmpty()) found += WindowCommands(view, wanted);
+        return found;
+    }
+    // The commands of a secondary window, each given in a window opened anew.
+    QVector<CommandWalk::Command> WindowCommands(
+        const ProgramViews::View& view, const std::function<bool(const QString&)>& wanted) {
+        QVector<CommandWalk::Command> found;
+        const std::unique_ptr<QWidget> shown = view.open(*window, platform);
+        if (!shown) return found;
+        for (const CommandWalk::Command& command : CommandWalk::Commands(*shown)) {
+            if (!wanted(command.text)) continue;
+            found.append({command.text, view.name + ": " + command.where,
+                          [this, &view, text = command.text, where = command.where] {
+                              const std::unique_ptr<QWidget> again = view.open(*window, platform);
+                              if (!again) return;
+                              for (const CommandWalk::Command& same : CommandWalk::Commands(*again))
+                                  if (same.text == text && same.where == where) return same.give();
+                          }});
         }
         return found;
     }
@@ -204,6 +247,9 @@ const Removal kRemovals[] = {
     {"Delete Selected Relatives", "context menu of ListBox RelativeListBox"},
     {"Remove Relatives < Minimum cMs", "context menu of ListBox RelativeListBox"},
     {"Delete Relatives without Chromosome Data", "context menu of ListBox RelativeListBox"},
+    {"Delete", "segment details: button CustomButton btnDelete"},
+    {"Delete", "working document: button CustomButton "},
+    {"Delete Narrative", "confirmation report: button CustomButton btnDelete"},
 };
 
 QString Named(const QString& text, const QString& where) { return text + "  @  " + where; }
@@ -244,14 +290,16 @@ TEST_P(RemovalSweepTest, AsksBeforeItRemovesAndNoRemovesNothing) {
     const QSet<QString> keys = StoredRows(false);
     Give(Answer::Alternate);
     const bool asked = !platform.questions.isEmpty();
-    EXPECT_EQ(Listed(keys - StoredRows(false)), "") << (asked ? "removed on No" : "removed unasked");
+    EXPECT_EQ(Listed(keys - StoredRows(false)), "")
+        << (asked ? "removed on No" : "removed unasked");
     if (asked) EXPECT_EQ(Listed(before - StoredRows(true)), "") << "changed on No";
 
     const QSet<QString> kept = StoredRows(false);
     Give(Answer::Action);
     const QSet<QString> removed = kept - StoredRows(false);
     if (!removed.isEmpty())
-        EXPECT_FALSE(platform.questions.isEmpty()) << "removed unasked:\n" << Listed(removed).toStdString();
+        EXPECT_FALSE(platform.questions.isEmpty()) << "removed unasked:\n"
+                                                   << Listed(removed).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, RemovalSweepTest, ::testing::ValuesIn(kRemovals));
@@ -288,10 +336,12 @@ TEST_F(CommandSweepTest, EveryCommandThatWritesANamedFileAsksBeforeReplacingOne)
             EXPECT_TRUE(typing.KeptUnchanged()) << name.toStdString();
         }
     }
-    // The walk reaches the database copies of the File menu.
-    for (const char* copy : {"New Database", "Save As", "Backup Database",
-                             "Export a Decrypted Database"})
+    // The walk reaches the database copies of the File menu and the template file.
+    for (const char* copy :
+         {"New Database", "Save As", "Backup Database", "Export a Decrypted Database"})
         EXPECT_TRUE(saving.contains(Named(copy, "menu &File"))) << copy;
+    EXPECT_FALSE(saving.filter("@  template editor: ").isEmpty())
+        << saving.join('\n').toStdString();
 }
 
 }  // namespace

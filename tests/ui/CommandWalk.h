@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -33,7 +33,7 @@ struct Command {
 // While it lives, every modal window that a command opens is closed again,
 // so that nothing waits for a user.
 class ModalCloser {
-public:
+  public:
     ModalCloser() {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [] {
@@ -43,7 +43,7 @@ public:
         m_timer.start();
     }
 
-private:
+  private:
     QTimer m_timer;
 };
 
@@ -138,20 +138,21 @@ inline QString ButtonText(QWidget* widget) {
     return {};
 }
 
-// Every command of the window as it stands: the menu bar's items, every
+// Every command of the window as it stands: a main window's menu bar items, every
 // button, and every context menu item of the widgets as they are now.
-inline QVector<Command> Commands(QMainWindow& window) {
+inline QVector<Command> Commands(QWidget& window) {
     QVector<Command> commands;
-    if (QMenuBar* bar = window.menuBar()) {
+    auto* main = qobject_cast<QMainWindow*>(&window);
+    if (QMenuBar* bar = main ? main->menuBar() : nullptr) {
         for (QAction* top : bar->actions()) {
             if (!top->menu()) continue;
             QList<QAction*> items;
             AllItems(top->menu(), items);
             for (QAction* action : items)
-                commands.append({action->text(), "menu " + top->text(),
-                                 [item = QPointer<QAction>(action)] {
-                                     if (item) item->trigger();
-                                 }});
+                commands.append(
+                    {action->text(), "menu " + top->text(), [item = QPointer<QAction>(action)] {
+                         if (item) item->trigger();
+                     }});
         }
     }
     // A context menu's handler may rebuild widgets, so each is looked at only while it lives.
@@ -161,10 +162,10 @@ inline QVector<Command> Commands(QMainWindow& window) {
         if (!widget) continue;
         const QString caption = ButtonText(widget);
         if (!caption.isEmpty())
-            commands.append({caption, "button " + Name(widget),
-                             [button = QPointer<QWidget>(widget)] {
-                                 if (button) UiEvents::Click(button);
-                             }});
+            commands.append(
+                {caption, "button " + Name(widget), [button = QPointer<QWidget>(widget)] {
+                     if (button) UiEvents::Click(button);
+                 }});
         if (!HasOwnMenu(widget)) continue;
         for (const QString& item : ContextMenuItems(widget))
             commands.append({item, "context menu of " + Name(widget),

@@ -179,8 +179,8 @@ TEST_F(DataTemplatePageTest, RemovingATemplateTheUserMadeOrEditedAsksFirst) {
         {shipped, Platform::Answer::Alternate, false, true},
         {TemplateRows::ToRow(edited), Platform::Answer::Alternate, true, false},
         {TemplateRows::ToRow(edited), Platform::Answer::Action, true, true},
-        {"Own|Src|My Own|Paste|ICWs|x|Not Applicable|18:1|False", Platform::Answer::Alternate,
-         true, false},
+        {"Own|Src|My Own|Paste|ICWs|x|Not Applicable|18:1|False", Platform::Answer::Alternate, true,
+         false},
     };
     for (const auto& c : cases) {
         App::dbExecute("DELETE FROM Templates");
