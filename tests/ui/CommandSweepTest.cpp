@@ -1,10 +1,7 @@
 #include <QFile>
-#include <QFileInfo>
-#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <iostream>
 
 #include "import/TemplateRows.h"
 #include "relatives/ui/RelativeListFixture.h"
@@ -292,14 +289,17 @@ TEST_P(RemovalSweepTest, AsksBeforeItRemovesAndNoRemovesNothing) {
     const bool asked = !platform.questions.isEmpty();
     EXPECT_EQ(Listed(keys - StoredRows(false)), "")
         << (asked ? "removed on No" : "removed unasked");
-    if (asked) EXPECT_EQ(Listed(before - StoredRows(true)), "") << "changed on No";
+    if (asked) {
+        EXPECT_EQ(Listed(before - StoredRows(true)), "") << "changed on No";
+    }
 
     const QSet<QString> kept = StoredRows(false);
     Give(Answer::Action);
     const QSet<QString> removed = kept - StoredRows(false);
-    if (!removed.isEmpty())
+    if (!removed.isEmpty()) {
         EXPECT_FALSE(platform.questions.isEmpty()) << "removed unasked:\n"
                                                    << Listed(removed).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, RemovalSweepTest, ::testing::ValuesIn(kRemovals));
