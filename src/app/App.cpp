@@ -101,5 +101,6 @@ void App::Event_UnhandledException(const QString& message) {
         "remember to backup your database frequently.  \n\n" +
         message);
     DeleteOptionsFile();
+    EndingOnError = true;
     Quit();
 }

@@ -49,6 +49,9 @@ public:
     static inline bool AppLoaded = false;
     static inline bool isClosing = false;
     static inline bool QuitRequested = false;
+    // Set by the end after an unexpected error: the program ends without the
+    // questions of an ordinary quit, whatever its windows hold.
+    static inline bool EndingOnError = false;
     // Why the last open of a database failed, in words for the user; empty when
     // it gave no reason.
     static inline QString OpenFailure;
@@ -220,8 +223,10 @@ public:
     static std::optional<Utf8Lines> ReadCSVFile(const QString& title);
     static QString ConvertToTabDelimitedLine(QStringView text);
     static QString ReadTextFile(const QString& title);
+    // Writes the content to a file of that type that the user names; the name
+    // gets the type's extension. False when nothing was written.
     static bool WriteTextFile(const QString& suggestedName, const QString& title,
-                              const QString& filter, const QString& content);
+                              const FileType& type, const QString& content);
 
 private:
     static bool RunSchemaStep();

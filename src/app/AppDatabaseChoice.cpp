@@ -76,7 +76,9 @@ QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
         QString chosen = save ? Platform::Current().SaveFileName(dialog)
                               : Platform::Current().OpenFileName(dialog);
         if (chosen.isEmpty()) return {};
-        if (!HasDatabaseExtension(chosen)) chosen += ".sqlite";
+        const QString typed = chosen;
+        if (!HasDatabaseExtension(chosen))
+            chosen += '.' + (Is(action, "Decrypt") ? dbDecrypted : dbType).extension;
         // Compared once the extension is on, so that no spelling of the open
         // database's name can be chosen as a new file.
         if (Is(action, "New") && !Options.CurrentDatabase.isEmpty() &&
@@ -89,6 +91,8 @@ QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
             Globals::ShowMsg(Globals::LockedMessage(chosen), "Close it in that window first.");
             return {};
         }
+        // The dialog asked only about the name as typed.
+        if (save && chosen != typed && !Globals::MayReplace(chosen)) return {};
         if (Is(action, "Backup")) {
             Options.BackupDirectory = FolderWithSeparator(chosen);
             if (!SaveSettings()) ShowSettingsFailure();

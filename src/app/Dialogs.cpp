@@ -1,5 +1,7 @@
 #include "app/Dialogs.h"
 
+#include <QFileInfo>
+
 #include "app/App.h"
 #include "app/Platform.h"
 
@@ -23,6 +25,19 @@ bool YesNo(const QString& title, const QString& message, const QString& explanat
     SetPointerCursor();
     Platform::Question question{title, WithLineBreaks(message), explanation, "Yes", "No", {}, true};
     return Platform::Current().Ask(question) == Platform::Answer::Action;
+}
+
+bool MayReplace(const QString& path) {
+    return !QFileInfo::exists(path) ||
+           YesNo("Replace File?", QFileInfo(path).fileName() + " already exists.",
+                 "Do you want to replace it?");
+}
+
+QString CompletedSaveName(const QString& chosen, const QString& extension) {
+    const QString suffix = '.' + extension;
+    if (chosen.isEmpty() || chosen.endsWith(suffix, Qt::CaseInsensitive)) return chosen;
+    const QString path = chosen + suffix;
+    return MayReplace(path) ? path : QString();
 }
 
 bool OpenAddress(const QString& address, const QString& failure, const QString& shown) {

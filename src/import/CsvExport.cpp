@@ -183,15 +183,7 @@ QString ChooseCSVFile(const QString& suggestedName) {
     Platform::FileDialog dialog;
     dialog.suggestedName = suggestedName;
     dialog.filter = App::csvType.Filter();
-    const QString chosen = Platform::Current().SaveFileName(dialog);
-    if (chosen.isEmpty() || chosen.endsWith(".csv", Qt::CaseInsensitive)) return chosen;
-    // The dialog asked about the chosen name only, not about this one.
-    const QString path = chosen + ".csv";
-    if (QFileInfo::exists(path) &&
-        !YesNo("Replace File?", QFileInfo(path).fileName() + " already exists.",
-               "Do you want to replace it?"))
-        return {};
-    return path;
+    return CompletedSaveName(Platform::Current().SaveFileName(dialog), App::csvType.extension);
 }
 
 void ExportCSV(const ExportList& list, const QString& baseName) {

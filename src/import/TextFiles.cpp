@@ -35,14 +35,17 @@ QString App::ReadTextFile(const QString& title) {
     return QString::fromUtf8(text);
 }
 
-bool App::WriteTextFile(const QString& suggestedName, const QString& title, const QString& filter,
+bool App::WriteTextFile(const QString& suggestedName, const QString& title, const FileType& type,
                         const QString& content) {
     SaveFileDialog dialog;
     dialog.title = title;
     dialog.folder = DatabaseFolder();
-    dialog.suggestedName = suggestedName;
-    dialog.filter = filter;
-    const QString path = Globals::GetFile(dialog);
+    const QString suffix = '.' + type.extension;
+    dialog.suggestedName = suggestedName.endsWith(suffix, Qt::CaseInsensitive)
+                               ? suggestedName
+                               : suggestedName + suffix;
+    dialog.filter = type.Filter();
+    const QString path = Globals::CompletedSaveName(Globals::GetFile(dialog), type.extension);
     if (path.isEmpty()) return false;
     return Globals::WriteFileAtomically(path, content.toUtf8());
 }

@@ -109,6 +109,12 @@ bool AskMarkGroup(const QString& group) {
                           "flags as this one.");
 }
 
+bool AskDeleteMapSegment() {
+    return Globals::YesNo("Delete Map Segment", "Do you want to delete this permanent map segment?",
+                          "Note that a temporary map segment may replace it if there are MRCAs "
+                          "set on this Segment.");
+}
+
 bool AskUnMarkGroup(const QString& group) {
     return Globals::YesNo("Remove Permanent Segments?",
                           "Remove all permanent segments for the group named " + group + "?",

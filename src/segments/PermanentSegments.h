@@ -22,6 +22,8 @@ bool UnMarkGroup(const MapSegmentList& segments, const QString& group);
 // The questions before marking and unmarking a group: true for "Yes".
 bool AskMarkGroup(const QString& group);
 bool AskUnMarkGroup(const QString& group);
+// The question before one stored map segment is deleted: true for "Yes".
+bool AskDeleteMapSegment();
 // Deletes every stored map segment of the profile.
 bool DeleteProfileSegments(qint64 profileId);
 

@@ -290,8 +290,9 @@ void Main::StartTimers() {
     m_timer.start();
 }
 
+// The end after an unexpected error stores what it can without asking.
 bool Main::CheckForChange(bool noQuestion) {
-    return m_relativePage->CheckForChange(noQuestion);
+    return m_relativePage->CheckForChange(noQuestion || App::EndingOnError);
 }
 
 std::optional<qint64> Main::CurrentProfileId() const {
@@ -371,6 +372,11 @@ void Main::AnalyzeDatabase() {
 }
 
 void Main::closeEvent(QCloseEvent* event) {
+    if (App::EndingOnError) {
+        Event_Close();
+        event->accept();
+        return;
+    }
     // The relative page's edits are stored first; a refused save keeps the program.
     if (!m_relativePage->CheckForChange(false)) {
         event->ignore();

@@ -70,13 +70,50 @@ TEST_F(DatabaseCopiesTest, ChosenNamesGetTheDatabaseExtension) {
     } cases[] = {
         {"New", InData("Other"), InData("Other.sqlite")},
         {"New", InData("Other.SQLite"), InData("Other.SQLite")},
-        {"Decrypt", InData("Plain"), InData("Plain.sqlite")},
+        {"Decrypt", InData("Plain"), InData("Plain.db")},
+        {"Decrypt", InData("Plain.sqlite"), InData("Plain.sqlite")},
+        {"Open", InData("Other"), InData("Other.sqlite")},
         {"Decrypt", InData("Plain.DB"), InData("Plain.DB")},
     };
     for (const auto& c : cases) {
         platform.fileNames = {c.typed};
         EXPECT_EQ(App::SelectDatabaseDialog(c.action, false), c.result) << c.typed.toStdString();
     }
+}
+
+// The dialog asks only about the name as typed; the completed name of an
+// existing file is asked about before anything replaces it.
+TEST_F(DatabaseCopiesTest, AnExistingFileUnderTheCompletedNameIsAskedAbout) {
+    for (const char* name : {"Grandma.sqlite", "Grandma.db"}) {
+        QFile file(InData(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const struct {
+        const char* action;
+        const char* completed;
+    } cases[] = {
+        {"New", "Grandma.sqlite"}, {"Backup", "Grandma.sqlite"}, {"Decrypt", "Grandma.db"}};
+    for (const auto& c : cases) {
+        for (const Platform::Answer answer :
+             {Platform::Answer::Alternate, Platform::Answer::Action}) {
+            platform.questions.clear();
+            platform.fileNames = {InData("Grandma")};
+            platform.answers = {answer};
+            const QString chosen = App::SelectDatabaseDialog(c.action, false);
+            ASSERT_EQ(platform.questions.size(), 1) << c.action;
+            EXPECT_EQ(platform.questions.first().title, "Replace File?");
+            EXPECT_EQ(platform.questions.first().message,
+                      QString(c.completed) + " already exists.");
+            EXPECT_EQ(chosen, answer == Platform::Answer::Action ? InData(c.completed) : QString())
+                << c.action;
+        }
+    }
+    // Choosing an existing file to open replaces nothing.
+    platform.questions.clear();
+    platform.fileNames = {InData("Grandma")};
+    EXPECT_EQ(App::SelectDatabaseDialog("Open", false), InData("Grandma.sqlite"));
+    EXPECT_TRUE(platform.questions.isEmpty());
 }
 
 TEST_F(DatabaseCopiesTest, NewRefusesTheOpenDatabaseHoweverItIsTyped) {

@@ -129,19 +129,19 @@ TEST_F(ImportFilesTest, WritingReplacesTheWholeFile) {
     App::Options.dbFolder.clear();
     const QString path = Write("out.txt", QByteArray(5000, 'z'));
     platform.fileNames = {path};
-    EXPECT_TRUE(App::WriteTextFile("Template.txt", "Save Import Data Template",
-                                   App::textType.Filter(), "a\r\nb"));
+    EXPECT_TRUE(
+        App::WriteTextFile("Template.txt", "Save Import Data Template", App::textType, "a\r\nb"));
     EXPECT_EQ(Contents(path), "a\r\nb");
     EXPECT_EQ(platform.fileDialogs[0].suggestedName, "Template.txt");
     EXPECT_TRUE(platform.fileDialogs[0].folder.isEmpty());
 
     platform.fileNames = {path};
-    EXPECT_TRUE(App::WriteTextFile("T.txt", "T", App::textType.Filter(), ""));
+    EXPECT_TRUE(App::WriteTextFile("T.txt", "T", App::textType, ""));
     EXPECT_EQ(Contents(path), "");
-    EXPECT_FALSE(App::WriteTextFile("T.txt", "cancelled", App::textType.Filter(), "x"));
+    EXPECT_FALSE(App::WriteTextFile("T.txt", "cancelled", App::textType, "x"));
 
     platform.fileNames = {QDir(HomeFolder()).filePath("no/such/folder/x.txt")};
-    EXPECT_FALSE(App::WriteTextFile("T.txt", "T", App::textType.Filter(), "x"));
+    EXPECT_FALSE(App::WriteTextFile("T.txt", "T", App::textType, "x"));
     EXPECT_TRUE(platform.messages.isEmpty());
 }
 

@@ -15,6 +15,7 @@ void AppFixture::SetUp() {
     App::AppLoaded = false;
     App::isClosing = false;
     App::QuitRequested = false;
+    App::EndingOnError = false;
     App::UseResizeMyControls = false;
     App::Delta = false;
     App::UseInitialsLastName = false;

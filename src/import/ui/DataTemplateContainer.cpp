@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <algorithm>
 #include <memory>
 
 #include "app/App.h"
@@ -238,13 +239,33 @@ void DataTemplateContainer::RemoveAllTemplates() {
     UpdateTemplateList();
 }
 
+bool DataTemplateContainer::IsOwnTemplate(int row) const {
+    QStringList cells;
+    for (int column = 0; column < TemplateRows::kFieldCount; ++column)
+        cells.append(TemplateList->Cell(row, column));
+    const QString shown = cells.join('|');
+    return std::none_of(BuiltinTemplates.cbegin(), BuiltinTemplates.cend(),
+                        [&shown](const QString& builtin) {
+                            const std::optional<DataTemplate> data = TemplateRows::Parse(builtin);
+                            return data && TemplateRows::ToRow(*data) == shown;
+                        });
+}
+
 void DataTemplateContainer::RemoveSelectedTemplates() {
     if (!HasValidSelection()) return;
     QVector<qint64> ids;
+    bool own = false;
     for (int row = 0; row < TemplateList->RowCount(); ++row) {
         const qint64 tag = TemplateList->RowTag(row).toLongLong();
-        if (TemplateList->Selected(row) && tag > 0) ids.append(tag);
+        if (!TemplateList->Selected(row) || tag <= 0) continue;
+        ids.append(tag);
+        own = own || IsOwnTemplate(row);
     }
+    // A built-in template as shipped comes back with "Activate Selected Template".
+    if (own && !Globals::YesNo("Remove Templates?",
+                               "Do you want to remove the selected data import templates?",
+                               "Templates that you made or edited are permanently removed."))
+        return;
     for (qint64 id : ids) App::dbExecute("DELETE FROM Templates WHERE Id = ?", {id});
     UpdateTemplateList();
 }

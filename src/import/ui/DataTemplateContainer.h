@@ -59,6 +59,9 @@ private:
     void ActivateAllTemplates();
     void RemoveAllTemplates();
     void RemoveSelectedTemplates();
+    // True when a stored row is no built-in template as shipped: the user made
+    // or edited it, and removing it loses it.
+    bool IsOwnTemplate(int row) const;
 
     QSet<QString> m_storedDescriptions;
     ProportionalResizer ResizeMyControls1;

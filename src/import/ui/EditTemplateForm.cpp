@@ -138,7 +138,7 @@ void EditTemplate::btnExportTemplate_MouseUp(int, int) {
     Globals::ToClipboard(file.ClipboardText());
     hide();
     if (App::WriteTextFile(TemplateFile::SuggestedFileName(file.Template.Description),
-                           "Save Import Data Template", App::textType.Filter(), file.FileText())) {
+                           "Save Import Data Template", App::textType, file.FileText())) {
         Globals::ToClipboard(file.ClipboardText());
         Globals::ShowMsg("Data template saved");
     }

@@ -133,7 +133,7 @@ public:
     // The options list and the letters from the options of the open database.
     virtual void LoadOptions();
     void AddOptionListRow(qint64 id, const QString& label, const QString& value);
-    // Stores the letters and the options when a letter was edited.
+    // Stores every option, with the letters when one was edited, and says so.
     void SaveOptions();
     // Before another database replaces the open one: unsaved letter edits are
     // saved into the open one or dropped, as the user answers.

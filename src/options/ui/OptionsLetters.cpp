@@ -58,8 +58,10 @@ void OptionsContainer::TakeLetters() {
     App::Options.ReplyLetter = LetterForms::StoredForm(ReplyLetter->toPlainText());
 }
 
+// Letters not edited keep their stored form: an empty one is not replaced by
+// the initial text the area shows.
 bool OptionsContainer::StoreLetters() {
-    TakeLetters();
+    if (hasDataChanged) TakeLetters();
     if (!App::SaveSettings()) {
         App::ShowSettingsFailure();
         return false;
@@ -94,7 +96,7 @@ void OptionsContainer::AskToSaveLetters() {
 void OptionsContainer::btnSaveSettings_MouseUp(int, int) { SaveOptions(); }
 
 void OptionsContainer::SaveOptions() {
-    if (!hasDataChanged || !StoreLetters()) return;
+    if (!StoreLetters()) return;
     Globals::ShowMsg("Settings Saved");
     LoadOptions();
     MainLink::Current().LoadProfileNames();

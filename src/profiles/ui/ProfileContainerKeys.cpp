@@ -185,6 +185,10 @@ QStringList ProfileContainer::ProfileKeyList_ConstructContextualMenu(const QPoin
 bool ProfileContainer::ProfileKeyList_ContextualMenuAction(const QString& item) {
     const int selected = ProfileKeyList->ListIndex();
     if (selected < 0) return false;
+    if (item == "Remove Key" &&
+        !Globals::YesNo("Remove Key?", "Do you want to remove this key from the profile?",
+                        "The key is permanently removed."))
+        return false;
     Globals::SetWaitCursor();
     if (item == "Copy Key") {
         Globals::ToClipboard(Globals::SpreadsheetCell(ProfileKeyList->Cell(selected, 1)));

@@ -115,6 +115,14 @@ bool RemoveProfileAssociation(RelativeListContainer& page, const QString&) {
     const int row = list->ListIndex();
     if (row < 0) return false;
     const qint64 id = list->RowTag(row).toLongLong();
+    {
+        const auto hold = page.HoldReloads();
+        if (!Globals::YesNo("Remove Profile Association?",
+                            "Remove the selected Relative from this Profile?",
+                            "This permanently removes the Relative's DNA segments with this "
+                            "Profile.  The Relative stays with other Profiles."))
+            return false;
+    }
     if (!page.RemoveRTP(id)) return true;
     list->RemoveRow(row);
     RelativeContainer* relativePage = Main::Instance().RelativePage();

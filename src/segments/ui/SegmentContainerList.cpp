@@ -5,6 +5,7 @@
 #include "common/SelectBy.h"
 #include "import/CsvExport.h"
 #include "records/MapSegment.h"
+#include "segments/PermanentSegments.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "segments/ui/SegmentContainer.h"
 #include "ui/ContextMenus.h"
@@ -174,7 +175,9 @@ void SegmentContainer::SegmentList_ContextualMenuAction(const QString& item) {
     } else if (item == kEdit) {
         OpenSegmentWindow(false, nullptr);
     } else if (item == kDelete && selected >= 0) {
-        Globals::DeleteSegment(SegmentList->RowTag(selected).toLongLong());
+        const qint64 id = SegmentList->RowTag(selected).toLongLong();
+        if (!PermanentSegments::AskDeleteMapSegment()) return;
+        Globals::DeleteSegment(id);
         LoadSegmentMap();
     } else if (item == kMark) {
         MarkSegments();

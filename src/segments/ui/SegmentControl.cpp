@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "common/Names.h"
 #include "records/MapSegment.h"
+#include "segments/PermanentSegments.h"
 #include "segments/ui/SegmentContainer.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPopupMenu.h"
@@ -87,10 +88,7 @@ bool SegmentControl::ContextualMenuAction(const QString& item) {
 
 bool SegmentControl::DeleteMapSegment() {
     if (mSegment->Id < 0) return false;
-    if (!Globals::YesNo(kDelete, "Do you want to delete this permanent map segment?",
-                        "Note that a temporary map segment may replace it if there are MRCAs "
-                        "set on this Segment."))
-        return false;
+    if (!PermanentSegments::AskDeleteMapSegment()) return false;
     // A failed statement has been reported; the tile stays, since its row does.
     if (!App::dbExecute("DELETE FROM Segments WHERE Id = ?", {mSegment->Id})) return false;
     face.isVisible = false;

@@ -165,6 +165,37 @@ TEST_F(DataTemplatePageTest, RemovingSelectedRowsDeletesTheStoredOnesAmongThem) 
         << "a removed built-in template comes back grey";
 }
 
+// Only a template that exists nowhere else is asked about; No keeps every selected one.
+TEST_F(DataTemplatePageTest, RemovingATemplateTheUserMadeOrEditedAsksFirst) {
+    const QString shipped = BuiltinTemplates::Rows().at(0);
+    DataTemplate edited = *TemplateRows::Parse(shipped);
+    edited.InputColumns += ",99";
+    const struct {
+        QString row;
+        Platform::Answer answer;
+        bool asked;
+        bool removed;
+    } cases[] = {
+        {shipped, Platform::Answer::Alternate, false, true},
+        {TemplateRows::ToRow(edited), Platform::Answer::Alternate, true, false},
+        {TemplateRows::ToRow(edited), Platform::Answer::Action, true, true},
+        {"Own|Src|My Own|Paste|ICWs|x|Not Applicable|18:1|False", Platform::Answer::Alternate, true,
+         false},
+    };
+    for (const auto& c : cases) {
+        App::dbExecute("DELETE FROM Templates");
+        Globals::AddTemplateToDatabase(c.row);
+        Page().UpdateTemplateList();
+        const QString description = TemplateRows::Parse(c.row)->Description;
+        List().SetListIndex(ListRowOf(List(), description));
+        platform.questions.clear();
+        platform.answers = {c.answer};
+        Page().TemplateList_ContextualMenuAction("Remove Selected Templates");
+        EXPECT_EQ(platform.questions.size(), c.asked ? 1 : 0) << c.row.toStdString();
+        EXPECT_EQ(Stored().isEmpty(), c.removed) << c.row.toStdString();
+    }
+}
+
 TEST_F(DataTemplatePageTest, TheMenuOffersWhatTheSelectionAllowsAndSwitchesTheBoxes) {
     Page().UpdateTemplateList();
     EXPECT_EQ(Page().TemplateList_ConstructContextualMenu(),

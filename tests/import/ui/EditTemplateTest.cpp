@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
@@ -504,7 +505,7 @@ TEST_F(EditTemplateTest, ExportWritesTheFormAsATemplateFileAndCopiesItsRow) {
     EXPECT_EQ(platform.clipboardText, row);
     ASSERT_EQ(platform.fileDialogs.size(), 1);
     EXPECT_EQ(platform.fileDialogs.at(0).title, "Save Import Data Template");
-    EXPECT_EQ(platform.fileDialogs.at(0).suggestedName, "3 -  FTDNA ICW File");
+    EXPECT_EQ(platform.fileDialogs.at(0).suggestedName, "3 -  FTDNA ICW File.txt");
     EXPECT_EQ(platform.fileDialogs.at(0).filter, App::textType.Filter());
     EXPECT_EQ(platform.messages, QStringList{"Data template saved"});
     EXPECT_FALSE(editor->isVisible());
@@ -520,6 +521,34 @@ TEST_F(EditTemplateTest, ExportWritesTheFormAsATemplateFileAndCopiesItsRow) {
               "Profile Location||False");
     EXPECT_TRUE(platform.messages.isEmpty());
     EXPECT_FALSE(unsaved->isVisible());
+}
+
+// The import dialog lists text files only, so a name typed without ".txt"
+// gets it; a file already under that name is replaced only on Yes.
+TEST_F(EditTemplateTest, AnExportTypedWithoutItsExtensionGetsItAndAsksBeforeReplacing) {
+    const QString kept = TempFile("export.txt", "old");
+    for (const Platform::Answer answer : {Platform::Answer::Alternate, Platform::Answer::Action}) {
+        platform.messages.clear();
+        platform.questions.clear();
+        auto editor = Editor(BuiltinCells(6));
+        platform.fileNames = {TempFile("export")};
+        platform.answers = {answer};
+        editor->btnExportTemplate_MouseUp(0, 0);
+        ASSERT_EQ(platform.questions.size(), 1);
+        EXPECT_EQ(platform.questions.first().title, "Replace File?");
+        const bool replaced = answer == Platform::Answer::Action;
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().startsWith("DNAGedcom|"), replaced);
+        EXPECT_EQ(platform.messages.contains("Data template saved"), replaced);
+    }
+    platform.questions.clear();
+    auto editor = Editor(BuiltinCells(6));
+    platform.fileNames = {TempFile("fresh")};
+    editor->btnExportTemplate_MouseUp(0, 0);
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(TempFile("fresh.txt")));
+    EXPECT_FALSE(QFileInfo::exists(TempFile("fresh")));
 }
 
 TEST_F(EditTemplateTest, AnExportedTemplateImportsAsTheSameTemplate) {

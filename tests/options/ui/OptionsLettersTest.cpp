@@ -50,11 +50,12 @@ TEST_F(OptionsLettersTest, ThreeLinesAreStoredWithTwoTildesAndShownOnThreeLines)
     EXPECT_EQ(Page().ReplyLetter->toPlainText(), "Thanks \n bye");
 }
 
-TEST_F(OptionsLettersTest, SaveWithoutALetterEditStoresNothing) {
+TEST_F(OptionsLettersTest, SaveWithoutALetterEditStoresEveryOptionAndKeepsTheLetters) {
     App::Options.HideCMS = 99;
     Page().btnSaveSettings_MouseUp(0, 0);
-    EXPECT_TRUE(platform.messages.isEmpty());
-    EXPECT_FALSE(Stored("DisplayOptions").startsWith("99,"));
+    EXPECT_EQ(platform.messages, QStringList{"Settings Saved"});
+    EXPECT_TRUE(Stored("DisplayOptions").startsWith("99,"));
+    EXPECT_TRUE(Stored("FormLetter").isEmpty()) << "the initial text shown is no stored letter";
 
     // An edit before a completed load is no edit.
     Page().isPageLoaded = false;

@@ -165,6 +165,12 @@ TEST_F(ProfileKeysPageTest, RemoveKeyLeavesTheRelativesKeyAndCopyKeyCopiesTheSho
     EXPECT_TRUE(page->ProfileKeyList_ContextualMenuAction("Copy Key"));
     EXPECT_EQ(platform.clipboardText, "K1");
     EXPECT_EQ(window->Status()->text(), "Data copied to Clipboard");
+    platform.answers = {Platform::Answer::Alternate};
+    EXPECT_FALSE(page->ProfileKeyList_ContextualMenuAction("Remove Key"));
+    EXPECT_EQ(platform.questions.last().title, "Remove Key?");
+    EXPECT_EQ(currentKeys(), QStringList({"FTDNA:K1"})) << "No keeps the key";
+    EXPECT_EQ(page->ProfileKeyList->RowCount(), 1);
+    platform.answers = {Platform::Answer::Action};
     EXPECT_TRUE(page->ProfileKeyList_ContextualMenuAction("Remove Key"));
     EXPECT_TRUE(StoredKeys(profile).isEmpty());
     EXPECT_TRUE(currentKeys().isEmpty());

@@ -365,7 +365,7 @@ TEST_F(RelativeListBulkCommandsTest, RelativesWithoutSegmentsAreDeletedOrDetache
     EXPECT_EQ(Names(), QStringList({"Own", "Archived", "ArchivedReal", "ArchivedText"}));
 }
 
-TEST_F(RelativeListBulkCommandsTest, RemovingTheProfileAssociationDetachesOneRelative) {
+TEST_F(RelativeListBulkCommandsTest, RemovingTheProfileAssociationAsksThenDetachesOneRelative) {
     const qint64 shared = Relative("Shared", 50);
     Link(shared, otherProfile, 20);
     Segment(shared, profile, 1);
@@ -374,7 +374,14 @@ TEST_F(RelativeListBulkCommandsTest, RemovingTheProfileAssociationDetachesOneRel
     ListAll();
     page->LoadRelativeRecord(shared, -1);
     list->RelativeListBox->SetListIndex(RowOf(shared));
-    EXPECT_TRUE(Run("Remove Relative to Profile Association", {}));
+    EXPECT_FALSE(Run("Remove Relative to Profile Association", {Answer::Alternate}));
+    EXPECT_EQ(Links(shared), 2);
+    EXPECT_EQ(TableRows::Count("Matches", "RelativeId = ?", {shared}), 2);
+    EXPECT_EQ(Names(), QStringList({"Shared", "Stays"}));
+
+    EXPECT_TRUE(Run("Remove Relative to Profile Association"));
+    ASSERT_EQ(platform.questions.size(), 2);
+    EXPECT_EQ(platform.questions.last().title, "Remove Profile Association?");
     EXPECT_EQ(Links(shared), 1);
     EXPECT_EQ(TableRows::Count("Matches", "RelativeId = ?", {shared}), 1);
     EXPECT_EQ(Read("SELECT Id FROM Matches WHERE RelativeId = ?", {shared}), otherSegment);

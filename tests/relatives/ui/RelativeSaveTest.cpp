@@ -4,6 +4,7 @@
 #include "ancestors/ui/ImportAhnentafel.h"
 #include "relatives/ui/NewRelativeAdd.h"
 #include "relatives/ui/RelativePageFixture.h"
+#include "support/ScriptedPlatform.h"
 #include "support/StatementCounter.h"
 
 namespace {
@@ -547,6 +548,36 @@ TEST_F(RelativeSaveTest, AQuitWhoseNoteCannotBeStoredKeepsTheProgramAndTheNote) 
     EXPECT_TRUE(page->RelativeResearch->hasDataChanged);
     EXPECT_FALSE(window->OpenMenu_Action()) << "nor switches the database";
     EXPECT_TRUE(platform.fileDialogs.isEmpty());
+}
+
+// Quitting closes the main window, as the desktop's platform does.
+class ClosingPlatform : public ScriptedPlatform {
+  public:
+    explicit ClosingPlatform(QWidget& window) : m_window(window) {}
+    bool Quit() override {
+        ++quitCount;
+        return m_window.close();
+    }
+
+  private:
+    QWidget& m_window;
+};
+
+// After an unexpected error the program ends, even with a note that cannot be
+// stored, and asks nothing on the way.
+TEST_F(RelativeSaveTest, TheUnexpectedErrorEndClosesTheWindowWhateverItHolds) {
+    App::AppLoaded = true;
+    App::Options.ShowRelativeSaveMsg = true;
+    ShowLinkedRelative("Ann");
+    page->RelativeResearch->MyNotes->setPlainText("typed note");
+    TableRows::RefuseWrites("RelativeNotes");
+    ClosingPlatform closing(*window);
+    window->show();
+    App::Event_UnhandledException("x");
+    EXPECT_EQ(closing.quitCount, 2) << "the error end, then the shut-down";
+    EXPECT_TRUE(App::isClosing);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(closing.questions.isEmpty()) << closing.questions.value(0).message.toStdString();
 }
 
 }  // namespace

@@ -191,12 +191,21 @@ TEST_F(SegmentListTest, TheMapOffersAddingBeforeAnySegmentExists) {
     }
 }
 
-TEST_F(SegmentListTest, DeleteRemovesTheStoredRowAndReloadsTheMap) {
+TEST_F(SegmentListTest, DeleteAsksThenRemovesTheStoredRowAndReloadsTheMap) {
     const qint64 kept = AddStored(3, 5, 10);
     const qint64 gone = AddStored(4, 5, 10);
     page->LoadSegmentMap();
     page->SegmentList->SetListIndex(1);
     ASSERT_EQ(page->SegmentList->RowTag(1).toLongLong(), gone);
+    platform.answers = {Platform::Answer::Alternate};
+    page->SegmentList_ContextualMenuAction("Delete Map Segment");
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.first().message,
+              "Do you want to delete this permanent map segment?");
+    EXPECT_EQ(App::db->Query("SELECT count(*) AS n FROM Segments").Integer("n"), 2);
+    EXPECT_EQ(page->SegmentList->RowCount(), 2);
+
+    platform.answers = {Platform::Answer::Action};
     page->SegmentList_ContextualMenuAction("Delete Map Segment");
     EXPECT_EQ(platform.messages,
               QStringList{"Segment deleted but may be replaced with a temporary one."});
