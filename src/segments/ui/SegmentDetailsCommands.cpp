@@ -46,10 +46,9 @@ void SegmentDetails::btnSave_MouseUp(int, int) {
     const std::optional<qint64> stored = edit.Save(kContext);
     if (!stored) return;
     Id->setText(QString::number(*stored));
-    m_loadedNotes = edit.notes;
     Globals::ShowMsg("Segment Saved");
     Repaint();
-    close();
+    CloseAgreed();
 }
 
 std::optional<QString> SegmentDetails::CheckForm(MapSegmentEdit& edit) {
@@ -96,12 +95,14 @@ void SegmentDetails::btnDelete_MouseUp(int, int) {
         return;
     if (!Globals::DeleteSegment(id)) return;
     Repaint();
-    close();
+    // The edits went with the segment.
+    CloseAgreed();
 }
 
+// Mark and UnMark end the window: they ask about unsaved edits before their own question.
 void SegmentDetails::btnMark_MouseUp(int, int) {
     const QString group = GroupName->currentText();
-    if (!PermanentSegments::AskMarkGroup(group)) return;
+    if (!MayClose() || !PermanentSegments::AskMarkGroup(group)) return;
     Globals::SetWaitCursor();
     if (!PermanentSegments::MarkGroup(m_page.MapSegments, group, Confirmed->isChecked(),
                                       Globals::ColorToText(ShownColor()), kContext)) {
@@ -110,7 +111,7 @@ void SegmentDetails::btnMark_MouseUp(int, int) {
     }
     Globals::ShowMsg("Segments Marked Permanent");
     Repaint();
-    close();
+    CloseAgreed();
 }
 
 void SegmentDetails::btnUnMark_MouseUp(int, int) {
@@ -120,7 +121,7 @@ void SegmentDetails::btnUnMark_MouseUp(int, int) {
     for (const auto& segment : m_page.MapSegments)
         if (segment->Id == id) group = segment->Grp;
     if (!group) return;
-    if (!PermanentSegments::AskUnMarkGroup(*group)) return;
+    if (!MayClose() || !PermanentSegments::AskUnMarkGroup(*group)) return;
     Globals::SetWaitCursor();
     if (!PermanentSegments::UnMarkGroup(m_page.MapSegments, *group)) {
         Globals::SetPointerCursor();
@@ -128,7 +129,7 @@ void SegmentDetails::btnUnMark_MouseUp(int, int) {
     }
     Globals::ShowMsg("Permanent Segments Removed");
     Repaint();
-    close();
+    CloseAgreed();
 }
 
 void SegmentDetails::Repaint() { m_page.LoadSegmentMap(); }
