@@ -131,6 +131,14 @@ private:
     void ForgetProfile(qint64 profileId);
     void ShowHelpText(const QString& text);
 
+    // What the user can type into the form, and what it held as loaded or saved.
+    QStringList TypedTexts() const;
+    QStringList m_shownTexts;
+    // True when the form holds no unsaved typed text or the user agrees to drop it.
+    bool MayDropEdits() const;
+    // The list's selection goes back to the shown profile, which keeps its edits.
+    bool m_keepingEdits = false;
+
     // The profile whose imports the history list shows; -1 for none.
     qint64 m_historyProfileId = -1;
 };
