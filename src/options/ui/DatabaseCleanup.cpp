@@ -291,15 +291,11 @@ void DatabaseCleanup::LoadProfiles() {
 
 void DatabaseCleanup::UpdateSources() {
     const QSignalBlocker quiet(SelectSource);
-    const QString shown = SelectSource->currentText();
     SelectSource->clear();
     SelectSource->addItem("All Sources");
     for (qsizetype i = 1; i < App::SourceList.size(); ++i)
         SelectSource->addItem(App::SourceList.at(i).Name);
     SelectSource->setCurrentIndex(0);
-    // A text the user typed, which names no row, stays.
-    if (SelectSource->isEditable() && SelectSource->findText(shown) < 0)
-        SelectSource->setEditText(shown);
 }
 
 void DatabaseCleanup::SelectSource_Open() { UpdateSources(); }

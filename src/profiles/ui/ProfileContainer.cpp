@@ -267,12 +267,6 @@ bool ProfileContainer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ProfileContainer::OnPageChange() {
-    // A form left with typed text shows it again when the page comes back.
-    if (TypedTexts() != m_shownTexts) {
-        const QScopedValueRollback keeping(m_keepingEdits, true);
-        LoadProfileList();
-        return;
-    }
     ClearForm();
     LoadProfileList();
     LoadSources();

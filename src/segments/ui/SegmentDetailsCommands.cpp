@@ -99,10 +99,11 @@ void SegmentDetails::btnDelete_MouseUp(int, int) {
     CloseAgreed();
 }
 
-// Mark and UnMark end the window: they ask about unsaved edits before their own question.
+// Mark and UnMark act on the group typed in the form and then end the window
+// without a second question.
 void SegmentDetails::btnMark_MouseUp(int, int) {
     const QString group = GroupName->currentText();
-    if (!MayClose() || !PermanentSegments::AskMarkGroup(group)) return;
+    if (!PermanentSegments::AskMarkGroup(group)) return;
     Globals::SetWaitCursor();
     if (!PermanentSegments::MarkGroup(m_page.MapSegments, group, Confirmed->isChecked(),
                                       Globals::ColorToText(ShownColor()), kContext)) {
@@ -121,7 +122,7 @@ void SegmentDetails::btnUnMark_MouseUp(int, int) {
     for (const auto& segment : m_page.MapSegments)
         if (segment->Id == id) group = segment->Grp;
     if (!group) return;
-    if (!MayClose() || !PermanentSegments::AskUnMarkGroup(*group)) return;
+    if (!PermanentSegments::AskUnMarkGroup(*group)) return;
     Globals::SetWaitCursor();
     if (!PermanentSegments::UnMarkGroup(m_page.MapSegments, *group)) {
         Globals::SetPointerCursor();

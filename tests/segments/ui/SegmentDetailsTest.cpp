@@ -457,7 +457,7 @@ TEST_F(SegmentDetailsTest, EveryWayOutAsksAboutAnyTypedTextAndANoKeepsIt) {
 
 // Delete, Mark and UnMark end the window; what they ask comes before they act,
 // and nothing is asked after.
-TEST_F(SegmentDetailsTest, CommandsThatEndTheWindowAskBeforeTheyAct) {
+TEST_F(SegmentDetailsTest, CommandsThatEndTheWindowAskOnlyBeforeTheyAct) {
     const qint64 stored = AddStored(3, 5, 10);
     page->LoadSegmentMap();
     {
@@ -472,23 +472,21 @@ TEST_F(SegmentDetailsTest, CommandsThatEndTheWindowAskBeforeTheyAct) {
         EXPECT_EQ(Count("Segments", "Id = ?", {stored}), 0);
         EXPECT_FALSE(form.isVisible());
     }
+    // Mark and UnMark ask their own question only, and close once they have acted.
     AddStored(3, 5, 10);
     page->LoadSegmentMap();
     for (const bool mark : {true, false}) {
         SCOPED_TRACE(mark ? "Mark" : "UnMark");
-        const int rows = Count("Segments");
         SegmentDetails form(*page, 1.0f);
         form.LoadForm(*page->MapSegments[0]);
         form.show();
         form.ResearchNotes->setPlainText("typed notes");
         platform.questions.clear();
-        platform.answers = {Platform::Answer::Alternate};
+        platform.answers = {Platform::Answer::Action};
         mark ? form.btnMark_MouseUp(0, 0) : form.btnUnMark_MouseUp(0, 0);
         ASSERT_EQ(platform.questions.size(), 1);
-        EXPECT_EQ(platform.questions.at(0).title, "Segment Details Changed");
-        EXPECT_EQ(Count("Segments"), rows) << "nothing changed";
-        EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.ResearchNotes->toPlainText(), "typed notes");
+        EXPECT_NE(platform.questions.at(0).title, "Segment Details Changed");
+        EXPECT_FALSE(form.isVisible());
     }
 }
 
