@@ -39,6 +39,8 @@ class PedigreePersons {
         QString BirthPlace;
         QString Death;
         QString DeathPlace;
+
+        bool operator==(const Details&) const = default;
     };
 
     // relativeTree: the Ahnentafel rows of a relative; else the

@@ -37,7 +37,8 @@ void Main::ResetVisiblePage() {
         m_matchPage->DisplayOption = 0;
         m_matchPage->AddMatches();
     }
-    if (m_pagePanel->SelectedPanelIndex() == kRelativeDetailPage) {
+    if (m_pagePanel->SelectedPanelIndex() == kRelativeDetailPage &&
+        m_relativePage->MayClearSearch()) {
         m_relativePage->ResetSearchSelection();
         m_relativePage->Search->clear();
         m_relativePage->RelativeStatus = -1;

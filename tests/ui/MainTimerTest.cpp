@@ -9,6 +9,7 @@
 #include "ui/FakeImportControl.h"
 #include "ui/PagePanel.h"
 #include "ui/RecordingPages.h"
+#include "ui/TypedTexts.h"
 #include "ui/UiEvents.h"
 
 namespace {
@@ -86,11 +87,35 @@ TEST_F(MainTimerTest, EscapeOnTheRelativePageClearsItsSearchAndCriterion) {
     page->Search->setText("Smith");
     page->RelativeStatus = 4;
     ShowPage(Main::kRelativeDetailPage);
+    platform.answers = {Platform::Answer::Action};
     PressEscape();
     Window().TheTimer_Action();
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.first().title, "Clear Search?");
     EXPECT_EQ(page->Search->text(), "");
     EXPECT_EQ(page->RelativeStatus, -1);
     EXPECT_EQ(page->ShowRelativeList->currentIndex(), 0);
+}
+
+// The reset empties a typed search only when the user agrees; a No keeps the
+// search, the criterion and the list as they were.
+TEST_F(MainTimerTest, EscapeOnTheRelativePageKeepsATypedSearchOnANo) {
+    RelativeContainer* page = Window().RelativePage();
+    page->ShowRelativeList->addItems({"All Relatives", "Starred"});
+    page->ShowRelativeList->setCurrentIndex(1);
+    ShowPage(Main::kRelativeDetailPage);
+    TypedTexts::Type(page->Search, "Smith");
+    page->RelativeStatus = 4;
+    Calls().clear();
+    platform.answers = {Platform::Answer::Alternate};
+    PressEscape();
+    Window().TheTimer_Action();
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(page->Search->text(), "Smith");
+    EXPECT_EQ(page->RelativeStatus, 4);
+    EXPECT_EQ(page->ShowRelativeList->currentIndex(), 1);
+    EXPECT_TRUE(Calls().isEmpty()) << "nothing reloaded";
+    EXPECT_EQ(StatusText(), App::CreditLine());
 }
 
 TEST_F(MainTimerTest, OnePressIsHandledOnceAndHeldRepeatsAreNotPresses) {

@@ -166,7 +166,7 @@ bool Pedigree::AddSeqNums(qint64 seq) { return Root(seq, true); }
 bool Pedigree::AddAncestorSeqNums(qint64 seq) { return Root(seq, false); }
 
 bool Pedigree::Root(qint64 seq, bool relativeTree) {
-    if (seq < 1 || seq > kLargestRoot) return false;
+    if (seq < 1 || seq > kLargestRoot || !MayDropDetails()) return false;
     // A panel left filled would show, and save, a person under another number.
     ClearPanel();
     p(1)->SetName(seq, relativeTree);

@@ -40,7 +40,8 @@ class Pedigree : public QWidget {
     void SetProfileTree(ListBox* list, qint64 profileId);
 
     // Roots the chart at seq on a relative's tree / on the profile's tree;
-    // false, changing nothing, for a number below 1 or above kLargestRoot.
+    // false, changing nothing, for a number below 1 or above kLargestRoot or
+    // when the user keeps typed details.
     // Re-rooting forgets the chosen box and empties the panel.
     bool AddSeqNums(qint64 seq);
     bool AddAncestorSeqNums(qint64 seq);
@@ -51,8 +52,11 @@ class Pedigree : public QWidget {
     std::optional<int> ListedRow(bool relativeTree, qint64 seq);
     ListBox* TreeList(bool relativeTree) const;
 
-    // A release on a box: the panel shows its stored person.
+    // A release on a box: the panel shows its stored person, once any typed
+    // details may go.
     void BoxClicked(PedigreeContainer* box);
+    // True when the panel holds no unsaved typed details or the user agrees to drop them.
+    bool MayDropDetails() const;
     void btnSave_MouseUp();
     void btnClose_MouseUp();
     void Event_Open();
@@ -91,9 +95,8 @@ class Pedigree : public QWidget {
         qint64 seq = 0;
         // The box showed no row although one may be stored.
         bool shownEmpty = true;
-        // The name fields as filled, to tell whether the user changed them.
-        QString givenName;
-        QString surname;
+        // The fields as filled or last saved, to tell what the user changed.
+        PedigreePersons::Details shown;
     };
     // The first row of each number in a list, and the row count it was made at.
     struct ListIndex {

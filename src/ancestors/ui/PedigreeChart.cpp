@@ -15,7 +15,7 @@ constexpr int kDesignHeight = 513;
 }  // namespace
 
 PedigreeChart::PedigreeChart(QWidget* parent, double ratio)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : AskingDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ThePedigree(new Pedigree(this)) {
     setObjectName("PedigreeChart");
     setWindowTitle("Pedigree Chart");
@@ -34,10 +34,12 @@ void PedigreeChart::Event_Open(double ratio) {
     Globals::PlaceWindow(this, ratio, {kDesignWidth, kDesignHeight});
 }
 
+bool PedigreeChart::MayClose() const { return ThePedigree->MayDropDetails(); }
+
 void PedigreeChart::Event_Resized() { ResizeMyControls1.SizAll(this); }
 
 void PedigreeChart::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    AskingDialog::resizeEvent(event);
     Event_Resized();
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
+#include "ui/AskingDialog.h"
 #include "ui/ProportionalResizer.h"
 
 class Pedigree;
 
 // "Pedigree Chart": the modal window of five generations of a tree.
-class PedigreeChart : public QDialog {
+class PedigreeChart : public AskingDialog {
     Q_OBJECT
 
   public:
@@ -27,6 +27,7 @@ class PedigreeChart : public QDialog {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool MayClose() const override;
 
   private:
     void Event_Open(double ratio);

@@ -18,9 +18,10 @@
 using Person = PedigreePersons::Person;
 
 void Pedigree::BoxClicked(PedigreeContainer* box) {
+    if (!MayDropDetails()) return;
     FillPanel(*box, StoredPerson(*box));
     TheContainer = box;
-    m_choice = Choice{box->Sequence, box->pname().isEmpty(), Name->text(), Surname->text()};
+    m_choice = Choice{box->Sequence, box->pname().isEmpty(), TypedDetails()};
     if (box->isRelative) {
         BoxTitle->setText("Update Ancestor Details");
         SetPanelEditable(true);
@@ -76,6 +77,14 @@ void Pedigree::FillPanel(const PedigreeContainer& box, const Person* stored) {
     DeathPlace->setText(stored->DeathPlace);
 }
 
+bool Pedigree::MayDropDetails() const {
+    // Only a relative's tree is edited here.
+    if (!m_choice || !TheContainer || !TheContainer->isRelative) return true;
+    return TypedDetails() == m_choice->shown ||
+           Globals::YesNo("Ancestor Details Changed",
+                          "Ancestor details have changed.  Do you want to go on without saving?");
+}
+
 void Pedigree::ClearPanel() {
     // Only a click fills the panel.
     if (!m_choice) return;
@@ -108,8 +117,7 @@ void Pedigree::btnSave_MouseUp() {
     ReadStoredPersons(true);
     // The panel now stands for what was stored.
     m_choice->shownEmpty = TheContainer->pname().isEmpty();
-    m_choice->givenName = Name->text();
-    m_choice->surname = Surname->text();
+    m_choice->shown = TypedDetails();
 }
 
 bool Pedigree::SaveDetails() {
@@ -129,8 +137,8 @@ bool Pedigree::SaveDetails() {
                             " is stored in this tree, though the list does not show it. Do "
                             "you want to replace its details?"))
         return false;
-    const bool nameEdited =
-        details.GivenName != m_choice->givenName || details.Surname != m_choice->surname;
+    const bool nameEdited = details.GivenName != m_choice->shown.GivenName ||
+                            details.Surname != m_choice->shown.Surname;
     // Names left as shown (none at all under the privacy option) stay as stored.
     if (stored && !nameEdited) details.Surname = stored->Surname;
     try {

@@ -92,7 +92,7 @@ bool IsWithoutRelativeData(const QString& provider) {
 
 EditTemplate::EditTemplate(qint64 listRowIndex, const QStringList& listRow, float mainRatio,
                            QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : AskingDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       SelectSource(Choice(this, {10, 223, 140, 22}, {})),
       SelectInputType(Choice(this, {160, 223, 110, 22}, "Input Type")),
       SelectTable(Choice(this, {279, 223, 155, 22}, {})),
@@ -199,6 +199,7 @@ void EditTemplate::Event_Open(float mainRatio) {
     // relative fields is taken again when a source is chosen.
     ans = !App::SourceList.isEmpty() && App::SourceList.first().IncludeRelativeData;
     GetTemplateParms();
+    m_savedTexts = FormTexts();
 }
 
 void EditTemplate::FillChoices() {
@@ -222,7 +223,7 @@ void EditTemplate::FillChoices() {
 
 void EditTemplate::resizeEvent(QResizeEvent* event) {
     ResizeMyControls1.SizAll(this);
-    QDialog::resizeEvent(event);
+    AskingDialog::resizeEvent(event);
 }
 
 void EditTemplate::btnClose_MouseUp(int, int) { close(); }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QStringList>
 
 #include "records/DataTemplate.h"
+#include "ui/AskingDialog.h"
 #include "ui/ProportionalResizer.h"
 
 class CustomButton;
@@ -18,7 +18,7 @@ struct TemplateFile;
 // input type, data type, profile location, menu, description, instructions,
 // header row and the column of each import field), tests it on a sample line,
 // saves it, and reads or writes it as a template file.
-class EditTemplate : public QDialog {
+class EditTemplate : public AskingDialog {
     Q_OBJECT
 
 public:
@@ -70,6 +70,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool MayClose() const override;
 
 private:
     void BuildLeftPanel();
@@ -85,6 +86,10 @@ private:
     DataTemplate FormTemplate() const;
     TemplateFile FormFile() const;
     void TakeFile(const TemplateFile& file);
+    // Everything the user can type or choose in the form, to tell an unsaved edit.
+    QStringList FormTexts() const;
+
+    QStringList m_savedTexts;
 
     QStringList m_listRow;
     qint64 m_listRowIndex;

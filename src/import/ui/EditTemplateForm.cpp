@@ -87,7 +87,21 @@ void EditTemplate::btnSave_MouseUp(int, int) {
         Globals::myDatabaseException("Save Template", error, false);
         return;
     }
-    close();
+    CloseAgreed();
+}
+
+QStringList EditTemplate::FormTexts() const {
+    const DataTemplate data = FormTemplate();
+    return {data.Provider,        data.DataSource,    data.Description,
+            data.InputType,       data.DatabaseTable, data.Instructions,
+            data.ProfileLocation, data.InputColumns,  data.HasHeaderRow ? "1" : "0",
+            TestLine->text()};
+}
+
+bool EditTemplate::MayClose() const {
+    return FormTexts() == m_savedTexts ||
+           Globals::YesNo("Template Changed",
+                          "The template has changed.  Do you want to close without saving?");
 }
 
 DataTemplate EditTemplate::FormTemplate() const {
@@ -133,25 +147,30 @@ TemplateFile EditTemplate::FormFile() const {
     return file;
 }
 
+// The window stays shown under the file dialog, so that a cancelled export
+// can keep typed text that was not saved.
 void EditTemplate::btnExportTemplate_MouseUp(int, int) {
     const TemplateFile file = FormFile();
     Globals::ToClipboard(file.ClipboardText());
-    hide();
-    if (App::WriteTextFile(TemplateFile::SuggestedFileName(file.Template.Description),
-                           "Save Import Data Template", App::textType, file.FileText())) {
-        Globals::ToClipboard(file.ClipboardText());
-        Globals::ShowMsg("Data template saved");
+    if (!App::WriteTextFile(TemplateFile::SuggestedFileName(file.Template.Description),
+                            "Save Import Data Template", App::textType, file.FileText())) {
+        close();
+        return;
     }
-    close();
+    Globals::ToClipboard(file.ClipboardText());
+    Globals::ShowMsg("Data template saved");
+    CloseAgreed();
 }
 
+// The file's template replaces the form, so unsaved edits are asked about first.
 void EditTemplate::btnImportTemplate_MouseUp(int, int) {
+    if (!MayClose()) return;
     hide();
     const QString text = App::ReadTextFile("Select Import Data Template file");
     const TemplateFileReading reading = ReadTemplateFile(text);
     if (!reading.file) {
         Globals::ShowMsg("Invalid template file", text.isEmpty() ? QString() : reading.problem);
-        close();
+        CloseAgreed();
         return;
     }
     TakeFile(*reading.file);
@@ -160,7 +179,7 @@ void EditTemplate::btnImportTemplate_MouseUp(int, int) {
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Import Template", error, false);
     }
-    close();
+    CloseAgreed();
 }
 
 void EditTemplate::TakeFile(const TemplateFile& file) {

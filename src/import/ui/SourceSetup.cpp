@@ -242,6 +242,9 @@ void SourceSetup::SetSourceColor(const QColor& color) {
 void SourceSetup::LoadSources() {
     SourceRows::LoadSourceList();
     const int remembered = SourceList->currentIndex();
+    const QString chosen = SourceList->currentText();
+    const QString typedName = SourceName->text();
+    const QString typedShortName = Shortname->text();
     {
         const QSignalBlocker quietSources(SourceList);
         const QSignalBlocker quietDeletes(DeleteSource);
@@ -260,8 +263,13 @@ void SourceSetup::LoadSources() {
         SourceList->setCurrentIndex(remembered >= 0 && remembered < SourceList->count() ? remembered
                                                                                         : 0);
     }
-    // The choice made again brings the form into the state of the row now chosen.
+    // The choice made again brings the form into the state of the row now chosen;
+    // a reload made elsewhere keeps what the user typed into the same row's form.
     SourceList_Change();
+    if (SourceList->currentText() == chosen) {
+        SourceName->setText(typedName);
+        Shortname->setText(typedShortName);
+    }
     RefreshOtherSourceLists();
 }
 

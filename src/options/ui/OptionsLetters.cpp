@@ -1,5 +1,6 @@
 // The letters of the App Settings sub-page, and the saving and resetting of the options.
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 
 #include "app/App.h"
@@ -31,6 +32,7 @@ QString ShownLetter(const QString& stored, const char* initial) {
 }  // namespace
 
 void OptionsContainer::ShowInitialLetters() {
+    const QScopedValueRollback filling(m_fillingLetters, true);
     FormLetter->setPlainText(kInitialFormLetter);
     ReplyLetter->setPlainText(kInitialReplyLetter);
 }
@@ -39,18 +41,20 @@ void OptionsContainer::ShowInitialLetters() {
 // unsaved; an empty one leaves the text shown.
 void OptionsContainer::FillLetters() {
     if (hasDataChanged) return;
+    const QScopedValueRollback filling(m_fillingLetters, true);
     if (!App::Options.FormLetter.isEmpty())
         FormLetter->setPlainText(LetterForms::ShownForm(App::Options.FormLetter));
     if (!App::Options.ReplyLetter.isEmpty())
         ReplyLetter->setPlainText(LetterForms::ShownForm(App::Options.ReplyLetter));
 }
 
+// Whether the option list is loaded or not, a letter the user types is an edit.
 void OptionsContainer::FormLetter_TextChange() {
-    if (isPageLoaded) hasDataChanged = true;
+    if (!m_fillingLetters) hasDataChanged = true;
 }
 
 void OptionsContainer::ReplyLetter_TextChange() {
-    if (isPageLoaded) hasDataChanged = true;
+    if (!m_fillingLetters) hasDataChanged = true;
 }
 
 void OptionsContainer::TakeLetters() {
@@ -71,6 +75,7 @@ bool OptionsContainer::StoreLetters() {
 }
 
 void OptionsContainer::DropLetterEdits() {
+    const QScopedValueRollback filling(m_fillingLetters, true);
     FormLetter->setPlainText(ShownLetter(App::Options.FormLetter, kInitialFormLetter));
     ReplyLetter->setPlainText(ShownLetter(App::Options.ReplyLetter, kInitialReplyLetter));
     hasDataChanged = false;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTextEdit>
 #include <algorithm>
@@ -370,8 +371,27 @@ void ProfileContainer::OpenResearchProfile(qint64 profileId) {
 }
 
 void ProfileContainer::Profile_Listbox_Change() {
+    if (m_keepingEdits) return;
+    const int selected = Profile_Listbox->ListIndex();
+    const bool otherProfile = selected >= 0 && selected < Profile_Listbox->RowCount() &&
+                              Profile_Listbox->RowTag(selected).toLongLong() != ProfileId;
+    if (otherProfile && !MayDropEdits()) {
+        const QScopedValueRollback keeping(m_keepingEdits, true);
+        SelectProfileRow(ProfileId);
+        return;
+    }
     LoadProfile();
     pComments->setFocus();
+}
+
+QStringList ProfileContainer::TypedTexts() const {
+    return {ProfileName->text(), Initials->text(), pComments->toPlainText(), ProfileKey->text()};
+}
+
+bool ProfileContainer::MayDropEdits() const {
+    return TypedTexts() == m_shownTexts ||
+           Globals::YesNo("Profile Changed",
+                          "The profile has changed.  Do you want to go on without saving?");
 }
 
 void ProfileContainer::Profile_Listbox_DoubleClick() {

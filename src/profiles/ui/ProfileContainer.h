@@ -134,6 +134,13 @@ private:
     // Under the privacy option a loaded profile's name is shown disguised and
     // read-only; its stored name stands behind it for the save.
     QString NameToStore() const;
+    // What the user can type into the form, and what it held as loaded or saved.
+    QStringList TypedTexts() const;
+    QStringList m_shownTexts;
+    // True when the form holds no unsaved typed text or the user agrees to drop it.
+    bool MayDropEdits() const;
+    // The list's selection goes back to the shown profile, which keeps its edits.
+    bool m_keepingEdits = false;
 
     // The profile whose imports the history list shows; -1 for none.
     qint64 m_historyProfileId = -1;

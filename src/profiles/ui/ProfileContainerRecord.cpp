@@ -55,6 +55,7 @@ void ProfileContainer::LoadProfile() {
     if (RelativeId == -1) SaveProfile(false);
     LoadImportList();
     LoadSources();
+    m_shownTexts = TypedTexts();
 }
 
 void ProfileContainer::ForgetRelatives(const QSet<qint64>& relativeIds) {
@@ -138,6 +139,7 @@ void ProfileContainer::btnSave_MouseUp(int, int) {
         return;
     }
     SaveProfile(true);
+    m_shownTexts = TypedTexts();
     LoadProfileList();
     MainLink::Current().LoadProfileNames();
     // Keys can be given only to a stored profile.
@@ -147,6 +149,7 @@ void ProfileContainer::btnSave_MouseUp(int, int) {
 }
 
 void ProfileContainer::btnAdd_MouseUp(int, int) {
+    if (!MayDropEdits()) return;
     ClearForm();
     ProfileGroupBox->setEnabled(true);
     ProfileName->setEnabled(true);
@@ -172,6 +175,7 @@ void ProfileContainer::ClearForm() {
     SelectSource(0);
     ProfileKey->clear();
     ProfileKey_TextChange();
+    m_shownTexts = TypedTexts();
 }
 
 QString ProfileContainer::NameToStore() const {

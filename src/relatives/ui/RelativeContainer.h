@@ -86,6 +86,9 @@ class RelativeContainer : public PageContainer {
     void ShowRelativeList_Change();
     // Puts the search-field selectors of this page and the relative list back to their first row.
     virtual void ResetSearchSelection();
+    // True when the search field is empty or the user agrees that a reset of
+    // the page empties it.
+    bool MayClearSearch() const;
     // Reloads the page's relative list: the search results or the chosen criterion's list.
     virtual void LoadRelatives();
     // Fills the list with the Relatives rows of the chosen criterion, in one query.

@@ -202,6 +202,8 @@ bool RelativeContainer::WriteMRCANote(qint64 profileId) {
 
 bool RelativeContainer::CheckForChange(bool flag) {
     if (!App::AppLoaded) return true;
+    // The DNA Comparison tab's segment is saved by its own button, not with the page.
+    if (!flag && !AssignMRCAs->MayDropSegmentEdits()) return false;
     const bool pagePending = isDataChanged || Links->FTChanged || Links->ProfileLinkChanged;
     if (!pagePending && !RelativeResearch->hasDataChanged) return true;
     auto dropEdits = [this] {

@@ -178,3 +178,10 @@ void RelativeContainer::UpDown(bool back) {
 void RelativeContainer::btnGoBack_MouseUp(int, int) { UpDown(true); }
 
 void RelativeContainer::btnGoForward_MouseUp(int, int) { UpDown(false); }
+
+bool RelativeContainer::MayClearSearch() const {
+    return Search->text().isEmpty() ||
+           Globals::YesNo("Clear Search?",
+                          "The search text will be cleared and the list reloaded.  Do you want to "
+                          "go on?");
+}

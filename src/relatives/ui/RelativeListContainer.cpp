@@ -74,7 +74,10 @@ void RelativeListContainer::OnPageChange() {
 }
 
 void RelativeListContainer::OnProfileChange() {
+    // The list starts again for the new profile; a typed search stays typed.
+    const QString typedSearch = Search->text();
     ResetToNoSource();
+    Search->setText(typedSearch);
     ProfileRelatives.clear();
     ResetMutualICW();
 }

@@ -95,6 +95,9 @@ class MRCAContainer : public QWidget {
     void MatchList_Change();
     // Shows the segment of row SelectedMatch: every control from its stored row.
     void LoadMRCABox();
+    // True when the MRCA box holds no unsaved edit of its segment or the user
+    // agrees to drop it; the box then shows the stored segment again.
+    bool MayDropSegmentEdits();
     // Reads the profile's tree into plist and mlist.
     void LoadAncestorList(qint64 profileId);
     // Refills both MRCA popups from the ancestors of one list or two.
@@ -290,6 +293,8 @@ class MRCAContainer : public QWidget {
     QButtonGroup* const m_sides;
     const RelativeContainer* const m_page;
     ShownSegment m_shown;
+    // The segment list is being filled: its selection changes are no user's.
+    bool m_listingSegments = false;
     int m_boldRow = -1;
     // The facts of MatchList's rows added by key.
     SegmentListRowStore m_segments;

@@ -51,8 +51,12 @@ int RowWithText(const CustomPopupMenu* popup, const QString& text) {
 }  // namespace
 
 void MRCAContainer::MatchList_Change() {
-    ShowBoldRow();
     const int selected = MatchList->ListIndex();
+    if (!m_listingSegments && selected != SelectedMatch && !MayDropSegmentEdits()) {
+        MatchList->SetListIndex(int(SelectedMatch));
+        return;
+    }
+    ShowBoldRow();
     const bool isValid = selected >= 0 && selected < MatchList->RowCount();
     SetBoxesEnabled(isValid);
     if (isValid && SelectBy == AllICW) SelectBy = ICWOnSegment;
@@ -88,6 +92,22 @@ void MRCAContainer::LoadMRCABox() {
                Hidden->isChecked()};
     ShowRelatives(SelectBy);
     Globals::SetPointerCursor();
+}
+
+bool MRCAContainer::MayDropSegmentEdits() {
+    if (m_shown.id < 0) return true;
+    const bool changed =
+        MatchNote->text() != m_shown.notes || GroupName->currentText() != m_shown.group ||
+        CheckedSide() != m_shown.side || PaternalMRCA->currentIndex() != m_shown.paternalIndex ||
+        MaternalMRCA->currentIndex() != m_shown.maternalIndex ||
+        Hidden->isChecked() != m_shown.hidden;
+    if (!changed) return true;
+    if (!Globals::YesNo("DNA Segment Changed",
+                        "The DNA segment has changed.  Do you want to go on without saving?"))
+        return false;
+    // Dropped: the box shows the stored segment again, so that nothing asks twice.
+    LoadMRCABox();
+    return true;
 }
 
 QString MRCAContainer::SegmentTitleOf(int row, const RowSet& match) const {

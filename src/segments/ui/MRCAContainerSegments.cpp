@@ -2,6 +2,7 @@
 // group names offered for a segment.
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QVector>
 #include <mutex>
@@ -51,6 +52,8 @@ const QVector<int>& SortColumns(int column) {
 }  // namespace
 
 void MRCAContainer::LoadMatches(qint64 relativeId, qint64 matchId) {
+    const QScopedValueRollback listing(m_listingSegments, true);
+    m_shown = {};
     MatchList->DeleteAllRows();
     m_boldRow = -1;
     GroupName->setCurrentIndex(-1);
@@ -118,6 +121,7 @@ void MRCAContainer::ClearMatchForm() {
     MatchList->DeleteAllRows();
     m_segments.Reset();
     m_boldRow = -1;
+    m_shown = {};
 }
 
 void MRCAContainer::LoadGroupNames() {

@@ -53,9 +53,12 @@ void SegmentContainer::LoadGroupList() {
         CurrentGroup = grpList;
         return;
     }
+    const QString typed = ShowGroup->SelectedIndex() < 0 ? ShowGroup->currentText() : QString();
     ShowGroup->SetRows(QStringList{"Show All Groups"} + grpList);
     const qint64 chosen = GrpIndx >= 0 && GrpIndx < ShowGroup->count() ? GrpIndx : 0;
     if (ShowGroup->currentIndex() != chosen) ShowGroup->setCurrentIndex(int(chosen));
+    // A text the user typed, which names no row, stays.
+    if (!typed.isEmpty() && ShowGroup->findText(typed) < 0) ShowGroup->setEditText(typed);
 }
 
 void SegmentContainer::FillGroupListBox() {

@@ -302,10 +302,15 @@ void SegmentDetails::LoadGroupNames() {
 
 void SegmentDetails::btnClose_MouseUp(int, int) { close(); }
 
+QStringList SegmentDetails::TypedTexts() const {
+    return {GroupName->currentText(), Generation->text(), StartPoint->text(), EndPoint->text(),
+            ResearchNotes->toPlainText()};
+}
+
 bool SegmentDetails::MayClose() const {
-    return ResearchNotes->toPlainText() == m_loadedNotes ||
+    return TypedTexts() == m_loadedTexts ||
            Globals::YesNo("Segment Details Changed",
-                          "Research notes have changed.  Do you want to close without saving?");
+                          "Segment details have changed.  Do you want to close without saving?");
 }
 
 QColor SegmentDetails::ShownColor() const {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "records/MapSegment.h"
@@ -122,8 +123,9 @@ class SegmentDetails : public AskingDialog {
     MapSegment m_loaded;
     QString m_loadedStartText;
     QString m_loadedEndText;
-    // The research notes as loaded or last saved.
-    QString m_loadedNotes;
+    // What the user can type, as loaded: group, generation, points and notes.
+    QStringList TypedTexts() const;
+    QStringList m_loadedTexts;
     // The colour shown is the loaded segment's or one picked, not a new form's black.
     bool m_colorChosen = false;
     ProportionalResizer ResizeMyControls1;

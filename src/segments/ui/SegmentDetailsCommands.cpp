@@ -46,10 +46,9 @@ void SegmentDetails::btnSave_MouseUp(int, int) {
     const std::optional<qint64> stored = edit.Save(kContext);
     if (!stored) return;
     Id->setText(QString::number(*stored));
-    m_loadedNotes = ResearchNotes->toPlainText();
     Globals::ShowMsg("Segment Saved");
     Repaint();
-    close();
+    CloseAgreed();
 }
 
 QString SegmentDetails::NotesToStore() const {
@@ -100,9 +99,12 @@ void SegmentDetails::btnDelete_MouseUp(int, int) {
         return;
     if (!Globals::DeleteSegment(id)) return;
     Repaint();
-    close();
+    // The edits went with the segment.
+    CloseAgreed();
 }
 
+// Mark and UnMark act on the group typed in the form and then end the window
+// without a second question.
 void SegmentDetails::btnMark_MouseUp(int, int) {
     const QString group = GroupName->currentText();
     if (!PermanentSegments::AskMarkGroup(group)) return;
@@ -114,7 +116,7 @@ void SegmentDetails::btnMark_MouseUp(int, int) {
     }
     Globals::ShowMsg("Segments Marked Permanent");
     Repaint();
-    close();
+    CloseAgreed();
 }
 
 void SegmentDetails::btnUnMark_MouseUp(int, int) {
@@ -132,7 +134,7 @@ void SegmentDetails::btnUnMark_MouseUp(int, int) {
     }
     Globals::ShowMsg("Permanent Segments Removed");
     Repaint();
-    close();
+    CloseAgreed();
 }
 
 void SegmentDetails::Repaint() { m_page.LoadSegmentMap(); }

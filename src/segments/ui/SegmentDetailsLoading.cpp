@@ -67,7 +67,7 @@ void SegmentDetails::AddForm() {
     Permanent->setChecked(true);
     Permanent->setEnabled(false);
     for (CustomButton* button : {btnDelete, btnMark, btnUnMark}) button->hide();
-    m_loadedNotes = ResearchNotes->toPlainText();
+    m_loadedTexts = TypedTexts();
 }
 
 void SegmentDetails::LoadForm(const MapSegment& segment) {
@@ -92,7 +92,7 @@ void SegmentDetails::LoadForm(const MapSegment& segment) {
     Id->setText(QString::number(segment.Id));
     EnableFormFields();
     btnDelete->show();
-    m_loadedNotes = ResearchNotes->toPlainText();
+    m_loadedTexts = TypedTexts();
 }
 
 void SegmentDetails::LoadForm(qint64 row) {
@@ -143,7 +143,7 @@ void SegmentDetails::LoadForm(qint64 row) {
     Id->setText(QString::number(id));
     EnableFormFields();
     btnDelete->show();
-    m_loadedNotes = ResearchNotes->toPlainText();
+    m_loadedTexts = TypedTexts();
 }
 
 void SegmentDetails::ShowTemporaryNotes(const QString& shown, const QString& stored) {

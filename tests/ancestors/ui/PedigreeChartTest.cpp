@@ -18,6 +18,7 @@
 #include "ui/CustomRadioButton.h"
 #include "ui/CustomTextField.h"
 #include "ui/RectangleShape.h"
+#include "ui/TypedTexts.h"
 
 namespace {
 
@@ -299,6 +300,7 @@ TEST_F(PedigreeChartTest, ReRootingForgetsTheChosenBoxSoSaveWritesNothing) {
     RelativeChart();
     Click(2);
     Type(chart->Name, "Jack");
+    platform.answers = {Answer::Action};  // drop the typed name
     ASSERT_TRUE(Box(2)->Event_ContextualMenuAction("Show Pedigree Chart"));
     EXPECT_EQ(chart->p(1)->Sequence, 2);
     EXPECT_EQ(chart->TheContainer, nullptr);
@@ -313,6 +315,87 @@ TEST_F(PedigreeChartTest, ReRootingForgetsTheChosenBoxSoSaveWritesNothing) {
               QStringList({"Show Pedigree Chart", "Reset Pedigree Chart"}));
     ASSERT_TRUE(chart->p(1)->Event_ContextualMenuAction("Reset Pedigree Chart"));
     EXPECT_EQ(chart->p(31)->Sequence, 31);
+}
+
+// The chart is modal: its ways out are another box, the same box again, a
+// re-rooting, Close, the close box and Escape. Each asks about any detail
+// typed into the panel, found in the window, and a No keeps the panel.
+TEST_F(PedigreeChartTest, EveryWayOutOfTypedDetailsAsksAndANoKeepsThem) {
+    Person(1, "Ann Smith", "Smith");
+    Person(2, "John Smith", "Smith");
+    tab->LoadListBox();
+    enum class Way { OtherBox, SameBox, ReRoot, CloseButton, CloseBox, Escape };
+    const auto leave = [](PedigreeChart& window, Way way) {
+        Pedigree& pedigree = *window.ThePedigree;
+        switch (way) {
+            case Way::OtherBox:
+                pedigree.BoxClicked(pedigree.p(1));
+                break;
+            case Way::SameBox:
+                pedigree.BoxClicked(pedigree.p(2));
+                break;
+            case Way::ReRoot:
+                pedigree.p(1)->Event_ContextualMenuAction("Reset Pedigree Chart");
+                break;
+            case Way::CloseButton:
+                pedigree.btnClose_MouseUp();
+                break;
+            case Way::CloseBox:
+                window.close();
+                break;
+            case Way::Escape:
+                TypedTexts::Escape(pedigree.Birth);
+                break;
+        }
+    };
+    const auto open = [this] {
+        auto window = std::make_unique<PedigreeChart>(nullptr, 1.0);
+        window->ThePedigree->SetRelativeTree(tab->RelativeListBox, relative, [] {});
+        window->ThePedigree->AddSeqNums(1);
+        window->show();
+        window->ThePedigree->BoxClicked(window->ThePedigree->p(2));
+        return window;
+    };
+    const int typedCount = int(TypedTexts::Find(open().get()).size());
+    ASSERT_EQ(typedCount, 6) << "names, years and places";
+    for (const Way way :
+         {Way::OtherBox, Way::SameBox, Way::ReRoot, Way::CloseButton, Way::CloseBox, Way::Escape})
+        for (int typed = -1; typed < typedCount; ++typed)  // -1: nothing typed
+            for (const Answer answer : {Answer::Alternate, Answer::Action}) {
+                auto window = open();
+                QWidget* widget = typed < 0 ? nullptr : TypedTexts::Find(window.get()).at(typed);
+                SCOPED_TRACE(((widget ? TypedTexts::Name(widget) : QString("nothing")) + " way " +
+                              QString::number(int(way)))
+                                 .toStdString());
+                if (widget) TypedTexts::Type(widget, "7");
+                const QString typedText = widget ? TypedTexts::Text(widget) : QString();
+                platform.questions.clear();
+                platform.answers = {answer};
+                leave(*window, way);
+                ASSERT_EQ(platform.questions.size(), widget ? 1 : 0);
+                if (!widget) continue;
+                EXPECT_EQ(platform.questions.first().message,
+                          "Ancestor details have changed.  Do you want to go on without saving?");
+                if (answer == Answer::Alternate) {
+                    EXPECT_TRUE(window->isVisible());
+                    EXPECT_EQ(window->ThePedigree->TheContainer, window->ThePedigree->p(2));
+                    EXPECT_EQ(window->ThePedigree->p(1)->Sequence, 1);
+                    EXPECT_EQ(TypedTexts::Text(widget), typedText);
+                }
+            }
+    EXPECT_EQ(Stored("Name", 2).toString(), "John Smith") << "nothing was saved";
+}
+
+TEST_F(PedigreeChartTest, SavedDetailsLeaveWithoutAQuestion) {
+    Person(1, "Ann Smith", "Smith");
+    Person(2, "John Smith", "Smith");
+    RelativeChart();
+    Click(2);
+    Type(chart->BirthPlace, "Knox");
+    chart->btnSave_MouseUp();
+    Click(1);
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_EQ(chart->TheContainer, Box(1));
 }
 
 TEST_F(PedigreeChartTest, SaveOverARowTheListHidAsksFirst) {

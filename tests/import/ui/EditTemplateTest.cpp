@@ -19,6 +19,7 @@
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomComboBox.h"
 #include "ui/CustomTextField.h"
+#include "ui/TypedTexts.h"
 #include "ui/UiEvents.h"
 
 namespace {
@@ -684,3 +685,89 @@ TEST_F(EditTemplateTest, AUserDefinedColumnReachesTheStoredRelative) {
 }
 
 }  // namespace
+
+// The window is modal, so its ways out are Close, the close box and Escape;
+// each asks about any text typed into the form, a column typed into the list
+// among them, and a No keeps the window and the text.
+TEST_F(EditTemplateTest, EveryWayOutWithTypedTextAsksAndANoKeepsIt) {
+    enum class Way { CloseButton, CloseBox, Escape };
+    const auto leave = [](EditTemplate& editor, Way way) {
+        switch (way) {
+            case Way::CloseButton: editor.btnClose_MouseUp(0, 0); break;
+            case Way::CloseBox: editor.close(); break;
+            case Way::Escape: TypedTexts::Escape(editor.DataDesc); break;
+        }
+    };
+    const int typedCount = int(TypedTexts::Find(Editor(BuiltinCells(0)).get()).size());
+    ASSERT_GE(typedCount, 3) << "description, instructions and test line at least";
+    for (const Way way : {Way::CloseButton, Way::CloseBox, Way::Escape}) {
+        {
+            auto untouched = Editor(BuiltinCells(0));
+            platform.questions.clear();
+            leave(*untouched, way);
+            EXPECT_TRUE(platform.questions.isEmpty());
+            EXPECT_FALSE(untouched->isVisible());
+        }
+        // The typed widgets, then the column cell (-1).
+        for (int typed = -1; typed < typedCount; ++typed)
+            for (const Platform::Answer answer :
+                 {Platform::Answer::Alternate, Platform::Answer::Action}) {
+                auto editor = Editor(BuiltinCells(0));
+                QString name = "column cell";
+                std::function<QString()> text;
+                if (typed < 0) {
+                    const QModelIndex cell = editor->DataList->Model().index(0, 1);
+                    ASSERT_TRUE(TypedTexts::TypeInCell(*editor->DataList, cell, "9"));
+                    text = [&] { return editor->DataList->Cell(0, 1); };
+                } else {
+                    QWidget* widget = TypedTexts::Find(editor.get()).at(typed);
+                    name = TypedTexts::Name(widget);
+                    TypedTexts::Type(widget, "9");
+                    text = [widget] { return TypedTexts::Text(widget); };
+                }
+                SCOPED_TRACE((name + " way " + QString::number(int(way))).toStdString());
+                const QString typedText = text();
+                ASSERT_TRUE(typedText.endsWith('9'));
+                platform.questions.clear();
+                platform.answers = {answer};
+                leave(*editor, way);
+                ASSERT_EQ(platform.questions.size(), 1);
+                EXPECT_EQ(platform.questions.first().message,
+                          "The template has changed.  Do you want to close without saving?");
+                const bool kept = answer == Platform::Answer::Alternate;
+                EXPECT_EQ(editor->isVisible(), kept);
+                if (kept) {
+                    EXPECT_EQ(text(), typedText);
+                }
+            }
+    }
+}
+
+TEST_F(EditTemplateTest, SavingOrImportingClosesWithoutAskingAgain) {
+    auto saved = Editor(BuiltinCells(0));
+    saved->Instructions->setPlainText("Typed and saved");
+    saved->btnSave_MouseUp(0, 0);
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_FALSE(saved->isVisible());
+
+    // Importing a file replaces the form: it asks first, and a No reads no file.
+    auto importer = Editor(BuiltinCells(6));
+    importer->DataDesc->setText("Typed, not saved");
+    platform.answers = {Platform::Answer::Alternate};
+    importer->btnImportTemplate_MouseUp(0, 0);
+    EXPECT_EQ(platform.questions.size(), 1);
+    EXPECT_TRUE(platform.fileDialogs.isEmpty());
+    EXPECT_TRUE(importer->isVisible());
+    EXPECT_EQ(importer->DataDesc->text(), "Typed, not saved");
+}
+
+TEST_F(EditTemplateTest, ACancelledExportKeepsTypedTextOnANo) {
+    auto editor = Editor(BuiltinCells(6));
+    editor->DataDesc->setText("Typed, not saved");
+    platform.answers = {Platform::Answer::Alternate};
+    editor->btnExportTemplate_MouseUp(0, 0);
+    EXPECT_EQ(platform.fileDialogs.size(), 1);
+    EXPECT_EQ(platform.questions.size(), 1);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->DataDesc->text(), "Typed, not saved");
+}

@@ -14,6 +14,7 @@
 #include "ui/CustomLabelAction.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
+#include "ui/TypedTexts.h"
 
 namespace {
 
@@ -202,6 +203,40 @@ TEST_F(SourceSetupTest, ANewSourceIsStoredWithTheNextCodeAndShownAsStored) {
     EXPECT_EQ(StoredSource("Acme"),
               "7|AC|#FF0000|.csv;Paste|DNA Segments;Relatives|Use Current Profile|1|0|0");
     EXPECT_EQ(Count("Sources"), 8);
+}
+
+// A colour changed on the source-colours panel reloads the set-up box; what
+// the user typed into the box's fields stays, for a new source and a stored one.
+TEST_F(SourceSetupTest, AReloadFromTheColoursPanelKeepsTypedText) {
+    App::db->InsertRow("Sources",
+                       {"SourceCode", "SourceName", "ShortName", "ColorMe", "InputType", "DataType",
+                        "ProfileLocation", "NoDelete"},
+                       {7, "Acme", "AC", "#FF0000", ".csv", "Relatives", "Use Current Profile", 0});
+    Box().LoadSources();
+    OptionsContainer& options = *window->OptionsPage();
+    for (const char* row : {"ADD New Source", "Acme"}) {
+        ChooseSource(row);
+        const QList<QWidget*> typed = TypedTexts::Find(&Box());
+        // A stored source keeps its name: only a new one takes typed names.
+        ASSERT_EQ(typed.contains(Box().SourceName), QString(row) == "ADD New Source");
+        ASSERT_FALSE(typed.isEmpty());
+        QStringList texts;
+        for (QWidget* field : typed) {
+            TypedTexts::Type(field, "7");
+            texts.append(TypedTexts::Text(field));
+        }
+        int colours = -1;
+        for (int listed = 0; listed < options.SourceListBox->RowCount(); ++listed)
+            if (options.SourceListBox->Cell(listed, 1) == "FTDNA") colours = listed;
+        ASSERT_GE(colours, 0);
+        platform.colors.push_back(kRed);
+        ASSERT_TRUE(options.SourceListBox_CellClick(colours, 1));
+        EXPECT_EQ(Box().SourceList->currentText(), row);
+        for (int field = 0; field < typed.size(); ++field) {
+            SCOPED_TRACE(TypedTexts::Name(typed.at(field)).toStdString() + " of " + row);
+            EXPECT_EQ(TypedTexts::Text(typed.at(field)), texts.at(field));
+        }
+    }
 }
 
 TEST_F(SourceSetupTest, OnlyTheColourOfABuiltinSourceChanges) {

@@ -11,8 +11,10 @@
 #include "options/ui/OptionsContainer.h"
 #include "support/TableRows.h"
 #include "ui/ListBox.h"
+#include "ui/Main.h"
 #include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
+#include "ui/TypedTexts.h"
 
 namespace {
 
@@ -57,12 +59,12 @@ TEST_F(OptionsLettersTest, SaveWithoutALetterEditStoresEveryOptionAndKeepsTheLet
     EXPECT_TRUE(Stored("DisplayOptions").startsWith("99,"));
     EXPECT_TRUE(Stored("FormLetter").isEmpty()) << "the initial text shown is no stored letter";
 
-    // An edit before a completed load is no edit.
+    // A letter edited before the options are listed is an edit all the same.
     Page().isPageLoaded = false;
     Page().FormLetter->setPlainText("early");
-    EXPECT_FALSE(Page().hasDataChanged);
+    EXPECT_TRUE(Page().hasDataChanged);
     Page().btnSaveSettings_MouseUp(0, 0);
-    EXPECT_TRUE(Stored("FormLetter").isEmpty());
+    EXPECT_EQ(Stored("FormLetter"), "early");
 }
 
 TEST_F(OptionsLettersTest, ShowingTheSettingsAgainKeepsUnsavedEdits) {
@@ -73,6 +75,25 @@ TEST_F(OptionsLettersTest, ShowingTheSettingsAgainKeepsUnsavedEdits) {
     Page().btnAppOptionsTab_MouseUp(0, 0);
     EXPECT_EQ(Page().FormLetter->toPlainText(), "edited");
     EXPECT_TRUE(Page().hasDataChanged);
+}
+
+// The page may show the settings tab without having listed the options, as
+// when it comes back to the tab it was left on; letters typed then are edits too.
+TEST_F(OptionsLettersTest, LettersTypedBeforeTheListIsLoadedAreKeptWhenTheTabIsChosenAgain) {
+    App::Options.FormLetter = "Stored~letter";
+    App::Options.ReplyLetter = "Stored~reply";
+    Page().isPageLoaded = false;
+    Page().CurrentPage = OptionsContainer::kSettingsPage;
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kOptionsPage);
+    const QList<QWidget*> letters{Page().FormLetter, Page().ReplyLetter};
+    for (QWidget* letter : letters) {
+        SCOPED_TRACE(letter->objectName().toStdString());
+        TypedTexts::Type(letter, " typed");
+        const QString typed = TypedTexts::Text(letter);
+        Page().btnAppOptionsTab_MouseUp(0, 0);
+        EXPECT_EQ(TypedTexts::Text(letter), typed);
+        EXPECT_TRUE(Page().hasDataChanged);
+    }
 }
 
 TEST_F(OptionsLettersTest, ResetKeepsTheLettersTheFilesAndFoldersAndNothingElse) {

@@ -6,6 +6,7 @@
 #include "support/WordMatch.h"
 #include "ui/CustomButton.h"
 #include "ui/RectangleShape.h"
+#include "ui/TypedTexts.h"
 
 namespace {
 
@@ -328,6 +329,49 @@ TEST_F(ProfileListTest, AProfileDeletedBehindThePageIsNotFound) {
     page->Profile_Listbox->SetListIndex(0);
     EXPECT_EQ(platform.messages, QStringList({"Profile not found"}));
     EXPECT_EQ(page->ProfileId, x);
+}
+
+// Choosing another profile in the page's list, or Add, leaves the form: each
+// asks about text typed into any of the form's fields, and a No keeps the
+// profile and the text.
+TEST_F(ProfileListTest, ChoosingAnotherProfileAsksAboutTypedTextAndANoKeepsIt) {
+    const qint64 ann = CreateProfile("Ann", "AA", "stored comment");
+    const qint64 bea = CreateProfile("Bea", "BB");
+    enum class Way { OtherProfile, Add };
+    const auto open = [&] {
+        page->OnPageChange();
+        SelectProfile("Ann");
+    };
+    open();
+    const int typedCount = int(TypedTexts::Find(page->ProfileGroupBox).size());
+    ASSERT_EQ(typedCount, 4) << "name, initials, comments and key";
+    for (const Way way : {Way::OtherProfile, Way::Add})
+        for (int typed = -1; typed < typedCount; ++typed)  // -1: nothing typed
+            for (const Platform::Answer answer :
+                 {Platform::Answer::Alternate, Platform::Answer::Action}) {
+                open();
+                ASSERT_EQ(page->ProfileId, ann);
+                QWidget* widget =
+                    typed < 0 ? nullptr : TypedTexts::Find(page->ProfileGroupBox).at(typed);
+                SCOPED_TRACE(((widget ? TypedTexts::Name(widget) : QString("nothing")) + " way " +
+                              QString::number(int(way)))
+                                 .toStdString());
+                if (widget) TypedTexts::Type(widget, "7");
+                const QString typedText = widget ? TypedTexts::Text(widget) : QString();
+                platform.questions.clear();
+                platform.answers = {answer};
+                way == Way::OtherProfile ? SelectProfile("Bea") : page->btnAdd_MouseUp(0, 0);
+                ASSERT_EQ(platform.questions.size(), widget ? 1 : 0);
+                const bool kept = widget && answer == Platform::Answer::Alternate;
+                EXPECT_EQ(page->ProfileId, kept ? ann : way == Way::Add ? -1 : bea);
+                if (kept) {
+                    EXPECT_EQ(TypedTexts::Text(widget), typedText);
+                    EXPECT_EQ(page->Profile_Listbox->Cell(page->Profile_Listbox->ListIndex(), 0),
+                              "Ann");
+                }
+            }
+    EXPECT_EQ(Read("SELECT Comments FROM Profiles WHERE Id = ?", {ann}).toString(),
+              "stored comment");
 }
 
 }  // namespace

@@ -607,8 +607,10 @@ TEST_F(RelativePageListTest, EscapeLeavesTheSearchListAndResetsBothSelectors) {
     SearchFor("Search Emails", "anna");
     ASSERT_EQ(page->RelativeList->RowCount(), 2);
     App::IsAppActive = true;
+    platform.answers = {Platform::Answer::Action};  // the typed search may go
     UiEvents::Key(window->Status(), Qt::Key_Escape);
     window->TheTimer_Action();
+    EXPECT_EQ(platform.questions.size(), 1);
     EXPECT_EQ(page->RelativeList->RowCount(), 0);
     EXPECT_EQ(page->Search->text(), "");
     EXPECT_EQ(page->btnSearchSelection->currentText(), "Search Names");

@@ -6,6 +6,9 @@
 #include "import/CsvExport.h"
 #include "relatives/ui/RelativePageFixture.h"
 #include "ui/CustomRadioButton.h"
+#include "ui/Main.h"
+#include "ui/PagePanel.h"
+#include "ui/TypedTexts.h"
 
 namespace {
 
@@ -364,16 +367,9 @@ TEST_F(MRCAContainerTest, TheMenuCopiesDeletesAndSummarises) {
                   "PA  1  10.0-22.3  15.6 cMs  P  Smith-Jones" + end +
                   "  5  20.0-32.3  15.6 cMs  M  " + end + "PA  23  10.0-22.3  15.6 cMs  M  " + end);
 
-    // Every line of the copy is a cell once pasted: a profile's initials that
-    // open a formula are guarded on each line.
-    App::db->Execute("UPDATE Profiles SET Profile_Initials = '=PA' WHERE Id = ?", {profile});
-    page->LoadRelativeRecord(relative, first);
-    dna->MatchList_ContextualMenuAction("Copy Matches to Clipboard");
-    EXPECT_TRUE(platform.clipboardText.contains(end + "'=PA  1  10.0-22.3"))
-        << platform.clipboardText.toStdString();
-    App::db->Execute("UPDATE Profiles SET Profile_Initials = 'PA' WHERE Id = ?", {profile});
-
-    // Without chromosome 23: one segment of 15.55 cM for each profile.
+    // Without chromosome 23: one segment of 15.55 cM for each profile. The
+    // reload drops the typed note once the user agrees.
+    Answer(Platform::Answer::Action);
     Answer(Platform::Answer::Alternate);
     dna->MatchList_ContextualMenuAction("Summarize Shared cMs by Profile");
     EXPECT_DOUBLE_EQ(Read("SELECT DNA_Shared FROM RelativeToProfile WHERE RelativeId = ? AND "
@@ -385,6 +381,15 @@ TEST_F(MRCAContainerTest, TheMenuCopiesDeletesAndSummarises) {
                    {relative, otherProfile}),
               1);
     EXPECT_EQ(platform.messages.last(), "Complete.  See About page.");
+
+    // Every line of the copy is a cell once pasted: a profile's initials that
+    // open a formula are guarded on each line.
+    App::db->Execute("UPDATE Profiles SET Profile_Initials = '=PA' WHERE Id = ?", {profile});
+    page->LoadRelativeRecord(relative, first);
+    dna->MatchList_ContextualMenuAction("Copy Matches to Clipboard");
+    EXPECT_TRUE(platform.clipboardText.contains(end + "'=PA  1  10.0-22.3"))
+        << platform.clipboardText.toStdString();
+    App::db->Execute("UPDATE Profiles SET Profile_Initials = 'PA' WHERE Id = ?", {profile});
 
     Show(second);
     Answer(Platform::Answer::Action);
@@ -399,6 +404,89 @@ TEST_F(MRCAContainerTest, TheMenuCopiesDeletesAndSummarises) {
     Answer(Platform::Answer::Action);
     dna->MatchList_ContextualMenuAction("Delete Selected Segments");
     EXPECT_EQ(Count("Matches"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+enum class WayOut { OtherSegment, PageChange, SecondOpening, ProfileChange, DatabaseSwitch, Quit };
+
+// Every way out of the tab with text typed into any of its fields, found in
+// the tab, asks first; a No keeps the text, the segment and the page.
+TEST_F(MRCAContainerTest, EveryWayOutOfATypedSegmentAsksAndANoKeepsIt) {
+    App::AppLoaded = true;
+    App::Options.ShowRelativeSaveMsg = true;
+    window->LoadProfileNames();
+    const qint64 first = AddStored(2, 10.0, "P", "Smith-Jones");
+    AddStored(3, 10.0, "P", "Smith-Jones");
+    const qint64 other = Add("Relatives", {{"Relative_Name", "Bea"}});
+    const auto open = [&] {
+        page->LoadRelativeRecord(relative, first);
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+        page->SetTabs(RelativeContainer::kDNATab);
+    };
+    open();
+    const int typedCount = int(TypedTexts::Find(dna).size());
+    ASSERT_GE(typedCount, 2) << "the note and the group";
+    for (const WayOut way : {WayOut::OtherSegment, WayOut::PageChange, WayOut::SecondOpening,
+                             WayOut::ProfileChange, WayOut::DatabaseSwitch, WayOut::Quit})
+        for (int typed = -1; typed < typedCount; ++typed)  // -1: nothing typed
+            for (const Platform::Answer answer :
+                 {Platform::Answer::Alternate, Platform::Answer::Action}) {
+                // A database switch or a quit that goes on leaves no page to test.
+                const bool ends = way == WayOut::DatabaseSwitch || way == WayOut::Quit;
+                if (ends && (typed < 0 || answer == Platform::Answer::Action)) continue;
+                dna->ClearMatchForm();  // what the last case left typed
+                window->myProfile()->setCurrentIndex(window->myProfile()->findData(profile));
+                open();
+                const QList<QWidget*> found = TypedTexts::Find(dna);
+                ASSERT_EQ(found.size(), typedCount);
+                QWidget* widget = typed < 0 ? nullptr : found.at(typed);
+                SCOPED_TRACE(((widget ? TypedTexts::Name(widget) : QString("nothing")) + " way " +
+                              QString::number(int(way)))
+                                 .toStdString());
+                if (widget) TypedTexts::Type(widget, "7");
+                const QString typedText = widget ? TypedTexts::Text(widget) : QString();
+                platform.questions.clear();
+                platform.fileDialogs.clear();
+                platform.answers = {answer};
+                switch (way) {
+                    case WayOut::OtherSegment:
+                        dna->MatchList->SetListIndex(1);
+                        break;
+                    case WayOut::PageChange:
+                        window->myPagePanel()->SetSelectedPanelIndex(Main::kHelpPage);
+                        break;
+                    case WayOut::SecondOpening:
+                        page->LoadRelativeRecord(other, -1);
+                        break;
+                    case WayOut::ProfileChange:
+                        window->myProfile()->setCurrentIndex(
+                            window->myProfile()->findData(otherProfile));
+                        break;
+                    case WayOut::DatabaseSwitch:
+                        window->OpenMenu_Action();
+                        break;
+                    case WayOut::Quit:
+                        window->close();
+                        break;
+                }
+                ASSERT_EQ(platform.questions.size(), widget ? 1 : 0);
+                if (!widget) continue;
+                EXPECT_EQ(platform.questions.first().message,
+                          "The DNA segment has changed.  Do you want to go on without saving?");
+                if (answer == Platform::Answer::Alternate) {
+                    EXPECT_EQ(TypedTexts::Text(widget), typedText);
+                    EXPECT_EQ(dna->MatchList->RowTag(int(dna->SelectedMatch)).toLongLong(), first);
+                    EXPECT_EQ(dna->MatchList->ListIndex(), int(dna->SelectedMatch));
+                    EXPECT_EQ(page->RelativeId, relative);
+                    EXPECT_EQ(window->CurrentProfileId().value_or(-1), profile);
+                    EXPECT_TRUE(platform.fileDialogs.isEmpty());
+                    EXPECT_EQ(platform.quitCount, 0);
+                }
+                EXPECT_EQ(Stored(first).section('|', 4, 4), "note") << "nothing was saved";
+            }
 }
 
 }  // namespace

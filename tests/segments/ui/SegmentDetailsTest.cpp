@@ -23,6 +23,7 @@
 #include "ui/FittedLabel.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
+#include "ui/TypedTexts.h"
 
 namespace {
 
@@ -402,52 +403,90 @@ TEST_F(SegmentDetailsTest, SaveStoresANewSegmentAsTheFormReadsIt) {
 }
 
 // The window is modal, so a profile change, a database switch or a quit cannot
-// reach it while it is open; these are its ways out with typed research notes.
-TEST_F(SegmentDetailsTest, EveryWayOutAsksAboutChangedNotesAndANoKeepsThem) {
+// reach it while it is open; these are its ways out. Each text the user can
+// type into (group, generation, points, notes) is found in the window and typed.
+TEST_F(SegmentDetailsTest, EveryWayOutAsksAboutAnyTypedTextAndANoKeepsIt) {
     AddStored(3, 5, 10);
     page->LoadSegmentMap();
+    page->MapSegments[0]->PaternalMRCA.clear();
+    page->MapSegments[0]->MaternalMRCA.clear();
     enum class Way { CloseButton, CloseBox, Escape };
-    const struct {
-        Way way;
-        bool typed;
-        Platform::Answer answer;
-    } cases[] = {
-        {Way::CloseButton, false, Platform::Answer::Alternate},
-        {Way::CloseButton, true, Platform::Answer::Alternate},
-        {Way::CloseButton, true, Platform::Answer::Action},
-        {Way::CloseBox, false, Platform::Answer::Alternate},
-        {Way::CloseBox, true, Platform::Answer::Alternate},
-        {Way::CloseBox, true, Platform::Answer::Action},
-        {Way::Escape, false, Platform::Answer::Alternate},
-        {Way::Escape, true, Platform::Answer::Alternate},
-        {Way::Escape, true, Platform::Answer::Action},
+    const auto leave = [](SegmentDetails& form, Way way) {
+        switch (way) {
+            case Way::CloseButton: form.btnClose_MouseUp(0, 0); break;
+            case Way::CloseBox: form.close(); break;
+            case Way::Escape: TypedTexts::Escape(&form); break;
+        }
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.way) * 10 + (c.typed ? 2 : 0) + (c.answer == Platform::Answer::Action));
+    int typedCount = 0;
+    {
+        SegmentDetails form(*page, 1.0f);
+        form.LoadForm(*page->MapSegments[0]);
+        typedCount = int(TypedTexts::Find(&form).size());
+    }
+    ASSERT_EQ(typedCount, 5) << "group, generation, start, end and notes";
+    for (const Way way : {Way::CloseButton, Way::CloseBox, Way::Escape})
+        for (int typed = -1; typed < typedCount; ++typed)  // -1: nothing typed
+            for (const Platform::Answer answer :
+                 {Platform::Answer::Alternate, Platform::Answer::Action}) {
+                SegmentDetails form(*page, 1.0f);
+                form.LoadForm(*page->MapSegments[0]);
+                form.show();
+                QWidget* widget = typed < 0 ? nullptr : TypedTexts::Find(&form).at(typed);
+                SCOPED_TRACE(((widget ? TypedTexts::Name(widget) : QString("nothing")) + " way " +
+                              QString::number(int(way)))
+                                 .toStdString());
+                if (widget) TypedTexts::Type(widget, "7");
+                const QString typedText = widget ? TypedTexts::Text(widget) : QString();
+                platform.questions.clear();
+                platform.answers = {answer};
+                leave(form, way);
+                ASSERT_EQ(platform.questions.size(), widget ? 1 : 0);
+                if (widget) {
+                    EXPECT_EQ(platform.questions.first().message,
+                              "Segment details have changed.  Do you want to close without "
+                              "saving?");
+                }
+                const bool kept = widget && answer == Platform::Answer::Alternate;
+                EXPECT_EQ(form.isVisible(), kept);
+                if (kept) {
+                    EXPECT_EQ(TypedTexts::Text(widget), typedText);
+                }
+            }
+}
+
+// Delete, Mark and UnMark end the window; what they ask comes before they act,
+// and nothing is asked after.
+TEST_F(SegmentDetailsTest, CommandsThatEndTheWindowAskOnlyBeforeTheyAct) {
+    const qint64 stored = AddStored(3, 5, 10);
+    page->LoadSegmentMap();
+    {
         SegmentDetails form(*page, 1.0f);
         form.LoadForm(*page->MapSegments[0]);
         form.show();
-        if (c.typed) form.ResearchNotes->setPlainText("typed notes");
+        form.ResearchNotes->setPlainText("typed notes");
+        platform.answers = {Platform::Answer::Action};
+        form.btnDelete_MouseUp(0, 0);
+        ASSERT_EQ(platform.questions.size(), 1);
+        EXPECT_EQ(platform.questions.at(0).title, "Delete Segment?");
+        EXPECT_EQ(Count("Segments", "Id = ?", {stored}), 0);
+        EXPECT_FALSE(form.isVisible());
+    }
+    // Mark and UnMark ask their own question only, and close once they have acted.
+    AddStored(3, 5, 10);
+    page->LoadSegmentMap();
+    for (const bool mark : {true, false}) {
+        SCOPED_TRACE(mark ? "Mark" : "UnMark");
+        SegmentDetails form(*page, 1.0f);
+        form.LoadForm(*page->MapSegments[0]);
+        form.show();
+        form.ResearchNotes->setPlainText("typed notes");
         platform.questions.clear();
-        platform.answers = {c.answer};
-        switch (c.way) {
-            case Way::CloseButton: form.btnClose_MouseUp(0, 0); break;
-            case Way::CloseBox: form.close(); break;
-            case Way::Escape: {
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QCoreApplication::sendEvent(&form, &escape);
-                break;
-            }
-        }
-        ASSERT_EQ(platform.questions.size(), c.typed ? 1 : 0);
-        if (c.typed) {
-            EXPECT_EQ(platform.questions.first().message,
-                      "Research notes have changed.  Do you want to close without saving?");
-        }
-        const bool kept = c.typed && c.answer == Platform::Answer::Alternate;
-        EXPECT_EQ(form.isVisible(), kept);
-        EXPECT_EQ(form.ResearchNotes->toPlainText() == "typed notes", c.typed);
-        form.ResearchNotes->setPlainText(page->MapSegments[0]->Notes);
+        platform.answers = {Platform::Answer::Action};
+        mark ? form.btnMark_MouseUp(0, 0) : form.btnUnMark_MouseUp(0, 0);
+        ASSERT_EQ(platform.questions.size(), 1);
+        EXPECT_NE(platform.questions.at(0).title, "Segment Details Changed");
+        EXPECT_FALSE(form.isVisible());
     }
 }
 
