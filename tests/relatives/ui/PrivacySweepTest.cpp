@@ -522,10 +522,12 @@ QStringList ColumnValues(const char* table, const char* column) {
 }
 
 // Every word of every text column of the database, lower-cased.
+// The words of every text column. The settings row is left out: it holds the
+// program's options (folders, flags), which a save of the options writes anew.
 QSet<QString> DatabaseWords() {
     QSet<QString> words;
     for (const Schema::Table& table : Schema::Tables()) {
-        if (!App::db->HasTable(table.name)) continue;
+        if (!App::db->HasTable(table.name) || table.name == "Settings") continue;
         for (const Schema::Column& column : table.columns) {
             if (!column.type.isEmpty() && column.type.compare("TEXT", Qt::CaseInsensitive) != 0)
                 continue;

@@ -390,6 +390,7 @@ TEST_F(MRCAContainerTest, TheMenuCopiesDeletesAndSummarises) {
     EXPECT_TRUE(platform.clipboardText.contains(end + "'=PA  1  10.0-22.3"))
         << platform.clipboardText.toStdString();
     App::db->Execute("UPDATE Profiles SET Profile_Initials = 'PA' WHERE Id = ?", {profile});
+    page->LoadRelativeRecord(relative, first);
 
     Show(second);
     Answer(Platform::Answer::Action);
