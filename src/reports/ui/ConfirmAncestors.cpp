@@ -208,9 +208,7 @@ void ConfirmAncestors::ConnectControls() {
         connect(button, &CustomButton::MouseUp, this, handler);
 }
 
-NarrativeDocument ConfirmAncestors::Document() const {
-    return NarrativeDocument(StoredDocument());
-}
+NarrativeDocument ConfirmAncestors::Document() const { return NarrativeDocument(StoredDocument()); }
 
 QTextDocument& ConfirmAncestors::StoredDocument() const {
     return m_storedDocument ? *m_storedDocument : *Narrative->document();
@@ -229,7 +227,8 @@ void ConfirmAncestors::DisguiseCouple() {
     for (const auto& [stored, label] : couple) {
         if (stored.isEmpty()) continue;
         QTextDocument& shown = *Narrative->document();
-        ReplaceWholeText(shown, Globals::ReformatName(stored), Globals::ReformatName(label->text()));
+        ReplaceWholeText(shown, Globals::ReformatName(stored),
+                         Globals::ReformatName(label->text()));
         ReplaceWholeText(shown, stored, label->text());
     }
 }

@@ -351,8 +351,7 @@ TEST_F(ConfirmAncestorsTest, UnderPrivacyAddedSectionsAndANewTitleReachBothRepor
     EXPECT_TRUE(window->hasChanged);
     EXPECT_TRUE(Text().contains("\nComments\n")) << Text().toStdString();
     window->btnSave_MouseUp(0, 0);
-    const QString stored =
-        App::db->Query("SELECT Narrative FROM Narratives").Value(0).toString();
+    const QString stored = App::db->Query("SELECT Narrative FROM Narratives").Value(0).toString();
     EXPECT_TRUE(stored.contains("Comments"));
     EXPECT_TRUE(stored.contains("Tom Jones and Eve Smith"));
     platform.answers = {Answer::Action};

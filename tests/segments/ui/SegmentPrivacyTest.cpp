@@ -184,12 +184,11 @@ TEST_F(SegmentMapPrivacyTest, APermanentSegmentShowsTheNamesThatWidenedItDisguis
             .Value(0)
             .toLongLong();
     App::db->InsertRow("Matches",
-                       {"ProfileId", "RelativeId", "Chr", "Start_Point", "End_Point", "Side",
-                        "Grp", "Paternal_MRCA"},
+                       {"ProfileId", "RelativeId", "Chr", "Start_Point", "End_Point", "Side", "Grp",
+                        "Paternal_MRCA"},
                        {profile, annabel, 3, 10.0, 20.0, "P", "Ash-Yew", kPaternal});
     page->LoadSegmentMap();
-    const QString description =
-        "Bartholomew Jonesworth\nFound at the reunion\nANNABEL SMITHFIELD";
+    const QString description = "Bartholomew Jonesworth\nFound at the reunion\nANNABEL SMITHFIELD";
     const auto Description = [widened] {
         return App::db->Query("SELECT Description FROM Segments WHERE Id = ?", {widened})
             .Value(0)
