@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
@@ -108,6 +109,14 @@ Choice* Option(QWidget* parent, const QRect& place, const QString& name, const Q
     return choice;
 }
 
+// Puts shown in place of each whole occurrence of stored, letter case aside,
+// in the format of the text it replaces.
+void ReplaceWholeText(QTextDocument& document, const QString& stored, const QString& shown) {
+    for (QTextCursor found = document.find(stored, 0, QTextDocument::FindWholeWords);
+         !found.isNull(); found = document.find(stored, found, QTextDocument::FindWholeWords))
+        found.insertText(shown, found.charFormat());
+}
+
 }  // namespace
 
 ConfirmAncestors::ConfirmAncestors(QWidget* parent, double ratio)
@@ -199,8 +208,47 @@ void ConfirmAncestors::ConnectControls() {
         connect(button, &CustomButton::MouseUp, this, handler);
 }
 
-NarrativeDocument ConfirmAncestors::Document() const {
-    return NarrativeDocument(*Narrative->document());
+NarrativeDocument ConfirmAncestors::Document() const { return NarrativeDocument(StoredDocument()); }
+
+QTextDocument& ConfirmAncestors::StoredDocument() const {
+    return m_storedDocument ? *m_storedDocument : *Narrative->document();
+}
+
+void ConfirmAncestors::Change(const std::function<void(NarrativeDocument)>& change) {
+    change(Document());
+    if (!m_storedDocument) return;
+    change(NarrativeDocument(*Narrative->document()));
+    DisguiseCouple();
+}
+
+void ConfirmAncestors::DisguiseCouple() {
+    const std::pair<QString, const QLabel*> couple[] = {{m_fatherName, PaternalAncestorName},
+                                                        {m_motherName, MaternalAncestorName}};
+    for (const auto& [stored, label] : couple) {
+        if (stored.isEmpty()) continue;
+        QTextDocument& shown = *Narrative->document();
+        ReplaceWholeText(shown, Globals::ReformatName(stored),
+                         Globals::ReformatName(label->text()));
+        ReplaceWholeText(shown, stored, label->text());
+    }
+}
+
+void ConfirmAncestors::ShowAsEditable(bool editable) {
+    Narrative->setReadOnly(!editable);
+    for (CustomButton* button : {btnBold, btnItilac, btnUnderline, btnLeft, btnCenter, btnRight})
+        button->setEnabled(editable);
+}
+
+void ConfirmAncestors::BoldAndCenter(bool underline) {
+    Change([underline](NarrativeDocument document) { document.BoldAndCenter(underline); });
+}
+
+void ConfirmAncestors::Boldit() {
+    Change([](NarrativeDocument document) { document.Boldit(); });
+}
+
+void ConfirmAncestors::AlignIt(const QString& letter, qint64 position) {
+    Change([&](NarrativeDocument document) { document.AlignIt(letter, position); });
 }
 
 NarrativeStore ConfirmAncestors::Store() const { return NarrativeStore::Report(GrpName); }
@@ -270,7 +318,7 @@ bool ConfirmAncestors::CloseAsked() { return MayClose() && close(); }
 
 void ConfirmAncestors::CloseForProfileChange() {
     if (hasChanged && !Globals::YesNo(kCloseTitle, kCloseQuestion) &&
-        Store().Save(*Narrative->document()) == NarrativeStore::Saved::Failed) {
+        Store().Save(StoredDocument()) == NarrativeStore::Saved::Failed) {
         // The text stays where the user can save it.
         Msg->setText("Narrative not saved");
         ShowAgain();
@@ -293,14 +341,22 @@ void ConfirmAncestors::closeEvent(QCloseEvent* event) {
 
 void ConfirmAncestors::AddNarrativeTitle() {
     // The report is stored, so its title names the couple as stored.
-    Document().AddNarrativeTitle(
-        {GrpTitle->text(),
-         Globals::ReformatName(m_fatherName) + " and " + Globals::ReformatName(m_motherName),
-         "DNA Confirmation"});
+    const QStringList title = {
+        GrpTitle->text(),
+        Globals::ReformatName(m_fatherName) + " and " + Globals::ReformatName(m_motherName),
+        "DNA Confirmation"};
+    Change([&title](NarrativeDocument document) { document.AddNarrativeTitle(title); });
 }
 
 void ConfirmAncestors::LoadNarrative() {
+    delete m_storedDocument;
+    m_storedDocument = nullptr;
     if (!Store().Load(*Narrative->document())) AddNarrativeTitle();
+    if (App::Options.Privatize) {
+        m_storedDocument = Narrative->document()->clone(this);
+        DisguiseCouple();
+    }
+    ShowAsEditable(!m_storedDocument);
     Narrative->PutCaretAt(0);
     hasChanged = false;
 }
@@ -308,7 +364,7 @@ void ConfirmAncestors::LoadNarrative() {
 void ConfirmAncestors::btnSave_MouseUp(int, int) {
     const qint64 count = Document().ParagraphCount();
     Globals::SetWaitCursor();
-    const NarrativeStore::Saved saved = Store().Save(*Narrative->document());
+    const NarrativeStore::Saved saved = Store().Save(StoredDocument());
     Globals::SetPointerCursor();
     if (saved == NarrativeStore::Saved::Refused) {
         Msg->setText("Add narrative before saving");
@@ -331,6 +387,7 @@ void ConfirmAncestors::btnDelete_MouseUp(int, int) {
     // A failed delete is reported by the store and keeps the text shown.
     if (!Store().Delete()) return;
     Narrative->clear();
+    if (m_storedDocument) m_storedDocument->clear();
     AddNarrativeTitle();
 }
 

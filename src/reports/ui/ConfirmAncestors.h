@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 #include "reports/ConfirmationEvidence.h"
 #include "reports/NarrativeDocument.h"
@@ -16,6 +17,7 @@ class ListBox;
 class NarrativeStore;
 class NarrativeTextArea;
 class QLabel;
+class QTextDocument;
 class RectangleShape;
 
 // "Ancestors Confirmation Information": the DNA confirmation report of one
@@ -98,9 +100,9 @@ class ConfirmAncestors : public QWidget {
     // The report
     void LoadNarrative();
     void AddNarrativeTitle();
-    void BoldAndCenter(bool underline) { Document().BoldAndCenter(underline); }
-    void Boldit() { Document().Boldit(); }
-    void AlignIt(const QString& letter, qint64 position) { Document().AlignIt(letter, position); }
+    void BoldAndCenter(bool underline);
+    void Boldit();
+    void AlignIt(const QString& letter, qint64 position);
     void Narrative_TextChange() { hasChanged = true; }
 
     void RelativeListBox_DoubleClick();
@@ -125,6 +127,15 @@ class ConfirmAncestors : public QWidget {
     void ConnectControls();
     NarrativeDocument Document() const;
     NarrativeStore Store() const;
+    // The report that Save stores: the narrative, or under the privacy option
+    // the stored report behind it.
+    QTextDocument& StoredDocument() const;
+    // Makes the change to the stored report and, under the privacy option, to
+    // the narrative, which then shows the couple as the labels do.
+    void Change(const std::function<void(NarrativeDocument)>& change);
+    void DisguiseCouple();
+    // Under the privacy option the narrative is read-only, and so its toolbar.
+    void ShowAsEditable(bool editable);
     // False when a report with changes is kept open by a No.
     bool MayClose();
     void ShowSelectedRelative(const ListBox& list);
@@ -140,6 +151,8 @@ class ConfirmAncestors : public QWidget {
     // The couple's names as stored; the labels may show them disguised.
     QString m_fatherName;
     QString m_motherName;
+    // Under the privacy option, the report as stored; else null.
+    QTextDocument* m_storedDocument = nullptr;
     // Set once the close was asked about, so that no second question follows.
     bool m_closeAsked = false;
     ProportionalResizer ResizeMyControls1;

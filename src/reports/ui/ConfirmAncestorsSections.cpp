@@ -45,15 +45,17 @@ QStringList ConfirmAncestors::SegmentListBox_ConstructContextualMenu(const QPoin
 bool ConfirmAncestors::SegmentListBox_ContextualMenuAction(const QString& item) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!AnySegmentSelected() || !profileId) return false;
-    NarrativeDocument document = Document();
-    if (item == kAddComments) {
-        ReportSections::AddComments(document);
-    } else if (item == kAddRelatives) {
-        ReportSections::AddRelatives(document, isfromArchived, GrpName,
-                                     {*profileId, Globals::ToProfileName(*profileId)},
-                                     SelectedRows(*SegmentListBox));
-    } else if (item == kAddSegments) {
-        ReportSections::AddSegments(document, SelectedRows(*SegmentListBox));
-    }
+    const QVector<ReportSections::SelectedRow> rows = SelectedRows(*SegmentListBox);
+    const QString profileName = Globals::ToProfileName(*profileId);
+    Change([&](NarrativeDocument document) {
+        if (item == kAddComments) {
+            ReportSections::AddComments(document);
+        } else if (item == kAddRelatives) {
+            ReportSections::AddRelatives(document, isfromArchived, GrpName,
+                                         {*profileId, profileName}, rows);
+        } else if (item == kAddSegments) {
+            ReportSections::AddSegments(document, rows);
+        }
+    });
     return true;
 }

@@ -5,6 +5,8 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "common/TextHelpers.h"
+#include "db/Statement.h"
 #include "segments/ui/ChrSegmentContainer.h"
 #include "segments/ui/SegmentDetails.h"
 #include "ui/CustomBevelButton.h"
@@ -48,6 +50,18 @@ CustomCheckBox* TickedBox(const QString& caption, const QString& help, QWidget* 
     box->setChecked(true);
     box->SetHelp(help);
     return box;
+}
+
+// The relatives' stored names by their case fold, the first spelling of each.
+QHash<QString, QString> RelativeNamesByFold() {
+    QHash<QString, QString> names;
+    App::EachRow("SELECT Relative_Name FROM Relatives WHERE Relative_Name > '' ORDER BY Id", {},
+                 [&names](const Statement& row) {
+                     const QString name = row.Text(0);
+                     const QString folded = Globals::CaseFold(name);
+                     if (!names.contains(folded)) names.insert(folded, name);
+                 });
+    return names;
 }
 
 QLabel* Heading(const QString& text, QWidget* parent) {
@@ -162,6 +176,7 @@ void SegmentContainer::LoadSegmentMap() {
     MapSegments.clear();
     GroupColors.Clear();
     m_shownNames = ShownNames();
+    m_relativeNames = App::Options.Privatize ? RelativeNamesByFold() : QHash<QString, QString>();
     for (ChrSegmentContainer* strip : ChrSegmentContainers) {
         strip->AddMapSegments();
         MapSegments += strip->MapSegments;

@@ -75,8 +75,10 @@ class SegmentContainer : public PageContainer {
     void UnMarkSegments();
     void btnDeleteAll_Action();
 
-    // The notes as the tiles and the list show them: those of a temporary
-    // segment name its relatives, one a line, each as this load shows names.
+    // The notes as the tiles, the list and the Segment Details window show
+    // them: those of a temporary segment name its relatives, one a line; a
+    // permanent segment's lines that are a relative's stored name are the
+    // relatives that widened it. Each name is shown as this load shows names.
     QString ShownNotes(const MapSegment& segment);
 
     // Shows or hides the right half with the strips.
@@ -128,4 +130,7 @@ class SegmentContainer : public PageContainer {
     QVector<QWidget*> m_mapControls;
     // The persons' names as the last map load shows them.
     ShownNames m_shownNames;
+    // Under the privacy option, the relatives' stored names by their case
+    // fold, read once a map load.
+    QHash<QString, QString> m_relativeNames;
 };

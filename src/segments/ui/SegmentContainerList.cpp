@@ -3,6 +3,7 @@
 #include "common/CascadingDeletes.h"
 #include "common/Colors.h"
 #include "common/SelectBy.h"
+#include "common/TextHelpers.h"
 #include "import/CsvExport.h"
 #include "records/MapSegment.h"
 #include "segments/PermanentSegments.h"
@@ -206,10 +207,18 @@ void SegmentContainer::SegmentList_DoubleClick() {
 }
 
 QString SegmentContainer::ShownNotes(const MapSegment& segment) {
-    if (segment.Id >= 0 || !App::Options.Privatize) return segment.Notes;
-    QStringList names = segment.Notes.split('\n');
-    for (QString& name : names) name = m_shownNames.Of(name);
-    return names.join('\n');
+    if (!App::Options.Privatize) return segment.Notes;
+    const bool isTemporary = segment.Id < 0;
+    QStringList lines = segment.Notes.split('\n');
+    for (QString& line : lines) {
+        if (isTemporary) {
+            line = m_shownNames.Of(line);
+            continue;
+        }
+        const auto name = m_relativeNames.constFind(Globals::CaseFold(line));
+        if (name != m_relativeNames.constEnd()) line = m_shownNames.Of(*name);
+    }
+    return lines.join('\n');
 }
 
 void SegmentContainer::FilterChanged() {

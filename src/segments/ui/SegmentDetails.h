@@ -109,9 +109,9 @@ class SegmentDetails : public AskingDialog {
     double Position(const CustomTextField& field, const QString& loadedText,
                     double loadedValue) const;
     void ShowPositions(double start, double end);
-    // A temporary segment's notes from the list: the shown text, read-only
-    // while it differs from the stored one that Save keeps.
-    void ShowTemporaryNotes(const QString& shown, const QString& stored);
+    // The segment's notes: the shown text, read-only while it differs from
+    // the stored one that Save keeps.
+    void ShowNotes(const QString& shown, const QString& stored);
     // The notes that Save stores.
     QString NotesToStore() const;
     QString ChosenSide() const;

@@ -84,7 +84,7 @@ void SegmentDetails::LoadForm(const MapSegment& segment) {
     const bool stored = segment.Id >= 0;
     Permanent->setChecked(stored);
     btnDelete->setEnabled(stored);
-    if (stored) ResearchNotes->setPlainText(segment.Notes);
+    if (stored) ShowNotes(m_page.ShownNotes(segment), segment.Notes);
     Confirmed->setChecked(segment.isConfirmed);
     // Reading the colour adds no group row: the group gets one when it is saved.
     SetShownColor(Globals::GroupColorForPainting(segment.Grp, 0));
@@ -131,11 +131,13 @@ void SegmentDetails::LoadForm(qint64 row) {
         const std::optional<RowSet> stored =
             App::GetData("SELECT Description FROM Segments WHERE Id = ?", {id});
         if (!stored) return;
-        ResearchNotes->setPlainText(stored->Text("Description"));
+        m_loaded.Id = id;
+        m_loaded.Notes = stored->Text("Description");
+        ShowNotes(m_page.ShownNotes(m_loaded), m_loaded.Notes);
     } else {
         Permanent->setChecked(false);
         btnDelete->setEnabled(false);
-        ShowTemporaryNotes(list.Cell(selected, kNotes), list.CellSortText(selected, kNotes));
+        ShowNotes(list.Cell(selected, kNotes), list.CellSortText(selected, kNotes));
     }
     Confirmed->setChecked(list.Cell(selected, kConfirmed) == "True");
     SetShownColor(Globals::TextToColor(list.Cell(selected, kColor)));
@@ -146,7 +148,7 @@ void SegmentDetails::LoadForm(qint64 row) {
     m_loadedTexts = TypedTexts();
 }
 
-void SegmentDetails::ShowTemporaryNotes(const QString& shown, const QString& stored) {
+void SegmentDetails::ShowNotes(const QString& shown, const QString& stored) {
     m_loaded.Notes = stored;
     ResearchNotes->setPlainText(shown);
     // Names in their privacy form cannot be edited back into the stored ones.

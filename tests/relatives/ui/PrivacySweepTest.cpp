@@ -495,16 +495,6 @@ const std::pair<const char*, const char*> kSurnameColumns[] = {
 const std::pair<const char*, const char*> kKeyColumns[] = {
     {"Relatives", "Contact_Email"}, {"MatchKeys", "MatchKey"}, {"ProfileKeys", "ProfileKey"}};
 
-// The surfaces that still show stored names, each being mended on a branch of
-// its own. TEMPORARY: remove each line when its mend is merged; a line that
-// matches nothing fails the sweep, so a merged mend shows which line to remove.
-struct KnownLeak {
-    const char* item;   // the surface, as the issue names it
-    const char* where;  // a pattern of the widget paths or records that show it
-};
-const QVector<KnownLeak> kLeaksBeingMendedElsewhere = {
-};
-
 QStringList Words(const QString& text) {
     static const QRegularExpression word(R"(\b[[:alpha:]]{5,}\b)");
     QStringList words;
@@ -703,18 +693,6 @@ class ProgramPrivacySweepTest : public PrivacySweepTest {
     QSet<QString> knownWords;
 };
 
-bool IsKnownLeak(const Finding& finding, QSet<int>& hit) {
-    for (int line = 0; line < int(kLeaksBeingMendedElsewhere.size()); ++line) {
-        if (!QRegularExpression(kLeaksBeingMendedElsewhere[line].where)
-                 .match(finding.where)
-                 .hasMatch())
-            continue;
-        hit.insert(line);
-        return true;
-    }
-    return false;
-}
-
 // Every view of the program, played as a user plays it: nothing it shows,
 // hovers, lists in a menu, copies or asks may hold a stored name or key, and
 // saving every window stores no disguise.
@@ -742,19 +720,14 @@ TEST_F(ProgramPrivacySweepTest, NoViewOfTheProgramShowsAStoredNameOrKeyAndNoSave
     }
 
     // One failure for each place, with the stored words it shows.
-    QSet<int> expected;
-    QMap<QString, QStringList> unexpected;
+    QMap<QString, QStringList> leaks;
     for (const Finding& finding : findings) {
-        if (IsKnownLeak(finding, expected)) continue;
         const QString place = finding.view + ": " + finding.where + "\n  " + finding.text.left(200);
-        if (!unexpected[place].contains(finding.stored)) unexpected[place].append(finding.stored);
+        if (!leaks[place].contains(finding.stored)) leaks[place].append(finding.stored);
     }
-    for (auto place = unexpected.cbegin(); place != unexpected.cend(); ++place)
+    for (auto place = leaks.cbegin(); place != leaks.cend(); ++place)
         ADD_FAILURE() << place.value().join(", ").toStdString() << " in "
                       << place.key().toStdString();
-    for (int line = 0; line < int(kLeaksBeingMendedElsewhere.size()); ++line)
-        EXPECT_TRUE(expected.contains(line))
-            << kLeaksBeingMendedElsewhere[line].item << ": no longer shown, remove its line";
 }
 
 }  // namespace

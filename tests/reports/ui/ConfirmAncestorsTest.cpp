@@ -3,14 +3,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "ancestors/ui/AncestorContainer.h"
+#include "common/Names.h"
 #include "reports/ConfirmationFixture.h"
 #include "reports/NarrativeDocument.h"
 #include "reports/ui/ConfirmAncestors.h"
 #include "reports/ui/NarrativeTextArea.h"
+#include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomLabelAction.h"
 #include "ui/CustomRadioButton.h"
@@ -293,26 +296,73 @@ TEST_F(ConfirmAncestorsTest, UnderPrivacyTheListsScrambleNamesAndTheReportTakesT
     EXPECT_TRUE(Text().contains("\nA L Smith\tJones-Smith\t"));
 }
 
-// The labels show the couple disguised, in either form; the new report's title,
-// which the save stores, names them as stored.
-TEST_F(ConfirmAncestorsTest, UnderPrivacyTheNewReportsTitleNamesTheStoredCouple) {
+// Under privacy the narrative names the couple as the labels do, in either
+// form, keeps the title's formatting and is read-only; a save stores the report
+// as a save without privacy does, and a stored report opens disguised too.
+TEST_F(ConfirmAncestorsTest, UnderPrivacyTheNarrativeShowsTheCoupleDisguisedAndSavesTheStored) {
+    const auto StoredReport = [] {
+        return App::db->Query("SELECT Narrative || '|' || ColumnAlignments FROM Narratives")
+            .Value(0)
+            .toString();
+    };
+    Open();
+    window->btnSave_MouseUp(0, 0);
+    const QString plain = StoredReport();
+    ASSERT_TRUE(plain.contains("Tom Jones and Eve Smith"));
     App::Options.Privatize = true;
     for (const bool initials : {false, true}) {
         SCOPED_TRACE(initials ? "initials" : "scrambled");
         App::UseInitialsLastName = initials;
         App::db->Execute("DELETE FROM Narratives");
-        delete window.data();
-        Open();
-        EXPECT_NE(window->PaternalAncestorName->text(), "Jones, Tom");
-        EXPECT_NE(window->MaternalAncestorName->text(), "Smith, Eve");
-        EXPECT_EQ(Text(), "Jones-Smith\nTom Jones and Eve Smith\nDNA Confirmation\n\n");
-        window->btnSave_MouseUp(0, 0);
-        EXPECT_EQ(window->Msg->text(), "Narrative Saved");
-        EXPECT_TRUE(App::db->Query("SELECT Narrative FROM Narratives")
-                        .Text("Narrative")
-                        .contains("Tom Jones and Eve Smith"));
+        for (const char* opening : {"new", "stored"}) {
+            SCOPED_TRACE(opening);
+            delete window.data();
+            Open();
+            const QString couple = Globals::ReformatName(window->PaternalAncestorName->text()) +
+                                   " and " +
+                                   Globals::ReformatName(window->MaternalAncestorName->text());
+            EXPECT_NE(couple, "Tom Jones and Eve Smith");
+            EXPECT_EQ(Text(), "Jones-Smith\n" + couple + "\nDNA Confirmation\n\n");
+            const QTextBlock title = window->Narrative->document()->findBlockByNumber(1);
+            EXPECT_EQ(title.blockFormat().alignment(), Qt::AlignHCenter);
+            for (auto part = title.begin(); !part.atEnd(); ++part)
+                EXPECT_EQ(part.fragment().charFormat().fontWeight(), QFont::Bold);
+            EXPECT_TRUE(window->Narrative->isReadOnly());
+            EXPECT_FALSE(window->btnBold->isEnabled());
+            EXPECT_FALSE(window->hasChanged);
+            window->btnSave_MouseUp(0, 0);
+            EXPECT_EQ(window->Msg->text(), "Narrative Saved");
+            EXPECT_EQ(StoredReport(), plain);
+        }
     }
     App::UseInitialsLastName = false;
+}
+
+// A section added under privacy reaches the narrative and the stored report;
+// deleting the report shows a new disguised title.
+TEST_F(ConfirmAncestorsTest, UnderPrivacyAddedSectionsAndANewTitleReachBothReports) {
+    AddRelative(1, kMRCA);
+    AddSegment(1, "Jones-Smith", 1, 5, 9);
+    App::Options.Privatize = true;
+    Open();
+    window->RelativeListBox->SetListIndex(0);
+    window->SegmentListBox->SetListIndex(0);
+    window->SegmentListBox_ContextualMenuAction("Add Comments Section to Report");
+    EXPECT_TRUE(window->hasChanged);
+    EXPECT_TRUE(Text().contains("\nComments\n")) << Text().toStdString();
+    window->btnSave_MouseUp(0, 0);
+    const QString stored = App::db->Query("SELECT Narrative FROM Narratives").Value(0).toString();
+    EXPECT_TRUE(stored.contains("Comments"));
+    EXPECT_TRUE(stored.contains("Tom Jones and Eve Smith"));
+    platform.answers = {Answer::Action};
+    window->btnDelete_MouseUp(0, 0);
+    EXPECT_FALSE(Text().contains("Comments"));
+    EXPECT_FALSE(Text().contains("Tom Jones"));
+    window->btnSave_MouseUp(0, 0);
+    EXPECT_TRUE(App::db->Query("SELECT Narrative FROM Narratives")
+                    .Value(0)
+                    .toString()
+                    .contains("Tom Jones and Eve Smith"));
 }
 
 TEST_F(ConfirmAncestorsTest, AStoredReportOfNoParagraphsOpensEmptyAndIsNotSavedAgain) {

@@ -171,6 +171,62 @@ TEST_F(SegmentMapPrivacyTest, WithoutPrivacyTheListsNotesStayEditableAndAreSaved
         << StoredRows().value(1).toStdString();
 }
 
+// A permanent segment that the relatives' segments widen: its description
+// gains their names, one a line, and shows them disguised, also a name that it
+// held in another letter case, as the same load shows each relative elsewhere;
+// its other lines stay, and the stored description is what Details saves.
+TEST_F(SegmentMapPrivacyTest, APermanentSegmentShowsTheNamesThatWidenedItDisguised) {
+    const qint64 widened = AddStored(1, 12, 14, "P", kGroup);
+    App::db->Execute("UPDATE Segments SET Description = ? WHERE Id = ?",
+                     {"Found at the reunion\nANNABEL SMITHFIELD", widened});
+    const qint64 annabel =
+        App::db->Query("SELECT Id FROM Relatives WHERE Relative_Name = 'Annabel Smithfield'")
+            .Value(0)
+            .toLongLong();
+    App::db->InsertRow("Matches",
+                       {"ProfileId", "RelativeId", "Chr", "Start_Point", "End_Point", "Side", "Grp",
+                        "Paternal_MRCA"},
+                       {profile, annabel, 3, 10.0, 20.0, "P", "Ash-Yew", kPaternal});
+    page->LoadSegmentMap();
+    const QString description = "Bartholomew Jonesworth\nFound at the reunion\nANNABEL SMITHFIELD";
+    const auto Description = [widened] {
+        return App::db->Query("SELECT Description FROM Segments WHERE Id = ?", {widened})
+            .Value(0)
+            .toString();
+    };
+    ASSERT_EQ(Description(), description);
+    const auto tile = Tile(1);
+    ASSERT_TRUE(tile && tile->mSegment->Id == widened);
+    const QStringList lines = tile->toolTip.split('\n');
+    ASSERT_EQ(lines.size(), 3) << tile->toolTip.toStdString();
+    EXPECT_EQ(StoredWordsIn(lines), QStringList());
+    EXPECT_FALSE(lines[0].isEmpty());
+    EXPECT_EQ(lines[1], "Found at the reunion");
+    EXPECT_EQ(lines[2], Tile(3)->toolTip) << "one disguise a load, letter case aside";
+    EXPECT_EQ(page->SegmentList->Cell(ListRowOf(1), 11), tile->toolTip);
+    EXPECT_EQ(tile->mSegment->Notes, description);
+
+    const std::function<void(SegmentDetails&)> loaders[] = {
+        [this](SegmentDetails& form) {
+            page->SegmentList->SetListIndex(ListRowOf(1));
+            form.LoadForm(qint64(ListRowOf(1)));
+        },
+        [this](SegmentDetails& form) { form.LoadForm(*Tile(1)->mSegment); },
+    };
+    // Each save reloads the map, and so shows new disguises.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        SegmentDetails form(*page, 1.0f);
+        loaders[i](form);
+        EXPECT_EQ(form.ResearchNotes->toPlainText(), Tile(1)->toolTip);
+        EXPECT_TRUE(form.ResearchNotes->isReadOnly());
+        form.Confirmed->setChecked(true);
+        form.btnSave_MouseUp(0, 0);
+        EXPECT_EQ(platform.messages.value(platform.messages.size() - 1), "Segment Saved");
+        EXPECT_EQ(Description(), description);
+    }
+}
+
 using SegmentBrowserPrivacyTest = MatchGridFixture;
 
 TEST_F(SegmentBrowserPrivacyTest, TheGroupHoverDisguisesTheMRCAsThatTheCellsKeep) {
