@@ -30,7 +30,7 @@ void FindChild(Descent& descent, qint64 seq, const QString& line, const QString&
     descent.childLine = line;
 }
 
-Descent RelativeDescent(qint64 relativeId, const QString& groupName) {
+Descent RelativeDescent(qint64 relativeId, const QString& groupName, const NameForm& nameForm) {
     Descent descent;
     std::optional<RowSet> rows = App::GetData(
         "SELECT Sequence, Name, BirthYear, DeathYear, GrpName FROM Ahnentafel WHERE RelativeId "
@@ -40,13 +40,14 @@ Descent RelativeDescent(qint64 relativeId, const QString& groupName) {
     for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
         FindChild(
             descent, rows->Integer("Sequence"),
-            FormatLine(rows->Text("Name"), rows->Integer("BirthYear"), rows->Integer("DeathYear")),
+            FormatLine(nameForm(rows->Text("Name")), rows->Integer("BirthYear"),
+                       rows->Integer("DeathYear")),
             rows->Text("GrpName"), folded);
     }
     return descent;
 }
 
-Descent ProfileDescent(qint64 profileId, const QString& groupName) {
+Descent ProfileDescent(qint64 profileId, const QString& groupName, const NameForm& nameForm) {
     Descent descent;
     std::optional<RowSet> rows = App::GetData(
         "SELECT Seq, Name, Birth_Date, Death_Date, GrpName FROM ProfileAhnentafel WHERE "
@@ -56,7 +57,8 @@ Descent ProfileDescent(qint64 profileId, const QString& groupName) {
     for (; rows && !rows->AfterLastRow(); rows->MoveToNextRow()) {
         FindChild(
             descent, rows->Integer("Seq"),
-            FormatLine1(rows->Text("Name"), rows->Text("Birth_Date"), rows->Text("Death_Date")),
+            FormatLine1(nameForm(rows->Text("Name")), rows->Text("Birth_Date"),
+                        rows->Text("Death_Date")),
             rows->Text("GrpName"), folded);
     }
     return descent;
@@ -75,16 +77,18 @@ void AppendDescent(NarrativeDocument& document, const Descent& descent) {
 }
 
 void AddRelativeEntry(NarrativeDocument& document, const QString& groupName,
-                      const SelectedRow& row) {
+                      const SelectedRow& row, const NameForm& nameForm) {
     const QString name = row.cells.value(0);
-    document.Append(Globals::ToInitialsLastName(name) + "\t" +
+    document.Append(Globals::ToInitialsLastName(nameForm(name)) + "\t" +
                     Globals::ToRelativeNote(row.relativeId) + "\n");
-    Descent descent = RelativeDescent(row.relativeId, groupName);
-    if (!descent.childSeq) descent = RelativeDescent(row.relativeId, row.cells.value(1));
+    Descent descent = RelativeDescent(row.relativeId, groupName, nameForm);
+    if (!descent.childSeq) descent = RelativeDescent(row.relativeId, row.cells.value(1), nameForm);
     if (descent.childSeq) AppendDescent(document, descent);
 }
 
 }  // namespace
+
+QString AsStored(const QString& name) { return name; }
 
 QString FormatLine(const QString& name, qint64 birthYear, qint64 deathYear) {
     return "\t\t" + name + " (" + QString::number(birthYear) + "-" + QString::number(deathYear) +
@@ -102,30 +106,33 @@ void AddComments(NarrativeDocument& document) {
 }
 
 void AddProfileAncestors(NarrativeDocument& document, const QString& groupName,
-                         const ProfilePerson& profile) {
-    document.Append(Globals::ToInitialsLastName(profile.name) + "\tTSK Profile Person\n");
-    const Descent descent = ProfileDescent(profile.id, groupName);
+                         const ProfilePerson& profile, const NameForm& nameForm) {
+    document.Append(Globals::ToInitialsLastName(nameForm(profile.name)) +
+                    "\tTSK Profile Person\n");
+    const Descent descent = ProfileDescent(profile.id, groupName, nameForm);
     if (descent.childSeq) AppendDescent(document, descent);
 }
 
 void AddRelatives(NarrativeDocument& document, bool fromArchived, const QString& groupName,
-                  const ProfilePerson& profile, const QVector<SelectedRow>& rows) {
+                  const ProfilePerson& profile, const QVector<SelectedRow>& rows,
+                  const NameForm& nameForm) {
     document.Append(fromArchived ? "Family Group Relatives Mutually ICW Each Other\n"
                                  : "Triangulated Relatives\n");
     document.BoldAndCenter(true);
     document.Append("\n");
-    AddProfileAncestors(document, groupName, profile);
-    for (const SelectedRow& row : rows) AddRelativeEntry(document, groupName, row);
+    AddProfileAncestors(document, groupName, profile, nameForm);
+    for (const SelectedRow& row : rows) AddRelativeEntry(document, groupName, row, nameForm);
     document.Append("\n");
 }
 
-void AddSegments(NarrativeDocument& document, const QVector<SelectedRow>& rows) {
+void AddSegments(NarrativeDocument& document, const QVector<SelectedRow>& rows,
+                 const NameForm& nameForm) {
     document.Append("Triangulated DNA Segments\n");
     document.BoldAndCenter(true);
     document.Append("\nName\t\tGroup\t\tSide\tChr\tStart\tEnd\tcMs\tComments");
     document.Boldit();
     for (const SelectedRow& row : rows) {
-        QString line = "\n" + Globals::ToInitialsLastName(row.cells.value(0)) + "\t";
+        QString line = "\n" + Globals::ToInitialsLastName(nameForm(row.cells.value(0))) + "\t";
         for (qsizetype column = 1; column < row.cells.size(); ++column)
             line += row.cells.at(column) + "\t";
         document.Append(line);

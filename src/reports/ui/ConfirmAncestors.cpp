@@ -214,10 +214,11 @@ QTextDocument& ConfirmAncestors::StoredDocument() const {
     return m_storedDocument ? *m_storedDocument : *Narrative->document();
 }
 
-void ConfirmAncestors::Change(const std::function<void(NarrativeDocument)>& change) {
-    change(Document());
+void ConfirmAncestors::Change(
+    const std::function<void(NarrativeDocument, const ReportSections::NameForm&)>& change) {
+    change(Document(), ReportSections::AsStored);
     if (!m_storedDocument) return;
-    change(NarrativeDocument(*Narrative->document()));
+    change(NarrativeDocument(*Narrative->document()), Globals::ToPrivitizedName);
     DisguiseCouple();
 }
 
@@ -240,15 +241,19 @@ void ConfirmAncestors::ShowAsEditable(bool editable) {
 }
 
 void ConfirmAncestors::BoldAndCenter(bool underline) {
-    Change([underline](NarrativeDocument document) { document.BoldAndCenter(underline); });
+    Change([underline](NarrativeDocument document, const ReportSections::NameForm&) {
+        document.BoldAndCenter(underline);
+    });
 }
 
 void ConfirmAncestors::Boldit() {
-    Change([](NarrativeDocument document) { document.Boldit(); });
+    Change([](NarrativeDocument document, const ReportSections::NameForm&) { document.Boldit(); });
 }
 
 void ConfirmAncestors::AlignIt(const QString& letter, qint64 position) {
-    Change([&](NarrativeDocument document) { document.AlignIt(letter, position); });
+    Change([&](NarrativeDocument document, const ReportSections::NameForm&) {
+        document.AlignIt(letter, position);
+    });
 }
 
 NarrativeStore ConfirmAncestors::Store() const { return NarrativeStore::Report(GrpName); }
@@ -345,7 +350,9 @@ void ConfirmAncestors::AddNarrativeTitle() {
         GrpTitle->text(),
         Globals::ReformatName(m_fatherName) + " and " + Globals::ReformatName(m_motherName),
         "DNA Confirmation"};
-    Change([&title](NarrativeDocument document) { document.AddNarrativeTitle(title); });
+    Change([&title](NarrativeDocument document, const ReportSections::NameForm&) {
+        document.AddNarrativeTitle(title);
+    });
 }
 
 void ConfirmAncestors::LoadNarrative() {

@@ -7,6 +7,7 @@
 
 #include "reports/ConfirmationEvidence.h"
 #include "reports/NarrativeDocument.h"
+#include "reports/ReportSections.h"
 #include "ui/ProportionalResizer.h"
 
 class AncestorContainer;
@@ -131,8 +132,10 @@ class ConfirmAncestors : public QWidget {
     // the stored report behind it.
     QTextDocument& StoredDocument() const;
     // Makes the change to the stored report and, under the privacy option, to
-    // the narrative, which then shows the couple as the labels do.
-    void Change(const std::function<void(NarrativeDocument)>& change);
+    // the narrative, which then shows the couple as the labels do; the change
+    // writes the names of persons it adds in the form it is given.
+    void Change(const std::function<void(NarrativeDocument, const ReportSections::NameForm&)>&
+                    change);
     void DisguiseCouple();
     // Under the privacy option the narrative is read-only, and so its toolbar.
     void ShowAsEditable(bool editable);

@@ -47,14 +47,14 @@ bool ConfirmAncestors::SegmentListBox_ContextualMenuAction(const QString& item) 
     if (!AnySegmentSelected() || !profileId) return false;
     const QVector<ReportSections::SelectedRow> rows = SelectedRows(*SegmentListBox);
     const QString profileName = Globals::ToProfileName(*profileId);
-    Change([&](NarrativeDocument document) {
+    Change([&](NarrativeDocument document, const ReportSections::NameForm& nameForm) {
         if (item == kAddComments) {
             ReportSections::AddComments(document);
         } else if (item == kAddRelatives) {
             ReportSections::AddRelatives(document, isfromArchived, GrpName,
-                                         {*profileId, profileName}, rows);
+                                         {*profileId, profileName}, rows, nameForm);
         } else if (item == kAddSegments) {
-            ReportSections::AddSegments(document, rows);
+            ReportSections::AddSegments(document, rows, nameForm);
         }
     });
     return true;
