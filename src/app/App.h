@@ -230,6 +230,8 @@ public:
 
 private:
     static bool RunSchemaStep();
+    // The loads and repairs of an open, after the schema step.
+    static void LoadEverything();
     static void RenameSettingsColumns();
     static void FinishStartUp();
     static QString OpenIssueExplanation();

@@ -67,7 +67,7 @@ bool App::OpenDatabase() {
     // Nothing is written to a file before its pages have been read. An intact
     // current file is not written by the open, so its pages are read only
     // where they are used, and a file that the open must upgrade or repair is
-    // checked whole before the first write.
+    // checked whole before its first change reaches it.
     if (unclean) {
         OpenFailure = Globals::DamageReason(*db);
         if (!OpenFailure.isEmpty()) {
@@ -77,7 +77,7 @@ bool App::OpenDatabase() {
     } else {
         db->CheckBeforeFirstWrite([] {
             OpenFailure = Globals::DamageReason(*db);
-            if (!OpenFailure.isEmpty()) throw DatabaseError(SQLITE_CORRUPT, OpenFailure);
+            if (!OpenFailure.isEmpty()) throw RefusedWrite();
         });
     }
     // The open fills the file, also one that was empty.
@@ -87,29 +87,16 @@ bool App::OpenDatabase() {
     main.SetTitle(VersionText() + " (" + QFileInfo(path).fileName() + ")");
     main.SetVersionFooter(VersionText());
     main.SetStatus(CreditLine());
-    if (!CreateDatabaseTables()) return false;
     try {
-        main.ClearCurrentProfile();
-        LoadSettings();
-        LoadMySurnames();
-        main.LoadGroupNames();
-        main.LoadProfileNames();
-        main.LoadSources();
-        main.AddImportMenu();
-        main.LoadOptionsPage();
-        LoadFalsePositives();
-        FixColors();
-        FixGrpQuotes();
-        Globals::ConvertNotes(*db);
-        Globals::ConvertAllURLs();
-        Globals::ClearGroupColors();
+        if (!CreateDatabaseTables()) return false;
+        LoadEverything();
+    } catch (const RefusedWrite&) {
+        Globals::SetPointerCursor();
+        db->Close();
+        isConnected = false;
+        return false;
     } catch (const DatabaseError& error) {
         Globals::SetPointerCursor();
-        if (!OpenFailure.isEmpty()) {
-            db->Close();
-            isConnected = false;
-            return false;
-        }
         Globals::myDatabaseException("OpenDatabase", error, false);
         Quit();
         return false;
@@ -118,6 +105,24 @@ bool App::OpenDatabase() {
     AppLoaded = true;
     Globals::SetPointerCursor();
     return true;
+}
+
+void App::LoadEverything() {
+    MainLink& main = MainLink::Current();
+    main.ClearCurrentProfile();
+    LoadSettings();
+    LoadMySurnames();
+    main.LoadGroupNames();
+    main.LoadProfileNames();
+    main.LoadSources();
+    main.AddImportMenu();
+    main.LoadOptionsPage();
+    LoadFalsePositives();
+    FixColors();
+    FixGrpQuotes();
+    Globals::ConvertNotes(*db);
+    Globals::ConvertAllURLs();
+    Globals::ClearGroupColors();
 }
 
 bool App::CreateTSKDatabase(const QString& path) {

@@ -18,8 +18,7 @@ bool App::CreateDatabaseTables() {
     try {
         return RunSchemaStep();
     } catch (const DatabaseError& error) {
-        // A failed check before the first write has said why already.
-        if (OpenFailure.isEmpty()) OpenFailure = Globals::OpenFailureReason(db->Path(), error);
+        OpenFailure = Globals::OpenFailureReason(db->Path(), error);
         return false;
     }
 }

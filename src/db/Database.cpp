@@ -24,12 +24,20 @@ bool IsSchemaTable(const char* table) {
                      std::strcmp(table, "sqlite_temp_master") == 0);
 }
 
+// The pragmas of the journal and of syncing change no page of the file, unless
+// they turn write-ahead logging on, which rewrites the file's header.
+bool PragmaChangesNoPage(const char* name, const char* value) {
+    const QByteArray pragma = QByteArray(name).toLower();
+    if (pragma == "synchronous") return true;
+    return pragma == "journal_mode" && QByteArray(value).toLower() != "wal";
+}
+
 // Whether an action that the authorizer reports for a statement being prepared
-// writes the file: reads, transactions and the temporary schema's tables do
+// may write the file: reads, transactions and the temporary schema's tables do
 // not; anything else not named here counts as a write. The row that a create
 // or drop writes into a schema table is left to that create or drop, as the
 // engine names the table's schema for a temporary trigger on a main table.
-bool ActionWritesFile(int action, const char* first, const char* schema) {
+bool ActionWritesFile(int action, const char* first, const char* second, const char* schema) {
     switch (action) {
         case SQLITE_INSERT:
         case SQLITE_UPDATE:
@@ -54,6 +62,8 @@ bool ActionWritesFile(int action, const char* first, const char* schema) {
             return false;
         case SQLITE_ALTER_TABLE:
             return !IsTemporary(first);
+        case SQLITE_PRAGMA:
+            return !PragmaChangesNoPage(first, second) && !IsTemporary(schema);
         default:
             return !IsTemporary(schema);
     }
@@ -118,9 +128,9 @@ void Database::OpenHandle(int flags, const QByteArray& key, int pageSize) {
                                         &NoteWatchedWrite, nullptr, nullptr, nullptr);
     ++s_watchedWrites;
     if (rc != SQLITE_OK) {
-        const QString message = m_handle ? LastError() : QString("out of memory");
+        const DatabaseError failure = m_handle ? Failure(rc) : DatabaseError(rc, "out of memory");
         Close();
-        throw DatabaseError(rc, message);
+        throw failure;
     }
     if (key.isEmpty()) return;
     // The page size belongs to the file's format: set after the key, before the first read.
@@ -174,7 +184,7 @@ void Database::RegisterFunction(const QByteArray& name,
     std::lock_guard lock(m_mutex);
     if (m_functions.contains(name)) return;
     const int rc = registration(m_handle);
-    if (rc != SQLITE_OK) throw DatabaseError(rc, LastError());
+    if (rc != SQLITE_OK) throw Failure(rc);
     m_functions.insert(name);
 }
 
@@ -182,12 +192,23 @@ bool Database::InTransaction() const {
     return m_handle && sqlite3_get_autocommit(m_handle) == 0;
 }
 
-QString Database::LastError() const {
+DatabaseError Database::Failure(int code) const {
     std::lock_guard lock(m_mutex);
-    return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString("database not open");
+    if (!m_handle) return DatabaseError(code, "database not open");
+    const char* message = sqlite3_errmsg(m_handle);
+    // A page that fails its check is reported as malformed when it is read,
+    // and from then on, until the transaction ends, as a bare logic error
+    // without a message of its own.
+    const bool bare =
+        (code & 0xFF) == SQLITE_ERROR && std::strcmp(message, sqlite3_errstr(code)) == 0;
+    if ((code & 0xFF) == SQLITE_CORRUPT || bare)
+        return DatabaseError(SQLITE_CORRUPT, "The file is damaged.");
+    return DatabaseError(code, QString::fromUtf8(message));
 }
 
 sqlite3_stmt* Database::TakeKeptStatement(const QString& sql) {
+    // A statement is sorted for the pending check only when it is prepared.
+    if (m_beforeFirstWrite) return nullptr;
     for (auto kept = m_kept.rbegin(); kept != m_kept.rend(); ++kept) {
         if (kept->first != sql) continue;
         sqlite3_stmt* statement = kept->second;
@@ -252,26 +273,64 @@ void Database::CheckBeforeFirstWrite(std::function<void()> check) {
     std::lock_guard lock(m_mutex);
     m_beforeFirstWrite = std::move(check);
     m_fileWriteSeen = false;
-    // A kept statement was prepared before the check and would not be seen by it.
-    if (m_beforeFirstWrite) FinalizeKeptStatements();
     if (m_handle)
         sqlite3_set_authorizer(m_handle, m_beforeFirstWrite ? &Database::NoteAction : nullptr, this);
 }
 
-int Database::NoteAction(void* database, int action, const char* first, const char*,
+int Database::NoteAction(void* database, int action, const char* first, const char* second,
                          const char* schema, const char*) {
-    if (ActionWritesFile(action, first, schema))
+    if (ActionWritesFile(action, first, second, schema))
         static_cast<Database*>(database)->m_fileWriteSeen = true;
     return SQLITE_OK;
 }
 
-void Database::NoteStatement(bool readOnly) {
+bool Database::NoteStatement(bool readOnly, bool givesRows) {
     const bool writesFile = !readOnly && m_fileWriteSeen;
     m_fileWriteSeen = false;
-    if (!writesFile || !m_beforeFirstWrite) return;
+    if (!writesFile || !m_beforeFirstWrite) return false;
+    if (!givesRows) return true;
+    // Rows can be taken while it writes, so it is checked before it runs.
+    RunPendingCheck();
+    return false;
+}
+
+void Database::RunPendingCheck() {
     const std::function<void()> check = std::move(m_beforeFirstWrite);
     CheckBeforeFirstWrite(nullptr);
     check();
+}
+
+qint64 Database::SchemaVersion() {
+    return Query("PRAGMA schema_version").Value(0).toLongLong();
+}
+
+// What the statement changes stays in the savepoint, in the cache, until the
+// check has passed; one that changes no row and no part of the schema leaves
+// the check pending.
+int Database::StepBeforeFirstWrite(sqlite3_stmt* statement) {
+    const qint64 changes = sqlite3_total_changes(m_handle);
+    const qint64 schema = SchemaVersion();
+    Execute("SAVEPOINT before_first_write");
+    try {
+        const int rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            const DatabaseError failure = Failure(rc);
+            sqlite3_reset(statement);
+            throw failure;
+        }
+        if (sqlite3_total_changes(m_handle) != changes || SchemaVersion() != schema)
+            RunPendingCheck();
+        Execute("RELEASE before_first_write");
+        return rc;
+    } catch (...) {
+        try {
+            Execute("ROLLBACK TO before_first_write");
+            Execute("RELEASE before_first_write");
+        } catch (const DatabaseError&) {
+            // The engine has rolled the transaction back itself.
+        }
+        throw;
+    }
 }
 
 void Database::ExportPlaintext(const QString& path) {

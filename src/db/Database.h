@@ -57,13 +57,21 @@ public:
 
     // "ok" when the file passes the engine's quick integrity check.
     QString QuickCheck();
-    // Runs the check once, just before the first statement that can write the
-    // file is prepared (one that writes only the connection's temporary schema,
-    // or starts a transaction, does not count); it throws to refuse that
-    // statement. None while the check is empty.
+    // Runs the check once, when the first statement that changes the file has
+    // run, before its changes reach the file: a statement that changes no row
+    // and no part of the schema, writes only the connection's temporary schema,
+    // sets the journal or starts a transaction does not count. The check throws
+    // to refuse that statement, whose changes are then undone. None while the
+    // check is empty.
     void CheckBeforeFirstWrite(std::function<void()> check);
-    // Called for each statement prepared: runs a pending check for one that writes the file.
-    void NoteStatement(bool readOnly);
+    bool CheckPending() const { return bool(m_beforeFirstWrite); }
+    // Called for each statement prepared: true for one that may write the file
+    // while a check is pending, to be run by StepBeforeFirstWrite. One that
+    // gives rows is checked at once instead.
+    bool NoteStatement(bool readOnly, bool givesRows);
+    // Steps a statement that NoteStatement named, running the pending check
+    // when it has changed the file.
+    int StepBeforeFirstWrite(sqlite3_stmt* statement);
     // Writes a copy of the whole database, without encryption, into a new file.
     void ExportPlaintext(const QString& path);
 
@@ -86,7 +94,9 @@ public:
     qint64 TransactionCount() const { return m_transactions; }
     void NoteTransaction() { ++m_transactions; }
     sqlite3* Handle() const { return m_handle; }
-    QString LastError() const;
+    // The engine's error of the last call that gave the code, in the words
+    // that the user is shown: a damaged page says so.
+    DatabaseError Failure(int code) const;
 
     // Runs the registration of an SQL function (giving the engine's result
     // code) on the open handle unless it ran since the connection opened: made
@@ -103,6 +113,8 @@ private:
     // SQL; the least recently used beyond the capacity is finalized.
     void KeepStatement(const QString& sql, sqlite3_stmt* statement);
     void FinalizeKeptStatements();
+    void RunPendingCheck();
+    qint64 SchemaVersion();
 
     QString m_path;
     quint64 m_serial;
@@ -121,6 +133,6 @@ private:
     // The statements of Execute and Query kept for reuse, the most recently used last.
     static constexpr size_t kKeptStatements = 64;
     std::vector<std::pair<QString, sqlite3_stmt*>> m_kept;
-    static int NoteAction(void* database, int action, const char* first, const char*,
+    static int NoteAction(void* database, int action, const char* first, const char* second,
                           const char* schema, const char*);
 };

@@ -16,3 +16,8 @@ private:
     int m_code;
     QString m_message;
 };
+
+// Thrown by the check of a file before its first write to refuse that write.
+// It is no DatabaseError, so that the error handling of a step that reports a
+// failed statement and goes on lets it through to the one who set the check.
+struct RefusedWrite {};

@@ -13,8 +13,8 @@ Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     Prepare(sql);
 }
 
-// A kept statement was checked when it was prepared; the pending check of the
-// first write drops every kept one.
+// While a check of the first write is pending, no kept statement is taken:
+// each is prepared, so that the check sees it.
 Statement::Statement(Database& db, const QString& sql, Kept) : m_db(db) {
     std::lock_guard lock(m_db.Mutex());
     m_stmt = m_db.IsOpen() ? m_db.TakeKeptStatement(sql) : nullptr;
@@ -29,11 +29,13 @@ Statement::Statement(Database& db, const QString& sql, Kept) : m_db(db) {
 void Statement::Prepare(const QString& sql) {
     if (!m_db.IsOpen()) throw DatabaseError(SQLITE_MISUSE, "The database is not open");
     const QByteArray text = sql.toUtf8();
+    m_db.m_fileWriteSeen = false;
     const int rc = sqlite3_prepare_v2(m_db.Handle(), text.constData(), int(text.size()), &m_stmt,
                                       nullptr);
     if (rc != SQLITE_OK) Fail(rc);
     try {
-        m_db.NoteStatement(sqlite3_stmt_readonly(m_stmt) != 0);
+        m_beforeFirstWrite = m_db.NoteStatement(sqlite3_stmt_readonly(m_stmt) != 0,
+                                                sqlite3_column_count(m_stmt) > 0);
     } catch (...) {
         sqlite3_finalize(m_stmt);
         throw;
@@ -53,7 +55,7 @@ Statement::~Statement() {
 }
 
 void Statement::Fail(int code) const {
-    throw DatabaseError(code, m_db.LastError());
+    throw m_db.Failure(code);
 }
 
 void Statement::Bind(const QVariantList& values) {
@@ -159,7 +161,8 @@ bool Statement::Step() {
 }
 
 bool Statement::StepLocked() {
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = m_beforeFirstWrite && m_db.CheckPending() ? m_db.StepBeforeFirstWrite(m_stmt)
+                                                             : sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     Fail(rc);

@@ -136,6 +136,8 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     // Whether the statement is kept for its SQL's next use or finalized.
     bool m_keep = false;
+    // Whether the statement may write the file while a check of the first write is pending.
+    bool m_beforeFirstWrite = false;
     QString m_keptSql;
     // The UTF-8 of the texts bound last, one per parameter, kept so that the
     // engine reads them in place instead of copying each one.

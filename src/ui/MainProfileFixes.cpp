@@ -97,6 +97,9 @@ void Main::FixProfileRelatives(qint64 profileId) {
             person.DataSource = key.sourceCode;
             relativeId = person.AddRelativeToDatabase(false);
         }
+        // A profile that already names its person is left as it is: nothing is written.
+        const QVariant stored = profile->Value("RelativeId");
+        if (!stored.isNull() && stored.toLongLong() == relativeId) return;
         profile->SetValue("RelativeId", relativeId);
         profile->SaveRow("Profiles");
     } catch (const DatabaseError& error) {

@@ -14,6 +14,7 @@
 #include "db/DatabaseFiles.h"
 #include "db/DatabaseKey.h"
 #include "support/AppFixture.h"
+#include "support/DamagedPages.h"
 #include "support/OldPageFiles.h"
 
 namespace {
@@ -191,18 +192,6 @@ void Truncate(const QString& path) {
     ASSERT_TRUE(file.resize(file.size() / 2));
 }
 
-// Four bytes of one page inverted; by default a page from the middle of the file.
-void DamagePage(const QString& path, qint64 page = -1) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    if (page < 0) page = file.size() / 4096 / 2;
-    ASSERT_TRUE(file.seek(page * 4096 + 2000));
-    QByteArray bytes = file.read(4);
-    for (char& byte : bytes) byte = char(~byte);
-    ASSERT_TRUE(file.seek(page * 4096 + 2000));
-    ASSERT_EQ(file.write(bytes), 4);
-}
-
 struct BadFileCase {
     const char* name;
     std::function<void(const QString&)> make;
@@ -261,21 +250,107 @@ TEST_F(StartUpTest, OpeningAnIntactCurrentFileWritesNothing) {
     EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), 1) << "a changed setting is written";
 }
 
-// A current file, closed, with a page of its last table, research notes, damaged.
-QString CurrentFileWithADamagedPage(const QString& dataFolder) {
-    const QString path = QDir(dataFolder).filePath("Family.sqlite");
-    App::db->Execute("INSERT INTO Relatives (Relative_Name) VALUES ('Ann Lee')");
+// A current file as the program leaves it, with its Settings row, a relative
+// and pages of research notes; closed. Before it is closed, the change makes
+// it a file that the open has to write.
+struct CurrentFile {
+    QString path;
+    qint64 notesPage = 0;       // the root page of the notes
+    qint64 notesIndexPage = 0;  // the root page of their index
+};
+
+CurrentFile MakeCurrentFile(
+    const QString& dataFolder, const std::function<void()>& change = [] {}) {
+    CurrentFile file{QDir(dataFolder).filePath("Family.sqlite")};
+    App::SaveSettings();
+    App::SaveSources();
+    App::db->Execute("INSERT INTO Relatives (Relative_Name, ConvertedLinks) VALUES ('Ann Lee', 1)");
     App::db->Execute("BEGIN");
     for (int i = 0; i < 300; ++i)
         App::db->Execute("INSERT INTO RelativeNotes (RelativeId, Research_Notes) VALUES (1, ?)",
                          {QString(500, 'x')});
     App::db->Execute("COMMIT");
+    const auto root = [](const char* name) {
+        return App::db->Query("SELECT rootpage FROM sqlite_master WHERE name = ?", {name})
+            .Value(0)
+            .toLongLong();
+    };
+    file.notesPage = root("RelativeNotes");
+    file.notesIndexPage = root("NotesIndex");
+    change();
     App::SaveOptions();
     App::db.reset();
     App::isConnected = false;
-    DamagePage(path, QFileInfo(path).size() / 4096 - 3);
-    return path;
+    return file;
 }
+
+// A current file, closed, with a page of its research notes damaged.
+QString CurrentFileWithADamagedPage(const QString& dataFolder) {
+    const CurrentFile file = MakeCurrentFile(dataFolder);
+    DamagePage(file.path, file.notesPage - 1);
+    return file.path;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const CurrentFile&)> make;
+};
+
+struct WriteCase {
+    const char* name;
+    std::function<void()> change;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedFileThatTheOpenWrites
+    : public StartUpTest,
+      public ::testing::WithParamInterface<std::tuple<DamageCase, WriteCase>> {};
+
+// The open finds the damage before its first change reaches the file, and
+// refuses the file without writing it or showing a message of its own.
+TEST_P(DamagedFileThatTheOpenWrites, TheOpenFailsAndTheFileStaysAsItWas) {
+    const auto& [damage, write] = GetParam();
+    OpenNewDatabase("Family.sqlite");
+    const CurrentFile file = MakeCurrentFile(DataFolder(), write.change);
+    damage.make(file);
+    const QByteArray before = FileHash(file.path);
+    platform.messages.clear();
+    EXPECT_FALSE(App::OpenDatabase());
+    EXPECT_EQ(App::OpenFailure, "The file is damaged.");
+    EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join("|").toStdString();
+    EXPECT_EQ(FileHash(file.path), before);
+    EXPECT_FALSE(QFileInfo::exists(file.path + "-journal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedFileThatTheOpenWrites,
+    ::testing::Combine(
+        ::testing::Values(DamageCase{"DataPage",
+                                     [](const CurrentFile& file) {
+                                         DamagePage(file.path, file.notesPage - 1);
+                                     }},
+                          DamageCase{"IndexPage",
+                                     [](const CurrentFile& file) {
+                                         DamagePage(file.path, file.notesIndexPage - 1);
+                                     }},
+                          DamageCase{"CutInsideTheLastPage",
+                                     [](const CurrentFile& file) {
+                                         QFile cut(file.path);
+                                         ASSERT_TRUE(cut.resize(cut.size() - 1000));
+                                     }}),
+        ::testing::Values(
+            // The settings saved at the open complete the option list.
+            WriteCase{"SettingsToComplete",
+                      [] { App::db->Execute("UPDATE Settings SET DisplayOptions = ''"); }},
+            WriteCase{"IndexToMake", [] { App::db->Execute("DROP INDEX emailIndex"); }},
+            WriteCase{"LinksToConvert",
+                      [] { App::db->Execute("UPDATE Relatives SET ConvertedLinks = 0"); }})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 // The remembered file is refused at the open as damaged, and left as it was.
 void ExpectRefusedAsDamaged(ScriptedPlatform& platform, const QString& path) {
@@ -295,10 +370,15 @@ void ExpectRefusedAsDamaged(ScriptedPlatform& platform, const QString& path) {
 TEST_F(StartUpTest, ACurrentFileIsCheckedWholeOnlyAfterAnUnfinishedWrite) {
     OpenNewDatabase("Family.sqlite");
     const QString path = CurrentFileWithADamagedPage(DataFolder());
+    const QByteArray before = FileHash(path);
+    platform.messages.clear();
     App::Event_Open();
     EXPECT_TRUE(App::isConnected) << platform.messages.join("|").toStdString();
     EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join("|").toStdString();
     EXPECT_EQ(Globals::DamageReason(*App::db), "The file is damaged.");
+    App::db->Close();
+    EXPECT_EQ(FileHash(path), before);
     App::db.reset();
     App::isConnected = false;
 

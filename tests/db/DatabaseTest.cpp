@@ -466,12 +466,14 @@ TEST_F(DatabaseTest, TypedRunsLeaveTheStatementResetAfterAFailure) {
 
 }  // namespace
 
-// A pending check runs before the first statement that writes the file, and
-// not for one that writes only the temporary schema or starts a transaction.
-TEST_F(DatabaseTest, APendingCheckWaitsForAWriteToTheFile) {
+// A pending check runs once a statement has changed a row or the schema of the
+// file, not for one that changes nothing, writes only the temporary schema,
+// sets the journal or starts a transaction.
+TEST_F(DatabaseTest, APendingCheckWaitsForAChangeToTheFile) {
     Database db(MakeDatabase("pending.sqlite", "k"));
     ASSERT_TRUE(db.Connect("k"));
     db.Execute("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name TEXT)");
+    db.Execute("INSERT INTO People (Name) VALUES ('Ann')");
     db.Execute("CREATE TEMP TABLE Picked (Id INTEGER PRIMARY KEY)");
     const struct {
         const char* sql;
@@ -483,22 +485,48 @@ TEST_F(DatabaseTest, APendingCheckWaitsForAWriteToTheFile) {
         {"CREATE TEMP TRIGGER Watch AFTER INSERT ON main.People BEGIN SELECT 1; END", false},
         {"BEGIN IMMEDIATE", false},
         {"SAVEPOINT inner_work", false},
+        {"RELEASE inner_work", false},
+        {"COMMIT", false},
         {"SELECT count(*) FROM People", false},
-        {"INSERT INTO People (Name) VALUES ('Ann')", true},
+        {"PRAGMA journal_mode = DELETE", false},
+        {"PRAGMA journal_mode = MEMORY", false},
+        {"PRAGMA journal_mode = DELETE", false},
+        {"PRAGMA synchronous = FULL", false},
+        {"UPDATE People SET Name = 'Bo' WHERE Id = 99", false},
+        {"DELETE FROM People WHERE Name = 'Nobody'", false},
+        {"CREATE TABLE IF NOT EXISTS People (Id INTEGER PRIMARY KEY, Name TEXT)", false},
+        {"DROP TABLE IF EXISTS Nothing", false},
+        {"INSERT INTO People (Name) VALUES ('Bo')", true},
         {"UPDATE People SET Name = 'Lee'", true},
-        {"DELETE FROM People", true},
         {"CREATE TABLE Places (Id INTEGER)", true},
         {"CREATE INDEX NameIndex ON People (Name)", true},
+        {"CREATE INDEX IF NOT EXISTS NameIndex ON People (Name)", false},
         {"ALTER TABLE People ADD COLUMN Born TEXT", true},
+        {"DELETE FROM People", true},
         {"DROP TABLE People", true},
     };
     for (const auto& c : cases) {
         int checks = 0;
         db.CheckBeforeFirstWrite([&checks] { ++checks; });
-        Statement statement(db, c.sql);
+        db.Execute(c.sql);
         EXPECT_EQ(checks, c.checks ? 1 : 0) << c.sql;
         db.CheckBeforeFirstWrite(nullptr);
     }
+}
+
+// A refused change inside a caller's transaction is undone; what the
+// transaction did before stays for its caller to keep or roll back.
+TEST_F(DatabaseTest, ARefusedChangeInsideATransactionIsUndone) {
+    Database db(MakeDatabase("refusedinside.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name TEXT)");
+    db.CheckBeforeFirstWrite([] { throw RefusedWrite(); });
+    db.Execute("BEGIN");
+    db.Execute("UPDATE People SET Name = 'Lee'");
+    EXPECT_THROW(db.Execute("INSERT INTO People (Name) VALUES ('Ann')"), RefusedWrite);
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_EQ(db.Query("SELECT count(*) FROM People").Value(0).toInt(), 0);
+    db.Execute("COMMIT");
 }
 
 // A statement kept from before a check was set is checked like a new one.

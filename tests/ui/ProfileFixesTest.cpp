@@ -239,8 +239,8 @@ TEST_F(ProfileFixesTest, RebuildingTheSelectorUpgradesKeysThenResolvesThem) {
 
     App::db->Execute("DELETE FROM ProfileWrites");
     window->LoadProfileNames();
-    EXPECT_EQ(Count("SELECT count(*) AS n FROM ProfileWrites"), 1)
-        << "only the relative fix writes";
+    EXPECT_EQ(Count("SELECT count(*) AS n FROM ProfileWrites"), 0)
+        << "a profile that names its person is not written again";
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <QTimer>
 
 #include "app/App.h"
+#include "db/DatabaseKey.h"
 #include "maintenance/ui/NotesReplace.h"
 #include "options/DatabaseStatistics.h"
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
 #include "relatives/ui/RelativeContainer.h"
+#include "support/DamagedPages.h"
 #include "support/TableRows.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
@@ -234,6 +236,25 @@ TEST_F(DatabaseCleanupTest, ALockedTableKeepsTheRowsListedWithOneMessage) {
     EXPECT_EQ(Page().ChangeList->RowCount(), 0);
     EXPECT_FALSE(Page().btnCleanUp->isEnabled());
     EXPECT_FALSE(Page().btnCancelCleanUp->isEnabled());
+}
+
+// The engine reports a page of an index that fails its check by its code
+// alone, in the words of a logic error; the user is told that the file is damaged.
+TEST_F(DatabaseCleanupTest, AReviewDeleteOnADamagedIndexSaysTheFileIsDamaged) {
+    AddSegment(2.0);
+    AddSegment(1.0);
+    platform.answers.push_back(Platform::Answer::Action);
+    DoubleClick("0");
+    ASSERT_EQ(Page().ChangeList->RowCount(), 2);
+    const qint64 root =
+        TableRows::Read("SELECT rootpage FROM sqlite_master WHERE name = 'rIndex'").toLongLong();
+    App::db->Close();
+    DamagePage(App::db->Path(), root - 1);
+    ASSERT_TRUE(App::db->Connect(Globals::DatabaseKey()));
+    platform.messages.clear();
+    Page().btnCleanUp_MouseUp(0, 0);
+    EXPECT_EQ(platform.messages, QStringList({"Delete All Database Error: The file is damaged."}));
+    EXPECT_EQ(Page().ChangeList->RowCount(), 2);
 }
 
 TEST_F(DatabaseCleanupTest, DoubleClickOpensOnlyARelativeRow) {
