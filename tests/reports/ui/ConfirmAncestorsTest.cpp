@@ -281,19 +281,33 @@ TEST_F(ConfirmAncestorsTest, DeleteNarrativeAsksFirstAndANoKeepsTheStoredReport)
     EXPECT_FALSE(Text().contains("kept"));
 }
 
-TEST_F(ConfirmAncestorsTest, UnderPrivacyTheListsScrambleNamesAndTheReportTakesTheStoredOnes) {
-    AddRelative(1, kMRCA, {}, 1, "Ann Lee Smith");
+// Under privacy the sections name the relatives, the profile person and their
+// lines of descent in disguise in the shown report; the saved report names them
+// as stored.
+TEST_F(ConfirmAncestorsTest, UnderPrivacyTheSectionsShowDisguisesAndTheSavedReportStoredNames) {
+    AddRelative(1, kMRCA, {}, 1, "Ann Lee Smithson");
+    AddOwnTreeRow(1, 1, "Ann Lee Smithson", "");
+    AddOwnTreeRow(1, 2, "Walter Smithson", "Jones-Smith");
     AddSegment(1, "Jones-Smith", 1, 5, 9);
+    App::db->Execute("UPDATE Profiles SET Name = 'Petra Profilewoman' WHERE Id = 1");
     App::Options.Privatize = true;
     Open();
     window->RelativeListBox->SetListIndex(0);
     window->SegmentListBox->SetListIndex(0);
-    EXPECT_NE(window->RelativeListBox->Cell(0, 0), "A L Smith");
-    EXPECT_NE(window->SegmentListBox->Cell(0, 0), "A L Smith");
+    EXPECT_NE(window->RelativeListBox->Cell(0, 0), "A L Smithson");
+    EXPECT_NE(window->SegmentListBox->Cell(0, 0), "A L Smithson");
     window->SegmentListBox_ContextualMenuAction("Add Selected Relatives to Report");
-    EXPECT_TRUE(Text().contains("\nA L Smith\tNote 1\n"));
     window->SegmentListBox_ContextualMenuAction("Add Selected DNA Segments to Report");
-    EXPECT_TRUE(Text().contains("\nA L Smith\tJones-Smith\t"));
+    EXPECT_TRUE(Text().contains("\tNote 1\n")) << Text().toStdString();
+    for (const char* stored : {"Smithson", "Walter", "Petra", "Profilewoman"})
+        EXPECT_FALSE(Text().contains(stored, Qt::CaseInsensitive))
+            << stored << " in " << Text().toStdString();
+    window->btnSave_MouseUp(0, 0);
+    const QString saved = App::db->Query("SELECT Narrative FROM Narratives").Value(0).toString();
+    for (const char* stored : {"A L Smithson\\tab Note 1", "Walter Smithson",
+                               "P Profilewoman\\tab TSK Profile Person",
+                               "A L Smithson\\tab Jones-Smith"})
+        EXPECT_TRUE(saved.contains(stored)) << stored << " in " << saved.toStdString();
 }
 
 // Under privacy the narrative names the couple as the labels do, in either
