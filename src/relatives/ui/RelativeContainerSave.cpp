@@ -228,6 +228,8 @@ bool RelativeContainer::CheckForChange(bool flag) {
     // After a failure, reported where it happened, the edits stay pending.
     if (!saved) return false;
     dropEdits();
+    // The Merge tab's grid shows what is stored now, so no old value is ticked over it.
+    MergeRelatives->ReloadToValues();
     MainLink::Current().SetStatus(Relative_Name->text() + " data updated");
     return true;
 }
