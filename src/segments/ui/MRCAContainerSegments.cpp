@@ -50,6 +50,7 @@ const QVector<int>& SortColumns(int column) {
 }  // namespace
 
 void MRCAContainer::LoadMatches(qint64 relativeId, qint64 matchId) {
+    m_reloadDue = false;
     MatchList->DeleteAllRows();
     m_boldRow = -1;
     GroupName->setCurrentIndex(-1);
