@@ -134,6 +134,8 @@ public:
     void ScrollToRow(int row, ScrollHint hint = QAbstractItemView::PositionAtTop);
     // Opens the editor of an editable cell.
     void EditCell(int row, int column);
+    // Ends an open in-place edit, storing its text in the cell as leaving it would.
+    void FinishEdit();
 
     int SortedColumn() const { return m_sortColumn; }
     Qt::SortOrder SortDirection() const { return m_sortOrder; }
