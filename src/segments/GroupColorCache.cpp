@@ -4,10 +4,10 @@
 #include "records/MapSegment.h"
 
 QColor GroupColorCache::Of(const QString& group, qint64 paletteIndex) {
-    const QPair<QString, qint64> key(group, paletteIndex);
+    const QPair<QString, qint64> key(group, group.isEmpty() ? paletteIndex : 0);
     auto color = m_colors.constFind(key);
     if (color == m_colors.constEnd())
-        color = m_colors.insert(key, Globals::GetGroupColor(group, paletteIndex));
+        color = m_colors.insert(key, Globals::GroupColorForPainting(group, paletteIndex));
     return *color;
 }
 

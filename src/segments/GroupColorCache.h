@@ -7,8 +7,10 @@
 
 class MapSegment;
 
-// The group colours of one map load: each group and palette index is read
-// once, when first asked for, so that painting reads nothing.
+// The group colours of one map load, read without writing: each group is
+// looked up once, and a group without a stored colour shows the palette colour
+// of the first index asked for it, so that its tiles and swatch agree. No
+// group, the empty name, shows the colour of each index.
 class GroupColorCache {
   public:
     QColor Of(const QString& group, qint64 paletteIndex);

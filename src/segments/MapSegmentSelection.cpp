@@ -1,7 +1,6 @@
 #include "segments/MapSegmentSelection.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -13,7 +12,6 @@
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Statement.h"
-#include "db/Transaction.h"
 
 namespace Globals {
 
@@ -140,26 +138,17 @@ class Collection {
 };
 
 // Widens the collected segment by the temporary one and names its relative
-// (foldedName is its name case-folded); true when anything changed.
-bool Absorb(Collection::Collected& collected, const MapSegment& temporary,
+// (foldedName is its name case-folded).
+void Absorb(Collection::Collected& collected, const MapSegment& temporary,
             const QString& foldedName) {
     MapSegment& segment = *collected.segment;
-    bool changed = false;
-    if (temporary.StartPoint < segment.StartPoint) {
-        segment.StartPoint = temporary.StartPoint;
-        changed = true;
-    }
-    if (temporary.EndPoint > segment.EndPoint) {
-        segment.EndPoint = temporary.EndPoint;
-        changed = true;
-    }
+    segment.StartPoint = std::min(segment.StartPoint, temporary.StartPoint);
+    segment.EndPoint = std::max(segment.EndPoint, temporary.EndPoint);
     // The name is looked for letter case aside; an empty name counts as named already.
     if (!collected.foldedNotes.contains(foldedName)) {
         segment.Notes = temporary.Notes + "\n" + segment.Notes;
         collected.foldedNotes = foldedName + "\n" + collected.foldedNotes;
-        changed = true;
     }
-    return changed;
 }
 
 // The generation of the temporary segments of one group and pair of MRCA texts.
@@ -171,30 +160,6 @@ struct GenerationKey {
 };
 size_t qHash(const GenerationKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.group, key.paternal, key.maternal);
-}
-
-// Stores the widened permanent segments by their Ids in one transaction. The
-// row is found by its Id alone: a stored segment of no length would not
-// overlap its widened self and would be stored a second time. False after a
-// database error of the transaction (reported).
-bool WriteBack(const QVector<const MapSegment*>& widened) {
-    if (widened.isEmpty() || !DatabaseReady()) return true;
-    try {
-        Transaction transaction(*App::db);
-        for (const MapSegment* segment : widened) {
-            UpdateRowById("MapSegment/AddToDatabase", "Segments",
-                          {{"Start_Point", segment->StartPoint},
-                           {"End_Point", segment->EndPoint},
-                           {"Description", segment->Notes},
-                           {"Generation", segment->Generation}},
-                          segment->Id);
-        }
-        transaction.Commit();
-        return true;
-    } catch (const DatabaseError& error) {
-        myDatabaseException("SelectSegments", error, false);
-        return false;
-    }
 }
 
 QString Padded(qint64 value, int digits) {
@@ -236,8 +201,6 @@ std::optional<MapSegmentList> SelectSegments(qint64 profileId, qint64 chromosome
 
     Collection collection(segments);
     QHash<GenerationKey, qint64> generations;  // for this call
-    QVector<const MapSegment*> widened;
-    QSet<const MapSegment*> isWidened;
     bool anyTemporary = false;
     ForEachRow(kAssignedSegments, where, [&](const Statement& row) {
         const bool isMRCA = row.Integer(7) != 0;
@@ -264,15 +227,9 @@ std::optional<MapSegmentList> SelectSegments(qint64 profileId, qint64 chromosome
                                                    temporary->MaternalMRCA, profileId));
         temporary->Generation = *generation;
 
-        Collection::Collected* absorber = collection.AbsorberOf(temporary);
-        if (!absorber || !Absorb(*absorber, *temporary, CaseFold(temporary->Notes))) return;
-        const MapSegment* changed = absorber->segment;
-        if (changed->isPermanent && !isWidened.contains(changed)) {
-            isWidened.insert(changed);
-            widened.append(changed);
-        }
+        if (Collection::Collected* absorber = collection.AbsorberOf(temporary))
+            Absorb(*absorber, *temporary, CaseFold(temporary->Notes));
     });
-    if (!WriteBack(widened)) return std::nullopt;
 
     bool anySegment = anyTemporary;
     if (!anySegment && segments.size() > 1)

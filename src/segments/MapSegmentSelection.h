@@ -17,8 +17,8 @@ namespace Globals {
 // temporary ones made from its DNA segments on side P or M that carry an MRCA
 // name or belong to a relative with the status "MRCA". A temporary segment that
 // overlaps or touches a collected one of its group and side widens it and adds
-// its relative's name to the notes (newest first); a widened stored segment
-// whose permanent flag is set is written back. Sorted by MapSortKey when the
+// its relative's name to the notes (newest first), in the list only: the
+// selection writes nothing. Sorted by MapSortKey when the
 // chromosome has any DNA segment of the profile. Nothing after a database error
 // (reported).
 std::optional<MapSegmentList> SelectSegments(qint64 profileId, qint64 chromosome);

@@ -75,6 +75,12 @@ QSet<qint64> Partners(const Display& display, const OverlapSweep::Segment& segme
 
 }  // namespace
 
+std::optional<Source> StoredSource(qint64 segmentId) {
+    const QVector<SourceRow> rows = ReadSources({segmentId});
+    if (rows.isEmpty()) return std::nullopt;
+    return rows.first().source;
+}
+
 void MarkSegments(const QVector<qint64>& listed, const Source& source, bool undeterminedOnly) {
     if (!IsKnownSide(source.side)) return;
     SegmentWriter writer;

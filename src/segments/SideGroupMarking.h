@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include <optional>
 
 #include "app/UserOptions.h"
 
@@ -25,6 +26,8 @@ struct Display {
     UserOptions options;
 };
 
+// The stored side and group of the segment; nothing when it is not stored.
+std::optional<Source> StoredSource(qint64 segmentId);
 // Writes the source's side ("P" or "M" only) and group (Globals::CleanGroupName) onto
 // each listed segment that has no male or female MRCA, is not "B" and, with
 // undeterminedOnly, is "?". Ids of no segment (profiles rows) are passed over.

@@ -358,6 +358,14 @@ void ListBox::EditCell(int row, int column) {
     edit(index);
 }
 
+void ListBox::FinishEdit() {
+    if (state() != EditingState) return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void ListBox::SetSortedColumn(int column, Qt::SortOrder order) {
     m_sortColumn = column;
     m_sortOrder = order;

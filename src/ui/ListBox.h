@@ -147,6 +147,8 @@ public:
     // Opens the editor of an editable cell.
     void EditCell(int row, int column);
     using QTableView::edit;
+    // Ends an open in-place edit, storing its text in the cell as leaving it would.
+    void FinishEdit();
 
     int SortedColumn() const { return m_sortColumn; }
     Qt::SortOrder SortDirection() const { return m_sortOrder; }

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QStringList>
 
 #include "common/RecordFixture.h"
@@ -144,33 +146,26 @@ TEST_F(MapSegmentSelectionTest, OnlyTheFirstOverlappingSegmentAbsorbsAndWidenedO
               (QStringList{"P Lee-Doe 10-26 [Relative 3|kept]", "P Lee-Doe 25-30 [kept]"}));
 }
 
-TEST_F(MapSegmentSelectionTest, AWidenedPermanentSegmentIsWrittenBackOnlyWhenStatic) {
+TEST_F(MapSegmentSelectionTest, AWidenedStoredSegmentIsShownWidenedAndNothingIsWritten) {
     const qint64 kept = AddStored(10, 20, true);
-    const qint64 loose = AddStored(50, 60, false);
+    const qint64 point = AddStored(50, 50, true);  // of no length: still found by its overlap
+    AddStored(70, 80, false);
     AddMatch(1, 15, 25);
-    AddMatch(2, 55, 65);
-    EXPECT_EQ(Shown(Select()), (QStringList{"P Lee-Doe 10-25 [Relative 1|kept]",
-                                            "P Lee-Doe 50-65 [Relative 2|kept]"}));
-    EXPECT_EQ(Read("SELECT End_Point FROM Segments WHERE Id = ?", {kept}).toDouble(), 25);
-    EXPECT_EQ(Read("SELECT Description FROM Segments WHERE Id = ?", {kept}).toString(),
-              "Relative 1\nkept");
-    EXPECT_EQ(Read("SELECT End_Point FROM Segments WHERE Id = ?", {loose}).toDouble(), 60);
-    EXPECT_EQ(Count("Segments"), 2);
-
-    // The same data again changes nothing and writes nothing.
+    AddMatch(2, 50, 60);
+    AddMatch(3, 75, 85);
+    const QStringList widened{"P Lee-Doe 10-25 [Relative 1|kept]",
+                              "P Lee-Doe 50-60 [Relative 2|kept]",
+                              "P Lee-Doe 70-85 [Relative 3|kept]"};
     StatementCounter counter(*App::db);
-    EXPECT_EQ(Shown(Select()), (QStringList{"P Lee-Doe 10-25 [Relative 1|kept]",
-                                            "P Lee-Doe 50-65 [Relative 2|kept]"}));
-    EXPECT_EQ(counter.statements.filter("UPDATE", Qt::CaseInsensitive), QStringList());
-}
-
-TEST_F(MapSegmentSelectionTest, AStoredSegmentOfNoLengthIsWidenedNotStoredAgain) {
-    const qint64 point = AddStored(10, 10, true);
-    AddMatch(1, 10, 20);
-    Select();
-    Select();
-    EXPECT_EQ(Count("Segments"), 1);
-    EXPECT_EQ(Read("SELECT End_Point FROM Segments WHERE Id = ?", {point}).toDouble(), 20);
+    const int changes = sqlite3_total_changes(App::db->Handle());
+    EXPECT_EQ(Shown(Select()), widened);
+    EXPECT_EQ(Shown(Select()), widened) << "the second selection is the same";
+    EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), changes);
+    EXPECT_EQ(counter.statements.filter("SELECT", Qt::CaseInsensitive), counter.statements);
+    EXPECT_EQ(Read("SELECT End_Point FROM Segments WHERE Id = ?", {kept}).toDouble(), 20);
+    EXPECT_EQ(Read("SELECT Description FROM Segments WHERE Id = ?", {kept}).toString(), "kept");
+    EXPECT_EQ(Read("SELECT End_Point FROM Segments WHERE Id = ?", {point}).toDouble(), 50);
+    EXPECT_EQ(Count("Segments"), 3);
 }
 
 TEST_F(MapSegmentSelectionTest, OrderIsThatOfTheQueryWithoutDNASegmentsAndByKeyWithThem) {

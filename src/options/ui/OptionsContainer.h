@@ -111,7 +111,7 @@ public:
     void grpAdd_MouseUp(int x, int y);
     void grpName_KeyUp(const QString& key);
     bool GroupListBox_CellClick(int row, int column);
-    // Stores an edited name or a picked colour of the selected row.
+    // Commits a name typed into the list, on the row it was typed in.
     void GroupListBox_Change();
     QStringList GroupListBox_ConstructContextualMenu(const QPoint& at) const;
     bool GroupListBox_ContextualMenuAction(const QString& item);
@@ -214,6 +214,12 @@ private:
   void DeleteFalsePositive();
   void DeleteAllFalsePositives();
   void CommitGroupRow(int row);
+  // Commits or cancels a name typed into the group list, on the row it was
+  // typed in, before another action of the list acts.
+  void CommitTypedGroupName();
+  // The same, then the row that now holds the group of row; -1 when gone.
+  int CommitTypedGroupNameKeeping(int row);
+  int RowOfGroup(qint64 id) const;
   void RenameGroup(qint64 id, const QString& oldName, const QString& newName);
   void PickGroupColor(int row);
   void RemoveDuplicateGroups();
@@ -227,4 +233,7 @@ private:
   bool AddAncestryToMap();
   bool RemoveAncestryFromMap();
   std::optional<int> CompareAncestryRows(int first, int second, int column) const;
+
+  // The group whose name was typed into and is not yet committed; -1 for none.
+  qint64 m_typedGroupId = -1;
 };

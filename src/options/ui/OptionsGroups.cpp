@@ -1,5 +1,7 @@
 // The group names with their colours: the list, adding, recolouring,
 // renaming with a merge, deleting and removing duplicates.
+#include <utility>
+
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/Platform.h"
@@ -48,8 +50,13 @@ void OptionsContainer::ConnectGroups() {
         return GroupListBox_CellClick(row, column);
     };
     connect(GroupListBox, &ListBox::Change, this, &OptionsContainer::GroupListBox_Change);
-    // Committed once the editor has closed, since the commit reloads the list.
-    connect(GroupListBox, &ListBox::CellAction, this, &OptionsContainer::CommitGroupRow,
+    // The row's group is noted at once, and committed once the editor has
+    // closed, since the commit reloads the list.
+    connect(GroupListBox, &ListBox::CellAction, this, [this](int row, int column) {
+        if (column == kName && isListed(*GroupListBox, row))
+            m_typedGroupId = GroupListBox->RowTag(row).toLongLong();
+    });
+    connect(GroupListBox, &ListBox::CellAction, this, &OptionsContainer::CommitTypedGroupName,
             Qt::QueuedConnection);
     OptionsControls::ConnectMenu(
         this, GroupListBox, [this](QPoint at) { return GroupListBox_ConstructContextualMenu(at); },
@@ -74,6 +81,7 @@ void OptionsContainer::RefreshGroupChoosers() {
 }
 
 void OptionsContainer::grpAdd_MouseUp(int, int) {
+    CommitTypedGroupName();
     const QString name = Globals::CleanGroupName(grpName->text());
     grpName->setText(name);
     if (name.isEmpty()) return;
@@ -94,13 +102,17 @@ void OptionsContainer::grpName_KeyUp(const QString& key) {
 
 bool OptionsContainer::GroupListBox_CellClick(int row, int column) {
     if (!isListed(*GroupListBox, row)) return false;
+    row = CommitTypedGroupNameKeeping(row);
+    if (row < 0) return true;
     GroupListBox->SetListIndex(row);
-    if (column == kName)
+    if (column == kName) {
         GroupListBox->EditCell(row, kName);
-    else if (column == kSwatch)
+        m_typedGroupId = GroupListBox->RowTag(row).toLongLong();
+    } else if (column == kSwatch) {
         PickGroupColor(row);
-    else if (column == kDelete)
+    } else if (column == kDelete) {
         DeleteGroup();
+    }
     return true;
 }
 
@@ -111,7 +123,26 @@ void OptionsContainer::PickGroupColor(int row) {
     CommitGroupRow(row);
 }
 
-void OptionsContainer::GroupListBox_Change() { CommitGroupRow(GroupListBox->ListIndex()); }
+void OptionsContainer::GroupListBox_Change() { CommitTypedGroupName(); }
+
+void OptionsContainer::CommitTypedGroupName() {
+    GroupListBox->FinishEdit();
+    const int row = RowOfGroup(std::exchange(m_typedGroupId, -1));
+    if (row >= 0) CommitGroupRow(row);
+}
+
+int OptionsContainer::CommitTypedGroupNameKeeping(int row) {
+    const qint64 id = GroupListBox->RowTag(row).toLongLong();
+    CommitTypedGroupName();
+    return RowOfGroup(id);
+}
+
+int OptionsContainer::RowOfGroup(qint64 id) const {
+    if (id < 0) return -1;
+    for (int row = 0; row < GroupListBox->RowCount(); ++row)
+        if (GroupListBox->RowTag(row).toLongLong() == id) return row;
+    return -1;
+}
 
 // A picked colour is stored and the list reloaded, which drops a name typed
 // into the same row; otherwise a name typed over the stored one, cleaned and
@@ -202,8 +233,11 @@ QStringList OptionsContainer::GroupListBox_ConstructContextualMenu(const QPoint&
 }
 
 bool OptionsContainer::GroupListBox_ContextualMenuAction(const QString& item) {
-    const int row = GroupListBox->ListIndex();
+    int row = GroupListBox->ListIndex();
     if (!isListed(*GroupListBox, row)) return false;
+    row = CommitTypedGroupNameKeeping(row);
+    if (row < 0) return false;
+    GroupListBox->SetListIndex(row);
     if (item == kDeleteItem)
         DeleteGroup();
     else if (item == kRemoveDuplicates)

@@ -52,6 +52,10 @@ class MergeContainer : public QWidget {
     void LoadFromRelative(qint64 relativeId);
     // Empties the page; the modes and Auto Check keep their state.
     void ResetMergeForm();
+    // Reads the To relative's stored values again, after a write elsewhere:
+    // the ticks are cleared and Auto Check runs again on the From relative,
+    // also read again. Nothing is done without a To relative.
+    void ReloadToValues();
 
     // The field grid (MergeContainerGrid.cpp)
 
@@ -119,6 +123,9 @@ class MergeContainer : public QWidget {
     // Loading
     void ChooseMode(const QString& criterion, qint64 selected);
     void LoadFromRow(const RowSet& relative);
+    // The To relative's row and values read again into the grid, unticked;
+    // false when it is no longer stored.
+    bool ReadToValues();
     // The To relative's segment pane, written when the tab is shown: a load
     // while the tab is hidden leaves it due.
     void ShowToSegments();
@@ -151,5 +158,7 @@ class MergeContainer : public QWidget {
     // The Ids of MergeFromList's rows, rebuilt whenever the list changed elsewhere.
     QSet<qint64> m_listedCandidates;
     bool m_toSegmentsDue = false;
+    // While the To relative's load chooses the first candidate: its values were just read.
+    bool m_toValuesFresh = false;
     ProportionalResizer ResizeMyControls1;
 };

@@ -65,7 +65,8 @@ bool MergeContainer::isCandidateListed(qint64 candidateId) {
 void MergeContainer::MergeFromList_Change() {
     const int row = MergeFromList->ListIndex();
     if (row < 0 || row >= MergeFromList->RowCount()) return;
-    ClearCheckMarks();
+    // The To values too may have been changed since the grid was filled.
+    if (m_toValuesFresh || !ReadToValues()) ClearCheckMarks();
     const std::optional<RowSet> relative =
         Globals::ToRelative(MergeFromList->RowTag(row).toLongLong());
     if (!relative) {

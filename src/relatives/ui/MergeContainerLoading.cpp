@@ -2,6 +2,7 @@
 // the Auto Check ticks and the segment panes. Loading writes nothing.
 
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <utility>
 
@@ -29,7 +30,10 @@ void MergeContainer::LoadToRelative(qint64 relativeId, const QString& criterion,
         FieldListBox->SetRowTag(row, Fields.at(at).FieldName);
         FieldListBox->SetCell(row, kToColumn, ShownValue(row, m_storedValues.at(at)));
     }
-    ChooseMode(criterion, selected);
+    {
+        const QScopedValueRollback fresh(m_toValuesFresh, true);
+        ChooseMode(criterion, selected);
+    }
     m_toSegmentsDue = true;
     if (isVisible()) ShowToSegments();
 }
@@ -59,6 +63,24 @@ void MergeContainer::ChooseMode(const QString& criterion, qint64 selected) {
 
 void MergeContainer::LoadFromRelative(qint64 relativeId) {
     const std::optional<RowSet> relative = Globals::ToRelative(relativeId);
+    if (relative) LoadFromRow(*relative);
+}
+
+bool MergeContainer::ReadToValues() {
+    if (MergeTo < 0 || FieldListBox->RowCount() == 0) return false;
+    std::optional<RowSet> relative = Globals::ToRelative(MergeTo);
+    if (!relative) return false;
+    ToRelative.reset();
+    ToRelative.emplace(std::move(*relative));
+    m_storedValues = MergeFieldValues::ValuesOf(*ToRelative);
+    m_toValues = m_storedValues;
+    ClearCheckMarks();
+    return true;
+}
+
+void MergeContainer::ReloadToValues() {
+    if (!ReadToValues() || MergeFrom < 0) return;
+    const std::optional<RowSet> relative = Globals::ToRelative(MergeFrom);
     if (relative) LoadFromRow(*relative);
 }
 

@@ -180,21 +180,24 @@ void RelativeContainer::WriteRelative(const QStringList& columns) {
 
 bool RelativeContainer::WriteMRCANote(qint64 profileId) {
     const bool isProfileNote = ProfileMRCA->isChecked();
-    const bool wasProfileNote = m_loaded.value(kProfileNote).toBool();
     const QString note = Note->toPlainText();
-    const bool changed =
-        isProfileNote ? !wasProfileNote || note != m_loaded.value("Short_Note") : wasProfileNote;
-    if (!changed) return true;
+    // Compared with what is stored, not with the load: the relative list may
+    // have moved the note since.
     const RowSet link = App::db->Query(
-        "SELECT Id FROM RelativeToProfile WHERE RelativeId = ? AND ProfileId = ? ORDER BY Id "
-        "LIMIT 1",
+        "SELECT Id, Specific_Note, MRCA_Note FROM RelativeToProfile WHERE RelativeId = ? AND "
+        "ProfileId = ? ORDER BY Id LIMIT 1",
         {RelativeId, profileId});
-    if (link.AfterLastRow()) return !isProfileNote;
-    if (isProfileNote)
+    if (link.AfterLastRow()) {
+        // Without the link only a profile note left as loaded goes unstored.
+        return !isProfileNote ||
+               (m_loaded.value(kProfileNote).toBool() && note == m_loaded.value("Short_Note"));
+    }
+    const bool wasProfileNote = link.Boolean("Specific_Note");
+    if (isProfileNote && (!wasProfileNote || note != link.Text("MRCA_Note")))
         App::db->Execute(
             "UPDATE RelativeToProfile SET MRCA_Note = ?, Specific_Note = 1 WHERE Id = ?",
             {note, link.Integer("Id")});
-    else
+    else if (!isProfileNote && wasProfileNote)
         App::db->Execute("UPDATE RelativeToProfile SET Specific_Note = 0 WHERE Id = ?",
                          {link.Integer("Id")});
     return true;
@@ -230,6 +233,8 @@ bool RelativeContainer::CheckForChange(bool flag) {
     // After a failure, reported where it happened, the edits stay pending.
     if (!saved) return false;
     dropEdits();
+    // The Merge tab's grid shows what is stored now, so no old value is ticked over it.
+    MergeRelatives->ReloadToValues();
     MainLink::Current().SetStatus(Relative_Name->text() + " data updated");
     return true;
 }

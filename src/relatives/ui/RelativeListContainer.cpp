@@ -353,13 +353,14 @@ void RelativeListContainer::RelativeListBox_DoubleClick() {
     if (page->RelativeId >= 0) page->ShowSearchName(page->RelativeId);
 }
 
-void RelativeListContainer::ShowRelativeRecord(const QString& criterion) {
+bool RelativeListContainer::ShowRelativeRecord(const QString& criterion) {
     const int row = RelativeListBox->ListIndex();
-    if (row < 0 || row >= RelativeListBox->RowCount()) return;
+    if (row < 0 || row >= RelativeListBox->RowCount()) return false;
     ScrollIndex = row;
     SelectedRelative = RelativeListBox->RowTag(row).toLongLong();
     RelativeContainer* page = Main::Instance().RelativePage();
-    if (!page->LoadRelativeRecord(SelectedRelative, -1)) return;
+    if (!page->LoadRelativeRecord(SelectedRelative, -1)) return false;
     if (!criterion.isEmpty()) page->MergeRelatives->LoadToRelative(SelectedRelative, criterion, -1);
     Main::Instance().myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    return true;
 }

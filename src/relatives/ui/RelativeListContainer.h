@@ -45,8 +45,9 @@ class RelativeListContainer : public PageContainer {
     void ResetToNoSource();
     void LoadGroups(bool alreadyLoaded);
     // Opens the relative of the first selected row on the relative page; a
-    // criterion also chooses the merge panel's candidates.
-    void ShowRelativeRecord(const QString& criterion);
+    // criterion also chooses the merge panel's candidates. False when no row
+    // is selected or the page did not open the relative (a refused save).
+    bool ShowRelativeRecord(const QString& criterion);
     void OnProfileChange() override;
     void OnPageChange() override;
     void ClearForm() override { ClearList(); }

@@ -17,7 +17,7 @@ bool MergeByCriterion(RelativeListContainer& page, const QString& text) {
     const QString criterion = text.contains("Emails", Qt::CaseInsensitive)
                                   ? RelativeCriteria::kIdenticalEmails
                                   : RelativeCriteria::kIdenticalNames;
-    page.ShowRelativeRecord(criterion);
+    if (!page.ShowRelativeRecord(criterion)) return false;
     Main::Instance().RelativePage()->ShowMergeCandidates(criterion);
     return true;
 }
@@ -29,7 +29,7 @@ bool MergeSelected(RelativeListContainer& page, const QString&) {
             selected.append(page.RelativeListBox->RowTag(row).toLongLong());
     }
     // The relative page is shown first: only then does it list what it is handed.
-    page.ShowRelativeRecord({});
+    if (!page.ShowRelativeRecord({})) return false;
     RelativeContainer* relativePage = Main::Instance().RelativePage();
     // "Hide Relative List" empties the page's list; the candidates it gave go with it.
     relativePage->ChooseListCriterion(0);

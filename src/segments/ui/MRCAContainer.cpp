@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
 #include "common/GroupNames.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -277,6 +278,27 @@ void MRCAContainer::SetBoxesEnabled(bool enabled) {
 void MRCAContainer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ResizeMyControls1.SizAll(this);
+}
+
+void MRCAContainer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(m_reloadDue, false) || isBoxEdited()) return;
+    const qint64 relativeId = PageRelativeId();
+    if (relativeId >= 0) LoadMatches(relativeId, m_shown.id);
+}
+
+void MRCAContainer::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_reloadDue = true;
+}
+
+bool MRCAContainer::isBoxEdited() const {
+    if (m_shown.id < 0) return false;
+    const QString side = CheckedSide();
+    return (!side.isEmpty() && side != m_shown.side) || GroupName->currentText() != m_shown.group ||
+           PaternalMRCA->currentIndex() != m_shown.paternalIndex ||
+           MaternalMRCA->currentIndex() != m_shown.maternalIndex ||
+           MatchNote->text() != m_shown.notes || Hidden->isChecked() != m_shown.hidden;
 }
 
 bool MRCAContainer::eventFilter(QObject* watched, QEvent* event) {

@@ -222,6 +222,10 @@ class MRCAContainer : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Shown again after being hidden, the tab reads its segments again, since
+    // another page may have changed them, unless the MRCA box holds an edit.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -295,6 +299,10 @@ class MRCAContainer : public QWidget {
     ShownSegment m_shown;
     // The segment list is being filled: its selection changes are no user's.
     bool m_listingSegments = false;
+    // Whether the MRCA box differs from what it showed when loaded.
+    bool isBoxEdited() const;
+    // Hidden since the last load of the segments.
+    bool m_reloadDue = false;
     int m_boldRow = -1;
     // The facts of MatchList's rows added by key.
     SegmentListRowStore m_segments;

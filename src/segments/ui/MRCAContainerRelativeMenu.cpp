@@ -204,11 +204,13 @@ void MRCAContainer::SetSideGroup(qint64 segmentRow, bool undeterminedOnly) {
     QVector<qint64> listed;
     for (int row = 0; row < OverlappingSegmentList->RowCount(); ++row)
         listed.append(OverlappingSegmentList->Cell(row, kSegmentIdColumn).toLongLong());
-    const SideGroupMarking::Source source{MatchList->Cell(int(segmentRow), kSideColumn),
-                                          MatchList->Cell(int(segmentRow), kGroupColumn)};
+    // The stored side and group: the list may show them from before an edit elsewhere.
+    const qint64 sourceId = MatchList->RowTag(int(segmentRow)).toLongLong();
     RunBulk([&] {
         Transaction work(*App::db);
-        SideGroupMarking::MarkSegments(listed, source, undeterminedOnly);
+        const std::optional<SideGroupMarking::Source> source =
+            SideGroupMarking::StoredSource(sourceId);
+        if (source) SideGroupMarking::MarkSegments(listed, *source, undeterminedOnly);
         work.Commit();
     });
 }

@@ -54,6 +54,7 @@ const QVector<int>& SortColumns(int column) {
 void MRCAContainer::LoadMatches(qint64 relativeId, qint64 matchId) {
     const QScopedValueRollback listing(m_listingSegments, true);
     m_shown = {};
+    m_reloadDue = false;
     MatchList->DeleteAllRows();
     m_boldRow = -1;
     GroupName->setCurrentIndex(-1);

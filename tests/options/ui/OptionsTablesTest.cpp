@@ -365,6 +365,65 @@ TEST_F(GroupListTest, ADeclinedRenamePutsTheStoredNameBackAndTheDeleteTakesTheSt
     EXPECT_EQ(platform.messages, QStringList({"Lee Group removed"}));
 }
 
+// A name typed into Lee's row and not yet committed, its editor still open or
+// its edit ended with the commit still to come, is committed on Lee's row
+// before a click elsewhere in the table acts.
+class PendingGroupNameTest : public GroupListTest {
+  protected:
+    void TypePending(bool editorOpen, const QString& name) {
+        const int row = RowNamed(List(), "Lee");
+        if (editorOpen) {
+            Page().GroupListBox_CellClick(row, 1);
+            auto* editor = List().findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            editor->setText(name);
+        } else {
+            List().ScrollToRow(row);  // the rows added reach the view
+            ASSERT_TRUE(List().Model().setData(List().Model().index(row, 1), name, Qt::EditRole));
+        }
+    }
+};
+
+TEST_F(PendingGroupNameTest, ASwatchClickRenamesTheTypedRowFirstAndColoursTheClickedOne) {
+    for (const bool editorOpen : {true, false}) {
+        SCOPED_TRACE(editorOpen);
+        App::db->Execute("DELETE FROM GroupNames");
+        const qint64 lee = AddGroup("Lee", Qt::red);
+        const qint64 moe = AddGroup("Moe", Qt::blue);
+        Page().LoadGroupTable();
+        platform.questions.clear();
+        platform.answers = {Answer::Action};
+        platform.colors = {Qt::green};
+        TypePending(editorOpen, "Zed");
+        Page().GroupListBox_CellClick(RowNamed(List(), "Moe"), 0);
+        ASSERT_EQ(platform.questions.size(), 1);
+        EXPECT_EQ(platform.questions.at(0).message, "Rename group Lee to Zed?");
+        EXPECT_EQ(Count("GroupNames", "GroupName = 'Zed' AND Id = ?", {lee}), 1);
+        EXPECT_EQ(Globals::TextToColor(StoredColor(lee)), QColor(Qt::red));
+        EXPECT_EQ(Globals::TextToColor(StoredColor(moe)), QColor(Qt::green));
+        QApplication::processEvents();
+        EXPECT_EQ(platform.questions.size(), 1) << "nothing is asked later";
+        EXPECT_EQ(Column(List(), 1), QStringList({"Moe", "Zed"}));
+    }
+}
+
+TEST_F(PendingGroupNameTest, TheRowsDeleteRenamesFirstAndDeletesTheRenamedGroup) {
+    const qint64 lee = AddGroup("Lee", Qt::red);
+    AddGroup("Moe", Qt::blue);
+    App::db->InsertRow("Matches", {"ProfileId", "Grp"}, {profile, "Lee"});
+    Page().LoadGroupTable();
+    platform.answers = {Answer::Action, Answer::Action};
+    TypePending(true, "Zed");
+    Page().GroupListBox_CellClick(RowNamed(List(), "Lee"), 2);
+    ASSERT_EQ(platform.questions.size(), 2);
+    EXPECT_EQ(platform.questions.at(0).message, "Rename group Lee to Zed?");
+    EXPECT_TRUE(platform.questions.at(1).message.contains("delete the Zed group"));
+    EXPECT_EQ(Count("GroupNames", "Id = ?", {lee}), 0);
+    EXPECT_EQ(Count("Matches", "Grp = ''"), 1) << "no segment is left in a group that is gone";
+    EXPECT_EQ(platform.messages, QStringList({"Zed Group removed"}));
+    EXPECT_EQ(Column(List(), 1), QStringList({"Moe"}));
+}
+
 TEST_F(GroupListTest, AStoredNameOutOfTheCleanFormIsRenamedOnlyWhenTyped) {
     for (const QString name : {"O'Brien", "Smith, Jones", " Lee"}) {
         App::db->Execute("DELETE FROM GroupNames");

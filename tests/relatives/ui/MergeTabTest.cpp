@@ -4,6 +4,7 @@
 
 #include "RelativePageFixture.h"
 #include "common/Names.h"
+#include "common/RecordLookups.h"
 #include "import/CsvExport.h"
 #include "relatives/RelativeCriteria.h"
 #include "support/StatementCounter.h"
@@ -432,6 +433,55 @@ TEST_F(MergeTabTest, LoadingBothRelativesWritesNothing) {
     EXPECT_EQ(merge->MergeFrom, from);
     EXPECT_EQ(WrittenRows(), written);
     EXPECT_EQ(Read("SELECT count(*) FROM RelativeNotes").toInt(), 0);
+}
+
+// A contact saved on the page after the grid was filled, or left typed for the
+// merge to save first, is what the grid shows and what the merge keeps.
+TEST_F(MergeTabTest, AContactSavedOnThePageIsNotMergedOver) {
+    constexpr int kContactPhone = 2;
+    for (const bool savedFirst : {true, false}) {
+        SCOPED_TRACE(savedFirst);
+        const QString name = savedFirst ? "Ann Lee" : "Eve Ray";
+        const qint64 to = Relative(name);
+        const qint64 from =
+            Relative(name.toLower(), {{"Contact_Name", "Bob"}, {"Contact_Phone", "555"}});
+        page->LoadRelativeRecord(to, -1);
+        merge->LoadToRelative(to, RelativeCriteria::kIdenticalNames, -1);
+        ASSERT_EQ(merge->MergeFrom, from);
+        ASSERT_TRUE(Ticked(kContactName));
+
+        page->Contact->setText("Carl");
+        if (savedFirst) {
+            page->btnSave_MouseUp(0, 0);
+            EXPECT_EQ(To(kContactName), "Carl");
+            EXPECT_FALSE(Ticked(kContactName)) << "Auto Check sees the saved contact";
+            EXPECT_TRUE(Ticked(kContactPhone));
+            platform.answers = {Platform::Answer::Action};  // the merge question
+        } else {
+            // The save question, then the merge question.
+            platform.answers = {Platform::Answer::Action, Platform::Answer::Action};
+        }
+        merge->btnMergeRelatives->MouseUp(0, 0);
+        EXPECT_FALSE(Globals::ToRelative(from).has_value());
+        EXPECT_EQ(StoredText(to, "Contact_Name"), "Carl");
+        EXPECT_EQ(StoredText(to, "Contact_Phone"), "555");
+    }
+}
+
+TEST_F(MergeTabTest, ChoosingACandidateReadsTheToValuesAgain) {
+    const qint64 to = Relative("Ann Lee", {{"Contact_Email", "a@x.org"}});
+    Relative("ann lee");
+    const qint64 second = Relative("ANN LEE", {{"Contact_Name", "Bob"}});
+    merge->LoadToRelative(to, RelativeCriteria::kIdenticalNames, -1);
+    EXPECT_EQ(To(kContactEmail), "a@x.org");
+    App::db->Execute("UPDATE Relatives SET Contact_Name = 'Carl' WHERE Id = ?", {to});
+    for (int row = 0; row < merge->MergeFromList->RowCount(); ++row)
+        if (merge->MergeFromList->RowTag(row).toLongLong() == second)
+            merge->MergeFromList->SetListIndex(row);
+    ASSERT_EQ(merge->MergeFrom, second);
+    EXPECT_EQ(To(kContactName), "Carl");
+    EXPECT_FALSE(Ticked(kContactName));
+    EXPECT_EQ(To(kContactEmail), "a@x.org");
 }
 
 // The keys

@@ -302,4 +302,33 @@ TEST_F(RelativeListCommandsTest, MergeByNameOrEmailOffersDifferentCandidates) {
     EXPECT_EQ(platform.messages.last(), "No relatives of identical names were found");
 }
 
+// The relative page keeps a note for a profile that Gus has no link to: its
+// save is refused, so it opens no other relative and the command stops.
+TEST_F(RelativeListCommandsTest, MergeCommandsStopWhenThePageRefusesToOpenTheRelative) {
+    App::Options.ShowRelativeSaveMsg = false;
+    for (const char* command : {"Merge Selected Relatives", "Merge Relatives of Identical Names",
+                                "Merge Relatives of Identical Emails"}) {
+        SCOPED_TRACE(command);
+        page->RelativeId = -1;
+        page->LoadRelativeRecord(gus, -1);
+        page->ProfileMRCA->click();
+        page->Note->setPlainText("for Pat");
+        const int listed = page->RelativeList->RowCount();
+        const int candidates = page->MergeRelatives->MergeFromList->RowCount();
+        platform.messages.clear();
+        ListAll();
+        Select({bob, dee});
+
+        EXPECT_FALSE(Run(command));
+        EXPECT_EQ(page->RelativeId, gus);
+        EXPECT_EQ(page->Note->toPlainText(), "for Pat");
+        EXPECT_EQ(page->RelativeList->RowCount(), listed);
+        EXPECT_EQ(page->MergeRelatives->MergeFromList->RowCount(), candidates);
+        EXPECT_EQ(page->MergeRelatives->MergeTo, gus);
+        EXPECT_TRUE(platform.messages.filter("identical").isEmpty())
+            << platform.messages.join("|").toStdString();
+        page->isDataChanged = false;
+    }
+}
+
 }  // namespace

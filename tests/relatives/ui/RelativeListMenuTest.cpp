@@ -173,3 +173,51 @@ TEST_F(RelativeListMenuTest, TheAnalysesGetEveryListedRelativeAndKeepTheCursor) 
 }
 
 }  // namespace
+
+namespace {
+
+using namespace RelativeList;
+
+// The list's "*" moves the note while the relative page shows the other one;
+// the page's next save stores its note where its box says.
+using RelativeNoteToggleTest = RelativeListFixture;
+
+TEST_F(RelativeNoteToggleTest, ThePagesSaveAfterTheListsToggleStoresTheBoxsNote) {
+    const struct {
+        bool specificAtLoad;
+        const char* shortNote;  // after the page's save
+        const char* mrcaNote;
+        int specific;
+    } cases[] = {
+        {false, "typed", "general", 0},
+        {true, "general", "typed", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.specificAtLoad);
+        const qint64 id =
+            Relative(c.specificAtLoad ? "Ann" : "Bob", 100, {{"Short_Note", "general"}});
+        App::db->Execute(
+            "UPDATE RelativeToProfile SET MRCA_Note = 'general', Specific_Note = ? "
+            "WHERE RelativeId = ?",
+            {c.specificAtLoad, id});
+        page->LoadRelativeRecord(id, -1);
+        ASSERT_EQ(page->ProfileMRCA->isChecked(), c.specificAtLoad);
+        ListAll();
+        ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(id), kSpecificNote));
+
+        page->Note->setPlainText("typed");
+        page->btnSave_MouseUp(0, 0);
+        EXPECT_EQ(Read("SELECT Short_Note FROM Relatives WHERE Id = ?", {id}).toString(),
+                  c.shortNote);
+        EXPECT_EQ(
+            Read("SELECT MRCA_Note FROM RelativeToProfile WHERE RelativeId = ?", {id}).toString(),
+            c.mrcaNote);
+        EXPECT_EQ(
+            Read("SELECT Specific_Note FROM RelativeToProfile WHERE RelativeId = ?", {id}).toInt(),
+            c.specific);
+        page->LoadRelativeRecord(id, -1);
+        EXPECT_EQ(page->Note->toPlainText(), "typed") << "the next load shows the saved note";
+    }
+}
+
+}  // namespace

@@ -302,3 +302,42 @@ TEST_F(MRCARelativesTest, MarkingAllSegmentsPassesTheKnownSideOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The source segment's side and group are changed elsewhere (as the chromosome
+// browser does) while the tab shows the old ones.
+TEST_F(MRCARelativesTest, MarkingDisplayedRelativesPassesOnTheStoredSideAndGroup) {
+    App::db->Execute("UPDATE Matches SET Side = 'P', Grp = 'Smith' WHERE Id = ?", {selected});
+    window->show();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    page->SetTabs(RelativeContainer::kDNATab);
+    page->LoadRelativeRecord(ann, selected);
+    dna->ShowRelatives(Overlapping);
+    ASSERT_EQ(dna->MatchList->Cell(dna->MatchList->ListIndex(), 5), "P");
+
+    App::db->Execute("UPDATE Matches SET Side = 'M', Grp = 'Jones' WHERE Id = ?", {selected});
+    platform.answers.push_back(Platform::Answer::Action);
+    dna->OverlappingSegmentList_ContextualMenuAction("Mark side and group for Displayed Relatives");
+    EXPECT_EQ(Read("SELECT Side || Grp FROM Matches WHERE Id = ?", {selected}).toString(),
+              "MJones");
+    EXPECT_EQ(Read("SELECT count(*) FROM Matches WHERE Side = 'M' AND Grp = 'Jones'").toInt(), 4);
+
+    // Shown again, the tab shows what is stored.
+    App::db->Execute("UPDATE Matches SET Side = 'B', Grp = 'Both' WHERE Id = ?", {selected});
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeListPage);
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    const int row = dna->MatchList->ListIndex();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(dna->MatchList->RowTag(row).toLongLong(), selected);
+    EXPECT_EQ(dna->MatchList->Cell(row, 5), "B");
+    EXPECT_EQ(dna->MatchList->Cell(row, 6), "Both");
+
+    // A note typed in the MRCA box is not read over.
+    dna->MatchNote->setText("typed");
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeListPage);
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    EXPECT_EQ(dna->MatchNote->text(), "typed");
+}
+
+}  // namespace

@@ -1,4 +1,10 @@
+#include <sqlite3.h>
+
 #include "SegmentMapFixture.h"
+#include "common/Colors.h"
+#include "common/GroupNames.h"
+#include "db/RowSet.h"
+#include "support/StatementCounter.h"
 #include "ui/PagePanel.h"
 
 namespace {
@@ -58,6 +64,59 @@ TEST_F(SegmentContainerTest, AProfileChangeRebuildsTheMapAndASwitchClearsIt) {
     page->ClearForm();
     EXPECT_TRUE(Strip(1)->PaternalSegments.isEmpty());
     EXPECT_TRUE(Strip(1)->MapSegments.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Groups "G1" to "G<n>" on chromosome 1 to n, each a static stored segment of
+// generation 2 overlapped by a DNA segment of relative 1; the last group has a
+// stored colour.
+class SegmentMapLoadTest : public SegmentMapFixture {
+  protected:
+    void AddGroups(int n) {
+        for (int i = 1; i <= n; ++i) {
+            const QString group = QString("G%1").arg(i);
+            stored.append(AddStored(i, 10, 20, "P", group));
+            App::db->InsertRow("Matches",
+                               {"ProfileId", "RelativeId", "Chr", "Start_Point", "End_Point",
+                                "Side", "Grp", "Paternal_MRCA"},
+                               {profile, 1, i, 15, 25, "P", group, "Al Lee (2)"});
+        }
+        App::db->InsertRow("GroupNames", {"GroupName", "ColorMe"},
+                           {QString("G%1").arg(n), Globals::ColorToText(QColor(1, 2, 3))});
+        Globals::ClearGroupColors();
+    }
+    QVector<qint64> stored;
+};
+
+TEST_F(SegmentMapLoadTest, ALoadWritesNothingAndReadsTheColoursOnce) {
+    const int groups = 12;
+    AddGroups(groups);
+    const QColor palette = App::GetColor(2);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int changes = sqlite3_total_changes(App::db->Handle());
+        StatementCounter counter(*App::db);
+        page->OnPageChange();
+        EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), changes) << "a load writes nothing";
+        EXPECT_LE(counter.statements.filter("GroupNames").size(), 1);
+
+        for (int chr = 1; chr <= groups; ++chr) {
+            SCOPED_TRACE(chr);
+            ASSERT_EQ(Strip(chr)->PaternalSegments.size(), 1);
+            const SegmentControl& tile = *Strip(chr)->PaternalSegments.first();
+            EXPECT_EQ(tile.face.color, chr == groups ? QColor(1, 2, 3) : palette);
+            EXPECT_EQ(tile.mSegment->EndPoint, 25);
+            EXPECT_EQ(tile.mSegment->Notes, QString("Ann Lee\nstored G%1").arg(chr));
+        }
+    }
+    EXPECT_EQ(App::db->Query("SELECT COUNT(*) AS n FROM GroupNames").Integer("n"), 1);
+    RowSet rows = App::db->Query("SELECT End_Point, Description FROM Segments WHERE Id = ?",
+                                 {stored.first()});
+    EXPECT_EQ(rows.Double("End_Point"), 20);
+    EXPECT_EQ(rows.Text("Description"), "stored G1");
 }
 
 }  // namespace

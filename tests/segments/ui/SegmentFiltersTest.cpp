@@ -177,7 +177,8 @@ TEST_F(SegmentFiltersTest, CodeMadeChangesStartNoLoadAndAStaleChoiceIsSafe) {
 }
 
 TEST_F(SegmentFiltersTest, TheGroupListPaintsSwatchesStripesAndTheFirstSelectedRowBold) {
-    App::db->Execute("UPDATE GroupNames SET ColorMe = '#00FF00' WHERE GroupName = 'Bob'");
+    // Only Bob has a stored colour: showing the map stores none.
+    App::db->Execute("INSERT INTO GroupNames (GroupName, ColorMe) VALUES ('Bob', '#00FF00')");
     Globals::ClearGroupColors();
     Reset();
     SelectRows({2, 3});
