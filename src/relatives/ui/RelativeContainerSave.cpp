@@ -181,6 +181,11 @@ void RelativeContainer::WriteRelative(const QStringList& columns) {
 bool RelativeContainer::WriteMRCANote(qint64 profileId) {
     const bool isProfileNote = ProfileMRCA->isChecked();
     const QString note = Note->toPlainText();
+    // Only what the user changed here is written: a save of another field
+    // keeps a note that the relative list has moved since the load.
+    if (isProfileNote == m_loaded.value(kProfileNote).toBool() &&
+        note == m_loaded.value("Short_Note"))
+        return true;
     // Compared with what is stored, not with the load: the relative list may
     // have moved the note since.
     const RowSet link = App::db->Query(

@@ -220,4 +220,22 @@ TEST_F(RelativeNoteToggleTest, ThePagesSaveAfterTheListsToggleStoresTheBoxsNote)
     }
 }
 
+// A save of another field leaves the note where the list's toggle moved it.
+TEST_F(RelativeNoteToggleTest, APageSaveOfAnotherFieldKeepsTheListsToggle) {
+    const qint64 id = Relative("Ann", 100, {{"Short_Note", "general"}});
+    App::db->Execute("UPDATE RelativeToProfile SET MRCA_Note = 'general', Specific_Note = 0 "
+                     "WHERE RelativeId = ?",
+                     {id});
+    page->LoadRelativeRecord(id, -1);
+    ListAll();
+    ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(id), kSpecificNote));
+    ASSERT_EQ(Read("SELECT Specific_Note FROM RelativeToProfile WHERE RelativeId = ?", {id}), 1);
+    page->Contact->setText("Cora Contact");
+    page->isDataChanged = true;
+    page->btnSave_MouseUp(0, 0);
+    EXPECT_EQ(Read("SELECT Contact_Name FROM Relatives WHERE Id = ?", {id}).toString(),
+              "Cora Contact");
+    EXPECT_EQ(Read("SELECT Specific_Note FROM RelativeToProfile WHERE RelativeId = ?", {id}), 1);
+}
+
 }  // namespace
