@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "app/App.h"
 #include "common/Colors.h"
@@ -128,11 +129,19 @@ void SegmentDetails::LoadForm(qint64 row) {
     if (id >= 0) {
         Permanent->setChecked(true);
         btnDelete->setEnabled(true);
-        const std::optional<RowSet> stored =
-            App::GetData("SELECT Description FROM Segments WHERE Id = ?", {id});
-        if (!stored) return;
         m_loaded.Id = id;
-        m_loaded.Notes = stored->Text("Description");
+        // The notes as the map shows them: the stored description with the
+        // names of the relatives whose segments widened it in this load.
+        const auto shown = std::find_if(m_page.MapSegments.cbegin(), m_page.MapSegments.cend(),
+                                        [id](const auto& segment) { return segment->Id == id; });
+        if (shown != m_page.MapSegments.cend()) {
+            m_loaded.Notes = (*shown)->Notes;
+        } else {
+            const std::optional<RowSet> stored =
+                App::GetData("SELECT Description FROM Segments WHERE Id = ?", {id});
+            if (!stored) return;
+            m_loaded.Notes = stored->Text("Description");
+        }
         ShowNotes(m_page.ShownNotes(m_loaded), m_loaded.Notes);
     } else {
         Permanent->setChecked(false);

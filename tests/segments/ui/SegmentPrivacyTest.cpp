@@ -152,7 +152,9 @@ TEST_F(SegmentMapPrivacyTest, DetailsShowTheDisguiseAndSaveTheStoredTexts) {
         form.Permanent->setChecked(true);
         form.btnSave_MouseUp(0, 0);
         EXPECT_EQ(platform.messages.value(platform.messages.size() - 1), "Segment Saved");
-        EXPECT_EQ(StoredRows().value(1), kPaternal + " | " + kMaternal + " | " + kNames);
+        // The map's load writes nothing, so the notes are what Details saved.
+        EXPECT_EQ(StoredRows().value(1),
+                  kPaternal + " | " + kMaternal + " | " + (i == 0 ? kNames : QString()));
     }
 }
 
@@ -167,14 +169,15 @@ TEST_F(SegmentMapPrivacyTest, WithoutPrivacyTheListsNotesStayEditableAndAreSaved
     form.Permanent->setChecked(true);
     form.ResearchNotes->setPlainText("typed notes");
     form.btnSave_MouseUp(0, 0);
-    EXPECT_TRUE(StoredRows().value(1).endsWith("/typed notes"))
+    EXPECT_TRUE(StoredRows().value(1).endsWith(" | typed notes"))
         << StoredRows().value(1).toStdString();
 }
 
 // A permanent segment that the relatives' segments widen: its description
 // gains their names, one a line, and shows them disguised, also a name that it
 // held in another letter case, as the same load shows each relative elsewhere;
-// its other lines stay, and the stored description is what Details saves.
+// its other lines stay; the load writes nothing, and the stored description is
+// what Details saves.
 TEST_F(SegmentMapPrivacyTest, APermanentSegmentShowsTheNamesThatWidenedItDisguised) {
     const qint64 widened = AddStored(1, 12, 14, "P", kGroup);
     App::db->Execute("UPDATE Segments SET Description = ? WHERE Id = ?",
@@ -194,7 +197,7 @@ TEST_F(SegmentMapPrivacyTest, APermanentSegmentShowsTheNamesThatWidenedItDisguis
             .Value(0)
             .toString();
     };
-    ASSERT_EQ(Description(), description);
+    EXPECT_EQ(Description(), "Found at the reunion\nANNABEL SMITHFIELD") << "a load writes nothing";
     const auto tile = Tile(1);
     ASSERT_TRUE(tile && tile->mSegment->Id == widened);
     const QStringList lines = tile->toolTip.split('\n');
