@@ -3,6 +3,7 @@
 // editor open, its text unstored, while the click's handler reads the list.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -39,7 +40,8 @@ bool LeavesEditsOpen(const QObject* object) {
 
 // Whether the event starts an action: a click, a context menu, a menu item
 // chosen (a menu acts when an item is chosen, not when it opens), a keyboard
-// shortcut or a window's close.
+// shortcut, Escape (outside an editor it leaves or resets the window) or a
+// window's close.
 bool StartsAction(const QObject* watched, const QEvent* event) {
     const bool isWidget = watched->isWidgetType();
     switch (event->type()) {
@@ -49,8 +51,12 @@ bool StartsAction(const QObject* watched, const QEvent* event) {
                    !qobject_cast<const QMenuBar*>(watched);
         case QEvent::ContextMenu:
             return isWidget;
-        case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
+            if (isWidget && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                !qobject_cast<const QMenu*>(watched))
+                return true;
+            [[fallthrough]];
+        case QEvent::MouseButtonRelease:
             return qobject_cast<const QMenu*>(watched) && !LeavesEditsOpen(watched);
         case QEvent::Shortcut:
             return !LeavesEditsOpen(watched);

@@ -61,6 +61,8 @@ protected:
         QObject::connect(menu.addAction("Command"), &QAction::triggered, [this] { Acted(); });
         new OnEvent(&window, QEvent::Close, [this] { Acted(); });
         new OnEvent(button, QEvent::ContextMenu, [this] { Acted(); });
+        // The list leaves Escape to its window, which may close or reset.
+        new OnEvent(&window, QEvent::KeyPress, [this] { Acted(); });
         window.show();
         // As on a desktop: an editor loses its focus to a menu, not to another window.
         window.activateWindow();
@@ -122,6 +124,7 @@ TEST_F(CellEditCommitTest, EveryWayToActStoresTheTypedCellFirst) {
              QApplication::sendEvent(button, &request);
          }},
         {"the window's close", [this] { window.close(); }},
+        {"Escape in the list", [this] { UiEvents::Key(list, Qt::Key_Escape); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
@@ -165,6 +168,16 @@ TEST_F(CellEditCommitTest, TheEditorsOwnClicksAndTextMenusLeaveItOpen) {
 
     UiEvents::Click(button);
     EXPECT_EQ(seen, QStringList{"typed more more"});
+}
+
+TEST_F(CellEditCommitTest, EscapeInTheEditorCancelsTheEdit) {
+    QLineEdit* editor = Type("dropped");
+    ASSERT_TRUE(editor);
+    UiEvents::Key(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(list->OpenEditor(), nullptr);
+    EXPECT_EQ(list->Cell(0, 1), "old");
+    EXPECT_EQ(reports, 0);
 }
 
 TEST_F(CellEditCommitTest, AnEditLeftAsItBeganStoresNothing) {

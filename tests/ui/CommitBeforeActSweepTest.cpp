@@ -8,81 +8,20 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
-#include "common/SelectBy.h"
-#include "relatives/ui/NewRelativeAdd.h"
 #include "relatives/ui/RelativeListFixture.h"
-#include "segments/ui/MRCAContainer.h"
 #include "ui/CaptionedFace.h"
 #include "ui/CustomLabelAction.h"
 #include "ui/ListBox.h"
+#include "ui/ListCells.h"
 #include "ui/ProgramViews.h"
 
 namespace {
 
-// Digits, which every cell takes; the one that differs from the cell's text.
-QString TypedFor(const QString& cell) { return cell == "4321" ? "1234" : "4321"; }
-
-template <class Owner>
-Owner& OwnerOf(ListBox& list) {
-    for (QWidget* at = &list; at; at = at->parentWidget())
-        if (auto* owner = qobject_cast<Owner*>(at)) return *owner;
-    throw std::logic_error("a list outside its owner");
-}
-
-// Lists that open without rows, and how a user gives them one.
-const std::pair<const char*, std::function<void(ListBox& list)>> kRowMakers[] = {
-    {"ICWListbox",
-     [](ListBox& list) {
-         OwnerOf<NewRelativeAdd>(list).ICWListbox_ContextualMenuAction("Add ICW");
-     }},
-    {"RelativeListBox",
-     [](ListBox& list) {
-         QComboBox& sources = *OwnerOf<RelativeListContainer>(list).SourceList;
-         sources.setCurrentIndex(sources.findText("All Sources"));
-     }},
-    {"OverlappingSegmentList",
-     [](ListBox& list) {
-         OwnerOf<MRCAContainer>(list).ShowRelatives(Globals::eSelectBy::Overlapping);
-     }},
-};
-
-void MakeRowIfEmpty(ListBox& list) {
-    if (list.RowCount() > 0) return;
-    for (const auto& [name, make] : kRowMakers)
-        if (list.objectName() == name) make(list);
-}
-
-bool IsTextColumn(ListBox& list, int column) {
-    return list.Model().ColumnEditable(column) && !list.Model().ColumnCheckBox(column);
-}
-
-// Whether a user edits cells of the list: it has text columns, or its click
-// handler opens cells (some lists make a column editable as it is clicked).
-bool HasEditableCells(ListBox& list) {
-    for (int column = 0; column < list.ColumnCount(); ++column)
-        if (IsTextColumn(list, column)) return true;
-    return bool(list.CellClick);
-}
-
-// Opens a cell of the first row as a user's click does: through the list's
-// click handler, or as the list opens an editable cell. The cell's column;
-// -1 when no visible cell opens.
-int OpenFirstRowCell(ListBox& list) {
-    QVector<int> columns, others;
-    for (int column = 0; column < list.ColumnCount(); ++column)
-        if (!list.isColumnHidden(column))
-            (IsTextColumn(list, column) ? columns : others).append(column);
-    if (list.CellClick) columns += others;
-    for (const int column : columns) {
-        if (list.CellClick) list.CellClick(0, column);
-        if (!list.OpenEditor() && IsTextColumn(list, column)) list.EditCell(0, column);
-        if (qobject_cast<QLineEdit*>(list.OpenEditor())) return column;
-        ListBox::CommitOpenEdits();
-    }
-    return -1;
-}
+using ListCells::HasEditableCells;
+using ListCells::MakeRowIfEmpty;
+using ListCells::OpenFirstRowCell;
+using ListCells::TypedFor;
 
 bool IsInsideList(const QWidget* widget) {
     for (const QWidget* at = widget->parentWidget(); at; at = at->parentWidget())

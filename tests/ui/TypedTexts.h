@@ -97,6 +97,14 @@ inline QAbstractItemView* ViewOf(QWidget* root, const QModelIndex& cell) {
     return nullptr;
 }
 
+// Confirms a cell's editor as Enter does.
+inline void Enter(QWidget* editor) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    // The list commits a confirmed editor from its event queue.
+    QApplication::processEvents();
+}
+
 // Opens the cell's editor, types text at the end of it and confirms it with
 // Enter; false when no editor opened.
 inline bool TypeInCell(QAbstractItemView& view, const QModelIndex& cell, const QString& text) {
@@ -107,10 +115,7 @@ inline bool TypeInCell(QAbstractItemView& view, const QModelIndex& cell, const Q
         if (Editable(widget) && widget->isVisible()) editor = widget;
     if (!editor) return false;
     Type(editor, text);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(editor, &enter);
-    // The list commits a confirmed editor from its event queue.
-    QApplication::processEvents();
+    Enter(editor);
     return true;
 }
 

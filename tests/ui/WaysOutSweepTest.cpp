@@ -33,13 +33,6 @@ QString WayName(Way way) {
     return {};
 }
 
-// Ways out that the sweep finds losing typed text and that are not mended yet:
-// the profiles page empties its form whenever it is shown again, and the
-// routines' source choice is refilled when the options page is shown again.
-bool NotYetMended(const QString& view, Way way) {
-    return way == Way::PageChange && (view == "profiles page" || view == "options page: routines");
-}
-
 // A question that offers to save: its Yes is the answer that keeps the text.
 bool OffersToSave(const Platform::Question& question) {
     return question.message.contains("save changes") ||
@@ -173,7 +166,6 @@ TEST_F(WaysOutSweepTest, EveryWayOutOfTypedTextKeepsItOrAsks) {
             ways.append({Way::PageChange, Way::ProfileChange});
         for (int index = 0; index < count; ++index)
             for (const Way way : ways) {
-                if (NotYetMended(view.name, way)) continue;
                 QString name;
                 const bool kept = TypeAndLeave(view, index, way, Platform::Answer::Alternate, name);
                 SCOPED_TRACE((view.name + ": " + name + ", " + WayName(way)).toStdString());

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -294,11 +295,15 @@ void DatabaseCleanup::LoadProfiles() {
 
 void DatabaseCleanup::UpdateSources() {
     const QSignalBlocker quiet(SelectSource);
+    // The refill keeps the chosen source, and a text the user typed.
+    const QString shown = SelectSource->currentText();
+    const bool typed = shown != SelectSource->itemText(SelectSource->currentIndex());
     SelectSource->clear();
     SelectSource->addItem("All Sources");
     for (qsizetype i = 1; i < App::SourceList.size(); ++i)
         SelectSource->addItem(App::SourceList.at(i).Name);
-    SelectSource->setCurrentIndex(0);
+    SelectSource->setCurrentIndex(std::max(SelectSource->findText(shown), 0));
+    if (typed) SelectSource->setEditText(shown);
 }
 
 void DatabaseCleanup::SelectSource_Open() { UpdateSources(); }

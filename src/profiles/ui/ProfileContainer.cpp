@@ -139,6 +139,7 @@ ProfileContainer::ProfileContainer(QWidget* parent)
     ConnectControls();
     ProfileGroupBox->InitResizing();
     InitResizing();
+    m_shownTexts = TypedTexts();
 }
 
 void ProfileContainer::BuildLeftColumn() {
@@ -266,6 +267,12 @@ bool ProfileContainer::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ProfileContainer::OnPageChange() {
+    // A form left with typed text shows it again when the page comes back.
+    if (TypedTexts() != m_shownTexts) {
+        const QScopedValueRollback keeping(m_keepingEdits, true);
+        LoadProfileList();
+        return;
+    }
     ClearForm();
     LoadProfileList();
     LoadSources();

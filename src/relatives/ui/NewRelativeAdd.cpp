@@ -168,8 +168,8 @@ void UpperCase(QLineEdit* field) {
 }  // namespace
 
 NewRelativeAdd::NewRelativeAdd(RelativeContainer& page, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowMaximizeButtonHint),
+    : AskingDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                               Qt::WindowMaximizeButtonHint),
       Rectangle1(Frame(this)),
       Label1(Label(this, {5, 11, 55, 20}, "Name", Qt::AlignRight, true)),
       RelativeName(Field(this, "RelativeName", {72, 11, 299, 22}, "Relative Name")),
@@ -423,8 +423,21 @@ bool NewRelativeAdd::CopyPaste() {
 void NewRelativeAdd::btnSave_MouseUp(int, int) { SaveRelativeData(); }
 
 void NewRelativeAdd::btnClose_MouseUp(int, int) {
+    if (!MayClose()) return;
     if (Id != -1) m_page.LoadRelativeRecord(Id, -1);
-    close();
+    CloseAgreed();
+}
+
+bool NewRelativeAdd::MayClose() const {
+    bool typed = RelativeName->text() != m_shownName ||
+                 RelativeKey->text().compare(m_shownKey, Qt::CaseInsensitive) != 0 ||
+                 TotalCMS->text() != m_shownCMs || NumSegments->text() != m_shownSegments;
+    for (int row = 0; row < ICWListbox->RowCount(); ++row)
+        for (int column = 0; column < ICWListbox->ColumnCount(); ++column)
+            if (!ICWListbox->Cell(row, column).trimmed().isEmpty()) typed = true;
+    return !typed || Globals::YesNo("ICWs Not Saved",
+                                    "The relative and its ICWs have not been saved.  Do you "
+                                    "want to close without saving?");
 }
 
 void NewRelativeAdd::resizeEvent(QResizeEvent* event) {
@@ -446,7 +459,7 @@ void NewRelativeAdd::SaveRelativeData() {
     Id = save.Id;
     Globals::ShowMsg("ICWs added: " + QString::number(save.Added));
     m_page.LoadRelativeRecord(Id, -1);
-    close();
+    CloseAgreed();
 }
 
 ICWForm NewRelativeAdd::FormValues() const {

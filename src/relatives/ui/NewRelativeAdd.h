@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
 
 #include "relatives/RelativeICWSave.h"
+#include "ui/AskingDialog.h"
 #include "ui/ProportionalResizer.h"
 
 class CustomButton;
@@ -18,7 +18,7 @@ class RelativeContainer;
 // "Add/Update Relative ICWs": adds a new relative or updates the one that the
 // relative page shows, with its key at one source, its shared cM and segments
 // with the current profile and its ICW list, typed or pasted.
-class NewRelativeAdd : public QDialog {
+class NewRelativeAdd : public AskingDialog {
     Q_OBJECT
 
   public:
@@ -78,6 +78,8 @@ class NewRelativeAdd : public QDialog {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Close, the close box and Escape ask before unsaved ICWs or typed fields go.
+    bool MayClose() const override;
 
   private:
     void Event_Open();

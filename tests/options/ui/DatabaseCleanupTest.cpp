@@ -96,6 +96,28 @@ TEST_F(DatabaseCleanupTest, PickersAndCriteria) {
     EXPECT_EQ(Page().cmsCriteria->validator()->validate(typed, at), QValidator::Acceptable);
 }
 
+// The source list is filled again whenever the options page is shown; the
+// source the user chose, or the text typed into the box, stays.
+TEST_F(DatabaseCleanupTest, ShowingThePageAgainKeepsTheChosenOrTypedSource) {
+    PagePanel& pages = *window->myPagePanel();
+    QComboBox& sources = *Page().SelectSource;
+    const auto showAgain = [&] {
+        pages.SetSelectedPanelIndex(Main::kHelpPage);
+        pages.SetSelectedPanelIndex(Main::kOptionsPage);
+    };
+    showAgain();
+    window->OptionsPage()->btnDBCleanupTab_MouseUp(0, 0);
+    EXPECT_EQ(sources.currentText(), "All Sources");
+    sources.setCurrentIndex(sources.findText("FTDNA"));
+    showAgain();
+    EXPECT_EQ(sources.currentText(), "FTDNA");
+    EXPECT_EQ(sources.currentIndex(), sources.findText("FTDNA"));
+    sources.setEditText("FTD");
+    showAgain();
+    EXPECT_EQ(sources.currentText(), "FTD");
+    EXPECT_EQ(sources.itemText(0), "All Sources");
+}
+
 TEST_F(DatabaseCleanupTest, DispatchTableGivesEachRoutineItsEnd) {
     struct Case {
         const char* id;

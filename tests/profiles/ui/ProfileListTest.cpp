@@ -255,7 +255,8 @@ TEST_F(ProfileListTest, ShowingThePageReloadsTheCurrentProfilesStoredForm) {
     const qint64 ann = CreateProfile("Ann");
     StoreProfile("Bea", 2);
     ASSERT_EQ(window->CurrentProfile()->Id, ann);
-    page->ProfileName->setText("typed");
+    page->LoadProfileList();
+    SelectProfile("Bea");
     page->OnPageChange();
     EXPECT_EQ(Column(page->Profile_Listbox), QStringList({"Ann", "Bea"}));
     EXPECT_EQ(page->Profile_Listbox->ListIndex(), 0);
@@ -263,6 +264,33 @@ TEST_F(ProfileListTest, ShowingThePageReloadsTheCurrentProfilesStoredForm) {
     EXPECT_EQ(page->ProfileName->text(), "Ann");
     EXPECT_TRUE(page->ProfileGroupBox->isEnabled());
     EXPECT_EQ(page->SourceList->currentIndex(), 0);
+}
+
+// Text typed into any field of the form outlives the page being shown again,
+// also after another profile was made current meanwhile: the form keeps its
+// profile and the text, which still counts as unsaved when another profile is
+// chosen in the page's list.
+TEST_F(ProfileListTest, ShowingThePageAgainKeepsTypedText) {
+    const qint64 ann = CreateProfile("Ann", "AA");
+    const qint64 bea = CreateProfile("Bea", "BB");
+    const int typedCount = int(TypedTexts::Find(page->ProfileGroupBox).size());
+    for (int typed = 0; typed < typedCount; ++typed) {
+        SelectProfile("Ann");
+        QWidget* widget = TypedTexts::Find(page->ProfileGroupBox).at(typed);
+        SCOPED_TRACE(TypedTexts::Name(widget).toStdString());
+        TypedTexts::Type(widget, "7");
+        const QString typedText = TypedTexts::Text(widget);
+        // Another profile was made current while the page was away.
+        window->SetProfile(bea);
+        page->OnPageChange();
+        EXPECT_EQ(page->ProfileId, ann);
+        EXPECT_EQ(TypedTexts::Text(widget), typedText);
+        EXPECT_EQ(page->Profile_Listbox->Cell(page->Profile_Listbox->ListIndex(), 0), "Ann");
+        platform.questions.clear();
+        platform.answers = {Platform::Answer::Action};
+        SelectProfile("Bea");
+        EXPECT_EQ(platform.questions.size(), 1);
+    }
 }
 
 TEST_F(ProfileListTest, WithoutADatabaseTheListKeepsItsRows) {

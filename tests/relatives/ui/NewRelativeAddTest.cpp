@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QValidator>
+#include <functional>
 #include <memory>
 
 #include "relatives/ui/NewRelativeAdd.h"
@@ -413,6 +414,42 @@ TEST_F(NewRelativeAddTest, CopyPasteAppendsThePagesMatchesOrReportsTheFormat) {
         << "pasted keys keep their case";
     EXPECT_EQ(form.ICWListbox->Cell(1, NewRelativeAdd::colHint), "No");
     EXPECT_EQ(form.RelativeName->text(), "Kim Orr");
+}
+
+// Close, the close box and Escape ask before an unsaved ICW row or a typed
+// field goes; No keeps the window and what was typed, Yes closes it.
+TEST_F(NewRelativeAddTest, EveryWayOutAsksBeforeTypedICWsGo) {
+    const std::pair<const char*, std::function<void(NewRelativeAdd&)>> ways[] = {
+        {"Close", [](NewRelativeAdd& form) { form.btnClose_MouseUp(0, 0); }},
+        {"the close box", [](NewRelativeAdd& form) { form.close(); }},
+        {"Escape", [](NewRelativeAdd& form) { UiEvents::Key(&form, Qt::Key_Escape); }},
+    };
+    for (const auto& [name, leave] : ways)
+        for (const bool typedRow : {true, false})
+            for (const Platform::Answer answer :
+                 {Platform::Answer::Alternate, Platform::Answer::Action}) {
+                SCOPED_TRACE(std::string(name) + (typedRow ? ", ICW row" : ", total cMs"));
+                NewRelativeAdd& form = Open();
+                form.show();
+                if (typedRow)
+                    form.ICWListbox->AddRow({"Bo", "K1", "20", "1", ""});
+                else
+                    form.TotalCMS->setText("42");
+                platform.questions.clear();
+                platform.answers = {answer};
+                leave(form);
+                ASSERT_EQ(platform.questions.size(), 1);
+                const bool kept = answer == Platform::Answer::Alternate;
+                EXPECT_EQ(form.isVisible(), kept);
+                EXPECT_EQ(form.ICWListbox->RowCount(), typedRow ? 1 : 0);
+            }
+    // With nothing typed the window closes unasked.
+    NewRelativeAdd& form = Open();
+    form.show();
+    platform.questions.clear();
+    form.btnClose_MouseUp(0, 0);
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

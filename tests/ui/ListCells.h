@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <functional>
+#include <stdexcept>
+
+#include "common/SelectBy.h"
+#include "relatives/ui/NewRelativeAdd.h"
+#include "relatives/ui/RelativeListContainer.h"
+#include "segments/ui/MRCAContainer.h"
+#include "ui/ListBox.h"
+
+// The program's lists whose cells a user types into, and opening a cell as a
+// user's click does.
+namespace ListCells {
+
+// Digits, which every cell takes; the one that differs from the cell's text.
+inline QString TypedFor(const QString& cell) { return cell == "4321" ? "1234" : "4321"; }
+
+template <class Owner>
+Owner& OwnerOf(ListBox& list) {
+    for (QWidget* at = &list; at; at = at->parentWidget())
+        if (auto* owner = qobject_cast<Owner*>(at)) return *owner;
+    throw std::logic_error("a list outside its owner");
+}
+
+// Lists that open without rows, and how a user gives them one.
+inline void MakeRowIfEmpty(ListBox& list) {
+    static const std::pair<const char*, std::function<void(ListBox& list)>> kRowMakers[] = {
+        {"ICWListbox",
+         [](ListBox& list) {
+             OwnerOf<NewRelativeAdd>(list).ICWListbox_ContextualMenuAction("Add ICW");
+         }},
+        {"RelativeListBox",
+         [](ListBox& list) {
+             QComboBox& sources = *OwnerOf<RelativeListContainer>(list).SourceList;
+             sources.setCurrentIndex(sources.findText("All Sources"));
+         }},
+        {"OverlappingSegmentList",
+         [](ListBox& list) {
+             OwnerOf<MRCAContainer>(list).ShowRelatives(Globals::eSelectBy::Overlapping);
+         }},
+    };
+    if (list.RowCount() > 0) return;
+    for (const auto& [name, make] : kRowMakers)
+        if (list.objectName() == name) make(list);
+}
+
+inline bool IsTextColumn(ListBox& list, int column) {
+    return list.Model().ColumnEditable(column) && !list.Model().ColumnCheckBox(column);
+}
+
+// Whether a user edits cells of the list: it has text columns, or its click
+// handler opens cells (some lists make a column editable as it is clicked).
+inline bool HasEditableCells(ListBox& list) {
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        if (IsTextColumn(list, column)) return true;
+    return bool(list.CellClick);
+}
+
+// Opens a cell of the first row, from the column on, as a user's click does:
+// through the list's click handler, or as the list opens an editable cell.
+// The cell's column; -1 when no visible cell opens.
+inline int OpenFirstRowCell(ListBox& list, int from = 0) {
+    QVector<int> columns, others;
+    for (int column = from; column < list.ColumnCount(); ++column)
+        if (!list.isColumnHidden(column))
+            (IsTextColumn(list, column) ? columns : others).append(column);
+    if (list.CellClick) columns += others;
+    for (const int column : columns) {
+        if (list.CellClick)
+            list.CellClick(0, column);
+        else
+            emit list.SingleClick(0, column);
+        if (!list.OpenEditor() && IsTextColumn(list, column)) list.EditCell(0, column);
+        if (qobject_cast<QLineEdit*>(list.OpenEditor())) return column;
+        ListBox::CommitOpenEdits();
+    }
+    return -1;
+}
+
+}  // namespace ListCells
