@@ -9,12 +9,12 @@
 #include <functional>
 #include <memory>
 
-#include "relatives/ui/RelativeListFixture.h"
 #include "ui/CaptionedFace.h"
 #include "ui/CustomLabelAction.h"
 #include "ui/ListBox.h"
 #include "ui/ListCells.h"
 #include "ui/ProgramViews.h"
+#include "ui/ProgramViewsFixture.h"
 
 namespace {
 
@@ -59,34 +59,15 @@ void SendMouse(QWidget* widget, QEvent::Type type) {
 // A profile with a tree, ancestry segments and surnames, and a relative with a
 // segment, a tree of its own and an ICW partner: every list with editable
 // cells has a row to type into, or a user's way to give it one.
-class CommitBeforeActSweepTest : public RelativeListFixture,
+class CommitBeforeActSweepTest : public ProgramViewsFixture,
                                  public ::testing::WithParamInterface<int> {
   protected:
     void SetUp() override {
-        RelativeListFixture::SetUp();
-        const qint64 id = Relative("Ada Lind", 120);
+        ProgramViewsFixture::SetUp();
+        const qint64 id = AddViewData();
         const qint64 partner = Relative("Bo Lind", 60);
         Pair(id, partner);
-        for (const qint64 relative : {id, partner})
-            Add("Matches", {{"ProfileId", profile},
-                            {"RelativeId", relative},
-                            {"Match_Source", 1},
-                            {"Side", "M"},
-                            {"Grp", "Lind"},
-                            {"Chr", 1},
-                            {"Start_Point", 10.0},
-                            {"End_Point", 20.0},
-                            {"cMs", 12.0},
-                            {"SNPs", 700}});
-        Add("Ahnentafel", {{"RelativeId", id}, {"Sequence", 1}, {"Name", "Ada Lind"}});
-        Add("ProfileAhnentafel",
-            {{"ProfileId", profile}, {"Seq", 1}, {"Name", "Pat Holm"}, {"Generation", 1}});
-        Add("ProfileAhnentafel", {{"ProfileId", profile},
-                                  {"Seq", 2},
-                                  {"Name", "Olof Holm"},
-                                  {"Generation", 2},
-                                  {"isPaternal", 1},
-                                  {"GrpName", "Holm"}});
+        AddSegment(partner);
         Add("GroupNames", {{"GroupName", "Lind"}});
         Add("AncestrySegments", {{"ProfileId", profile},
                                  {"Grp", "Holm"},

@@ -9,6 +9,7 @@
 #include "relatives/ui/NewRelativeAdd.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "segments/ui/MRCAContainer.h"
+#include "ui/CustomPopupMenu.h"
 #include "ui/ListBox.h"
 
 // The program's lists whose cells a user types into, and opening a cell as a

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QSet>
 
-#include "relatives/ui/RelativeListFixture.h"
 #include "ui/ProgramViews.h"
+#include "ui/ProgramViewsFixture.h"
 
 namespace {
 
@@ -21,31 +21,11 @@ TEST(ProgramViewsTest, TheViewsHaveDistinctNames) {
     EXPECT_EQ(names.size(), ProgramViews::All().size());
 }
 
-// A profile with a tree and a relative with a segment and a tree of its own.
-class ProgramViewsOpenTest : public RelativeListFixture {
+class ProgramViewsOpenTest : public ProgramViewsFixture {
   protected:
     void SetUp() override {
-        RelativeListFixture::SetUp();
-        const qint64 id = Relative("Ada Lind", 120);
-        Add("Matches", {{"ProfileId", profile},
-                        {"RelativeId", id},
-                        {"Match_Source", 1},
-                        {"Side", "M"},
-                        {"Grp", "Lind"},
-                        {"Chr", 1},
-                        {"Start_Point", 10.0},
-                        {"End_Point", 20.0},
-                        {"cMs", 12.0},
-                        {"SNPs", 700}});
-        Add("Ahnentafel", {{"RelativeId", id}, {"Sequence", 1}, {"Name", "Ada Lind"}});
-        Add("ProfileAhnentafel",
-            {{"ProfileId", profile}, {"Seq", 1}, {"Name", "Pat Holm"}, {"Generation", 1}});
-        Add("ProfileAhnentafel", {{"ProfileId", profile},
-                                  {"Seq", 2},
-                                  {"Name", "Olof Holm"},
-                                  {"Generation", 2},
-                                  {"isPaternal", 1},
-                                  {"GrpName", "Holm"}});
+        ProgramViewsFixture::SetUp();
+        AddViewData();
         window->show();
     }
 };

@@ -8,10 +8,10 @@
 #include "app/App.h"
 #include "options/ui/OptionsContainer.h"
 #include "relatives/ui/RelativeContainer.h"
-#include "relatives/ui/RelativeListFixture.h"
 #include "ui/Main.h"
 #include "ui/PagePanel.h"
 #include "ui/ProgramViews.h"
+#include "ui/ProgramViewsFixture.h"
 #include "ui/TypedTexts.h"
 #include "ui/UiEvents.h"
 
@@ -41,33 +41,20 @@ bool OffersToSave(const Platform::Question& question) {
 
 // The views of the program over a profile with a tree and a relative with a
 // segment and a tree, as the window list opens them.
-class WaysOutSweepTest : public RelativeListFixture {
+class WaysOutSweepTest : public ProgramViewsFixture {
   protected:
     void SetUp() override {
-        RelativeListFixture::SetUp();
+        ProgramViewsFixture::SetUp();
         App::IsAppActive = true;
         App::Options.ShowRelativeSaveMsg = true;
         App::SaveSources();
-        const qint64 id = Relative("Ada Lind", 120);
-        Add("Matches", {{"ProfileId", profile},
-                        {"RelativeId", id},
-                        {"Match_Source", 1},
-                        {"Side", "M"},
-                        {"Grp", "Lind"},
-                        {"Chr", 1},
-                        {"Start_Point", 10.0},
-                        {"End_Point", 20.0},
-                        {"cMs", 12.0},
-                        {"SNPs", 700}});
-        Add("Ahnentafel", {{"RelativeId", id}, {"Sequence", 1}, {"Name", "Ada Lind"}});
-        Add("ProfileAhnentafel",
-            {{"ProfileId", profile}, {"Seq", 1}, {"Name", "Pat Holm"}, {"Generation", 1}});
+        AddViewData();
         window->LoadProfileNames();
         window->show();
     }
     void TearDown() override {
         App::IsAppActive = false;
-        RelativeListFixture::TearDown();
+        ProgramViewsFixture::TearDown();
     }
 
     // Opens the view; the root to search is the window it opened, or the main window.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "relatives/ui/RelativeListFixture.h"
+
+// The data that the sweeps over the window list open every view with: a
+// profile with a tree of two generations, and a relative with a segment and a
+// tree of its own.
+class ProgramViewsFixture : public RelativeListFixture {
+  protected:
+    // Adds the data; gives the relative's Id.
+    qint64 AddViewData() {
+        const qint64 id = Relative("Ada Lind", 120);
+        AddSegment(id);
+        Add("Ahnentafel", {{"RelativeId", id}, {"Sequence", 1}, {"Name", "Ada Lind"}});
+        Add("ProfileAhnentafel",
+            {{"ProfileId", profile}, {"Seq", 1}, {"Name", "Pat Holm"}, {"Generation", 1}});
+        Add("ProfileAhnentafel", {{"ProfileId", profile},
+                                  {"Seq", 2},
+                                  {"Name", "Olof Holm"},
+                                  {"Generation", 2},
+                                  {"isPaternal", 1},
+                                  {"GrpName", "Holm"}});
+        return id;
+    }
+    // A segment of the relative with the profile, in the group "Lind".
+    void AddSegment(qint64 relative) const {
+        Add("Matches", {{"ProfileId", profile},
+                        {"RelativeId", relative},
+                        {"Match_Source", 1},
+                        {"Side", "M"},
+                        {"Grp", "Lind"},
+                        {"Chr", 1},
+                        {"Start_Point", 10.0},
+                        {"End_Point", 20.0},
+                        {"cMs", 12.0},
+                        {"SNPs", 700}});
+    }
+};
