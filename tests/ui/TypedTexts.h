@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+#include <string>
 
 // The text widgets of a window that a user can type into, found by walking its
 // widget tree, and typing into them as the keyboard does.
@@ -69,6 +70,27 @@ inline void Type(QWidget* widget, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// One case of a ways-out test: the typed-th of the widgets found (none for -1)
+// with "7" typed into it, the text it then holds and the case's name for a trace.
+struct TypedCase {
+    QWidget* widget = nullptr;
+    QString text;
+    std::string name;
+};
+
+inline TypedCase TypeInto(const QList<QWidget*>& found, int typed, int way) {
+    TypedCase typedCase;
+    typedCase.widget = typed < 0 ? nullptr : found.at(typed);
+    typedCase.name = ((typedCase.widget ? Name(typedCase.widget) : QString("nothing")) +
+                      " way " + QString::number(way))
+                         .toStdString();
+    if (typedCase.widget) {
+        Type(typedCase.widget, "7");
+        typedCase.text = Text(typedCase.widget);
+    }
+    return typedCase;
 }
 
 // The first editable cell of every list under root that the user can reach.

@@ -363,12 +363,11 @@ TEST_F(PedigreeChartTest, EveryWayOutOfTypedDetailsAsksAndANoKeepsThem) {
         for (int typed = -1; typed < typedCount; ++typed)  // -1: nothing typed
             for (const Answer answer : {Answer::Alternate, Answer::Action}) {
                 auto window = open();
-                QWidget* widget = typed < 0 ? nullptr : TypedTexts::Find(window.get()).at(typed);
-                SCOPED_TRACE(((widget ? TypedTexts::Name(widget) : QString("nothing")) + " way " +
-                              QString::number(int(way)))
-                                 .toStdString());
-                if (widget) TypedTexts::Type(widget, "7");
-                const QString typedText = widget ? TypedTexts::Text(widget) : QString();
+                const TypedTexts::TypedCase typedCase =
+                    TypedTexts::TypeInto(TypedTexts::Find(window.get()), typed, int(way));
+                SCOPED_TRACE(typedCase.name);
+                QWidget* const widget = typedCase.widget;
+                const QString& typedText = typedCase.text;
                 platform.questions.clear();
                 platform.answers = {answer};
                 leave(*window, way);

@@ -379,13 +379,11 @@ TEST_F(ProfileListTest, ChoosingAnotherProfileAsksAboutTypedTextAndANoKeepsIt) {
                  {Platform::Answer::Alternate, Platform::Answer::Action}) {
                 open();
                 ASSERT_EQ(page->ProfileId, ann);
-                QWidget* widget =
-                    typed < 0 ? nullptr : TypedTexts::Find(page->ProfileGroupBox).at(typed);
-                SCOPED_TRACE(((widget ? TypedTexts::Name(widget) : QString("nothing")) + " way " +
-                              QString::number(int(way)))
-                                 .toStdString());
-                if (widget) TypedTexts::Type(widget, "7");
-                const QString typedText = widget ? TypedTexts::Text(widget) : QString();
+                const TypedTexts::TypedCase typedCase =
+                    TypedTexts::TypeInto(TypedTexts::Find(page->ProfileGroupBox), typed, int(way));
+                SCOPED_TRACE(typedCase.name);
+                QWidget* const widget = typedCase.widget;
+                const QString& typedText = typedCase.text;
                 platform.questions.clear();
                 platform.answers = {answer};
                 way == Way::OtherProfile ? SelectProfile("Bea") : page->btnAdd_MouseUp(0, 0);

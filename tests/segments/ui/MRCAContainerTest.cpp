@@ -443,12 +443,11 @@ TEST_F(MRCAContainerTest, EveryWayOutOfATypedSegmentAsksAndANoKeepsIt) {
                 open();
                 const QList<QWidget*> found = TypedTexts::Find(dna);
                 ASSERT_EQ(found.size(), typedCount);
-                QWidget* widget = typed < 0 ? nullptr : found.at(typed);
-                SCOPED_TRACE(((widget ? TypedTexts::Name(widget) : QString("nothing")) + " way " +
-                              QString::number(int(way)))
-                                 .toStdString());
-                if (widget) TypedTexts::Type(widget, "7");
-                const QString typedText = widget ? TypedTexts::Text(widget) : QString();
+                const TypedTexts::TypedCase typedCase =
+                    TypedTexts::TypeInto(found, typed, int(way));
+                SCOPED_TRACE(typedCase.name);
+                QWidget* const widget = typedCase.widget;
+                const QString& typedText = typedCase.text;
                 platform.questions.clear();
                 platform.fileDialogs.clear();
                 platform.answers = {answer};

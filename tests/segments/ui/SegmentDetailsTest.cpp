@@ -432,12 +432,11 @@ TEST_F(SegmentDetailsTest, EveryWayOutAsksAboutAnyTypedTextAndANoKeepsIt) {
                 SegmentDetails form(*page, 1.0f);
                 form.LoadForm(*page->MapSegments[0]);
                 form.show();
-                QWidget* widget = typed < 0 ? nullptr : TypedTexts::Find(&form).at(typed);
-                SCOPED_TRACE(((widget ? TypedTexts::Name(widget) : QString("nothing")) + " way " +
-                              QString::number(int(way)))
-                                 .toStdString());
-                if (widget) TypedTexts::Type(widget, "7");
-                const QString typedText = widget ? TypedTexts::Text(widget) : QString();
+                const TypedTexts::TypedCase typedCase =
+                    TypedTexts::TypeInto(TypedTexts::Find(&form), typed, int(way));
+                SCOPED_TRACE(typedCase.name);
+                QWidget* const widget = typedCase.widget;
+                const QString& typedText = typedCase.text;
                 platform.questions.clear();
                 platform.answers = {answer};
                 leave(form, way);
