@@ -40,7 +40,11 @@ QString Scrambled(const QString& name) {
             RandomLetterOf(kVowels.contains(c, Qt::CaseInsensitive) ? kVowels : kConsonants);
         working.replace(c, picked, Qt::CaseInsensitive);
     }
-    return TitleCase(working);
+    // Only letters and blanks are left: each word starts with a capital. Title
+    // case would also write random letters that spell a numeral ("Dxc") in capitals.
+    for (qsizetype i = 0; i < working.size(); ++i)
+        if (i == 0 || working.at(i - 1) == ' ') working[i] = working.at(i).toUpper();
+    return working;
 }
 
 QString FirstCharacter(const QString& word) {
