@@ -20,7 +20,7 @@ namespace {
 
 using ListCells::HasEditableCells;
 using ListCells::MakeRowIfEmpty;
-using ListCells::OpenFirstRowCell;
+using ListCells::OpenFirstTypedCell;
 using ListCells::TypedFor;
 
 bool IsInsideList(const QWidget* widget) {
@@ -64,19 +64,7 @@ class CommitBeforeActSweepTest : public ProgramViewsFixture,
   protected:
     void SetUp() override {
         ProgramViewsFixture::SetUp();
-        const qint64 id = AddViewData();
-        const qint64 partner = Relative("Bo Lind", 60);
-        Pair(id, partner);
-        AddSegment(partner);
-        Add("GroupNames", {{"GroupName", "Lind"}});
-        Add("AncestrySegments", {{"ProfileId", profile},
-                                 {"Grp", "Holm"},
-                                 {"Side", "P"},
-                                 {"Chr", 1},
-                                 {"Start_Point", 10.0},
-                                 {"End_Point", 20.0}});
-        Add("Surnames", {{"Surname", "Holm"}, {"Alternate_List", "Holme"}});
-        App::LoadMySurnames();
+        AddListRows(AddViewData());
         window->show();
     }
 
@@ -133,7 +121,7 @@ TEST_P(CommitBeforeActSweepTest, ACellTypedWithoutEnterIsStoredBeforeAClickActs)
                 << list.objectName().toStdString() << "; list how a user gives it a row";
             continue;
         }
-        if (OpenFirstRowCell(list) < 0) continue;
+        if (OpenFirstTypedCell(list).row < 0) continue;
         // Left as it opened, the cell stores nothing.
         ListBox::CommitOpenEdits();
         lists.append(index);
@@ -164,14 +152,14 @@ TEST_P(CommitBeforeActSweepTest, ACellTypedWithoutEnterIsStoredBeforeAClickActs)
                 Close();
                 continue;
             }
-            const int column = OpenFirstRowCell(*list);
+            const ListCells::Cell opened = OpenFirstTypedCell(*list);
             auto* editor = qobject_cast<QLineEdit*>(list->OpenEditor());
             ASSERT_TRUE(editor) << "the cell opens for typing";
             const QString typed = TypedFor(editor->text());
             editor->setText(typed);
             // The texts the cell took, before the list's own handling changes them.
             QStringList texts;
-            const QModelIndex cell = list->Model().index(0, column);
+            const QModelIndex cell = list->Model().index(opened.row, opened.column);
             const QMetaObject::Connection watch =
                 QObject::connect(&list->Model(), &QAbstractItemModel::dataChanged,
                                  [&texts, cell](const QModelIndex& changed) {

@@ -60,10 +60,11 @@ inline bool HasEditableCells(ListBox& list) {
     return bool(list.CellClick);
 }
 
-// Opens a cell of the first row, from the column on, as a user's click does:
-// through the list's click handler, or as the list opens an editable cell.
-// The cell's column; -1 when no visible cell opens.
-inline int OpenFirstRowCell(ListBox& list, int from = 0) {
+// Opens a cell of the row, from the column on, as a user's click does:
+// through the list's click handler, or as the list opens an editable cell
+// when its edit triggers let a user open one. The cell's column; -1 when no
+// visible cell opens.
+inline int OpenCell(ListBox& list, int row, int from = 0) {
     QVector<int> columns, others;
     for (int column = from; column < list.ColumnCount(); ++column)
         if (!list.isColumnHidden(column))
@@ -71,14 +72,29 @@ inline int OpenFirstRowCell(ListBox& list, int from = 0) {
     if (list.CellClick) columns += others;
     for (const int column : columns) {
         if (list.CellClick)
-            list.CellClick(0, column);
+            list.CellClick(row, column);
         else
-            emit list.SingleClick(0, column);
-        if (!list.OpenEditor() && IsTextColumn(list, column)) list.EditCell(0, column);
+            emit list.SingleClick(row, column);
+        if (!list.OpenEditor() && IsTextColumn(list, column) &&
+            list.editTriggers() != QAbstractItemView::NoEditTriggers)
+            list.EditCell(row, column);
         if (qobject_cast<QLineEdit*>(list.OpenEditor())) return column;
         ListBox::CommitOpenEdits();
     }
     return -1;
+}
+
+struct Cell {
+    int row = -1;
+    int column = -1;
+};
+
+// Opens the first cell that opens for typing in the first row that has one
+// (a heading row has none); none (-1) when no row has one.
+inline Cell OpenFirstTypedCell(ListBox& list) {
+    for (int row = 0; row < list.RowCount(); ++row)
+        if (const int column = OpenCell(list, row); column >= 0) return {row, column};
+    return {};
 }
 
 }  // namespace ListCells

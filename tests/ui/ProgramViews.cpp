@@ -37,6 +37,7 @@
 #include "segments/ui/SegmentDetails.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/ListBox.h"
+#include "ui/ListCells.h"
 #include "ui/Main.h"
 #include "ui/PagePanel.h"
 
@@ -115,6 +116,15 @@ void ShowOptions(Main& window, void (OptionsContainer::*subPage)(int, int)) {
 RelativeListContainer& OpenRelativeList(Main& window) {
     ShowPage(window, Main::kRelativeListPage);
     RelativeListContainer& list = *window.DetailedList();
+    SelectFirstRow(*list.RelativeListBox);
+    return list;
+}
+
+// The relative list with relatives listed and the first one selected, as a
+// user has it to choose a command of its context menu.
+RelativeListContainer& OpenListedRelatives(Main& window) {
+    RelativeListContainer& list = OpenRelativeList(window);
+    ListCells::MakeRowIfEmpty(*list.RelativeListBox);
     SelectFirstRow(*list.RelativeListBox);
     return list;
 }
@@ -199,13 +209,13 @@ QVector<View> MainWindowViews() {
                                 "Show Common Ahnentafel Surnames"})
         views.append(
             {QString("relative list: ") + command, {}, [command](Main& window, ScriptedPlatform&) {
-                 RelativeListContainer& list = OpenRelativeList(window);
+                 RelativeListContainer& list = OpenListedRelatives(window);
                  list.RelativeListBox_ContextualMenuAction(command);
                  QApplication::processEvents();
                  return Opened();
              }});
     views.append({"relative list: group comparison", {}, [](Main& window, ScriptedPlatform&) {
-                      RelativeListContainer& list = OpenRelativeList(window);
+                      RelativeListContainer& list = OpenListedRelatives(window);
                       list.RelativeListBox_ContextualMenuAction("Show Common Ahnentafel Groups");
                       GroupAnalysisContainer& groups = *list.GroupAnalysis;
                       SelectFirstRow(*groups.GroupList);

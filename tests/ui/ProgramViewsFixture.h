@@ -4,7 +4,7 @@
 
 // The data that the sweeps over the window list open every view with: a
 // profile with a tree of two generations, and a relative with a segment and a
-// tree of its own.
+// tree of its own, whose group "Holm" a second relative's tree shares.
 class ProgramViewsFixture : public RelativeListFixture {
   protected:
     // Adds the data; gives the relative's Id.
@@ -12,6 +12,12 @@ class ProgramViewsFixture : public RelativeListFixture {
         const qint64 id = Relative("Ada Lind", 120);
         AddSegment(id);
         Add("Ahnentafel", {{"RelativeId", id}, {"Sequence", 1}, {"Name", "Ada Lind"}});
+        const qint64 cousin = Relative("Cy Holm", 40);
+        for (const qint64 relative : {id, cousin})
+            Add("Ahnentafel", {{"RelativeId", relative},
+                               {"Sequence", 2},
+                               {"Name", "Olof Holm"},
+                               {"GrpName", "Holm"}});
         Add("ProfileAhnentafel",
             {{"ProfileId", profile}, {"Seq", 1}, {"Name", "Pat Holm"}, {"Generation", 1}});
         Add("ProfileAhnentafel", {{"ProfileId", profile},
@@ -21,6 +27,23 @@ class ProgramViewsFixture : public RelativeListFixture {
                                   {"isPaternal", 1},
                                   {"GrpName", "Holm"}});
         return id;
+    }
+    // An ICW partner of the relative with a segment, a group name, an
+    // ancestry segment of the profile and surnames: every list with editable
+    // cells has a row to type into, or a user's way to give it one.
+    void AddListRows(qint64 relative) {
+        const qint64 partner = Relative("Bo Lind", 60);
+        Pair(relative, partner);
+        AddSegment(partner);
+        Add("GroupNames", {{"GroupName", "Lind"}});
+        Add("AncestrySegments", {{"ProfileId", profile},
+                                 {"Grp", "Holm"},
+                                 {"Side", "P"},
+                                 {"Chr", 1},
+                                 {"Start_Point", 10.0},
+                                 {"End_Point", 20.0}});
+        Add("Surnames", {{"Surname", "Holm"}, {"Alternate_List", "Holme"}});
+        App::LoadMySurnames();
     }
     // A segment of the relative with the profile, in the group "Lind".
     void AddSegment(qint64 relative) const {
