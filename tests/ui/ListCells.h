@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <functional>
 #include <stdexcept>
 
@@ -60,6 +61,13 @@ inline bool HasEditableCells(ListBox& list) {
     return bool(list.CellClick);
 }
 
+// The list's open editor when it takes typing: one line or several.
+inline QWidget* TypingEditor(ListBox& list) {
+    QWidget* editor = list.OpenEditor();
+    const bool typing = qobject_cast<QLineEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor);
+    return typing ? editor : nullptr;
+}
+
 // Opens a cell of the row, from the column on, as a user's click does:
 // through the list's click handler, or as the list opens an editable cell
 // when its edit triggers let a user open one. The cell's column; -1 when no
@@ -78,7 +86,7 @@ inline int OpenCell(ListBox& list, int row, int from = 0) {
         if (!list.OpenEditor() && IsTextColumn(list, column) &&
             list.editTriggers() != QAbstractItemView::NoEditTriggers)
             list.EditCell(row, column);
-        if (qobject_cast<QLineEdit*>(list.OpenEditor())) return column;
+        if (TypingEditor(list)) return column;
         ListBox::CommitOpenEdits();
     }
     return -1;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -68,6 +69,19 @@ struct TypedCell {
     int column;
     bool side;
 };
+
+bool HasShownTextColumn(ListBox& list) {
+    for (int column = 0; column < list.ColumnCount(); ++column)
+        if (!list.isColumnHidden(column) && ListCells::IsTextColumn(list, column)) return true;
+    return false;
+}
+
+// Replaces the editor's text with the text typed key by key.
+void Retype(QWidget* editor, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->clear();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(editor)) lines->clear();
+    TypedTexts::Type(editor, text);
+}
 
 // The button that closes the view's window or panel: a shown Close or Cancel
 // button of the view; none when the view has no such button.
@@ -222,16 +236,15 @@ class WaysOutSweepTest : public ProgramViewsFixture {
         std::unique_ptr<QWidget> opened;
         QPointer<ListBox> list = OpenList(view, cell, opened);
         if (!list) return false;
-        listName = list->objectName();
-        auto* editor = cell.row < list->RowCount() &&
-                               ListCells::OpenCell(*list, cell.row, cell.column) == cell.column
-                           ? qobject_cast<QLineEdit*>(list->OpenEditor())
-                           : nullptr;
+        listName = TypedTexts::Name(list);
+        QWidget* editor = cell.row < list->RowCount() &&
+                                  ListCells::OpenCell(*list, cell.row, cell.column) == cell.column
+                              ? ListCells::TypingEditor(*list)
+                              : nullptr;
         if (!editor) return false;
-        const QString typed = TypedFor(cell, editor->text());
+        const QString typed = TypedFor(cell, TypedTexts::Text(editor));
         m_typed = typed;
-        editor->clear();
-        TypedTexts::Type(editor, typed);
+        Retype(editor, typed);
         platform.questions.clear();
         platform.answers = std::deque<Platform::Answer>(8, answer);
         // Escape goes to the list: the editor's own Escape takes back the edit.
@@ -281,17 +294,19 @@ class WaysOutSweepTest : public ProgramViewsFixture {
         for (int index = 0; index < lists.size(); ++index) {
             ListBox& list = *lists.at(index);
             ListCells::MakeRowIfEmpty(list);
+            const qsizetype before = cells.size();
             const int row = ListCells::OpenFirstTypedCell(list).row;
             for (int column = row < 0 ? -1 : ListCells::OpenCell(list, row); column >= 0;
                  column = ListCells::OpenCell(list, row, column + 1)) {
                 for (const bool side : {false, true}) {
                     const TypedCell cell{index, row, column, side};
                     if (!list.OpenEditor()) ListCells::OpenCell(list, row, column);
-                    auto* editor = qobject_cast<QLineEdit*>(list.OpenEditor());
+                    QWidget* editor = ListCells::TypingEditor(list);
                     if (!editor) break;
-                    const QString value = TypedFor(cell, editor->text());
-                    editor->setText(value);
-                    TypedTexts::Enter(editor);
+                    const QString value = TypedFor(cell, TypedTexts::Text(editor));
+                    Retype(editor, value);
+                    // A note's editor of several lines is confirmed by leaving it.
+                    if (qobject_cast<QLineEdit*>(editor)) TypedTexts::Enter(editor);
                     ListBox::CommitOpenEdits();
                     if (!Shows(list, cell, value)) continue;
                     cells.append(cell);
@@ -299,6 +314,9 @@ class WaysOutSweepTest : public ProgramViewsFixture {
                 }
                 ListBox::CommitOpenEdits();
             }
+            EXPECT_TRUE(cells.size() > before || !HasShownTextColumn(list))
+                << view.name.toStdString() << ": the sweep types into no cell of the list "
+                << list.objectName().toStdString() << "; give it a row a user can type into";
         }
         EndCase(opened);
         return cells;
