@@ -61,8 +61,8 @@ QList<ListBox*> EditableLists(QWidget* root) {
 }
 
 // A cell of a view: the place of its list among the view's editable lists,
-// its row and column, and whether the column takes a side's letter rather than a
-// number.
+// its row and column, and whether the column takes a side's letter rather
+// than a number.
 struct TypedCell {
     int list;
     int row;
@@ -102,9 +102,10 @@ void Click(QWidget* widget, const QPoint& at) {
     }
 }
 
-// A click on the first cell of the list's second row, as a user chooses another row.
-void ClickOtherRow(ListBox& list) {
-    const QModelIndex cell = list.Model().index(1, 0);
+// A click on the first cell of a row other than the typed one, as a user
+// chooses another row.
+void ClickOtherRow(ListBox& list, int typedRow) {
+    const QModelIndex cell = list.Model().index(typedRow == 0 ? 1 : 0, 0);
     Click(list.viewport(), list.visualRect(cell).center());
 }
 
@@ -126,8 +127,9 @@ class WaysOutSweepTest : public ProgramViewsFixture {
         ProgramViewsFixture::TearDown();
     }
     int m_typedNumber = 5000;
-    // The value that the last cell case typed.
+    // The value that the last cell case typed, and its row.
     QString m_typed;
+    int m_typedRow = 0;
 
     // Opens the view; the root to search is the window it opened, or the main window.
     QWidget* Open(const ProgramViews::View& view, std::unique_ptr<QWidget>& opened) {
@@ -157,7 +159,7 @@ class WaysOutSweepTest : public ProgramViewsFixture {
                 Click(CloseButton(opened ? opened : window.get()), {5, 5});
                 break;
             case Way::OtherRow:
-                ClickOtherRow(*qobject_cast<ListBox*>(typed));
+                ClickOtherRow(*qobject_cast<ListBox*>(typed), m_typedRow);
                 break;
             case Way::PageChange: {
                 PagePanel& pages = *window->myPagePanel();
@@ -244,6 +246,7 @@ class WaysOutSweepTest : public ProgramViewsFixture {
         if (!editor) return false;
         const QString typed = TypedFor(cell, TypedTexts::Text(editor));
         m_typed = typed;
+        m_typedRow = cell.row;
         Retype(editor, typed);
         platform.questions.clear();
         platform.answers = std::deque<Platform::Answer>(8, answer);
