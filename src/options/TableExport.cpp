@@ -213,8 +213,8 @@ void TableExport::Finish(const QString& path) const {
     const Outcome outcome = WriteTo(path, &lines);
     Globals::SetPointerCursor();
     if (outcome == Outcome::Written || outcome == Outcome::Empty)
-        Globals::ShowMsg(completed, QString("%1 lines written to %2")
-                                        .arg(lines)
-                                        .arg(QDir::toNativeSeparators(path)));
+        Globals::ShowMsg(
+            completed,
+            QString("%1 lines written to %2").arg(lines).arg(QDir::toNativeSeparators(path)));
     if (outcome == Outcome::FileFailed) Globals::ShowMsg(failed);
 }

@@ -333,8 +333,7 @@ TEST_F(TableExportTest, AnEmptyTableOrNoDatabaseGivesTheHeaderAloneAndSaysNoLine
     TableExport::RelativeKeys().Run();
     EXPECT_EQ(Contents(FilePath("Keys.csv")), Golden("RelativeKeysHeader.csv"));
     EXPECT_EQ(platform.messages, QStringList({"Relative Keys exported"}));
-    EXPECT_EQ(platform.explanations,
-              QStringList({"0 lines written to " + FilePath("Keys.csv")}));
+    EXPECT_EQ(platform.explanations, QStringList({"0 lines written to " + FilePath("Keys.csv")}));
     EXPECT_EQ(platform.cursors.first(), Platform::Cursor::Wait);
     EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
 

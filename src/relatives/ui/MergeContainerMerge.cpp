@@ -70,8 +70,7 @@ void MergeContainer::MergeTheseTwo() {
                        relativePage.SelectedRelative);
         relativePage.LoadRelativeRecord(to, -1);
         try {
-            Globals::ShowMsg("Merged " + fromName + " into " + toName,
-                             MergedHoldings(to, toName));
+            Globals::ShowMsg("Merged " + fromName + " into " + toName, MergedHoldings(to, toName));
         } catch (const DatabaseError& error) {
             Globals::myDatabaseException(RelativeMerge::kTitle, error, false);
         }

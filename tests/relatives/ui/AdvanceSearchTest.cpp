@@ -70,7 +70,8 @@ class AdvanceSearchTest : public RelativeListFixture {
         search.btnSearch_MouseUp(0, 0);
         const QStringList names = SortedNames();
         if (App::AppLoaded)
-            EXPECT_EQ(platform.messages, QStringList({QString("%1 Relatives found").arg(names.size())}));
+            EXPECT_EQ(platform.messages,
+                      QStringList({QString("%1 Relatives found").arg(names.size())}));
         else
             EXPECT_TRUE(platform.messages.isEmpty());
         return names;
