@@ -140,9 +140,7 @@ bool QtPlatform::WorkProgress(qint64 done, qint64 total) {
     return !m_work->wasCanceled();
 }
 
-void QtPlatform::EndWork() {
-    delete m_work;
-}
+void QtPlatform::EndWork() { delete m_work; }
 
 void QtPlatform::SetClipboard(const QString& text, const QString& html) {
     auto* data = new QMimeData;
