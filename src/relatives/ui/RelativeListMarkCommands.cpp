@@ -100,7 +100,7 @@ bool ComputeSharedCMs(RelativeListContainer& page, const QString& text) {
         const auto hold = page.HoldReloads();
         const bool includeX =
             Globals::YesNo("Include X cMs?",
-                           "Do you want to include chromosome 23 cMs in the "
+                           "Do you want to include X chromosome cMs in the "
                            "calculation?",
                            "Note that not all testing companies provide this data.");
         Globals::SetWaitCursor();

@@ -208,6 +208,8 @@ TEST_F(RelativeListBulkCommandsTest, SharedCMsAreRecountedAndTheSameRelativesLis
     EXPECT_EQ(Names(), QStringList({"Bob", "Cy", "Ann"}));
 
     EXPECT_TRUE(Run("Compute Shared cMs", {Answer::Alternate}));
+    EXPECT_EQ(platform.questions.last().message,
+              "Do you want to include X chromosome cMs in the calculation?");
     EXPECT_EQ(Read("SELECT DNA_Shared FROM RelativeToProfile WHERE RelativeId = ? AND "
                    "ProfileId = ?",
                    {ann, profile}),
