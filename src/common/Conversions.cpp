@@ -6,7 +6,9 @@
 
 namespace Globals {
 
-QString ChromosomeName(qint64 chr) { return chr == 23 ? QStringLiteral("X") : QString::number(chr); }
+QString ChromosomeName(qint64 chr) {
+    return chr == 23 ? QStringLiteral("X") : QString::number(chr);
+}
 
 namespace {
 

@@ -395,9 +395,8 @@ TEST_F(MRCAContainerTest, TheMenuCopiesDeletesAndSummarises) {
     Show(second);
     Answer(Platform::Answer::Action);
     EXPECT_TRUE(dna->MatchList_ContextualMenuAction("Delete Segment"));
-    EXPECT_EQ(
-        platform.questions.last().message,
-        "Delete Ann Smith's segment with PA on Chr X from 10.0 to 22.3 (15.6 cMs 812 SNPs)?");
+    EXPECT_EQ(platform.questions.last().message,
+              "Delete Ann Smith's segment with PA on Chr X from 10.0 to 22.3 (15.6 cMs 812 SNPs)?");
     EXPECT_EQ(Count("Matches", "Id = ?", {second}), 0);
     EXPECT_EQ(dna->MatchList->RowCount(), 2);
 
