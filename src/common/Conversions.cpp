@@ -6,6 +6,10 @@
 
 namespace Globals {
 
+QString ChromosomeName(qint64 chr) {
+    return chr == 23 ? QStringLiteral("X") : QString::number(chr);
+}
+
 namespace {
 
 // Gives the trimmed text to the reader as bytes. Numbers are ASCII: a short

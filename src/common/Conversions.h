@@ -23,6 +23,8 @@ bool BeginsWithNumber(QStringView text);
 // decimal that reads back as that float: 284.25982666015625 gives 284.25983.
 // Any other value is returned as it is.
 double WithoutFloatNoise(double value);
+// A chromosome as the user names it: "X" for 23, its number for any other.
+QString ChromosomeName(qint64 chr);
 // The number with which a text begins, without its fraction; 0 when none.
 inline qint64 toInt(const QString& text) { return LeadingInteger(text); }
 }  // namespace Globals

@@ -18,6 +18,7 @@
 #include "import/CsvExport.h"
 #include "import/ImportLink.h"
 #include "import/ImportThread.h"
+#include "import/PairOutcome.h"
 #include "import/RepeatedKeys.h"
 #include "import/SegmentImport.h"
 
@@ -67,7 +68,7 @@ bool IsSuccess(const QString& word) {
         if (Is(word, success)) return true;
     }
     return Is(word, RepeatedKeys::kWord) || Is(word, SegmentImport::kNoSegmentWord) ||
-           Is(word, AddedAgain::kWord);
+           Is(word, AddedAgain::kWord) || Is(word, PairOutcome::kAlreadyStored);
 }
 
 LogChoices ChoicesOf(const UserOptions& options) {
@@ -136,7 +137,7 @@ void AddEntry(const QString& word, const QString& detail) {
         write = choices.successes;
     } else if (Is(word, "Match Merged")) {
         write = choices.merges;
-    } else if (Is(word, "Duplicate")) {
+    } else if (Is(word, "Duplicate") || Is(word, PairOutcome::kAlreadyStored)) {
         write = choices.duplicates;
     }
     if (write) WriteLine(EntryLine(word, detail), eLogFile::AddEntry);

@@ -8,5 +8,6 @@ PairOutcome PairOutcome::Store(Triangulation& pair) {
     if (!pair.ErrorMsg.isEmpty()) return {false, false, pair.ErrorMsg};
     if (pair.r1 == -1) return {false, true, "Key1 Relative Not Found"};
     if (pair.r2 == -1) return {false, true, "Key2 Relative Not Found"};
-    return {};
+    if (pair.r1 == pair.r2) return {};
+    return {false, false, kAlreadyStored};
 }

@@ -38,9 +38,10 @@ QVector<qint64> RootRelatives() {
     return relatives;
 }
 
-// False when a lock could not be written (reported); the trees named before
-// it stay named and locked.
-bool NameTrees(const QVector<qint64>& relatives, bool all) {
+// How many trees were named; none when a lock could not be written
+// (reported), and the trees named before it stay named and locked.
+std::optional<qsizetype> NameTrees(const QVector<qint64>& relatives, bool all) {
+    qsizetype named = 0;
     for (const qint64 relativeId : relatives) {
         // Read at its turn: a relative named once is locked when it comes again.
         const std::optional<RowSet> relative = Globals::ToRelative(relativeId);
@@ -48,9 +49,10 @@ bool NameTrees(const QVector<qint64>& relatives, bool all) {
         Globals::AssignGroupNames(relativeId);
         if (!App::dbExecute("UPDATE Relatives SET Ahnentafel_is_Locked = ? WHERE Id = ?",
                             {true, relativeId}))
-            return false;
+            return std::nullopt;
+        ++named;
     }
-    return true;
+    return named;
 }
 
 // Runs the work in one transaction when the query counts any row; false
@@ -83,15 +85,17 @@ void AssignAhnentafelGroupNames(bool all) {
     Globals::SetWaitCursor();
     const QVector<qint64> relatives = RootRelatives();
     if (relatives.isEmpty()) {
-        Globals::SetPointerCursor();
+        Globals::ShowMsg("None found", "No Relative Ahnentafels.");
         return;
     }
     try {
         // One transaction for the whole run: every tree's own writes become savepoints.
         Transaction transaction(*App::db);
-        const bool named = NameTrees(relatives, all);
+        const std::optional<qsizetype> named = NameTrees(relatives, all);
         transaction.Commit();
-        if (named) Globals::ShowMsg("Finished");
+        if (named)
+            Globals::ShowMsg("Finished",
+                             QString("Group names assigned to %1 Ahnentafels").arg(*named));
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("AssignAhnentafelGroupNames", error, false);
     }

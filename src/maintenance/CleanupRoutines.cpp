@@ -276,7 +276,8 @@ QString ForAndFrom(const Criteria& criteria) {
 std::optional<QString> FalsePositiveType(const Criteria& criteria) {
     if (!Globals::YesNo("Delete or Hide False Positive Segments?",
                         "Delete or Hide DNA segments" + ForAndFrom(criteria) +
-                            " that do not overlap a good region by  a base pair length of 5?  ",
+                            " that do not overlap a good region by " +
+                            QString::number(Globals::kFalsePositiveMargin) + " Mb?",
                         kReview))
         return std::nullopt;
     return Globals::YesNo("Delete or Hide?", "Yes to HIDE segments", "No to Delete segments")

@@ -1,5 +1,6 @@
 #include "options/TableExport.h"
 
+#include <QDir>
 #include <QHash>
 #include <charconv>
 #include <mutex>
@@ -161,10 +162,11 @@ TableExport TableExport::Ahnentafels(bool groupedOnly) {
             groupedOnly ? 9 : -1};
 }
 
-TableExport::Outcome TableExport::WriteTo(const QString& path) const {
+TableExport::Outcome TableExport::WriteTo(const QString& path, qint64* lineCount) const {
     CsvFileWriter file(path);
     if (!file.Open() || !file.WriteLine(header)) return Outcome::FileFailed;
     qint64 rows = 0;
+    qint64 written = 0;
     if (App::isConnected && !App::isClosing && App::db) {
         try {
             // Held for the whole walk, so that no read of a column takes it.
@@ -176,6 +178,7 @@ TableExport::Outcome TableExport::WriteTo(const QString& path) const {
                 if (requiredColumn >= 0 && IsBlank(statement.Utf8(requiredColumn))) continue;
                 lines.Append(file.NextLine());
                 if (!file.EndLine()) return Outcome::FileFailed;
+                ++written;
             }
         } catch (const DatabaseError& error) {
             Globals::myDatabaseException("App.GetData", error, false);
@@ -183,6 +186,7 @@ TableExport::Outcome TableExport::WriteTo(const QString& path) const {
         }
     }
     if (!file.Commit()) return Outcome::FileFailed;
+    if (lineCount) *lineCount = written;
     return rows > 0 ? Outcome::Written : Outcome::Empty;
 }
 
@@ -201,11 +205,16 @@ void TableExport::RunAhnentafels() {
     Ahnentafels(groupedOnly).Finish(path);
 }
 
-// An empty table, like a failed query, ends without a closing message.
+// The closing message counts the lines written, also none of an empty table;
+// a failed query has been reported.
 void TableExport::Finish(const QString& path) const {
     Globals::SetWaitCursor();
-    const Outcome outcome = WriteTo(path);
+    qint64 lines = 0;
+    const Outcome outcome = WriteTo(path, &lines);
     Globals::SetPointerCursor();
-    if (outcome == Outcome::Written) Globals::ShowMsg(completed);
+    if (outcome == Outcome::Written || outcome == Outcome::Empty)
+        Globals::ShowMsg(
+            completed,
+            QString("%1 lines written to %2").arg(lines).arg(QDir::toNativeSeparators(path)));
     if (outcome == Outcome::FileFailed) Globals::ShowMsg(failed);
 }

@@ -36,8 +36,9 @@ struct TableExport {
 
     // Streams the header and one line per row into the file, which replaces
     // one at the path only when complete. No open database writes the header
-    // alone. A query failure is reported and writes nothing.
-    Outcome WriteTo(const QString& path) const;
+    // alone. A query failure is reported and writes nothing. Counts the data
+    // lines written into lineCount, when given.
+    Outcome WriteTo(const QString& path, qint64* lineCount = nullptr) const;
     // The whole export as the user runs it: the notice, the file choice, the
     // wait cursor, the writing and the closing message.
     void Run() const;

@@ -190,15 +190,19 @@ void RecountEverySharedCM(bool includeX, bool replaceRelationship) {
     RecountPairs("RelativeId IS NOT NULL", includeX, replaceRelationship);
 }
 
-QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanUp cleanUp) {
+CleanedNames CleanNames(const QVector<qint64>& relativeIds, NameCleanUp cleanUp) {
     ListedIds listed(*App::db, relativeIds);
-    QHash<qint64, QString> names;
+    CleanedNames cleaned;
+    QHash<qint64, QString>& names = cleaned.names;
     {
         Statement rows(*App::db,
                        "SELECT Id, Relative_Name FROM Relatives WHERE " + ListedIds::InList("Id"));
-        while (rows.Step())
-            names.insert(rows.Value(0).toLongLong(),
-                         CleanedName(rows.Value(1).toString(), cleanUp));
+        while (rows.Step()) {
+            const QString name = rows.Value(1).toString();
+            const QString clean = CleanedName(name, cleanUp);
+            if (clean != name) ++cleaned.changed;
+            names.insert(rows.Value(0).toLongLong(), clean);
+        }
     }
     listed.Clear();
     for (auto name = names.cbegin(); name != names.cend(); ++name)
@@ -208,7 +212,7 @@ QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanU
         "Relatives.Id) WHERE " +
         ListedIds::InList("Id"));
     StoreListedSegmentNames(false);
-    return names;
+    return cleaned;
 }
 
 void StoreListedSegmentNames(bool everyRelativeListed) {
@@ -254,7 +258,7 @@ TreeLists ListsFromTree(const QVector<TreePerson>& tree) {
             Globals::ToSortedList(places).join(':')};
 }
 
-void StoreTreeLists(const QVector<qint64>& relativeIds) {
+qsizetype StoreTreeLists(const QVector<qint64>& relativeIds) {
     ListedIds listed(*App::db, relativeIds);
     QHash<qint64, QVector<TreePerson>> trees;
     {
@@ -280,11 +284,20 @@ void StoreTreeLists(const QVector<qint64>& relativeIds) {
                              "IFNULL(%3, Family_Locations) WHERE ")
                          .arg(value.arg("Value1"), value.arg("Value2"), value.arg("Value3")) +
                      ListedIds::InList("Id"));
+    return trees.size();
 }
 
-void RemoveTrees(const QVector<qint64>& relativeIds) {
+qint64 RemoveTrees(const QVector<qint64>& relativeIds) {
     const ListedIds listed(*App::db, relativeIds);
+    qint64 count = 0;
+    {
+        Statement trees(*App::db,
+                        "SELECT COUNT(*) FROM temp.ListedIds l WHERE EXISTS (SELECT 1 FROM "
+                        "Ahnentafel a WHERE a.RelativeId = l.Id)");
+        if (trees.Step()) count = trees.Value(0).toLongLong();
+    }
     App::db->Execute("DELETE FROM Ahnentafel WHERE " + kListed);
+    return count;
 }
 
 QSet<qint64> ProfilePersons(const QVector<qint64>& relativeIds) {

@@ -57,9 +57,14 @@ void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX,
 // The same for every relative with segments.
 void RecountEverySharedCM(bool includeX, bool replaceRelationship);
 
+// The names stored by a clean-up, and how many of them it changed.
+struct CleanedNames {
+    QHash<qint64, QString> names;
+    qsizetype changed = 0;
+};
 // Cleans the names of the relatives that have a row, in their rows and in
-// every segment's copy; gives the names stored.
-QHash<qint64, QString> CleanNames(const QVector<qint64>& relativeIds, NameCleanUp cleanUp);
+// every segment's copy.
+CleanedNames CleanNames(const QVector<qint64>& relativeIds, NameCleanUp cleanUp);
 // Every segment of a relative in temp.ListedIds gets the name listed as its
 // Value1; everyRelativeListed says that the list holds every relative.
 void StoreListedSegmentNames(bool everyRelativeListed);
@@ -82,9 +87,10 @@ struct TreeLists {
 TreeLists ListsFromTree(const QVector<TreePerson>& tree);
 // Rewrites the summary lists of the relatives from their trees; a list for
 // which a tree gives no entry, or a relative without a tree, keeps its text.
-void StoreTreeLists(const QVector<qint64>& relativeIds);
-// Deletes the relatives' trees.
-void RemoveTrees(const QVector<qint64>& relativeIds);
+// Gives how many of the relatives have a tree.
+qsizetype StoreTreeLists(const QVector<qint64>& relativeIds);
+// Deletes the relatives' trees; gives how many of the relatives had one.
+qint64 RemoveTrees(const QVector<qint64>& relativeIds);
 
 // Those of the relatives that are a profile's own person.
 QSet<qint64> ProfilePersons(const QVector<qint64>& relativeIds);

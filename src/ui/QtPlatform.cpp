@@ -18,7 +18,7 @@
 #include "ui/Windows.h"
 
 QtPlatform::QtPlatform() = default;
-QtPlatform::~QtPlatform() = default;
+QtPlatform::~QtPlatform() { delete m_work; }
 
 namespace {
 
@@ -32,11 +32,17 @@ void FitTitle(QMessageBox& box) {
         grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A window that has just closed may still count as the active one until the
+// window system says otherwise; a box it owned would open behind the others.
+QWidget* ShownWindow(QWidget* widget) {
+    return widget && widget->isVisible() ? widget->window() : nullptr;
+}
+
 }  // namespace
 
 QWidget* QtPlatform::DialogOwner() const {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (QWidget* modal = ShownWindow(QApplication::activeModalWidget())) return modal;
+    if (QWidget* active = ShownWindow(QApplication::activeWindow())) return active;
     return m_parent;
 }
 
@@ -105,7 +111,8 @@ void QtPlatform::SetCursor(Cursor cursor) {
 }
 
 void QtPlatform::BeginWork(const QString& label, bool cancellable) {
-    m_work = std::make_unique<QProgressDialog>(m_parent);
+    delete m_work;
+    m_work = new QProgressDialog(DialogOwner());
     m_work->setWindowTitle("Tesselkin");
     m_work->setLabelText(label);
     m_work->setWindowModality(Qt::ApplicationModal);
@@ -133,9 +140,7 @@ bool QtPlatform::WorkProgress(qint64 done, qint64 total) {
     return !m_work->wasCanceled();
 }
 
-void QtPlatform::EndWork() {
-    m_work.reset();
-}
+void QtPlatform::EndWork() { delete m_work; }
 
 void QtPlatform::SetClipboard(const QString& text, const QString& html) {
     auto* data = new QMimeData;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
+#include <QPointer>
+#include <QProgressDialog>
 
 #include "app/Platform.h"
 
-class QProgressDialog;
 class QWidget;
 
 // The desktop side of the platform layer: Qt's dialogs, cursor, clipboard and
@@ -32,10 +32,11 @@ public:
     bool Quit() override;
 
     // The window a dialog belongs to: the open modal window, else the active
-    // window, else the main window.
+    // window, else the main window; a window that is not shown owns nothing.
     QWidget* DialogOwner() const;
 
 private:
     QWidget* m_parent = nullptr;
-    std::unique_ptr<QProgressDialog> m_work;
+    // Its owner may close while the work runs, and takes the box with it.
+    QPointer<QProgressDialog> m_work;
 };

@@ -1,7 +1,9 @@
+#include <QMap>
 #include <QRegularExpression>
 #include <functional>
 
 #include "ImportLoopFixture.h"
+#include "import/ImportLog.h"
 #include "import/ImportLoops.h"
 #include "import/RelativeTriangulationImportLoop.h"
 #include "import/TriangulationImportLoop.h"
@@ -194,6 +196,27 @@ TEST_F(TriangulationImportLoopTest, ICWLinesGiveTheirOutcomeWords) {
         EXPECT_EQ(Rows(), c.rows);
         EXPECT_EQ(run.updateTypes, c.updateTypes);
     }
+}
+
+// A link stored before, either way round, is counted for the summary under its
+// own word, and logged as repeats are: only when the options ask for them.
+TEST_F(TriangulationImportLoopTest, ICWLinksStoredBeforeAreCountedAsAlreadyStored) {
+    StoreRow(12, 11, 0, 0, 0, 0);
+    const QStringList lines = {ICWLine("F1", "F2"), ICWLine("F1", "Ann Lee"),
+                               ICWLine("F2", "Ann Lee")};
+    for (const bool logged : {false, true}) {
+        App::Options.LogDuplicates = logged;
+        const ImportRun run = Import(Builtin(kFTDNAICWs), lines);
+        QMap<QString, qint64> counted;
+        for (const ErrorMessage& counter : ImportLog::TakeCounters())
+            counted.insert(counter.Desc, counter.Qty);
+        const QMap<QString, qint64> expected =
+            logged ? QMap<QString, qint64>{{"Already Stored", 3}}
+                   : QMap<QString, qint64>{{"Added", 2}, {"Already Stored", 1}};
+        EXPECT_EQ(counted, expected) << logged;
+        EXPECT_EQ(run.entries.count(Entry("Already Stored")), logged ? 3 : 0);
+    }
+    EXPECT_EQ(Rows().size(), 3);
 }
 
 // One line of a DNAGedcom MyHeritage triangulation file: keys in columns 2

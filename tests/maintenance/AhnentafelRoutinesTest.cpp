@@ -66,10 +66,12 @@ TEST_F(AhnentafelRoutinesTest, UnlockedTreesAreNamedAndLocked) {
     EXPECT_EQ(RootGroup(6), "") << "a locked tree keeps its names";
     EXPECT_TRUE(IsLocked(6));
     EXPECT_EQ(platform.messages, QStringList({"Finished"}));
+    EXPECT_EQ(platform.explanations, QStringList({"Group names assigned to 1 Ahnentafels"}));
 
     AnswerYes();
     AhnentafelRoutines::AssignAhnentafelGroupNames(false);
     EXPECT_EQ(platform.messages, QStringList({"Finished", "Finished"}));
+    EXPECT_EQ(platform.explanations.last(), "Group names assigned to 0 Ahnentafels");
 }
 
 TEST_F(AhnentafelRoutinesTest, AllNamesLockedTreesToo) {
@@ -94,11 +96,11 @@ TEST_F(AhnentafelRoutinesTest, OnlyTreesWithARootRowOfAStoredRelativeAreNamed) {
     EXPECT_EQ(platform.messages, QStringList({"Finished"}));
 }
 
-TEST_F(AhnentafelRoutinesTest, WithoutRootRowsItEndsSilently) {
+TEST_F(AhnentafelRoutinesTest, WithoutRootRowsItSaysNoneFound) {
     App::db->Execute("DELETE FROM Ahnentafel WHERE Sequence = 1");
     AnswerYes();
     AhnentafelRoutines::AssignAhnentafelGroupNames(false);
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(platform.messages, QStringList({"None found"}));
     ASSERT_FALSE(platform.cursors.isEmpty());
     EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
 }

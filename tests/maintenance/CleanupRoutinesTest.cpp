@@ -249,6 +249,10 @@ TEST_F(CleanupRoutinesTest, HideAnswerListsHideRowsUnderHideAll) {
     ASSERT_EQ(rows->size(), 1);
     EXPECT_EQ(rows->at(0).type, "Hide False Positive");
     EXPECT_EQ(CleanupRoutines::ApplyCaption(*rows), "Hide All");
+    // The margin in force, not the base pair length criterion of the routines page.
+    EXPECT_TRUE(
+        platform.questions.at(0).message.endsWith(" that do not overlap a good region by 5 Mb?"))
+        << platform.questions.at(0).message.toStdString();
     EXPECT_EQ(platform.questions.at(1).title, "Delete or Hide?");
 }
 

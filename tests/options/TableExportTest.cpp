@@ -153,6 +153,9 @@ TEST_F(TableExportTest, EachExportWritesItsGoldenFileWithOneQuery) {
         QStringList expected = {exporter.completed};
         if (!exporter.notice.isEmpty()) expected.prepend(exporter.notice);
         EXPECT_EQ(platform.messages, expected);
+        const qsizetype lines = Golden(c.golden).count('\n') - 1;
+        EXPECT_EQ(platform.explanations.last(),
+                  QString("%1 lines written to %2").arg(lines).arg(FilePath(c.golden)));
         EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
     }
 }
@@ -325,19 +328,21 @@ TEST_F(TableExportTest, AReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(Contents(path), "old");
 }
 
-TEST_F(TableExportTest, AnEmptyTableOrNoDatabaseGivesTheHeaderAloneAndNoMessage) {
+TEST_F(TableExportTest, AnEmptyTableOrNoDatabaseGivesTheHeaderAloneAndSaysNoLineWasWritten) {
     platform.fileNames = {FilePath("Keys.csv")};
     TableExport::RelativeKeys().Run();
     EXPECT_EQ(Contents(FilePath("Keys.csv")), Golden("RelativeKeysHeader.csv"));
-    EXPECT_TRUE(platform.messages.isEmpty());
-    EXPECT_EQ(platform.cursors, QVector({Platform::Cursor::Wait, Platform::Cursor::Pointer}));
+    EXPECT_EQ(platform.messages, QStringList({"Relative Keys exported"}));
+    EXPECT_EQ(platform.explanations, QStringList({"0 lines written to " + FilePath("Keys.csv")}));
+    EXPECT_EQ(platform.cursors.first(), Platform::Cursor::Wait);
+    EXPECT_EQ(platform.cursors.last(), Platform::Cursor::Pointer);
 
     App::db.reset();
     App::isConnected = false;
     platform.fileNames = {FilePath("Closed.csv")};
     TableExport::RelativeKeys().Run();
     EXPECT_EQ(Contents(FilePath("Closed.csv")), Golden("RelativeKeysHeader.csv"));
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(platform.explanations.last(), "0 lines written to " + FilePath("Closed.csv"));
 }
 
 TEST_F(TableExportTest, AFailedQueryIsReportedAndKeepsTheOldFile) {

@@ -74,7 +74,7 @@ NotesReplace::NotesReplace(QWidget* parent)
       btnCancel(Button(this, {56, 120, 81, 22}, "btnCancel", "Cancel")),
       btnGo(Button(this, {149, 120, 115, 22}, "btnGo", "Replace All")) {
     setObjectName("NotesReplace");
-    setWindowTitle("Replace MCRA and Research Notes");
+    setWindowTitle("Replace MRCA and Research Notes");
     resize(kDesignWidth, kDesignHeight);
     btnCancel->setFocusPolicy(Qt::ClickFocus);
     setTabOrder(OldValue, NewValue);

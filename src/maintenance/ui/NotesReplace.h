@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 class RectangleShape;
 
-// "Replace MCRA and Research Notes": replaces a text, letter case ignored, in
+// "Replace MRCA and Research Notes": replaces a text, letter case ignored, in
 // the MRCA note and research notes of every relative and in every
 // profile-specific MRCA note. Cancel, Escape and the close box change nothing.
 class NotesReplace : public QDialog {

@@ -197,28 +197,32 @@ QVector<qint64> AdvanceSearch::FoundRelatives() const {
     return found;
 }
 
-void AdvanceSearch::LoadSearchResults() {
-    if (!App::AppLoaded) return;
+std::optional<int> AdvanceSearch::LoadSearchResults() {
+    if (!App::AppLoaded) return std::nullopt;
     // The list's popups reload nothing, and the window cannot be used again,
     // while the search yields to the event loop.
     const QScopedValueRollback<bool> searching(App::SearchOn, true);
     btnSearch->setEnabled(false);
     btnClose->setEnabled(false);
     Globals::SetWaitCursor();
+    std::optional<int> listed;
     try {
         m_list.ShowRelatives(FoundRelatives());
         m_list.RelativeListBox->Sort();
+        listed = m_list.RelativeListBox->RowCount();
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("AdvanceSearch/LoadSearchResults", error, false);
     }
     btnSearch->setEnabled(true);
     btnClose->setEnabled(true);
     Globals::SetPointerCursor();
+    return listed;
 }
 
 void AdvanceSearch::btnSearch_MouseUp(int, int) {
-    LoadSearchResults();
+    const std::optional<int> listed = LoadSearchResults();
     close();
+    if (listed) Globals::ShowMsg(QString("%1 Relatives found").arg(*listed));
 }
 
 void AdvanceSearch::btnClose_MouseUp(int, int) { close(); }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QVector>
+#include <optional>
 
 #include "ui/ProportionalResizer.h"
 
@@ -22,8 +23,9 @@ class AdvanceSearch : public QDialog {
     AdvanceSearch(RelativeListContainer& list, float mainRatio, QWidget* parent = nullptr);
 
     // Runs the search steps over the fields and fills the relative list with
-    // the relatives found; nothing without a loaded database.
-    void LoadSearchResults();
+    // the relatives found; gives the rows listed. Nothing without a loaded
+    // database, or after a database error (reported).
+    std::optional<int> LoadSearchResults();
 
     void btnSearch_MouseUp(int x, int y);
     void btnClose_MouseUp(int x, int y);

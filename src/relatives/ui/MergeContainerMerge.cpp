@@ -3,10 +3,12 @@
 
 #include <QSet>
 
+#include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/Names.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/Statement.h"
 #include "relatives/MergeFields.h"
 #include "relatives/RelativeMerge.h"
 #include "relatives/ui/MergeContainer.h"
@@ -17,6 +19,26 @@
 #include "ui/Main.h"
 
 void MergeContainer::btnMergeRelatives_MouseUp() { MergeTheseTwo(); }
+
+namespace {
+
+// What the To relative holds after the merge, e.g. "Ann Lee now has 12 DNA
+// segments, 3 keys and 4 triangulations and ICWs".
+QString MergedHoldings(qint64 to, const QString& toName) {
+    Statement counts(*App::db,
+                     "SELECT (SELECT COUNT(*) FROM Matches WHERE RelativeId = ?1), (SELECT "
+                     "COUNT(*) FROM MatchKeys WHERE RelativeId = ?1), (SELECT COUNT(*) FROM "
+                     "Triangulations WHERE RelativeId1 = ?1 OR RelativeId2 = ?1)");
+    counts.Bind({to});
+    if (!counts.Step()) return {};
+    return QString("%1 now has %2 DNA segments, %3 keys and %4 triangulations and ICWs")
+        .arg(toName)
+        .arg(counts.Integer(0))
+        .arg(counts.Integer(1))
+        .arg(counts.Integer(2));
+}
+
+}  // namespace
 
 void MergeContainer::MergeTheseTwo() {
     if (FieldListBox->RowCount() == 0 || !ToRelative || !FromRelative || MergeFrom == MergeTo)
@@ -34,6 +56,8 @@ void MergeContainer::MergeTheseTwo() {
         return;
     const qint64 from = MergeFrom;
     const qint64 to = MergeTo;
+    const QString fromName = Globals::ToPrivitizedName(FromRelative->Text("Relative_Name"));
+    const QString toName = Globals::ToPrivitizedName(ToRelative->Text("Relative_Name"));
     const RelativeMerge::Mode mode =
         btnSame->isChecked() ? RelativeMerge::Mode::SamePerson : RelativeMerge::Mode::Other;
     setEnabled(false);
@@ -45,6 +69,11 @@ void MergeContainer::MergeTheseTwo() {
         LoadToRelative(to, relativePage.ShowRelativeList->currentText(),
                        relativePage.SelectedRelative);
         relativePage.LoadRelativeRecord(to, -1);
+        try {
+            Globals::ShowMsg("Merged " + fromName + " into " + toName, MergedHoldings(to, toName));
+        } catch (const DatabaseError& error) {
+            Globals::myDatabaseException(RelativeMerge::kTitle, error, false);
+        }
     }
     Globals::SetPointerCursor();
 }

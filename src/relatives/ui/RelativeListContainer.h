@@ -139,6 +139,9 @@ class RelativeListContainer : public PageContainer {
     void RemoveDeletedRelatives(const QSet<qint64>& relativeIds);
     // Drops every row of these relatives in one pass.
     void RemoveRows(const QSet<qint64>& relativeIds);
+    // Lists the source's relatives again, also those that the display minimum
+    // of shared cM keeps off the list; the next load applies it again.
+    void LoadWithoutDisplayMinimum();
     // Detaches the relative from the current profile and empties the cache of
     // the profile's relatives; false after a database error (reported).
     bool RemoveRTP(qint64 relativeId);

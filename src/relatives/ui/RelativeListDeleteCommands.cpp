@@ -31,6 +31,13 @@ void ForgetDeleted(RelativeListContainer& page, const QVector<qint64>& deletedId
     page.ProfileRelatives.clear();
 }
 
+void TellDeletedAndDetached(qsizetype deleted, qsizetype detached) {
+    Globals::ShowMsg(
+        QString("Deleted %1 Relatives and removed profile association for %2 Relatives")
+            .arg(deleted)
+            .arg(detached));
+}
+
 }  // namespace
 
 bool DeleteSelected(RelativeListContainer& page, const QString& text) {
@@ -44,14 +51,15 @@ bool DeleteSelected(RelativeListContainer& page, const QString& text) {
     const QVector<qint64> deleted = Deletable(ids);
     InOneTransaction(text, [&] { Globals::DeleteRelativeRows(deleted); });
     ForgetDeleted(page, deleted);
+    Globals::ShowMsg(QString("Deleted %1 Relatives").arg(deleted.size()));
     return true;
 }
 
 bool RemoveBelowMinimum(RelativeListContainer& page, const QString& text) {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return false;
-    const QVector<qint64> ids = ShownRelatives(page);
     const qint64 threshold = App::Options.ImportCMS;
+    bool detachShared = false;
     {
         const auto hold = page.HoldReloads();
         if (!Globals::YesNo(
@@ -60,19 +68,30 @@ bool RemoveBelowMinimum(RelativeListContainer& page, const QString& text) {
                 "Backup first!  This may take a long time to finish."))
             return false;
         Globals::SetWaitCursor();
-        const bool detachShared =
+        detachShared =
             Globals::YesNo("Multiple Profiles?",
                            "If the Relative record is associated with another profile, do you "
                            "want to disassociate it with this profile?");
+    }
+    // The list of a source leaves out the relatives below the display minimum,
+    // which may lie below the threshold too.
+    if (page.ListsTheSource()) page.LoadWithoutDisplayMinimum();
+    const QVector<qint64> ids = ShownRelatives(page);
+    QVector<qint64> deleted;
+    QVector<qint64> detached;
+    {
+        const auto hold = page.HoldReloads();
         Globals::SetWaitCursor();
         const BelowThreshold below = ReadBelowThreshold(ids, *profileId, double(threshold));
-        const QVector<qint64> deleted = Deletable(below.profileOnly);
+        deleted = Deletable(below.profileOnly);
+        if (detachShared) detached = below.shared;
         InOneTransaction(text, [&] {
             Globals::DeleteRelativeRows(deleted);
-            if (detachShared) DetachRelatives(below.shared, *profileId);
+            if (detachShared) DetachRelatives(detached, *profileId);
         });
         ForgetDeleted(page, deleted);
     }
+    TellDeletedAndDetached(deleted.size(), detached.size());
     Globals::Vacuum();
     page.LoadRelatives();
     return true;
@@ -102,10 +121,7 @@ bool DeleteWithoutChromosomeData(RelativeListContainer& page, const QString& tex
         page.RemoveRows(ToSet(detached));
     }
     page.LoadRelatives();
-    Globals::ShowMsg(
-        QString("Deleted %1 Relatives and removed profile association for %2 Relatives")
-            .arg(deleted.size())
-            .arg(detached.size()));
+    TellDeletedAndDetached(deleted.size(), detached.size());
     Globals::Vacuum();
     return true;
 }
@@ -127,6 +143,7 @@ bool RemoveProfileAssociation(RelativeListContainer& page, const QString&) {
     list->RemoveRow(row);
     RelativeContainer* relativePage = Main::Instance().RelativePage();
     if (relativePage->RelativeId == id) relativePage->AssignMRCAs->LoadMatches(id, -1);
+    Globals::ShowMsg("Removed profile association for 1 Relative");
     return true;
 }
 

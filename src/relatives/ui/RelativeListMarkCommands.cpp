@@ -42,6 +42,7 @@ bool SetSideValues(RelativeListContainer& page, const QString& text) {
             return StoreSides(ReadSegmentSides(ids, *profileId), *profileId);
         });
     SetCells(page, kSide, codes);
+    Globals::ShowMsg(QString("Set the side of %1 Relatives").arg(codes.size()));
     return true;
 }
 
@@ -63,6 +64,7 @@ bool MarkGroupForSelected(RelativeListContainer& page, const QString& text) {
     SetCells(page, kSide, Each(ids, code));
     SetCells(page, kFamilyGroup, Each(ids, group));
     Globals::SetPointerCursor();
+    Globals::ShowMsg(QString("Set the Family Group and Side of %1 Relatives").arg(ids.size()));
     return false;
 }
 
@@ -87,6 +89,8 @@ bool MarkGroupFromSegments(RelativeListContainer& page, const QString& text) {
     SetCells(page, kSide, codes);
     SetCells(page, kFamilyGroup, names);
     Globals::SetPointerCursor();
+    Globals::ShowMsg(
+        QString("Set the Family Group of %1 Relatives from their DNA Segments").arg(names.size()));
     return false;
 }
 
@@ -96,7 +100,7 @@ bool ComputeSharedCMs(RelativeListContainer& page, const QString& text) {
         const auto hold = page.HoldReloads();
         const bool includeX =
             Globals::YesNo("Include X cMs?",
-                           "Do you want to include chromosome 23 cMs in the "
+                           "Do you want to include X chromosome cMs in the "
                            "calculation?",
                            "Note that not all testing companies provide this data.");
         Globals::SetWaitCursor();
@@ -111,6 +115,7 @@ bool ComputeSharedCMs(RelativeListContainer& page, const QString& text) {
         page.ShowRelatives(ids);
         page.RelativeListBox->Sort();
     }
+    Globals::ShowMsg(QString("Computed the shared cMs of %1 Relatives").arg(ids.size()));
     return true;
 }
 
@@ -118,10 +123,13 @@ bool CleanUpNames(RelativeListContainer& page, const QString& text) {
     const QVector<qint64> ids = ShownRelatives(page);
     const auto hold = page.HoldReloads();
     Globals::SetWaitCursor();
-    QHash<qint64, QString> names =
+    CleanedNames cleaned =
         InOneTransaction(text, [&] { return CleanNames(ids, NameCleanUpFor(text)); });
-    for (QString& name : names) name = Globals::ToPrivitizedName(name);
-    SetCells(page, kName, names);
+    for (QString& name : cleaned.names) name = Globals::ToPrivitizedName(name);
+    SetCells(page, kName, cleaned.names);
+    Globals::ShowMsg(QString("Changed the names of %1 of %2 Relatives")
+                         .arg(cleaned.changed)
+                         .arg(cleaned.names.size()));
     return true;
 }
 

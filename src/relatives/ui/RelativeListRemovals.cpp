@@ -2,6 +2,7 @@
 // from the current profile, and the list of the same relatives built anew.
 
 #include "app/App.h"
+#include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -45,6 +46,14 @@ void RelativeListContainer::RemoveRows(const QSet<qint64>& relativeIds) {
     RelativeListBox->RemoveRowsWhere([list, &relativeIds](int row) {
         return relativeIds.contains(list->RowTag(row).toLongLong());
     });
+}
+
+void RelativeListContainer::LoadWithoutDisplayMinimum() {
+    const std::optional<qint64> profileId = Globals::CurrentProfileId();
+    if (!profileId) return;
+    ProfileRelatives = Globals::GetProfileRelatives(*profileId, false);
+    LoadRelatives();
+    ProfileRelatives.clear();
 }
 
 bool RelativeListContainer::RemoveRTP(qint64 relativeId) {

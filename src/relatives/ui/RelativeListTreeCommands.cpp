@@ -18,12 +18,15 @@ bool SetListsToAhnentafel(RelativeListContainer& page, const QString& text) {
                         "list with the values from their ahnentafel for all Relatives listed?"))
         return false;
     Globals::SetWaitCursor();
-    InOneTransaction(text, [&] { StoreTreeLists(ids); });
+    const qsizetype updated = InOneTransaction(text, [&] { return StoreTreeLists(ids); });
+    Globals::ShowMsg(
+        QString("Set the lists of %1 Relatives to their Ahnentafel values").arg(updated));
     return true;
 }
 
 bool RemoveAhnentafels(RelativeListContainer& page, const QString& text) {
     const QVector<qint64> ids = ShownRelatives(page);
+    qint64 removed = 0;
     {
         const auto hold = page.HoldReloads();
         if (!Globals::YesNo("Remove Ahnentafels?",
@@ -31,8 +34,9 @@ bool RemoveAhnentafels(RelativeListContainer& page, const QString& text) {
                             "Backup first!  This will permanently remove them from the database."))
             return false;
         Globals::SetWaitCursor();
-        InOneTransaction(text, [&] { RemoveTrees(ids); });
+        removed = InOneTransaction(text, [&] { return RemoveTrees(ids); });
     }
+    Globals::ShowMsg(QString("Removed the Ahnentafels of %1 Relatives").arg(removed));
     Globals::Vacuum();
     return true;
 }

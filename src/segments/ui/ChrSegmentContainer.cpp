@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/MainLink.h"
+#include "common/Conversions.h"
 #include "segments/MapTiles.h"
 #include "segments/ui/PlainSegment.h"
 #include "segments/ui/SegmentContainer.h"
@@ -37,7 +38,7 @@ ChrSegmentContainer::ChrSegmentContainer(SegmentContainer& page, qint64 chr, int
 }
 
 void ChrSegmentContainer::Open() {
-    ChrLabel->setText(Chr == 23 ? "X" : QString::number(Chr));
+    ChrLabel->setText(Globals::ChromosomeName(Chr));
     const int rowWidth = int(2 * ChromosomeLength() + 1);
     Maternal->resize(rowWidth, Maternal->height());
     Paternal->resize(rowWidth, Paternal->height());

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "app/Dialogs.h"
+#include "common/Conversions.h"
 #include "common/GroupNames.h"
 #include "common/RecordLookups.h"
 #include "common/ShownNames.h"
@@ -112,7 +113,8 @@ bool MRCAContainer::MayDropSegmentEdits() {
 
 QString MRCAContainer::SegmentTitleOf(int row, const RowSet& match) const {
     const auto cell = [this, row](int column) { return MatchList->Cell(row, column); };
-    return "Matches " + cell(kProfileColumn) + " on Chr " + cell(kChrColumn) + " from " +
+    return "Matches " + cell(kProfileColumn) + " on Chr " +
+           Globals::ChromosomeName(Globals::LeadingInteger(cell(kChrColumn))) + " from " +
            cell(kStartColumn) + " to " + cell(kEndColumn) + " (" + cell(kCMsColumn) + " cMs " +
            QString::number(match.Integer("SNPs")) + " SNPs)";
 }

@@ -166,7 +166,7 @@ void MRCAContainer::SummarizeSharedCMs() {
     // The reload below would meet the same refusal after the write.
     if (!page->CheckForChange(false)) return;
     const bool includeX = Globals::YesNo("Include X cMs?",
-                                         "Do you want to include chromosome 23 cMs in the "
+                                         "Do you want to include X chromosome cMs in the "
                                          "calculation?",
                                          "Note that not all testing companies provide this data.");
     const qint64 relativeId = PageRelativeId();

@@ -114,7 +114,7 @@ MatchGridContainer::CommandEnd MatchGridContainer::DeleteSegment() {
     const int row = SelectedRow();
     const qint64 segmentId = SegmentIdOf(row);
     const QString message = "Delete " + MatchListBox->Cell(row, kRelativeColumn) +
-                            "'s DNA segment at Chr " + QString::number(Chr) + ": " +
+                            "'s DNA segment at Chr " + Globals::ChromosomeName(Chr) + ": " +
                             QString::number(StartPoint, 'f', 1) + "-" +
                             QString::number(EndPoint, 'f', 1);
     if (Globals::YesNo("Delete DNA Segment", message, kBackupWarning))

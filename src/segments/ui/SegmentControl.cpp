@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/Conversions.h"
 #include "common/Names.h"
 #include "records/MapSegment.h"
 #include "segments/PermanentSegments.h"
@@ -31,7 +32,7 @@ bool SetBox(QCheckBox* box, bool ticked) {
 }  // namespace
 
 QString SegmentControl::StatusText(const MapSegment& segment) {
-    QString text = "Chr " + QString::number(segment.Chr) + " - " +
+    QString text = "Chr " + Globals::ChromosomeName(segment.Chr) + " - " +
                    QString::number(segment.StartPoint, 'f', 1) + " to " +
                    QString::number(segment.EndPoint, 'f', 1) + ":  " +
                    Globals::ToPrivitizedName(segment.PaternalMRCA) + " and " +

@@ -44,7 +44,7 @@ class NotesReplaceTest : public WriterFixture {
 };
 
 TEST_F(NotesReplaceTest, ASmallWindowWhoseButtonsAreNeitherDefault) {
-    EXPECT_EQ(window->windowTitle(), "Replace MCRA and Research Notes");
+    EXPECT_EQ(window->windowTitle(), "Replace MRCA and Research Notes");
     EXPECT_EQ(window->height(), 154);
     EXPECT_EQ(window->width(), std::max(320, Globals::TitleWidth(window.get())))
         << "the design width, or wide enough for the title";

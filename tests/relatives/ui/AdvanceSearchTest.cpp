@@ -66,8 +66,15 @@ class AdvanceSearchTest : public RelativeListFixture {
         for (const auto& [field, text] : criteria)
             (search.*field)->setText(QString::fromUtf8(text));
         (all ? search.btnAll : search.btnAny)->setChecked(true);
+        platform.messages.clear();
         search.btnSearch_MouseUp(0, 0);
-        return SortedNames();
+        const QStringList names = SortedNames();
+        if (App::AppLoaded)
+            EXPECT_EQ(platform.messages,
+                      QStringList({QString("%1 Relatives found").arg(names.size())}));
+        else
+            EXPECT_TRUE(platform.messages.isEmpty());
+        return names;
     }
 
     static void ReleaseKey(QWidget* field, Qt::Key key, const QString& text) {

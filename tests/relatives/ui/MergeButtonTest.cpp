@@ -64,7 +64,10 @@ TEST_F(MergeButtonTest, MergeAsksThenFoldsFromIntoToAndShowsToAgain) {
     EXPECT_EQ(page->RelativeId, to);
     EXPECT_EQ(merge->MergeTo, to);
     EXPECT_EQ(merge->FieldListBox->RowCount(), 15);
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(platform.messages, QStringList({"Merged ann lee into Ann Lee"}));
+    EXPECT_EQ(
+        platform.explanations,
+        QStringList({"Ann Lee now has 2 DNA segments, 0 keys and 0 triangulations and ICWs"}));
     EXPECT_TRUE(merge->isEnabled());
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QItemSelectionModel>
+#include <cctype>
+#include <string>
+#include <vector>
 
 #include "db/DatabaseError.h"
+#include "options/OptionRows.h"
 #include "relatives/ui/RelativeListCommand.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "relatives/ui/RelativePageFixture.h"
@@ -204,6 +208,8 @@ TEST_F(RelativeListBulkCommandsTest, SharedCMsAreRecountedAndTheSameRelativesLis
     EXPECT_EQ(Names(), QStringList({"Bob", "Cy", "Ann"}));
 
     EXPECT_TRUE(Run("Compute Shared cMs", {Answer::Alternate}));
+    EXPECT_EQ(platform.questions.last().message,
+              "Do you want to include X chromosome cMs in the calculation?");
     EXPECT_EQ(Read("SELECT DNA_Shared FROM RelativeToProfile WHERE RelativeId = ? AND "
                    "ProfileId = ?",
                    {ann, profile}),
@@ -282,8 +288,9 @@ TEST_F(RelativeListBulkCommandsTest, DeletingSelectedRelativesKeepsTheOthersAndP
     EXPECT_FALSE(Exists(ids[1]) || Exists(ids[3]));
     EXPECT_EQ(TableRows::Count("Matches"), 0);
     EXPECT_TRUE(Exists(ids[4]));
-    EXPECT_EQ(platform.messages.last(),
-              "Cannot delete a Profile relative record.  Remove Profile first.");
+    EXPECT_EQ(platform.messages.mid(platform.messages.size() - 2),
+              QStringList({"Cannot delete a Profile relative record.  Remove Profile first.",
+                           "Deleted 2 Relatives"}));
     EXPECT_EQ(Names(), QStringList({"R0", "R2", "R4", "R5"}));
     EXPECT_TRUE(list->RelativeListBox->Selected(RowOf(ids[4])));
     EXPECT_EQ(page->RelativeId, -1) << "the relative page no longer shows a deleted relative";
@@ -422,6 +429,101 @@ TEST_F(RelativeListBulkCommandsTest, TreesOfListedRelativesGiveTheirListsOrGo) {
     EXPECT_EQ(StoredText(withTree, "Surname_List"), "Smith");
     EXPECT_EQ(platform.questions.last().title, "Defrag Database");
 }
+
+// What each bulk command says when it ends, over the same relatives: the list
+// shows Ann and Dee, and the display minimum of 20 cM keeps Bob and Cy off it.
+struct Outcome {
+    const char* command;
+    std::vector<Answer> answers;
+    const char* message;
+};
+
+const Outcome kOutcomes[] = {
+    {"Set the Side Values", {Answer::Action}, "Set the side of 1 Relatives"},
+    {"Mark Family Group for Selected Relatives",
+     {Answer::Action},
+     "Set the Family Group and Side of 2 Relatives"},
+    {"Mark Family Group from DNA Segments",
+     {Answer::Action},
+     "Set the Family Group of 1 Relatives from their DNA Segments"},
+    {"Remove * and () from Relative Names", {}, "Changed the names of 1 of 2 Relatives"},
+    {"Remove Titles from Relative Names", {}, "Changed the names of 1 of 2 Relatives"},
+    {"Compute Shared cMs", {Answer::Action}, "Computed the shared cMs of 2 Relatives"},
+    {"Set Relative Lists to Ahnentafel Values",
+     {Answer::Action},
+     "Set the lists of 2 Relatives to their Ahnentafel values"},
+    {"Remove Relative to Profile Association",
+     {Answer::Action},
+     "Removed profile association for 1 Relative"},
+    {"Remove Ahnentafel for Displayed Relatives",
+     {Answer::Action, Answer::Alternate},
+     "Removed the Ahnentafels of 2 Relatives"},
+    {"Delete Selected Relatives", {Answer::Action}, "Deleted 2 Relatives"},
+    // Bob alone with the profile goes; Cy, shared with Quinn, leaves the profile.
+    {"Remove Relatives < Minimum cMs",
+     {Answer::Action, Answer::Action, Answer::Alternate},
+     "Deleted 1 Relatives and removed profile association for 1 Relatives"},
+    {"Delete Relatives without Chromosome Data",
+     {Answer::Action, Answer::Alternate},
+     "Deleted 1 Relatives and removed profile association for 0 Relatives"},
+};
+
+TEST_F(RelativeListBulkCommandsTest, EveryBulkCommandHasItsOutcome) {
+    QStringList commands;
+    for (const RelativeListCommand& command : RelativeListBulkCommands())
+        commands.append(command.text);
+    QStringList listed;
+    for (const Outcome& outcome : kOutcomes) listed.append(outcome.command);
+    EXPECT_EQ(commands, listed);
+}
+
+class BulkOutcomeTest : public RelativeListBulkCommandsTest,
+                        public ::testing::WithParamInterface<Outcome> {
+  protected:
+    void SetUp() override {
+        RelativeListBulkCommandsTest::SetUp();
+        App::Options.MinimumTotalCMS = 20;
+        const qint64 ann = Relative("Mr. Ann (Lee)*", 50);
+        Segment(ann, profile, 1, "M", "Lee");
+        Tree(ann, "Lee");
+        const qint64 dee = Relative("Dee Fox", 60);
+        Tree(dee, "Fox");
+        const qint64 bob = Relative("Bob Roe", 3);
+        Segment(bob, profile, 2, "P");
+        const qint64 cy = Relative("Cy Poe", 5);
+        Link(cy, otherProfile, 40);
+        Segment(cy, profile, 3);
+        Segment(cy, otherProfile, 3);
+        ListAll();
+        Select({ann, dee});
+    }
+    static void Tree(qint64 id, const QString& surname) {
+        Add("Ahnentafel",
+            {{"RelativeId", id}, {"Sequence", 1}, {"Name", "Jo " + surname}, {"Surname", surname}});
+    }
+};
+
+TEST_P(BulkOutcomeTest, TheCommandEndsSayingWhatItDidWithCounts) {
+    const Outcome& outcome = GetParam();
+    ASSERT_EQ(Names(), QStringList({"Dee Fox", "Mr. Ann (Lee)*"}));
+    // The option as the Options page sets it.
+    OptionRows::SetNumber(6, "9");
+    platform.answers.assign(outcome.answers.cbegin(), outcome.answers.cend());
+    for (const RelativeListCommand& command : RelativeListBulkCommands())
+        if (command.text == outcome.command) command.run(*list, command.text);
+    ASSERT_FALSE(platform.messages.isEmpty()) << "nothing said";
+    EXPECT_EQ(platform.messages.last(), outcome.message);
+}
+
+// The command's letters and digits name its case.
+std::string CaseName(const ::testing::TestParamInfo<Outcome>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.command))
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, BulkOutcomeTest, ::testing::ValuesIn(kOutcomes), CaseName);
 
 TEST_F(RelativeListBulkCommandsTest, ReloadsWaitWhileACommandRuns) {
     Relative("Ann", 50);

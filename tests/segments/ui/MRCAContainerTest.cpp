@@ -109,7 +109,7 @@ TEST_F(MRCAContainerTest, TheListShowsTheSegmentsSortedAndTheAskedOneInTheBox) {
     EXPECT_EQ(list->Cell(0, 0), "");  // a profile without initials
     EXPECT_EQ(list->CellToolTip(1, 0), "Pat");
     EXPECT_EQ(dna->DNAComparison->text(),
-              "Matches PA on Chr 23 from 5.0 to 17.3 (15.6 cMs 812 SNPs)");
+              "Matches PA on Chr X from 5.0 to 17.3 (15.6 cMs 812 SNPs)");
     EXPECT_TRUE(dna->btnM->isChecked());
     EXPECT_TRUE(dna->btnSaveMatch->isEnabled());
 
@@ -395,9 +395,8 @@ TEST_F(MRCAContainerTest, TheMenuCopiesDeletesAndSummarises) {
     Show(second);
     Answer(Platform::Answer::Action);
     EXPECT_TRUE(dna->MatchList_ContextualMenuAction("Delete Segment"));
-    EXPECT_EQ(
-        platform.questions.last().message,
-        "Delete Ann Smith's segment with PA on Chr 23 from 10.0 to 22.3 (15.6 cMs 812 SNPs)?");
+    EXPECT_EQ(platform.questions.last().message,
+              "Delete Ann Smith's segment with PA on Chr X from 10.0 to 22.3 (15.6 cMs 812 SNPs)?");
     EXPECT_EQ(Count("Matches", "Id = ?", {second}), 0);
     EXPECT_EQ(dna->MatchList->RowCount(), 2);
 

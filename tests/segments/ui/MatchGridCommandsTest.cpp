@@ -241,7 +241,7 @@ TEST_F(MatchGridCommandsTest, DeletingOneSegmentAsksAndMovesTheSelectionOn) {
     Choose(0, "Delete DNA segment");
     ASSERT_EQ(platform.questions.size(), 1);
     EXPECT_EQ(platform.questions[0].title, "Delete DNA Segment");
-    EXPECT_EQ(platform.questions[0].message, "Delete Smith's DNA segment at Chr 23: 100.1-120.9");
+    EXPECT_EQ(platform.questions[0].message, "Delete Smith's DNA segment at Chr X: 100.1-120.9");
     EXPECT_EQ(platform.questions[0].explanation,
               "Warning:  This may have unintended results so backup before using.");
     EXPECT_EQ(Count("Chr = 23"), 1);

@@ -37,7 +37,7 @@ TEST(SegmentControlText, DescribesTheSegmentOnTheStatusLine) {
         {Described("", "", ""), "Chr 7 - 12.3 to 45.6:  "},
         {Described("", "Eve Doe", "Lee-Doe"), "Chr 7 - 12.3 to 45.6:  Eve Doe [Lee-Doe]"},
         {Described("Al Lee", "", ""), "Chr 7 - 12.3 to 45.6:  Al Lee"},
-        {Described("Al Lee", "Eve Doe", "", 23), "Chr 23 - 12.3 to 45.6:  Al Lee and Eve Doe"},
+        {Described("Al Lee", "Eve Doe", "", 23), "Chr X - 12.3 to 45.6:  Al Lee and Eve Doe"},
     };
     for (const Case& c : cases) EXPECT_EQ(SegmentControl::StatusText(c.segment), c.text);
 }

@@ -306,7 +306,12 @@ void NewGedcomImport::SaveAncestors() {
     EnableWindow();
     if (!saved) return;
     if (!m_savedProfiles.contains(pId)) m_savedProfiles.append(pId);
-    Globals::ShowMsg("Gedcom load complete");
+    const qint64 persons =
+        Statement(*App::db, "SELECT COUNT(*) FROM ProfileAhnentafel WHERE ProfileId = ?")
+            .FirstInteger(pId)
+            .value_or(0);
+    Globals::ShowMsg("Gedcom load complete",
+                     QString("%1 persons in the profile's tree").arg(persons));
     MadeAChange = true;
 }
 

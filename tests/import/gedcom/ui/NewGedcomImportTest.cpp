@@ -337,6 +337,7 @@ class GedcomSaveWindowTest : public NewGedcomImportTest {
 TEST_F(GedcomSaveWindowTest, ASaveBuildsTheTreeAndLeavesTheWindowReady) {
     SaveFor(0, 1);  // Hannah Carver for Bo Profile
     EXPECT_EQ(platform.messages, QStringList({"Gedcom load complete"}));
+    EXPECT_EQ(platform.explanations, QStringList({"3 persons in the profile's tree"}));
     EXPECT_EQ(Tree(profiles[1]),
               QStringList({"1 Carver, Hannah", "3 Lindqvist, Ruth", "2 Carver, Thomas"}));
     EXPECT_EQ(TableRows::Read("SELECT GedcomId FROM Profiles WHERE Id = ?", {profiles[1]}), 3);
