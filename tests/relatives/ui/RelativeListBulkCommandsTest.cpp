@@ -431,7 +431,7 @@ TEST_F(RelativeListBulkCommandsTest, TreesOfListedRelativesGiveTheirListsOrGo) {
 }
 
 // What each bulk command says when it ends, over the same relatives: the list
-// shows Ann and Dee, and the display minimum of 20 cM keeps Bob and Cy off it.
+// shows Ann and Dee, and the display minimum of 20 cM keeps Bob, Cy and Eli off it.
 struct Outcome {
     const char* command;
     std::vector<Answer> answers;
@@ -459,10 +459,11 @@ const Outcome kOutcomes[] = {
      {Answer::Action, Answer::Alternate},
      "Removed the Ahnentafels of 2 Relatives"},
     {"Delete Selected Relatives", {Answer::Action}, "Deleted 2 Relatives"},
-    // Bob alone with the profile goes; Cy, shared with Quinn, leaves the profile.
+    // Below the 9 cM in force, Bob and Eli alone with the profile go; Cy, shared
+    // with Quinn, leaves the profile.
     {"Remove Relatives < Minimum cMs",
      {Answer::Action, Answer::Action, Answer::Alternate},
-     "Deleted 1 Relatives and removed profile association for 1 Relatives"},
+     "Deleted 2 Relatives and removed profile association for 1 Relatives"},
     {"Delete Relatives without Chromosome Data",
      {Answer::Action, Answer::Alternate},
      "Deleted 1 Relatives and removed profile association for 0 Relatives"},
@@ -494,6 +495,7 @@ class BulkOutcomeTest : public RelativeListBulkCommandsTest,
         Link(cy, otherProfile, 40);
         Segment(cy, profile, 3);
         Segment(cy, otherProfile, 3);
+        Relative("Eli Day", 8);
         ListAll();
         Select({ann, dee});
     }
