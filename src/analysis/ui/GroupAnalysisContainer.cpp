@@ -218,7 +218,7 @@ std::optional<int> GroupAnalysisContainer::RelativeListBox_CompareRows(int row1,
 
 QColor GroupAnalysisContainer::RelativeListBox_CellTextColor(int row, int column) const {
     if (column != kRelative) return App::ColorBlack;
-    return Globals::ColorMe(RelativeListBox->Cell(row, kSource).toDouble());
+    return Globals::SourceTextColor(RelativeListBox->Cell(row, kSource).toDouble());
 }
 
 void GroupAnalysisContainer::btnClose_MouseUp(int, int) {

@@ -227,7 +227,7 @@ qint64 GroupCompareContainer::RowRelative(const ListBox* list, int row) const {
 }
 
 QColor GroupCompareContainer::SourceColor(const ListBox* list, int row) const {
-    return Globals::ColorMe(m_relatives.value(RowRelative(list, row)).dataSource);
+    return Globals::SourceTextColor(m_relatives.value(RowRelative(list, row)).dataSource);
 }
 
 // Handlers
