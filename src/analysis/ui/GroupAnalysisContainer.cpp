@@ -77,7 +77,7 @@ void GroupAnalysisContainer::RelativeListBox_Open() {
 
 void GroupAnalysisContainer::GroupList_Open() {
     ListBox* list = GroupList;
-    AnalysisLists::Prepare(list, "GroupList", {"Ahnentafel Group Name", "#"}, {90, 10}, false);
+    AnalysisLists::Prepare(list, "GroupList", {"Ahnentafel Group Name", "#"}, {84, 16}, false);
     list->SetColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     list->CompareRows = [this](int row1, int row2, int column) {
         return GroupList_CompareRows(row1, row2, column);

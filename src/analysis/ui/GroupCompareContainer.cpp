@@ -101,7 +101,7 @@ void GroupCompareContainer::BuildControls() {
 
 void GroupCompareContainer::RelativeListBox_Open() {
     ListBox* list = RelativeListBox;
-    AnalysisLists::Prepare(list, "RelativeListBox", {"Relative", "MRCA Note"}, {20, 80}, true);
+    AnalysisLists::Prepare(list, "RelativeListBox", {"Relative", "MRCA Note"}, {30, 70}, true);
     list->CellTextColor = [this](int row, int) { return SourceColor(RelativeListBox, row); };
     connect(list, &ListBox::Change, this, &GroupCompareContainer::RelativeListBox_Change);
     connect(list, &ListBox::DoubleClick, this, &GroupCompareContainer::RelativeListBox_DoubleClick);
