@@ -16,6 +16,7 @@
 #include "import/ui/EditTemplate.h"
 #include "import/ui/ImportSummary.h"
 #include "maintenance/ui/NotesReplace.h"
+#include "options/OptionRows.h"
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "profiles/ui/ResearchProfile.h"
@@ -315,6 +316,12 @@ class LongDataLayoutTest : public ProgramViewsFixture {
                                       {"GrpName", kLongGroup}});
     }
 
+    void ShowOptions() {
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kOptionsPage);
+        window->OptionsPage()->btnAppOptionsTab_MouseUp(0, 0);
+        QApplication::processEvents();
+    }
+
     inline static const QString kLongTemplate =
         "FTDNA: 2: Import Chromosome Browser data via the Chromosome Browser File";
     inline static const QString kLongGroup = "Lindqvist-Österberg";
@@ -335,6 +342,29 @@ TEST_F(LongDataLayoutTest, NoViewOfTheWindowListCutsItsTexts) {
         EXPECT_TRUE(cuts.isEmpty()) << LayoutCheck::Describe(cuts);
         if (opened) opened->hide();
     }
+}
+
+// A value is typed into an editor as wide as the value's column.
+TEST_F(LongDataLayoutTest, EverySettingsValueEditorHoldsItsValue) {
+    ShowOptions();
+    ListBox& settings = *window->OptionsPage()->OptionsList;
+    int edited = 0;
+    for (int row = 0; row < settings.RowCount(); ++row) {
+        const OptionRows::Kind kind = OptionRows::KindOf(settings.RowTag(row).toLongLong());
+        if (kind != OptionRows::Kind::Text && kind != OptionRows::Kind::Signature &&
+            kind != OptionRows::Kind::Number)
+            continue;
+        ASSERT_TRUE(window->OptionsPage()->OptionsList_CellClick(row, 1));
+        QApplication::processEvents();
+        const auto* editor = qobject_cast<const QLineEdit*>(settings.OpenEditor());
+        ASSERT_NE(editor, nullptr) << settings.Cell(row, 0).toStdString();
+        ++edited;
+        QVector<LayoutCheck::Cut> cuts;
+        LayoutCheck::CheckField(*editor, cuts);
+        EXPECT_TRUE(cuts.isEmpty()) << LayoutCheck::Describe(cuts);
+        settings.FinishEdit();
+    }
+    EXPECT_GT(edited, 2) << "the typed values were checked";
 }
 
 }  // namespace
