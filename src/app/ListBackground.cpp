@@ -20,8 +20,8 @@ double Luminance(const QColor& color) {
 }
 
 double LeastContrastOnRows(const QColor& text) {
-    const QColor backgrounds[] = {App::ColorWhite,  App::ColorGrid,   App::ColorSelected,
-                                  App::ColorYellow, App::ColorRose,   App::ColorPurple,
+    const QColor backgrounds[] = {App::ColorWhite,  App::ColorGrid,     App::ColorSelected,
+                                  App::ColorYellow, App::ColorRose,     App::ColorPurple,
                                   App::ColorMRCA,   App::ColorLightGrey};
     double least = 21;
     for (const QColor& background : backgrounds)

@@ -37,8 +37,7 @@ public:
         if (!m_list.CellTextPaint || !m_list.CellTextPaint(*painter, option.rect, row, column))
             PaintText(*painter, option, index, TextColor(row, column),
                       m_list.CellBold(row, column) || (m_list.BoldSelectedRow && selected),
-                      m_list.UnderlineCell && m_list.UnderlineCell(row, column),
-                      m_list.wordWrap());
+                      m_list.UnderlineCell && m_list.UnderlineCell(row, column), m_list.wordWrap());
         if (m_list.Model().ColumnCheckBox(column)) PaintCheckBox(*painter, option, index);
         painter->restore();
     }
@@ -51,10 +50,12 @@ public:
         font.setBold(m_list.CellBold(index.row(), index.column()));
         const QFontMetrics metrics(font);
         const QString text = index.data(Qt::DisplayRole).toString();
-        size.setWidth(std::max(size.width(), metrics.horizontalAdvance(text) + 2 * kTextMargin + 1));
+        size.setWidth(
+            std::max(size.width(), metrics.horizontalAdvance(text) + 2 * kTextMargin + 1));
         if (!m_list.wordWrap()) return size;
         const int width = std::max(1, m_list.columnWidth(index.column()) - 2 * kTextMargin);
-        const QRect lines = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+        const QRect lines =
+            metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
         size.setHeight(std::max(
             {size.height(), lines.height() + 6, m_list.verticalHeader()->defaultSectionSize()}));
         return size;
@@ -155,8 +156,8 @@ private:
     }
 
     static void PaintText(QPainter& painter, const QStyleOptionViewItem& option,
-                          const QModelIndex& index, const QColor& color, bool bold,
-                          bool underline, bool wraps) {
+                          const QModelIndex& index, const QColor& color, bool bold, bool underline,
+                          bool wraps) {
         const QRect area = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
         QString text = index.data(Qt::DisplayRole).toString();
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());

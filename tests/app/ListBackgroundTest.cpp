@@ -48,18 +48,27 @@ TEST(ListBackgroundTest, ContrastFollowsRelativeLuminance) {
                  {QColor(0x80, 0xFF, 0x00), App::ColorYellow, 1.10},
                  {App::ColorGrid, App::ColorGrid, 1.0}};
     for (const auto& c : cases)
-        EXPECT_NEAR(Globals::ContrastRatio(c.one, c.other), c.ratio, 0.01) << c.one.name().toStdString();
+        EXPECT_NEAR(Globals::ContrastRatio(c.one, c.other), c.ratio, 0.01)
+            << c.one.name().toStdString();
 }
 
 // Light and strong colours a user may give a source, and the dark ones that
 // already read.
 TEST(ListBackgroundTest, TextColoursAreDarkenedJustEnoughToReadOnEveryRow) {
-    const QColor backgrounds[] = {Globals::RowBackground(0, false), Globals::RowBackground(1, false),
-                                  Globals::RowBackground(0, true),  App::ColorYellow,
-                                  App::ColorRose,                   App::ColorPurple,
+    const QColor backgrounds[] = {Globals::RowBackground(0, false),
+                                  Globals::RowBackground(1, false),
+                                  Globals::RowBackground(0, true),
+                                  App::ColorYellow,
+                                  App::ColorRose,
+                                  App::ColorPurple,
                                   App::ColorMRCA};
-    const QColor wanted[] = {QColor(0x80, 0xFF, 0x00), Qt::white, Qt::yellow, Qt::cyan,
-                             QColor(0x85, 0x26, 0xDE), QColor(0xFF, 0x80, 0x80), Qt::black,
+    const QColor wanted[] = {QColor(0x80, 0xFF, 0x00),
+                             Qt::white,
+                             Qt::yellow,
+                             Qt::cyan,
+                             QColor(0x85, 0x26, 0xDE),
+                             QColor(0xFF, 0x80, 0x80),
+                             Qt::black,
                              QColor(0x7E, 0x03, 0x03)};
     for (const QColor& colour : wanted) {
         SCOPED_TRACE(colour.name().toStdString());

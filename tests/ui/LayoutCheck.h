@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
-#include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QWidget>
 #include <algorithm>
@@ -142,8 +142,8 @@ inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
             const QFontMetrics metrics(font);
             if (list.wordWrap()) {
                 // Wrapped at word boundaries, the lines must fit the row's height.
-                const QRect lines = metrics.boundingRect(QRect(0, 0, width - 8, 1 << 20),
-                                                         Qt::TextWordWrap, text);
+                const QRect lines =
+                    metrics.boundingRect(QRect(0, 0, width - 8, 1 << 20), Qt::TextWordWrap, text);
                 if (lines.width() <= width - 8 && lines.height() <= list.rowHeight(row)) continue;
                 cuts.append({Where(&list) + QString(" row %1").arg(row), text, lines.height(),
                              list.rowHeight(row), column});

@@ -262,10 +262,10 @@ class LongDataLayoutTest : public ProgramViewsFixture {
         const QString given[] = {"Maximiliane", "Bartholomew", "Cornelia", "Fredrika"};
         for (int each = 0; each < 120; ++each) {
             const QString name = given[each % 4] + " Lindqvist-Berg";
-            const qint64 id =
-                Relative(name, 1234.5 - each, {{"Contact_Name", "Gunnel Lindqvist-Berg"},
-                                               {"FamilyGroup", kLongGroup},
-                                               {"Data_Source", 1 + each % 6}});
+            const qint64 id = Relative(name, 1234.5 - each,
+                                       {{"Contact_Name", "Gunnel Lindqvist-Berg"},
+                                        {"FamilyGroup", kLongGroup},
+                                        {"Data_Source", 1 + each % 6}});
             App::db->Execute(
                 "UPDATE RelativeToProfile SET Segments = ?, Relationship = ?, MRCA_Note = ? "
                 "WHERE RelativeId = ?",

@@ -233,7 +233,8 @@ void MRCAContainer::BuildRelativeList() {
         return OverlappingSegmentList_CellBackgroundPaint(painter, area, row);
     };
     list->RowTextColor = [this](int row) {
-        return Globals::SourceTextColor(OverlappingSegmentList->Cell(row, kRelativeSourceColumn).toDouble());
+        return Globals::SourceTextColor(
+            OverlappingSegmentList->Cell(row, kRelativeSourceColumn).toDouble());
     };
     list->UnderlineCell = [this](int row, int column) {
         return column == kRelativeColumn &&

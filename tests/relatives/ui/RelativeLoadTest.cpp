@@ -346,7 +346,6 @@ TEST_F(RelativeLoadTest, GroupChoicesIgnoreCaseInTheirOrderAndKeepTheShownGroupA
     EXPECT_TRUE(page->isDataChanged) << "a pending edit stays pending";
 }
 
-
 TEST_F(RelativeLoadTest, TheRelativesInternalIdIsShownOnNoTab) {
     const qint64 id = 987654;
     App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (?, 'Ann Smith')", {id});

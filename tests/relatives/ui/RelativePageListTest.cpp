@@ -308,8 +308,8 @@ TEST_F(RelativePageListTest, EverySourcesNamesReadOnEveryRowTheyShowOn) {
         for (int row = 0; row < list.RowCount(); ++row)
             EXPECT_GE(Globals::ContrastRatio(list.RowTextColor(row), Background(row)),
                       Globals::kReadableContrast)
-                << list.Cell(row, 0).toStdString() << " of source " << list.Cell(row, 1).toStdString()
-                << ", selected row " << selected;
+                << list.Cell(row, 0).toStdString() << " of source "
+                << list.Cell(row, 1).toStdString() << ", selected row " << selected;
     }
 }
 
