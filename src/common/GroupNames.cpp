@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "app/App.h"
+#include "app/ListBackground.h"
 #include "common/Colors.h"
 #include "common/Groups.h"
 #include "common/RecordAccess.h"
@@ -286,5 +287,9 @@ QColor ColorMe(double sourceCode) {
     if (!std::isfinite(sourceCode)) return App::ColorBlack;
     return ColorMe(qint64(std::trunc(sourceCode)));
 }
+
+QColor SourceTextColor(qint64 sourceCode) { return ReadableOnRows(ColorMe(sourceCode)); }
+
+QColor SourceTextColor(double sourceCode) { return ReadableOnRows(ColorMe(sourceCode)); }
 
 }  // namespace Globals

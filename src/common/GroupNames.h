@@ -74,5 +74,9 @@ QStringList GroupNameList();
 QColor ColorMe(qint64 sourceCode);
 // The same for a code held as a number, cut toward zero.
 QColor ColorMe(double sourceCode);
+// The colour of a list's text of a source: the source's colour, darkened where
+// it would not read on the rows of a list.
+QColor SourceTextColor(qint64 sourceCode);
+QColor SourceTextColor(double sourceCode);
 
 }  // namespace Globals

@@ -137,7 +137,9 @@ QColor FillColor(Fill fill, int row) {
     return Globals::RowBackground(row, false);
 }
 
-QColor TextColor(const QString& dataSource) { return Globals::ColorMe(dataSource.toDouble()); }
+QColor TextColor(const QString& dataSource) {
+    return Globals::SourceTextColor(dataSource.toDouble());
+}
 
 bool UnderlinesName(const QString& hasTree) { return SameText(hasTree, "true"); }
 

@@ -73,7 +73,7 @@ void PaintBar(QPainter& painter, const QRect& cell, double start, double end, do
 TextLook CellTextLook(const QStringList& cells, int column, qint64 profileId) {
     TextLook look{App::ColorBlack};
     if (column == kRelativeColumn) {
-        look.color = Globals::ColorMe(Globals::LeadingInteger(cells.value(kSourceColumn)));
+        look.color = Globals::SourceTextColor(Globals::LeadingInteger(cells.value(kSourceColumn)));
         look.underline = cells.value(kTreeColumn).compare("true", Qt::CaseInsensitive) == 0;
     } else if (column == kSideColumn) {
         const QString side = cells.value(kSideColumn);

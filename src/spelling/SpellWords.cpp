@@ -41,9 +41,25 @@ void AddWords(QStringView text, int from, int to, QVector<Span>& words) {
     }
 }
 
+// The text with every stretch in braces, such as a letter's "{dna segments}",
+// blanked out: a placeholder is no word.
+QString WithoutPlaceholders(QStringView text) {
+    QString blanked = text.toString();
+    qsizetype open = blanked.indexOf(u'{');
+    while (open >= 0) {
+        const qsizetype close = blanked.indexOf(u'}', open + 1);
+        if (close < 0) break;
+        blanked.replace(open, close - open + 1, QString(close - open + 1, u' '));
+        open = blanked.indexOf(u'{', close + 1);
+    }
+    return blanked;
+}
+
 }  // namespace
 
-QVector<Span> InText(QStringView text) {
+QVector<Span> InText(QStringView shown) {
+    const QString plain = WithoutPlaceholders(shown);
+    const QStringView text = plain;
     QVector<Span> words;
     const int size = int(text.size());
     int at = 0;

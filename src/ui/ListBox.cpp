@@ -37,9 +37,28 @@ public:
         if (!m_list.CellTextPaint || !m_list.CellTextPaint(*painter, option.rect, row, column))
             PaintText(*painter, option, index, TextColor(row, column),
                       m_list.CellBold(row, column) || (m_list.BoldSelectedRow && selected),
-                      m_list.UnderlineCell && m_list.UnderlineCell(row, column));
+                      m_list.UnderlineCell && m_list.UnderlineCell(row, column), m_list.wordWrap());
         if (m_list.Model().ColumnCheckBox(column)) PaintCheckBox(*painter, option, index);
         painter->restore();
+    }
+
+    // A cell needs its text and the margins that PaintText leaves; in a list
+    // that wraps its words, the height of its lines at the column's width.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        QFont font = option.font;
+        font.setBold(m_list.CellBold(index.row(), index.column()));
+        const QFontMetrics metrics(font);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        size.setWidth(
+            std::max(size.width(), metrics.horizontalAdvance(text) + 2 * kTextMargin + 1));
+        if (!m_list.wordWrap()) return size;
+        const int width = std::max(1, m_list.columnWidth(index.column()) - 2 * kTextMargin);
+        const QRect lines =
+            metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+        size.setHeight(std::max(
+            {size.height(), lines.height() + 6, m_list.verticalHeader()->defaultSectionSize()}));
+        return size;
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -102,6 +121,7 @@ public:
 
 private:
     static constexpr const char* kStartText = "startText";
+    static constexpr int kTextMargin = 4;
 
     // The text of a line or text editor; none for other editors.
     static QVariant EditorText(const QWidget* editor) {
@@ -136,9 +156,9 @@ private:
     }
 
     static void PaintText(QPainter& painter, const QStyleOptionViewItem& option,
-                          const QModelIndex& index, const QColor& color, bool bold,
-                          bool underline) {
-        const QRect area = option.rect.adjusted(4, 0, -4, 0);
+                          const QModelIndex& index, const QColor& color, bool bold, bool underline,
+                          bool wraps) {
+        const QRect area = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
         QString text = index.data(Qt::DisplayRole).toString();
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
         QFont font = option.font;
@@ -148,8 +168,11 @@ private:
         if (area.height() < 2 * QFontMetrics(font).lineSpacing()) text = OneLine(text);
         painter.setFont(font);
         painter.setPen(color);
-        painter.drawText(area, int(alignment),
-                         QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
+        if (wraps)
+            painter.drawText(area, int(alignment) | Qt::TextWordWrap, text);
+        else
+            painter.drawText(area, int(alignment),
+                             QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
     }
 
     ListBox& m_list;

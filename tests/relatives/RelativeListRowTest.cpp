@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/App.h"
+#include "app/ListBackground.h"
 #include "relatives/RelativeListRow.h"
 #include "support/QtPrinters.h"
 
@@ -185,6 +186,20 @@ TEST(RelativeListRowTest, BackgroundPrecedence) {
     EXPECT_EQ(TextColor("12345"), App::ColorBlack) << "a code no source has";
     EXPECT_TRUE(UnderlinesName("TRUE"));
     EXPECT_FALSE(UnderlinesName("False"));
+}
+
+TEST(RelativeListRowTest, EverySourcesTextReadsOnEveryRowFill) {
+    App::InitializeStaticArrays();
+    ASSERT_FALSE(App::SourceList.isEmpty());
+    for (const Sources& source : App::SourceList)
+        for (const Fill fill :
+             {Fill::Selected, Fill::Mutual, Fill::OpenRelative, Fill::RecentlyNew, Fill::Plain})
+            for (const int row : {0, 1}) {
+                const QColor text = TextColor(QString::number(source.SourceCode));
+                EXPECT_GE(Globals::ContrastRatio(text, FillColor(fill, row)),
+                          Globals::kReadableContrast)
+                    << source.Name.toStdString() << " on fill " << int(fill) << ", row " << row;
+            }
 }
 
 TEST(RelativeListRowTest, SharedCMSortsAsNumbersThenBySegments) {

@@ -235,6 +235,9 @@ TEST(SpellWordsTest, ChecksOnlyWords) {
         {"see https://example.org/page?x=1 or www.Exampel.com now", {"see", "or", "now"}},
         {"mail jo.smyth@examle.org, thanks", {"mail", "thanks"}},
         {"naïve Zürich Łódź", {"naïve", "Zürich", "Łódź"}},
+        {"Hi {name},\n{dna segments}{surnames} and {dna segments by chr}.", {"Hi", "and"}},
+        {"a {brace} left {open", {"a", "left", "open"}},
+        {"closed} brace", {"closed", "brace"}},
         {"", {}},
     };
     for (const auto& [text, expected] : cases) {

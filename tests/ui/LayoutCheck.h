@@ -2,11 +2,16 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -15,9 +20,9 @@
 #include "ui/ListBox.h"
 #include "ui/Windows.h"
 
-// Finds the texts that a window draws cut: labels, check and radio captions,
-// list headings and the cells of the rows in view, each measured in the font
-// it is drawn in against the room it has on screen.
+// Finds the texts that a window draws cut: labels, button captions, fields,
+// combo boxes' choices, list headings and the cells of the rows in view, each
+// measured in the font it is drawn in against the room it has on screen.
 namespace LayoutCheck {
 
 struct Cut {
@@ -66,11 +71,47 @@ inline void CheckLabel(const QLabel& label, QVector<Cut>& cuts) {
 
 inline void CheckButton(const QAbstractButton& button, QVector<Cut>& cuts) {
     if (button.text().isEmpty()) return;
-    if (!qobject_cast<const QCheckBox*>(&button) && !qobject_cast<const QRadioButton*>(&button))
-        return;
     const int room = std::min(button.width(), VisibleWidth(&button));
-    const int needed = button.sizeHint().width();
+    int needed = 0;
+    if (qobject_cast<const QCheckBox*>(&button) || qobject_cast<const QRadioButton*>(&button)) {
+        needed = button.sizeHint().width();
+    } else {
+        // A push button's caption, centred between its margins.
+        QString caption = button.text();
+        caption.remove(QRegularExpression("&(?!&)"));
+        const int margin = button.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button);
+        needed = Widest(button.fontMetrics(), caption) + margin +
+                 (button.icon().isNull() ? 0 : button.iconSize().width() + 4);
+    }
     if (needed > room) cuts.append({Where(&button), button.text(), needed, room});
+}
+
+// A field's text wider than its box scrolls, and the rest is out of view.
+inline void CheckField(const QLineEdit& field, QVector<Cut>& cuts) {
+    if (field.text().isEmpty() || field.echoMode() != QLineEdit::Normal) return;
+    const int frame =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field)
+                         : 0;
+    const QMargins margins = field.textMargins() + field.contentsMargins();
+    // Qt keeps two pixels free at either end of the text.
+    const int room = std::min(field.width(), VisibleWidth(&field)) - 2 * frame - 4 -
+                     margins.left() - margins.right();
+    const int needed = field.fontMetrics().horizontalAdvance(field.text());
+    if (needed > room) cuts.append({Where(&field), field.text(), needed, room});
+}
+
+// The shown choice of a combo box, in the room its arrow leaves.
+inline void CheckCombo(const QComboBox& combo, QVector<Cut>& cuts) {
+    if (combo.isEditable() || combo.currentText().isEmpty()) return;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.frame = combo.hasFrame();
+    option.currentText = combo.currentText();
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, &combo);
+    const int room = std::min(field.width(), VisibleWidth(&combo)) - 2;
+    const int needed = combo.fontMetrics().horizontalAdvance(combo.currentText());
+    if (needed > room) cuts.append({Where(&combo), combo.currentText(), needed, room});
 }
 
 inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
@@ -98,7 +139,17 @@ inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
             if (text.isEmpty()) continue;
             QFont font = list.font();
             font.setBold(list.CellBold(row, column));
-            const int needed = QFontMetrics(font).horizontalAdvance(text) + 8;
+            const QFontMetrics metrics(font);
+            if (list.wordWrap()) {
+                // Wrapped at word boundaries, the lines must fit the row's height.
+                const QRect lines =
+                    metrics.boundingRect(QRect(0, 0, width - 8, 1 << 20), Qt::TextWordWrap, text);
+                if (lines.width() <= width - 8 && lines.height() <= list.rowHeight(row)) continue;
+                cuts.append({Where(&list) + QString(" row %1").arg(row), text, lines.height(),
+                             list.rowHeight(row), column});
+                continue;
+            }
+            const int needed = metrics.horizontalAdvance(text) + 8;
             if (needed > width)
                 cuts.append(
                     {Where(&list) + QString(" row %1").arg(row), text, needed, width, column});
@@ -128,6 +179,10 @@ inline QVector<Cut> CutTexts(const QWidget& window,
             CheckButton(*button, cuts);
         else if (const auto* list = qobject_cast<const ListBox*>(widget))
             CheckList(*list, cuts);
+        else if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+            CheckField(*field, cuts);
+        else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+            CheckCombo(*combo, cuts);
     }
     if (exempt) cuts.removeIf(exempt);
     return cuts;

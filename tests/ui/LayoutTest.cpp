@@ -16,6 +16,7 @@
 #include "import/ui/EditTemplate.h"
 #include "import/ui/ImportSummary.h"
 #include "maintenance/ui/NotesReplace.h"
+#include "options/OptionRows.h"
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "profiles/ui/ResearchProfile.h"
@@ -25,13 +26,14 @@
 #include "relatives/ui/RelativeListContainer.h"
 #include "reports/ui/ConfirmAncestors.h"
 #include "reports/ui/DocumentAncestor.h"
-#include "segments/SegmentList.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "segments/ui/SegmentDetails.h"
 #include "ui/Fonts.h"
 #include "ui/LayoutCheck.h"
 #include "ui/MainFixture.h"
 #include "ui/PagePanel.h"
+#include "ui/ProgramViews.h"
+#include "ui/ProgramViewsFixture.h"
 
 namespace {
 
@@ -81,18 +83,9 @@ class LayoutTest : public MainFixture {
         App::UseResizeMyControls = false;
         MainFixture::TearDown();
     }
-    // The texts that the program gives: data of the user's own (group names,
-    // template descriptions, the archived domain) may be longer than any column.
-    static bool IsUsersData(const LayoutCheck::Cut& cut) {
-        const auto inList = [&cut](const char* list, int column) {
-            return cut.where.contains(QString("/%1 row").arg(list)) && cut.column == column;
-        };
-        return inList("MatchListBox", kGroupColumn) || inList("MatchList", 6) ||
-               inList("TemplateList", 2) || cut.text == App::Options.ArchivedDomain;
-    }
     void ExpectNothingCut(const QWidget& shown, const std::string& view) {
         QApplication::processEvents();
-        const QVector<LayoutCheck::Cut> cuts = LayoutCheck::CutTexts(shown, IsUsersData);
+        const QVector<LayoutCheck::Cut> cuts = LayoutCheck::CutTexts(shown);
         EXPECT_TRUE(cuts.isEmpty()) << view << "\n" << LayoutCheck::Describe(cuts);
     }
     // Clicks each tab of the page in turn and checks what it shows.
@@ -222,6 +215,156 @@ TEST_F(LayoutTest, TheOptionsSubPagesAndTheAhnentafelTabScaleWithTheirFrames) {
     ASSERT_NE(tree, nullptr);
     EXPECT_NEAR(tree->width(), 1012.0 * tab->width() / 1020, 2);
     EXPECT_NEAR(tree->height(), 504.0 * tab->height() / 513, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The views of the window list over the data of some years of research: counts
+// of three digits, long names, values and template descriptions, on a
+// maximised window on a common screen.
+class LongDataLayoutTest : public ProgramViewsFixture {
+  protected:
+    void SetUp() override {
+        ProgramViewsFixture::SetUp();
+        App::SaveSources();
+        AddLongData();
+        window->LoadProfileNames();
+        window->SetCurrentProfile(profile);
+        ListAll();
+        ShowMaximisedWithResizing();
+    }
+    void TearDown() override {
+        App::UseResizeMyControls = false;
+        App::Options = UserOptions();
+        ProgramViewsFixture::TearDown();
+    }
+
+    void AddLongData() {
+        App::Options.ArchivedDomain = "https://www.ancestry.co.uk";
+        App::Options.SignatureText = "Anna Wallenberg-Lind";
+        App::db->Execute("UPDATE Profiles SET Name = ? WHERE Id = ?",
+                         {"Annika Lindqvist-Berg", profile});
+        Add("ProfileKeys", {{"ProfileId", profile},
+                            {"ProfileKey", "B7C3-F9A1-2E45-8D6C-40AA"},
+                            {"SourceName", "MyHeritage"}});
+        Add("ImportList", {{"ProfileId", profile},
+                           {"TemplateName", kLongTemplate},
+                           {"ImportDate", "2024/11/23 14:05:09"},
+                           {"Added", 123456}});
+        Add("Templates", {{"Provider", "FTDNA"},
+                          {"DataSource", "FTDNA"},
+                          {"Description", kLongTemplate + " (family finder)"},
+                          {"DatabaseTable", "DNA Segments"},
+                          {"InputType", ".csv"}});
+        AddViewData();
+        const QString given[] = {"Maximiliane", "Bartholomew", "Cornelia", "Fredrika"};
+        for (int each = 0; each < 120; ++each) {
+            const QString name = given[each % 4] + " Lindqvist-Berg";
+            const qint64 id = Relative(name, 1234.5 - each,
+                                       {{"Contact_Name", "Gunnel Lindqvist-Berg"},
+                                        {"FamilyGroup", kLongGroup},
+                                        {"Data_Source", 1 + each % 6}});
+            App::db->Execute(
+                "UPDATE RelativeToProfile SET Segments = ?, Relationship = ?, MRCA_Note = ? "
+                "WHERE RelativeId = ?",
+                {100 + each, "3rd Cousin 1x Removed", kLongGroup, id});
+            Add("Ahnentafel", {{"RelativeId", id},
+                               {"Sequence", 1},
+                               {"Name", name},
+                               {"Surname", "Lindqvist-Berg"},
+                               {"StdSurname", "Lindqvist-Berg"},
+                               {"BirthYear", 1950},
+                               {"GrpName", kLongGroup}});
+            Add("Ahnentafel", {{"RelativeId", id},
+                               {"Sequence", 2},
+                               {"Name", "Carl-Johan Lindqvist-Berg"},
+                               {"Surname", "Lindqvist-Berg"},
+                               {"StdSurname", "Lindqvist-Berg"},
+                               {"BirthYear", 1920},
+                               {"GrpName", kLongGroup}});
+            Add("Matches", {{"ProfileId", profile},
+                            {"RelativeId", id},
+                            {"Match_Source", 1 + each % 6},
+                            {"Side", "P"},
+                            {"Grp", kSegmentGroup},
+                            {"Chr", 1 + each % 22},
+                            {"Start_Point", 100.25},
+                            {"End_Point", 248.75},
+                            {"cMs", 123.45},
+                            {"SNPs", 12345}});
+        }
+        Add("Segments", {{"ProfileId", profile},
+                         {"SegmentName", kSegmentGroup},
+                         {"Generation", 5},
+                         {"Layer", 1},
+                         {"Chr", 7},
+                         {"Start_Point", 100.25},
+                         {"End_Point", 148.75},
+                         {"Side", "P"},
+                         {"Paternal_Ancestor", "Carl-Johan Lindqvist-Berg"},
+                         {"Description", "Lindqvist-Berg line of Kristinestad"}});
+        for (int seq = 1; seq <= 15; ++seq)
+            Add("ProfileAhnentafel", {{"ProfileId", profile},
+                                      {"Seq", 100 + seq},
+                                      {"Name", "Maximiliane Lindqvist-Berg"},
+                                      {"Surname", "Lindqvist-Berg"},
+                                      {"StandardSurname", "Lindqvist-Berg"},
+                                      {"Generation", 7},
+                                      {"isPaternal", 1},
+                                      {"GrpName", kLongGroup}});
+    }
+
+    void ShowOptions() {
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kOptionsPage);
+        window->OptionsPage()->btnAppOptionsTab_MouseUp(0, 0);
+        QApplication::processEvents();
+    }
+
+    inline static const QString kLongTemplate =
+        "FTDNA: 2: Import Chromosome Browser data via the Chromosome Browser File";
+    inline static const QString kLongGroup = "Lindqvist-Österberg";
+    // The segment grid's group column shares its row with the bar of the
+    // longest chromosome, and the map's group list is narrow: they hold a
+    // group name of fourteen letters.
+    inline static const QString kSegmentGroup = "Lindqvist-Berg";
+};
+
+TEST_F(LongDataLayoutTest, NoViewOfTheWindowListCutsItsTexts) {
+    for (const ProgramViews::View& view : ProgramViews::All()) {
+        SCOPED_TRACE(view.name.toStdString());
+        window->SetCurrentProfile(profile);
+        std::unique_ptr<QWidget> opened = view.open(*window, platform);
+        QApplication::processEvents();
+        const QWidget& shown = opened ? *opened : static_cast<QWidget&>(*window);
+        const QVector<LayoutCheck::Cut> cuts = LayoutCheck::CutTexts(shown);
+        EXPECT_TRUE(cuts.isEmpty()) << LayoutCheck::Describe(cuts);
+        if (opened) opened->hide();
+    }
+}
+
+// A value is typed into an editor as wide as the value's column.
+TEST_F(LongDataLayoutTest, EverySettingsValueEditorHoldsItsValue) {
+    ShowOptions();
+    ListBox& settings = *window->OptionsPage()->OptionsList;
+    int edited = 0;
+    for (int row = 0; row < settings.RowCount(); ++row) {
+        const OptionRows::Kind kind = OptionRows::KindOf(settings.RowTag(row).toLongLong());
+        if (kind != OptionRows::Kind::Text && kind != OptionRows::Kind::Signature &&
+            kind != OptionRows::Kind::Number)
+            continue;
+        ASSERT_TRUE(window->OptionsPage()->OptionsList_CellClick(row, 1));
+        QApplication::processEvents();
+        const auto* editor = qobject_cast<const QLineEdit*>(settings.OpenEditor());
+        ASSERT_NE(editor, nullptr) << settings.Cell(row, 0).toStdString();
+        ++edited;
+        QVector<LayoutCheck::Cut> cuts;
+        LayoutCheck::CheckField(*editor, cuts);
+        EXPECT_TRUE(cuts.isEmpty()) << LayoutCheck::Describe(cuts);
+        settings.FinishEdit();
+    }
+    EXPECT_GT(edited, 2) << "the typed values were checked";
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void GroupAnalysisContainer::RelativeListBox_Open() {
 
 void GroupAnalysisContainer::GroupList_Open() {
     ListBox* list = GroupList;
-    AnalysisLists::Prepare(list, "GroupList", {"Ahnentafel Group Name", "#"}, {90, 10}, false);
+    AnalysisLists::Prepare(list, "GroupList", {"Ahnentafel Group Name", "#"}, {84, 16}, false);
     list->SetColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     list->CompareRows = [this](int row1, int row2, int column) {
         return GroupList_CompareRows(row1, row2, column);
@@ -218,7 +218,7 @@ std::optional<int> GroupAnalysisContainer::RelativeListBox_CompareRows(int row1,
 
 QColor GroupAnalysisContainer::RelativeListBox_CellTextColor(int row, int column) const {
     if (column != kRelative) return App::ColorBlack;
-    return Globals::ColorMe(RelativeListBox->Cell(row, kSource).toDouble());
+    return Globals::SourceTextColor(RelativeListBox->Cell(row, kSource).toDouble());
 }
 
 void GroupAnalysisContainer::btnClose_MouseUp(int, int) {

@@ -101,7 +101,7 @@ void GroupCompareContainer::BuildControls() {
 
 void GroupCompareContainer::RelativeListBox_Open() {
     ListBox* list = RelativeListBox;
-    AnalysisLists::Prepare(list, "RelativeListBox", {"Relative", "MRCA Note"}, {20, 80}, true);
+    AnalysisLists::Prepare(list, "RelativeListBox", {"Relative", "MRCA Note"}, {30, 70}, true);
     list->CellTextColor = [this](int row, int) { return SourceColor(RelativeListBox, row); };
     connect(list, &ListBox::Change, this, &GroupCompareContainer::RelativeListBox_Change);
     connect(list, &ListBox::DoubleClick, this, &GroupCompareContainer::RelativeListBox_DoubleClick);
@@ -227,7 +227,7 @@ qint64 GroupCompareContainer::RowRelative(const ListBox* list, int row) const {
 }
 
 QColor GroupCompareContainer::SourceColor(const ListBox* list, int row) const {
-    return Globals::ColorMe(m_relatives.value(RowRelative(list, row)).dataSource);
+    return Globals::SourceTextColor(m_relatives.value(RowRelative(list, row)).dataSource);
 }
 
 // Handlers

@@ -230,7 +230,7 @@ std::optional<int> SurnameAnalysisContainer::RelativeListBox_CompareRows(int row
 
 QColor SurnameAnalysisContainer::RelativeListBox_CellTextColor(int row, int column) const {
     if (column != kRelative) return App::ColorBlack;
-    return Globals::ColorMe(RelativeListBox->Cell(row, kSource).toDouble());
+    return Globals::SourceTextColor(RelativeListBox->Cell(row, kSource).toDouble());
 }
 
 void SurnameAnalysisContainer::btnClose_MouseUp(int, int) {

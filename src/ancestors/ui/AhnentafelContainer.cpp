@@ -63,7 +63,7 @@ AhnentafelContainer::AhnentafelContainer(RelativeContainer& page, QWidget* paren
     list->SetColumnCount(9);
     list->SetHeadings(
         {"#", "Name", "Surname", "Born", "Birth Place", "Died", "Death Place", "Group", ""});
-    list->SetColumnShares({4, 20, 8, 5, 22, 5, 22, 14, 0});
+    list->SetColumnShares({4, 19, 11, 5, 21, 5, 21, 14, 0});
     list->verticalHeader()->setDefaultSectionSize(20);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

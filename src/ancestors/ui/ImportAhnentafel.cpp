@@ -31,7 +31,10 @@ constexpr int kDesignHeight = 412;
 CustomCheckBox* ListsBox(QWidget* parent) {
     auto* box = new CustomCheckBox("Set Family Comparison Lists to Ahnentafel Values", parent);
     box->setGeometry(101, 380, 319, 20);
-    box->setFont(Fonts::Georgia());
+    // The caption is long for the room between the buttons: a tenth smaller, it fits.
+    QFont font = Fonts::Georgia();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    box->setFont(font);
     return box;
 }
 

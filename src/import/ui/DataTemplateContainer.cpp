@@ -69,6 +69,9 @@ void DataTemplateContainer::BuildList() {
     TemplateList->SetColumnCount(TemplateRows::kFieldCount);
     TemplateList->SetHeadings({"Menu Item", "Data Source", "Description"});
     TemplateList->verticalHeader()->setDefaultSectionSize(22);
+    // A long description takes a second line rather than losing its end.
+    TemplateList->setWordWrap(true);
+    TemplateList->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TemplateList->horizontalHeader()->setStretchLastSection(true);
     TemplateList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TemplateList->SetMultipleSelection(true);

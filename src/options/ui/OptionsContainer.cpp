@@ -225,10 +225,13 @@ void OptionsContainer::BuildSettingsPage(QWidget* page) {
     SpellMenu::Attach(FormLetter, true);
     SpellMenu::Attach(ReplyLetter, true);
     ShowInitialLetters();
-    // The labels take 80% of the width at every size, the values the rest.
-    OptionsList->SetColumnShares({80});
+    // The values are as wide as the longest; the labels take the rest and a
+    // second line where they need it.
     OptionsList->horizontalHeader()->setMinimumSectionSize(1);
-    OptionsList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    OptionsList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    OptionsList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    OptionsList->setWordWrap(true);
+    OptionsList->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void OptionsContainer::ConnectHandlers() {

@@ -191,7 +191,8 @@ void ProfileContainer::BuildMiddleColumn() {
     ShowHelpText("Help text");
 
     ProfileKeyList->setGeometry(10, 376, 460, 140);
-    ProfileKeyList->SetColumnShares({17});
+    ProfileKeyList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ProfileKeyList->horizontalHeader()->setStretchLastSection(true);
     SourceList->setObjectName("SourceList");
     SourceList->setGeometry(10, 526, 140, 24);
     SourceList->setFont(Fonts::Georgia());
@@ -207,16 +208,14 @@ void ProfileContainer::BuildRightColumn() {
     ImportListbox->setGeometry(765, 42, 460, 512);
     ImportListbox->SetMultipleSelection(true);
     ImportListbox->SetColumnAlignment(2, Qt::AlignRight);
-    // 65% and 25% of the room beside the scroll bar, as long as a date and
-    // the count still fit; the count takes the rest. The last column
-    // stretches, but never below the width it was given.
-    const int room = ImportListbox->width() - 2 * ImportListbox->frameWidth() -
-                     ImportListbox->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QFontMetrics metrics(ImportListbox->font());
-    const int date =
-        std::max(room * 25 / 100, metrics.horizontalAdvance("0000-00-00 00:00:00") + 12);
-    const int added = metrics.horizontalAdvance("Added") + 24;
-    ImportListbox->SetColumnWidths({std::min(room * 65 / 100, room - date - added), date, added});
+    // The date and the count are as wide as they need, at every font size;
+    // the template takes the rest and a second line where it is long.
+    QHeaderView* header = ImportListbox->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    ImportListbox->setWordWrap(true);
+    ImportListbox->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void ProfileContainer::ConnectControls() {

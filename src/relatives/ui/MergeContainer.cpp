@@ -91,7 +91,7 @@ CustomRadioButton* MakeMode(QWidget* parent, const QString& caption, const QRect
 
 // A candidate's or key's text colour: its source's, read from column 1.
 QColor SourceColor(const ListBox& list, int row) {
-    return Globals::ColorMe(list.Cell(row, 1).toLongLong());
+    return Globals::SourceTextColor(list.Cell(row, 1).toLongLong());
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ void RelativeContainer::ConnectControls() {
     connect(btnStatusSelect, &QComboBox::currentIndexChanged, this,
             &RelativeContainer::btnStatusSelect_Change);
     SourceList->RowTextColor = [this](int row) {
-        return Globals::ColorMe(SourceList->Cell(row, 1).toLongLong());
+        return Globals::SourceTextColor(SourceList->Cell(row, 1).toLongLong());
     };
     ConnectMenus();
     ConnectListControls();
@@ -168,7 +168,6 @@ bool RelativeContainer::LoadRelativeRecord(qint64 relativeId, qint64 segmentId) 
         AssignMRCAs->DNAComparison->setText("No Segment Selected");
         AssignMRCAs->SegmentsLabel->setText("Right click to set Relative's Display Option");
         RelativeId = relativeId;
-        RelativeKey->setText(QString::number(relativeId));
         App::Options.LastRelativeId = relativeId;
     }
     AssignMRCAs->MutuallyICW = false;

@@ -215,7 +215,6 @@ class RelativeContainer : public PageContainer {
     TabContainer* const btnDNACompare;
     TabContainer* const btnMergePage;
     QLabel* const RelativeName;
-    QLabel* const RelativeKey;
     // Side column
     CustomPopupMenu* const ShowRelativeList;
     ListBox* const RelativeList;

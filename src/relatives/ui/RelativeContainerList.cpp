@@ -66,7 +66,7 @@ void RelativeContainer::ConnectListControls() {
         return RelativeList_CellBackgroundPaint(painter, area, row);
     };
     RelativeList->RowTextColor = [this](int row) {
-        return Globals::ColorMe(RelativeList->Cell(row, 1).toLongLong());
+        return Globals::SourceTextColor(RelativeList->Cell(row, 1).toLongLong());
     };
     RelativeList->CompareRows = [this](int first, int second, int column) -> std::optional<int> {
         if (column != 0) return std::nullopt;

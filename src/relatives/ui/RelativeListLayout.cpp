@@ -29,8 +29,8 @@ const QColor kButtonBottomRight{0x2C, 0x58, 0x58};
 // The page panel's offset within the page.
 constexpr QPoint kPanelOrigin{5, 5};
 // Column widths in percent of the list; the note column takes the rest.
-// The relationship column holds "Distant Cousin" whole.
-const QList<int> kColumnShares = {17, 3, 12, 0, 9, 5, 5, 7, 7, 2, 33, 0, 0, 0, 0, 0};
+// The relationship column holds "3rd Cousin 1x Removed" whole.
+const QList<int> kColumnShares = {17, 3, 12, 0, 13, 5, 5, 7, 7, 2, 29, 0, 0, 0, 0, 0};
 
 // A sub-page of rlistPanel whose contents scale with it.
 class SubPage : public PageContainer {
@@ -101,7 +101,7 @@ void RelativeListContainer::BuildControls() {
     btnSearch->setFocusPolicy(Qt::NoFocus);
     btnSearch->setToolTip("Find all Relatives that contain Search Text");
     Place(btnSelectGroup, list, {429, 14, 161, 22});
-    Place(btnSelectSide, list, {328, 14, 89, 22})->hide();
+    Place(btnSelectSide, list, {328, 14, 96, 22})->hide();
     Place(btnStatusSelect, list, {198, 14, 125, 22})->hide();
     Place(Search, list, {809, 15, 240, 22});
     Search->setObjectName("Search");

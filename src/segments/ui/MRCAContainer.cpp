@@ -29,8 +29,8 @@ const QString kNoSegment = "No Segment Selected";
 const QString kDisplayOption = "Right click to set Relative's Display Option";
 const QColor kDarkRed(102, 0, 0);
 const QColor kPaleYellow(255, 255, 204);
-// "15%,10%,14%,13%,13%,10%,*,0,0": the Group column takes the rest.
-const QList<int> kColumnShares = {14, 10, 14, 13, 14, 10, 25, 0, 0};
+// The Group column has the most room: a group name is the longest text of a row.
+const QList<int> kColumnShares = {12, 8, 13, 13, 14, 9, 31, 0, 0};
 
 RectangleShape* MakeBox(QWidget* parent, const QColor& fill, const QRect& place) {
     auto* box = new RectangleShape(parent);
@@ -233,7 +233,8 @@ void MRCAContainer::BuildRelativeList() {
         return OverlappingSegmentList_CellBackgroundPaint(painter, area, row);
     };
     list->RowTextColor = [this](int row) {
-        return Globals::ColorMe(OverlappingSegmentList->Cell(row, kRelativeSourceColumn).toDouble());
+        return Globals::SourceTextColor(
+            OverlappingSegmentList->Cell(row, kRelativeSourceColumn).toDouble());
     };
     list->UnderlineCell = [this](int row, int column) {
         return column == kRelativeColumn &&

@@ -140,7 +140,7 @@ QColor MRCAContainer::MatchList_TextColor(int row) const {
     if (Globals::isFalsePositive(qint64(number(kChrColumn)), qint64(number(kProfileIdColumn)),
                                  number(kStartColumn), number(kEndColumn)))
         return kFalsePositiveColor;
-    return Globals::ColorMe(number(kSourceColumn));
+    return Globals::SourceTextColor(number(kSourceColumn));
 }
 
 std::optional<int> MRCAContainer::MatchList_CompareRows(int row1, int row2, int column) const {

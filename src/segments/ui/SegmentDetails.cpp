@@ -99,7 +99,9 @@ CustomButton* BoxButton(QWidget* box, const char* name, const QString& caption,
 }
 
 QComboBox* GroupField(QWidget* box) {
-    auto* field = InBox(new QComboBox(box), "GroupName", 120, 43, 110, 22);
+    // Wider than the other fields, for a long group name: it starts where
+    // its short caption ends.
+    auto* field = InBox(new QComboBox(box), "GroupName", 64, 43, 172, 22);
     field->setEditable(true);
     field->setInsertPolicy(QComboBox::NoInsert);
     field->completer()->setCaseSensitivity(Qt::CaseInsensitive);
@@ -232,6 +234,8 @@ SegmentDetails::SegmentDetails(SegmentContainer& page, float mainRatio, QWidget*
 void SegmentDetails::BuildControls() {
     SegmentGroupBox->setToolTip("Select Segment Color");
     SegmentGroupBox->setEnabled(false);
+    // The caption ends where the wider group field begins.
+    Label10->resize(50, Label10->height());
     btnChr->setFont(QFont());
     btnChr_Open();
     SetShownColor(Qt::black);

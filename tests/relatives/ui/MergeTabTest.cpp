@@ -3,6 +3,7 @@
 #include <QWheelEvent>
 
 #include "RelativePageFixture.h"
+#include "app/ListBackground.h"
 #include "common/Names.h"
 #include "common/RecordLookups.h"
 #include "import/CsvExport.h"
@@ -522,7 +523,7 @@ TEST_F(MergeKeysTest, KeysAreListedBySourceInTheSourcesColours) {
     EXPECT_EQ(Column(keys, 2), QStringList({"K9", "K2", "=K1"}));
     EXPECT_EQ(keys->RowTextColor(0), QColor(Qt::black)) << "a source nobody has";
     EXPECT_EQ(keys->RowTextColor(1), QColor(Qt::blue));
-    EXPECT_EQ(keys->RowTextColor(2), QColor(Qt::red));
+    EXPECT_EQ(keys->RowTextColor(2), Globals::ReadableOnRows(Qt::red)) << "its shade that reads";
     EXPECT_TRUE(keys->CellBold(2, 2));
     EXPECT_FALSE(keys->CellBold(1, 2));
     // The relative page lists the same rows.

@@ -1,6 +1,7 @@
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/StatementCounter.h"
 #include "support/TableReadBlocker.h"
+#include "ui/ShownTexts.h"
 
 namespace {
 
@@ -137,7 +138,6 @@ TEST_F(RelativeLoadTest, AnotherPageGoesToARelativeAndTheFirstShowingKeepsIt) {
     window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
     EXPECT_EQ(page->RelativeId, full);
     EXPECT_EQ(page->Relative_Name->text(), "Ann Smith");
-    EXPECT_EQ(page->RelativeKey->text(), QString::number(full));
     EXPECT_EQ(App::Options.LastRelativeId, full);
     EXPECT_TRUE(platform.questions.isEmpty());
 }
@@ -210,7 +210,6 @@ TEST_F(RelativeLoadTest, ARelativeThatNoLongerExistsClearsTheFormButKeepsItsPlac
     EXPECT_FALSE(page->ProfileMRCA->isChecked());
     EXPECT_FALSE(page->isLocked);
     EXPECT_EQ(page->RelativeId, missing);
-    EXPECT_EQ(page->RelativeKey->text(), QString::number(missing));
     EXPECT_EQ(App::Options.LastRelativeId, missing);
     EXPECT_EQ(page->LastRelative, QVector<qint64>({full, missing}));
     EXPECT_FALSE(page->RelativeRecord.has_value());
@@ -345,6 +344,26 @@ TEST_F(RelativeLoadTest, GroupChoicesIgnoreCaseInTheirOrderAndKeepTheShownGroupA
     EXPECT_EQ(rowsOf(*page->AssignMRCAs->GroupName), caseBlind) << "the MRCA tab's group box";
     EXPECT_EQ(page->FamilyGroup->currentText(), "Typed-Group");
     EXPECT_TRUE(page->isDataChanged) << "a pending edit stays pending";
+}
+
+TEST_F(RelativeLoadTest, TheRelativesInternalIdIsShownOnNoTab) {
+    const qint64 id = 987654;
+    App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (?, 'Ann Smith')", {id});
+    Add("RelativeToProfile", {{"RelativeId", id}, {"ProfileId", profile}, {"DNA_Shared", 98.4}});
+    window->show();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    page->LoadRelativeRecord(id, -1);
+    ASSERT_EQ(page->RelativeId, id);
+    for (void (RelativeContainer::*tab)(int, int) :
+         {&RelativeContainer::btnAbout_MouseUp, &RelativeContainer::btnCompare_MouseUp,
+          &RelativeContainer::btnDNACompare_MouseUp, &RelativeContainer::btnMergePage_MouseUp,
+          &RelativeContainer::btnAhnentafel_MouseUp}) {
+        (page->*tab)(0, 0);
+        QApplication::processEvents();
+        for (const ShownTexts::Shown& shown : ShownTexts::Visible())
+            EXPECT_FALSE(shown.text.contains(QString::number(id)))
+                << shown.where.toStdString() << ": " << shown.text.toStdString();
+    }
 }
 
 }  // namespace

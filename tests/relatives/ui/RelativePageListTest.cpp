@@ -294,6 +294,25 @@ TEST_F(RelativePageListTest,
     EXPECT_EQ(page->RelativeList->RowTextColor(2), App::ColorBlack) << "no such source";
 }
 
+TEST_F(RelativePageListTest, EverySourcesNamesReadOnEveryRowTheyShowOn) {
+    for (const Sources& source : App::SourceList) {
+        for (const char* name : {"Anna", "ANNA", "Bert"}) {
+            const qint64 id = Relative(name, source.SourceCode, 0, {}, {});
+            page->AddRelativeListRow(*Globals::ToRelative(id));
+        }
+    }
+    const ListBox& list = *page->RelativeList;
+    ASSERT_EQ(list.RowCount(), 3 * App::SourceList.size());
+    for (const int selected : {-1, 1, 2}) {
+        page->RelativeList->SetListIndex(selected);
+        for (int row = 0; row < list.RowCount(); ++row)
+            EXPECT_GE(Globals::ContrastRatio(list.RowTextColor(row), Background(row)),
+                      Globals::kReadableContrast)
+                << list.Cell(row, 0).toStdString() << " of source "
+                << list.Cell(row, 1).toStdString() << ", selected row " << selected;
+    }
+}
+
 TEST_F(RelativePageListTest, UnderPrivacyMarksSortAndNameSearchUseTheStoredName) {
     App::Options.Privatize = true;
     Choose("Show All Relatives");

@@ -121,6 +121,12 @@ TEST_F(SpellHighlighterTest, MarksTheWrongWordsAndLeavesTheRtfAsItWas) {
     EXPECT_EQ(changes, 0);
 }
 
+TEST_F(SpellHighlighterTest, ALettersPlaceholdersAreNeverMarked) {
+    QPlainTextEdit area;
+    Show(area, "Hi {name},\n\n{dna segments}\n\nThe {dna segments by chr} of the marraige.");
+    EXPECT_EQ(Underlined(*area.document()), QStringList{"marraige"});
+}
+
 TEST_F(SpellHighlighterTest, AnAcceptedWordIsUnmarkedInEveryArea) {
     QTextEdit first;
     QPlainTextEdit second;
