@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -30,6 +31,25 @@ void FitTitle(QMessageBox& box) {
     grid->addItem(
         new QSpacerItem(Globals::TitleWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
         grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// Runs the event loop until the box has painted, so that the work that
+// follows never starts behind an empty frame; a box that the screen never
+// shows (a minimised window) gives up after a second.
+void PaintBeforeWork(QWidget& box) {
+    struct PaintSeen : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+        bool painted = false;
+    } seen;
+    box.installEventFilter(&seen);
+    QElapsedTimer waited;
+    waited.start();
+    while (!seen.painted && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    box.removeEventFilter(&seen);
 }
 
 }  // namespace
@@ -118,7 +138,7 @@ void QtPlatform::BeginWork(const QString& label, bool cancellable) {
     else
         m_work->setCancelButton(nullptr);
     m_work->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PaintBeforeWork(*m_work);
 }
 
 bool QtPlatform::WorkProgress(qint64 done, qint64 total) {
@@ -131,6 +151,10 @@ bool QtPlatform::WorkProgress(qint64 done, qint64 total) {
     m_work->setValue(value);
     if (total <= 0) QCoreApplication::processEvents();
     return !m_work->wasCanceled();
+}
+
+void QtPlatform::WorkLabel(const QString& label) {
+    if (m_work) m_work->setLabelText(label);
 }
 
 void QtPlatform::EndWork() {

@@ -111,6 +111,10 @@ class PaintedBoxPlatform : public ScriptedPlatform {
                 box->cancel();
         return m_desktop.WorkProgress(done, total) && goOn;
     }
+    void WorkLabel(const QString& label) override {
+        ScriptedPlatform::WorkLabel(label);
+        m_desktop.WorkLabel(label);
+    }
     void EndWork() override {
         m_desktop.EndWork();
         ScriptedPlatform::EndWork();
