@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 #include "app/App.h"
 #include "app/DatabaseLock.h"
@@ -74,7 +75,7 @@ bool App::OpenDatabase() {
             db->Close();
             return false;
         }
-    } else {
+    } else if (!Globals::SameFile(std::exchange(CheckedFile, QString()), path)) {
         db->CheckBeforeFirstWrite([] {
             OpenFailure = Globals::DamageReason(*db);
             if (!OpenFailure.isEmpty()) throw RefusedWrite();
