@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -51,6 +52,20 @@ void PaintBeforeWork(QWidget& box) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     box.removeEventFilter(&seen);
 }
+
+// A box without Cancel stays up until its work ends: Escape and closing its
+// window would uncover a window whose connection the work still holds.
+struct KeepOpen : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    }
+};
 
 }  // namespace
 
@@ -133,10 +148,12 @@ void QtPlatform::BeginWork(const QString& label, bool cancellable) {
     m_work->setAutoClose(false);
     m_work->setMinimumDuration(0);
     m_work->setRange(0, 0);
-    if (cancellable)
+    if (cancellable) {
         m_work->setCancelButtonText("Cancel");
-    else
+    } else {
         m_work->setCancelButton(nullptr);
+        m_work->installEventFilter(new KeepOpen(m_work.get()));
+    }
     m_work->show();
     PaintBeforeWork(*m_work);
 }

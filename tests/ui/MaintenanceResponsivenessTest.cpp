@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -92,6 +93,8 @@ class MaintenanceResponsivenessTest : public MainFixture {
 
 struct Command {
     const char* name;
+    // A line that the box paints while the command works: what runs and how far.
+    const char* shown;
     // Scripts the answers and file names and runs the command.
     std::function<void(Main&, ScriptedPlatform&, const QString& dataFolder)> run;
     // Makes the files that the command needs, before it is timed.
@@ -105,17 +108,17 @@ QString RestoredBackup(const QString& dataFolder) {
 void PrintTo(const Command& command, std::ostream* out) { *out << command.name; }
 
 const Command kCommands[] = {
-    {"Defrag",
+    {"Defrag", "Defragmenting Big\\.sqlite: \\d+ s",
      [](Main&, ScriptedPlatform& platform, const QString&) {
          platform.answers = {Platform::Answer::Action};
          Globals::Vacuum();
      }},
-    {"BackupDatabase",
+    {"BackupDatabase", "Copying Big\\.sqlite: \\d+ of \\d+ MB",
      [](Main& window, ScriptedPlatform& platform, const QString& data) {
          platform.fileNames = {QDir(data).filePath("Backups/Big_Backup_1.sqlite")};
          window.BackupDatabase_Action();
      }},
-    {"RestoreDatabase",
+    {"RestoreDatabase", "Restoring Big\\.sqlite: \\d+ of \\d+ MB",
      [](Main& window, ScriptedPlatform& platform, const QString& data) {
          platform.fileNames = {RestoredBackup(data)};
          platform.answers = {Platform::Answer::Action};
@@ -125,18 +128,18 @@ const Command kCommands[] = {
          QString error;
          ASSERT_TRUE(Globals::CopyDatabaseFile(App::Options.dbFolder, RestoredBackup(data), error));
      }},
-    {"DecryptDatabase",
+    {"DecryptDatabase", "Writing a decrypted copy of Big\\.sqlite: \\d+ s",
      [](Main& window, ScriptedPlatform& platform, const QString& data) {
          platform.answers = {Platform::Answer::Action};
          platform.fileNames = {QDir(data).filePath("Plain.sqlite")};
          window.DecryptDatabase_Action();
      }},
-    {"DeleteAllRelativeData",
+    {"DeleteAllRelativeData", "Deleting all relative and segment data \\(step \\d of 8\\): \\d+ s",
      [](Main&, ScriptedPlatform& platform, const QString&) {
          platform.answers = {Platform::Answer::Action};
          RelativeRoutines::DeleteAllRelativeData([](qint64) {});
      }},
-    {"RemoveSegmentData",
+    {"RemoveSegmentData", "Removing DNA segments: \\d+ s",
      [](Main&, ScriptedPlatform& platform, const QString&) {
          platform.answers = {Platform::Answer::Action, Platform::Answer::Action};
          CleanupRoutines::RemoveSegmentData();
@@ -160,6 +163,9 @@ TEST_P(MaintenanceCommandResponsiveness, KeepsTheWindowAnsweringBehindAPaintedBo
     EXPECT_LT(probe.LongestGap(), kLongestGapMs)
         << "of " << probe.Elapsed()
         << " ms; boxes: " << boxes.ShownTexts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes.ShownTexts().indexOf(
+                    QRegularExpression(QRegularExpression::anchoredPattern(GetParam().shown))) >= 0)
+        << boxes.ShownTexts().join(" | ").toStdString();
     EXPECT_EQ(boxes.paintedBeforeWork.count(false), 0) << boxes.works.join(" | ").toStdString();
     EXPECT_EQ(boxes.endedWorks, boxes.works.size());
     EXPECT_TRUE(App::isConnected);
