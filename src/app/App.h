@@ -55,6 +55,9 @@ public:
     // Why the last open of a database failed, in words for the user; empty when
     // it gave no reason.
     static inline QString OpenFailure;
+    // A file just checked page by page (a restored backup), whose next open
+    // does not read it whole again before its first write.
+    static inline QString CheckedFile;
     static inline UserOptions Options;
     static inline bool UseResizeMyControls = false;
     static inline bool Delta = false;

@@ -6,6 +6,8 @@
 #include "app/App.h"
 #include "app/BackupFiles.h"
 #include "app/Dialogs.h"
+#include "app/Platform.h"
+#include "app/WorkMeter.h"
 #include "common/Files.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseFiles.h"
@@ -19,16 +21,51 @@ bool Reopen() {
     return App::isConnected;
 }
 
-// Restores a checked backup over the working file. The working file is kept
-// aside until the restored copy has opened, and put back when it does not.
-bool RestoreOver(const QString& backup, const QString& working, QString& error) {
+QString FileName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+// Copies a database file on the worker, the box saying how far: "Restoring
+// Big.sqlite: 140 of 330 MB", then the check of what was written.
+bool MeasuredCopy(WorkMeter& meter, const QString& step, const QString& source,
+                  const QString& destination, QString& error) {
+    meter.Phase(step);
+    bool checking = false;
+    return Globals::CopyDatabaseFile(
+        source, destination, error, [&](bool check, qint64 done, qint64 total) {
+            if (check != checking) meter.Phase("Checking the copy of " + FileName(source));
+            checking = check;
+            meter.Measure(done, total);
+        });
+}
+
+// A restore's check of its backup, which reads the whole file.
+bool IsRestorable(const QString& backup) {
+    const Globals::LongWork work("Checking " + FileName(backup), false);
+    bool usable = false;
+    work.Run(
+        [&](WorkMeter&) { usable = Globals::IsUsableDatabase(backup, Globals::DatabaseKey()); });
+    return usable;
+}
+
+// Restores a checked backup over the working file, which is closed. The
+// working file is kept aside until the restored copy has opened, and put back
+// when it does not. The copies run on the worker; the open on this thread.
+bool RestoreOver(const Globals::LongWork& work, const QString& backup, const QString& working,
+                 QString& error) {
     const QString kept = working + ".pre-restore";
-    QFile::remove(kept);
-    if (!Globals::CopyDatabaseFile(working, kept, error)) return false;
-    if (!Globals::CopyDatabaseFile(backup, working, error)) {
+    bool copied = false;
+    work.Run([&](WorkMeter& meter) {
         QFile::remove(kept);
-        return false;
-    }
+        if (!MeasuredCopy(meter, "Setting " + FileName(working) + " aside", working, kept, error))
+            return;
+        copied = MeasuredCopy(meter, "Restoring " + FileName(working), backup, working, error);
+        if (!copied) QFile::remove(kept);
+    });
+    if (!copied) return false;
+    Platform::Current().WorkLabel("Opening " + FileName(working));
+    // The backup passed the check and the copy reads back the same bytes.
+    App::CheckedFile = working;
     if (Reopen()) {
         QFile::remove(kept);
         return true;
@@ -41,10 +78,14 @@ bool RestoreOver(const QString& backup, const QString& working, QString& error) 
 
 // The open database is copied as it stands: the transaction held meanwhile
 // keeps any other writer out, and nothing is written under it.
-bool CopyOpenDatabase(const QString& destination, QString& error) {
+bool CopyOpenDatabase(const Globals::LongWork& work, const QString& destination, QString& error) {
     try {
         Transaction hold(*App::db);
-        const bool copied = Globals::CopyDatabaseFile(App::Options.dbFolder, destination, error);
+        bool copied = false;
+        work.Run([&](WorkMeter& meter) {
+            copied = MeasuredCopy(meter, "Copying " + FileName(App::Options.dbFolder),
+                                  App::Options.dbFolder, destination, error);
+        });
         hold.Commit();
         return copied;
     } catch (const DatabaseError& failure) {
@@ -54,20 +95,27 @@ bool CopyOpenDatabase(const QString& destination, QString& error) {
 }
 
 void CopyDecrypted(const QString& destination) {
-    Globals::SetWaitCursor();
     const QString partial = destination + ".partial";
     QString failure;
-    try {
-        // The connection may not create files, so the empty target is made first.
-        QFile empty(partial);
-        if (!Globals::CreateOwnerOnlyFile(empty))
-            throw DatabaseError(14, "cannot write " + partial);
-        empty.close();
-        App::db->ExportPlaintext(partial);
-        Database check(partial);
-        if (!check.Connect({}) || check.QuickCheck() != "ok") failure = "the copy does not open";
-    } catch (const DatabaseError& error) {
-        failure = error.Message();
+    {
+        const Globals::LongWork work("Writing a decrypted copy of " + App::Options.CurrentDatabase,
+                                     false);
+        try {
+            // The connection may not create files, so the empty target is made first.
+            QFile empty(partial);
+            if (!Globals::CreateOwnerOnlyFile(empty))
+                throw DatabaseError(14, "cannot write " + partial);
+            empty.close();
+            work.Run([&](WorkMeter& meter) {
+                App::db->ExportPlaintext(partial);
+                meter.Phase("Checking the decrypted copy");
+                Database check(partial);
+                if (!check.Connect({}) || check.QuickCheck() != "ok")
+                    failure = "the copy does not open";
+            });
+        } catch (const DatabaseError& error) {
+            failure = error.Message();
+        }
     }
     if (failure.isEmpty() &&
         std::rename(QFile::encodeName(partial).constData(),
@@ -145,24 +193,26 @@ void App::CopyDatabase(const QString& message, const QString& source, const QStr
         return;
     }
     const bool restore = Globals::SameFile(target, Options.dbFolder);
-    if (restore && !Globals::IsUsableDatabase(from, Globals::DatabaseKey())) {
+    if (restore && !IsRestorable(from)) {
         Globals::ShowMsg(from + " is not a TSK database that can be restored.");
         return;
     }
     QString error;
     bool copied = false;
     {
-        const Globals::LongWork work(
-            restore ? "Restoring the database..."
-                    : "Copying the database to " + QDir::toNativeSeparators(target),
-            false);
+        const Globals::LongWork work(restore ? "Restoring " + FileName(target)
+                                             : "Copying the database to " +
+                                                   QDir::toNativeSeparators(target),
+                                     false);
         if (restore || isClosing) db->Close();
         if (restore) {
-            copied = RestoreOver(from, target, error);
+            copied = RestoreOver(work, from, target, error);
         } else if (db->IsOpen() && Globals::SameFile(from, Options.dbFolder)) {
-            copied = CopyOpenDatabase(target, error);
+            copied = CopyOpenDatabase(work, target, error);
         } else {
-            copied = Globals::CopyDatabaseFile(from, target, error);
+            work.Run([&](WorkMeter& meter) {
+                copied = MeasuredCopy(meter, "Copying " + FileName(from), from, target, error);
+            });
         }
     }
     Globals::SetPointerCursor();

@@ -1,7 +1,10 @@
 #include <sqlite3.h>
 
+#include <optional>
+
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/WorkMeter.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Transaction.h"
@@ -97,13 +100,25 @@ void Vacuum() {
     if (!YesNo("Defrag Database", "Do you want to defrag the database?",
                "This will optimize the database but may be lengthy."))
         return;
-    bool done = false;
+    std::optional<DatabaseError> failure;
     {
-        const LongWork work("Defragmenting the database...", false);
-        done = App::dbExecute("Vacuum");
+        // The engine rewrites the file in one statement: the box tells how long it has run.
+        const LongWork work("Defragmenting " + App::Options.CurrentDatabase, false);
+        try {
+            work.Run([](WorkMeter&) {
+                if (!App::db) throw DatabaseError(SQLITE_MISUSE, "The database is not open");
+                App::db->Execute("Vacuum");
+            });
+        } catch (const DatabaseError& error) {
+            failure = error;
+        }
     }
     SetPointerCursor();
-    if (done) ShowMsg("Defrag complete");
+    if (failure) {
+        myDatabaseException("dbExecute", *failure, false);
+        return;
+    }
+    ShowMsg("Defrag complete");
 }
 
 }  // namespace Globals

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 #include "app/App.h"
 #include "app/DatabaseLock.h"
@@ -43,6 +44,7 @@ bool EndedUncleanly(const QString& path) {
 }  // namespace
 
 bool App::OpenDatabase() {
+    const QString checked = std::exchange(CheckedFile, QString());
     AppLoaded = false;
     OpenFailure.clear();
     const bool remembered = !Options.CurrentDatabase.isEmpty() && NamesAFile(Options.dbFolder);
@@ -67,14 +69,15 @@ bool App::OpenDatabase() {
     // Nothing is written to a file before its pages have been read. An intact
     // current file is not written by the open, so its pages are read only
     // where they are used, and a file that the open must upgrade or repair is
-    // checked whole before its first change reaches it.
+    // checked whole before its first change reaches it, unless it was just
+    // checked whole.
     if (unclean) {
         OpenFailure = Globals::DamageReason(*db);
         if (!OpenFailure.isEmpty()) {
             db->Close();
             return false;
         }
-    } else {
+    } else if (!Globals::SameFile(checked, path)) {
         db->CheckBeforeFirstWrite([] {
             OpenFailure = Globals::DamageReason(*db);
             if (!OpenFailure.isEmpty()) throw RefusedWrite();

@@ -1,9 +1,16 @@
 #include "app/Dialogs.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
+#include <exception>
+#include <thread>
 
 #include "app/App.h"
 #include "app/Platform.h"
+#include "app/WorkMeter.h"
+#include "db/DatabaseError.h"
+#include "db/Transaction.h"
 
 namespace {
 
@@ -54,7 +61,8 @@ void SetPointerCursor() {
     Platform::Current().SetCursor(Platform::Cursor::Pointer);
 }
 
-LongWork::LongWork(const QString& label, bool cancellable) {
+LongWork::LongWork(const QString& label, bool cancellable)
+    : m_label(label), m_cancellable(cancellable) {
     SetWaitCursor();
     Platform::Current().BeginWork(label, cancellable);
 }
@@ -65,6 +73,50 @@ LongWork::~LongWork() {
 
 bool LongWork::Step(qint64 done, qint64 total) {
     return Platform::Current().WorkProgress(done, total);
+}
+
+void LongWork::Run(const std::function<void(WorkMeter&)>& work) const {
+    WorkMeter meter(m_label);
+    QEventLoop loop;
+    std::exception_ptr thrown;
+    std::thread worker([&] {
+        try {
+            work(meter);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QString shown = m_label;
+    QTimer tick;
+    tick.setInterval(50);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const QString line = meter.Line();
+        if (line != shown) Platform::Current().WorkLabel(shown = line);
+        if (!Platform::Current().WorkProgress(meter.Done(), meter.Total()) && m_cancellable)
+            meter.Cancel();
+    });
+    tick.start();
+    loop.exec();
+    worker.join();
+    if (thrown) std::rethrow_exception(thrown);
+}
+
+bool LongWork::RunTransaction(const std::function<void(WorkMeter&)>& work) const {
+    bool committed = false;
+    Run([&](WorkMeter& meter) {
+        meter.InterruptOnCancel(App::db->Handle());
+        try {
+            Transaction transaction(*App::db);
+            work(meter);
+            if (meter.Cancelled()) return;
+            transaction.Commit();
+            committed = true;
+        } catch (const DatabaseError&) {
+            if (!meter.Cancelled()) throw;
+        }
+    });
+    return committed;
 }
 
 }  // namespace Globals

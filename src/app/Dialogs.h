@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class WorkMeter;
 
 namespace Globals {
 // A message with one "Okay" button; "~" in the message becomes a line break.
@@ -28,5 +31,18 @@ public:
     LongWork(const LongWork&) = delete;
     LongWork& operator=(const LongWork&) = delete;
     bool Step(qint64 done, qint64 total);
+    // Runs the work on a worker thread while this thread keeps the window and
+    // the box going, and returns when the work has ended; what the work threw
+    // is thrown here. The box shows the meter's line, and a Cancel asks the
+    // meter to stop. The work touches no widget and shows nothing.
+    void Run(const std::function<void(WorkMeter&)>& work) const;
+    // Runs the work on the worker in one transaction of the open database,
+    // which a Cancel undoes whole: true when it was committed. What the work
+    // threw, other than the stop that a Cancel makes, is thrown here.
+    bool RunTransaction(const std::function<void(WorkMeter&)>& work) const;
+
+private:
+    QString m_label;
+    bool m_cancellable;
 };
 }  // namespace Globals

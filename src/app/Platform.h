@@ -44,6 +44,8 @@ public:
     // done of total (total 0: no measure, a busy indicator); false once the
     // user has asked to cancel.
     virtual bool WorkProgress(qint64 done, qint64 total) = 0;
+    // The box's label as the work goes on ("Restoring Big.sqlite: 140 of 330 MB").
+    virtual void WorkLabel(const QString& label) = 0;
     virtual void EndWork() = 0;
     virtual void SetClipboard(const QString& text, const QString& html) = 0;
     virtual QString ClipboardText() = 0;

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <cstring>
 
 #include "db/CipherPages.h"
 #include "db/Database.h"
@@ -40,17 +39,39 @@ bool CopyToPartial(const QString& source, const QString& partial) {
     return false;
 }
 
+// Files are copied and compared in blocks of this size, each block reported.
+constexpr qint64 kBlock = 4 * 1024 * 1024;
+
+bool CopyMeasured(const QString& source, const QString& partial, const CopyProgress& progress) {
+    QFile::remove(partial);
+    QFile from(source);
+    QFile to(partial);
+    if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly)) return false;
+    const qint64 size = from.size();
+    QByteArray block;
+    for (qint64 done = 0; done < size;) {
+        block = from.read(kBlock);
+        if (block.isEmpty() || to.write(block) != block.size()) return false;
+        done += block.size();
+        progress(false, done, size);
+    }
+    return to.flush();
+}
+
 // Whether the two files hold the same bytes.
-bool SameContents(const QString& one, const QString& other) {
+bool SameContents(const QString& one, const QString& other, const CopyProgress& progress) {
     QFile a(one);
     QFile b(other);
     if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) return false;
     const qint64 size = a.size();
     if (b.size() != size) return false;
-    if (size == 0) return true;
-    const uchar* first = a.map(0, size);
-    const uchar* second = b.map(0, size);
-    return first && second && std::memcmp(first, second, size_t(size)) == 0;
+    for (qint64 done = 0; done < size;) {
+        const QByteArray first = a.read(kBlock);
+        if (first.isEmpty() || b.read(kBlock) != first) return false;
+        done += first.size();
+        if (progress) progress(true, done, size);
+    }
+    return true;
 }
 
 // Replaces the destination in one step.
@@ -101,15 +122,17 @@ bool IsUsableDatabase(const QString& path, const QByteArray& key) {
     }
 }
 
-bool CopyDatabaseFile(const QString& source, const QString& destination, QString& error) {
+bool CopyDatabaseFile(const QString& source, const QString& destination, QString& error,
+                      const CopyProgress& progress) {
     const QString partial = PartialFile(destination);
-    if (!CopyToPartial(source, partial)) {
+    if (progress ? !CopyMeasured(source, partial, progress) : !CopyToPartial(source, partial)) {
+        QFile::remove(partial);
         error = QString("cannot write %1").arg(partial);
         return false;
     }
     QFile::setPermissions(partial, kOwnerFile);
     CipherPages::Carry(source, partial);
-    if (!SameContents(source, partial)) {
+    if (!SameContents(source, partial, progress)) {
         error = QString("the copy %1 differs from %2").arg(partial, source);
         QFile::remove(partial);
         return false;

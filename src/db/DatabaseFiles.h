@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class Database;
 class DatabaseError;
@@ -17,7 +18,10 @@ bool IsUsableDatabase(const QString& path, const QByteArray& key);
 // Copies a database file through a temporary file that is read back and
 // compared with the source before it replaces the destination, so a failed
 // copy leaves the destination as it was. The source must not change meanwhile.
-bool CopyDatabaseFile(const QString& source, const QString& destination, QString& error);
+// The progress, when given, hears the bytes copied and then the bytes checked.
+using CopyProgress = std::function<void(bool checking, qint64 done, qint64 total)>;
+bool CopyDatabaseFile(const QString& source, const QString& destination, QString& error,
+                      const CopyProgress& progress = {});
 // Why a database file did not open or could not be brought up to date, in words
 // for the user, from the engine's error.
 QString OpenFailureReason(const QString& path, const DatabaseError& error);

@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "app/WorkMeter.h"
 #include "common/CascadingDeletes.h"
 #include "common/FalsePositives.h"
 #include "common/GroupNames.h"
@@ -305,18 +306,36 @@ std::optional<QVector<ReviewRow>> Reviewed(const QString& condition, const QVari
     return rows;
 }
 
-// Runs one statement in a transaction of its own; false after a reported failure.
-bool Run(const QString& context, const QStringList& statements) {
+// A statement of a bulk removal and what the box says while it runs.
+struct Removal {
+    QString phase;
+    QString statement;
+};
+
+// Runs the statements in one transaction on the worker, behind a box whose
+// Cancel undoes them all; false after a failure or a cancel, each reported.
+bool Run(const QString& context, const QVector<Removal>& removals) {
     std::optional<DatabaseError> failure;
-    try {
-        Transaction transaction(*App::db);
-        for (const QString& statement : statements) App::db->Execute(statement);
-        transaction.Commit();
-    } catch (const DatabaseError& error) {
-        failure = error;
+    bool committed = false;
+    {
+        const Globals::LongWork work(removals.first().phase, true);
+        try {
+            committed = work.RunTransaction([&](WorkMeter& meter) {
+                for (const Removal& removal : removals) {
+                    meter.Phase(removal.phase);
+                    App::db->Execute(removal.statement);
+                }
+            });
+        } catch (const DatabaseError& error) {
+            failure = error;
+        }
     }
-    if (failure) Globals::myDatabaseException(context, *failure, false);
-    return !failure;
+    if (failure) {
+        Globals::myDatabaseException(context, *failure, false);
+        return false;
+    }
+    if (!committed) Globals::ShowMsg("Cancelled: nothing was removed.");
+    return committed;
 }
 
 // Every group name that some column other than GroupNames holds, each in its
@@ -506,7 +525,9 @@ void RemoveTriangulations() {
             kNoReview))
         return;
     Globals::SetWaitCursor();
-    if (!Run("RemoveTriangulations", {"DELETE FROM Triangulations"})) return;
+    if (!Run("RemoveTriangulations",
+             {{"Removing triangulation and ICW data", "DELETE FROM Triangulations"}}))
+        return;
     Globals::Vacuum();
     Globals::ShowMsg(
         "Triangulation and ICW data removed.  It will be repopulated as DNA segments are loaded.");
@@ -520,7 +541,10 @@ void RemoveSegmentData() {
             kNoReview))
         return;
     Globals::SetWaitCursor();
-    if (!Run("RemoveSegmentData", {"DELETE FROM Triangulations", "DELETE FROM Matches"})) return;
+    if (!Run("RemoveSegmentData",
+             {{"Removing triangulation and ICW data", "DELETE FROM Triangulations"},
+              {"Removing DNA segments", "DELETE FROM Matches"}}))
+        return;
     Globals::Vacuum();
     Globals::ShowMsg("DNA Segments, Triangulation and ICW data removed.");
 }

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "app/WorkMeter.h"
 #include "common/CascadingDeletes.h"
 #include "common/ShownNames.h"
 #include "db/DatabaseReport.h"
@@ -75,15 +76,25 @@ bool DeleteAllRelativeData(const FixProfile& fixProfile) {
     if (!Globals::YesNo("Delete All Relative and DNA Segment Data",
                         "Delete All Relative and Segment Data?", CleanupRoutines::kNoReview))
         return false;
-    Globals::SetWaitCursor();
     QSet<qint64> deleted;
+    bool committed = false;
     {
-        Transaction transaction(*App::db);
-        Statement ids(*App::db, "SELECT Id FROM Relatives");
-        while (ids.Step()) deleted.insert(ids.Integer(0));
-        for (const char* table : kRelativeTables)
-            App::db->Execute(QString("DELETE FROM %1").arg(table));
-        transaction.Commit();
+        const Globals::LongWork work("Deleting all relative and segment data", true);
+        committed = work.RunTransaction([&](WorkMeter& meter) {
+            Statement ids(*App::db, "SELECT Id FROM Relatives");
+            while (ids.Step()) deleted.insert(ids.Integer(0));
+            const int steps = int(std::size(kRelativeTables));
+            for (int step = 0; step < steps; ++step) {
+                meter.Phase(QString("Deleting all relative and segment data (step %1 of %2)")
+                                .arg(step + 1)
+                                .arg(steps));
+                App::db->Execute(QString("DELETE FROM %1").arg(kRelativeTables[step]));
+            }
+        });
+    }
+    if (!committed) {
+        Globals::ShowMsg("Cancelled: nothing was deleted.");
+        return false;
     }
     MainLink::Current().RemoveRelatives(deleted);
     CreateProfileRelativeRecords(fixProfile);

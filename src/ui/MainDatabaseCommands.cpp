@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,12 @@
 #include "ui/PagePanel.h"
 
 namespace {
+
+// Between the steps that list a large database the window repaints, and the
+// timers run; what the user types or clicks waits until the switch is done.
+void KeepPainting() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 // The commands close and reopen the connection that a running import writes to.
 bool RefusedDuringImport() {
@@ -168,6 +175,7 @@ void Main::SwitchDatabases(const QString& file) {
     // The relatives visited are those of the database that was open.
     m_relativePage->LastRelative.clear();
     App::isConnected = App::OpenDatabase();
+    KeepPainting();
     if (!App::isConnected) {
         if (App::QuitRequested) return;
         Globals::ShowMsg("Invalid database file.  Please restart", App::OpenFailure);
@@ -183,16 +191,20 @@ void Main::SwitchDatabases(const QString& file) {
     m_segmentPage->ClearMap();
     m_detailedList->LoadGroups(false);
     m_currentProfile.store(std::make_shared<const Profile>());
+    KeepPainting();
     m_profilePage->LoadProfileList();
+    KeepPainting();
     m_pagePanel->SetSelectedPanelIndex(kHelpPage);
     AddImportMenu();
     LoadProfileNames();
     LoadSources();
+    KeepPainting();
     m_optionsPage->LoadGroupTable();
     m_optionsPage->LoadAncestrySegments();
     m_optionsPage->LoadFalsePositiveList();
     m_optionsPage->DatabaseCleanupPage->ForgetReview();
     LoadGroupNames();
+    KeepPainting();
     if (m_profile->count() > 0) m_profile->setCurrentIndex(0);
     Globals::SetPointerCursor();
 }

@@ -6,8 +6,10 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -37,6 +39,39 @@ void FitTitle(QMessageBox& box) {
 QWidget* ShownWindow(QWidget* widget) {
     return widget && widget->isVisible() ? widget->window() : nullptr;
 }
+
+// Runs the event loop until the box has painted, so that the work that
+// follows never starts behind an empty frame; a box that the screen never
+// shows (a minimised window) gives up after a second.
+void PaintBeforeWork(QWidget& box) {
+    struct PaintSeen : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+        bool painted = false;
+    } seen;
+    box.installEventFilter(&seen);
+    QElapsedTimer waited;
+    waited.start();
+    while (!seen.painted && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    box.removeEventFilter(&seen);
+}
+
+// A box without Cancel stays up until its work ends: Escape and closing its
+// window would uncover a window whose connection the work still holds.
+struct KeepOpen : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    }
+};
 
 }  // namespace
 
@@ -120,12 +155,14 @@ void QtPlatform::BeginWork(const QString& label, bool cancellable) {
     m_work->setAutoClose(false);
     m_work->setMinimumDuration(0);
     m_work->setRange(0, 0);
-    if (cancellable)
+    if (cancellable) {
         m_work->setCancelButtonText("Cancel");
-    else
+    } else {
         m_work->setCancelButton(nullptr);
+        m_work->installEventFilter(new KeepOpen(m_work.data()));
+    }
     m_work->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PaintBeforeWork(*m_work);
 }
 
 bool QtPlatform::WorkProgress(qint64 done, qint64 total) {
@@ -138,6 +175,10 @@ bool QtPlatform::WorkProgress(qint64 done, qint64 total) {
     m_work->setValue(value);
     if (total <= 0) QCoreApplication::processEvents();
     return !m_work->wasCanceled();
+}
+
+void QtPlatform::WorkLabel(const QString& label) {
+    if (m_work) m_work->setLabelText(label);
 }
 
 void QtPlatform::EndWork() { delete m_work; }

@@ -23,6 +23,7 @@ public:
     void SetCursor(Cursor cursor) override;
     void BeginWork(const QString& label, bool cancellable) override;
     bool WorkProgress(qint64 done, qint64 total) override;
+    void WorkLabel(const QString& label) override;
     void EndWork() override;
     void SetClipboard(const QString& text, const QString& html) override;
     QString ClipboardText() override;

@@ -106,7 +106,7 @@ TEST_F(DatabaseAccessTest, VacuumAsksFirstAndConfirmsOnlySuccess) {
     // After the question the defrag shows the wait cursor and names its work, without a Cancel.
     ASSERT_FALSE(platform.questionsBeforeWait.isEmpty());
     EXPECT_EQ(platform.questionsBeforeWait.first(), 2);
-    EXPECT_EQ(platform.works, QStringList({"Defragmenting the database..."}));
+    EXPECT_EQ(platform.works, QStringList({"Defragmenting Test.sqlite"}));
     EXPECT_EQ(platform.endedWorks, 1);
 
     // A vacuum cannot run while a read is in progress: the failure is reported, not "complete".

@@ -22,6 +22,7 @@ public:
     void SetCursor(Cursor cursor) override;
     void BeginWork(const QString& label, bool cancellable) override;
     bool WorkProgress(qint64 done, qint64 total) override;
+    void WorkLabel(const QString& label) override { workLabels.append(label); }
     void EndWork() override { ++endedWorks; }
     void SetClipboard(const QString& text, const QString& html) override;
     QString ClipboardText() override { return clipboardText; }
@@ -61,6 +62,8 @@ public:
     QStringList works;
     QVector<QPair<qint64, qint64>> workSteps;
     int cancelAtStep = -1;
+    // The labels that running work gave its box after the one it began with.
+    QStringList workLabels;
     int endedWorks = 0;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <functional>
 
 #include "app/App.h"
+#include "support/UiGapProbe.h"
 #include "ui/QtPlatform.h"
 #include "ui/UiEvents.h"
 
@@ -116,14 +118,25 @@ TEST_F(QtPlatformTest, LongWorkShowsABoxThatNamesItAndOffersCancelOnlyWhenAsked)
     const auto box = [] {
         return qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
     };
+    const BoxPaintWatch paints;
     platform.BeginWork("Defragmenting the database...", false);
     ASSERT_NE(box(), nullptr);
     EXPECT_TRUE(box()->isVisible());
+    EXPECT_TRUE(paints.Painted(box())) << "the box has painted before the work starts";
     EXPECT_EQ(box()->labelText(), "Defragmenting the database...");
     EXPECT_TRUE(box()->findChildren<QPushButton*>().isEmpty());
     EXPECT_TRUE(platform.WorkProgress(0, 0));
     platform.EndWork();
     EXPECT_EQ(box(), nullptr);
+
+    platform.BeginWork("Defragmenting the database...", false);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(box(), &escape);
+    ASSERT_NE(box(), nullptr) << "Escape does not end a box without Cancel";
+    box()->close();
+    ASSERT_NE(box(), nullptr) << "nor does closing its window";
+    EXPECT_TRUE(box()->isVisible());
+    platform.EndWork();
 
     platform.BeginWork("Delete All: 9 rows", true);
     ASSERT_NE(box(), nullptr);
