@@ -100,6 +100,8 @@ public:
     void SetCurrentProfile(qint64 profileId) override;
     void SetProfile(qint64 profileId) override;
     void RemoveRelatives(const QSet<qint64>& relativeIds) override;
+    // Forwards the changes to the pages that show them.
+    void RecordsChanged(const RecordChanges& changes) override;
 
     // Controls
     QLabel* Status() const { return m_status; }
