@@ -169,7 +169,8 @@ public:
     // When the import summary closes: resets the relative list page when an
     // import added a relative.
     void ResetRelativeListIfAsked();
-    // When an import has ended: the profiles page shows its ImportList row.
+    // When an import has ended: the profiles page shows its ImportList row and
+    // every page reads again what it shows of the relatives.
     void ShowImportEnd();
 
     // Profile selector

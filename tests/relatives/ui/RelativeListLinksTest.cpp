@@ -76,8 +76,7 @@ TEST_F(RelativeListLinksTest, ARelativeLinkedElsewhereIsListedOnTheWayBack) {
              const qint64 kept = OtherProfilesRelative("Pia Kept");
              const qint64 merged = Relative("Pia Merged");
              window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
-             ASSERT_TRUE(
-                 RelativeMerge::Merge(merged, kept, RelativeMerge::Mode::SamePerson, {}));
+             ASSERT_TRUE(RelativeMerge::Merge(merged, kept, RelativeMerge::Mode::SamePerson, {}));
          }},
     };
     for (const Linking& linking : cases) {
@@ -85,8 +84,9 @@ TEST_F(RelativeListLinksTest, ARelativeLinkedElsewhereIsListedOnTheWayBack) {
         linking.write();
         window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeListPage);
         EXPECT_EQ(SortedNames(), QStringList({"Ann Listed", linking.listedName})) << linking.writer;
-        App::db->Execute("DELETE FROM RelativeToProfile WHERE RelativeId IN (SELECT Id FROM "
-                         "Relatives WHERE Relative_Name <> 'Ann Listed')");
+        App::db->Execute(
+            "DELETE FROM RelativeToProfile WHERE RelativeId IN (SELECT Id FROM "
+            "Relatives WHERE Relative_Name <> 'Ann Listed')");
         list->ProfileRelatives.clear();
     }
 }
