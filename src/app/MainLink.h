@@ -9,13 +9,12 @@ class MatchPageControls;
 // What one committed write changed, for the pages that show it.
 struct RecordChanges {
     enum Kind : unsigned {
-        Fields = 1,         // a relative's own columns
-        Segments = 2,       // its DNA segments
-        Notes = 4,          // its MRCA note, profile notes or research notes
-        ProfileLinks = 8,   // its links to profiles (a new relative, a merge, a detach)
-        Sources = 16,       // the Sources table
-        Groups = 32,        // the GroupNames table
-        ProfileTree = 64,   // the trees of profileIds
+        Fields = 1,        // a relative's own columns
+        Segments = 2,      // its DNA segments
+        Notes = 4,         // its MRCA note, profile notes or research notes
+        ProfileLinks = 8,  // its links to profiles (a new relative, a merge, a detach)
+        Sources = 16,      // the Sources table
+        ProfileTree = 32,  // the trees of profileIds
     };
     unsigned kinds = 0;
     QSet<qint64> relativeIds = {};

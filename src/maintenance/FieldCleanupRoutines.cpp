@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app/App.h"
-#include "app/MainLink.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/ShownNames.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"

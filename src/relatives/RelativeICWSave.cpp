@@ -84,8 +84,7 @@ std::optional<QString> RelativeICWSave::SaveAll(KeyStep step) {
         SaveICW(entry, related, icws.has_value());
     session.Finish();
     work.Commit();
-    RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::ProfileLinks,
-                  .relativeIds = {Id}}
+    RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::ProfileLinks, .relativeIds = {Id}}
         .Tell();
     return std::nullopt;
 }

@@ -94,7 +94,6 @@ void Main::RemoveRelatives(const QSet<qint64>& relativeIds) {
 
 void Main::RecordsChanged(const RecordChanges& changes) {
     if (changes.Has(RecordChanges::Sources)) LoadSources();
-    if (changes.Has(RecordChanges::Groups)) LoadGroupNames();
     const std::optional<qint64> profileId = CurrentProfileId();
     if (changes.Has(RecordChanges::ProfileTree) && profileId &&
         changes.profileIds.contains(*profileId)) {

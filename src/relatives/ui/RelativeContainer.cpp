@@ -122,13 +122,15 @@ void RelativeContainer::NameEdit() {
 // Page protocol
 
 void RelativeContainer::OnPageChange() {
-    if (RelativeId == -1) LoadRelativeRecord(App::Options.LastRelativeId, -1);
-    else if (m_isStale && !HasPendingEdits()) ReloadShownRelative();
+    if (RelativeId == -1)
+        LoadRelativeRecord(App::Options.LastRelativeId, -1);
+    else if (m_isStale && !HasPendingEdits())
+        ReloadShownRelative();
 }
 
 void RelativeContainer::ShowChanges(const RecordChanges& changes) {
-    const unsigned shown = RecordChanges::Fields | RecordChanges::Segments |
-                           RecordChanges::Notes | RecordChanges::ProfileLinks;
+    const unsigned shown = RecordChanges::Fields | RecordChanges::Segments | RecordChanges::Notes |
+                           RecordChanges::ProfileLinks;
     if (!(changes.kinds & shown) || !changes.Touches(RelativeId) || !RelativeRecord) return;
     if (HasPendingEdits())
         m_isStale = true;

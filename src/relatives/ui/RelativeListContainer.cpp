@@ -86,10 +86,9 @@ void RelativeListContainer::ShowChanges(const RecordChanges& changes) {
     const unsigned shown =
         RecordChanges::Fields | RecordChanges::Notes | RecordChanges::ProfileLinks;
     if (!(changes.kinds & shown) || !m_listsTheSource) return;
+    const QVector<qint64> changed(changes.relativeIds.cbegin(), changes.relativeIds.cend());
     const bool listed = changes.Has(RecordChanges::ProfileLinks) || changes.allRelatives ||
-                        !ListedAmong(QVector<qint64>(changes.relativeIds.cbegin(),
-                                                     changes.relativeIds.cend()))
-                             .isEmpty();
+                        !ListedAmong(changed).isEmpty();
     if (!listed) return;
     m_isStale = true;
     if (isVisible()) LoadRelatives();

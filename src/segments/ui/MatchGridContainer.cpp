@@ -204,7 +204,8 @@ void MatchGridContainer::ShowChanges(const RecordChanges& changes) {
     if (changes.writer == this || !(changes.kinds & shown) || !isVisible()) return;
     bool listed = changes.allRelatives;
     for (int row = 0; !listed && row < MatchListBox->RowCount(); ++row)
-        listed = changes.Touches(Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)));
+        listed =
+            changes.Touches(Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)));
     if (listed) AddMatches();
 }
 

@@ -611,9 +611,10 @@ TEST_F(EditTemplateTest, ASourceThatAFileMadeIsOfferedByTheOtherSourceLists) {
     window->SetCurrentProfile(App::db->InsertRow("Profiles", {"Name"}, {"Pat"}));
     window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeListPage);
     window->myPagePanel()->SetSelectedPanelIndex(Main::kOptionsPage);
-    platform.fileNames = {TempFile(
-        "new.txt", "Genetic Affairs|LD|LivingDNA|Matches|.csv|Relatives|Open it|Use Current "
-                   "Profile|26:1;27:2;48:5|True")};
+    platform.fileNames = {
+        TempFile("new.txt",
+                 "Genetic Affairs|LD|LivingDNA|Matches|.csv|Relatives|Open it|Use Current "
+                 "Profile|26:1;27:2;48:5|True")};
     Editor()->btnImportTemplate_MouseUp(0, 0);
     ASSERT_EQ(App::SourceList.last().Name, "LivingDNA");
     const ListBox& colours = *window->OptionsPage()->SourceListBox;
