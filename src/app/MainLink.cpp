@@ -1,6 +1,7 @@
 #include "app/MainLink.h"
 
 #include "ancestors/StagedTreeConversion.h"
+#include "db/Transaction.h"
 #include "import/SourceRows.h"
 
 namespace {
@@ -22,4 +23,12 @@ void MainLink::LoadSources() {
 
 void MainLink::UpgradeAncestors() {
     StagedTreeConversion::UpgradeAncestors();
+}
+
+void MainLink::RecordsChanged(const RecordChanges& changes) {
+    if (changes.Has(RecordChanges::Sources)) LoadSources();
+}
+
+void RecordChanges::Tell() const {
+    Transaction::WhenDone([changes = *this] { MainLink::Current().RecordsChanged(changes); });
 }

@@ -6,6 +6,32 @@
 
 class MatchPageControls;
 
+// What one committed write changed, for the pages that show it.
+struct RecordChanges {
+    enum Kind : unsigned {
+        Fields = 1,        // a relative's own columns
+        Segments = 2,      // its DNA segments
+        Notes = 4,         // its MRCA note, profile notes or research notes
+        ProfileLinks = 8,  // its links to profiles (a new relative, a merge, a detach)
+        Sources = 16,      // the Sources table
+        ProfileTree = 32,  // the trees of profileIds
+    };
+    unsigned kinds = 0;
+    QSet<qint64> relativeIds = {};
+    // The write went over every relative's rows (a routine, a bulk command).
+    bool allRelatives = false;
+    QSet<qint64> profileIds = {};
+    // The page that made the write and shows it already; it is not told.
+    const void* writer = nullptr;
+
+    bool Has(Kind kind) const { return (kinds & kind) != 0; }
+    bool Touches(qint64 relativeId) const {
+        return relativeId >= 0 && (allRelatives || relativeIds.contains(relativeId));
+    }
+    // Tells the link once the writer's transaction has ended, or at once outside one.
+    void Tell() const;
+};
+
 // What the application core asks of the main window. The main window installs
 // itself as the link; without a window (tests, start-up before the window) the
 // calls do nothing, except for the core work that a call names.
@@ -51,6 +77,11 @@ public:
     // rows, the relative page forgets the one it shows and the profile page
     // takes its profile's person again. Called once per command, after its commit.
     virtual void RemoveRelatives(const QSet<qint64>& relativeIds) { (void)relativeIds; }
+    // Records were changed by a committed write: every page that shows one of
+    // them reloads it, or reloads before it next writes or shows it. Called
+    // once per write through RecordChanges::Tell. Without a window only the
+    // source list is read again.
+    virtual void RecordsChanged(const RecordChanges& changes);
 
     static MainLink& Current();
     // Installs the window's link; nullptr goes back to the silent one.

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "app/App.h"
+#include "app/MainLink.h"
 #include "import/ColumnMap.h"
 #include "import/TemplateRows.h"
 
@@ -78,8 +79,7 @@ void AddSource(const QString& name, const QString& shortName) {
     Sources source(-1, name, shortName, App::ColorBlack, TemplateRows::InputTypes().join(';'),
                    TemplateRows::DataTypes().join(';'), TemplateRows::ProfileLocations().join(';'),
                    false, false, true);
-    source.AddToDatabase(true, true);
-    App::SourceList.append(source);
+    if (source.AddToDatabase(true, true)) RecordChanges{.kinds = RecordChanges::Sources}.Tell();
 }
 
 }  // namespace TemplateFiles

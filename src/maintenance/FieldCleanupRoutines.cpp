@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/ShownNames.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
@@ -59,6 +60,8 @@ void RemoveTrueFalse(const std::function<void()>& resetSources) {
     Globals::SetWaitCursor();
     for (const char* column : {"Maternal_Haplogroup", "Paternal_Haplogroup", "Short_Note"})
         RemoveTrueFalseFrom(column);
+    RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::Notes, .allRelatives = true}
+        .Tell();
     resetSources();
     Globals::ShowMsg("True/False Removal complete");
 }

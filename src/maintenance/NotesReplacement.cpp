@@ -1,6 +1,7 @@
 #include "maintenance/NotesReplacement.h"
 
 #include "app/App.h"
+#include "app/MainLink.h"
 #include "common/RecordAccess.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
@@ -81,6 +82,7 @@ std::optional<qint64> ReplaceInNotes(const QString& oldText, const QString& newT
     const qint64 linksChanged = ReplaceIn(kLinks, oldText, newText).second;
     const qint64 pagesChanged = ReplaceIn(kPages, oldText, newText).second;
     transaction.Commit();
+    RecordChanges{.kinds = RecordChanges::Notes, .allRelatives = true}.Tell();
     return relativesChanged + linksChanged + pagesChanged;
 }
 

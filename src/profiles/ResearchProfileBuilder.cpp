@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/App.h"
+#include "app/MainLink.h"
 #include "common/Overlap.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
@@ -129,6 +130,11 @@ bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
             for (const qint64 id : std::as_const(recount))
                 if (!Globals::SummarizeSharedCMS(id, false)) return false;
             batch.Commit();
+            QSet<qint64> changed(relativeIds.cbegin(), relativeIds.cend());
+            changed.unite(QSet<qint64>(recount.cbegin(), recount.cend()));
+            RecordChanges{.kinds = RecordChanges::Segments | RecordChanges::ProfileLinks,
+                          .relativeIds = changed}
+                .Tell();
         }
     } catch (const DatabaseError& error) {
         if (!failed) failed = StepFailure{"ResearchProfile", error};

@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/Conversions.h"
 #include "common/FieldAccess.h"
 #include "common/Names.h"
@@ -83,6 +84,8 @@ std::optional<QString> RelativeICWSave::SaveAll(KeyStep step) {
         SaveICW(entry, related, icws.has_value());
     session.Finish();
     work.Commit();
+    RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::ProfileLinks, .relativeIds = {Id}}
+        .Tell();
     return std::nullopt;
 }
 

@@ -72,6 +72,11 @@ bool RelativeMerge::MergeRows(qint64 fromId, qint64 toId, Mode mode, const Ticks
         RelativeMerge(fromId, toId, mode, std::move(from), std::move(to)).Run(ticks);
         Globals::DeleteRelativeRows({fromId});
         transaction.Commit();
+        // The survivor takes From's segments, notes and links, perhaps to the current profile.
+        RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::Segments |
+                               RecordChanges::Notes | RecordChanges::ProfileLinks,
+                      .relativeIds = {toId}}
+            .Tell();
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException(kTitle, error, false);
         return false;

@@ -274,6 +274,10 @@ void Main::ResetRelativeListIfAsked() {
 
 void Main::ShowImportEnd() {
     if (m_profilePage->ProfileId >= 0) m_profilePage->LoadImportList();
+    // The import wrote on its own thread; the pages hear of it here.
+    RecordsChanged({.kinds = RecordChanges::Fields | RecordChanges::Segments |
+                             RecordChanges::Notes | RecordChanges::ProfileLinks,
+                    .allRelatives = true});
 }
 
 void Main::LoadSources() {

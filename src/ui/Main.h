@@ -100,6 +100,8 @@ public:
     void SetCurrentProfile(qint64 profileId) override;
     void SetProfile(qint64 profileId) override;
     void RemoveRelatives(const QSet<qint64>& relativeIds) override;
+    // Forwards the changes to the pages that show them.
+    void RecordsChanged(const RecordChanges& changes) override;
 
     // Controls
     QLabel* Status() const { return m_status; }
@@ -167,7 +169,8 @@ public:
     // When the import summary closes: resets the relative list page when an
     // import added a relative.
     void ResetRelativeListIfAsked();
-    // When an import has ended: the profiles page shows its ImportList row.
+    // When an import has ended: the profiles page shows its ImportList row and
+    // every page reads again what it shows of the relatives.
     void ShowImportEnd();
 
     // Profile selector

@@ -91,3 +91,16 @@ void Main::RemoveRelatives(const QSet<qint64>& relativeIds) {
     m_detailedList->RemoveDeletedRelatives(relativeIds);
     m_profilePage->ForgetRelatives(relativeIds);
 }
+
+void Main::RecordsChanged(const RecordChanges& changes) {
+    if (changes.Has(RecordChanges::Sources)) LoadSources();
+    const std::optional<qint64> profileId = CurrentProfileId();
+    if (changes.Has(RecordChanges::ProfileTree) && profileId &&
+        changes.profileIds.contains(*profileId)) {
+        m_ancestorPage->LoadAncestors();
+        m_ancestorPage->UpdateDropDownList();
+    }
+    m_relativePage->ShowChanges(changes);
+    m_detailedList->ShowChanges(changes);
+    m_matchPage->ShowChanges(changes);
+}

@@ -183,6 +183,7 @@ bool Save(GedcomStaging& staging, qint64 profileId, qint64 rootId,
         }
         if (stored) {
             stagingWork.Commit();
+            RecordChanges{.kinds = RecordChanges::ProfileTree, .profileIds = {profileId}}.Tell();
             if (!rows.isEmpty()) ReloadSurnames();
             return true;
         }

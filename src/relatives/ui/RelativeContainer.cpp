@@ -122,7 +122,31 @@ void RelativeContainer::NameEdit() {
 // Page protocol
 
 void RelativeContainer::OnPageChange() {
-    if (RelativeId == -1) LoadRelativeRecord(App::Options.LastRelativeId, -1);
+    if (RelativeId == -1)
+        LoadRelativeRecord(App::Options.LastRelativeId, -1);
+    else if (m_isStale && !HasPendingEdits())
+        ReloadShownRelative();
+}
+
+void RelativeContainer::ShowChanges(const RecordChanges& changes) {
+    const unsigned shown = RecordChanges::Fields | RecordChanges::Segments | RecordChanges::Notes |
+                           RecordChanges::ProfileLinks;
+    if (!(changes.kinds & shown) || !changes.Touches(RelativeId) || !RelativeRecord) return;
+    if (HasPendingEdits())
+        m_isStale = true;
+    else
+        ReloadShownRelative();
+}
+
+bool RelativeContainer::HasPendingEdits() const {
+    return isDataChanged || Links->FTChanged || Links->ProfileLinkChanged ||
+           RelativeResearch->hasDataChanged || AssignMRCAs->HasSegmentEdits();
+}
+
+void RelativeContainer::ReloadShownRelative() {
+    m_isStale = false;
+    const qint64 notePage = RelativeResearch->NotesId;
+    if (LoadRelativeRecord(RelativeId, -1)) RelativeResearch->LoadNotes(notePage);
 }
 
 void RelativeContainer::OnProfileChange() {
@@ -183,6 +207,7 @@ bool RelativeContainer::LoadRelativeRecord(qint64 relativeId, qint64 segmentId) 
 }
 
 void RelativeContainer::LoadStoredRelative(qint64 relativeId, qint64 segmentId) {
+    m_isStale = false;
     ReadRelativeRecord(relativeId);
     if (!RelativeRecord) {
         ShowNoRelative();

@@ -11,6 +11,7 @@
 #include "ui/PageContainer.h"
 
 class AhnentafelContainer;
+struct RecordChanges;
 class CustomButton;
 class CustomCheckBox;
 class CustomComboBox;
@@ -56,6 +57,9 @@ class RelativeContainer : public PageContainer {
     virtual bool CheckForChange(bool flag);
     // Empties every field, list and hosted panel; pending edits are dropped.
     void ClearRelativeForm();
+    // A write elsewhere changed records: the relative shown, when among them,
+    // is read again now, or once its pending edits are saved or dropped.
+    void ShowChanges(const RecordChanges& changes);
     void SetTabs(qint64 index);
     // Shows the Merge tab on its first candidate; a criterion (identical names
     // or e-mails) that found none says so.
@@ -299,6 +303,10 @@ class RelativeContainer : public PageContainer {
     void ConnectQuoteRemoval();
     void NoteEdit();
     void NameEdit();
+    // Edits of the shown relative that no save has stored yet, in any tab.
+    bool HasPendingEdits() const;
+    // Reads the shown relative again, staying on its research-notes page.
+    void ReloadShownRelative();
     // Steps of LoadRelativeRecord that can meet a database error.
     void LoadStoredRelative(qint64 relativeId, qint64 segmentId);
     void ReadRelativeRecord(qint64 relativeId);
@@ -371,4 +379,6 @@ class RelativeContainer : public PageContainer {
     QHash<QString, QVariant> m_loaded;
     // True while code fills or empties the form: its text changes are no edits.
     bool m_isFilling = false;
+    // The shown relative was changed elsewhere while it had pending edits.
+    bool m_isStale = false;
 };

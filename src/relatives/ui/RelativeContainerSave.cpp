@@ -225,6 +225,7 @@ bool RelativeContainer::CheckForChange(bool flag) {
                         "Relative data changed.  Do you want save changes?",
                         "If no, data may be lost.")) {
         dropEdits();
+        if (m_isStale) ReloadShownRelative();
         return true;
     }
     if (RelativeId < 0) {
@@ -241,6 +242,7 @@ bool RelativeContainer::CheckForChange(bool flag) {
     // The Merge tab's grid shows what is stored now, so no old value is ticked over it.
     MergeRelatives->ReloadToValues();
     MainLink::Current().SetStatus(Relative_Name->text() + " data updated");
+    if (m_isStale) ReloadShownRelative();
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "db/Transaction.h"
 
 class RelativeListContainer;
@@ -27,10 +28,14 @@ QVector<qint64> SelectedRelatives(const RelativeListContainer& page);
 void SetCells(RelativeListContainer& page, int column, const QHash<qint64, QString>& texts);
 
 // The work runs in a box that names the command; a failure rolls it all back.
+// The other pages are told once it has ended.
 template <typename Work>
 auto InOneTransaction(const QString& command, Work work) {
     const Globals::LongWork busy(command + "...", false);
     Transaction transaction(*App::db);
+    RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::Segments | RecordChanges::Notes,
+                  .allRelatives = true}
+        .Tell();
     if constexpr (std::is_void_v<decltype(work())>) {
         work();
         transaction.Commit();

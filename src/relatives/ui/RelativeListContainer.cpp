@@ -4,10 +4,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <utility>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/Dates.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
@@ -70,7 +72,26 @@ void RelativeListContainer::ConnectControls() {
 }
 
 void RelativeListContainer::OnPageChange() {
-    if (Main::Instance().LastPage == -1) ResetToNoSource();
+    if (Main::Instance().LastPage == -1) {
+        ResetToNoSource();
+        return;
+    }
+    LoadSources(areSourcesLoaded);
+    if (m_isStale && m_listsTheSource) LoadRelatives();
+}
+
+void RelativeListContainer::ShowChanges(const RecordChanges& changes) {
+    if (changes.Has(RecordChanges::ProfileLinks)) ProfileRelatives.clear();
+    if (changes.writer == this) return;
+    const unsigned shown =
+        RecordChanges::Fields | RecordChanges::Notes | RecordChanges::ProfileLinks;
+    if (!(changes.kinds & shown) || !m_listsTheSource) return;
+    const QVector<qint64> changed(changes.relativeIds.cbegin(), changes.relativeIds.cend());
+    const bool listed = changes.Has(RecordChanges::ProfileLinks) || changes.allRelatives ||
+                        !ListedAmong(changed).isEmpty();
+    if (!listed) return;
+    m_isStale = true;
+    if (isVisible()) LoadRelatives();
 }
 
 void RelativeListContainer::OnProfileChange() {
@@ -122,13 +143,16 @@ void RelativeListContainer::ClearList() {
 void RelativeListContainer::LoadSources(bool alreadyLoaded) {
     if (alreadyLoaded) return;
     const QSignalBlocker quiet(SourceList);
+    const QVariant chosen = SourceList->currentData();
     SourceList->clear();
     SourceList->addItem("Select Source", qint64(0));
     for (const Sources& source : Globals::GetSources()) {
         if (source.SourceCode != 0) SourceList->addItem(source.Name, source.SourceCode);
     }
     SourceList->addItem("All Sources", kAllSources);
-    SourceList->setCurrentIndex(0);
+    // A refill after a source was added keeps the source listed chosen.
+    SourceList->setCurrentIndex(std::max(0, SourceList->findData(chosen)));
+    if (SourceIndex > 0) SourceIndex = SourceList->currentIndex();
     areSourcesLoaded = true;
 }
 
@@ -160,6 +184,7 @@ void RelativeListContainer::LoadRelatives() {
     MainLink::Current().SetStatus(App::CreditLine());
     if (SourceList->currentIndex() < 0) return;
     Globals::SetWaitCursor();
+    m_isStale = false;
     try {
         if (ProfileRelatives.isEmpty())
             ProfileRelatives = Globals::GetProfileRelatives(*profileId, true);

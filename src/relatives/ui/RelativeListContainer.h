@@ -28,6 +28,8 @@ class SurnameAnalysisContainer;
 // The relative list page (page 7): the current profile's relatives by source,
 // status and side, or the relatives of a family group, one row of sixteen
 // columns each, with in-place edits of the side, group, relationship and note.
+struct RecordChanges;
+
 class RelativeListContainer : public PageContainer {
     Q_OBJECT
 
@@ -142,6 +144,10 @@ class RelativeListContainer : public PageContainer {
     // Lists the source's relatives again, also those that the display minimum
     // of shared cM keeps off the list; the next load applies it again.
     void LoadWithoutDisplayMinimum();
+    // A write elsewhere changed records: a new link or a merge empties the
+    // cache of the profile's relatives, and a source list that shows one of
+    // them is read again now while the page is shown, else when it is next shown.
+    void ShowChanges(const RecordChanges& changes);
     // Detaches the relative from the current profile and empties the cache of
     // the profile's relatives; false after a database error (reported).
     bool RemoveRTP(qint64 relativeId);
@@ -175,6 +181,8 @@ class RelativeListContainer : public PageContainer {
     // on another cell starts its edit before the open editor ends its own.
     QHash<QPair<int, int>, QString> m_edited;
     bool m_listsTheSource = false;
+    // The rows show a relative that a write elsewhere has changed since.
+    bool m_isStale = false;
     RelativeList::RowStore m_listed;
     // Bulk commands
     bool m_reloadsHeld = false;

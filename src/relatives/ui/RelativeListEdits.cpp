@@ -54,7 +54,10 @@ void RelativeListContainer::RelativeListBox_CellAction(int row, int column) {
         list->SetCell(row, column, before);
         return;
     }
-    Main::Instance().RelativePage()->RelativeId = -1;
+    RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::Notes,
+                  .relativeIds = {relativeId},
+                  .writer = this}
+        .Tell();
 }
 
 // A store gives the empty text after a database error; an empty text asked

@@ -98,6 +98,8 @@ class MRCAContainer : public QWidget {
     // True when the MRCA box holds no unsaved edit of its segment or the user
     // agrees to drop it; the box then shows the stored segment again.
     bool MayDropSegmentEdits();
+    // The box shows a segment whose edits are not saved.
+    bool HasSegmentEdits() const;
     // Reads the profile's tree into plist and mlist.
     void LoadAncestorList(qint64 profileId);
     // Refills both MRCA popups from the ancestors of one list or two.

@@ -95,14 +95,16 @@ void MRCAContainer::LoadMRCABox() {
     Globals::SetPointerCursor();
 }
 
+bool MRCAContainer::HasSegmentEdits() const {
+    if (m_shown.id < 0) return false;
+    return MatchNote->text() != m_shown.notes || GroupName->currentText() != m_shown.group ||
+           CheckedSide() != m_shown.side || PaternalMRCA->currentIndex() != m_shown.paternalIndex ||
+           MaternalMRCA->currentIndex() != m_shown.maternalIndex ||
+           Hidden->isChecked() != m_shown.hidden;
+}
+
 bool MRCAContainer::MayDropSegmentEdits() {
-    if (m_shown.id < 0) return true;
-    const bool changed =
-        MatchNote->text() != m_shown.notes || GroupName->currentText() != m_shown.group ||
-        CheckedSide() != m_shown.side || PaternalMRCA->currentIndex() != m_shown.paternalIndex ||
-        MaternalMRCA->currentIndex() != m_shown.maternalIndex ||
-        Hidden->isChecked() != m_shown.hidden;
-    if (!changed) return true;
+    if (!HasSegmentEdits()) return true;
     if (!Globals::YesNo("DNA Segment Changed",
                         "The DNA segment has changed.  Do you want to go on without saving?"))
         return false;

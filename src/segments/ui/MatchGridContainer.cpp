@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/Conversions.h"
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
@@ -196,6 +197,16 @@ void MatchGridContainer::OnPageChange() {
     SegmentMapContainer* strip = Main::Instance().ChrMap();
     strip->AddMapSegments();
     strip->show();
+}
+
+void MatchGridContainer::ShowChanges(const RecordChanges& changes) {
+    const unsigned shown = RecordChanges::Fields | RecordChanges::Segments | RecordChanges::Notes;
+    if (changes.writer == this || !(changes.kinds & shown) || !isVisible()) return;
+    bool listed = changes.allRelatives;
+    for (int row = 0; !listed && row < MatchListBox->RowCount(); ++row)
+        listed =
+            changes.Touches(Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)));
+    if (listed) AddMatches();
 }
 
 void MatchGridContainer::OnProfileChange() {

@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QPainter;
 class RectangleShape;
+struct RecordChanges;
 
 // The chromosome browser (page 2): the current profile's segments on one
 // chromosome with their bars, in display modes that narrow or widen them,
@@ -37,6 +38,9 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     // Rebuilds the segment list for the display mode, the reference segment
     // and the toolbar as they stand.
     virtual void AddMatches();
+    // A write elsewhere changed records: a shown list with a segment of one
+    // of the relatives is rebuilt; a hidden one is rebuilt when next shown.
+    void ShowChanges(const RecordChanges& changes);
     // Refills SourceList, keeping the chosen source by name; ends in a reload.
     void LoadSources();
     // The heading of the bar column follows the notes option.

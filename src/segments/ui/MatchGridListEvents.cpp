@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "app/App.h"
+#include "app/MainLink.h"
 #include "common/Conversions.h"
 #include "common/GroupNames.h"
 #include "common/Sides.h"
@@ -140,6 +141,9 @@ void MatchGridContainer::StoreNote(const CellEdit& edit, const QString& text) {
     note.text = text;
     try {
         SegmentCommands::StoreNote(edit.relativeId, note);
+        RecordChanges{
+            .kinds = RecordChanges::Notes, .relativeIds = {edit.relativeId}, .writer = this}
+            .Tell();
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("SetRelativeField", error, false);
         MatchListBox->SetCell(edit.row, kGraphColumn, edit.shown);

@@ -14,11 +14,15 @@
 #include "import/TemplateTestLine.h"
 #include "import/ui/EditTemplate.h"
 #include "import/ui/TemplateFixture.h"
+#include "options/ui/OptionsContainer.h"
 #include "records/DataTemplate.h"
+#include "relatives/ui/RelativeListContainer.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomComboBox.h"
+#include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
+#include "ui/PagePanel.h"
 #include "ui/TypedTexts.h"
 #include "ui/UiEvents.h"
 
@@ -598,6 +602,28 @@ TEST_F(EditTemplateTest, AFileOfAnUnknownProviderAndSourceMakesThem) {
                            "Open it\nLoad it", "Use Current Profile", "26:1;27:2;48:5", "True"}));
     EXPECT_TRUE(App::GetData("SELECT * FROM Providers WHERE ProviderName = 'Genetic Affairs'"));
     EXPECT_TRUE(App::GetData("SELECT * FROM Sources WHERE SourceName = 'LivingDNA'"));
+}
+
+// The source that a file brings is offered by every other source list, as
+// after a save of the source set-up form.
+TEST_F(EditTemplateTest, ASourceThatAFileMadeIsOfferedByTheOtherSourceLists) {
+    App::AppLoaded = true;
+    window->SetCurrentProfile(App::db->InsertRow("Profiles", {"Name"}, {"Pat"}));
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeListPage);
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kOptionsPage);
+    platform.fileNames = {
+        TempFile("new.txt",
+                 "Genetic Affairs|LD|LivingDNA|Matches|.csv|Relatives|Open it|Use Current "
+                 "Profile|26:1;27:2;48:5|True")};
+    Editor()->btnImportTemplate_MouseUp(0, 0);
+    ASSERT_EQ(App::SourceList.last().Name, "LivingDNA");
+    const ListBox& colours = *window->OptionsPage()->SourceListBox;
+    QStringList coloured;
+    for (int row = 0; row < colours.RowCount(); ++row) coloured.append(colours.Cell(row, 1));
+    EXPECT_TRUE(coloured.contains("LivingDNA")) << coloured.join('|').toStdString();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeListPage);
+    EXPECT_GE(window->DetailedList()->SourceList->findText("LivingDNA"), 0);
+    App::AppLoaded = false;
 }
 
 TEST_F(EditTemplateTest, ABadTemplateFileIsRefusedBeforeAnythingIsWritten) {

@@ -5,10 +5,13 @@
 #include <QTimer>
 #include <functional>
 
+#include "ancestors/ProfileTree.h"
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "import/gedcom/GedcomStaging.h"
 #include "import/gedcom/ui/NewGedcomImport.h"
+#include "relatives/ui/RelativeContainer.h"
+#include "segments/ui/MRCAContainer.h"
 #include "support/TableRows.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
@@ -387,6 +390,67 @@ TEST_F(GedcomSaveWindowTest, ClosingSetsUpTheGroupNamesOfTheTreesSavedHere) {
                                   QString("group names %1").arg(profiles[0])}));
     EXPECT_EQ(TableRows::Count("Ancestors"), 0);
     EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kAncestorsPage);
+}
+
+// The Ancestors page, from which the window opened, and the MRCA lists of the
+// DNA comparison tab show the saved tree at once, whatever the close's answer:
+// the new rows take the Ids of the replaced ones.
+TEST_F(GedcomSaveWindowTest, ThePagesShowTheSavedTreeWhateverTheCloseAnswers) {
+    const qint64 relative = App::db->InsertRow("Relatives", {"Relative_Name"}, {"Ada Lind"});
+    App::db->InsertRow("RelativeToProfile", {"RelativeId", "ProfileId"}, {relative, profiles[0]});
+    const qint64 segment = App::db->InsertRow(
+        "Matches", {"ProfileId", "RelativeId", "Chr", "Start_Point", "End_Point", "cMs"},
+        {profiles[0], relative, 1, 10.0, 20.0, 12.0});
+    // Each name shown with the stored name of the row it stands for.
+    using Shown = QVector<std::pair<QString, QString>>;
+    auto stored = [](const QVariant& id) {
+        return TableRows::Read("SELECT Name FROM ProfileAhnentafel WHERE Id = ?", {id}).toString();
+    };
+    auto shownTree = [this, &stored] {
+        Shown rows;
+        const ListBox& list = *window->AncestorPage()->AncestorList;
+        for (int row = 0; row < list.RowCount(); ++row)
+            rows.append({list.Cell(row, TreeListRow::Name), stored(list.RowTag(row))});
+        return rows;
+    };
+    auto offeredMRCAs = [this, &stored] {
+        Shown names;
+        const MRCAContainer& tab = *window->RelativePage()->AssignMRCAs;
+        for (const auto* list : {&tab.plist, &tab.mlist})
+            for (const AncestorList& person : *list) names.append({person.Name, stored(person.Id)});
+        return names;
+    };
+    for (const bool setUpGroups : {false, true}) {
+        App::db->Execute("DELETE FROM ProfileAhnentafel");
+        for (const auto& [seq, name] : {std::pair{1, "Old, Root"}, std::pair{2, "Old, Father"}})
+            App::db->InsertRow("ProfileAhnentafel", {"ProfileId", "Seq", "Name", "Generation"},
+                               {profiles[0], seq, name, seq - 1});
+        window->RelativePage()->LoadRelativeRecord(relative, segment);
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kAncestorsPage);
+        window->AncestorPage()->LoadAncestors();
+        ASSERT_EQ(shownTree().size(), 2);
+        ASSERT_EQ(offeredMRCAs().size(), 1);
+
+        gedcom = Open(File(kFamilyFile));
+        SaveFor(0, 0);  // Hannah Carver for Ann Profile
+        platform.answers.push_back(setUpGroups ? Platform::Answer::Action
+                                               : Platform::Answer::Alternate);
+        UiEvents::Click(gedcom->btnOkay);
+        QApplication::processEvents();
+
+        const Shown tree = shownTree();
+        EXPECT_EQ(tree.size(), 3) << setUpGroups;
+        for (const auto& [shown, storedName] : tree) {
+            EXPECT_EQ(shown, storedName) << setUpGroups;
+            EXPECT_FALSE(shown.startsWith("Old")) << shown.toStdString();
+        }
+        const Shown offered = offeredMRCAs();
+        EXPECT_EQ(offered.size(), 2) << setUpGroups;
+        for (const auto& [name, storedName] : offered) {
+            EXPECT_EQ(name, storedName) << setUpGroups;
+            EXPECT_FALSE(name.startsWith("Old")) << name.toStdString();
+        }
+    }
 }
 
 }  // namespace
