@@ -186,9 +186,10 @@ void GroupCompareContainer::AddRelatives() {
     const QHash<qint64, AnalysisRelatives::Relative> read =
         AnalysisRelatives::Read(listed, profileId);
     for (auto relative = read.cbegin(); relative != read.cend(); ++relative) {
-        m_relatives.insert(relative.key(), *relative);
-        if (!m_shownNames.contains(relative.key()))
+        const bool renamed = m_relatives.value(relative.key()).name != relative->name;
+        if (renamed || !m_shownNames.contains(relative.key()))
             m_shownNames.insert(relative.key(), Globals::ToPrivitizedName(relative->name));
+        m_relatives.insert(relative.key(), *relative);
     }
     RelativeListBox->DeleteAllRows();
     for (const qint64 id : listed) {

@@ -1,12 +1,15 @@
 #include "relatives/ui/RelativeListContainer.h"
 
+
 #include <QHash>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <algorithm>
 #include <utility>
 
+#include "analysis/ui/GroupCompareContainer.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
@@ -82,10 +85,13 @@ void RelativeListContainer::OnPageChange() {
 
 void RelativeListContainer::ShowChanges(const RecordChanges& changes) {
     if (changes.Has(RecordChanges::ProfileLinks)) ProfileRelatives.clear();
-    if (changes.writer == this) return;
     const unsigned shown =
         RecordChanges::Fields | RecordChanges::Notes | RecordChanges::ProfileLinks;
-    if (!(changes.kinds & shown) || !m_listsTheSource) return;
+    if (!(changes.kinds & shown)) return;
+    // The group comparison lists its relatives' names and notes from its own
+    // read, also after the list's own commands.
+    if (rlistPanel->currentWidget() == GroupCompare) GroupCompare->AddRelatives();
+    if (changes.writer == this || !m_listsTheSource) return;
     const QVector<qint64> changed(changes.relativeIds.cbegin(), changes.relativeIds.cend());
     const bool listed = changes.Has(RecordChanges::ProfileLinks) || changes.allRelatives ||
                         !ListedAmong(changed).isEmpty();
