@@ -200,9 +200,25 @@ QString Statement::ColumnName(int index) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
 }
 
+const QVector<QString>& Statement::ColumnNames() const {
+    const int count = ColumnCount();
+    if (m_columnNames.size() != count) {
+        m_columnNames.clear();
+        for (int i = 0; i < count; ++i) m_columnNames.append(ColumnName(i));
+    }
+    return m_columnNames;
+}
+
 QVariant Statement::Value(int index) const {
     const auto lock = ReadLock();
     return ValueLocked(index);
+}
+
+void Statement::AppendValues(QVector<QVariant>& row) const {
+    const auto lock = ReadLock();
+    const int count = ColumnCount();
+    row.reserve(row.size() + count);
+    for (int i = 0; i < count; ++i) row.append(ValueLocked(i));
 }
 
 QVariant Statement::ValueLocked(int index) const {

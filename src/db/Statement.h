@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 #include <mutex>
 #include <optional>
 #include <type_traits>
@@ -66,7 +67,11 @@ public:
 
     int ColumnCount() const;
     QString ColumnName(int index) const;
+    // Every column's name, made once for the statement's rows.
+    const QVector<QString>& ColumnNames() const;
     QVariant Value(int index) const;
+    // Every column's value of the current row, appended to the row.
+    void AppendValues(QVector<QVariant>& row) const;
     // Typed reads of the current row, converted as the engine converts (a text
     // read as a number gives its leading number); a null reads as 0 or the
     // null text.
@@ -139,6 +144,7 @@ private:
     // Whether the statement may write the file while a check of the first write is pending.
     bool m_beforeFirstWrite = false;
     QString m_keptSql;
+    mutable QVector<QString> m_columnNames;
     // The UTF-8 of the texts bound last, one per parameter, kept so that the
     // engine reads them in place instead of copying each one.
     std::vector<QByteArray> m_texts;

@@ -269,24 +269,32 @@ void Relative::CompleteRelative(const RowSet& stored) {
     const qint64 source = stored.Integer("Data_Source") == DataSource ? DataSource : 0;
     // A source without a hint column never clears a stored hint.
     const bool hint = hasHint || stored.Boolean("hasAncestryHint");
-    Writer::Execute(
-        "UPDATE Relatives SET Data_Source = ?, Relative_Name = ?, Contact_Name = ?, Sex = ?, "
-        "Maternal_Haplogroup = ?, Paternal_Haplogroup = ?, Ethnicity = ?, Surname_List = ?, "
-        "Family_Locations = ?, Contact_Email = ?, Contact_Phone = ?, Short_Note = ?, "
-        "UserDefined = ?, Status = ?, hasAncestryHint = ? WHERE Id = ?",
-        {source, complete("Relative_Name", Relative_Name), complete("Contact_Name", Contact_Name),
-         complete("Sex", Sex), complete("Maternal_Haplogroup", Maternal_Halogroup),
-         complete("Paternal_Haplogroup", Paternal_Halogroup),
-         EthnicityLines(complete("Ethnicity", Globals::ToFormatedData(Ethnicity))),
-         complete("Surname_List",
-                  surnames.isEmpty()
-                      ? StoredSurnameList()
-                      : Globals::ToFormatedSurnameList(surnames + ";" + Surname_List, ";")),
-         complete("Family_Locations", Locations),
-         Globals::SortedAncestorList(stored.Text("Contact_Email") + ";" + Email),
-         complete("Contact_Phone", Phone), complete("Short_Note", Short_Note),
-         complete("UserDefined", UserDefined), Status > 0 ? Status : stored.Value("Status"), hint,
-         Id});
+    Writer::UpdateChanged(
+        "Relatives", stored,
+        {{"Data_Source", source},
+         {"Relative_Name", complete("Relative_Name", Relative_Name)},
+         {"Contact_Name", complete("Contact_Name", Contact_Name)},
+         {"Sex", complete("Sex", Sex)},
+         {"Maternal_Haplogroup", complete("Maternal_Haplogroup", Maternal_Halogroup)},
+         {"Paternal_Haplogroup", complete("Paternal_Haplogroup", Paternal_Halogroup)},
+         {"Ethnicity",
+          EthnicityLines(complete("Ethnicity", Globals::ToFormatedData(Ethnicity)))},
+         {"Surname_List", complete("Surname_List", MergedSurnameList(surnames))},
+         {"Family_Locations", complete("Family_Locations", Locations)},
+         {"Contact_Email", Globals::SortedAncestorList(stored.Text("Contact_Email") + ";" + Email)},
+         {"Contact_Phone", complete("Contact_Phone", Phone)},
+         {"Short_Note", complete("Short_Note", Short_Note)},
+         {"UserDefined", complete("UserDefined", UserDefined)},
+         {"Status", Status > 0 ? QVariant(Status) : stored.Value("Status")},
+         {"hasAncestryHint", hint}});
+}
+
+// A stored list the same as the imported one, which is formatted, is the
+// merge of the two.
+QString Relative::MergedSurnameList(const QString& stored) const {
+    if (stored.isEmpty()) return StoredSurnameList();
+    if (stored == Surname_List && Surname_List == m_importedSurnameList) return stored;
+    return Globals::ToFormatedSurnameList(stored + ";" + Surname_List, ";");
 }
 
 bool Relative::StoresWebLinks() const { return !Family_Tree.isEmpty() || !OtherLink.isEmpty(); }
