@@ -130,9 +130,9 @@ void BareImport(const QStringList& lines) {
 QStringList StoredRows() {
     QStringList rows;
     std::lock_guard lock(App::db->Mutex());
-    for (const char* sql : {"SELECT * FROM Relatives ORDER BY Id",
-                            "SELECT * FROM RelativeToProfile ORDER BY Id",
-                            "SELECT * FROM MatchKeys ORDER BY Id"}) {
+    for (const char* sql :
+         {"SELECT * FROM Relatives ORDER BY Id", "SELECT * FROM RelativeToProfile ORDER BY Id",
+          "SELECT * FROM MatchKeys ORDER BY Id"}) {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(App::db->Handle(), sql, -1, &statement, nullptr);
         while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -191,7 +191,8 @@ void Import(benchmark::State& state, bool overStored) {
         state.counters["ratio hi"] = *std::max_element(ratios.begin(), ratios.end());
         const std::string work = overStored ? "stored" : "new";
         state.counters["x smallest"] = TimesSmallest(work, state.range(0), fastest);
-        state.counters["bare x smallest"] = TimesSmallest(work + " bare", state.range(0), fastestBare);
+        state.counters["bare x smallest"] =
+            TimesSmallest(work + " bare", state.range(0), fastestBare);
     }
     state.SetItemsProcessed(state.iterations() * lines.size());
 }

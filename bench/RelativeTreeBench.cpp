@@ -87,26 +87,11 @@ void SeedManyTrees() {
     App::db->Execute("ANALYZE");
 }
 
-// The bare read: every column of the rows, stepped through once.
-qint64 ReadRows(const QString& sql, const QVariantList& values) {
-    Statement rows(*App::db, sql);
-    rows.Bind(values);
-    qint64 count = 0;
-    while (rows.Step()) {
-        for (int column = 0; column < rows.ColumnCount(); ++column) (void)rows.Text(column);
-        ++count;
-    }
-    return count;
-}
-
+// The bare read: a plain typed read of every column of the rows the tab lists.
 double BareTreeRead() {
-    return Seconds([] {
-        ReadRows(
-            "SELECT Id, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, "
-            "DeathPlace, GrpName, isBold FROM Ahnentafel WHERE RelativeId = ? ORDER BY "
-            "Sequence",
-            {1});
-    });
+    return BareSeconds(
+        {"SELECT Id, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace, "
+         "GrpName, isBold FROM Ahnentafel WHERE RelativeId = 1 ORDER BY Sequence"});
 }
 
 // The bare shared names: the profile's tree read into a hash of its names,

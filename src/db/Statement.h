@@ -82,6 +82,25 @@ public:
     // The column's UTF-8 bytes without a copy, valid until the next step.
     QByteArrayView Utf8(int index) const;
 
+    // The typed reads of the current row for a loop that holds the
+    // connection's lock: the lock is checked once, when the row is taken, and
+    // no column read takes it again.
+    class LockedRow {
+    public:
+        bool IsNull(int index) const;
+        qint64 Integer(int index) const;
+        double Double(int index) const;
+        QString Text(int index) const;
+        QVariant Value(int index) const;
+
+    private:
+        friend class Statement;
+        explicit LockedRow(const Statement& statement) : m_statement(statement) {}
+        const Statement& m_statement;
+    };
+    // Throws when this thread does not hold the connection's lock.
+    LockedRow Row() const;
+
     // One string per distinct text read through it, so that rows with the
     // same value share it; holds at most kCapacity texts, then makes new ones.
     class SharedTexts {

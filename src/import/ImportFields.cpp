@@ -49,8 +49,8 @@ QVector<MapPair> PairsOf(const QString& columnMap) {
         for (const QString& pair : columnMap.split(';')) {
             const QStringList parts = pair.split(':');
             if (parts.size() == 2)
-                pairs.append({Globals::LeadingInteger(parts.at(0)), parts.at(1),
-                              FieldIndex(parts.at(1))});
+                pairs.append(
+                    {Globals::LeadingInteger(parts.at(0)), parts.at(1), FieldIndex(parts.at(1))});
         }
         splitMap = columnMap;
     }

@@ -169,8 +169,7 @@ void RelativeImportLoop::Run(ImportContext& context) {
 
 void RelativeImportLoop::ImportLine(const QString& line) {
     // A line without an ampersand spares the search that ignores case.
-    m_currentLine =
-        line.contains(u'&') ? QString(line).remove("&amp;", Qt::CaseInsensitive) : line;
+    m_currentLine = line.contains(u'&') ? QString(line).remove("&amp;", Qt::CaseInsensitive) : line;
     Relative relative = FormatRelative(m_currentLine, m_settings);
     if (relative.ErrorMsg.isEmpty()) {
         m_repeats.Note(relative.PrimaryKey, m_currentLine);

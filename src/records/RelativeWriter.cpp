@@ -30,18 +30,26 @@ QString EthnicityLines(const QString& list) {
 }
 
 // A copy of a stored relative's rows that its write may change: the relative's
-// row and the rows of its keys, profile links and web links. Inside an open
-// transaction a failed write puts back what it changed from this copy instead
-// of a savepoint: a savepoint copies each page that the write touches, which on
-// the encrypted file costs several times the write itself. The web links are
-// copied only when the write stores one.
+// row, the row of the key that found it (whose name the write stores), the
+// last key row's Id (the write's new keys come after it), and the rows of its
+// profile links and web links. Inside an open transaction a failed write puts
+// back what it changed from this copy instead of a savepoint: a savepoint
+// copies each page that the write touches, which on the encrypted file costs
+// several times the write itself. The web links are copied only when the write
+// stores one.
 class StoredRows {
 public:
-    StoredRows(qint64 relativeId, RowSet relative, bool storesWebLinks)
-        : m_relativeId(relativeId), m_relative(std::move(relative)) {
-        const size_t tables = storesWebLinks ? std::size(kLinkedTables) : kWebLinks;
-        for (size_t i = 0; i < tables; ++i) m_linked.push_back(Linked(kLinkedTables[i]));
-    }
+  StoredRows(qint64 relativeId, RowSet relative, bool storesWebLinks, const QString& key,
+             qint64 sourceCode)
+      : m_relativeId(relativeId),
+        m_relative(std::move(relative)),
+        m_key(Writer::Query("SELECT * FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? "
+                            "ORDER BY Id LIMIT 1",
+                            {key, sourceCode})),
+        m_lastKeyId(Writer::FirstInteger("SELECT max(Id) FROM MatchKeys").value_or(0)) {
+      const size_t tables = storesWebLinks ? std::size(kLinkedTables) : kWebLinks;
+      for (size_t i = 0; i < tables; ++i) m_linked.push_back(Linked(kLinkedTables[i]));
+  }
 
     // The relative's RelativeToProfile rows as they were copied.
     const RowSet& ProfileLinks() const { return m_linked.at(kProfileLinks); }
@@ -55,6 +63,7 @@ public:
             try {
                 PutBack("Relatives", m_relative,
                         Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {m_relativeId}));
+                PutBackKeys();
                 for (size_t i = 0; i < m_linked.size(); ++i)
                     PutBack(kLinkedTables[i], m_linked.at(i), Linked(kLinkedTables[i]));
             } catch (const DatabaseError&) {
@@ -69,10 +78,18 @@ public:
     }
 
 private:
-    static constexpr const char* kLinkedTables[] = {"MatchKeys", "RelativeToProfile",
-                                                    "RelativeLinks"};
-    static constexpr size_t kProfileLinks = 1;
-    static constexpr size_t kWebLinks = 2;
+  static constexpr const char* kLinkedTables[] = {"RelativeToProfile", "RelativeLinks"};
+  static constexpr size_t kProfileLinks = 0;
+  static constexpr size_t kWebLinks = 1;
+
+  // The key row gets back its values; the keys the write added are deleted.
+  void PutBackKeys() const {
+      if (!m_key.AfterLastRow())
+          PutBack("MatchKeys", m_key,
+                  Writer::Query("SELECT * FROM MatchKeys WHERE Id = ?", {m_key.Value("Id")}));
+      Writer::Execute("DELETE FROM MatchKeys WHERE RelativeId = ? AND Id > ?",
+                      {m_relativeId, m_lastKeyId});
+  }
 
     RowSet Linked(const char* table) const {
         return Writer::Query(QString("SELECT * FROM %1 WHERE RelativeId = ?").arg(table),
@@ -99,6 +116,8 @@ private:
 
     qint64 m_relativeId;
     RowSet m_relative;
+    RowSet m_key;
+    qint64 m_lastKeyId;
     std::vector<RowSet> m_linked;
 };
 
@@ -149,7 +168,7 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
             RowSet row = Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {Id});
             if (!row.AfterLastRow()) {
                 stored.emplace(row);
-                before.emplace(Id, std::move(row), StoresWebLinks());
+                before.emplace(Id, std::move(row), StoresWebLinks(), PrimaryKey, DataSource);
             }
         }
         std::optional<Transaction> work;
@@ -277,8 +296,7 @@ void Relative::CompleteRelative(const RowSet& stored) {
          {"Sex", complete("Sex", Sex)},
          {"Maternal_Haplogroup", complete("Maternal_Haplogroup", Maternal_Halogroup)},
          {"Paternal_Haplogroup", complete("Paternal_Haplogroup", Paternal_Halogroup)},
-         {"Ethnicity",
-          EthnicityLines(complete("Ethnicity", Globals::ToFormatedData(Ethnicity)))},
+         {"Ethnicity", EthnicityLines(complete("Ethnicity", Globals::ToFormatedData(Ethnicity)))},
          {"Surname_List", complete("Surname_List", MergedSurnameList(surnames))},
          {"Family_Locations", complete("Family_Locations", Locations)},
          {"Contact_Email", Globals::SortedAncestorList(stored.Text("Contact_Email") + ";" + Email)},

@@ -257,9 +257,10 @@ QStringList StoredRows() {
             for (int column = 0; column < stored.ColumnCount(); ++column) {
                 const QVariant value = stored.Value(column);
                 const QString text = value.isNull() ? "null" : value.toString();
-                values.append(QString("%1=%2:%3")
-                                  .arg(stored.ColumnName(column), value.typeName() ? value.typeName() : "")
-                                  .arg(text == today ? "today" : text));
+                values.append(
+                    QString("%1=%2:%3")
+                        .arg(stored.ColumnName(column), value.typeName() ? value.typeName() : "")
+                        .arg(text == today ? "today" : text));
             }
             rows.append(QString(table) + " " + values.join(' '));
         }
@@ -278,9 +279,12 @@ TEST_F(RelativeImportLoopTest, ImportsOverStoredRelativesStoreEveryColumnAsBefor
                       {"Status", 3},
                       {"hasAncestryHint", true},
                       {"Data_Source", kFTDNA}});
-    Add("RelativeToProfile",
-        {{"RelativeId", 5}, {"ProfileId", 1}, {"DNA_Shared", 200}, {"Segments", 9}, {"Side", "M"},
-         {"Relationship", "Typed"}});
+    Add("RelativeToProfile", {{"RelativeId", 5},
+                              {"ProfileId", 1},
+                              {"DNA_Shared", 200},
+                              {"Segments", 9},
+                              {"Side", "M"},
+                              {"Relationship", "Typed"}});
     AddKeyedRelative(6, "Cy Poe", kFTDNA, {{"Data_Source", kMyHeritage}});
     Add("RelativeToProfile", {{"RelativeId", 6}, {"ProfileId", 1}, {"DNA_Shared", 20}});
     Add("RelativeToProfile", {{"RelativeId", 6}, {"ProfileId", 2}, {"DNA_Shared", 90}});
@@ -441,7 +445,8 @@ void WatchUpdatedColumns(const QString& table) {
 
 QStringList UpdatedColumns() {
     QStringList updated;
-    RowSet rows = App::db->Query("SELECT TableName || '.' || ColumnName FROM Updated ORDER BY 1", {});
+    RowSet rows =
+        App::db->Query("SELECT TableName || '.' || ColumnName FROM Updated ORDER BY 1", {});
     for (; !rows.AfterLastRow(); rows.MoveToNextRow()) updated.append(rows.Value(0).toString());
     App::db->Execute("DELETE FROM Updated");
     return updated;
