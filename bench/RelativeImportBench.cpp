@@ -7,7 +7,8 @@
 // fields split and cleaned as the import cleans them (runs of spaces, the
 // surname list by the program's own rule), the key looked up, then a new
 // relative's relative, key and profile rows inserted, or a stored relative's
-// row and profile row read and the same three rows updated.
+// row and profile row read and the same three rows updated. Both must leave
+// the three tables identical, column by column; each runs at three sizes.
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // names shared with the profile's tree of the same size and the summary lists;
 // the replace and the update of trees of 4,095 to 65,535 persons; and the
 // summary lists of 10,000 trees of 30 persons. In the same run the bare work is
-// timed: the query reading the same rows; for the shared names the same read
+// timed: a plain typed read of the same rows; for the shared names the same read
 // of the profile's tree into a hash of its names and a look-up of every listed
 // name; for the summary lists the same read, the same lists sorted and made
 // unique without regard to case, and their write; for the replace, in a table

@@ -53,6 +53,12 @@ public:
 
     // The relative's RelativeToProfile rows as they were copied.
     const RowSet& ProfileLinks() const { return m_linked.at(kProfileLinks); }
+    // Whether the key row held that name when it was copied.
+    bool KeyHoldsName(const QString& name) const {
+        if (m_key.AfterLastRow()) return false;
+        const QVariant stored = m_key.Value("MatchName");
+        return stored.typeId() == QMetaType::QString && stored.toString() == name;
+    }
 
     // Puts the rows back as they were; the write of a stored relative deletes
     // none of them. Should that fail, the whole transaction is rolled back, so
@@ -188,7 +194,8 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
                 LinkToProfile(currentProfileId, App::Options.ReplaceData, profileLinks);
             else if (!Side.isEmpty())
                 StoreSide(App::Options.ReplaceData, profileLinks);
-            UpdateKeyName(PrimaryKey, DataSource, Relative_Name);
+            if (!before || !before->KeyHoldsName(Relative_Name))
+                UpdateKeyName(PrimaryKey, DataSource, Relative_Name);
         } else {
             if (!App::Options.ImportAddRelatives) {
                 ErrorMsg = "New Relative Skipped";

@@ -463,11 +463,19 @@ TEST_F(RelativeImportLoopTest, AStoredRelativesWriteSetsOnlyTheColumnsThatChange
          {"RelativeToProfile.DNA_Shared", "RelativeToProfile.Relationship"}},
     };
     Import(ReadLines(kFamilyFinderHeader + cases[0].line, "Matches.csv"), kFamilyFinder);
-    for (const char* table : {"Relatives", "RelativeToProfile"}) WatchUpdatedColumns(table);
+    for (const char* table : {"Relatives", "RelativeToProfile", "MatchKeys"})
+        WatchUpdatedColumns(table);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         Import(ReadLines(kFamilyFinderHeader + c.line, "Matches.csv"), kFamilyFinder);
         EXPECT_EQ(Counted().value("Updated"), 1);
         EXPECT_EQ(UpdatedColumns(), c.updated);
+    }
+    // A list whose keys are not names: the key's name is stored when it changes.
+    for (const auto& [name, updated] : {std::pair{"Ann Roe", QStringList{}},
+                                        {"Ann Roe", {}},
+                                        {"Ann Lee", {"MatchKeys.MatchName"}}}) {
+        Import({MyHeritage("KA", name, "", "")}, kMyHeritageList);
+        EXPECT_EQ(UpdatedColumns(), updated) << name;
     }
 }
