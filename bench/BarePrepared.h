@@ -17,7 +17,7 @@ class Prepared {
   public:
     explicit Prepared(const char* sql) {
         if (sqlite3_prepare_v2(App::db->Handle(), sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            throw DatabaseError(SQLITE_ERROR, App::db->LastError());
+            throw App::db->Failure(SQLITE_ERROR);
     }
     ~Prepared() { sqlite3_finalize(m_statement); }
     Prepared& Text(int index, const QByteArray& utf8) {

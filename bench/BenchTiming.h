@@ -56,7 +56,7 @@ inline BareValues ReadEveryColumn(const QStringList& statements) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(App::db->Handle(), text.constData(), int(text.size()), &statement,
                                nullptr) != SQLITE_OK)
-            throw DatabaseError(SQLITE_ERROR, App::db->LastError());
+            throw App::db->Failure(SQLITE_ERROR);
         while (sqlite3_step(statement) == SQLITE_ROW) values.Read(statement);
         sqlite3_finalize(statement);
     }

@@ -102,7 +102,7 @@ void EachBareRow(const QString& sql, const std::function<void(sqlite3_stmt*)>& t
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(App::db->Handle(), text.constData(), int(text.size()), &statement,
                            nullptr) != SQLITE_OK)
-        throw DatabaseError(SQLITE_ERROR, App::db->LastError());
+        throw App::db->Failure(SQLITE_ERROR);
     while (sqlite3_step(statement) == SQLITE_ROW) take(statement);
     sqlite3_finalize(statement);
 }

@@ -7,7 +7,8 @@
 // fields split and cleaned as the import cleans them (runs of spaces, the
 // surname list by the program's own rule), the key looked up, then a new
 // relative's relative, key and profile rows inserted, or a stored relative's
-// row and profile row read and the same three rows updated.
+// row and profile row read and the same three rows updated. Both must leave
+// the three tables identical, column by column; each runs at three sizes.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,8 @@
 
 #include "BarePrepared.h"
 #include "BenchDatabase.h"
+#include "BenchGrowth.h"
+#include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "app/App.h"
 #include "common/Relationships.h"
@@ -123,26 +126,48 @@ void BareImport(const QStringList& lines) {
     });
 }
 
-qint64 Count(const char* table) {
-    return App::db->Query(QString("SELECT count(*) FROM %1").arg(table), {}).Integer("count(*)");
+// Every column of every row of the three tables the import writes, in the
+// order of their Ids, each value with its stored type.
+QStringList StoredRows() {
+    QStringList rows;
+    std::lock_guard lock(App::db->Mutex());
+    for (const char* sql :
+         {"SELECT * FROM Relatives ORDER BY Id", "SELECT * FROM RelativeToProfile ORDER BY Id",
+          "SELECT * FROM MatchKeys ORDER BY Id"}) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(App::db->Handle(), sql, -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QString row;
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                const char* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+                row += QString("%1:%2|")
+                           .arg(sqlite3_column_type(statement, column))
+                           .arg(QString::fromUtf8(text ? text : ""));
+            }
+            rows.append(row);
+        }
+        sqlite3_finalize(statement);
+    }
+    return rows;
 }
 
 // The thread's processor time of the work on a new database, after the lines
-// were imported once when overStored; the relatives and profile rows it left.
-std::pair<double, qint64> OnNewDatabase(const QStringList& lines, bool overStored,
-                                        const std::function<void()>& work) {
+// were imported once when overStored; the rows of the tables it left.
+std::pair<double, QStringList> OnNewDatabase(const QStringList& lines, bool overStored,
+                                             const std::function<void()>& work) {
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
     if (overStored) Run(lines);
     const double start = ThreadSeconds();
     work();
     const double seconds = ThreadSeconds() - start;
-    const qint64 rows = Count("Relatives") + Count("RelativeToProfile") + Count("MatchKeys");
+    QStringList rows = StoredRows();
     App::db.reset();
     return {seconds, rows};
 }
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 void Import(benchmark::State& state, bool overStored) {
     App::InitializeStaticArrays();
@@ -163,6 +188,12 @@ void Import(benchmark::State& state, bool overStored) {
         state.counters["import ms"] = fastest * 1000;
         state.counters["bare ms"] = fastestBare * 1000;
         state.counters["import/bare"] = Median(ratios);
+        state.counters["ratio lo"] = *std::min_element(ratios.begin(), ratios.end());
+        state.counters["ratio hi"] = *std::max_element(ratios.begin(), ratios.end());
+        const std::string work = overStored ? "stored" : "new";
+        state.counters["x smallest"] = TimesSmallest(work, state.range(0), fastest);
+        state.counters["bare x smallest"] =
+            TimesSmallest(work + " bare", state.range(0), fastestBare);
     }
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
@@ -170,16 +201,8 @@ void Import(benchmark::State& state, bool overStored) {
 void BM_NewRelatives(benchmark::State& state) { Import(state, false); }
 void BM_StoredRelatives(benchmark::State& state) { Import(state, true); }
 
-BENCHMARK(BM_NewRelatives)
-    ->Arg(20000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StoredRelatives)
-    ->Arg(20000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewRelatives)->Apply(OnceAtThreeSizes<10000>);
+BENCHMARK(BM_StoredRelatives)->Apply(OnceAtThreeSizes<10000>);
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // names shared with the profile's tree of the same size and the summary lists;
 // the replace and the update of trees of 4,095 to 65,535 persons; and the
 // summary lists of 10,000 trees of 30 persons. In the same run the bare work is
-// timed: the query reading the same rows; for the shared names the same read
+// timed: a plain typed read of the same rows; for the shared names the same read
 // of the profile's tree into a hash of its names and a look-up of every listed
 // name; for the summary lists the same read, the same lists sorted and made
 // unique without regard to case, and their write; for the replace, in a table
@@ -87,26 +87,11 @@ void SeedManyTrees() {
     App::db->Execute("ANALYZE");
 }
 
-// The bare read: every column of the rows, stepped through once.
-qint64 ReadRows(const QString& sql, const QVariantList& values) {
-    Statement rows(*App::db, sql);
-    rows.Bind(values);
-    qint64 count = 0;
-    while (rows.Step()) {
-        for (int column = 0; column < rows.ColumnCount(); ++column) (void)rows.Text(column);
-        ++count;
-    }
-    return count;
-}
-
+// The bare read: a plain typed read of every column of the rows the tab lists.
 double BareTreeRead() {
-    return Seconds([] {
-        ReadRows(
-            "SELECT Id, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, "
-            "DeathPlace, GrpName, isBold FROM Ahnentafel WHERE RelativeId = ? ORDER BY "
-            "Sequence",
-            {1});
-    });
+    return BareSeconds(
+        {"SELECT Id, Sequence, Name, Surname, BirthYear, BirthPlace, DeathYear, DeathPlace, "
+         "GrpName, isBold FROM Ahnentafel WHERE RelativeId = 1 ORDER BY Sequence"});
 }
 
 // The bare shared names: the profile's tree read into a hash of its names,

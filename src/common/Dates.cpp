@@ -73,10 +73,16 @@ QDate CurrentDate() {
     return today;
 }
 
+// Made once a day: an import writes it on every new row.
 QString toMMDDYYYY() {
-    const QDate today = CurrentDate();
-    return TwoDigits(today.month()) + '/' + TwoDigits(today.day()) + '/' +
-           QString::number(today.year());
+    thread_local QDate day;
+    thread_local QString text;
+    if (const QDate today = CurrentDate(); today != day) {
+        day = today;
+        text = TwoDigits(today.month()) + '/' + TwoDigits(today.day()) + '/' +
+               QString::number(today.year());
+    }
+    return text;
 }
 
 QString ToYYYYMMDD(const QString& date) {

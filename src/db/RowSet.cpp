@@ -13,14 +13,9 @@
 RowSet::RowSet(Database& db, Statement& statement) : m_db(db) {
     std::lock_guard lock(db.Mutex());
     while (statement.Step()) {
-        if (m_names.isEmpty()) {
-            m_names.reserve(statement.ColumnCount());
-            for (int i = 0; i < statement.ColumnCount(); ++i)
-                m_names.append(statement.ColumnName(i));
-        }
+        if (m_names.isEmpty()) m_names = statement.ColumnNames();
         QVector<QVariant> row;
-        row.reserve(m_names.size());
-        for (int i = 0; i < m_names.size(); ++i) row.append(statement.Value(i));
+        statement.AppendValues(row);
         m_rows.append(std::move(row));
     }
 }

@@ -200,9 +200,25 @@ QString Statement::ColumnName(int index) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
 }
 
+const QVector<QString>& Statement::ColumnNames() const {
+    const int count = ColumnCount();
+    if (m_columnNames.size() != count) {
+        m_columnNames.clear();
+        for (int i = 0; i < count; ++i) m_columnNames.append(ColumnName(i));
+    }
+    return m_columnNames;
+}
+
 QVariant Statement::Value(int index) const {
     const auto lock = ReadLock();
     return ValueLocked(index);
+}
+
+void Statement::AppendValues(QVector<QVariant>& row) const {
+    const auto lock = ReadLock();
+    const int count = ColumnCount();
+    row.reserve(row.size() + count);
+    for (int i = 0; i < count; ++i) row.append(ValueLocked(i));
 }
 
 QVariant Statement::ValueLocked(int index) const {
@@ -250,6 +266,33 @@ QString Statement::Text(int index) const {
     const QByteArrayView bytes = Utf8(index);
     return bytes.isEmpty() ? QString() : QString::fromUtf8(bytes);
 }
+
+Statement::LockedRow Statement::Row() const {
+    if (!Mutex().HeldByThisThread())
+        throw DatabaseError(SQLITE_MISUSE, "A row read without the connection's lock");
+    return LockedRow(*this);
+}
+
+bool Statement::LockedRow::IsNull(int index) const {
+    return sqlite3_column_type(m_statement.m_stmt, index) == SQLITE_NULL;
+}
+
+qint64 Statement::LockedRow::Integer(int index) const {
+    return sqlite3_column_int64(m_statement.m_stmt, index);
+}
+
+double Statement::LockedRow::Double(int index) const {
+    return sqlite3_column_double(m_statement.m_stmt, index);
+}
+
+QString Statement::LockedRow::Text(int index) const {
+    sqlite3_stmt* statement = m_statement.m_stmt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+    const int size = text ? sqlite3_column_bytes(statement, index) : 0;
+    return size == 0 ? QString() : QString::fromUtf8(text, size);
+}
+
+QVariant Statement::LockedRow::Value(int index) const { return m_statement.ValueLocked(index); }
 
 QString Statement::SharedTexts::Get(const char* utf8, int size) {
     const QByteArray key = QByteArray::fromRawData(utf8, size);

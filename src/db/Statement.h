@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 #include <mutex>
 #include <optional>
 #include <type_traits>
@@ -66,7 +67,11 @@ public:
 
     int ColumnCount() const;
     QString ColumnName(int index) const;
+    // Every column's name, made once for the statement's rows.
+    const QVector<QString>& ColumnNames() const;
     QVariant Value(int index) const;
+    // Every column's value of the current row, appended to the row.
+    void AppendValues(QVector<QVariant>& row) const;
     // Typed reads of the current row, converted as the engine converts (a text
     // read as a number gives its leading number); a null reads as 0 or the
     // null text.
@@ -76,6 +81,25 @@ public:
     QString Text(int index) const;
     // The column's UTF-8 bytes without a copy, valid until the next step.
     QByteArrayView Utf8(int index) const;
+
+    // The typed reads of the current row for a loop that holds the
+    // connection's lock: the lock is checked once, when the row is taken, and
+    // no column read takes it again.
+    class LockedRow {
+    public:
+        bool IsNull(int index) const;
+        qint64 Integer(int index) const;
+        double Double(int index) const;
+        QString Text(int index) const;
+        QVariant Value(int index) const;
+
+    private:
+        friend class Statement;
+        explicit LockedRow(const Statement& statement) : m_statement(statement) {}
+        const Statement& m_statement;
+    };
+    // Throws when this thread does not hold the connection's lock.
+    LockedRow Row() const;
 
     // One string per distinct text read through it, so that rows with the
     // same value share it; holds at most kCapacity texts, then makes new ones.
@@ -139,6 +163,7 @@ private:
     // Whether the statement may write the file while a check of the first write is pending.
     bool m_beforeFirstWrite = false;
     QString m_keptSql;
+    mutable QVector<QString> m_columnNames;
     // The UTF-8 of the texts bound last, one per parameter, kept so that the
     // engine reads them in place instead of copying each one.
     std::vector<QByteArray> m_texts;

@@ -30,23 +30,43 @@ qint64 Chromosome(QStringView field) {
     return chr == 98 ? 23 : chr;
 }
 
-void ForEachPair(const QString& columnMap,
-                 const std::function<void(qint64 key, const QString& columnText)>& apply) {
-    // An import reads every line through the same map: it is split once.
+namespace {
+
+struct MapPair {
+    qint64 key;
+    QString columnText;
+    qint64 fieldIndex;
+};
+
+// The pairs of the map. An import reads every line through the same map: it
+// is split once; the shared copy leaves it intact for a nested call with
+// another map.
+QVector<MapPair> PairsOf(const QString& columnMap) {
     thread_local QString splitMap;
-    thread_local QVector<std::pair<qint64, QString>> pairs;
+    thread_local QVector<MapPair> pairs;
     if (pairs.isEmpty() || splitMap != columnMap) {
         pairs.clear();
         for (const QString& pair : columnMap.split(';')) {
             const QStringList parts = pair.split(':');
             if (parts.size() == 2)
-                pairs.append({Globals::LeadingInteger(parts.at(0)), parts.at(1)});
+                pairs.append(
+                    {Globals::LeadingInteger(parts.at(0)), parts.at(1), FieldIndex(parts.at(1))});
         }
         splitMap = columnMap;
     }
-    // A shared copy: a nested call for another map leaves this one intact.
-    const QVector<std::pair<qint64, QString>> current = pairs;
-    for (const auto& [key, columnText] : current) apply(key, columnText);
+    return pairs;
+}
+
+}  // namespace
+
+void ForEachPair(const QString& columnMap,
+                 const std::function<void(qint64 key, const QString& columnText)>& apply) {
+    for (const MapPair& pair : PairsOf(columnMap)) apply(pair.key, pair.columnText);
+}
+
+void ForEachField(const QString& columnMap,
+                  const std::function<void(qint64 key, qint64 fieldIndex)>& apply) {
+    for (const MapPair& pair : PairsOf(columnMap)) apply(pair.key, pair.fieldIndex);
 }
 
 void RunOrAbort(const QString& currentLine, const std::function<void()>& work) {

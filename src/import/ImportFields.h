@@ -37,6 +37,10 @@ qint64 Chromosome(QStringView field);
 void ForEachPair(const QString& columnMap,
                  const std::function<void(qint64 key, const QString& columnText)>& apply);
 
+// The same with the field index of each pair's column (see FieldIndex).
+void ForEachField(const QString& columnMap,
+                  const std::function<void(qint64 key, qint64 fieldIndex)>& apply);
+
 // Runs a loop's work. A stop passes on; any other failure ends the loop with
 // "Import Aborted" and the line it was reading.
 void RunOrAbort(const QString& currentLine, const std::function<void()>& work);

@@ -18,7 +18,7 @@ namespace RelativeImport {
 namespace {
 
 using eLogFile = App::eLogFile;
-using ImportFields::FieldOfColumn;
+using ImportFields::FieldAt;
 
 bool Equals(const QString& text, const QString& other) {
     return text.compare(other, Qt::CaseInsensitive) == 0;
@@ -52,9 +52,9 @@ void SetSecondaryKey(Relative& relative, const QString& field) {
                                 : field;
 }
 
-void ApplyPair(Relative& relative, qint64 key, const QString& columnText, const QStringList& fields,
+void ApplyPair(Relative& relative, qint64 key, qint64 fieldIndex, const QStringList& fields,
                const Settings& settings) {
-    const auto field = [&] { return FieldOfColumn(fields, columnText); };
+    const auto field = [&] { return FieldAt(fields, fieldIndex); };
     switch (key) {
         case 26:
             SetKey(relative, field(), settings);
@@ -121,9 +121,9 @@ void Parse(Relative& relative, const QStringList& fields, const Settings& settin
         relative.ErrorMsg = "Bad Template";
         return;
     }
-    ImportFields::ForEachPair(settings.InputColumns, [&](qint64 key, const QString& column) {
+    ImportFields::ForEachField(settings.InputColumns, [&](qint64 key, qint64 fieldIndex) {
         // A refusal by the key checks leaves the later pairs unapplied.
-        if (relative.ErrorMsg.isEmpty()) ApplyPair(relative, key, column, fields, settings);
+        if (relative.ErrorMsg.isEmpty()) ApplyPair(relative, key, fieldIndex, fields, settings);
     });
     if (!relative.ErrorMsg.isEmpty()) return;
     // A GedMatch kit without a name is stored under the kit.
@@ -168,7 +168,8 @@ void RelativeImportLoop::Run(ImportContext& context) {
 }
 
 void RelativeImportLoop::ImportLine(const QString& line) {
-    m_currentLine = QString(line).remove("&amp;", Qt::CaseInsensitive);
+    // A line without an ampersand spares the search that ignores case.
+    m_currentLine = line.contains(u'&') ? QString(line).remove("&amp;", Qt::CaseInsensitive) : line;
     Relative relative = FormatRelative(m_currentLine, m_settings);
     if (relative.ErrorMsg.isEmpty()) {
         m_repeats.Note(relative.PrimaryKey, m_currentLine);

@@ -6,11 +6,13 @@
 
 const QString RepeatedKeys::kWord = "Key Twice With Other Values";
 
+// One look-up of the key: a key seen first gets a new entry.
 void RepeatedKeys::Note(const QString& key, const QString& values) {
-    const auto first = m_firstValues.constFind(key);
-    if (first == m_firstValues.constEnd())
-        m_firstValues.insert(key, values);
-    else if (first.value() != values)
+    const qsizetype known = m_firstValues.size();
+    QString& first = m_firstValues[key];
+    if (m_firstValues.size() != known)
+        first = values;
+    else if (first != values)
         Report(key);
 }
 

@@ -119,6 +119,8 @@ private:
     void RemoveAddedRows();
     void TellNoProfile();
     QString StoredSurnameList() const;
+    // The stored list with this record's list, as Surname_List stores them.
+    QString MergedSurnameList(const QString& stored) const;
     void InsertProfileLink(const QString& side);
     // Raises the stored totals and stores the side as given.
     void UpdateProfileLink(const RowSet& pair, const QString& side);

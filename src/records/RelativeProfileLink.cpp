@@ -111,9 +111,10 @@ void Relative::UpdateProfileLink(const RowSet& pair, const QString& side) {
     if (shared != pair.Value("DNA_Shared"))
         relationship =
             Globals::FollowedRelationship(relationship, pair.Double("DNA_Shared"), TotalCMS);
-    Writer::Execute(
-        "UPDATE RelativeToProfile SET Segments = ?, DNA_Shared = ?, Relationship = ?, Side = ? "
-        "WHERE Id = ?",
-        {segments, shared, relationship.isEmpty() ? pair.Value("Relationship") : relationship, side,
-         pair.Integer("Id")});
+    Writer::UpdateChanged(
+        "RelativeToProfile", pair,
+        {{"Segments", segments},
+         {"DNA_Shared", shared},
+         {"Relationship", relationship.isEmpty() ? pair.Value("Relationship") : relationship},
+         {"Side", side}});
 }

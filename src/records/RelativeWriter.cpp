@@ -30,21 +30,35 @@ QString EthnicityLines(const QString& list) {
 }
 
 // A copy of a stored relative's rows that its write may change: the relative's
-// row and the rows of its keys, profile links and web links. Inside an open
-// transaction a failed write puts back what it changed from this copy instead
-// of a savepoint: a savepoint copies each page that the write touches, which on
-// the encrypted file costs several times the write itself. The web links are
-// copied only when the write stores one.
+// row, the row of the key that found it (whose name the write stores), the
+// last key row's Id (the write's new keys come after it), and the rows of its
+// profile links and web links. Inside an open transaction a failed write puts
+// back what it changed from this copy instead of a savepoint: a savepoint
+// copies each page that the write touches, which on the encrypted file costs
+// several times the write itself. The web links are copied only when the write
+// stores one.
 class StoredRows {
 public:
-    StoredRows(qint64 relativeId, RowSet relative, bool storesWebLinks)
-        : m_relativeId(relativeId), m_relative(std::move(relative)) {
-        const size_t tables = storesWebLinks ? std::size(kLinkedTables) : kWebLinks;
-        for (size_t i = 0; i < tables; ++i) m_linked.push_back(Linked(kLinkedTables[i]));
-    }
+  StoredRows(qint64 relativeId, RowSet relative, bool storesWebLinks, const QString& key,
+             qint64 sourceCode)
+      : m_relativeId(relativeId),
+        m_relative(std::move(relative)),
+        m_key(Writer::Query("SELECT * FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? "
+                            "ORDER BY Id LIMIT 1",
+                            {key, sourceCode})),
+        m_lastKeyId(Writer::FirstInteger("SELECT max(Id) FROM MatchKeys").value_or(0)) {
+      const size_t tables = storesWebLinks ? std::size(kLinkedTables) : kWebLinks;
+      for (size_t i = 0; i < tables; ++i) m_linked.push_back(Linked(kLinkedTables[i]));
+  }
 
     // The relative's RelativeToProfile rows as they were copied.
     const RowSet& ProfileLinks() const { return m_linked.at(kProfileLinks); }
+    // Whether the key row held that name when it was copied.
+    bool KeyHoldsName(const QString& name) const {
+        if (m_key.AfterLastRow()) return false;
+        const QVariant stored = m_key.Value("MatchName");
+        return stored.typeId() == QMetaType::QString && stored.toString() == name;
+    }
 
     // Puts the rows back as they were; the write of a stored relative deletes
     // none of them. Should that fail, the whole transaction is rolled back, so
@@ -55,6 +69,7 @@ public:
             try {
                 PutBack("Relatives", m_relative,
                         Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {m_relativeId}));
+                PutBackKeys();
                 for (size_t i = 0; i < m_linked.size(); ++i)
                     PutBack(kLinkedTables[i], m_linked.at(i), Linked(kLinkedTables[i]));
             } catch (const DatabaseError&) {
@@ -69,10 +84,18 @@ public:
     }
 
 private:
-    static constexpr const char* kLinkedTables[] = {"MatchKeys", "RelativeToProfile",
-                                                    "RelativeLinks"};
-    static constexpr size_t kProfileLinks = 1;
-    static constexpr size_t kWebLinks = 2;
+  static constexpr const char* kLinkedTables[] = {"RelativeToProfile", "RelativeLinks"};
+  static constexpr size_t kProfileLinks = 0;
+  static constexpr size_t kWebLinks = 1;
+
+  // The key row gets back its values; the keys the write added are deleted.
+  void PutBackKeys() const {
+      if (!m_key.AfterLastRow())
+          PutBack("MatchKeys", m_key,
+                  Writer::Query("SELECT * FROM MatchKeys WHERE Id = ?", {m_key.Value("Id")}));
+      Writer::Execute("DELETE FROM MatchKeys WHERE RelativeId = ? AND Id > ?",
+                      {m_relativeId, m_lastKeyId});
+  }
 
     RowSet Linked(const char* table) const {
         return Writer::Query(QString("SELECT * FROM %1 WHERE RelativeId = ?").arg(table),
@@ -99,6 +122,8 @@ private:
 
     qint64 m_relativeId;
     RowSet m_relative;
+    RowSet m_key;
+    qint64 m_lastKeyId;
     std::vector<RowSet> m_linked;
 };
 
@@ -149,7 +174,7 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
             RowSet row = Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {Id});
             if (!row.AfterLastRow()) {
                 stored.emplace(row);
-                before.emplace(Id, std::move(row), StoresWebLinks());
+                before.emplace(Id, std::move(row), StoresWebLinks(), PrimaryKey, DataSource);
             }
         }
         std::optional<Transaction> work;
@@ -169,7 +194,8 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
                 LinkToProfile(currentProfileId, App::Options.ReplaceData, profileLinks);
             else if (!Side.isEmpty())
                 StoreSide(App::Options.ReplaceData, profileLinks);
-            UpdateKeyName(PrimaryKey, DataSource, Relative_Name);
+            if (!before || !before->KeyHoldsName(Relative_Name))
+                UpdateKeyName(PrimaryKey, DataSource, Relative_Name);
         } else {
             if (!App::Options.ImportAddRelatives) {
                 ErrorMsg = "New Relative Skipped";
@@ -269,24 +295,31 @@ void Relative::CompleteRelative(const RowSet& stored) {
     const qint64 source = stored.Integer("Data_Source") == DataSource ? DataSource : 0;
     // A source without a hint column never clears a stored hint.
     const bool hint = hasHint || stored.Boolean("hasAncestryHint");
-    Writer::Execute(
-        "UPDATE Relatives SET Data_Source = ?, Relative_Name = ?, Contact_Name = ?, Sex = ?, "
-        "Maternal_Haplogroup = ?, Paternal_Haplogroup = ?, Ethnicity = ?, Surname_List = ?, "
-        "Family_Locations = ?, Contact_Email = ?, Contact_Phone = ?, Short_Note = ?, "
-        "UserDefined = ?, Status = ?, hasAncestryHint = ? WHERE Id = ?",
-        {source, complete("Relative_Name", Relative_Name), complete("Contact_Name", Contact_Name),
-         complete("Sex", Sex), complete("Maternal_Haplogroup", Maternal_Halogroup),
-         complete("Paternal_Haplogroup", Paternal_Halogroup),
-         EthnicityLines(complete("Ethnicity", Globals::ToFormatedData(Ethnicity))),
-         complete("Surname_List",
-                  surnames.isEmpty()
-                      ? StoredSurnameList()
-                      : Globals::ToFormatedSurnameList(surnames + ";" + Surname_List, ";")),
-         complete("Family_Locations", Locations),
-         Globals::SortedAncestorList(stored.Text("Contact_Email") + ";" + Email),
-         complete("Contact_Phone", Phone), complete("Short_Note", Short_Note),
-         complete("UserDefined", UserDefined), Status > 0 ? Status : stored.Value("Status"), hint,
-         Id});
+    Writer::UpdateChanged(
+        "Relatives", stored,
+        {{"Data_Source", source},
+         {"Relative_Name", complete("Relative_Name", Relative_Name)},
+         {"Contact_Name", complete("Contact_Name", Contact_Name)},
+         {"Sex", complete("Sex", Sex)},
+         {"Maternal_Haplogroup", complete("Maternal_Haplogroup", Maternal_Halogroup)},
+         {"Paternal_Haplogroup", complete("Paternal_Haplogroup", Paternal_Halogroup)},
+         {"Ethnicity", EthnicityLines(complete("Ethnicity", Globals::ToFormatedData(Ethnicity)))},
+         {"Surname_List", complete("Surname_List", MergedSurnameList(surnames))},
+         {"Family_Locations", complete("Family_Locations", Locations)},
+         {"Contact_Email", Globals::SortedAncestorList(stored.Text("Contact_Email") + ";" + Email)},
+         {"Contact_Phone", complete("Contact_Phone", Phone)},
+         {"Short_Note", complete("Short_Note", Short_Note)},
+         {"UserDefined", complete("UserDefined", UserDefined)},
+         {"Status", Status > 0 ? QVariant(Status) : stored.Value("Status")},
+         {"hasAncestryHint", hint}});
+}
+
+// A stored list the same as the imported one, which is formatted, is the
+// merge of the two.
+QString Relative::MergedSurnameList(const QString& stored) const {
+    if (stored.isEmpty()) return StoredSurnameList();
+    if (stored == Surname_List && Surname_List == m_importedSurnameList) return stored;
+    return Globals::ToFormatedSurnameList(stored + ";" + Surname_List, ";");
 }
 
 bool Relative::StoresWebLinks() const { return !Family_Tree.isEmpty() || !OtherLink.isEmpty(); }

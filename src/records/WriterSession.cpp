@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <bit>
 #include <mutex>
 
 #include "app/App.h"
@@ -30,6 +31,28 @@ Database& OpenDatabase() {
 WriterSession* SessionOf(const Database& db) {
     WriterSession* session = WriterSession::Current();
     return session && session->Uses(&db) ? session : nullptr;
+}
+
+// Whether writing the value leaves the stored one as it is: a text stays a
+// text, an integer or flag an integer, a real a real, a null a null.
+bool StoresAs(const QVariant& stored, const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::QString:
+            return stored.typeId() == QMetaType::QString && stored.toString() == value.toString();
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return stored.typeId() == QMetaType::LongLong &&
+                   stored.toLongLong() == value.toLongLong();
+        case QMetaType::Double:
+            return stored.typeId() == QMetaType::Double &&
+                   std::bit_cast<quint64>(stored.toDouble()) ==
+                       std::bit_cast<quint64>(value.toDouble());
+        case QMetaType::UnknownType:
+            return stored.isNull();
+        default:
+            return false;
+    }
 }
 
 void CheckColumns(const QString& table, const QStringList& columns) {
@@ -157,6 +180,21 @@ void Execute(const QString& sql, const QVariantList& values) {
     statement.Reset();
 }
 
+void UpdateChanged(const QString& table, const RowSet& stored,
+                   const QVector<std::pair<const char*, QVariant>>& values) {
+    QString assignments;
+    QVariantList changed;
+    for (const auto& [column, value] : values) {
+        if (StoresAs(stored.Value(column), value)) continue;
+        if (!assignments.isEmpty()) assignments += ", ";
+        assignments += QLatin1String(column) + " = ?";
+        changed.append(value);
+    }
+    if (changed.isEmpty()) return;
+    changed.append(stored.Value("Id"));
+    Execute(QString("UPDATE %1 SET %2 WHERE Id = ?").arg(table, assignments), changed);
+}
+
 InsertInto::InsertInto(const QString& table, const QStringList& columns) {
     CheckColumns(table, columns);
     const QString marks = QStringList(columns.size(), "?").join(", ");
@@ -196,15 +234,18 @@ qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
         if (const std::optional<qint64> known = session->KnownRelativeId(matchKey, sourceCode))
             return *known;
     }
-    const RowSet row =
+    // A key row without a relative reads as relative 0.
+    const std::optional<qint64> found =
         sourceCode == -1
-            ? Query("SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? ORDER BY Id LIMIT 1",
-                    {matchKey})
-            : Query(
-                  "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? "
-                  "ORDER BY Id LIMIT 1",
-                  {matchKey, sourceCode});
-    const qint64 relativeId = row.AfterLastRow() ? -1 : row.Integer("RelativeId");
+            ? FirstInteger(
+                  "SELECT ifnull(RelativeId, 0) FROM MatchKeys WHERE MatchKey = ? ORDER BY Id "
+                  "LIMIT 1",
+                  matchKey)
+            : FirstInteger(
+                  "SELECT ifnull(RelativeId, 0) FROM MatchKeys WHERE MatchKey = ? AND "
+                  "MatchSource = ? ORDER BY Id LIMIT 1",
+                  matchKey, sourceCode);
+    const qint64 relativeId = found.value_or(-1);
     if (session) session->NoteRelativeId(matchKey, sourceCode, relativeId);
     return relativeId;
 }

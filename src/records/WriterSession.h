@@ -88,6 +88,11 @@ namespace Writer {
 
 RowSet Query(const QString& sql, const QVariantList& values);
 void Execute(const QString& sql, const QVariantList& values);
+// Writes the values into the columns of the stored row by its Id, leaving out
+// each column whose stored value is already the one that the write would store
+// (with its type); writes nothing when none differs.
+void UpdateChanged(const QString& table, const RowSet& stored,
+                   const QVector<std::pair<const char*, QVariant>>& values);
 // An insert's text, made and checked against the schema once.
 struct InsertInto {
     InsertInto(const QString& table, const QStringList& columns);

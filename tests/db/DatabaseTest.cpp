@@ -554,3 +554,30 @@ TEST_F(DatabaseTest, AFailedCheckRefusesTheWrite) {
     EXPECT_THROW(db.Execute("INSERT INTO People (Name) VALUES ('Ann')"), DatabaseError);
     EXPECT_EQ(db.Query("SELECT count(*) FROM People").Value(0).toInt(), 0);
 }
+
+TEST_F(DatabaseTest, ALockedRowReadsAsTheStatementReadsAndOnlyUnderTheLock) {
+    Database db(MakeDatabase("locked.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    db.Execute("CREATE TABLE Kinds (Id INTEGER PRIMARY KEY, V)");
+    for (const QVariant& value : {QVariant(), QVariant(qint64(-9007199254740993)), QVariant(2.5),
+                                  QVariant(QString("12 Zo\u00eb \U0001F600")),
+                                  QVariant(QString("")), QVariant(QByteArray("\x01\x02", 2))})
+        db.Execute("INSERT INTO Kinds (V) VALUES (?)", {value});
+    Statement rows(db, "SELECT V FROM Kinds ORDER BY Id");
+    ASSERT_TRUE(rows.Step());
+    EXPECT_THROW(rows.Row(), DatabaseError);
+    rows.Reset();
+    std::lock_guard lock(db.Mutex());
+    int read = 0;
+    while (rows.Step()) {
+        SCOPED_TRACE(read++);
+        const Statement::LockedRow row = rows.Row();
+        EXPECT_EQ(row.IsNull(0), rows.IsNull(0));
+        EXPECT_EQ(row.Integer(0), rows.Integer(0));
+        EXPECT_EQ(row.Double(0), rows.Double(0));
+        EXPECT_EQ(row.Text(0), rows.Text(0));
+        EXPECT_EQ(row.Text(0).isNull(), rows.Text(0).isNull());
+        EXPECT_EQ(row.Value(0), rows.Value(0));
+    }
+    EXPECT_EQ(read, 6);
+}

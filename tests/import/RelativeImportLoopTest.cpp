@@ -2,6 +2,8 @@
 #include <stdexcept>
 
 #include "ImportLoopFixture.h"
+#include "common/Dates.h"
+#include "db/Statement.h"
 #include "import/ImportWorker.h"
 #include "import/RelativeImport.h"
 
@@ -240,3 +242,240 @@ TEST_F(RelativeImportLoopTest, AFailureInTheLoopEndsItWithTheLineInHand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every column of every row of the tables an import writes, in the order of
+// their Ids, each value with its stored type; today's date as "today".
+QStringList StoredRows() {
+    const QString today = Globals::toMMDDYYYY();
+    QStringList rows;
+    for (const char* table : {"Relatives", "MatchKeys", "RelativeToProfile", "RelativeLinks"}) {
+        RowSet stored = App::db->Query(QString("SELECT * FROM %1 ORDER BY Id").arg(table), {});
+        for (stored.MoveToFirstRow(); !stored.AfterLastRow(); stored.MoveToNextRow()) {
+            QStringList values;
+            for (int column = 0; column < stored.ColumnCount(); ++column) {
+                const QVariant value = stored.Value(column);
+                const QString text = value.isNull() ? "null" : value.toString();
+                values.append(
+                    QString("%1=%2:%3")
+                        .arg(stored.ColumnName(column), value.typeName() ? value.typeName() : "")
+                        .arg(text == today ? "today" : text));
+            }
+            rows.append(QString(table) + " " + values.join(' '));
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(RelativeImportLoopTest, ImportsOverStoredRelativesStoreEveryColumnAsBefore) {
+    AddKeyedRelative(5, "Bob Roe", kFTDNA,
+                     {{"Surname_List", "Poe;Adams"},
+                      {"Contact_Email", "old@x"},
+                      {"Contact_Name", "Max Roe"},
+                      {"Short_Note", "kept"},
+                      {"Status", 3},
+                      {"hasAncestryHint", true},
+                      {"Data_Source", kFTDNA}});
+    Add("RelativeToProfile", {{"RelativeId", 5},
+                              {"ProfileId", 1},
+                              {"DNA_Shared", 200},
+                              {"Segments", 9},
+                              {"Side", "M"},
+                              {"Relationship", "Typed"}});
+    AddKeyedRelative(6, "Cy Poe", kFTDNA, {{"Data_Source", kMyHeritage}});
+    Add("RelativeToProfile", {{"RelativeId", 6}, {"ProfileId", 1}, {"DNA_Shared", 20}});
+    Add("RelativeToProfile", {{"RelativeId", 6}, {"ProfileId", 2}, {"DNA_Shared", 90}});
+    const QString first = kFamilyFinderHeader + FamilyFinderLine("Ann O'Lee", "123.5", "ann@x") +
+                          FamilyFinderLine("Bob Roe", "55", "bob@x", "new note") +
+                          FamilyFinderLine("Cy Poe", "30", "") +
+                          FamilyFinderLine("Dee  Day", "8", "dee@x");
+    Import(ReadLines(first, "Matches.csv"), kFamilyFinder);
+    const QString second = kFamilyFinderHeader + FamilyFinderLine("Ann O'Lee", "150", "ann@y") +
+                           FamilyFinderLine("Bob Roe", "250", "bob@x") +
+                           FamilyFinderLine("Cy Poe", "25", "cy@x", "a note") +
+                           FamilyFinderLine("Dee  Day", "8", "dee@x");
+    Import(ReadLines(second, "Matches2.csv"), kFamilyFinder);
+    AddKeyedRelative(50, "E-0123", kMyHeritage, {{"Surname_List", "Ray"}});
+    Import({MyHeritage("E-0123", "Eve Ray", "Max Ray", "https://tree/e"),
+            MyHeritage("F-0456", "Fay Ray", "", "https://tree/f")},
+           kMyHeritageList);
+    Import({MyHeritage("E-0123", "Eve Ray", "", "https://tree/e2"),
+            MyHeritage("F-0456", "Fay Ray", "Ned Ray", "https://tree/f")},
+           kMyHeritageList);
+
+    const QStringList expected = {
+        "Relatives Id=qlonglong:5 Relative_Name=QString:Relative 5 Sex=QString: "
+        "Maternal_Haplogroup=QString:H1 Paternal_Haplogroup=QString:R1b "
+        "Ethnicity=QString: Surname_List=QString:Poe;Adams Ancestor_List=:null "
+        "Family_Locations=QString: Contact_Name=QString:Max Roe "
+        "Contact_Email=QString:bob@x;old@x Contact_Phone=QString: "
+        "Short_Note=QString:kept Research_Notes=:null Other_Link_URL=:null "
+        "Ancestry_URL=:null Profile_23andMe_URL=:null Family_Tree_URL=:null "
+        "Status=qlonglong:3 Status_Date=:null Data_Source=qlonglong:2 "
+        "Ancestry_Segments=:null Ancestry_cMs=:null Ancestry_Admin=:null "
+        "hasAncestryHint=qlonglong:1 Side=:null Ahnentafel_is_Locked=:null "
+        "ConvertedLinks=:null FamilyGroup=:null UserDefined=QString:",
+        "Relatives Id=qlonglong:6 Relative_Name=QString:Relative 6 Sex=QString: "
+        "Maternal_Haplogroup=QString:H1 Paternal_Haplogroup=QString:R1b "
+        "Ethnicity=QString: Surname_List=QString:Jones;Smith Ancestor_List=:null "
+        "Family_Locations=QString: Contact_Name=QString: Contact_Email=QString:cy@x "
+        "Contact_Phone=QString: Short_Note=QString:a note Research_Notes=:null "
+        "Other_Link_URL=:null Ancestry_URL=:null Profile_23andMe_URL=:null "
+        "Family_Tree_URL=:null Status=:null Status_Date=:null Data_Source=qlonglong:0 "
+        "Ancestry_Segments=:null Ancestry_cMs=:null Ancestry_Admin=:null "
+        "hasAncestryHint=qlonglong:0 Side=:null Ahnentafel_is_Locked=:null "
+        "ConvertedLinks=:null FamilyGroup=:null UserDefined=QString:",
+        "Relatives Id=qlonglong:7 Relative_Name=QString:Ann O'Lee Sex=QString: "
+        "Maternal_Haplogroup=QString:H1 Paternal_Haplogroup=QString:R1b "
+        "Ethnicity=QString: Surname_List=QString:Jones;Smith Ancestor_List=QString: "
+        "Family_Locations=QString: Contact_Name=QString: "
+        "Contact_Email=QString:ann@x;ann@y Contact_Phone=QString: Short_Note=QString: "
+        "Research_Notes=QString: Other_Link_URL=:null Ancestry_URL=:null "
+        "Profile_23andMe_URL=:null Family_Tree_URL=:null Status=qlonglong:0 "
+        "Status_Date=QString:today Data_Source=qlonglong:2 Ancestry_Segments=:null "
+        "Ancestry_cMs=:null Ancestry_Admin=:null hasAncestryHint=qlonglong:0 "
+        "Side=QString: Ahnentafel_is_Locked=qlonglong:0 ConvertedLinks=qlonglong:1 "
+        "FamilyGroup=:null UserDefined=QString:",
+        "Relatives Id=qlonglong:8 Relative_Name=QString:Dee Day Sex=QString: "
+        "Maternal_Haplogroup=QString:H1 Paternal_Haplogroup=QString:R1b "
+        "Ethnicity=QString: Surname_List=QString:Jones;Smith Ancestor_List=QString: "
+        "Family_Locations=QString: Contact_Name=QString: Contact_Email=QString:dee@x "
+        "Contact_Phone=QString: Short_Note=QString: Research_Notes=QString: "
+        "Other_Link_URL=:null Ancestry_URL=:null Profile_23andMe_URL=:null "
+        "Family_Tree_URL=:null Status=qlonglong:0 Status_Date=QString:today "
+        "Data_Source=qlonglong:2 Ancestry_Segments=:null Ancestry_cMs=:null "
+        "Ancestry_Admin=:null hasAncestryHint=qlonglong:0 Side=QString: "
+        "Ahnentafel_is_Locked=qlonglong:0 ConvertedLinks=qlonglong:1 FamilyGroup=:null "
+        "UserDefined=QString:",
+        "Relatives Id=qlonglong:50 Relative_Name=QString:Relative 50 Sex=QString: "
+        "Maternal_Haplogroup=QString: Paternal_Haplogroup=QString: Ethnicity=QString: "
+        "Surname_List=QString:Ray Ancestor_List=:null Family_Locations=QString: "
+        "Contact_Name=QString:Max Ray Contact_Email=QString: Contact_Phone=QString: "
+        "Short_Note=QString: Research_Notes=:null Other_Link_URL=:null "
+        "Ancestry_URL=:null Profile_23andMe_URL=:null Family_Tree_URL=:null "
+        "Status=:null Status_Date=:null Data_Source=qlonglong:0 Ancestry_Segments=:null "
+        "Ancestry_cMs=:null Ancestry_Admin=:null hasAncestryHint=qlonglong:0 Side=:null "
+        "Ahnentafel_is_Locked=:null ConvertedLinks=:null FamilyGroup=:null "
+        "UserDefined=QString:",
+        "Relatives Id=qlonglong:51 Relative_Name=QString:Fay Ray Sex=QString: "
+        "Maternal_Haplogroup=QString: Paternal_Haplogroup=QString: Ethnicity=QString: "
+        "Surname_List=QString: Ancestor_List=QString: Family_Locations=QString: "
+        "Contact_Name=QString:Ned Ray Contact_Email=QString: Contact_Phone=QString: "
+        "Short_Note=QString: Research_Notes=QString: Other_Link_URL=:null "
+        "Ancestry_URL=:null Profile_23andMe_URL=:null Family_Tree_URL=:null "
+        "Status=qlonglong:0 Status_Date=QString:today Data_Source=qlonglong:6 "
+        "Ancestry_Segments=:null Ancestry_cMs=:null Ancestry_Admin=:null "
+        "hasAncestryHint=qlonglong:0 Side=QString: Ahnentafel_is_Locked=qlonglong:0 "
+        "ConvertedLinks=qlonglong:1 FamilyGroup=:null UserDefined=QString:",
+        "MatchKeys Id=qlonglong:1 MatchSource=qlonglong:2 MatchKey=QString:Bob Roe "
+        "RelativeId=qlonglong:5 IsNew=qlonglong:1 isPrimaryKey=qlonglong:1 "
+        "MatchName=QString:Bob Roe",
+        "MatchKeys Id=qlonglong:2 MatchSource=qlonglong:2 MatchKey=QString:Cy Poe "
+        "RelativeId=qlonglong:6 IsNew=qlonglong:1 isPrimaryKey=qlonglong:1 "
+        "MatchName=QString:Cy Poe",
+        "MatchKeys Id=qlonglong:3 MatchSource=qlonglong:2 MatchKey=QString:Ann OLee "
+        "RelativeId=qlonglong:7 IsNew=qlonglong:1 isPrimaryKey=qlonglong:1 "
+        "MatchName=QString:Ann O'Lee",
+        "MatchKeys Id=qlonglong:4 MatchSource=qlonglong:2 MatchKey=QString:Dee Day "
+        "RelativeId=qlonglong:8 IsNew=qlonglong:1 isPrimaryKey=qlonglong:1 "
+        "MatchName=QString:Dee Day",
+        "MatchKeys Id=qlonglong:5 MatchSource=qlonglong:6 MatchKey=QString:E-0123 "
+        "RelativeId=qlonglong:50 IsNew=qlonglong:1 isPrimaryKey=qlonglong:1 "
+        "MatchName=QString:Eve Ray",
+        "MatchKeys Id=qlonglong:6 MatchSource=qlonglong:6 MatchKey=QString:F-0456 "
+        "RelativeId=qlonglong:51 IsNew=qlonglong:1 isPrimaryKey=qlonglong:1 "
+        "MatchName=QString:Fay Ray",
+        "RelativeToProfile Id=qlonglong:1 ProfileId=qlonglong:1 RelativeId=qlonglong:5 "
+        "DNA_Shared=double:250 Segments=qlonglong:9 Relationship=QString:Typed "
+        "Shared_23andMe_Status=:null OpenShare_23andMe_Status=:null "
+        "Compare_23andMe_URL=:null Compare_Ancestry_URL=:null Side=QString:M "
+        "MRCA_Note=:null Specific_Note=:null Largest_Segment=:null",
+        "RelativeToProfile Id=qlonglong:2 ProfileId=qlonglong:1 RelativeId=qlonglong:6 "
+        "DNA_Shared=double:30 Segments=:null Relationship=QString:4th Cousin "
+        "Shared_23andMe_Status=:null OpenShare_23andMe_Status=:null "
+        "Compare_23andMe_URL=:null Compare_Ancestry_URL=:null Side=QString: "
+        "MRCA_Note=:null Specific_Note=:null Largest_Segment=:null",
+        "RelativeToProfile Id=qlonglong:3 ProfileId=qlonglong:2 RelativeId=qlonglong:6 "
+        "DNA_Shared=double:90 Segments=:null Relationship=:null "
+        "Shared_23andMe_Status=:null OpenShare_23andMe_Status=:null "
+        "Compare_23andMe_URL=:null Compare_Ancestry_URL=:null Side=:null "
+        "MRCA_Note=:null Specific_Note=:null Largest_Segment=:null",
+        "RelativeToProfile Id=qlonglong:4 ProfileId=qlonglong:1 RelativeId=qlonglong:7 "
+        "DNA_Shared=double:150 Segments=qlonglong:0 Relationship=QString:2nd Cousin "
+        "Shared_23andMe_Status=qlonglong:0 OpenShare_23andMe_Status=:null "
+        "Compare_23andMe_URL=:null Compare_Ancestry_URL=:null Side=QString: "
+        "MRCA_Note=:null Specific_Note=:null Largest_Segment=:null",
+        "RelativeToProfile Id=qlonglong:5 ProfileId=qlonglong:1 RelativeId=qlonglong:8 "
+        "DNA_Shared=double:8 Segments=qlonglong:0 Relationship=QString:Distant Cousin "
+        "Shared_23andMe_Status=qlonglong:0 OpenShare_23andMe_Status=:null "
+        "Compare_23andMe_URL=:null Compare_Ancestry_URL=:null Side=QString: "
+        "MRCA_Note=:null Specific_Note=:null Largest_Segment=:null",
+        "RelativeToProfile Id=qlonglong:6 ProfileId=qlonglong:1 RelativeId=qlonglong:50 "
+        "DNA_Shared=double:20 Segments=qlonglong:0 Relationship=QString:4th Cousin "
+        "Shared_23andMe_Status=qlonglong:0 OpenShare_23andMe_Status=:null "
+        "Compare_23andMe_URL=:null Compare_Ancestry_URL=:null Side=QString: "
+        "MRCA_Note=:null Specific_Note=:null Largest_Segment=:null",
+        "RelativeToProfile Id=qlonglong:7 ProfileId=qlonglong:1 RelativeId=qlonglong:51 "
+        "DNA_Shared=double:20 Segments=qlonglong:0 Relationship=QString:4th Cousin "
+        "Shared_23andMe_Status=qlonglong:0 OpenShare_23andMe_Status=:null "
+        "Compare_23andMe_URL=:null Compare_Ancestry_URL=:null Side=QString: "
+        "MRCA_Note=:null Specific_Note=:null Largest_Segment=:null",
+        "RelativeLinks Id=qlonglong:1 ProfileId=qlonglong:-1 RelativeId=qlonglong:50 "
+        "Data_Source=qlonglong:6 The_URL=QString:https://tree/e Type_URL=QString:Tree",
+        "RelativeLinks Id=qlonglong:2 ProfileId=qlonglong:-1 RelativeId=qlonglong:51 "
+        "Data_Source=qlonglong:6 The_URL=QString:https://tree/f Type_URL=QString:Tree",
+    };
+    EXPECT_EQ(StoredRows(), expected);
+}
+
+// The columns that each write named, one row per column an UPDATE of the table set.
+void WatchUpdatedColumns(const QString& table) {
+    App::db->Execute("CREATE TEMP TABLE IF NOT EXISTS Updated (TableName, ColumnName)");
+    const Statement columns(*App::db, QString("SELECT * FROM %1").arg(table));
+    for (int column = 0; column < columns.ColumnCount(); ++column) {
+        const QString name = columns.ColumnName(column);
+        App::db->Execute(QString("CREATE TEMP TRIGGER Watch%1%2 AFTER UPDATE OF %2 ON main.%1 "
+                                 "BEGIN INSERT INTO Updated VALUES ('%1', '%2'); END")
+                             .arg(table, name));
+    }
+}
+
+QStringList UpdatedColumns() {
+    QStringList updated;
+    RowSet rows =
+        App::db->Query("SELECT TableName || '.' || ColumnName FROM Updated ORDER BY 1", {});
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) updated.append(rows.Value(0).toString());
+    App::db->Execute("DELETE FROM Updated");
+    return updated;
+}
+
+TEST_F(RelativeImportLoopTest, AStoredRelativesWriteSetsOnlyTheColumnsThatChange) {
+    const struct {
+        QString line;
+        QStringList updated;
+    } cases[] = {
+        {FamilyFinderLine("Bob Roe", "55", "bob@x"), {}},
+        {FamilyFinderLine("Bob Roe", "55", "bob@y"), {"Relatives.Contact_Email"}},
+        {FamilyFinderLine("Bob Roe", "300", "bob@x;bob@y"),
+         {"RelativeToProfile.DNA_Shared", "RelativeToProfile.Relationship"}},
+    };
+    Import(ReadLines(kFamilyFinderHeader + cases[0].line, "Matches.csv"), kFamilyFinder);
+    for (const char* table : {"Relatives", "RelativeToProfile", "MatchKeys"})
+        WatchUpdatedColumns(table);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        Import(ReadLines(kFamilyFinderHeader + c.line, "Matches.csv"), kFamilyFinder);
+        EXPECT_EQ(Counted().value("Updated"), 1);
+        EXPECT_EQ(UpdatedColumns(), c.updated);
+    }
+    // A list whose keys are not names: the key's name is stored when it changes.
+    for (const auto& [name, updated] : {std::pair{"Ann Roe", QStringList{}},
+                                        {"Ann Roe", {}},
+                                        {"Ann Lee", {"MatchKeys.MatchName"}}}) {
+        Import({MyHeritage("KA", name, "", "")}, kMyHeritageList);
+        EXPECT_EQ(UpdatedColumns(), updated) << name;
+    }
+}

@@ -170,3 +170,71 @@ TEST_F(WriterSessionTest, StoredNamesFollowRelativeWritesAndRollbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether UpdateChanged wrote the column V of a row that held the stored value,
+// and the value and type that the row holds afterwards.
+struct Written {
+    bool written;
+    QString value;
+};
+
+Written UpdateFrom(const QVariant& stored, const QVariant& value) {
+    App::db->Execute("CREATE TEMP TABLE IF NOT EXISTS Writes (N)");
+    App::db->Execute("DELETE FROM Writes");
+    App::db->Execute("DROP TABLE IF EXISTS Loose");
+    App::db->Execute("CREATE TABLE Loose (Id INTEGER PRIMARY KEY, V, T TEXT, I INTEGER)");
+    App::db->Execute(
+        "CREATE TEMP TRIGGER LooseWrite AFTER UPDATE OF V ON main.Loose "
+        "BEGIN INSERT INTO Writes VALUES (1); END");
+    App::db->Execute("INSERT INTO Loose (Id, V) VALUES (1, ?)", {stored});
+    Writer::UpdateChanged("Loose", App::db->Query("SELECT * FROM Loose WHERE Id = 1"),
+                          {{"V", value}});
+    const RowSet row = App::db->Query("SELECT typeof(V) || ':' || ifnull(V, '') AS v FROM Loose");
+    const bool written = App::db->Query("SELECT count(*) AS n FROM Writes").Integer("n") > 0;
+    return {written, row.Text("v")};
+}
+
+}  // namespace
+
+TEST_F(WriterSessionTest, AnUpdateLeavesOutOnlyTheColumnsThatItWouldStoreUnchanged) {
+    const struct {
+        QVariant stored, value;
+        bool written;
+        const char* after;
+    } cases[] = {
+        {"Ann", "Ann", false, "text:Ann"},
+        {"Ann", "ann", true, "text:ann"},
+        {"", QString(), false, "text:"},
+        {QVariant(), QString(), true, "text:"},
+        {QVariant(), QVariant(), false, "null:"},
+        {"", QVariant(), true, "null:"},
+        {5, 5, false, "integer:5"},
+        {5, true, true, "integer:1"},
+        {1, true, false, "integer:1"},
+        {5, "5", true, "text:5"},
+        {"5", 5, true, "integer:5"},
+        {2.5, 2.5, false, "real:2.5"},
+        {20, 20.0, true, "real:20.0"},
+        {0.0, -0.0, true, "real:0.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString() + " / " + c.value.toString().toStdString() +
+                     " " + c.after);
+        const Written written = UpdateFrom(c.stored, c.value);
+        EXPECT_EQ(written.written, c.written);
+        EXPECT_EQ(written.value, c.after);
+    }
+}
+
+TEST_F(WriterSessionTest, AKeyRowWithoutARelativeFindsRelativeZero) {
+    Add("MatchKeys", {{"MatchSource", 2}, {"MatchKey", "K0"}, {"RelativeId", QVariant()}});
+    for (const bool inSession : {false, true}) {
+        std::optional<WriterSession> session;
+        if (inSession) session.emplace();
+        EXPECT_EQ(Writer::ToRelativeId("K0", 2), 0);
+        EXPECT_EQ(Writer::ToRelativeId("K0", -1), 0);
+        EXPECT_EQ(Writer::ToRelativeId("K9", 2), -1);
+    }
+}

@@ -127,10 +127,12 @@ QVector<AhnentafelContainer::Person> AhnentafelContainer::ReadPersons(qint64 rel
                        "EXISTS (SELECT 1 FROM Ahnentafel WHERE RelativeId = ? AND Sequence = 1) "
                        "ORDER BY Sequence");
         rows.Bind({relativeId, relativeId});
-        while (rows.Step())
-            persons.append({rows.Integer(0), rows.Integer(1), rows.Text(2), rows.Text(3),
-                            rows.Integer(4), rows.Text(5), rows.Integer(6), rows.Text(7),
-                            rows.Text(8), Globals::FlagValue(rows.Value(9))});
+        while (rows.Step()) {
+            const Statement::LockedRow row = rows.Row();
+            persons.append({row.Integer(0), row.Integer(1), row.Text(2), row.Text(3),
+                            row.Integer(4), row.Text(5), row.Integer(6), row.Text(7), row.Text(8),
+                            Globals::FlagValue(row.Value(9))});
+        }
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("App.GetData", error, false);
         persons.clear();
