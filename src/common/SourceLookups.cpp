@@ -160,12 +160,15 @@ void RemoveDuplicateSources() {
 void RemoveDuplicateProviders() {
     if (!DatabaseReady()) return;
     try {
-        Transaction transaction(*App::db);
         RowSet rows = App::db->Query(kProvidersInNameOrder);
+        QVector<qint64> repeats;
         for (const WalkedRow& row : WalkProviders(rows)) {
-            if (row.role == Role::Repeat)
-                App::db->Execute("DELETE FROM Providers WHERE Id = ?", {row.id});
+            if (row.role == Role::Repeat) repeats.append(row.id);
         }
+        if (repeats.isEmpty()) return;
+        Transaction transaction(*App::db);
+        for (const qint64 id : repeats)
+            App::db->Execute("DELETE FROM Providers WHERE Id = ?", {id});
         transaction.Commit();
     } catch (const DatabaseError& error) {
         myDatabaseException("GetProviders", error, false);
