@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSet>
 #include <QTimer>
 #include <QVector>
 #include <atomic>
@@ -203,6 +204,7 @@ private:
     void BuildPages(const MainPageFactory& pages);
     void SelectPage(int page);
     void TellPagesOfProfile();
+    void TellShownPageOfProfile();
     // After a refused save: the selector goes back to the current profile,
     // unnoticed; false when it already shows it or cannot.
     bool KeepShownProfile();
@@ -228,6 +230,8 @@ private:
     OptionsContainer* m_optionsPage = nullptr;
     RelativeListContainer* m_detailedList = nullptr;
     QVector<CustomTab*> m_tabBar;
+    // The pages not yet told of the last change of the current profile.
+    QSet<int> m_pagesToTellOfProfile;
     QVector<CustomLabelAction*> m_tabCaptions;
     std::atomic<std::shared_ptr<const Profile>> m_currentProfile;
     ImportControl* m_importControl = nullptr;

@@ -116,10 +116,17 @@ void Main::CloseConfirmationReport() {
 void Main::TellPagesOfProfile() {
     // Its lists belong to the profile being left.
     CloseConfirmationReport();
-    m_matchPage->OnProfileChange();
-    m_detailedList->OnProfileChange();
-    m_optionsPage->OnProfileChange();
-    m_relativePage->OnProfileChange();
-    m_ancestorPage->OnProfileChange();
-    if (m_pagePanel->SelectedPanelIndex() == kSegmentMapPage) m_segmentPage->OnProfileChange();
+    // A hidden page reads nothing until it is shown: it is told then. The
+    // segment map loads at every showing and so is told only while shown.
+    m_pagesToTellOfProfile = {kChromosomesPage, kRelativeListPage, kOptionsPage,
+                              kRelativeDetailPage, kAncestorsPage};
+    if (m_pagePanel->SelectedPanelIndex() == kSegmentMapPage)
+        m_segmentPage->OnProfileChange();
+    else
+        TellShownPageOfProfile();
+}
+
+void Main::TellShownPageOfProfile() {
+    const int shown = m_pagePanel->SelectedPanelIndex();
+    if (m_pagesToTellOfProfile.remove(shown)) m_pagePanel->Page(shown)->OnProfileChange();
 }
