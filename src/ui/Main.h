@@ -192,6 +192,9 @@ public:
     bool DecryptDatabase_Action();
     // Closes the open database, opens the file and resets every page.
     void SwitchDatabases(const QString& file);
+    // Tells the page of the last change of the current profile when it has
+    // not been told yet: a page that a command sets up before showing it.
+    void TellPageOfProfile(int page);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -204,7 +207,6 @@ private:
     void BuildPages(const MainPageFactory& pages);
     void SelectPage(int page);
     void TellPagesOfProfile();
-    void TellShownPageOfProfile();
     // After a refused save: the selector goes back to the current profile,
     // unnoticed; false when it already shows it or cannot.
     bool KeepShownProfile();

@@ -123,10 +123,9 @@ void Main::TellPagesOfProfile() {
     if (m_pagePanel->SelectedPanelIndex() == kSegmentMapPage)
         m_segmentPage->OnProfileChange();
     else
-        TellShownPageOfProfile();
+        TellPageOfProfile(m_pagePanel->SelectedPanelIndex());
 }
 
-void Main::TellShownPageOfProfile() {
-    const int shown = m_pagePanel->SelectedPanelIndex();
-    if (m_pagesToTellOfProfile.remove(shown)) m_pagePanel->Page(shown)->OnProfileChange();
+void Main::TellPageOfProfile(int page) {
+    if (m_pagesToTellOfProfile.remove(page)) m_pagePanel->Page(page)->OnProfileChange();
 }
