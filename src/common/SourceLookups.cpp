@@ -1,6 +1,7 @@
 #include "common/SourceLookups.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "app/App.h"
 #include "common/RecordAccess.h"
@@ -137,9 +138,18 @@ QVector<Providers> GetProviders() {
     });
 }
 
+bool HasRepeatedSources() {
+    RowSet rows = App::db->Query(kSourcesInNameOrder);
+    const QVector<WalkedRow> walked = WalkSources(rows);
+    return std::any_of(walked.cbegin(), walked.cend(),
+                       [](const WalkedRow& row) { return row.role == Role::Repeat; });
+}
+
 void RemoveDuplicateSources() {
     if (!DatabaseReady()) return;
     try {
+        // A file without repeats is only read.
+        if (!HasRepeatedSources()) return;
         Transaction transaction(*App::db);
         RowSet rows = App::db->Query(kSourcesInNameOrder);
         const QVector<WalkedRow> walked = WalkSources(rows);

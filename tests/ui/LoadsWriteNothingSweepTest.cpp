@@ -59,6 +59,9 @@ TEST_P(LoadsWriteNothingSweepTest, OpeningTheViewWritesNothing) {
         << "rows written by:\n"
         << Writes(statements.statements).toStdString();
     EXPECT_TRUE(FilesHash(path) == bytes) << "the file changed";
+    EXPECT_TRUE(statements.statements.filter("BEGIN IMMEDIATE").isEmpty())
+        << "a write transaction begun by:\n"
+        << Writes(statements.statements).toStdString();
     if (opened) opened->hide();
 }
 
