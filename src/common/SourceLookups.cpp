@@ -105,6 +105,13 @@ bool SettleRepeat(const WalkedRow& repeat, const QSet<qint64>& remainingCodes) {
     return true;
 }
 
+bool HasRepeatedSources() {
+    RowSet rows = App::db->Query(kSourcesInNameOrder);
+    const QVector<WalkedRow> walked = WalkSources(rows);
+    return std::any_of(walked.cbegin(), walked.cend(),
+                       [](const WalkedRow& row) { return row.role == Role::Repeat; });
+}
+
 }  // namespace
 
 QString ToMatchSource(qint64 sourceCode, bool isShort) {
@@ -136,13 +143,6 @@ QVector<Providers> GetProviders() {
     return ListedRecords<Providers>(kProvidersInNameOrder, WalkProviders, [](const RowSet& row) {
         return Providers(row.Text("ProviderName"), row.Boolean("NoDelete"));
     });
-}
-
-bool HasRepeatedSources() {
-    RowSet rows = App::db->Query(kSourcesInNameOrder);
-    const QVector<WalkedRow> walked = WalkSources(rows);
-    return std::any_of(walked.cbegin(), walked.cend(),
-                       [](const WalkedRow& row) { return row.role == Role::Repeat; });
 }
 
 void RemoveDuplicateSources() {
