@@ -87,6 +87,7 @@ void App::FinishStartUp() {
     main.DisplayVersionMsg();
     main.UpgradeAncestors();
     SaveSources();
+    SaveProviders();
     StartTimers();
     main.InstallMenuBar();
 }

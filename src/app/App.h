@@ -150,6 +150,7 @@ public:
     static void InitializeApp();
     static void InitializeStaticArrays();
     static void SaveSources();
+    static void SaveProviders();
     static void StartTimers();
     static void Quit();
     static int RandomGen();

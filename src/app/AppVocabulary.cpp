@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "common/SourceLookups.h"
 
 namespace {
 
@@ -151,6 +152,13 @@ void App::InitializeStaticArrays() {
     FillImportItems();
     FillProviderList();
     FillSourceList();
+}
+
+void App::SaveProviders() {
+    // A preloaded provider is inserted when missing and marked again when its
+    // row lost the mark; rows that are right are left as they are.
+    for (const char* name : kProviderNames) Providers(name, true).AddToDatabase(true);
+    Globals::RemoveDuplicateProviders();
 }
 
 void App::SaveSources() {

@@ -1,6 +1,7 @@
 #include "common/SourceLookups.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include "app/App.h"
 #include "common/RecordAccess.h"
@@ -104,6 +105,13 @@ bool SettleRepeat(const WalkedRow& repeat, const QSet<qint64>& remainingCodes) {
     return true;
 }
 
+bool HasRepeatedSources() {
+    RowSet rows = App::db->Query(kSourcesInNameOrder);
+    const QVector<WalkedRow> walked = WalkSources(rows);
+    return std::any_of(walked.cbegin(), walked.cend(),
+                       [](const WalkedRow& row) { return row.role == Role::Repeat; });
+}
+
 }  // namespace
 
 QString ToMatchSource(qint64 sourceCode, bool isShort) {
@@ -140,6 +148,8 @@ QVector<Providers> GetProviders() {
 void RemoveDuplicateSources() {
     if (!DatabaseReady()) return;
     try {
+        // A file without repeats is only read.
+        if (!HasRepeatedSources()) return;
         Transaction transaction(*App::db);
         RowSet rows = App::db->Query(kSourcesInNameOrder);
         const QVector<WalkedRow> walked = WalkSources(rows);
@@ -160,12 +170,15 @@ void RemoveDuplicateSources() {
 void RemoveDuplicateProviders() {
     if (!DatabaseReady()) return;
     try {
-        Transaction transaction(*App::db);
         RowSet rows = App::db->Query(kProvidersInNameOrder);
+        QVector<qint64> repeats;
         for (const WalkedRow& row : WalkProviders(rows)) {
-            if (row.role == Role::Repeat)
-                App::db->Execute("DELETE FROM Providers WHERE Id = ?", {row.id});
+            if (row.role == Role::Repeat) repeats.append(row.id);
         }
+        if (repeats.isEmpty()) return;
+        Transaction transaction(*App::db);
+        for (const qint64 id : repeats)
+            App::db->Execute("DELETE FROM Providers WHERE Id = ?", {id});
         transaction.Commit();
     } catch (const DatabaseError& error) {
         myDatabaseException("GetProviders", error, false);

@@ -10,8 +10,6 @@
 namespace ProviderRows {
 
 void LoadProviderList() {
-    for (const Providers& provider : App::ProviderList) provider.AddToDatabase(provider.NoDelete);
-    Globals::RemoveDuplicateProviders();
     const QVector<Providers> stored = Globals::GetProviders();
     // Without a database nothing was read, and the list stays.
     if (Globals::DatabaseReady()) App::ProviderList = stored;

@@ -6,9 +6,8 @@
 // submenus of the Import Data menu.
 namespace ProviderRows {
 
-// Writes every provider of App::ProviderList into the table (a preloaded one
-// rewrites its row, any other is only inserted when missing), removes rows
-// that repeat a name, then reloads the list from the table in name order.
+// Reloads App::ProviderList from the table in name order, a repeated name
+// once; it writes nothing (the start stores the preloaded providers).
 void LoadProviderList();
 // True when a provider of App::ProviderList has that name, letter case ignored.
 bool IsNameInUse(const QString& name);

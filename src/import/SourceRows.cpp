@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 #include "app/App.h"
 #include "common/Colors.h"
 #include "common/CascadingDeletes.h"
@@ -34,6 +36,16 @@ QVector<Sources> ReadSourcesRenamingAncestry() {
         sources.append(Sources(rows));
     }
     return sources;
+}
+
+// Sources or profile keys under the old name "Ancestry"; most files have none.
+bool HasOldSourceNames() {
+    return !App::db
+                ->Query(
+                    "SELECT 1 FROM Sources WHERE SourceName = ?1 COLLATE NOCASE UNION ALL "
+                    "SELECT 1 FROM ProfileKeys WHERE SourceName = ?1 COLLATE NOCASE LIMIT 1",
+                    {"Ancestry"})
+                .AfterLastRow();
 }
 
 // Most opens find no key to rename and write nothing.
@@ -71,10 +83,12 @@ void LoadSourceList() {
     if (!Globals::DatabaseReady()) return;
     Globals::RemoveDuplicateSources();
     try {
-        Transaction transaction(*App::db);
+        // A load that renames nothing takes no write transaction.
+        std::optional<Transaction> renaming;
+        if (HasOldSourceNames()) renaming.emplace(*App::db);
         const QVector<Sources> sources = ReadSourcesRenamingAncestry();
         RenameAncestryProfileKeys();
-        transaction.Commit();
+        if (renaming) renaming->Commit();
         if (!sources.isEmpty()) App::SourceList = sources;
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("LoadSources", error, false);

@@ -13,8 +13,8 @@ bool Providers::AddToDatabase(bool updateExisting) const {
         if (rows.AfterLastRow()) {
             App::db->InsertRow("Providers", {"ProviderName", "NoDelete"}, {Name, NoDelete});
         } else if (updateExisting) {
-            App::db->Execute("UPDATE Providers SET ProviderName = ?, NoDelete = ? WHERE Id = ?",
-                             {Name, NoDelete, rows.Integer("Id")});
+            App::db->Execute("UPDATE Providers SET NoDelete = ? WHERE Id = ? AND NoDelete IS NOT ?",
+                             {NoDelete, rows.Integer("Id"), NoDelete});
         }
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Providers/AddToDatabase", error, false);

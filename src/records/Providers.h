@@ -7,8 +7,9 @@ struct Providers {
     Providers(const QString& name, bool noDelete) : Name(name), NoDelete(noDelete) {}
 
     // Writes the provider into the Providers table, matching its row by the
-    // exact name: an existing row is rewritten only with updateExisting, a
-    // missing one is inserted. False after a database error (reported).
+    // exact name: an existing row takes the provider's mark only with
+    // updateExisting, and only when it differs; a missing one is inserted.
+    // False after a database error (reported).
     bool AddToDatabase(bool updateExisting) const;
 
     QString Name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSet>
 #include <QTimer>
 #include <QVector>
 #include <atomic>
@@ -194,6 +195,9 @@ public:
     bool DecryptDatabase_Action();
     // Closes the open database, opens the file and resets every page.
     void SwitchDatabases(const QString& file);
+    // Tells the page of the last change of the current profile when it has
+    // not been told yet: a page that a command sets up before showing it.
+    void TellPageOfProfile(int page);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -231,6 +235,8 @@ private:
     OptionsContainer* m_optionsPage = nullptr;
     RelativeListContainer* m_detailedList = nullptr;
     QVector<CustomTab*> m_tabBar;
+    // The pages not yet told of the last change of the current profile.
+    QSet<int> m_pagesToTellOfProfile;
     QVector<CustomLabelAction*> m_tabCaptions;
     std::atomic<std::shared_ptr<const Profile>> m_currentProfile;
     ImportControl* m_importControl = nullptr;

@@ -185,6 +185,7 @@ void Main::SwitchDatabases(const QString& file) {
     }
     App::SaveOptions();
     App::SaveSources();
+    App::SaveProviders();
     m_ancestorPage->ClearForm();
     m_relativePage->ClearRelativeForm();
     m_matchPage->ClearForm();

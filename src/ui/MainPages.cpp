@@ -66,6 +66,7 @@ void Main::myPagePanel_Change() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     m_tabBar.at(m_pagePanel->SelectedPanelIndex())->SetFillColor(App::ColorGrid);
+    TellPageOfProfile(m_pagePanel->SelectedPanelIndex());
     if (m_pagePanel->SelectedPanelIndex() != kHelpPage)
         m_pagePanel->Page(m_pagePanel->SelectedPanelIndex())->OnPageChange();
     LastPage = m_pagePanel->SelectedPanelIndex();

@@ -116,10 +116,16 @@ void Main::CloseConfirmationReport() {
 void Main::TellPagesOfProfile() {
     // Its lists belong to the profile being left.
     CloseConfirmationReport();
-    m_matchPage->OnProfileChange();
-    m_detailedList->OnProfileChange();
-    m_optionsPage->OnProfileChange();
-    m_relativePage->OnProfileChange();
-    m_ancestorPage->OnProfileChange();
-    if (m_pagePanel->SelectedPanelIndex() == kSegmentMapPage) m_segmentPage->OnProfileChange();
+    // A hidden page reads nothing until it is shown: it is told then. The
+    // segment map loads at every showing and so is told only while shown.
+    m_pagesToTellOfProfile = {kChromosomesPage, kRelativeListPage, kOptionsPage,
+                              kRelativeDetailPage, kAncestorsPage};
+    if (m_pagePanel->SelectedPanelIndex() == kSegmentMapPage)
+        m_segmentPage->OnProfileChange();
+    else
+        TellPageOfProfile(m_pagePanel->SelectedPanelIndex());
+}
+
+void Main::TellPageOfProfile(int page) {
+    if (m_pagesToTellOfProfile.remove(page)) m_pagePanel->Page(page)->OnProfileChange();
 }

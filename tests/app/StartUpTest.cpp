@@ -229,6 +229,7 @@ TEST_F(StartUpTest, OpeningAnIntactCurrentFileWritesNothing) {
     OpenNewDatabase("Family.sqlite");
     App::SaveSettings();
     App::SaveSources();
+    App::SaveProviders();
     App::db->Execute("INSERT INTO Profiles (Name) VALUES ('Ann')");
     App::SaveOptions();
     App::db.reset();
@@ -264,6 +265,7 @@ CurrentFile MakeCurrentFile(
     CurrentFile file{QDir(dataFolder).filePath("Family.sqlite")};
     App::SaveSettings();
     App::SaveSources();
+    App::SaveProviders();
     App::db->Execute("INSERT INTO Relatives (Relative_Name, ConvertedLinks) VALUES ('Ann Lee', 1)");
     App::db->Execute("BEGIN");
     for (int i = 0; i < 300; ++i)

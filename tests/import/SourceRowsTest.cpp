@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "common/RecordFixture.h"
 #include "import/ProviderRows.h"
 #include "import/SourceRows.h"
@@ -154,6 +156,7 @@ TEST_F(SourceRemovalTest, AFailureAnywhereRemovesNothing) {
 
 class ProviderRowsTest : public RecordFixture {
 protected:
+    static int Changes() { return sqlite3_total_changes(App::db->Handle()); }
     static QStringList StoredProviders() {
         QStringList rows;
         RowSet stored = App::db->Query("SELECT ProviderName, NoDelete FROM Providers ORDER BY Id");
@@ -169,19 +172,28 @@ protected:
     }
 };
 
-TEST_F(ProviderRowsTest, TheListIsWrittenThenReadBackInNameOrderWithoutRepeats) {
+TEST_F(ProviderRowsTest, TheOpenStoresThePreloadedProvidersAndTheLoadOnlyReads) {
     Add("Providers", {{"ProviderName", "FTDNA"}, {"NoDelete", false}});
     Add("Providers", {{"ProviderName", "Mine"}, {"NoDelete", false}});
     Add("Providers", {{"ProviderName", "MINE"}, {"NoDelete", false}});
     App::ProviderList.append(Providers("Kept", false));
+    const int written = Changes();
+    ProviderRows::LoadProviderList();
+    EXPECT_EQ(Changes(), written) << "the load writes nothing";
+    EXPECT_EQ(ListedProviders(), QStringList({"FTDNA", "MINE"})) << "name order, a name once";
+
+    App::SaveProviders();
     ProviderRows::LoadProviderList();
     EXPECT_EQ(ListedProviders(),
               QStringList({"23andMe*", "529andYou*", "ArchivedDNA*", "DNAGedcom*", "FTDNA*",
-                           "GedMatch*", "GedMatch Tier 1*", "Kept", "MINE", "MyHeritage*",
-                           "Old 23andMe*", "Zovararu Vevir*"}));
-    EXPECT_EQ(Count("Providers"), 12) << "the repeated name is deleted";
+                           "GedMatch*", "GedMatch Tier 1*", "MINE", "MyHeritage*", "Old 23andMe*",
+                           "Zovararu Vevir*"}));
+    EXPECT_EQ(Count("Providers"), 11) << "the repeated name is deleted, a listed one not stored";
     EXPECT_EQ(Count("Providers", "ProviderName = 'FTDNA' AND NoDelete = 1"), 1)
         << "a preloaded provider is marked again";
+    const int stored = Changes();
+    App::SaveProviders();
+    EXPECT_EQ(Changes(), stored) << "rows that are right are not written again";
 }
 
 TEST_F(ProviderRowsTest, AddingAndRemovingKeepTheListInStepWithTheTable) {

@@ -175,14 +175,8 @@ TEST_P(CommitBeforeActSweepTest, ACellTypedWithoutEnterIsStoredBeforeAClickActs)
     }
 }
 
-std::string ViewName(const ::testing::TestParamInfo<int>& info) {
-    std::string name;
-    for (const QChar letter : ProgramViews::All().at(info.param).name)
-        if (letter.isLetterOrNumber()) name += char(letter.toLatin1());
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryView, CommitBeforeActSweepTest,
-                         ::testing::Range(0, int(ProgramViews::All().size())), ViewName);
+                         ::testing::Range(0, int(ProgramViews::All().size())),
+                         ProgramViews::ParamName);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "app/App.h"
@@ -9,8 +10,11 @@
 
 namespace {
 
-const QStringList kPagesTold = {"2.OnProfileChange", "7.OnProfileChange", "6.OnProfileChange",
-                                "3.OnProfileChange", "4.OnProfileChange"};
+// The pages that a change of the current profile concerns, besides the segment map.
+const int kPagesTold[] = {Main::kChromosomesPage, Main::kRelativeListPage, Main::kOptionsPage,
+                          Main::kRelativeDetailPage, Main::kAncestorsPage};
+
+QStringList Told(int page) { return {QString("%1.OnProfileChange").arg(page)}; }
 
 class ProfileSelectorTest : public RecordedMainFixture {
 protected:
@@ -30,6 +34,13 @@ protected:
         return rows;
     }
     QStringList PagesToldOfProfile() { return Calls().filter("OnProfileChange"); }
+    void Show(int page) { Window().myPagePanel()->SetSelectedPanelIndex(page); }
+    // The protocol calls that showing the page makes of it.
+    QStringList CallsOfShowing(int page) {
+        Calls().clear();
+        Show(page);
+        return Calls().filter(QRegularExpression(QString("^%1\\.On").arg(page)));
+    }
 };
 
 TEST_F(ProfileSelectorTest, ADatabaseWithoutProfilesLeavesTheSelectorEmptyAndTellsNoPage) {
@@ -59,7 +70,39 @@ TEST_F(ProfileSelectorTest, TheFirstProfileByOrderBecomesCurrentAndThePagesAreTo
     ASSERT_EQ(Window().CurrentProfile()->ProfileKeys.size(), 1);
     EXPECT_EQ(Window().CurrentProfile()->ProfileKeys.first().ProfileKey, "K-1");
     EXPECT_EQ(Window().CurrentProfile()->ProfileKeys.first().SourceName, "FTDNA");
-    EXPECT_EQ(Calls(), QStringList({"3.CheckForChange(false)"}) + kPagesTold);
+    EXPECT_EQ(Calls(), QStringList({"3.CheckForChange(false)"})) << "the help page is shown";
+}
+
+// A hidden page reads nothing at a change of the profile: it is told when it
+// is next shown, once, before it loads.
+TEST_F(ProfileSelectorTest, AHiddenPageIsToldWhenItIsNextShown) {
+    AddProfile("Ann", 1);
+    AddProfile("Bea", 2);
+    Window().LoadProfileNames();
+    Selector()->setCurrentIndex(1);
+    EXPECT_TRUE(PagesToldOfProfile().isEmpty());
+    for (const int page : kPagesTold) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(CallsOfShowing(page),
+                  Told(page) + QStringList{QString("%1.OnPageChange").arg(page)});
+        Show(Main::kHelpPage);
+        EXPECT_EQ(CallsOfShowing(page), QStringList{QString("%1.OnPageChange").arg(page)});
+    }
+    for (const int page : {Main::kSegmentMapPage, Main::kProfilesPage, Main::kHelpPage})
+        EXPECT_EQ(CallsOfShowing(page).filter("OnProfileChange"), QStringList()) << page;
+}
+
+// The start on the help page tells and loads no page; the first showing of one does.
+TEST_F(ProfileSelectorTest, TheStartLoadsNoPageBeforeOneIsShown) {
+    AddProfile("Ann", 1);
+    App::db.reset();
+    App::isConnected = false;
+    App::Event_Open();
+    ASSERT_TRUE(App::isConnected);
+    ASSERT_NE(Window().CurrentProfile(), nullptr);
+    EXPECT_EQ(Calls().filter(QRegularExpression("OnProfileChange|OnPageChange")), QStringList());
+    EXPECT_EQ(CallsOfShowing(Main::kAncestorsPage),
+              Told(Main::kAncestorsPage) + QStringList{"4.OnPageChange"});
 }
 
 TEST_F(ProfileSelectorTest, ARebuildKeepsTheCurrentRecordButTellsThePagesAgain) {
@@ -67,13 +110,16 @@ TEST_F(ProfileSelectorTest, ARebuildKeepsTheCurrentRecordButTellsThePagesAgain) 
     Window().LoadProfileNames();
     const std::shared_ptr<const Profile> before = Window().CurrentProfile();
     EXPECT_TRUE(before->ProfileKeys.isEmpty());
+    Show(Main::kAncestorsPage);
     Window().LastPage = 2;
     Calls().clear();
 
     Window().LoadProfileNames();
     EXPECT_EQ(Window().CurrentProfile(), before);
     EXPECT_EQ(Window().LastPage, 2);
-    EXPECT_EQ(PagesToldOfProfile(), kPagesTold);
+    EXPECT_EQ(PagesToldOfProfile(), Told(Main::kAncestorsPage));
+    EXPECT_EQ(CallsOfShowing(Main::kChromosomesPage).filter("OnProfileChange"),
+              Told(Main::kChromosomesPage));
 }
 
 TEST_F(ProfileSelectorTest, PickingAProfileSavesTheRelativeFirstAndTellsTheMapLastWhenShown) {
@@ -87,14 +133,14 @@ TEST_F(ProfileSelectorTest, PickingAProfileSavesTheRelativeFirstAndTellsTheMapLa
     Selector()->setCurrentIndex(1);
     EXPECT_EQ(Window().CurrentProfile()->Id, bea);
     EXPECT_EQ(Window().LastPage, -1);
-    EXPECT_EQ(Calls(), QStringList({"3.CheckForChange(false)"}) + kPagesTold +
-                           QStringList({"5.OnProfileChange"}));
+    EXPECT_EQ(Calls(), QStringList({"3.CheckForChange(false)"}) + Told(Main::kSegmentMapPage));
 }
 
 TEST_F(ProfileSelectorTest, ARefusedRelativeSaveKeepsTheProfileAndTellsNoPage) {
     const qint64 ann = AddProfile("Ann", 1);
     const qint64 bea = AddProfile("Bea", 2);
     Window().LoadProfileNames();
+    Show(Main::kChromosomesPage);
     Window().LastPage = 5;
     Calls().clear();
     recorded->journal.refuseSave = true;
@@ -106,7 +152,7 @@ TEST_F(ProfileSelectorTest, ARefusedRelativeSaveKeepsTheProfileAndTellsNoPage) {
     recorded->journal.refuseSave = false;
     Selector()->setCurrentIndex(1);
     EXPECT_EQ(Window().CurrentProfile()->Id, bea);
-    EXPECT_EQ(PagesToldOfProfile(), kPagesTold);
+    EXPECT_EQ(PagesToldOfProfile(), Told(Main::kChromosomesPage));
 }
 
 TEST_F(ProfileSelectorTest, AHeldProfileRecordKeepsItsProfileWhenTheSelectionChanges) {

@@ -390,6 +390,13 @@ const QVector<View>& All() {
     return views;
 }
 
+std::string ParamName(const ::testing::TestParamInfo<int>& info) {
+    std::string name;
+    for (const QChar letter : All().at(info.param).name)
+        if (letter.isLetterOrNumber()) name += char(letter.toLatin1());
+    return name;
+}
+
 QStringList ListedWindowClasses() {
     QStringList classes;
     for (const View& view : All())

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <string>
 
 class Main;
 class QWidget;
@@ -29,6 +32,8 @@ struct View {
 };
 
 const QVector<View>& All();
+// The name of a test that takes the index of a view in All(): its letters and digits.
+std::string ParamName(const ::testing::TestParamInfo<int>& info);
 // The secondary window classes that All() opens, sorted, each once.
 QStringList ListedWindowClasses();
 // The secondary window classes that the source tree under sourceDir defines,

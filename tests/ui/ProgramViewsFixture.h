@@ -2,13 +2,16 @@
 
 #include "relatives/ui/RelativeListFixture.h"
 
-// The data that the sweeps over the window list open every view with: a
-// profile with a tree of two generations, and a relative with a segment and a
-// tree of its own, whose group "Holm" a second relative's tree shares.
+// The data that the sweeps over the window list open every view with: the
+// preloaded providers, a profile with a tree of two generations, and a
+// relative with a segment and a tree of its own, whose group "Holm" a second
+// relative's tree shares.
 class ProgramViewsFixture : public RelativeListFixture {
   protected:
     // Adds the data; gives the relative's Id.
     qint64 AddViewData() {
+        // What the start stores besides.
+        App::SaveProviders();
         const qint64 id = Relative("Ada Lind", 120);
         AddSegment(id);
         Add("Ahnentafel", {{"RelativeId", id}, {"Sequence", 1}, {"Name", "Ada Lind"}});

@@ -118,6 +118,8 @@ void ProfileContainer::btnSaveKey_MouseUp(int, int) {
     ProfileKey->setText(key);
     Globals::AddProfileKeys(ProfileId, key, sourceName);
     RefreshCurrentProfile(ProfileId);
+    // A profile without its person gets one before the person takes the key.
+    if (RelativeId == -1) SaveProfile(false);
     AddMatchKeys(RelativeId, sourceCode, key);
     LoadProfileKeys();
     SaveProfile(true);

@@ -52,7 +52,6 @@ void ProfileContainer::LoadProfile() {
     SourceList->setEnabled(true);
     ProfileKey->setEnabled(true);
     LoadProfileKeys();
-    if (RelativeId == -1) SaveProfile(false);
     LoadImportList();
     LoadSources();
     m_shownTexts = TypedTexts();

@@ -54,6 +54,7 @@ void MRCAContainer::MatchList_DoubleClick() {
     const QString side = MatchList->Cell(row, kSideColumn);
     main.SetProfile(profileId);
     main.SetCurrentProfile(profileId);
+    main.TellPageOfProfile(Main::kChromosomesPage);
     MatchGridContainer* browser = main.MatchPage();
     browser->SelectChromosomeRow(chr - 1);
     browser->Chr = chr;

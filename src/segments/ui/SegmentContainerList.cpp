@@ -193,6 +193,7 @@ void SegmentContainer::SegmentList_DoubleClick() {
     const int selected = SegmentList->ListIndex();
     if (selected < 0) return;
     Main& main = Main::Instance();
+    main.TellPageOfProfile(Main::kChromosomesPage);
     MatchGridContainer* browser = main.MatchPage();
     browser->Chr = qint64(SegmentList->Cell(selected, Chr).toDouble());
     browser->btnMaternal->setChecked(btnM->isChecked());

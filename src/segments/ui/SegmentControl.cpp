@@ -103,6 +103,7 @@ void SegmentControl::ShowMatches() {
     const std::shared_ptr<MapSegment> segment = mSegment;
     Main& main = Main::Instance();
     main.SetStatus(StatusText(*segment));
+    main.TellPageOfProfile(Main::kChromosomesPage);
     MatchGridContainer* browser = main.MatchPage();
     // The selector's own reload resets the range, so it comes first.
     if (browser->btnChr->currentIndex() + 1 != segment->Chr)

@@ -136,6 +136,20 @@ TEST_F(ProfileKeysPageTest, AKeyOfAProfileWithoutRelativeGoesToTheProfileOnly) {
     EXPECT_EQ(Count("MatchKeys", "MatchKey = 'F1'"), 0);
 }
 
+TEST_F(ProfileKeysPageTest, AProfileWithoutPersonGetsOneWhenAKeyIsSavedNotWhenItIsLoaded) {
+    const qint64 bare = StoreProfile("Bare");
+    page->LoadProfileList();
+    const int changes = sqlite3_total_changes(App::db->Handle());
+    SelectProfile("Bare");
+    EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), changes) << "loading writes nothing";
+    EXPECT_EQ(page->RelativeId, -1);
+    SaveKey("FTDNA", "F1");
+    const qint64 person = Read("SELECT RelativeId FROM Profiles WHERE Id = ?", {bare}).toLongLong();
+    EXPECT_GT(person, 0);
+    EXPECT_EQ(page->RelativeId, person);
+    EXPECT_EQ(Count("MatchKeys", "MatchKey = 'F1' AND RelativeId = ?", {person}), 1);
+}
+
 TEST_F(ProfileKeysPageTest, TheOldSourceNameAncestryIsListedAsArchivedAndConvertedOnOpening) {
     App::db->InsertRow("ProfileKeys", {"ProfileId", "ProfileKey", "SourceName"},
                        {profile, "A1", "ancestry"});

@@ -136,10 +136,13 @@ TEST_F(ProfileListTest, AProfileWithoutRelativeFindsItThroughItsFirstKnownListed
     const qint64 relatives = Count("Relatives");
     page->LoadProfileList();
     SelectProfile("Dee");
+    EXPECT_TRUE(Read("SELECT RelativeId FROM Profiles WHERE Id = ?", {profile}).isNull())
+        << "loading the profile writes nothing";
+    page->btnSave_MouseUp(0, 0);
     EXPECT_EQ(page->RelativeId, holder);
     EXPECT_EQ(Read("SELECT RelativeId FROM Profiles WHERE Id = ?", {profile}), holder);
     EXPECT_EQ(Count("Relatives"), relatives);
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(platform.messages, QStringList({"Profile updated"}));
 }
 
 TEST_F(ProfileListTest, MovesRenumberEveryProfileInListOrder) {

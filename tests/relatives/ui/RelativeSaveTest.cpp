@@ -453,6 +453,7 @@ TEST_F(RelativeSaveTest, ARelativeDeletedElsewhereIsNotReportedAsSaved) {
 
 TEST_F(RelativeSaveTest, TheMainWindowSavesAProfileNoteBeforeTheProfileChanges) {
     window->LoadProfileNames();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
     const qint64 id = ShowLinkedRelative("Ann");
     Add("RelativeToProfile", {{"RelativeId", id}, {"ProfileId", otherProfile}});
     page->ProfileMRCA->click();

@@ -277,6 +277,9 @@ TEST_F(MRCAContainerTest, ACellOpenedAndLeftUnchangedStoresNothing) {
 }
 
 TEST_F(MRCAContainerTest, ADoubleClickShowsTheOverlappingSegmentsOnTheBrowser) {
+    // The selector lists the profiles, so that the other one's row is chosen.
+    window->LoadProfileNames();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
     const qint64 id = AddStored(23, 12.34, "?", "", {}, {}, otherProfile);
     page->LoadRelativeRecord(relative, id);
     MatchGridContainer* browser = window->MatchPage();

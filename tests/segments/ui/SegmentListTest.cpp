@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QTimer>
@@ -249,6 +250,26 @@ TEST_F(SegmentListTest, ADoubleClickShowsTheRowsRangeInTheChromosomeBrowser) {
     EXPECT_EQ(browser.DisplayOption, Globals::eSelectBy::Overlapping);
     EXPECT_FALSE(browser.btnMaternal->isChecked());
     EXPECT_TRUE(browser.btnPaternal->isChecked());
+}
+
+// The browser, hidden when the profile changed, takes the change before the
+// double click sets it up, not after.
+TEST_F(SegmentListTest, ADoubleClickAfterAChangeOfTheProfileShowsTheRowsRange) {
+    const qint64 other = App::db->InsertRow("Profiles", {"Name"}, {"Quinn"});
+    window->LoadProfileNames();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kSegmentMapPage);
+    QComboBox& profiles = *window->myProfile();
+    profiles.setCurrentIndex(profiles.findData(other));
+    profiles.setCurrentIndex(profiles.findData(profile));
+    Put(7, "Lee", "P", 12, 5.5, 9.5);
+    page->LoadSegments();
+    page->SegmentList->SetListIndex(0);
+    page->SegmentList_DoubleClick();
+    MatchGridContainer& browser = *window->MatchPage();
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kChromosomesPage);
+    EXPECT_EQ(browser.DisplayOption, Globals::eSelectBy::Overlapping);
+    EXPECT_EQ(browser.StartPoint, 5.5);
+    EXPECT_EQ(browser.EndPoint, 9.5);
 }
 
 }  // namespace

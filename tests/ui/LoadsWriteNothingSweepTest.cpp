@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+
+#include "app/App.h"
+#include "db/Database.h"
+#include "support/StatementCounter.h"
+#include "ui/ProgramViews.h"
+#include "ui/ProgramViewsFixture.h"
+
+namespace {
+
+// The bytes of the database file and of its journal or log beside it.
+QByteArray FilesHash(const QString& path) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& name : {path, path + "-wal", path + "-journal"}) {
+        QFile file(name);
+        hash.addData(name.toUtf8());
+        if (file.open(QIODevice::ReadOnly)) hash.addData(file.readAll());
+    }
+    return hash.result();
+}
+
+// The statements that may change a row, to name a write that a test found.
+QString Writes(const QStringList& statements) {
+    QStringList writes;
+    for (const QString& text : statements)
+        if (!text.trimmed().startsWith("SELECT", Qt::CaseInsensitive)) writes.append(text);
+    return writes.join("\n");
+}
+
+// Every view of the window list, opened on the views' data: showing what is
+// stored changes nothing in the database, neither a row nor a byte of the file.
+class LoadsWriteNothingSweepTest : public ProgramViewsFixture,
+                                   public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        ProgramViewsFixture::SetUp();
+        AddViewData();
+        window->show();
+        QApplication::processEvents();
+    }
+};
+
+TEST_P(LoadsWriteNothingSweepTest, OpeningTheViewWritesNothing) {
+    const ProgramViews::View& view = ProgramViews::All().at(GetParam());
+    const QString path = App::db->Path();
+    const int changes = sqlite3_total_changes(App::db->Handle());
+    const QByteArray bytes = FilesHash(path);
+
+    StatementCounter statements(*App::db);
+    const std::unique_ptr<QWidget> opened = view.open(*window, platform);
+    QApplication::processEvents();
+
+    EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), changes)
+        << "rows written by:\n"
+        << Writes(statements.statements).toStdString();
+    EXPECT_TRUE(FilesHash(path) == bytes) << "the file changed";
+    EXPECT_TRUE(statements.statements.filter("BEGIN IMMEDIATE").isEmpty())
+        << "a write transaction begun by:\n"
+        << Writes(statements.statements).toStdString();
+    if (opened) opened->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryView, LoadsWriteNothingSweepTest,
+                         ::testing::Range(0, int(ProgramViews::All().size())),
+                         ProgramViews::ParamName);
+
+}  // namespace
