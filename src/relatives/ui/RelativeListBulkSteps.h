@@ -7,8 +7,7 @@
 #include <type_traits>
 
 #include "app/App.h"
-#include "app/Dialogs.h"
-#include "db/Transaction.h"
+#include "app/WorkerTransaction.h"
 
 class RelativeListContainer;
 
@@ -26,20 +25,24 @@ QVector<qint64> SelectedRelatives(const RelativeListContainer& page);
 // Puts each relative's text into the column of its rows.
 void SetCells(RelativeListContainer& page, int column, const QHash<qint64, QString>& texts);
 
-// The work runs in a box that names the command; a failure rolls it all back.
+// The work runs on the worker behind a box that names the command and offers
+// Cancel; a failure or a Cancel rolls it all back. Gives the work's result, or
+// none after a Cancel.
 template <typename Work>
 auto InOneTransaction(const QString& command, Work work) {
-    const Globals::LongWork busy(command + "...", false);
-    Transaction transaction(*App::db);
     if constexpr (std::is_void_v<decltype(work())>) {
-        work();
-        transaction.Commit();
+        return Globals::InTransactionOnWorker(command + "...", true,
+                                              [&](Globals::WorkSteps&) { work(); });
     } else {
-        auto result = work();
-        transaction.Commit();
+        std::optional<decltype(work())> result;
+        if (!Globals::InTransactionOnWorker(command + "...", true,
+                                            [&](Globals::WorkSteps&) { result = work(); }))
+            result.reset();
         return result;
     }
 }
+// After a Cancel nothing has changed: the command stops as after a No.
+bool StopAfterCancel();
 
 bool SetSideValues(RelativeListContainer& page, const QString& text);
 bool MarkGroupForSelected(RelativeListContainer& page, const QString& text);

@@ -42,7 +42,8 @@ bool DeleteSelected(RelativeListContainer& page, const QString& text) {
         return false;
     Globals::SetWaitCursor();
     const QVector<qint64> deleted = Deletable(ids);
-    InOneTransaction(text, [&] { Globals::DeleteRelativeRows(deleted); });
+    if (!InOneTransaction(text, [&] { Globals::DeleteRelativeRows(deleted); }))
+        return StopAfterCancel();
     ForgetDeleted(page, deleted);
     return true;
 }
@@ -67,10 +68,11 @@ bool RemoveBelowMinimum(RelativeListContainer& page, const QString& text) {
         Globals::SetWaitCursor();
         const BelowThreshold below = ReadBelowThreshold(ids, *profileId, double(threshold));
         const QVector<qint64> deleted = Deletable(below.profileOnly);
-        InOneTransaction(text, [&] {
-            Globals::DeleteRelativeRows(deleted);
-            if (detachShared) DetachRelatives(below.shared, *profileId);
-        });
+        if (!InOneTransaction(text, [&] {
+                Globals::DeleteRelativeRows(deleted);
+                if (detachShared) DetachRelatives(below.shared, *profileId);
+            }))
+            return StopAfterCancel();
         ForgetDeleted(page, deleted);
     }
     Globals::Vacuum();
@@ -94,10 +96,11 @@ bool DeleteWithoutChromosomeData(RelativeListContainer& page, const QString& tex
         const WithoutSegments without = ReadWithoutSegments(ids, *profileId);
         deleted = Deletable(without.noSegments);
         detached = without.otherProfilesOnly;
-        InOneTransaction(text, [&] {
-            Globals::DeleteRelativeRows(deleted);
-            DetachRelatives(detached, *profileId);
-        });
+        if (!InOneTransaction(text, [&] {
+                Globals::DeleteRelativeRows(deleted);
+                DetachRelatives(detached, *profileId);
+            }))
+            return StopAfterCancel();
         ForgetDeleted(page, deleted);
         page.RemoveRows(ToSet(detached));
     }

@@ -37,11 +37,10 @@ bool SetSideValues(RelativeListContainer& page, const QString& text) {
                         "Caution:  This will replace the ones already set."))
         return false;
     Globals::SetWaitCursor();
-    const QHash<qint64, QString> codes =
-        InOneTransaction(text, [&] {
-            return StoreSides(ReadSegmentSides(ids, *profileId), *profileId);
-        });
-    SetCells(page, kSide, codes);
+    const std::optional<QHash<qint64, QString>> codes = InOneTransaction(
+        text, [&] { return StoreSides(ReadSegmentSides(ids, *profileId), *profileId); });
+    if (!codes) return StopAfterCancel();
+    SetCells(page, kSide, *codes);
     return true;
 }
 
@@ -58,9 +57,10 @@ bool MarkGroupForSelected(RelativeListContainer& page, const QString& text) {
                         "If yes, all selected records will be changed."))
         return false;
     Globals::SetWaitCursor();
-    const QString code =
+    const std::optional<QString> code =
         InOneTransaction(text, [&] { return StoreGroupAndSide(ids, group, side, *profileId); });
-    SetCells(page, kSide, Each(ids, code));
+    if (!code) return StopAfterCancel();
+    SetCells(page, kSide, Each(ids, *code));
     SetCells(page, kFamilyGroup, Each(ids, group));
     Globals::SetPointerCursor();
     return false;
@@ -77,14 +77,15 @@ bool MarkGroupFromSegments(RelativeListContainer& page, const QString& text) {
         return false;
     Globals::SetWaitCursor();
     QHash<qint64, SegmentGroup> groups;
-    const QHash<qint64, QString> codes = InOneTransaction(text, [&] {
+    const std::optional<QHash<qint64, QString>> codes = InOneTransaction(text, [&] {
         groups = ReadSegmentGroups(ids, *profileId);
         return StoreSegmentGroups(groups, *profileId);
     });
+    if (!codes) return StopAfterCancel();
     QHash<qint64, QString> names;
     for (auto group = groups.cbegin(); group != groups.cend(); ++group)
         names.insert(group.key(), group->familyGroup);
-    SetCells(page, kSide, codes);
+    SetCells(page, kSide, *codes);
     SetCells(page, kFamilyGroup, names);
     Globals::SetPointerCursor();
     return false;
@@ -100,7 +101,8 @@ bool ComputeSharedCMs(RelativeListContainer& page, const QString& text) {
                            "calculation?",
                            "Note that not all testing companies provide this data.");
         Globals::SetWaitCursor();
-        InOneTransaction(text, [&] { RecountSharedCM(ids, includeX); });
+        if (!InOneTransaction(text, [&] { RecountSharedCM(ids, includeX); }))
+            return StopAfterCancel();
     }
     page.ProfileRelatives.clear();
     // A source's list is read again in the new order; any other list (ICWs, an e-mail, a
@@ -118,8 +120,10 @@ bool CleanUpNames(RelativeListContainer& page, const QString& text) {
     const QVector<qint64> ids = ShownRelatives(page);
     const auto hold = page.HoldReloads();
     Globals::SetWaitCursor();
-    QHash<qint64, QString> names =
+    std::optional<QHash<qint64, QString>> cleaned =
         InOneTransaction(text, [&] { return CleanNames(ids, NameCleanUpFor(text)); });
+    if (!cleaned) return StopAfterCancel();
+    QHash<qint64, QString>& names = *cleaned;
     for (QString& name : names) name = Globals::ToPrivitizedName(name);
     SetCells(page, kName, names);
     return true;

@@ -18,7 +18,7 @@ bool SetListsToAhnentafel(RelativeListContainer& page, const QString& text) {
                         "list with the values from their ahnentafel for all Relatives listed?"))
         return false;
     Globals::SetWaitCursor();
-    InOneTransaction(text, [&] { StoreTreeLists(ids); });
+    if (!InOneTransaction(text, [&] { StoreTreeLists(ids); })) return StopAfterCancel();
     return true;
 }
 
@@ -31,7 +31,7 @@ bool RemoveAhnentafels(RelativeListContainer& page, const QString& text) {
                             "Backup first!  This will permanently remove them from the database."))
             return false;
         Globals::SetWaitCursor();
-        InOneTransaction(text, [&] { RemoveTrees(ids); });
+        if (!InOneTransaction(text, [&] { RemoveTrees(ids); })) return StopAfterCancel();
     }
     Globals::Vacuum();
     return true;
