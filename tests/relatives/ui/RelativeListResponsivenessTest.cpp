@@ -1,91 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
-#include <QItemSelectionModel>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <optional>
 
-#include "maintenance/CleanupRoutines.h"
 #include "relatives/ui/RelativeListCommand.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "relatives/ui/RelativeListPageCommands.h"
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/GeneratedResearch.h"
-#include "support/UiGapProbe.h"
+#include "support/WatchedCommand.h"
 
 namespace {
-
-using Answer = Platform::Answer;
 
 // The research database the commands run on: large enough that the longest
 // of them ran for seconds while the window froze.
 constexpr ResearchSize kResearch{12000, 37, 47, 8};
-// The longest the window may go without serving its events.
-constexpr qint64 kLongestGapMs = 250;
-
-// The box of long work as the user sees it, in front of the window; every
-// question is answered Yes except the offer to defragment afterwards. The
-// window is watched from the first box until the box closes: the reload after
-// it is the page's own.
-class BoxedPlatform : public PaintedBoxPlatform {
-  public:
-    explicit BoxedPlatform(QWidget* owner) : PaintedBoxPlatform(owner) {}
-    Answer Ask(const Question& question) override {
-        ScriptedPlatform::Ask(question);
-        return question.title == "Defrag Database" ? Answer::Alternate : Answer::Action;
-    }
-    void EndWork() override {
-        probe.Stop();
-        PaintedBoxPlatform::EndWork();
-    }
-
-    UiGapProbe probe;
-};
-
-// The user clicks the box's Cancel as soon as the box offers it.
-class Canceller {
-  public:
-    Canceller() {
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-            if (clicked || !box || !box->findChild<QPushButton*>()) return;
-            box->cancel();
-            clicked = true;
-        });
-        m_tick.start(5);
-    }
-
-    bool clicked = false;
-
-  private:
-    QTimer m_tick;
-};
-
-// A fingerprint of what the commands write: the rows of every table that they
-// delete from, every column of the relatives and their links to profiles, and
-// the segments' copies of the relatives' names.
-QString Fingerprint() {
-    QStringList sums;
-    for (const QString& table : {QString("Relatives"), QString("RelativeToProfile")})
-        for (const QString& column : App::db->ColumnNames(table))
-            sums.append(QString("(SELECT total(length(%1) * (Id % 997 + 1)) + total(unicode(%1) "
-                                "* (Id % 991 + 1)) + total(unicode(substr(%1, -1)) * (Id % 983 "
-                                "+ 1)) FROM %2)")
-                            .arg(column, table));
-    for (const char* table :
-         {"Relatives", "RelativeToProfile", "Matches", "Triangulations", "Ahnentafel"})
-        sums.append(QString("(SELECT count(*) FROM %1)").arg(table));
-    sums.append("(SELECT total(length(Relative_Name)) FROM Matches)");
-    Statement row(*App::db, "SELECT " + sums.join(", "));
-    row.Step();
-    QString print;
-    for (int column = 0; column < sums.size(); ++column)
-        print += row.Value(column).toString() + " ";
-    return print;
-}
 
 class RelativeListResponsivenessTest : public RelativePageFixture {
   protected:
@@ -114,13 +43,13 @@ class RelativeListResponsivenessTest : public RelativePageFixture {
     // The database as generated, copied again only when a command changed it,
     // with every relative listed and selected.
     void Restore() {
-        if (!m_generated.isEmpty() && Fingerprint() != m_generated) {
+        if (!m_generated.isEmpty() && ResearchFingerprint() != m_generated) {
             App::db.reset();
             QFile::remove(m_path);
             ASSERT_TRUE(QFile::copy(m_pristine, m_path));
             ASSERT_TRUE(App::OpenDatabase());
         }
-        if (m_generated.isEmpty()) m_generated = Fingerprint();
+        if (m_generated.isEmpty()) m_generated = ResearchFingerprint();
         list->ProfileRelatives.clear();
         list->ClearList();
         list->SourceList->setCurrentIndex(list->SourceList->findText("All Sources"));
@@ -162,7 +91,7 @@ TEST_F(RelativeListResponsivenessTest, EveryBulkCommandAndAnalysisKeepsTheWindow
     QVector<RelativeListCommand> commands = RelativeListBulkCommands();
     commands += RelativeListPageCommands::Analysis();
     Restore();
-    const QString generated = Fingerprint();
+    const QString generated = ResearchFingerprint();
     const QStringList cells = Cells();
     for (const RelativeListCommand& command : commands) {
         SCOPED_TRACE(command.text.toStdString());
@@ -171,7 +100,7 @@ TEST_F(RelativeListResponsivenessTest, EveryBulkCommandAndAnalysisKeepsTheWindow
             EXPECT_TRUE(cancelled) << "the box offered Cancel while it worked";
         }
         if (cancelled) {
-            EXPECT_EQ(Fingerprint(), generated) << "a Cancel undoes the command whole";
+            EXPECT_EQ(ResearchFingerprint(), generated) << "a Cancel undoes the command whole";
             EXPECT_EQ(Cells(), cells);
         }
         Restore();
