@@ -83,6 +83,7 @@ bool InTransactionOnWorker(const QString& label, bool cancellable,
         return true;
     }
     LongWork box(label, cancellable);
+    std::vector<std::function<void()>> deferred;
     std::thread worker([&] {
         std::exception_ptr failure;
         try {
@@ -92,6 +93,7 @@ bool InTransactionOnWorker(const QString& label, bool cancellable,
             } catch (...) {
                 failure = std::current_exception();
             }
+            deferred = transaction.TakeDeferredWork();
             if (steps.AwaitCommit(!failure)) transaction.Commit();
         } catch (...) {
             failure = std::current_exception();
@@ -120,8 +122,11 @@ bool InTransactionOnWorker(const QString& label, bool cancellable,
     tick.start(kTickMs);
     loop.exec();
     worker.join();
+    if (steps.m_cancelled) return false;
+    // What the work's failures would say, once the connection is free.
+    for (const std::function<void()>& message : deferred) message();
     if (steps.m_failure) std::rethrow_exception(steps.m_failure);
-    return !steps.m_cancelled;
+    return true;
 }
 
 }  // namespace Globals

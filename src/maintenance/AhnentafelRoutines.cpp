@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/WorkerTransaction.h"
 #include "common/Groups.h"
 #include "common/RecordLookups.h"
 #include "db/DatabaseError.h"
@@ -40,8 +41,11 @@ QVector<qint64> RootRelatives() {
 
 // False when a lock could not be written (reported); the trees named before
 // it stay named and locked.
-bool NameTrees(const QVector<qint64>& relatives, bool all) {
-    for (const qint64 relativeId : relatives) {
+bool NameTrees(const QVector<qint64>& relatives, bool all, Globals::WorkSteps& steps) {
+    for (qsizetype done = 0; done < relatives.size(); ++done) {
+        steps.Set(done, relatives.size());
+        if (steps.Cancelled()) return true;
+        const qint64 relativeId = relatives.at(done);
         // Read at its turn: a relative named once is locked when it comes again.
         const std::optional<RowSet> relative = Globals::ToRelative(relativeId);
         if (!relative || (!all && relative->Boolean("Ahnentafel_is_Locked"))) continue;
@@ -88,10 +92,11 @@ void AssignAhnentafelGroupNames(bool all) {
     }
     try {
         // One transaction for the whole run: every tree's own writes become savepoints.
-        Transaction transaction(*App::db);
-        const bool named = NameTrees(relatives, all);
-        transaction.Commit();
-        if (named) Globals::ShowMsg("Finished");
+        bool named = false;
+        const bool done = Globals::InTransactionOnWorker(
+            "Assigning group names to " + QString::number(relatives.size()) + " trees...", true,
+            [&](Globals::WorkSteps& steps) { named = NameTrees(relatives, all, steps); });
+        if (done && named) Globals::ShowMsg("Finished");
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("AssignAhnentafelGroupNames", error, false);
     }

@@ -67,9 +67,10 @@ inline void GenerateResearch(const ResearchSize& size, qint64 profileId, qint64 
     seed.Commit();
 }
 
-// A fingerprint of what the bulk commands and routines write: the rows of every table that they
-// delete from, every column of the relatives and their links to profiles, and
-// the segments' copies of the relatives' names.
+// A fingerprint of what the bulk commands and routines write: the rows of
+// every table that they delete from, every column of the relatives and their
+// links to profiles, the segments' copies of the relatives' names and the
+// trees' group names.
 inline QString ResearchFingerprint() {
     QStringList sums;
     for (const QString& table : {QString("Relatives"), QString("RelativeToProfile")})
@@ -82,6 +83,7 @@ inline QString ResearchFingerprint() {
          {"Relatives", "RelativeToProfile", "Matches", "Triangulations", "Ahnentafel"})
         sums.append(QString("(SELECT count(*) FROM %1)").arg(table));
     sums.append("(SELECT total(length(Relative_Name)) FROM Matches)");
+    sums.append("(SELECT total(length(GrpName)) FROM Ahnentafel)");
     Statement row(*App::db, "SELECT " + sums.join(", "));
     row.Step();
     QString print;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <memory>
 #include <optional>
 
@@ -16,13 +17,14 @@
 
 namespace {
 
-// The research database a review's Delete All runs on: large enough that the
-// search for the triangulations within its segments froze the window.
+// The research database the routines run on: large enough that a review's
+// Delete All, searching for the triangulations within its segments, and the
+// routines below froze the window.
 constexpr ResearchSize kResearch{12000, 37, 47, 8};
 // The segments below this many cM are listed: about half of them.
 constexpr const char* kBelowCms = "20";
 
-class ReviewApplyResponsivenessTest : public MainFixture {
+class DatabaseRoutinesResponsivenessTest : public MainFixture {
   protected:
     void SetUp() override {
         MainFixture::SetUp();
@@ -32,21 +34,47 @@ class ReviewApplyResponsivenessTest : public MainFixture {
         GenerateResearch(kResearch, profile, other);
         Page().ClearRelativeList = [] {};
         Page().ReloadGroupLists = [] {};
+        Page().FixProfileRelatives = [](qint64) {};
         boxed = std::make_unique<BoxedPlatform>(window.get());
         window->show();
+        m_path = App::db->Path();
+        App::db.reset();
+        ASSERT_TRUE(QFile::copy(m_path, m_path + ".generated"));
+        ASSERT_TRUE(App::OpenDatabase());
     }
     void TearDown() override {
         boxed.reset();
+        QFile::remove(m_path + ".generated");
         MainFixture::TearDown();
     }
     DatabaseCleanup& Page() { return *window->OptionsPage()->DatabaseCleanupPage; }
-    // Lists the segments below the cM criterion for review, as a double click does.
-    void ListSegmentsBelow() {
-        Page().cmsCriteria->setText(kBelowCms);
+    // Runs the routine as a double click does, the user clicking Cancel when
+    // asked; gives whether the user could.
+    bool RunRoutine(const QString& id, bool cancel = false) {
         ListBox& routines = *Page().DatabaseRoutines;
         for (int row = 0; row < routines.RowCount(); ++row)
-            if (routines.Cell(row, 0) == "0") routines.SetListIndex(row);
+            if (routines.Cell(row, 0) == id) routines.SetListIndex(row);
+        boxed->works.clear();
+        boxed->paintedBeforeWork.clear();
+        boxed->messages.clear();
+        boxed->probe.Start();
+        std::optional<Canceller> canceller;
+        if (cancel) canceller.emplace();
         Page().DatabaseRoutines_DoubleClick();
+        if (boxed->works.isEmpty()) boxed->probe.Stop();
+        return canceller && canceller->clicked;
+    }
+    // Lists the segments below the cM criterion for review.
+    void ListSegmentsBelow() {
+        Page().cmsCriteria->setText(kBelowCms);
+        RunRoutine("0");
+    }
+    // The database as generated.
+    void Restore() {
+        App::db.reset();
+        QFile::remove(m_path);
+        ASSERT_TRUE(QFile::copy(m_path + ".generated", m_path));
+        ASSERT_TRUE(App::OpenDatabase());
     }
     // Applies the review, the user clicking Cancel when asked; gives whether the user could.
     bool Apply(bool cancel) {
@@ -61,9 +89,12 @@ class ReviewApplyResponsivenessTest : public MainFixture {
     }
 
     std::unique_ptr<BoxedPlatform> boxed;
+
+  private:
+    QString m_path;
 };
 
-TEST_F(ReviewApplyResponsivenessTest, DeleteAllKeepsTheWindowServedAndACancelKeepsEveryRow) {
+TEST_F(DatabaseRoutinesResponsivenessTest, DeleteAllKeepsTheWindowServedAndACancelKeepsEveryRow) {
     ListSegmentsBelow();
     const int listed = Page().ChangeList->RowCount();
     ASSERT_GT(listed, kResearch.relatives * kResearch.segmentsEach / 3);
@@ -82,6 +113,27 @@ TEST_F(ReviewApplyResponsivenessTest, DeleteAllKeepsTheWindowServedAndACancelKee
     std::printf("Delete All of %d segments: %lld ms, longest gap %lld ms, box %s\n", listed,
                 boxed->probe.Elapsed(), boxed->probe.LongestGap(),
                 qPrintable(boxed->works.join("; ")));
+}
+
+// The routines that write many rows: recounting every relative's totals,
+// deleting the relatives without segments, copying the names onto every
+// segment and naming every tree's groups.
+TEST_F(DatabaseRoutinesResponsivenessTest, LongRoutinesKeepTheWindowServedAndACancelUndoesThem) {
+    const QString generated = ResearchFingerprint();
+    for (const char* id : {"5", "17", "19", "20", "27"}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(RunRoutine(id, true)) << "the box offered Cancel while it worked";
+        EXPECT_EQ(ResearchFingerprint(), generated) << "a Cancel undoes the routine whole";
+        EXPECT_FALSE(boxed->messages.contains("Finished"));
+        RunRoutine(id);
+        EXPECT_LT(boxed->probe.LongestGap(), kLongestGapMs);
+        EXPECT_EQ(boxed->paintedBeforeWork, QVector<bool>({true}));
+        EXPECT_NE(ResearchFingerprint(), generated);
+        std::printf("Routine %s: %lld ms, longest gap %lld ms, box %s\n", id,
+                    boxed->probe.Elapsed(), boxed->probe.LongestGap(),
+                    qPrintable(boxed->works.join("; ")));
+        Restore();
+    }
 }
 
 }  // namespace
