@@ -58,7 +58,8 @@ public:
     int quitCount = 0;
     // Long work: the labels begun (with " [Cancel]" when cancellable), every
     // progress step that moves the box on (the box of a work starts at 0 of
-    // 0), and the step (1 the first) at which the user cancels.
+    // 0), and the step (1 the first; 0 at once, before the box moves) at which
+    // the user cancels.
     QStringList works;
     QVector<QPair<qint64, qint64>> workSteps;
     int cancelAtStep = -1;
