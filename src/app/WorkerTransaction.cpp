@@ -72,8 +72,7 @@ void WorkSteps::Decide(bool cancel) {
     }
 }
 
-bool InTransactionOnWorker(const QString& label, bool cancellable,
-                           const std::function<void(WorkSteps&)>& work) {
+bool InTransactionOnWorker(const QString& label, const std::function<void(WorkSteps&)>& work) {
     WorkSteps steps;
     if (App::db->Mutex().HeldByThisThread()) {
         // Within this thread's own transaction the work has to stay here.
@@ -82,7 +81,7 @@ bool InTransactionOnWorker(const QString& label, bool cancellable,
         transaction.Commit();
         return true;
     }
-    LongWork box(label, cancellable);
+    LongWork box(label, true);
     std::vector<std::function<void()>> deferred;
     std::thread worker([&] {
         std::exception_ptr failure;

@@ -21,7 +21,7 @@ class WorkSteps {
     bool Cancelled() const;
 
   private:
-    friend bool InTransactionOnWorker(const QString&, bool, const std::function<void(WorkSteps&)>&);
+    friend bool InTransactionOnWorker(const QString&, const std::function<void(WorkSteps&)>&);
     enum class Phase { Working, AwaitingCommit, Committing, RollingBack, Finished };
     struct Seen {
         QVector<QPair<qint64, qint64>> steps;
@@ -49,12 +49,11 @@ class WorkSteps {
 
 // Runs the work in one transaction on a worker thread over the one
 // connection, as the import does, while this thread keeps the window painted
-// behind a box that names the work and shows how far it is. With cancellable
-// the box offers Cancel, which interrupts the running statement and rolls the
-// whole work back. True when the work was committed, false when it was
+// behind a box that names the work and shows how far it is. The box offers
+// Cancel, which interrupts the running statement and rolls the whole work
+// back. True when the work was committed, false when it was
 // cancelled; a failure inside the work is rolled back and thrown again here.
 // The work must touch no widget and ask nothing.
-bool InTransactionOnWorker(const QString& label, bool cancellable,
-                           const std::function<void(WorkSteps&)>& work);
+bool InTransactionOnWorker(const QString& label, const std::function<void(WorkSteps&)>& work);
 
 }  // namespace Globals

@@ -94,7 +94,7 @@ void AssignAhnentafelGroupNames(bool all) {
         // One transaction for the whole run: every tree's own writes become savepoints.
         bool named = false;
         const bool done = Globals::InTransactionOnWorker(
-            "Assigning group names to " + QString::number(relatives.size()) + " trees...", true,
+            "Assigning group names to " + QString::number(relatives.size()) + " trees...",
             [&](Globals::WorkSteps& steps) { named = NameTrees(relatives, all, steps); });
         if (done && named) Globals::ShowMsg("Finished");
     } catch (const DatabaseError& error) {

@@ -484,7 +484,7 @@ ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
     };
     try {
         const QString label = ApplyCaption(rows) + ": " + QLocale().toString(rows.size()) + " rows";
-        if (!Globals::InTransactionOnWorker(label, true, apply)) {
+        if (!Globals::InTransactionOnWorker(label, apply)) {
             // The transaction rolled back whole: every row stays listed.
             outcome = ApplyOutcome();
             outcome.cancelled = true;

@@ -72,7 +72,7 @@ bool ResetSegmentNames() {
         return false;
     if (!Statement(*App::db, "SELECT 1 FROM Relatives LIMIT 1").FirstInteger()) return false;
     Globals::SetWaitCursor();
-    if (!Globals::InTransactionOnWorker("Resetting the names on DNA segments...", true, [](auto&) {
+    if (!Globals::InTransactionOnWorker("Resetting the names on DNA segments...", [](auto&) {
             ListedIds listed(*App::db);
             {
                 Statement rows(*App::db, "SELECT Id, Relative_Name FROM Relatives");

@@ -106,7 +106,7 @@ void DeleteRelativesWithoutSegments(const FixProfile& fixProfile) {
     const QVector<qint64> deleted =
         RelativeList::Deletable(RelativeList::ReadWithoutAnySegments());
     if (!Globals::InTransactionOnWorker(
-            "Deleting " + QString::number(deleted.size()) + " relatives...", true,
+            "Deleting " + QString::number(deleted.size()) + " relatives...",
             [&](Globals::WorkSteps&) { Globals::DeleteRelativeRows(deleted); })) {
         Globals::SetPointerCursor();
         return;
@@ -133,7 +133,7 @@ bool AddProfileToRelativeForAll() {
         "Do you want to reset the Relative's relationship to the calculated value?");
     Globals::SetWaitCursor();
     const bool done = Globals::InTransactionOnWorker(
-        "Recalculating the shared cMs...", true,
+        "Recalculating the shared cMs...",
         [&](Globals::WorkSteps&) { RelativeList::RecountEverySharedCM(true, replace); });
     Globals::SetPointerCursor();
     return done;

@@ -36,13 +36,13 @@ TEST_F(WorkerTransactionTest, EveryStepIsShownAndACancelAtAnyOfThemUndoesAll) {
     for (int cancelAt = 1; cancelAt <= 4; ++cancelAt) {
         platform.workSteps.clear();
         platform.cancelAtStep = cancelAt;
-        EXPECT_FALSE(Globals::InTransactionOnWorker("Adding...", true, work)) << cancelAt;
+        EXPECT_FALSE(Globals::InTransactionOnWorker("Adding...", work)) << cancelAt;
         EXPECT_EQ(Profiles(), 0) << cancelAt;
         EXPECT_EQ(platform.workSteps.size(), cancelAt);
     }
     platform.workSteps.clear();
     platform.cancelAtStep = -1;
-    EXPECT_TRUE(Globals::InTransactionOnWorker("Adding...", true, work));
+    EXPECT_TRUE(Globals::InTransactionOnWorker("Adding...", work));
     EXPECT_EQ(Profiles(), 4);
     EXPECT_EQ(platform.workSteps, (Steps{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     EXPECT_EQ(platform.works, QStringList(5, "Adding... [Cancel]"));
@@ -53,7 +53,7 @@ TEST_F(WorkerTransactionTest, EveryStepIsShownAndACancelAtAnyOfThemUndoesAll) {
 TEST_F(WorkerTransactionTest, ACancelInterruptsTheRunningStatement) {
     platform.cancelAtStep = 0;
     bool interrupted = false;
-    const bool committed = Globals::InTransactionOnWorker("Adding...", true, [&](auto&) {
+    const bool committed = Globals::InTransactionOnWorker("Adding...", [&](auto&) {
         App::db->Execute("INSERT INTO Profiles (Name) VALUES ('Ann')");
         try {
             // Seconds of work unless it is stopped.
@@ -72,7 +72,7 @@ TEST_F(WorkerTransactionTest, ACancelInterruptsTheRunningStatement) {
     EXPECT_TRUE(platform.messages.isEmpty());
     // The connection takes the next work as usual.
     platform.cancelAtStep = -1;
-    EXPECT_TRUE(Globals::InTransactionOnWorker("Adding...", true, [](auto&) {
+    EXPECT_TRUE(Globals::InTransactionOnWorker("Adding...", [](auto&) {
         App::db->Execute("INSERT INTO Profiles (Name) VALUES ('Ann')");
     }));
     EXPECT_EQ(Profiles(), 1);
@@ -92,7 +92,7 @@ TEST_F(WorkerTransactionTest, AFailureRollsBackAndItsMessagesComeOnTheCallersThr
         });
         App::db->Execute("INSERT INTO NoSuchTable VALUES (1)");
     };
-    EXPECT_THROW(Globals::InTransactionOnWorker("Adding...", false, work), DatabaseError);
+    EXPECT_THROW(Globals::InTransactionOnWorker("Adding...", work), DatabaseError);
     EXPECT_EQ(Profiles(), 0);
     EXPECT_EQ(shownOn, QThread::currentThread());
     EXPECT_FALSE(heldWhileShown);

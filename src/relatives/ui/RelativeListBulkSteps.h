@@ -31,11 +31,11 @@ void SetCells(RelativeListContainer& page, int column, const QHash<qint64, QStri
 template <typename Work>
 auto InOneTransaction(const QString& command, Work work) {
     if constexpr (std::is_void_v<decltype(work())>) {
-        return Globals::InTransactionOnWorker(command + "...", true,
+        return Globals::InTransactionOnWorker(command + "...",
                                               [&](Globals::WorkSteps&) { work(); });
     } else {
         std::optional<decltype(work())> result;
-        if (!Globals::InTransactionOnWorker(command + "...", true,
+        if (!Globals::InTransactionOnWorker(command + "...",
                                             [&](Globals::WorkSteps&) { result = work(); }))
             result.reset();
         return result;
