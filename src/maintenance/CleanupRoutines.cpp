@@ -295,7 +295,13 @@ std::optional<QVector<ReviewRow>> Reviewed(const QString& condition, const QVari
                                            const QString& type, const Criteria& criteria,
                                            const QString& sought) {
     Globals::SetWaitCursor();
-    const std::optional<QVector<ReviewRow>> rows = SelectMatches(condition, values, type, criteria);
+    std::optional<QVector<ReviewRow>> rows;
+    if (!Globals::InTransactionOnWorker("Finding " + sought + "...", [&](Globals::WorkSteps&) {
+            rows = SelectMatches(condition, values, type, criteria);
+        })) {
+        Globals::SetPointerCursor();
+        return std::nullopt;
+    }
     const QString explanation = "No " + sought + ".";
     if (!rows) {
         Globals::ShowMsg("None found", explanation);

@@ -94,8 +94,11 @@ class DatabaseRoutinesResponsivenessTest : public MainFixture {
     QString m_path;
 };
 
-TEST_F(DatabaseRoutinesResponsivenessTest, DeleteAllKeepsTheWindowServedAndACancelKeepsEveryRow) {
+TEST_F(DatabaseRoutinesResponsivenessTest, ASearchAndItsDeleteAllKeepTheWindowServed) {
     ListSegmentsBelow();
+    // The search for the segments runs behind a box; filling the list is the page's.
+    EXPECT_LT(boxed->probe.LongestGap(), kLongestGapMs);
+    EXPECT_EQ(boxed->paintedBeforeWork, QVector<bool>({true}));
     const int listed = Page().ChangeList->RowCount();
     ASSERT_GT(listed, kResearch.relatives * kResearch.segmentsEach / 3);
     const QString generated = ResearchFingerprint();
