@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "db/ConnectionMutex.h"
@@ -24,6 +25,9 @@ public:
     // released the connection (committed or rolled back), or at once while
     // this thread has none open: a message must not keep the connection held.
     static void WhenDone(std::function<void()> work);
+    // Takes the work deferred to this outermost transaction's end, so that a
+    // worker's transaction hands its messages to the window's thread.
+    std::vector<std::function<void()>> TakeDeferredWork() { return std::exchange(m_whenDone, {}); }
 
 private:
     void RunDeferredWork();

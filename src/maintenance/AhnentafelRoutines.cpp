@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/WorkerTransaction.h"
 #include "common/Groups.h"
 #include "common/RecordLookups.h"
 #include "db/DatabaseError.h"
@@ -40,9 +41,13 @@ QVector<qint64> RootRelatives() {
 
 // How many trees were named; none when a lock could not be written
 // (reported), and the trees named before it stay named and locked.
-std::optional<qsizetype> NameTrees(const QVector<qint64>& relatives, bool all) {
+std::optional<qsizetype> NameTrees(const QVector<qint64>& relatives, bool all,
+                                   Globals::WorkSteps& steps) {
     qsizetype named = 0;
-    for (const qint64 relativeId : relatives) {
+    for (qsizetype done = 0; done < relatives.size(); ++done) {
+        steps.Set(done, relatives.size());
+        if (steps.Cancelled()) return named;
+        const qint64 relativeId = relatives.at(done);
         // Read at its turn: a relative named once is locked when it comes again.
         const std::optional<RowSet> relative = Globals::ToRelative(relativeId);
         if (!relative || (!all && relative->Boolean("Ahnentafel_is_Locked"))) continue;
@@ -90,10 +95,11 @@ void AssignAhnentafelGroupNames(bool all) {
     }
     try {
         // One transaction for the whole run: every tree's own writes become savepoints.
-        Transaction transaction(*App::db);
-        const std::optional<qsizetype> named = NameTrees(relatives, all);
-        transaction.Commit();
-        if (named)
+        std::optional<qsizetype> named;
+        const bool done = Globals::InTransactionOnWorker(
+            "Assigning group names to " + QString::number(relatives.size()) + " trees...",
+            [&](Globals::WorkSteps& steps) { named = NameTrees(relatives, all, steps); });
+        if (done && named)
             Globals::ShowMsg("Finished",
                              QString("Group names assigned to %1 Ahnentafels").arg(*named));
     } catch (const DatabaseError& error) {

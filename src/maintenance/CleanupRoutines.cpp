@@ -13,6 +13,7 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "app/WorkMeter.h"
+#include "app/WorkerTransaction.h"
 #include "common/CascadingDeletes.h"
 #include "common/FalsePositives.h"
 #include "common/GroupNames.h"
@@ -132,7 +133,7 @@ QVector<qint64> IdsOf(const QString& type, const QVector<ReviewRow>& rows) {
 constexpr qsizetype kApplyBatch = 5000;
 
 struct ApplySteps {
-    Globals::LongWork& work;
+    Globals::WorkSteps& work;
     qint64 total = 0;
     qint64 done = 0;
     // The relatives that committed types deleted, and the listed ones they left.
@@ -224,7 +225,8 @@ void ApplyType(const QString& type, const QVector<ReviewRow>& rows, ApplySteps& 
             for (const QString& statement : statements) App::db->Execute(statement);
         }
         steps.done += batch.size();
-        if (!steps.work.Step(steps.done, steps.total)) throw ApplyCancelled();
+        steps.work.Set(steps.done, steps.total);
+        if (steps.work.Cancelled()) throw ApplyCancelled();
     }
     // The totals follow the segments that are left.
     if (!recounted.isEmpty())
@@ -295,7 +297,13 @@ std::optional<QVector<ReviewRow>> Reviewed(const QString& condition, const QVari
                                            const QString& type, const Criteria& criteria,
                                            const QString& sought) {
     Globals::SetWaitCursor();
-    const std::optional<QVector<ReviewRow>> rows = SelectMatches(condition, values, type, criteria);
+    std::optional<QVector<ReviewRow>> rows;
+    if (!Globals::InTransactionOnWorker("Finding " + sought + "...", [&](Globals::WorkSteps&) {
+            rows = SelectMatches(condition, values, type, criteria);
+        })) {
+        Globals::SetPointerCursor();
+        return std::nullopt;
+    }
     const QString explanation = "No " + sought + ".";
     if (!rows) {
         Globals::ShowMsg("None found", explanation);
@@ -488,33 +496,37 @@ ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
     const QStringList types = TypeWords(rows);
     qsizetype applied = 0;
     ApplyOutcome outcome;
-    Globals::LongWork work(ApplyCaption(rows) + ": " + QLocale().toString(rows.size()) + " rows",
-                           true);
-    ApplySteps steps{work, rows.size()};
-    try {
-        Transaction transaction(*App::db);
+    QSet<qint64> deletedRelatives;
+    qsizetype keptRelatives = 0;
+    const auto apply = [&](Globals::WorkSteps& work) {
+        ApplySteps steps{work, rows.size()};
         try {
             for (; applied < types.size(); ++applied) ApplyType(types.at(applied), rows, steps);
         } catch (const DatabaseError& error) {
             outcome.failure = error;
         }
-        transaction.Commit();
-    } catch (const ApplyCancelled&) {
-        // The transaction rolled back whole: every row stays listed.
-        outcome.cancelled = true;
-        outcome.notApplied = rows;
-        return outcome;
+        deletedRelatives = steps.deletedRelatives;
+        keptRelatives = steps.keptRelatives;
+    };
+    try {
+        const QString label = ApplyCaption(rows) + ": " + QLocale().toString(rows.size()) + " rows";
+        if (!Globals::InTransactionOnWorker(label, apply)) {
+            // The transaction rolled back whole: every row stays listed.
+            outcome = ApplyOutcome();
+            outcome.cancelled = true;
+            outcome.notApplied = rows;
+            return outcome;
+        }
     } catch (const DatabaseError& error) {
         // Nothing was kept, not even what went before.
         outcome.failure = error;
         applied = 0;
-        steps.deletedRelatives.clear();
-        steps.keptRelatives = 0;
+        deletedRelatives.clear();
+        keptRelatives = 0;
     }
     if (outcome.failure) outcome.notApplied = RowsOfTypes(rows, types.mid(applied));
-    outcome.kept = steps.keptRelatives;
-    if (!steps.deletedRelatives.isEmpty())
-        MainLink::Current().RemoveRelatives(steps.deletedRelatives);
+    outcome.kept = keptRelatives;
+    if (!deletedRelatives.isEmpty()) MainLink::Current().RemoveRelatives(deletedRelatives);
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "app/WorkerTransaction.h"
 #include "common/ShownNames.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
@@ -72,17 +73,18 @@ bool ResetSegmentNames() {
                         "Record?",
                         CleanupRoutines::kNoReview))
         return false;
-    Transaction transaction(*App::db);
-    ListedIds listed(*App::db);
-    {
-        Statement rows(*App::db, "SELECT Id, Relative_Name FROM Relatives");
-        while (rows.Step()) listed.Add(rows.Integer(0), {rows.Text(1)});
-    }
-    if (!Statement(*App::db, "SELECT 1 FROM temp.ListedIds LIMIT 1").FirstInteger()) return false;
+    if (!Statement(*App::db, "SELECT 1 FROM Relatives LIMIT 1").FirstInteger()) return false;
     Globals::SetWaitCursor();
-    RelativeList::StoreListedSegmentNames(true);
-    listed.Clear();
-    transaction.Commit();
+    if (!Globals::InTransactionOnWorker("Resetting the names on DNA segments...", [](auto&) {
+            ListedIds listed(*App::db);
+            {
+                Statement rows(*App::db, "SELECT Id, Relative_Name FROM Relatives");
+                while (rows.Step()) listed.Add(rows.Integer(0), {rows.Text(1)});
+            }
+            RelativeList::StoreListedSegmentNames(true);
+            listed.Clear();
+        }))
+        return false;
     Globals::ShowMsg("Names updated");
     return true;
 }

@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "app/WorkMeter.h"
+#include "app/WorkerTransaction.h"
 #include "common/CascadingDeletes.h"
 #include "common/ShownNames.h"
 #include "db/DatabaseReport.h"
@@ -115,10 +116,11 @@ void DeleteRelativesWithoutSegments(const FixProfile& fixProfile) {
     }
     const QVector<qint64> deleted =
         RelativeList::Deletable(RelativeList::ReadWithoutAnySegments());
-    {
-        Transaction transaction(*App::db);
-        Globals::DeleteRelativeRows(deleted);
-        transaction.Commit();
+    if (!Globals::InTransactionOnWorker(
+            "Deleting " + QString::number(deleted.size()) + " relatives...",
+            [&](Globals::WorkSteps&) { Globals::DeleteRelativeRows(deleted); })) {
+        Globals::SetPointerCursor();
+        return;
     }
     MainLink::Current().RemoveRelatives(QSet<qint64>(deleted.cbegin(), deleted.cend()));
     CreateProfileRelativeRecords(fixProfile);
@@ -131,22 +133,21 @@ void CreateProfileRelativeRecords(const FixProfile& fixProfile) {
         fixProfile(profileId);
 }
 
-void AddProfileToRelativeForAll() {
+bool AddProfileToRelativeForAll() {
     if (!Globals::YesNo("Recalculate Share cMs",
                         "This will recalculate the total cMs and segment for each Relative by "
                         "Profile.  Do you want to proceed?",
                         "Does not apply to Archived source."))
-        return;
+        return true;
     const bool replace = Globals::YesNo(
         "Replace Relationship",
         "Do you want to reset the Relative's relationship to the calculated value?");
     Globals::SetWaitCursor();
-    {
-        Transaction transaction(*App::db);
-        RelativeList::RecountEverySharedCM(true, replace);
-        transaction.Commit();
-    }
+    const bool done = Globals::InTransactionOnWorker(
+        "Recalculating the shared cMs...",
+        [&](Globals::WorkSteps&) { RelativeList::RecountEverySharedCM(true, replace); });
     Globals::SetPointerCursor();
+    return done;
 }
 
 }  // namespace RelativeRoutines

@@ -49,7 +49,7 @@ void CreateProfileRelativeRecords(const FixProfile& fixProfile);
 // Stores every relative's segment count, total and largest segment with each
 // profile it has segments with, and with the user's consent the band of the
 // total as its relationship: one aggregate scan written in one transaction,
-// all or nothing.
-void AddProfileToRelativeForAll();
+// all or nothing. False when the user cancelled the recount.
+bool AddProfileToRelativeForAll();
 
 }  // namespace RelativeRoutines

@@ -72,10 +72,13 @@ void ScriptedPlatform::SetCursor(Cursor cursor) {
 
 void ScriptedPlatform::BeginWork(const QString& label, bool cancellable) {
     works.append(cancellable ? label + " [Cancel]" : label);
+    m_workAt = {0, 0};
 }
 
 bool ScriptedPlatform::WorkProgress(qint64 done, qint64 total) {
-    workSteps.append({done, total});
+    const QPair<qint64, qint64> step{done, total};
+    if (step != m_workAt) workSteps.append(step);
+    m_workAt = step;
     return cancelAtStep < 0 || workSteps.size() < cancelAtStep;
 }
 

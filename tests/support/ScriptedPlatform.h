@@ -58,7 +58,9 @@ public:
     QStringList colorPrompts;
     int quitCount = 0;
     // Long work: the labels begun (with " [Cancel]" when cancellable), every
-    // progress step, and the step (1 the first) at which the user cancels.
+    // progress step that moves the box on (the box of a work starts at 0 of
+    // 0), and the step (1 the first; 0 at once, before the box moves) at which
+    // the user cancels.
     QStringList works;
     QVector<QPair<qint64, qint64>> workSteps;
     int cancelAtStep = -1;
@@ -67,5 +69,6 @@ public:
     int endedWorks = 0;
 
 private:
+    QPair<qint64, qint64> m_workAt{0, 0};
     Platform* m_previous = nullptr;
 };

@@ -386,8 +386,7 @@ void DatabaseCleanup::RunRoutine(qint64 id) {
             AhnentafelRoutines::AssignAhnentafelGroupNames(false);
             break;
         case 5:
-            RelativeRoutines::AddProfileToRelativeForAll();
-            Globals::ShowMsg("Finished");
+            if (RelativeRoutines::AddProfileToRelativeForAll()) Globals::ShowMsg("Finished");
             break;
         case 6:
             FieldCleanupRoutines::RemoveTrueFalse(ResetRelativeSources);

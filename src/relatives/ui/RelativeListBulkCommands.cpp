@@ -1,3 +1,4 @@
+#include "app/Dialogs.h"
 #include "relatives/ui/RelativeListBulkSteps.h"
 #include "relatives/ui/RelativeListCommand.h"
 #include "relatives/ui/RelativeListContainer.h"
@@ -34,6 +35,11 @@ QVector<qint64> ShownRelatives(const RelativeListContainer& page) {
 
 QVector<qint64> SelectedRelatives(const RelativeListContainer& page) {
     return page.RelativeListBox->SelectedIds();
+}
+
+bool StopAfterCancel() {
+    Globals::SetPointerCursor();
+    return false;
 }
 
 void SetCells(RelativeListContainer& page, int column, const QHash<qint64, QString>& texts) {

@@ -7,9 +7,8 @@
 #include <type_traits>
 
 #include "app/App.h"
-#include "app/Dialogs.h"
 #include "app/MainLink.h"
-#include "db/Transaction.h"
+#include "app/WorkerTransaction.h"
 
 class RelativeListContainer;
 
@@ -27,24 +26,34 @@ QVector<qint64> SelectedRelatives(const RelativeListContainer& page);
 // Puts each relative's text into the column of its rows.
 void SetCells(RelativeListContainer& page, int column, const QHash<qint64, QString>& texts);
 
-// The work runs in a box that names the command; a failure rolls it all back.
-// The other pages are told once it has ended.
+// The work runs on the worker behind a box that names the command and offers
+// Cancel; a failure or a Cancel rolls it all back. The other pages are told
+// once it has been committed. Gives the work's result, or none after a Cancel.
 template <typename Work>
 auto InOneTransaction(const QString& command, Work work) {
-    const Globals::LongWork busy(command + "...", false);
-    Transaction transaction(*App::db);
-    RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::Segments | RecordChanges::Notes,
-                  .allRelatives = true}
-        .Tell();
+    const auto tell = [] {
+        RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::Segments |
+                               RecordChanges::Notes,
+                      .allRelatives = true}
+            .Tell();
+    };
     if constexpr (std::is_void_v<decltype(work())>) {
-        work();
-        transaction.Commit();
+        const bool committed = Globals::InTransactionOnWorker(
+            command + "...", [&](Globals::WorkSteps&) { work(); });
+        if (committed) tell();
+        return committed;
     } else {
-        auto result = work();
-        transaction.Commit();
+        std::optional<decltype(work())> result;
+        if (Globals::InTransactionOnWorker(command + "...",
+                                           [&](Globals::WorkSteps&) { result = work(); }))
+            tell();
+        else
+            result.reset();
         return result;
     }
 }
+// After a Cancel nothing has changed: the command stops as after a No.
+bool StopAfterCancel();
 
 bool SetSideValues(RelativeListContainer& page, const QString& text);
 bool MarkGroupForSelected(RelativeListContainer& page, const QString& text);

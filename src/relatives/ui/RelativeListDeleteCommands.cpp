@@ -49,7 +49,8 @@ bool DeleteSelected(RelativeListContainer& page, const QString& text) {
         return false;
     Globals::SetWaitCursor();
     const QVector<qint64> deleted = Deletable(ids);
-    InOneTransaction(text, [&] { Globals::DeleteRelativeRows(deleted); });
+    if (!InOneTransaction(text, [&] { Globals::DeleteRelativeRows(deleted); }))
+        return StopAfterCancel();
     ForgetDeleted(page, deleted);
     Globals::ShowMsg(QString("Deleted %1 Relatives").arg(deleted.size()));
     return true;
@@ -85,10 +86,11 @@ bool RemoveBelowMinimum(RelativeListContainer& page, const QString& text) {
         const BelowThreshold below = ReadBelowThreshold(ids, *profileId, double(threshold));
         deleted = Deletable(below.profileOnly);
         if (detachShared) detached = below.shared;
-        InOneTransaction(text, [&] {
-            Globals::DeleteRelativeRows(deleted);
-            if (detachShared) DetachRelatives(detached, *profileId);
-        });
+        if (!InOneTransaction(text, [&] {
+                Globals::DeleteRelativeRows(deleted);
+                if (detachShared) DetachRelatives(detached, *profileId);
+            }))
+            return StopAfterCancel();
         ForgetDeleted(page, deleted);
     }
     TellDeletedAndDetached(deleted.size(), detached.size());
@@ -113,10 +115,11 @@ bool DeleteWithoutChromosomeData(RelativeListContainer& page, const QString& tex
         const WithoutSegments without = ReadWithoutSegments(ids, *profileId);
         deleted = Deletable(without.noSegments);
         detached = without.otherProfilesOnly;
-        InOneTransaction(text, [&] {
-            Globals::DeleteRelativeRows(deleted);
-            DetachRelatives(detached, *profileId);
-        });
+        if (!InOneTransaction(text, [&] {
+                Globals::DeleteRelativeRows(deleted);
+                DetachRelatives(detached, *profileId);
+            }))
+            return StopAfterCancel();
         ForgetDeleted(page, deleted);
         page.RemoveRows(ToSet(detached));
     }

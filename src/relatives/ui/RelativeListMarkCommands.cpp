@@ -37,12 +37,11 @@ bool SetSideValues(RelativeListContainer& page, const QString& text) {
                         "Caution:  This will replace the ones already set."))
         return false;
     Globals::SetWaitCursor();
-    const QHash<qint64, QString> codes =
-        InOneTransaction(text, [&] {
-            return StoreSides(ReadSegmentSides(ids, *profileId), *profileId);
-        });
-    SetCells(page, kSide, codes);
-    Globals::ShowMsg(QString("Set the side of %1 Relatives").arg(codes.size()));
+    const std::optional<QHash<qint64, QString>> codes = InOneTransaction(
+        text, [&] { return StoreSides(ReadSegmentSides(ids, *profileId), *profileId); });
+    if (!codes) return StopAfterCancel();
+    SetCells(page, kSide, *codes);
+    Globals::ShowMsg(QString("Set the side of %1 Relatives").arg(codes->size()));
     return true;
 }
 
@@ -59,9 +58,10 @@ bool MarkGroupForSelected(RelativeListContainer& page, const QString& text) {
                         "If yes, all selected records will be changed."))
         return false;
     Globals::SetWaitCursor();
-    const QString code =
+    const std::optional<QString> code =
         InOneTransaction(text, [&] { return StoreGroupAndSide(ids, group, side, *profileId); });
-    SetCells(page, kSide, Each(ids, code));
+    if (!code) return StopAfterCancel();
+    SetCells(page, kSide, Each(ids, *code));
     SetCells(page, kFamilyGroup, Each(ids, group));
     Globals::SetPointerCursor();
     Globals::ShowMsg(QString("Set the Family Group and Side of %1 Relatives").arg(ids.size()));
@@ -79,14 +79,15 @@ bool MarkGroupFromSegments(RelativeListContainer& page, const QString& text) {
         return false;
     Globals::SetWaitCursor();
     QHash<qint64, SegmentGroup> groups;
-    const QHash<qint64, QString> codes = InOneTransaction(text, [&] {
+    const std::optional<QHash<qint64, QString>> codes = InOneTransaction(text, [&] {
         groups = ReadSegmentGroups(ids, *profileId);
         return StoreSegmentGroups(groups, *profileId);
     });
+    if (!codes) return StopAfterCancel();
     QHash<qint64, QString> names;
     for (auto group = groups.cbegin(); group != groups.cend(); ++group)
         names.insert(group.key(), group->familyGroup);
-    SetCells(page, kSide, codes);
+    SetCells(page, kSide, *codes);
     SetCells(page, kFamilyGroup, names);
     Globals::SetPointerCursor();
     Globals::ShowMsg(
@@ -104,7 +105,8 @@ bool ComputeSharedCMs(RelativeListContainer& page, const QString& text) {
                            "calculation?",
                            "Note that not all testing companies provide this data.");
         Globals::SetWaitCursor();
-        InOneTransaction(text, [&] { RecountSharedCM(ids, includeX); });
+        if (!InOneTransaction(text, [&] { RecountSharedCM(ids, includeX); }))
+            return StopAfterCancel();
     }
     page.ProfileRelatives.clear();
     // A source's list is read again in the new order; any other list (ICWs, an e-mail, a
@@ -123,13 +125,14 @@ bool CleanUpNames(RelativeListContainer& page, const QString& text) {
     const QVector<qint64> ids = ShownRelatives(page);
     const auto hold = page.HoldReloads();
     Globals::SetWaitCursor();
-    CleanedNames cleaned =
+    std::optional<CleanedNames> cleaned =
         InOneTransaction(text, [&] { return CleanNames(ids, NameCleanUpFor(text)); });
-    for (QString& name : cleaned.names) name = Globals::ToPrivitizedName(name);
-    SetCells(page, kName, cleaned.names);
+    if (!cleaned) return StopAfterCancel();
+    for (QString& name : cleaned->names) name = Globals::ToPrivitizedName(name);
+    SetCells(page, kName, cleaned->names);
     Globals::ShowMsg(QString("Changed the names of %1 of %2 Relatives")
-                         .arg(cleaned.changed)
-                         .arg(cleaned.names.size()));
+                         .arg(cleaned->changed)
+                         .arg(cleaned->names.size()));
     return true;
 }
 

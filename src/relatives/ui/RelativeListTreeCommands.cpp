@@ -18,9 +18,11 @@ bool SetListsToAhnentafel(RelativeListContainer& page, const QString& text) {
                         "list with the values from their ahnentafel for all Relatives listed?"))
         return false;
     Globals::SetWaitCursor();
-    const qsizetype updated = InOneTransaction(text, [&] { return StoreTreeLists(ids); });
+    const std::optional<qsizetype> updated =
+        InOneTransaction(text, [&] { return StoreTreeLists(ids); });
+    if (!updated) return StopAfterCancel();
     Globals::ShowMsg(
-        QString("Set the lists of %1 Relatives to their Ahnentafel values").arg(updated));
+        QString("Set the lists of %1 Relatives to their Ahnentafel values").arg(*updated));
     return true;
 }
 
@@ -34,7 +36,10 @@ bool RemoveAhnentafels(RelativeListContainer& page, const QString& text) {
                             "Backup first!  This will permanently remove them from the database."))
             return false;
         Globals::SetWaitCursor();
-        removed = InOneTransaction(text, [&] { return RemoveTrees(ids); });
+        const std::optional<qsizetype> count =
+            InOneTransaction(text, [&] { return RemoveTrees(ids); });
+        if (!count) return StopAfterCancel();
+        removed = *count;
     }
     Globals::ShowMsg(QString("Removed the Ahnentafels of %1 Relatives").arg(removed));
     Globals::Vacuum();

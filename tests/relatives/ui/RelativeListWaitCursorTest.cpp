@@ -65,7 +65,8 @@ TEST_F(RelativeListWaitCursorTest, EveryLongCommandSetsTheWaitCursorAfterItsQues
         EXPECT_GE(platform.questionsBeforeWait.first(), platform.questions.isEmpty() ? 0 : 1)
             << c.command << ": the wait cursor follows the confirmation";
         if (c.writes) {
-            EXPECT_TRUE(platform.works.contains(QString(c.command) + "...")) << c.command;
+            // The box names the command and offers Cancel.
+            EXPECT_TRUE(platform.works.contains(QString(c.command) + "... [Cancel]")) << c.command;
         }
     }
 }
