@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <cstring>
 
 #include "app/App.h"
 #include "db/Database.h"
@@ -32,6 +33,25 @@ QString Writes(const QStringList& statements) {
     return writes.join("\n");
 }
 
+// Counts the rows changed in the database file; the temporary tables that
+// reads fill with their lists of ids are the connection's own.
+class StoredRowChanges {
+  public:
+    explicit StoredRowChanges(sqlite3* connection) : m_connection(connection) {
+        sqlite3_update_hook(connection, &StoredRowChanges::Changed, this);
+    }
+    ~StoredRowChanges() { sqlite3_update_hook(m_connection, nullptr, nullptr); }
+    StoredRowChanges(const StoredRowChanges&) = delete;
+    StoredRowChanges& operator=(const StoredRowChanges&) = delete;
+    int count = 0;
+
+  private:
+    static void Changed(void* self, int, const char* database, const char*, sqlite3_int64) {
+        if (std::strcmp(database, "temp") != 0) ++static_cast<StoredRowChanges*>(self)->count;
+    }
+    sqlite3* m_connection;
+};
+
 // Every view of the window list, opened on the views' data: showing what is
 // stored changes nothing in the database, neither a row nor a byte of the file.
 class LoadsWriteNothingSweepTest : public ProgramViewsFixture,
@@ -48,14 +68,14 @@ class LoadsWriteNothingSweepTest : public ProgramViewsFixture,
 TEST_P(LoadsWriteNothingSweepTest, OpeningTheViewWritesNothing) {
     const ProgramViews::View& view = ProgramViews::All().at(GetParam());
     const QString path = App::db->Path();
-    const int changes = sqlite3_total_changes(App::db->Handle());
     const QByteArray bytes = FilesHash(path);
 
     StatementCounter statements(*App::db);
+    const StoredRowChanges changes(App::db->Handle());
     const std::unique_ptr<QWidget> opened = view.open(*window, platform);
     QApplication::processEvents();
 
-    EXPECT_EQ(sqlite3_total_changes(App::db->Handle()), changes)
+    EXPECT_EQ(changes.count, 0)
         << "rows written by:\n"
         << Writes(statements.statements).toStdString();
     EXPECT_TRUE(FilesHash(path) == bytes) << "the file changed";
