@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 
 #include "app/App.h"
 #include "common/TextHelpers.h"
@@ -32,7 +33,7 @@ QChar RandomLetterOf(const QString& letters) {
     return letters.at(QRandomGenerator::global()->bounded(int(letters.size())));
 }
 
-QString Scrambled(const QString& name) {
+QString ScrambledOnce(const QString& name) {
     QString working = LowerCase(name);
     for (const QChar c : name) {
         if (c == ' ') continue;
@@ -45,6 +46,25 @@ QString Scrambled(const QString& name) {
     for (qsizetype i = 0; i < working.size(); ++i)
         if (i == 0 || working.at(i - 1) == ' ') working[i] = working.at(i).toUpper();
     return working;
+}
+
+// True when a word of two letters or more came out as it was: a short name
+// can draw its own letters back, and a disguise must not show the stored word.
+bool KeepsAWord(const QString& name, const QString& scrambled) {
+    const QStringList words = name.split(' ');
+    const QStringList shown = scrambled.split(' ');
+    for (qsizetype i = 0; i < std::min(words.size(), shown.size()); ++i)
+        if (words.at(i).size() > 1 && words.at(i).compare(shown.at(i), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString Scrambled(const QString& name) {
+    // Each try keeps a word with a chance of at most one in 25.
+    QString scrambled = ScrambledOnce(name);
+    for (int tries = 1; tries < 20 && KeepsAWord(name, scrambled); ++tries)
+        scrambled = ScrambledOnce(name);
+    return scrambled;
 }
 
 QString FirstCharacter(const QString& word) {

@@ -151,4 +151,18 @@ TEST_F(Names, ScrambleKeepsTheShapeOfTheNameAndVariesFromCallToCall) {
     EXPECT_GT(forms.size(), 1);
 }
 
+TEST_F(Names, ScrambleNeverShowsAStoredWordOfTwoLettersOrMore) {
+    App::Options.Privatize = true;
+    // Short words draw their own letters back often enough to show up in a
+    // few thousand tries.
+    for (const QString& name : {QString("Ann Moe"), QString("Bo Li Lee"), QString("Eve")}) {
+        for (int i = 0; i < 3000; ++i) {
+            const QStringList shown = Globals::ToPrivitizedName(name).split(' ');
+            const QStringList words = name.split(' ');
+            for (qsizetype w = 0; w < words.size(); ++w)
+                ASSERT_NE(shown.at(w).toLower(), words.at(w).toLower()) << name.toStdString();
+        }
+    }
+}
+
 }  // namespace
