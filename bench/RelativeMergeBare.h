@@ -6,11 +6,12 @@
 // writes are found by running the merge once (rolled back) and comparing both
 // relatives' rows before and after it.
 
+#include <sqlite3.h>
+
 #include <QMap>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <sqlite3.h>
 #include <mutex>
 #include <vector>
 
@@ -131,8 +132,9 @@ inline QVariant ColumnValue(sqlite3_stmt* row, int column) {
             return QByteArray(static_cast<const char*>(sqlite3_column_blob(row, column)),
                               sqlite3_column_bytes(row, column));
         default:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
-                                     sqlite3_column_bytes(row, column));
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(row, column)),
+                sqlite3_column_bytes(row, column));
     }
 }
 
@@ -201,7 +203,8 @@ inline const char* const kReads[] = {
     "ORDER BY r.Id DESC",
     "SELECT Id, ProfileId, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source FROM Matches "
     "WHERE RelativeId = ?1 ORDER BY Chr, Start_Point, End_Point, Id",
-    "SELECT Id, MatchSource, MatchKey, isPrimaryKey FROM MatchKeys WHERE RelativeId = ?1 ORDER BY Id",
+    "SELECT Id, MatchSource, MatchKey, isPrimaryKey FROM MatchKeys WHERE RelativeId = ?1 ORDER BY "
+    "Id",
     "SELECT Id, RelativeId1, RelativeId2, IFNULL(Chr, 0), IFNULL(Start_Point, 0), "
     "IFNULL(End_Point, 0), cMs FROM Triangulations WHERE RelativeId1 = ?1 OR RelativeId2 = ?1 "
     "ORDER BY Chr, Start_Point, End_Point, Id",
@@ -283,7 +286,8 @@ inline void BareMerge(qint64 fromId, qint64 toId, const QVector<Writes>& writes)
     for (const Writes& write : writes) {
         Plain statement(write.sql);
         for (const QVariantList& row : write.rows) {
-            for (int value = 0; value < row.size(); ++value) statement.Bind(value + 1, row.at(value));
+            for (int value = 0; value < row.size(); ++value)
+                statement.Bind(value + 1, row.at(value));
             statement.Write();
         }
     }

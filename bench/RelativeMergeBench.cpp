@@ -161,7 +161,9 @@ void BM_MergeRelatives(benchmark::State& state) {
         if (merge_bare::TakeSnapshot(kFrom, kTo) != mergedRows)
             state.SkipWithError("the bare merge leaves other rows than the merge");
     });
-    const auto bare = [&writes] { Undone([&writes] { merge_bare::BareMerge(kFrom, kTo, writes); }); };
+    const auto bare = [&writes] {
+        Undone([&writes] { merge_bare::BareMerge(kFrom, kTo, writes); });
+    };
     for (auto _ : state) {
         const Timing timing = Measure(bare, [] { Undone(Merge); }, 5);
         state.SetIterationTime(timing.seconds);
