@@ -1,9 +1,9 @@
 // Merging two relatives of 10,000, 30,000 and 100,000 segments each (and a
 // tenth as many triangulations), half of From's overlapping To's, with keys,
 // profile rows, notes, links and a tree, in an encrypted database of 1,000,000
-// segments. In the same run the bare work: one
-// transaction that reads both relatives' rows of every table the merge touches
-// and rewrites each row once by a prepared statement, with no merge logic.
+// segments. In the same run the bare work: one transaction that runs the
+// merge's reads and writes only the rows the merge changes, with the same
+// values, by plain prepared statements, with no merge logic.
 // Both run in a transaction that is rolled back, so every round finds the same
 // rows. "x smallest" gives each time over its time at 10,000 segments.
 #include <benchmark/benchmark.h>
@@ -141,7 +141,10 @@ void BM_MergeRelatives(benchmark::State& state) {
     Seeded seeded(merged);
     qsizetype statements = 0;
     qint64 toSegments = 0;
+    merge_bare::Snapshot mergedRows;
+    QVector<merge_bare::Writes> writes;
     Undone([&] {
+        const merge_bare::Snapshot before = merge_bare::TakeSnapshot(kFrom, kTo);
         {
             StatementRecorder recorder;
             Merge();
@@ -149,9 +152,20 @@ void BM_MergeRelatives(benchmark::State& state) {
         }
         toSegments = App::db->Query("SELECT count(*) FROM Matches WHERE RelativeId = ?", {kTo})
                          .Integer("count(*)");
+        mergedRows = merge_bare::TakeSnapshot(kFrom, kTo);
+        writes = merge_bare::WritesBetween(before, mergedRows);
     });
+    // The bare work must leave the rows as the merge leaves them.
+    Undone([&] {
+        merge_bare::BareMerge(kFrom, kTo, writes);
+        if (merge_bare::TakeSnapshot(kFrom, kTo) != mergedRows)
+            state.SkipWithError("the bare merge leaves other rows than the merge");
+    });
+    const auto bare = [&writes] {
+        Undone([&writes] { merge_bare::BareMerge(kFrom, kTo, writes); });
+    };
     for (auto _ : state) {
-        const Timing timing = Measure([] { Undone([] { BareMerge(kFrom, kTo); }); }, [] { Undone(Merge); }, 5);
+        const Timing timing = Measure(bare, [] { Undone(Merge); }, 5);
         state.SetIterationTime(timing.seconds);
         state.counters["merge ms"] = timing.seconds * 1000;
         state.counters["bare ms"] = timing.bare * 1000;
@@ -159,7 +173,7 @@ void BM_MergeRelatives(benchmark::State& state) {
         state.counters["x smallest"] = TimesSmallest("merge", merged, timing.seconds);
         state.counters["bare x smallest"] = TimesSmallest("bare", merged, timing.bare);
         state.counters["statements"] = double(statements);
-        state.counters["segment writes"] = double(merged);
+        state.counters["bare writes"] = double(merge_bare::RowCount(writes));
         state.counters["To segments"] = double(toSegments);
     }
     if (!seeded.platform.messages.isEmpty())

@@ -8,14 +8,17 @@ namespace AddedAgain {
 namespace {
 
 // A segment is the same when it has the same profile, chromosome and ends.
+// The stored relatives of each name are found first, so that the segments are
+// compared through the relatives' own index and no segment row is read.
 const QString kCountSql = QStringLiteral(
+    "WITH stored AS (SELECT Id, CaseFold(Relative_Name) AS name FROM Relatives "
+    "WHERE Id <= ?1 LIMIT -1) "
     "SELECT COUNT(*) FROM Relatives AS added WHERE added.Id > ?1 AND EXISTS ("
-    "SELECT 1 FROM Matches AS segment JOIN Matches AS same ON same.ProfileId = segment.ProfileId "
-    "AND same.Chr = segment.Chr AND same.Start_Point = segment.Start_Point "
-    "AND same.End_Point = segment.End_Point "
-    "JOIN Relatives AS stored ON stored.Id = same.RelativeId "
-    "WHERE segment.RelativeId = added.Id AND stored.Id <= ?1 "
-    "AND CaseFold(stored.Relative_Name) = CaseFold(added.Relative_Name) "
+    "SELECT 1 FROM stored WHERE stored.name = CaseFold(added.Relative_Name) AND EXISTS ("
+    "SELECT 1 FROM Matches AS segment JOIN Matches AS same ON same.RelativeId = stored.Id "
+    "AND same.ProfileId = segment.ProfileId AND same.Chr = segment.Chr "
+    "AND same.Start_Point = segment.Start_Point AND same.End_Point = segment.End_Point "
+    "WHERE segment.RelativeId = added.Id) "
     "AND NOT EXISTS (SELECT 1 FROM Matches AS own WHERE own.RelativeId = added.Id "
     "AND NOT EXISTS (SELECT 1 FROM Matches AS theirs WHERE theirs.RelativeId = stored.Id "
     "AND theirs.ProfileId = own.ProfileId AND theirs.Chr = own.Chr "

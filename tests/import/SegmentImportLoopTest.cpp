@@ -100,13 +100,16 @@ TEST_F(SegmentImportLoopTest, AddedRelativesWithTheNameAndSegmentsOfAStoredOneAr
     stored(8, "Bob Roe", 1, 10, 20);
     stored(8, "Bob Roe", 2, 5, 8);
     stored(9, "Cy Poe", 4, 10, 20);
+    stored(10, "Eve Fox", 6, 10, 20);
     Import(kHeader +
            "Me,ann lee,3,30000000,45000000,12.5,2000\n"  // counted
            "Me,Bob Roe,1,10000000,20000000,15,1500\n"    // counted: a segment of Bob's
            "Me,Cy Poe,4,10000000,21000000,15,1500\n"     // another end
            "Me,Dee Ray,4,10000000,20000000,15,1500\n"    // another name
-           "Me,Cy Poe,5,10000000,20000000,15,1500\n");
-    EXPECT_EQ(Count("Relatives"), 7);
+           "Me,Cy Poe,5,10000000,20000000,15,1500\n"
+           "Me,Eve Fox,6,10000000,20000000,15,1500\n"  // a segment that Eve's stored row lacks
+           "Me,Eve Fox,7,10000000,20000000,15,1500\n");
+    EXPECT_EQ(Count("Relatives"), 9);
     EXPECT_EQ(Counted().value(AddedAgain::kWord), 2);
     EXPECT_TRUE(LogText().contains("\"" + AddedAgain::kWord +
                                    "\",\"2\",\"Merge them with Merge Relatives of Identical "
