@@ -1,7 +1,11 @@
 // Times building a research profile from groups of 50, 150 and 500 relatives
 // holding 200 segments each (100,000 for the largest), each relative ICW with
-// eight others of the group, in an encrypted database: per relative one ordered sweep, a transaction per batch
-// of relatives and one recount of the batch's relatives. In the same run the honest
+// eight others of the group, in an encrypted database; and from the group of 50
+// in files that also hold other relatives' segments, 100,000, 300,000 and
+// 1,000,000 segments in all. The files stand as an import leaves them, before
+// the statistics that a close gathers. Per relative one ordered sweep, a
+// transaction per batch of relatives and one recount of the batch's
+// relatives. In the same run the honest
 // limit of the same work is measured by plain prepared statements: per
 // relative the read of its segments and of its ICW list, the ordered listing of
 // the ICW relatives' rows on the chromosomes the sweep reads, with the columns a
@@ -17,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "BenchDatabase.h"
 #include "BenchGrowth.h"
@@ -35,7 +40,9 @@ constexpr qint64 kTestedProfile = 1;
 constexpr qint64 kResearchProfile = 2;
 constexpr int kRounds = 5;
 
-void Seed(qint64 relatives) {
+// The group's relatives 1 to relatives, then relatives outside the group with
+// 200 segments each, ICW with none, until the file holds fileSegments.
+void Seed(qint64 relatives, qint64 fileSegments) {
     App::db->InsertRow("Profiles", {"Name"}, {"Research"});
     Transaction work(*App::db);
     App::db->Execute(kNumberSeries.arg(relatives) +
@@ -55,8 +62,23 @@ void Seed(qint64 relatives) {
                 "(i - 1) / %1, 1 + ((i - 1) / %1 + 1 + (i - 1) % %1) % %2, 0 FROM n")
             .arg(kICWPartners)
             .arg(relatives));
+    const qint64 others = (fileSegments - relatives * kSegmentsPerRelative) / kSegmentsPerRelative;
+    if (others > 0) {
+        App::db->Execute(kNumberSeries.arg(others) +
+                         QString("INSERT INTO Relatives (Id, Relative_Name, Status) SELECT %1 + "
+                                 "i, 'Other ' || i, 5 FROM n")
+                             .arg(relatives));
+        App::db->Execute(
+            kNumberSeries.arg(others * kSegmentsPerRelative) +
+            QString("INSERT INTO Matches (ProfileId, RelativeId, Relative_Name, Match_Source, "
+                    "Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs) SELECT 1, %1 + 1 + i % "
+                    "%2, 'Other', 1 + i % 3, '?', 'Jones', 1 + (i / 7) % 23, (i * 37 % 2400) / "
+                    "10.0, (i * 37 % 2400) / 10.0 + 2.5 + i % 30, 7 + i % 60, 500 + i % 900 "
+                    "FROM n")
+                .arg(relatives)
+                .arg(others));
+    }
     work.Commit();
-    App::db->Execute("ANALYZE");
 }
 
 void ClearProfile(qint64 profileId) {
@@ -129,8 +151,11 @@ void BareWork(const StoredRows& stored) {
     Statement partners2(*App::db,
                         "SELECT RelativeId1 AS Partner, Chr FROM Triangulations WHERE "
                         "RelativeId2 = ? ORDER BY Id");
-    Statement listing(*App::db, kSegmentColumns + "WHERE ProfileId = ? AND Chr = ? AND " +
-                                    ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
+    Statement listing(*App::db, kSegmentColumns +
+                                    "INDEXED BY relOverlapIndex WHERE ProfileId = ? AND Chr = ? "
+                                    "AND " +
+                                    ListedIds::InList("RelativeId") +
+                                    " ORDER BY Start_Point, End_Point, Id");
     Statement insert(*App::db,
                      "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, "
                      "Match_Source, Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Notes, "
@@ -204,11 +229,15 @@ void BareWork(const StoredRows& stored) {
     benchmark::DoNotOptimize(read);
 }
 
-void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
+// Arguments: the group's relatives and the file's segments (0 for the group's alone).
+void BuildResearchProfile(benchmark::State& state, const std::string& series) {
     const qint64 relatives = state.range(0);
+    const qint64 fileSegments = std::max<qint64>(state.range(1), relatives * kSegmentsPerRelative);
+    // The size that the growth is taken over: the group's, or the file's.
+    const qint64 size = series == "group" ? relatives : fileSegments;
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
-    Seed(relatives);
+    Seed(relatives, fileSegments);
     const StoredRows stored = BuildNotingTheRows(relatives);
     const qint64 links = App::db
                              ->Query("SELECT count(*) FROM RelativeToProfile WHERE ProfileId = ?",
@@ -238,6 +267,7 @@ void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
         }
         state.counters["relatives"] = double(relatives);
         state.counters["segments"] = double(relatives * kSegmentsPerRelative);
+        state.counters["file_segments"] = double(fileSegments);
         state.counters["stored_rows"] = double(stored.count);
         state.counters["links"] = double(links);
         state.counters["build_s"] = Median(builds);
@@ -245,16 +275,31 @@ void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
         state.counters["ratio"] = Median(ratios);
         state.counters["ratio_lowest"] = *std::min_element(ratios.cbegin(), ratios.cend());
         state.counters["ratio_highest"] = *std::max_element(ratios.cbegin(), ratios.cend());
-        state.counters["build_x_smallest"] = TimesSmallest("build", relatives, Median(builds));
-        state.counters["bare_x_smallest"] = TimesSmallest("bare", relatives, Median(bares));
+        state.counters["build_x_smallest"] = TimesSmallest("build " + series, size, Median(builds));
+        state.counters["bare_x_smallest"] = TimesSmallest("bare " + series, size, Median(bares));
     }
     CloseBenchDatabase();
 }
 
+void BM_BuildResearchProfileOfAGroup(benchmark::State& state) {
+    BuildResearchProfile(state, "group");
+}
+
+void BM_BuildResearchProfileInALargerFile(benchmark::State& state) {
+    BuildResearchProfile(state, "file");
+}
+
 BENCHMARK(BM_BuildResearchProfileOfAGroup)
-    ->Arg(50)
-    ->Arg(150)
-    ->Arg(500)
+    ->Args({50, 0})
+    ->Args({150, 0})
+    ->Args({500, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+BENCHMARK(BM_BuildResearchProfileInALargerFile)
+    ->Args({50, 100000})
+    ->Args({50, 300000})
+    ->Args({50, 1000000})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -209,9 +209,14 @@ void ResearchProfileBuilder::LoadResearchProfile(const QVector<qint64>& relative
 }
 
 void ResearchProfileBuilder::PrepareStatements() {
+    // Looked up by relative: without the file's statistics the engine takes the
+    // profile's chromosome index for the order, and reads every relative's rows
+    // of the chromosome for each relative built. Rows of equal start keep the
+    // order that index gave them.
     m_listing = std::make_unique<Statement>(
-        *App::db, "SELECT " + kSegmentColumns + "WHERE ProfileId = ? AND Chr = ? AND " +
-                      ListedIds::InList("RelativeId") + " ORDER BY Start_Point");
+        *App::db, "SELECT " + kSegmentColumns + "INDEXED BY relOverlapIndex WHERE ProfileId = ? " +
+                      "AND Chr = ? AND " + ListedIds::InList("RelativeId") +
+                      " ORDER BY Start_Point, End_Point, Id");
     m_insertMatch = std::make_unique<Statement>(
         *App::db,
         "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Match_Source, "

@@ -1,7 +1,10 @@
+#include <QRegularExpression>
+
 #include "common/Dates.h"
 #include "common/RecordFixture.h"
 #include "profiles/ResearchProfileBuilder.h"
 #include "support/CrashInCommit.h"
+#include "support/StatementCounter.h"
 #include "support/TableReadBlocker.h"
 
 namespace {
@@ -457,6 +460,101 @@ TEST_F(ResearchProfileBuilderTest, AProcessDeathInsideTheAddStoresAllOfItOrNone)
     }
     AddSegment(kResearchProfile, 2, 1, 20, 40, 10);  // widened by the add
     CrashInCommit::ExpectAllOrNothing([] { return Build(1); });
+}
+
+// Every column of the research profile's rows and links, the date added as "today".
+QStringList ResearchRows() {
+    const QString today = Globals::CurrentDate().toString("yyyy-MM-dd");
+    QStringList lines;
+    for (const char* table : {"Matches", "RelativeToProfile"}) {
+        RowSet rows =
+            App::db->Query(QString("SELECT * FROM %1 WHERE ProfileId = ? ORDER BY Id").arg(table),
+                           {kResearchProfile});
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+            QStringList cells;
+            for (int column = 0; column < rows.ColumnCount(); ++column) {
+                const QString cell = rows.Value(column).toString();
+                cells.append(cell == today ? "today" : cell);
+            }
+            lines.append(QString(table) + ": " + cells.join('|'));
+        }
+    }
+    return lines;
+}
+
+// Ties of start and end among the ICW segments, merges across profiles and
+// sources, a containing Combined row, the X chromosome and a relative ICW with
+// the second relative only: the rows stored depend on the order in which the
+// overlapping segments are taken, which stays start, end, then the order stored.
+TEST_F(ResearchProfileBuilderTest, TheStoredRowsOfAMixedGroupStayTheSame) {
+    App::Options.OverlappingLength = 5;
+    AddICW(1, 2);
+    AddICW(3, 1);
+    AddICW(2, 4);
+    AddSegment(1, 1, 5, 10, 30, 20, 1, "G");
+    AddSegment(2, 1, 5, 11, 31, 22, 1, "G");
+    AddSegment(1, 1, 7, 50, 80, 30, 2, "G");
+    AddSegment(1, 1, 23, 100, 120, 9, 1, "G");
+    AddSegment(1, 2, 5, 12, 25, 15, 1, "H");
+    AddSegment(1, 2, 5, 12, 25, 18, 1, "K");
+    AddSegment(1, 2, 5, 12, 28, 12, 1, "J");
+    AddSegment(1, 2, 5, 12, 24, 11, 1, "R");
+    AddSegment(1, 2, 7, 55, 75, 14, 2, "G");
+    AddSegment(1, 3, 5, 8, 40, 25, 0, "L");
+    AddSegment(1, 3, 5, 15, 22, 5, 2, "M");
+    AddSegment(2, 3, 5, 9, 29, 21, 3, "N");
+    AddSegment(1, 4, 5, 10, 30, 16, 1, "P");
+    AddSegment(1, 4, 5, 10, 30, 17, 2, "Q");
+    App::db->Execute("UPDATE Matches SET Notes = 'note ' || Id, SNPs = 100 + Id * 7 % 50");
+    ASSERT_TRUE(ResearchProfileBuilder(kResearchProfile).AddSegments({1, 2}, {}));
+    const QStringList expected = {
+        "Matches: 15|3|1|Profile 3|Relative 1|1|?|G|5|10|31|22|114|note 1|Ann Smith|John "
+        "Smith|0|today",
+        "Matches: 16|3|3|Profile 3|Relative 3|0|?|L|5|8|40|25|134|note 10|Ann Smith|John "
+        "Smith|0|today",
+        "Matches: 17|3|2|Profile 3|Relative 2|1|?|R|5|12|28|18|149|note 8|Ann Smith|John "
+        "Smith|0|today",
+        "Matches: 18|3|1|Profile 3|Relative 1|2|?|G|7|50|80|30|121|note 3|Ann Smith|John "
+        "Smith|0|today",
+        "Matches: 19|3|2|Profile 3|Relative 2|2|?|G|7|55|75|14|113|note 9|Ann Smith|John "
+        "Smith|0|today",
+        "Matches: 20|3|1|Profile 3|Relative 1|1|?|G|23|100|120|9|128|note 4|Ann Smith|John "
+        "Smith|0|today",
+        "Matches: 21|3|4|Profile 3|Relative 4|1|?|P|5|10|30|16|141|note 13|Ann Smith|John "
+        "Smith|0|today",
+        "Matches: 22|3|4|Profile 3|Relative 4|2|?|Q|5|10|30|17|148|note 14|Ann Smith|John "
+        "Smith|0|today",
+        "RelativeToProfile: 1|3|1|52|2|4th Cousin|||||?|||30",
+        "RelativeToProfile: 2|3|3|25|1|4th Cousin|||||?|||25",
+        "RelativeToProfile: 3|3|2|32|2|4th Cousin|||||?|||18",
+        "RelativeToProfile: 4|3|4|33|2|4th Cousin|||||?|||17",
+    };
+    EXPECT_EQ(ResearchRows(), expected) << ResearchRows().join("\n").toStdString();
+}
+
+// On a large file a read of a profile's whole chromosome for every relative
+// makes the build grow with the file: every read of segments is looked up by
+// relative, also in a file without the statistics that a close gathers.
+TEST_F(ResearchProfileBuilderTest, EverySegmentReadIsLookedUpByRelative) {
+    AddICW(1, 2);
+    AddSegment(1, 1, 5, 10, 30);
+    AddSegment(1, 2, 5, 12, 28);
+    AddSegment(kResearchProfile, 2, 5, 12, 20);
+    StatementCounter counter(*App::db);
+    ASSERT_TRUE(Build(1));
+    const QStringList reads =
+        counter.statements.filter(QRegularExpression("^SELECT.* FROM Matches"));
+    ASSERT_FALSE(reads.isEmpty()) << counter.statements.join("\n").toStdString();
+    for (const QString& read : reads) {
+        RowSet plan = App::db->Query("EXPLAIN QUERY PLAN " + read);
+        for (; !plan.AfterLastRow(); plan.MoveToNextRow()) {
+            const QString detail = plan.Text("detail");
+            if (!detail.contains("Matches")) continue;
+            EXPECT_TRUE(detail.startsWith("SEARCH") && detail.contains("(RelativeId=?"))
+                << read.toStdString() << "\n"
+                << detail.toStdString();
+        }
+    }
 }
 
 }  // namespace
