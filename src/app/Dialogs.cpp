@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <exception>
 #include <thread>
@@ -9,10 +10,11 @@
 #include "app/App.h"
 #include "app/Platform.h"
 #include "app/WorkMeter.h"
-#include "db/DatabaseError.h"
-#include "db/Transaction.h"
 
 namespace {
+
+// How often the box of long work shows its steps and looks for a Cancel.
+constexpr int kTickMs = 40;
 
 // Callers write "~" where a message breaks its line.
 QString WithLineBreaks(QString message) {
@@ -71,52 +73,48 @@ LongWork::~LongWork() {
     Platform::Current().EndWork();
 }
 
-bool LongWork::Step(qint64 done, qint64 total) {
-    return Platform::Current().WorkProgress(done, total);
-}
-
-void LongWork::Run(const std::function<void(WorkMeter&)>& work) const {
-    WorkMeter meter(m_label);
-    QEventLoop loop;
+void LongWork::Run(WorkMeter& meter, const std::function<void()>& work) const {
     std::exception_ptr thrown;
     std::thread worker([&] {
         try {
-            work(meter);
+            work();
         } catch (...) {
             thrown = std::current_exception();
         }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        meter.Finish();
     });
+    QEventLoop loop;
     QString shown = m_label;
     QTimer tick;
-    tick.setInterval(50);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    bool ticking = false;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        // The box's own event handling may bring the next tick inside this one.
+        if (ticking) return;
+        const QScopedValueRollback nested(ticking, true);
+        const WorkMeter::Seen seen = meter.Take();
         const QString line = meter.Line();
         if (line != shown) Platform::Current().WorkLabel(shown = line);
-        if (!Platform::Current().WorkProgress(meter.Done(), meter.Total()) && m_cancellable)
-            meter.Cancel();
+        bool cancel = false;
+        for (const auto& [done, total] : seen.steps) {
+            if (Platform::Current().WorkProgress(done, total)) continue;
+            cancel = m_cancellable;
+            break;
+        }
+        if (seen.state == WorkMeter::State::Finished)
+            loop.quit();
+        else
+            meter.Decide(cancel);
     });
-    tick.start();
+    tick.start(kTickMs);
     loop.exec();
     worker.join();
     if (thrown) std::rethrow_exception(thrown);
 }
 
-bool LongWork::RunTransaction(const std::function<void(WorkMeter&)>& work) const {
-    bool committed = false;
-    Run([&](WorkMeter& meter) {
-        meter.InterruptOnCancel(App::db->Handle());
-        try {
-            Transaction transaction(*App::db);
-            work(meter);
-            if (meter.Cancelled()) return;
-            transaction.Commit();
-            committed = true;
-        } catch (const DatabaseError&) {
-            if (!meter.Cancelled()) throw;
-        }
-    });
-    return committed;
+void LongWork::Run(const std::function<void(WorkMeter&)>& work) const {
+    WorkMeter meter(m_label);
+    meter.Phase(m_label);
+    Run(meter, [&] { work(meter); });
 }
 
 }  // namespace Globals

@@ -23,23 +23,21 @@ void SetWaitCursor();
 void SetPointerCursor();
 
 // Long work with the wait cursor and a box that names it while the object
-// lives; Step gives how far it is and false once the user cancelled.
+// lives.
 class LongWork {
 public:
     LongWork(const QString& label, bool cancellable);
     ~LongWork();
     LongWork(const LongWork&) = delete;
     LongWork& operator=(const LongWork&) = delete;
-    bool Step(qint64 done, qint64 total);
     // Runs the work on a worker thread while this thread keeps the window and
     // the box going, and returns when the work has ended; what the work threw
-    // is thrown here. The box shows the meter's line, and a Cancel asks the
-    // meter to stop. The work touches no widget and shows nothing.
+    // is thrown here. The box shows every step and the line of the meter, and
+    // a Cancel goes to the meter. The work touches no widget and shows nothing.
+    void Run(WorkMeter& meter, const std::function<void()>& work) const;
+    // As above, with a meter whose line tells from the start how long the
+    // work has run.
     void Run(const std::function<void(WorkMeter&)>& work) const;
-    // Runs the work on the worker in one transaction of the open database,
-    // which a Cancel undoes whole: true when it was committed. What the work
-    // threw, other than the stop that a Cancel makes, is thrown here.
-    bool RunTransaction(const std::function<void(WorkMeter&)>& work) const;
 
 private:
     QString m_label;

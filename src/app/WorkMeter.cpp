@@ -14,28 +14,30 @@ QString Amount(qint64 value, WorkMeter::Unit unit) {
 
 }  // namespace
 
-WorkMeter::WorkMeter(const QString& phase)
-    : m_phase(phase), m_phaseStart(std::chrono::steady_clock::now()) {}
+WorkMeter::WorkMeter(const QString& label)
+    : m_phase(label), m_phaseStart(std::chrono::steady_clock::now()) {}
 
 void WorkMeter::Phase(const QString& text) {
     const std::lock_guard lock(m_mutex);
     m_phase = text;
+    m_named = true;
     m_phaseStart = std::chrono::steady_clock::now();
-    m_done = 0;
-    m_total = 0;
+    m_last = {0, 0};
 }
 
 void WorkMeter::Measure(qint64 done, qint64 total, Unit unit) {
     const std::lock_guard lock(m_mutex);
-    m_done = done;
-    m_total = total;
+    m_last = {done, total};
     m_unit = unit;
+    m_steps.append(m_last);
 }
 
 QString WorkMeter::Line() const {
     const std::lock_guard lock(m_mutex);
-    if (m_total > 0) {
-        const QString of = Amount(m_done, m_unit) + " of " + Amount(m_total, m_unit);
+    if (!m_named) return m_phase;
+    const auto [done, total] = m_last;
+    if (total > 0 && m_unit != Unit::Steps) {
+        const QString of = Amount(done, m_unit) + " of " + Amount(total, m_unit);
         return m_phase + ": " + of + (m_unit == Unit::Bytes ? " MB" : QString());
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
@@ -43,24 +45,51 @@ QString WorkMeter::Line() const {
     return m_phase + ": " + QString::number(seconds.count()) + " s";
 }
 
-qint64 WorkMeter::Done() const {
-    const std::lock_guard lock(m_mutex);
-    return m_done;
-}
-
-qint64 WorkMeter::Total() const {
-    const std::lock_guard lock(m_mutex);
-    return m_total;
-}
-
 void WorkMeter::InterruptOnCancel(sqlite3* connection) {
     const std::lock_guard lock(m_mutex);
     m_connection = connection;
-    if (m_cancelled && m_connection) sqlite3_interrupt(m_connection);
 }
 
-void WorkMeter::Cancel() {
+bool WorkMeter::Cancelled() const {
     const std::lock_guard lock(m_mutex);
-    m_cancelled = true;
-    if (m_connection) sqlite3_interrupt(m_connection);
+    return m_cancelled;
+}
+
+bool WorkMeter::AwaitCommit(bool succeeded) {
+    std::unique_lock lock(m_mutex);
+    if (!succeeded) {
+        m_state = State::RollingBack;
+        return false;
+    }
+    m_state = State::AwaitingCommit;
+    m_decided.wait(lock, [this] { return m_state != State::AwaitingCommit; });
+    return m_state == State::Committing;
+}
+
+void WorkMeter::Finish() {
+    const std::lock_guard lock(m_mutex);
+    m_state = State::Finished;
+}
+
+WorkMeter::Seen WorkMeter::Take() {
+    const std::lock_guard lock(m_mutex);
+    Seen seen{std::exchange(m_steps, {}), m_state};
+    // The box is asked again where it stands, so that it sees a Cancel.
+    if (seen.steps.isEmpty() && seen.state == State::Working) seen.steps.append(m_last);
+    return seen;
+}
+
+void WorkMeter::Decide(bool cancel) {
+    const std::lock_guard lock(m_mutex);
+    const bool undecided = m_state == State::Working || m_state == State::AwaitingCommit;
+    if (cancel && undecided) m_cancelled = true;
+    // An interrupt between two statements is lost, so it is made at every
+    // tick until the work ends; none reaches the rollback or the commit.
+    if (m_cancelled && m_state == State::Working && m_connection) sqlite3_interrupt(m_connection);
+    // The commit waits until the box has shown every step, so that a Cancel
+    // seen at any of them still undoes the work.
+    if (m_state == State::AwaitingCommit && (m_cancelled || m_steps.isEmpty())) {
+        m_state = m_cancelled ? State::RollingBack : State::Committing;
+        m_decided.notify_all();
+    }
 }

@@ -41,12 +41,11 @@ QVector<qint64> RootRelatives() {
 
 // How many trees were named; none when a lock could not be written
 // (reported), and the trees named before it stay named and locked.
-std::optional<qsizetype> NameTrees(const QVector<qint64>& relatives, bool all,
-                                   Globals::WorkSteps& steps) {
+std::optional<qsizetype> NameTrees(const QVector<qint64>& relatives, bool all, WorkMeter& meter) {
     qsizetype named = 0;
     for (qsizetype done = 0; done < relatives.size(); ++done) {
-        steps.Set(done, relatives.size());
-        if (steps.Cancelled()) return named;
+        meter.Measure(done, relatives.size(), WorkMeter::Unit::Steps);
+        if (meter.Cancelled()) return named;
         const qint64 relativeId = relatives.at(done);
         // Read at its turn: a relative named once is locked when it comes again.
         const std::optional<RowSet> relative = Globals::ToRelative(relativeId);
@@ -98,7 +97,7 @@ void AssignAhnentafelGroupNames(bool all) {
         std::optional<qsizetype> named;
         const bool done = Globals::InTransactionOnWorker(
             "Assigning group names to " + QString::number(relatives.size()) + " trees...",
-            [&](Globals::WorkSteps& steps) { named = NameTrees(relatives, all, steps); });
+            [&](WorkMeter& meter) { named = NameTrees(relatives, all, meter); });
         if (done && named)
             Globals::ShowMsg("Finished",
                              QString("Group names assigned to %1 Ahnentafels").arg(*named));

@@ -133,7 +133,7 @@ QVector<qint64> IdsOf(const QString& type, const QVector<ReviewRow>& rows) {
 constexpr qsizetype kApplyBatch = 5000;
 
 struct ApplySteps {
-    Globals::WorkSteps& work;
+    WorkMeter& work;
     qint64 total = 0;
     qint64 done = 0;
     // The relatives that committed types deleted, and the listed ones they left.
@@ -225,7 +225,7 @@ void ApplyType(const QString& type, const QVector<ReviewRow>& rows, ApplySteps& 
             for (const QString& statement : statements) App::db->Execute(statement);
         }
         steps.done += batch.size();
-        steps.work.Set(steps.done, steps.total);
+        steps.work.Measure(steps.done, steps.total, WorkMeter::Unit::Steps);
         if (steps.work.Cancelled()) throw ApplyCancelled();
     }
     // The totals follow the segments that are left.
@@ -298,7 +298,7 @@ std::optional<QVector<ReviewRow>> Reviewed(const QString& condition, const QVari
                                            const QString& sought) {
     Globals::SetWaitCursor();
     std::optional<QVector<ReviewRow>> rows;
-    if (!Globals::InTransactionOnWorker("Finding " + sought + "...", [&](Globals::WorkSteps&) {
+    if (!Globals::InTransactionOnWorker("Finding " + sought + "...", [&](WorkMeter&) {
             rows = SelectMatches(condition, values, type, criteria);
         })) {
         Globals::SetPointerCursor();
@@ -325,18 +325,15 @@ struct Removal {
 bool Run(const QString& context, const QVector<Removal>& removals) {
     std::optional<DatabaseError> failure;
     bool committed = false;
-    {
-        const Globals::LongWork work(removals.first().phase, true);
-        try {
-            committed = work.RunTransaction([&](WorkMeter& meter) {
-                for (const Removal& removal : removals) {
-                    meter.Phase(removal.phase);
-                    App::db->Execute(removal.statement);
-                }
-            });
-        } catch (const DatabaseError& error) {
-            failure = error;
-        }
+    try {
+        committed = Globals::InTransactionOnWorker(removals.first().phase, [&](WorkMeter& meter) {
+            for (const Removal& removal : removals) {
+                meter.Phase(removal.phase);
+                App::db->Execute(removal.statement);
+            }
+        });
+    } catch (const DatabaseError& error) {
+        failure = error;
     }
     if (failure) {
         Globals::myDatabaseException(context, *failure, false);
@@ -498,7 +495,7 @@ ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
     ApplyOutcome outcome;
     QSet<qint64> deletedRelatives;
     qsizetype keptRelatives = 0;
-    const auto apply = [&](Globals::WorkSteps& work) {
+    const auto apply = [&](WorkMeter& work) {
         ApplySteps steps{work, rows.size()};
         try {
             for (; applied < types.size(); ++applied) ApplyType(types.at(applied), rows, steps);

@@ -78,10 +78,8 @@ bool DeleteAllRelativeData(const FixProfile& fixProfile) {
                         "Delete All Relative and Segment Data?", CleanupRoutines::kNoReview))
         return false;
     QSet<qint64> deleted;
-    bool committed = false;
-    {
-        const Globals::LongWork work("Deleting all relative and segment data", true);
-        committed = work.RunTransaction([&](WorkMeter& meter) {
+    const bool committed = Globals::InTransactionOnWorker(
+        "Deleting all relative and segment data", [&](WorkMeter& meter) {
             Statement ids(*App::db, "SELECT Id FROM Relatives");
             while (ids.Step()) deleted.insert(ids.Integer(0));
             const int steps = int(std::size(kRelativeTables));
@@ -92,7 +90,6 @@ bool DeleteAllRelativeData(const FixProfile& fixProfile) {
                 App::db->Execute(QString("DELETE FROM %1").arg(kRelativeTables[step]));
             }
         });
-    }
     if (!committed) {
         Globals::ShowMsg("Cancelled: nothing was deleted.");
         return false;
@@ -118,7 +115,7 @@ void DeleteRelativesWithoutSegments(const FixProfile& fixProfile) {
         RelativeList::Deletable(RelativeList::ReadWithoutAnySegments());
     if (!Globals::InTransactionOnWorker(
             "Deleting " + QString::number(deleted.size()) + " relatives...",
-            [&](Globals::WorkSteps&) { Globals::DeleteRelativeRows(deleted); })) {
+            [&](WorkMeter&) { Globals::DeleteRelativeRows(deleted); })) {
         Globals::SetPointerCursor();
         return;
     }
@@ -145,7 +142,7 @@ bool AddProfileToRelativeForAll() {
     Globals::SetWaitCursor();
     const bool done = Globals::InTransactionOnWorker(
         "Recalculating the shared cMs...",
-        [&](Globals::WorkSteps&) { RelativeList::RecountEverySharedCM(true, replace); });
+        [&](WorkMeter&) { RelativeList::RecountEverySharedCM(true, replace); });
     Globals::SetPointerCursor();
     return done;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QThread>
 
 #include "app/App.h"
@@ -27,10 +28,10 @@ class WorkerTransactionTest : public AppFixture {
 // Each step is shown in its order, and a Cancel at any of them, even one the
 // work had passed before the box showed it, undoes every row.
 TEST_F(WorkerTransactionTest, EveryStepIsShownAndACancelAtAnyOfThemUndoesAll) {
-    const auto work = [](Globals::WorkSteps& steps) {
+    const auto work = [](WorkMeter& steps) {
         for (qint64 done = 1; done <= 4; ++done) {
             App::db->Execute("INSERT INTO Profiles (Name) VALUES (?)", {QString::number(done)});
-            steps.Set(done, 4);
+            steps.Measure(done, 4, WorkMeter::Unit::Steps);
         }
     };
     for (int cancelAt = 1; cancelAt <= 4; ++cancelAt) {
@@ -47,6 +48,25 @@ TEST_F(WorkerTransactionTest, EveryStepIsShownAndACancelAtAnyOfThemUndoesAll) {
     EXPECT_EQ(platform.workSteps, (Steps{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     EXPECT_EQ(platform.works, QStringList(5, "Adding... [Cancel]"));
     EXPECT_EQ(platform.endedWorks, 5);
+}
+
+// Bare steps move only the bar: the box keeps the work's name until the work
+// names a phase, and then tells how long that phase has run.
+TEST_F(WorkerTransactionTest, TheBoxKeepsTheWorksNameUntilTheWorkNamesAPhase) {
+    EXPECT_TRUE(Globals::InTransactionOnWorker("Adding...", [](WorkMeter& meter) {
+        meter.Measure(1, 2, WorkMeter::Unit::Steps);
+        meter.Measure(2, 2, WorkMeter::Unit::Steps);
+    }));
+    EXPECT_EQ(platform.workSteps, (Steps{{1, 2}, {2, 2}}));
+    EXPECT_TRUE(platform.workLabels.isEmpty()) << platform.workLabels.join('|').toStdString();
+
+    EXPECT_TRUE(Globals::InTransactionOnWorker("Adding...", [](WorkMeter& meter) {
+        meter.Phase("Adding Ann");
+        meter.Measure(1, 2, WorkMeter::Unit::Steps);
+    }));
+    ASSERT_EQ(platform.workLabels.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^Adding Ann: \\d+ s$").match(platform.workLabels[0]).hasMatch())
+        << platform.workLabels[0].toStdString();
 }
 
 // A Cancel stops the statement that is running, and undoes the work.

@@ -79,6 +79,8 @@ bool ScriptedPlatform::WorkProgress(qint64 done, qint64 total) {
     const QPair<qint64, qint64> step{done, total};
     if (step != m_workAt) workSteps.append(step);
     m_workAt = step;
+    ++workAsks;
+    if (cancelAtAsk > 0 && workAsks >= cancelAtAsk) return false;
     return cancelAtStep < 0 || workSteps.size() < cancelAtStep;
 }
 

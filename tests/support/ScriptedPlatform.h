@@ -64,6 +64,10 @@ public:
     QStringList works;
     QVector<QPair<qint64, qint64>> workSteps;
     int cancelAtStep = -1;
+    // How often the box was asked where the work stands, moved on or not, and
+    // the ask (1 the first) at which the user cancels.
+    int workAsks = 0;
+    int cancelAtAsk = -1;
     // The labels that running work gave its box after the one it began with.
     QStringList workLabels;
     int endedWorks = 0;

@@ -197,9 +197,9 @@ TEST_P(MaintenanceCommandCancel, LeavesTheDatabaseAsItWas) {
     QVector<qint64> before;
     for (const QString& table : tables) before.append(Count(table));
     platform.answers = {Platform::Answer::Action, Platform::Answer::Action};
-    platform.cancelAtStep = 3;
+    platform.cancelAtAsk = 3;
     GetParam().run();
-    ASSERT_GE(platform.workSteps.size(), 3) << "the work ran long enough to be cancelled";
+    ASSERT_GE(platform.workAsks, 3) << "the work ran long enough to be cancelled";
     for (int i = 0; i < tables.size(); ++i)
         EXPECT_EQ(Count(tables[i]), before[i]) << tables[i].toStdString();
     EXPECT_EQ(platform.messages, QStringList({GetParam().message}));

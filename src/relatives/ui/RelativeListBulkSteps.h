@@ -38,14 +38,13 @@ auto InOneTransaction(const QString& command, Work work) {
             .Tell();
     };
     if constexpr (std::is_void_v<decltype(work())>) {
-        const bool committed = Globals::InTransactionOnWorker(
-            command + "...", [&](Globals::WorkSteps&) { work(); });
+        const bool committed =
+            Globals::InTransactionOnWorker(command + "...", [&](WorkMeter&) { work(); });
         if (committed) tell();
         return committed;
     } else {
         std::optional<decltype(work())> result;
-        if (Globals::InTransactionOnWorker(command + "...",
-                                           [&](Globals::WorkSteps&) { result = work(); }))
+        if (Globals::InTransactionOnWorker(command + "...", [&](WorkMeter&) { result = work(); }))
             tell();
         else
             result.reset();
