@@ -42,6 +42,7 @@ public:
     void SetCursor(Cursor) override {}
     void BeginWork(const QString&, bool) override {}
     bool WorkProgress(qint64, qint64) override { return true; }
+    void WorkLabel(const QString&) override {}
     void EndWork() override {}
     void SetClipboard(const QString&, const QString&) override {}
     QString ClipboardText() override { return {}; }

@@ -48,16 +48,20 @@ class DatabaseRoutinesResponsivenessTest : public MainFixture {
         MainFixture::TearDown();
     }
     DatabaseCleanup& Page() { return *window->OptionsPage()->DatabaseCleanupPage; }
+    // Forgets the boxes and messages of the last run and starts the probe.
+    void StartWatching() {
+        boxed->works.clear();
+        boxed->paintedBeforeWork.clear();
+        boxed->messages.clear();
+        boxed->probe.Start();
+    }
     // Runs the routine as a double click does, the user clicking Cancel when
     // asked; gives whether the user could.
     bool RunRoutine(const QString& id, bool cancel = false) {
         ListBox& routines = *Page().DatabaseRoutines;
         for (int row = 0; row < routines.RowCount(); ++row)
             if (routines.Cell(row, 0) == id) routines.SetListIndex(row);
-        boxed->works.clear();
-        boxed->paintedBeforeWork.clear();
-        boxed->messages.clear();
-        boxed->probe.Start();
+        StartWatching();
         std::optional<Canceller> canceller;
         if (cancel) canceller.emplace();
         Page().DatabaseRoutines_DoubleClick();
@@ -78,10 +82,7 @@ class DatabaseRoutinesResponsivenessTest : public MainFixture {
     }
     // Applies the review, the user clicking Cancel when asked; gives whether the user could.
     bool Apply(bool cancel) {
-        boxed->works.clear();
-        boxed->paintedBeforeWork.clear();
-        boxed->messages.clear();
-        boxed->probe.Start();
+        StartWatching();
         std::optional<Canceller> canceller;
         if (cancel) canceller.emplace();
         Page().btnCleanUp_MouseUp(0, 0);
