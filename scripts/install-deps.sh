@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
           libgtest-dev libgmock-dev fonts-crosextra-carlito ccache libhunspell-dev
-          hunspell-en-us)
+          hunspell-en-us libbenchmark-dev)
 
 missing=()
 for package in "${packages[@]}"; do
