@@ -134,6 +134,12 @@ void Parse(Relative& relative, const QStringList& fields, const Settings& settin
     if (relative.PrimaryKey.isEmpty()) relative.ErrorMsg = "Key Blank";
 }
 
+// The line as the import reads it.
+QString Unescaped(const QString& line) {
+    // A line without an ampersand spares the search that ignores case.
+    return line.contains(u'&') ? QString(line).remove("&amp;", Qt::CaseInsensitive) : line;
+}
+
 }  // namespace
 
 Relative FormatRelative(const QString& line, const Settings& settings) {
@@ -160,19 +166,21 @@ void RelativeImportLoop::Run(ImportContext& context) {
     m_currentLine.clear();
     m_repeats = {};
     ImportFields::RunOrAbort(m_currentLine, [&] {
-        for (const QString& line : context.Snapshot().Lines) {
-            ImportLine(line);
+        const Utf8Lines& lines = context.Snapshot().Lines;
+        for (qsizetype number = 0; number < lines.size(); ++number) {
+            ImportLine(lines, number);
             context.ProgressUpdate("Relatives");
         }
     });
 }
 
-void RelativeImportLoop::ImportLine(const QString& line) {
-    // A line without an ampersand spares the search that ignores case.
-    m_currentLine = line.contains(u'&') ? QString(line).remove("&amp;", Qt::CaseInsensitive) : line;
+void RelativeImportLoop::ImportLine(const Utf8Lines& lines, qsizetype number) {
+    const QString line = lines.at(number);
+    m_currentLine = Unescaped(line);
     Relative relative = FormatRelative(m_currentLine, m_settings);
     if (relative.ErrorMsg.isEmpty()) {
-        m_repeats.Note(relative.PrimaryKey, m_currentLine);
+        m_repeats.Note(relative.PrimaryKey, m_currentLine, number,
+                       [&lines](qsizetype first) { return Unescaped(lines.at(first)); });
         const Profile* profile = m_settings.CurrentProfile.get();
         const std::optional<qint64> currentProfileId =
             profile && profile->Id >= 0 ? std::optional<qint64>(profile->Id) : std::nullopt;

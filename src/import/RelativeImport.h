@@ -5,6 +5,7 @@
 #include "import/ImportFields.h"
 #include "import/ImportLoop.h"
 #include "import/RepeatedKeys.h"
+#include "import/Utf8Lines.h"
 #include "records/Relative.h"
 
 // The import of a relative list: one line per relative, which creates the
@@ -25,7 +26,8 @@ class RelativeImportLoop : public ImportLoop {
     void Run(ImportContext& context) override;
 
   private:
-    void ImportLine(const QString& line);
+    // The line of that number in lines.
+    void ImportLine(const Utf8Lines& lines, qsizetype number);
 
     Settings m_settings;
     RepeatedKeys m_repeats;

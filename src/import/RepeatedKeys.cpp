@@ -7,12 +7,13 @@
 const QString RepeatedKeys::kWord = "Key Twice With Other Values";
 
 // One look-up of the key: a key seen first gets a new entry.
-void RepeatedKeys::Note(const QString& key, const QString& values) {
-    const qsizetype known = m_firstValues.size();
-    QString& first = m_firstValues[key];
-    if (m_firstValues.size() != known)
-        first = values;
-    else if (first != values)
+void RepeatedKeys::Note(const QString& key, const QString& values, qsizetype line,
+                        const std::function<QString(qsizetype)>& valuesOf) {
+    const qsizetype known = m_firstLines.size();
+    qsizetype& first = m_firstLines[key];
+    if (m_firstLines.size() != known)
+        first = line;
+    else if (valuesOf(first) != values)
         Report(key);
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <utility>
 
 // The keys that one import file holds for two different people: a name used
@@ -13,9 +14,12 @@ class RepeatedKeys {
   public:
     static const QString kWord;
 
-    // A record of key with its values: the key is logged the first time that
-    // it comes again with other values.
-    void Note(const QString& key, const QString& values);
+    // A record of key with its values, read from the line of that number: the
+    // key is logged the first time that it comes again with other values.
+    // Only the number of each key's first line is kept, not its text, which
+    // valuesOf gives again by the number when the key comes again.
+    void Note(const QString& key, const QString& values, qsizetype line,
+              const std::function<QString(qsizetype)>& valuesOf);
     // A segment's values: the same values are the same texts of them.
     struct SegmentValues {
         double start = 0;
@@ -43,7 +47,7 @@ class RepeatedKeys {
         double end = 0;
         SegmentValues last;
     };
-    QHash<QString, QString> m_firstValues;
+    QHash<QString, qsizetype> m_firstLines;
     QHash<QString, qint64> m_keyNumbers;
     QHash<qint64, Reach> m_reaches;  // by ReachOf
     QSet<QString> m_reported;

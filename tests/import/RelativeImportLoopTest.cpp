@@ -114,6 +114,30 @@ TEST_F(RelativeImportLoopTest, FamilyFinderFileAddsAndCompletesRelatives) {
     EXPECT_TRUE(LogText().contains("Tom &amp; Ann")) << "the line is logged as it was read";
 }
 
+// One key on lines whose notes differ, or differ only by an escaped ampersand,
+// which the import drops from the line whatever its case.
+TEST_F(RelativeImportLoopTest, AKeyAgainWithOtherValuesIsLoggedOnce) {
+    const struct {
+        QStringList notes;
+        qint64 logged;
+    } cases[] = {
+        {{"Ann &amp; Bo", "Ann &amp; Bo"}, 0},
+        {{"Ann &amp; Bo", "Ann  Bo"}, 0},
+        {{"Ann &AMP; Bo", "Ann &amp; Bo"}, 0},
+        {{"Ann &amp; Bo", "Ann & Bo"}, 1},
+        {{"one", "two", "three"}, 1},
+        {{"one", "one", "two"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notes.join(" | ").toStdString());
+        QStringList lines;
+        for (const QString& note : c.notes)
+            lines.append(Line({{1, "Ann Lee"}, {8, "10"}, {15, note}}, 15));
+        Import(lines, kFamilyFinder);
+        EXPECT_EQ(Counted().value(RepeatedKeys::kWord), c.logged);
+    }
+}
+
 TEST_F(RelativeImportLoopTest, MyHeritageListKeepsTheMatchIdTotalsAndLinks) {
     const QString id = "D-0123456789ABCDEF0123456789ABCDEF0123";
     const QString tree = "https://tree.example/eve";
