@@ -1,6 +1,5 @@
 #include "import/SegmentImport.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -272,8 +271,6 @@ void Parse(Match& match, const FieldViews& fields, const Settings& settings,
     match.MatchSource = format.SourceCode();
     match.RelativeData.DataSource = match.MatchSource;
     match.ErrorMsg.clear();
-    // The same moment as local time, without reading the time zone for every line.
-    match.Date_Added = QDateTime::currentDateTimeUtc();
     match.isHidden = false;
     if (!format.HasPairs()) {
         match.ErrorMsg = "Bad Template";
