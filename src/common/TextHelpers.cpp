@@ -360,7 +360,7 @@ QString ReplaceFirst(QString text, const QString& part, const QString& by) {
 
 QString RemoveDoubleSpaces(const QString& text) {
     // Most texts have no double space: they are only trimmed, without a copy.
-    if (!text.contains(QLatin1String("  "))) return text.trimmed();
+    if (!text.contains(QStringView(u"  "))) return text.trimmed();
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {

@@ -1,6 +1,5 @@
 #include "import/SegmentImport.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -272,8 +271,6 @@ void Parse(Match& match, const FieldViews& fields, const Settings& settings,
     match.MatchSource = format.SourceCode();
     match.RelativeData.DataSource = match.MatchSource;
     match.ErrorMsg.clear();
-    // The same moment as local time, without reading the time zone for every line.
-    match.Date_Added = QDateTime::currentDateTimeUtc();
     match.isHidden = false;
     if (!format.HasPairs()) {
         match.ErrorMsg = "Bad Template";
@@ -453,8 +450,9 @@ std::vector<qint32> SortedOrder(const Utf8Lines& lines, const QString& columnMap
     std::deque<QString> keyTexts;  // stays in place as it grows
     std::vector<QStringView> keys;
     QHash<QStringView, qint32> numbers;
+    QString line;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i);
+        lines.ReadInto(i, line);
         const FieldViews fields = ViewsOfFields(line);
         LinePlace& place = places[i];
         place.index = qint32(i);
@@ -547,11 +545,12 @@ void SegmentImportLoop::Run(ImportContext& context) {
 void SegmentImportLoop::ImportLines(ImportContext& context, Utf8Lines& lines,
                                     const SegmentLineFormat& format) {
     // The lines go as they are read, so the pages that the rows fill take
-    // the place of the text.
+    // the place of the text. Each is read into the same text, which also
+    // names the line that an abort reports.
+    const QString& line = m_currentLine;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i);
+        lines.ReadInto(i, m_currentLine);
         lines.LetGoBefore(i + 1);
-        m_currentLine = line;
         Match match = FormatMatch(line, m_settings, format);
         if (!match.ErrorMsg.isEmpty()) {
             LogWithLine(match.ErrorMsg, line);

@@ -49,13 +49,29 @@ void Utf8Lines::Filled(const char* start, qsizetype size) {
     m_places.push_back({qint32(m_blocks.size() - 1), qint32(offset), qint32(size)});
 }
 
-QString Utf8Lines::at(qsizetype index) const {
+namespace {
+
+// A byte-order mark that starts a line is part of its text.
+QStringDecoder LineDecoder() {
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                    QStringDecoder::Flag::ConvertInitialBom);
+}
+
+}  // namespace
+
+QByteArrayView Utf8Lines::BytesAt(qsizetype index) const {
     const Place& place = m_places[index];
-    // A byte-order mark that starts a line is part of its text.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(
-        QByteArrayView(m_blocks[place.block].constData() + place.offset, place.size));
+    return QByteArrayView(m_blocks[place.block].constData() + place.offset, place.size);
+}
+
+QString Utf8Lines::at(qsizetype index) const { return LineDecoder().decode(BytesAt(index)); }
+
+void Utf8Lines::ReadInto(qsizetype index, QString& text) const {
+    const QByteArrayView bytes = BytesAt(index);
+    QStringDecoder decoder = LineDecoder();
+    text.resize(decoder.requiredSpace(bytes.size()));
+    const QChar* end = decoder.appendToBuffer(text.data(), bytes);
+    text.resize(end - text.constData());
 }
 
 QString Utf8Lines::TakeFirst() {

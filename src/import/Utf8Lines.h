@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -23,6 +24,9 @@ class Utf8Lines {
     qsizetype size() const { return qsizetype(m_places.size()); }
     bool isEmpty() const { return m_places.empty(); }
     QString at(qsizetype index) const;
+    // The same text as at(index), written over text: a reader that takes the
+    // lines one by one into one text makes no new text for each.
+    void ReadInto(qsizetype index, QString& text) const;
     // Takes the first line out; the list must not be empty.
     QString TakeFirst();
     void clear() { *this = {}; }
@@ -64,6 +68,7 @@ class Utf8Lines {
     };
 
     void Append(const char* bytes, qsizetype size);
+    QByteArrayView BytesAt(qsizetype index) const;
     // Room for most bytes at the end of the last block, and the line that
     // took size of them.
     char* Room(qsizetype most);

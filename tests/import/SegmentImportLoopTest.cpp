@@ -82,6 +82,39 @@ TEST_F(SegmentImportLoopTest, FileOfSegmentsIsStoredWithItsRelativesAndSummary) 
         << LogText().toStdString();
 }
 
+// Every column of the stored segments, in the order stored, with its type
+// (FTDNA is source 2; positions are kept at a tenth of a megabase): a long
+// line before a short one leaves nothing of itself in the short one.
+TEST_F(SegmentImportLoopTest, StoredSegmentsHoldTheValuesOfTheirLines) {
+    Import(kHeader +
+           "Me,Bartholomew Alexander Fitzgerald-Montgomery,12,101234567,112345678,25.75,4321\n"
+           "Me,Al,2,5000000,6000000,8,700\n"
+           "Me,José Ñúñez,X,2000000,9000000,20,800\n"
+           "Me,Al,1,1000000,2500000,7.5,600\n");
+    const QStringList columns = {"ProfileId",    "Profile_Name",  "RelativeId",    "Relative_Name",
+                                 "Match_Source", "Side",          "Grp",           "Chr",
+                                 "Start_Point",  "End_Point",     "cMs",           "SNPs",
+                                 "Notes",        "Maternal_MRCA", "Paternal_MRCA", "isHidden"};
+    QStringList quoted;
+    for (const QString& column : columns) quoted.append("quote(" + column + ")");
+    RowSet rows =
+        App::db->Query("SELECT " + quoted.join(" || '|' || ") + " FROM Matches ORDER BY Id");
+    QStringList stored;
+    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) stored.append(rows.Value(0).toString());
+    const QString al = QString::number(RelativeOf("Al"));
+    const QString bart = QString::number(RelativeOf("Bartholomew Alexander Fitzgerald-Montgomery"));
+    const QString jose = QString::number(RelativeOf("José Ñúñez"));
+    EXPECT_EQ(stored,
+              QStringList({
+                  "1|'Profile 1'|" + al + "|'Al'|2|'?'|''|1|1.0|2.5|7.5|600|''|''|''|0",
+                  "1|'Profile 1'|" + al + "|'Al'|2|'?'|''|2|5.0|6.0|8.0|700|''|''|''|0",
+                  "1|'Profile 1'|" + bart +
+                      "|'Bartholomew Alexander Fitzgerald-Montgomery'|2|'?'|''|12|"
+                      "101.2|112.3|25.75|4321|''|''|''|0",
+                  "1|'Profile 1'|" + jose + "|'José Ñúñez'|2|'?'|''|23|2.0|9.0|20.0|800|''|''|''|0",
+              }));
+}
+
 // A file that knows its matches by name adds again those stored under another
 // key: the summary and the log count the added relatives that have the name
 // (letter case aside) and the segments of a stored one, for merging.

@@ -37,6 +37,23 @@ TEST(Utf8Lines, LinesNotYetReadStayWhenTheReadOnesGo) {
     }
 }
 
+TEST(Utf8Lines, LinesReadIntoOneTextReadAsTheyWere) {
+    // Longer and shorter lines in turn; a copy taken of one line keeps it.
+    const QString longLine = QString("B~2~").repeated(20000);
+    const QStringList texts = {longLine, "a",          QString(QChar(0xFEFF)) + "Key~1",
+                               "",       "東京~X~1~2", QString::fromUtf8("\xF0\x9F\x98\x80~emoji"),
+                               longLine};
+    const Utf8Lines lines(texts);
+    QString text;
+    QStringList copies;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        lines.ReadInto(i, text);
+        ASSERT_EQ(text, lines.at(i)) << i;
+        copies.append(text);
+    }
+    EXPECT_EQ(copies, texts);
+}
+
 TEST(Utf8Lines, SharedListIsLeftWhole) {
     const QStringList texts = {"one~1", "two~2"};
     const Utf8Lines lines(texts);
