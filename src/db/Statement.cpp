@@ -7,6 +7,7 @@
 
 #include "db/Database.h"
 #include "db/DatabaseError.h"
+#include "db/Transaction.h"
 
 Statement::Statement(Database& db, const QString& sql) : m_db(db) {
     std::lock_guard lock(m_db.Mutex());
@@ -161,6 +162,8 @@ bool Statement::Step() {
 }
 
 bool Statement::StepLocked() {
+    if (!sqlite3_stmt_readonly(m_stmt) && Transaction::LostByEngine(m_db))
+        throw DatabaseError(SQLITE_ABORT, "The transaction was rolled back");
     const int rc = m_beforeFirstWrite && m_db.CheckPending() ? m_db.StepBeforeFirstWrite(m_stmt)
                                                              : sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "db/Database.h"
+#include "db/DatabaseError.h"
 
 namespace {
 // The outermost transaction that this thread has open.
@@ -12,6 +13,8 @@ thread_local Transaction* t_outermost = nullptr;
 // Inside a transaction that is already open, a savepoint stands in, so that a
 // helper with its own transaction can be called from a caller's one.
 Transaction::Transaction(Database& db) : m_db(db), m_lock(db.Mutex()) {
+    // A savepoint would open a new transaction of its own and store its work.
+    if (LostByEngine(db)) throw DatabaseError(SQLITE_ABORT, "The transaction was rolled back");
     m_nested = db.InTransaction();
     m_db.Execute(m_nested ? "SAVEPOINT inner_work" : "BEGIN IMMEDIATE");
     if (!m_nested) {
@@ -48,6 +51,10 @@ void Transaction::WhenDone(std::function<void()> work) {
         t_outermost->m_whenDone.push_back(std::move(work));
     else
         work();
+}
+
+bool Transaction::LostByEngine(const Database& db) {
+    return t_outermost && t_outermost->m_open && &t_outermost->m_db == &db && !db.InTransaction();
 }
 
 void Transaction::RunDeferredWork() {

@@ -25,6 +25,11 @@ public:
     // released the connection (committed or rolled back), or at once while
     // this thread has none open: a message must not keep the connection held.
     static void WhenDone(std::function<void()> work);
+    // True while this thread holds a transaction of the database open that the
+    // engine has already rolled back (after an interrupt, a full disk ...):
+    // a write now would be stored at once, outside the work that failed, so
+    // writes and savepoints are refused until the transaction ends.
+    static bool LostByEngine(const Database& db);
     // Takes the work deferred to this outermost transaction's end, so that a
     // worker's transaction hands its messages to the window's thread.
     std::vector<std::function<void()>> TakeDeferredWork() { return std::exchange(m_whenDone, {}); }

@@ -172,6 +172,23 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(db.Query("SELECT count(*) AS n FROM Relatives").Integer("n"), 0);
 }
 
+// An interrupt or a full disk makes the engine roll the whole transaction
+// back at once; the work's later statements must not be stored one by one.
+TEST_F(DatabaseTest, AfterTheEngineRolledBackNothingMoreOfTheWorkIsStored) {
+    Database db(MakeDatabase("lost.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    {
+        Transaction outer(db);
+        db.Execute("INSERT INTO Relatives (Relative_Name) VALUES ('first')");
+        db.Execute("ROLLBACK");  // as the engine does itself after an interrupt
+        EXPECT_THROW(db.Execute("INSERT INTO Relatives (Relative_Name) VALUES ('later')"),
+                     DatabaseError);
+        EXPECT_THROW(Transaction inner(db), DatabaseError);
+        EXPECT_THROW(outer.Commit(), DatabaseError);
+    }
+    EXPECT_EQ(db.Query("SELECT count(*) AS n FROM Relatives").Integer("n"), 1);
+}
+
 TEST_F(DatabaseTest, InnerTransactionIsASavepointOfTheOuterOne) {
     Database db(MakeDatabase("nested.sqlite", "k"));
     ASSERT_TRUE(db.Connect("k"));
