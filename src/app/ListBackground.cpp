@@ -1,5 +1,6 @@
 #include "app/ListBackground.h"
 
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,9 @@ double ContrastRatio(const QColor& one, const QColor& other) {
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
-QColor ReadableOnRows(const QColor& wanted) {
+namespace {
+
+QColor FindReadableOnRows(const QColor& wanted) {
     if (LeastContrastOnRows(wanted) >= kReadableContrast) return wanted;
     // Every row background is light, so darker reads better: find the least
     // darkening, keeping the colour's hue.
@@ -66,6 +69,17 @@ QColor ReadableOnRows(const QColor& wanted) {
             unreadable = factor;
     }
     return Scaled(wanted, readable);
+}
+
+}  // namespace
+
+// Lists ask for every cell they paint, and a program has a few source colours:
+// each is worked out once.
+QColor ReadableOnRows(const QColor& wanted) {
+    thread_local QHash<QRgb, QColor> found;
+    const auto known = found.constFind(wanted.rgba());
+    if (known != found.cend()) return *known;
+    return *found.insert(wanted.rgba(), FindReadableOnRows(wanted));
 }
 
 }  // namespace Globals
