@@ -312,6 +312,8 @@ void BM_ApplySegmentReview(benchmark::State& state) {
 
 void BM_RemoveTriangulations(benchmark::State& state) {
     Seeded seeded;
+    // The routine asks and reports inside the transaction that undoes it.
+    seeded.platform.expectNoTransaction = false;
     for (auto _ : state) {
         const Timing timing =
             Measure([] { Undone([] { App::db->Execute("DELETE FROM Triangulations"); }); },
@@ -331,6 +333,8 @@ void BM_RemoveTriangulations(benchmark::State& state) {
 
 void BM_RemoveUnusedGroupNames(benchmark::State& state) {
     Seeded seeded;
+    // The routine asks and reports inside the transaction that undoes it.
+    seeded.platform.expectNoTransaction = false;
     for (auto _ : state) {
         const Timing timing = Measure(
             [] {

@@ -188,4 +188,3 @@ void BM_AutomaticBackupCopy(benchmark::State& state) {
 
 BENCHMARK(BM_PrimaryKeySetup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutomaticBackupCopy)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

@@ -233,4 +233,3 @@ BENCHMARK(BM_ProfileTotals)->Apply(OnceAtThreeSizes<10000>);
 BENCHMARK(BM_SegmentNames)->Apply(OnceAtThreeSizes<10000>);
 BENCHMARK(BM_DeleteWithoutSegments)->Apply(OnceAtThreeSizes<10000>);
 BENCHMARK(BM_AutoMerge)->Apply(OnceAtThreeSizes<10000>);
-BENCHMARK_MAIN();

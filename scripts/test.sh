@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program, its tests and its benchmarks
-# (so that none stops compiling unseen) and runs every test headless.
+# Installs what is missing, builds the program, its tests and its benchmarks,
+# and runs every test headless, each benchmark once at its smallest size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -74,23 +74,13 @@ LongWork::~LongWork() {
 }
 
 void LongWork::Run(WorkMeter& meter, const std::function<void()>& work) const {
-    std::exception_ptr thrown;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-        meter.Finish();
-    });
     QEventLoop loop;
     QString shown = m_label;
-    QTimer tick;
-    bool ticking = false;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        // The box's own event handling may bring the next tick inside this one.
-        if (ticking) return;
-        const QScopedValueRollback nested(ticking, true);
+    bool serving = false;
+    const auto serve = [&] {
+        // The box's own event handling may bring the next turn inside this one.
+        if (serving) return;
+        const QScopedValueRollback nested(serving, true);
         const WorkMeter::Seen seen = meter.Take();
         const QString line = meter.Line();
         if (line != shown) Platform::Current().WorkLabel(shown = line);
@@ -104,10 +94,26 @@ void LongWork::Run(WorkMeter& meter, const std::function<void()>& work) const {
             loop.quit();
         else
             meter.Decide(cancel);
+    };
+    // The tick keeps the box's line going; the work's end, and its wait for
+    // the commit, are served at once.
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, serve);
+    meter.WakeOn([&] { QMetaObject::invokeMethod(&loop, serve, Qt::QueuedConnection); });
+    std::exception_ptr thrown;
+    std::thread worker([&] {
+        if (workerHook) workerHook();
+        try {
+            work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        meter.Finish();
     });
     tick.start(kTickMs);
     loop.exec();
     worker.join();
+    meter.WakeOn({});
     if (thrown) std::rethrow_exception(thrown);
 }
 

@@ -39,6 +39,9 @@ public:
     // work has run.
     void Run(const std::function<void(WorkMeter&)>& work) const;
 
+    // Tests look into the work from its own thread: called there before each work begins.
+    static inline std::function<void()> workerHook;
+
 private:
     QString m_label;
     bool m_cancellable;

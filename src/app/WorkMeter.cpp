@@ -62,13 +62,33 @@ bool WorkMeter::AwaitCommit(bool succeeded) {
         return false;
     }
     m_state = State::AwaitingCommit;
+    lock.unlock();
+    Wake();
+    lock.lock();
     m_decided.wait(lock, [this] { return m_state != State::AwaitingCommit; });
     return m_state == State::Committing;
 }
 
 void WorkMeter::Finish() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_state = State::Finished;
+    }
+    Wake();
+}
+
+void WorkMeter::WakeOn(std::function<void()> wake) {
     const std::lock_guard lock(m_mutex);
-    m_state = State::Finished;
+    m_wake = std::move(wake);
+}
+
+void WorkMeter::Wake() const {
+    std::function<void()> wake;
+    {
+        const std::lock_guard lock(m_mutex);
+        wake = m_wake;
+    }
+    if (wake) wake();
 }
 
 WorkMeter::Seen WorkMeter::Take() {

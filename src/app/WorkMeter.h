@@ -54,6 +54,10 @@ class WorkMeter {
     // rolled back, because it failed or the user cancelled it.
     bool AwaitCommit(bool succeeded);
     void Finish();
+    // Called on the worker whenever the work waits for the box or has ended,
+    // so that the box's loop need not wait for its next tick.
+    void WakeOn(std::function<void()> wake);
+    void Wake() const;
     // On the user-interface thread: the steps not yet shown, and the state.
     Seen Take();
     // Lets a work that awaits its commit go on, to its commit or, when
@@ -71,4 +75,5 @@ class WorkMeter {
     State m_state = State::Working;
     bool m_cancelled = false;
     sqlite3* m_connection = nullptr;
+    std::function<void()> m_wake;
 };

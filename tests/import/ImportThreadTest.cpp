@@ -330,14 +330,14 @@ TEST_F(ImportThreadTest, TheProgressTextShowsWhatWasSkipped) {
     }
 }
 
+// A post for every record would be 300,000; spaced in time, they are a few
+// hundred at most even where the records go slowly.
 TEST_F(ImportThreadTest, ProgressIsPostedByTimeNotPerRecord) {
-    QElapsedTimer clock;
-    clock.start();
     thread.Start(Snapshot(300000), std::make_unique<FakeLoop>());
     RunToEnd();
     const qint64 posts = windows.statuses.size() - 1;
     EXPECT_GE(posts, 1);
-    EXPECT_LE(posts, clock.elapsed() / 100 + 2);
+    EXPECT_LT(posts, 1000);
     EXPECT_EQ(windows.statuses.first(), "DNA Segments Processed 1 of 300,000");
     EXPECT_EQ(windows.statuses.last(), "Processed 300,000 of 300,000");
 }

@@ -39,13 +39,13 @@ ScriptedPlatform::~ScriptedPlatform() {
 }
 
 void ScriptedPlatform::ShowMessage(const QString& message, const QString& explanation) {
-    ExpectNoTransaction(message);
+    if (expectNoTransaction) ExpectNoTransaction(message);
     messages.append(message);
     explanations.append(explanation);
 }
 
 Platform::Answer ScriptedPlatform::Ask(const Question& question) {
-    ExpectNoTransaction(question.message);
+    if (expectNoTransaction) ExpectNoTransaction(question.message);
     questions.append(question);
     if (answers.empty()) return Answer::Alternate;
     const Answer answer = answers.front();

@@ -71,6 +71,10 @@ public:
     // The labels that running work gave its box after the one it began with.
     QStringList workLabels;
     int endedWorks = 0;
+    // A message or question while this thread holds a write transaction is a
+    // failure; a benchmark that undoes a command inside its own transaction
+    // turns the check off.
+    bool expectNoTransaction = true;
 
 private:
     QPair<qint64, qint64> m_workAt{0, 0};

@@ -30,6 +30,7 @@ class UiGapProbe {
 
     void Start() {
         m_longest = 0;
+        m_ticks = 0;
         m_clock.start();
         m_last = 0;
         m_timer.start();
@@ -48,18 +49,22 @@ class UiGapProbe {
 
     // The whole time from Start, in milliseconds.
     qint64 Elapsed() const { return m_clock.elapsed(); }
+    // The turns of the event loop that the probe saw since Start.
+    int Ticks() const { return m_ticks; }
 
   private:
     void Tick() {
         const qint64 now = m_clock.elapsed();
         m_longest = std::max(m_longest, now - m_last);
         m_last = now;
+        ++m_ticks;
     }
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    int m_ticks = 0;
 };
 
 // Watches every paint of a progress box's widgets: whether a box has painted

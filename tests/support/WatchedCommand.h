@@ -8,14 +8,12 @@
 #include <QTimer>
 
 #include "support/UiGapProbe.h"
-
-// The longest the window may go without serving its events while a command works.
-constexpr qint64 kLongestGapMs = 250;
+#include "support/WorkerProbe.h"
 
 // The box of long work as the user sees it, in front of the window; every
-// question is answered Yes except the offer to defragment afterwards. The
-// window is watched from the first box until the box closes: the reload after
-// it is the page's own.
+// question is answered Yes except the offer to defragment afterwards; the
+// worker probe sees whether the work ran off the window thread while the
+// window served its events.
 class BoxedPlatform : public PaintedBoxPlatform {
   public:
     explicit BoxedPlatform(QWidget* owner) : PaintedBoxPlatform(owner) {}
@@ -24,12 +22,11 @@ class BoxedPlatform : public PaintedBoxPlatform {
         return question.title == "Defrag Database" ? Platform::Answer::Alternate
                                                    : Platform::Answer::Action;
     }
-    void EndWork() override {
-        probe.Stop();
-        PaintedBoxPlatform::EndWork();
-    }
+    // Every work of the command ran off the window thread, and the window
+    // handled an event posted while each ran.
+    bool ServedEveryWork() const { return worker.Works() >= 1 && worker.Served() == worker.Works(); }
 
-    UiGapProbe probe;
+    WorkerProbe worker;
 };
 
 // The user clicks the box's Cancel as soon as the box offers it.

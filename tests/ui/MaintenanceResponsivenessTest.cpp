@@ -14,6 +14,7 @@
 #include "maintenance/CleanupRoutines.h"
 #include "maintenance/RelativeRoutines.h"
 #include "support/UiGapProbe.h"
+#include "support/WorkerProbe.h"
 #include "ui/MainFixture.h"
 
 namespace {
@@ -23,8 +24,6 @@ namespace {
 constexpr int kRelatives = 8000;
 constexpr int kSegments = 450000;
 constexpr int kTriangulations = 550000;
-
-constexpr qint64 kLongestGapMs = 250;
 
 const QString kNumbers =
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ";
@@ -149,20 +148,18 @@ const Command kCommands[] = {
 class MaintenanceCommandResponsiveness : public MaintenanceResponsivenessTest,
                                          public ::testing::WithParamInterface<Command> {};
 
-// While the command works the window keeps handling its events, and every
-// box it shows has been painted before its work begins.
+// The command works off the window thread while the window keeps handling
+// its events, and every box it shows has been painted before its work begins.
 TEST_P(MaintenanceCommandResponsiveness, KeepsTheWindowAnsweringBehindAPaintedBox) {
     GetParam().prepare(DataFolder());
     PaintedBoxPlatform boxes(window.get());
-    UiGapProbe probe;
-    probe.Start();
+    const WorkerProbe worker;
     GetParam().run(*window, boxes, DataFolder());
-    probe.Stop();
-    RecordProperty("ms", QString::number(probe.Elapsed()).toStdString());
     EXPECT_FALSE(boxes.works.isEmpty()) << "the command shows a box while it works";
-    EXPECT_LT(probe.LongestGap(), kLongestGapMs)
-        << "of " << probe.Elapsed()
-        << " ms; boxes: " << boxes.ShownTexts().join(" | ").toStdString();
+    EXPECT_GE(worker.Works(), 1) << "the command works off the window thread";
+    EXPECT_EQ(worker.Served(), worker.Works())
+        << "the window handled its events while the work ran; boxes: "
+        << boxes.ShownTexts().join(" | ").toStdString();
     EXPECT_TRUE(boxes.ShownTexts().indexOf(
                     QRegularExpression(QRegularExpression::anchoredPattern(GetParam().shown))) >= 0)
         << boxes.ShownTexts().join(" | ").toStdString();

@@ -48,12 +48,12 @@ class DatabaseRoutinesResponsivenessTest : public MainFixture {
         MainFixture::TearDown();
     }
     DatabaseCleanup& Page() { return *window->OptionsPage()->DatabaseCleanupPage; }
-    // Forgets the boxes and messages of the last run and starts the probe.
+    // Forgets the boxes, works and messages of the last run.
     void StartWatching() {
         boxed->works.clear();
         boxed->paintedBeforeWork.clear();
         boxed->messages.clear();
-        boxed->probe.Start();
+        boxed->worker.Clear();
     }
     // Runs the routine as a double click does, the user clicking Cancel when
     // asked; gives whether the user could.
@@ -65,7 +65,6 @@ class DatabaseRoutinesResponsivenessTest : public MainFixture {
         std::optional<Canceller> canceller;
         if (cancel) canceller.emplace();
         Page().DatabaseRoutines_DoubleClick();
-        if (boxed->works.isEmpty()) boxed->probe.Stop();
         return canceller && canceller->clicked;
     }
     // Lists the segments below the cM criterion for review.
@@ -98,7 +97,7 @@ class DatabaseRoutinesResponsivenessTest : public MainFixture {
 TEST_F(DatabaseRoutinesResponsivenessTest, ASearchAndItsDeleteAllKeepTheWindowServed) {
     ListSegmentsBelow();
     // The search for the segments runs behind a box; filling the list is the page's.
-    EXPECT_LT(boxed->probe.LongestGap(), kLongestGapMs);
+    EXPECT_TRUE(boxed->ServedEveryWork());
     EXPECT_EQ(boxed->paintedBeforeWork, QVector<bool>({true}));
     const int listed = Page().ChangeList->RowCount();
     ASSERT_GT(listed, kResearch.relatives * kResearch.segmentsEach / 3);
@@ -110,13 +109,10 @@ TEST_F(DatabaseRoutinesResponsivenessTest, ASearchAndItsDeleteAllKeepTheWindowSe
     EXPECT_EQ(Page().ChangeList->RowCount(), listed);
 
     Apply(false);
-    EXPECT_LT(boxed->probe.LongestGap(), kLongestGapMs);
+    EXPECT_TRUE(boxed->ServedEveryWork());
     EXPECT_EQ(boxed->paintedBeforeWork, QVector<bool>({true}));
     EXPECT_EQ(Page().ChangeList->RowCount(), 0);
     EXPECT_EQ(TableRows::Count("Matches", "cMs < ?", {20.0}), 0);
-    std::printf("Delete All of %d segments: %lld ms, longest gap %lld ms, box %s\n", listed,
-                boxed->probe.Elapsed(), boxed->probe.LongestGap(),
-                qPrintable(boxed->works.join("; ")));
 }
 
 // The routines that write many rows: recounting every relative's totals,
@@ -130,12 +126,9 @@ TEST_F(DatabaseRoutinesResponsivenessTest, LongRoutinesKeepTheWindowServedAndACa
         EXPECT_EQ(ResearchFingerprint(), generated) << "a Cancel undoes the routine whole";
         EXPECT_FALSE(boxed->messages.contains("Finished"));
         RunRoutine(id);
-        EXPECT_LT(boxed->probe.LongestGap(), kLongestGapMs);
+        EXPECT_TRUE(boxed->ServedEveryWork());
         EXPECT_EQ(boxed->paintedBeforeWork, QVector<bool>({true}));
         EXPECT_NE(ResearchFingerprint(), generated);
-        std::printf("Routine %s: %lld ms, longest gap %lld ms, box %s\n", id,
-                    boxed->probe.Elapsed(), boxed->probe.LongestGap(),
-                    qPrintable(boxed->works.join("; ")));
         Restore();
     }
 }

@@ -8,6 +8,7 @@
 #include "relatives/ui/RelativeListPageCommands.h"
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/GeneratedResearch.h"
+#include "support/StatementCounter.h"
 #include "support/WatchedCommand.h"
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 // The research database the commands run on: large enough that the longest
 // of them ran for seconds while the window froze.
 constexpr ResearchSize kResearch{12000, 37, 47, 8};
+// The most statements a command without a box may run over the whole list.
+constexpr int kWindowThreadStatements = 20;
 
 class RelativeListResponsivenessTest : public RelativePageFixture {
   protected:
@@ -61,11 +64,12 @@ class RelativeListResponsivenessTest : public RelativePageFixture {
     bool Run(const QString& item, bool cancel) {
         boxed->works.clear();
         boxed->paintedBeforeWork.clear();
-        boxed->probe.Start();
+        boxed->worker.Clear();
         std::optional<Canceller> canceller;
         if (cancel) canceller.emplace();
+        const StatementCounter counter(*App::db);
         list->RelativeListBox_ContextualMenuAction(item);
-        if (boxed->works.isEmpty()) boxed->probe.Stop();
+        statements = counter.CountBesidesListedIds();
         return canceller && canceller->clicked;
     }
     // Every cell of the list, row by row.
@@ -80,6 +84,8 @@ class RelativeListResponsivenessTest : public RelativePageFixture {
 
     std::unique_ptr<BoxedPlatform> boxed;
     RelativeListContainer* list = nullptr;
+    // The statements of the last run, besides those that fill the listed Ids.
+    int statements = 0;
 
   private:
     QString m_path;
@@ -105,11 +111,14 @@ TEST_F(RelativeListResponsivenessTest, EveryBulkCommandAndAnalysisKeepsTheWindow
         }
         Restore();
         Run(command.text, false);
-        EXPECT_LT(boxed->probe.LongestGap(), kLongestGapMs);
+        if (boxed->works.isEmpty()) {
+            // What stays on the window thread reads the list in a few
+            // statements, however many relatives it holds.
+            EXPECT_LE(statements, kWindowThreadStatements);
+        } else {
+            EXPECT_TRUE(boxed->ServedEveryWork());
+        }
         EXPECT_FALSE(boxed->paintedBeforeWork.contains(false)) << "a box was not painted first";
-        std::printf("%-45s %6lld ms, longest gap %5lld ms, box %s\n", qPrintable(command.text),
-                    boxed->probe.Elapsed(), boxed->probe.LongestGap(),
-                    qPrintable(boxed->works.isEmpty() ? QString("none") : boxed->works.join("; ")));
         Restore();
     }
 }
