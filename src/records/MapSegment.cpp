@@ -17,11 +17,45 @@ namespace {
 const QString kStoredRow =
     "SELECT Id, ProfileId, Chr, Side, Start_Point, End_Point, Paternal_Ancestor, "
     "Maternal_Ancestor, Description FROM Segments WHERE ";
-const QString kOverlappedRows =
-    kStoredRow +
-    "CaseFold(SegmentName) = ? AND ProfileId = ? AND Chr = ? AND Start_Point < ? AND End_Point > ? "
-    "ORDER BY Id";
 const QString kRowById = kStoredRow + "Id = ?";
+
+// The stored group names, each once, walked on segGroupIndex from one name to
+// the next: a few index seeks however many segments carry each name.
+const QString kStoredNames =
+    "WITH RECURSIVE Names(Name) AS (SELECT min(SegmentName) FROM Segments UNION ALL "
+    "SELECT (SELECT min(SegmentName) FROM Segments WHERE SegmentName > Name) FROM Names "
+    "WHERE Name IS NOT NULL) SELECT Name FROM Names WHERE Name IS NOT NULL";
+
+// The stored names that fold as the group does, the group's own among them;
+// read once in a writer session.
+QVariantList NamesFoldedAlike(const QString& group) {
+    const QString folded = Globals::CaseFold(group);
+    WriterSession* session = WriterSession::Current();
+    if (session)
+        if (std::optional<QVariantList> known = session->KnownNamesFoldedAlike(folded)) {
+            if (!known->contains(group)) known->append(group);
+            return *known;
+        }
+    QVariantList names = {group};
+    for (RowSet rows = Writer::Query(kStoredNames, {}); !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        const QString name = rows.Text("Name");
+        if (name != group && Globals::CaseFold(name) == folded) names.append(name);
+    }
+    if (session) session->NoteNamesFoldedAlike(folded, names);
+    return names;
+}
+
+// The stored rows of those names that the segment overlaps, on segGroupIndex.
+RowSet OverlappedRows(const QString& group, qint64 profileId, qint64 chr, double start,
+                      double end) {
+    QVariantList values = NamesFoldedAlike(group);
+    const QString names = QStringList(values.size(), "?").join(", ");
+    values += {profileId, chr, end, start};
+    return Writer::Query(kStoredRow + "SegmentName IN (" + names +
+                             ") AND ProfileId = ? AND Chr = ? AND Start_Point < ? AND "
+                             "End_Point > ? ORDER BY Id",
+                         values);
+}
 
 }  // namespace
 
@@ -42,8 +76,7 @@ qint64 MapSegment::Store(qint64 id) const {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return kNoProfile;
     // Only rows the segment overlaps can widen; the side is compared below.
-    RowSet rows = id == -1 ? Writer::Query(kOverlappedRows, {Globals::CaseFold(Grp), *profileId,
-                                                             Chr, EndPoint, StartPoint})
+    RowSet rows = id == -1 ? OverlappedRows(Grp, *profileId, Chr, StartPoint, EndPoint)
                            : Writer::Query(kRowById, {id});
     for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
         if (!isWidening(rows, *profileId)) continue;

@@ -108,6 +108,7 @@ void WriterSession::ForgetAfterRollback() {
     if (m_rollbacksSeen == m_db->RollbackCount()) return;
     m_relativeIds.clear();
     m_relativeNames.clear();
+    m_namesFoldedAlike.clear();
     m_rollbacksSeen = m_db->RollbackCount();
 }
 
@@ -131,6 +132,17 @@ std::optional<QString> WriterSession::KnownRelativeName(qint64 relativeId) {
 
 void WriterSession::NoteRelativeName(qint64 relativeId, const QString& name) {
     m_relativeNames.insert(relativeId, name);
+}
+
+std::optional<QVariantList> WriterSession::KnownNamesFoldedAlike(const QString& folded) {
+    ForgetAfterRollback();
+    const auto found = m_namesFoldedAlike.constFind(folded);
+    if (found == m_namesFoldedAlike.constEnd()) return std::nullopt;
+    return found.value();
+}
+
+void WriterSession::NoteNamesFoldedAlike(const QString& folded, const QVariantList& names) {
+    m_namesFoldedAlike.insert(folded, names);
 }
 
 WriterSession::PreparedStatement& WriterSession::Entry(const QString& sql) {

@@ -57,6 +57,11 @@ public:
     // relative's row is written through the writers or work is rolled back.
     std::optional<QString> KnownRelativeName(qint64 relativeId);
     void NoteRelativeName(qint64 relativeId, const QString& name);
+    // The stored group names that fold as a group's do, by the folded name;
+    // they hold until work is rolled back (the map writers store only the
+    // names they were given, which are among them).
+    std::optional<QVariantList> KnownNamesFoldedAlike(const QString& folded);
+    void NoteNamesFoldedAlike(const QString& folded, const QVariantList& names);
     // The segments stored for the relatives that had none.
     NewRelativeSegments& SegmentsOfNewRelatives() { return m_newRelatives; }
 
@@ -77,6 +82,7 @@ private:
     bool m_oldNotesWritten = false;
     QHash<QPair<QString, qint64>, qint64> m_relativeIds;
     QHash<qint64, QString> m_relativeNames;
+    QHash<QString, QVariantList> m_namesFoldedAlike;
     qint64 m_rollbacksSeen = 0;
     NewRelativeSegments m_newRelatives;
 };

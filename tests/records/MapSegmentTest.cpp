@@ -1,6 +1,7 @@
 #include "WriterFixture.h"
 #include "common/Colors.h"
 #include "records/MapSegment.h"
+#include "support/StatementCounter.h"
 
 namespace {
 
@@ -88,6 +89,31 @@ TEST_F(MapSegmentTest, OnlyARealOverlapOfTheSameProfileChromosomeSideAndGroupMer
         EXPECT_EQ(Count("Segments"), c.merges ? 1 : 2) << c.what;
         if (!c.merges) {
             EXPECT_EQ(Row("Segments", answer).Integer("ProfileId"), 1) << c.what;
+        }
+    }
+}
+
+// A new segment finds the rows it may widen on the group's index, whatever
+// the case of the stored names: no read of every stored segment.
+TEST_F(MapSegmentTest, TheRowsToWidenAreFoundOnTheGroupIndex) {
+    StoreRow(15, 30, {{"SegmentName", "LEE-DOE"}});
+    StoreRow(15, 30, {{"SegmentName", "Other"}});
+    MapSegment segment = Segment(10, 20);
+    StatementCounter counter(*App::db);
+    EXPECT_EQ(segment.AddToDatabase(-1), MapSegment::kWidened);
+    const QStringList reads = counter.statements.filter("FROM Segments");
+    ASSERT_FALSE(reads.isEmpty());
+    for (QString sql : reads) {
+        // The plan of the statement as run, its values bound as anything.
+        const int values = int(sql.count('?'));
+        QVariantList any;
+        for (int i = 0; i < values; ++i) any.append(1);
+        for (RowSet plan = App::db->Query("EXPLAIN QUERY PLAN " + sql, any); !plan.AfterLastRow();
+             plan.MoveToNextRow()) {
+            const QString detail = plan.Text("detail");
+            if (detail.contains("Segments"))
+                EXPECT_TRUE(detail.contains("INDEX")) << detail.toStdString() << "\n"
+                                                      << sql.toStdString();
         }
     }
 }
