@@ -126,7 +126,8 @@ class GedcomTreeReloadTest : public MainFixture {
     // Saves Clara's tree for the profile, answering Yes to "the same person?".
     void SaveClara(NewGedcomImport& gedcom, qint64 profileId) {
         for (int row = 0; row < gedcom.AncestorList->RowCount(); ++row)
-            if (gedcom.AncestorList->Cell(row, 0) == "Holm, Clara") gedcom.AncestorList->SetListIndex(row);
+            if (gedcom.AncestorList->Cell(row, 0) == "Holm, Clara")
+                gedcom.AncestorList->SetListIndex(row);
         for (int row = 0; row < gedcom.Profile_Listbox->RowCount(); ++row)
             if (gedcom.Profile_Listbox->RowTag(row).toLongLong() == profileId)
                 gedcom.Profile_Listbox->SetListIndex(row);
@@ -161,7 +162,8 @@ class GedcomTreeReloadTest : public MainFixture {
     }
     static QStringList Numbered(qint64 profileId) {
         RowSet rows = App::db->Query(
-            "SELECT Seq, Name FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Seq", {profileId});
+            "SELECT Seq, Name FROM ProfileAhnentafel WHERE ProfileId = ? ORDER BY Seq",
+            {profileId});
         QStringList tree;
         for (; !rows.AfterLastRow(); rows.MoveToNextRow())
             tree.append(QString::number(rows.Integer("Seq")) + " " + rows.Text("Name"));
