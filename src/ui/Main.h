@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QVector>
@@ -101,8 +102,13 @@ public:
     void SetCurrentProfile(qint64 profileId) override;
     void SetProfile(qint64 profileId) override;
     void RemoveRelatives(const QSet<qint64>& relativeIds) override;
-    // Forwards the changes to the pages that show them.
+    // Forwards the changes to the pages that show them; those of a kind that
+    // an open window holds wait until it closes.
     void RecordsChanged(const RecordChanges& changes) override;
+    // While the window is open, the pages' reloads for changes of these kinds
+    // (RecordChanges::Kind) wait: the window works on those records itself.
+    // Gathered into one notice, they reach the pages once it has closed.
+    void HoldReloads(QWidget* window, unsigned kinds);
 
     // Controls
     QLabel* Status() const { return m_status; }
@@ -219,6 +225,10 @@ private:
     void AddProfileRows();
     void AnalyzeDatabase();
     QLabel* AddFooterLabel(const QRect& place, Qt::Alignment alignment, const QFont& font);
+    // The kinds that the open holding windows keep from the pages.
+    unsigned HeldKinds() const;
+    // The window closed: the changes no other window holds reach the pages.
+    void ReleaseReloads(const QObject* window);
 
     QWidget* m_central = nullptr;
     QLabel* m_status = nullptr;
@@ -245,4 +255,11 @@ private:
     QTimer m_timer;
     bool m_wasMaximized = false;
     bool m_closed = false;
+    struct ReloadHold {
+        QPointer<QObject> window;
+        unsigned kinds = 0;
+    };
+    QVector<ReloadHold> m_reloadHolds;
+    // The changes that wait for a holding window to close; no kinds, none.
+    RecordChanges m_heldChanges;
 };

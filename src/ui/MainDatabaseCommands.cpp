@@ -184,6 +184,8 @@ void Main::SwitchDatabases(const QString& file) {
         return;
     }
     App::SaveOptions();
+    // As at start-up: what an older version left staged becomes the trees.
+    UpgradeAncestors();
     App::SaveSources();
     App::SaveProviders();
     m_ancestorPage->ClearForm();

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDialog>
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
@@ -93,7 +94,59 @@ void Main::RemoveRelatives(const QSet<qint64>& relativeIds) {
     m_profilePage->ForgetRelatives(relativeIds);
 }
 
-void Main::RecordsChanged(const RecordChanges& changes) {
+namespace {
+
+// Adds the changes of a notice to those gathered so far.
+void Gather(RecordChanges& gathered, const RecordChanges& changes) {
+    if (gathered.kinds == 0) {
+        gathered = changes;
+        return;
+    }
+    gathered.kinds |= changes.kinds;
+    gathered.relativeIds.unite(changes.relativeIds);
+    gathered.allRelatives = gathered.allRelatives || changes.allRelatives;
+    gathered.profileIds.unite(changes.profileIds);
+    // Changes of two writers reach every page, each writer's own included.
+    if (gathered.writer != changes.writer) gathered.writer = nullptr;
+}
+
+}  // namespace
+
+void Main::HoldReloads(QWidget* window, unsigned kinds) {
+    m_reloadHolds.append({window, kinds});
+    const auto release = [this, window] { ReleaseReloads(window); };
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        connect(dialog, &QDialog::finished, this, release);
+    connect(window, &QObject::destroyed, this, release);
+}
+
+unsigned Main::HeldKinds() const {
+    unsigned kinds = 0;
+    for (const ReloadHold& hold : m_reloadHolds)
+        if (hold.window) kinds |= hold.kinds;
+    return kinds;
+}
+
+void Main::ReleaseReloads(const QObject* window) {
+    m_reloadHolds.removeIf(
+        [window](const ReloadHold& hold) { return !hold.window || hold.window == window; });
+    RecordChanges due = m_heldChanges;
+    due.kinds &= ~HeldKinds();
+    if (due.kinds == 0) return;
+    m_heldChanges.kinds &= ~due.kinds;
+    RecordsChanged(due);
+}
+
+void Main::RecordsChanged(const RecordChanges& notice) {
+    const unsigned held = notice.kinds & HeldKinds();
+    if (held != 0) {
+        RecordChanges waiting = notice;
+        waiting.kinds = held;
+        Gather(m_heldChanges, waiting);
+    }
+    RecordChanges changes = notice;
+    changes.kinds &= ~held;
+    if (held != 0 && changes.kinds == 0) return;
     if (changes.Has(RecordChanges::Sources)) LoadSources();
     const std::optional<qint64> profileId = CurrentProfileId();
     if (changes.Has(RecordChanges::ProfileTree) && profileId &&

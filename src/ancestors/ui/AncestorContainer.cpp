@@ -196,7 +196,6 @@ void AncestorContainer::LoadAncestors() {
     if (!profileId) return;
     const int selected = AncestorList->ListIndex();
     CurrentSeq = selected >= 0 ? SeqOf(selected) : 0;
-    UpgradeAncestors();
     ClearForm();
     QVector<ProfileTreeRow> rows = ReadListedRows(*profileId, CurrentFilter());
     if (rows.isEmpty()) return;
@@ -265,7 +264,11 @@ ProfileTreeRow* AncestorContainer::StoredRow(int row) {
 
 qint64 AncestorContainer::IdOf(int row) const { return AncestorList->RowTag(row).toLongLong(); }
 
-void AncestorContainer::UpgradeAncestors() { StagedTreeConversion::UpgradeAncestors(); }
+void AncestorContainer::UpgradeAncestors() {
+    // The rows of an open GEDCOM window are its own saves, converted already.
+    if (!GedcomWindow.isNull()) return;
+    StagedTreeConversion::UpgradeAncestors();
+}
 
 void AncestorContainer::AddSequence(qint64 number, qint64 childId) {
     if (!ProfileTree::AddSequence(number, childId)) return;

@@ -99,7 +99,8 @@ class AncestorContainer : public PageContainer {
     void OnProfileChange() override { LoadAncestors(); }
     // Empties the list; the filter, the search text and CurrentSeq stay.
     void ClearForm() override;
-    // Reloads the current profile's tree under the page's side filter.
+    // Reloads the current profile's tree under the page's side filter; it
+    // only reads (staged rows wait for the database's open to convert them).
     virtual void LoadAncestors();
     // The working-document marker of the row of that number, without a reload.
     void SetWorkingDocumentMarker(qint64 seq, bool stored);
@@ -113,7 +114,8 @@ class AncestorContainer : public PageContainer {
     AncestorListing::Filter CurrentFilter() const;
     // The largest number listed, whatever the list's order; 0 for an empty list.
     qint64 HighestListedSeq() const;
-    // Turns the persons that a GEDCOM import left staged into the profiles' trees.
+    // Turns the persons that a GEDCOM import left staged into the profiles'
+    // trees; run when a database opens, never while a GEDCOM window is open.
     void UpgradeAncestors();
 
     // Adds the profile person (number 1, no child row) or the father or mother

@@ -194,7 +194,9 @@ TEST_F(AncestorPageTest, AReloadKeepsTheSelectedAncestorCurrentAndScrollsFiveNum
     EXPECT_EQ(list().RowCount(), 60);
 }
 
-TEST_F(AncestorPageTest, StagedRowsAreConvertedByTheFirstReload) {
+// Staged rows are the open's to convert: a reload reads the tree and writes nothing.
+TEST_F(AncestorPageTest, AReloadLeavesStagedRowsToTheOpen) {
+    AddRow(1, "Doe, Old");
     Add("Ancestors", {{"ProfileId", 1},
                       {"GedcomId", 5},
                       {"FatherId", -1},
@@ -202,15 +204,17 @@ TEST_F(AncestorPageTest, StagedRowsAreConvertedByTheFirstReload) {
                       {"Generation", 0},
                       {"Surname", "Doe"},
                       {"Given_Name", "Ann"}});
+    Load();
+    EXPECT_EQ(list().Cell(0, Column::Name), "Doe, Old");
+    EXPECT_EQ(Count("Ancestors"), 1);
+    EXPECT_TRUE(platform.messages.isEmpty());
+
     platform.answers = {Platform::Answer::Action};
+    page.UpgradeAncestors();
     Load();
     EXPECT_EQ(Listed(), QVector<qint64>({1}));
     EXPECT_EQ(list().Cell(0, Column::Name), "Doe, Ann");
     EXPECT_EQ(Count("Ancestors"), 0);
-    const qsizetype messages = platform.messages.size();
-    Load();
-    EXPECT_EQ(platform.messages.size(), messages);
-    EXPECT_EQ(Listed(), QVector<qint64>({1}));
 }
 
 // The colour of the list's pixels in a cell, rendered as the screen shows it.

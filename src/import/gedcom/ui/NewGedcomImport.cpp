@@ -136,6 +136,9 @@ void NewGedcomImport::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_opened) return;
     m_opened = true;
+    // The window keeps its saves in the hand-over table until it closes: the
+    // pages read the trees it wrote once it has.
+    Main::Instance().HoldReloads(this, RecordChanges::ProfileTree);
     Event_Open();
 }
 
