@@ -26,10 +26,12 @@ void WorkMeter::Phase(const QString& text) {
 }
 
 void WorkMeter::Measure(qint64 done, qint64 total, Unit unit) {
+    const bool cancel = cancelAt && cancelAt(done, total);
     const std::lock_guard lock(m_mutex);
     m_last = {done, total};
     m_unit = unit;
     m_steps.append(m_last);
+    if (cancel) m_cancelled = true;
 }
 
 QString WorkMeter::Line() const {

@@ -40,6 +40,10 @@ class WorkMeter {
     void InterruptOnCancel(sqlite3* connection);
     bool Cancelled() const;
 
+    // Tests cancel at a point they choose: asked on the work's thread at
+    // every measure, true cancels there as the box's Cancel would.
+    static inline std::function<bool(qint64 done, qint64 total)> cancelAt;
+
   private:
     friend class Globals::LongWork;
     friend bool Globals::InTransactionOnWorker(const QString&,

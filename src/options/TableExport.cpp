@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/WorkMeter.h"
 #include "common/NotePages.h"
 #include "common/SourceLookups.h"
 #include "db/DatabaseReport.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using Field = TableExport::Field;
+// How many rows the box's count moves on at a time.
+constexpr qint64 kRowsPerStep = 5000;
 constexpr Field T = Field::Text;
 constexpr Field I = Field::Integer;
 constexpr Field R = Field::Real;
@@ -90,7 +93,9 @@ TableExport TableExport::ChromosomeBrowser() {
             {T, T, I, T, T, Field::SourceName, I, R, R, R, I, T, T, T},
             {},
             "Chromosome data exported",
-            "DNA segments export file error"};
+            "DNA segments export file error",
+            -1,
+            "Matches"};
 }
 
 TableExport TableExport::Relatives() {
@@ -106,7 +111,9 @@ TableExport TableExport::Relatives() {
             {T, I, T, T, T, T, T, T, I, T, T, T, T, T, T},
             {},
             "Relative data exported",
-            "Relatives export file error"};
+            "Relatives export file error",
+            -1,
+            "Relatives"};
 }
 
 TableExport TableExport::MapSegments() {
@@ -121,7 +128,8 @@ TableExport TableExport::MapSegments() {
             "Only map segments marked as permanent are exported.",
             "Map segment data exported",
             "Map segment export file error",
-            10};
+            10,
+            "Segments"};
 }
 
 TableExport TableExport::Triangulations() {
@@ -134,7 +142,9 @@ TableExport TableExport::Triangulations() {
             {T, I, T, I, Field::SourceName, I, R, R},
             {},
             "Triangulation and ICW data exported",
-            "Triangulation Export file error"};
+            "Triangulation Export file error",
+            -1,
+            "Triangulations"};
 }
 
 TableExport TableExport::RelativeKeys() {
@@ -145,7 +155,9 @@ TableExport TableExport::RelativeKeys() {
             {I, T, T, I},
             {},
             "Relative Keys exported",
-            "Relative Key Export file error"};
+            "Relative Key Export file error",
+            -1,
+            "MatchKeys"};
 }
 
 TableExport TableExport::Ahnentafels(bool groupedOnly) {
@@ -159,10 +171,19 @@ TableExport TableExport::Ahnentafels(bool groupedOnly) {
             {},
             "Ahnentafels exported",
             "Ahnentafel Export file error",
-            groupedOnly ? 9 : -1};
+            groupedOnly ? 9 : -1,
+            "Ahnentafel"};
 }
 
 TableExport::Outcome TableExport::WriteTo(const QString& path, qint64* lineCount) const {
+    DatabaseError error(0, {});
+    const Outcome outcome = Write(path, lineCount, nullptr, &error);
+    if (outcome == Outcome::QueryFailed) Globals::myDatabaseException("App.GetData", error, false);
+    return outcome;
+}
+
+TableExport::Outcome TableExport::Write(const QString& path, qint64* lineCount, WorkMeter* meter,
+                                        DatabaseError* error) const {
     CsvFileWriter file(path);
     if (!file.Open() || !file.WriteLine(header)) return Outcome::FileFailed;
     qint64 rows = 0;
@@ -171,20 +192,29 @@ TableExport::Outcome TableExport::WriteTo(const QString& path, qint64* lineCount
         try {
             // Held for the whole walk, so that no read of a column takes it.
             std::lock_guard lock(App::db->Mutex());
+            const qint64 total =
+                meter ? Statement(*App::db, "SELECT count(*) FROM " + table).FirstInteger().value_or(0)
+                      : 0;
             Statement statement(*App::db, query);
             LineWriter lines(statement, fields);
             while (statement.Step()) {
+                if (meter && rows % kRowsPerStep == 0) {
+                    if (meter->Cancelled()) return Outcome::Cancelled;
+                    meter->Measure(rows, total, WorkMeter::Unit::Rows);
+                }
                 ++rows;
                 if (requiredColumn >= 0 && IsBlank(statement.Utf8(requiredColumn))) continue;
                 lines.Append(file.NextLine());
                 if (!file.EndLine()) return Outcome::FileFailed;
                 ++written;
             }
-        } catch (const DatabaseError& error) {
-            Globals::myDatabaseException("App.GetData", error, false);
+            if (meter) meter->Measure(rows, total, WorkMeter::Unit::Rows);
+        } catch (const DatabaseError& failure) {
+            *error = failure;
             return Outcome::QueryFailed;
         }
     }
+    if (meter && meter->Cancelled()) return Outcome::Cancelled;
     if (!file.Commit()) return Outcome::FileFailed;
     if (lineCount) *lineCount = written;
     return rows > 0 ? Outcome::Written : Outcome::Empty;
@@ -206,15 +236,31 @@ void TableExport::RunAhnentafels() {
 }
 
 // The closing message counts the lines written, also none of an empty table;
-// a failed query has been reported.
+// a failed query is reported.
 void TableExport::Finish(const QString& path) const {
-    Globals::SetWaitCursor();
     qint64 lines = 0;
-    const Outcome outcome = WriteTo(path, &lines);
+    Outcome outcome = Outcome::FileFailed;
+    DatabaseError error(0, {});
+    {
+        const Globals::LongWork work("Exporting " + fileName, true);
+        work.Run([&](WorkMeter& meter) {
+            meter.Phase("Exporting " + fileName);
+            outcome = Write(path, &lines, &meter, &error);
+        });
+    }
     Globals::SetPointerCursor();
-    if (outcome == Outcome::Written || outcome == Outcome::Empty)
-        Globals::ShowMsg(
-            completed,
-            QString("%1 lines written to %2").arg(lines).arg(QDir::toNativeSeparators(path)));
-    if (outcome == Outcome::FileFailed) Globals::ShowMsg(failed);
+    switch (outcome) {
+        case Outcome::Written:
+        case Outcome::Empty:
+            return Globals::ShowMsg(
+                completed,
+                QString("%1 lines written to %2").arg(lines).arg(QDir::toNativeSeparators(path)));
+        case Outcome::FileFailed:
+            return Globals::ShowMsg(failed);
+        case Outcome::QueryFailed:
+            return Globals::myDatabaseException("App.GetData", error, false);
+        case Outcome::Cancelled:
+            return Globals::ShowMsg("Cancelled: nothing was written.",
+                                    QDir::toNativeSeparators(path) + " is as it was.");
+    }
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "app/App.h"
+#include "app/WorkMeter.h"
 #include "common/SourceLookups.h"
 #include "db/Statement.h"
 #include "import/CsvExport.h"
@@ -12,6 +13,7 @@
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/StatementCounter.h"
+#include "support/WorkerProbe.h"
 
 namespace {
 
@@ -135,6 +137,11 @@ const ExportCase kExports[] = {
      Platform::Answer::Action},
 };
 
+// The statements of an export besides the count of its table's rows for the box.
+int Walks(const StatementCounter& counter) {
+    return int(counter.statements.size() - counter.statements.filter("SELECT count(*) FROM").size());
+}
+
 TEST_F(TableExportTest, EachExportWritesItsGoldenFileWithOneQuery) {
     FillTables();
     for (const ExportCase& c : kExports) {
@@ -146,7 +153,7 @@ TEST_F(TableExportTest, EachExportWritesItsGoldenFileWithOneQuery) {
         platform.fileNames = {FilePath(c.golden)};
         StatementCounter counter(*App::db);
         c.run();
-        EXPECT_EQ(counter.Count(), 1) << counter.statements.join("\n").toStdString();
+        EXPECT_EQ(Walks(counter), 1) << counter.statements.join("\n").toStdString();
         EXPECT_EQ(platform.fileDialogs.last().suggestedName, exporter.fileName);
         EXPECT_EQ(platform.fileDialogs.last().filter, App::csvType.Filter());
         EXPECT_EQ(Contents(FilePath(c.golden)), Golden(c.golden));
@@ -380,8 +387,42 @@ TEST_F(TableExportTest, AFileLargerThanTheWriteBufferIsTheSameRowForRow) {
     platform.fileNames = {FilePath("Big.csv")};
     StatementCounter counter(*App::db);
     TableExport::RelativeKeys().Run();
-    EXPECT_EQ(counter.Count(), 1);
+    EXPECT_EQ(Walks(counter), 1);
     EXPECT_EQ(Contents(FilePath("Big.csv")), expected.replace("\n", Globals::EndOfLine().toUtf8()));
+}
+
+// An export walks its rows off the window thread behind a box that counts
+// them; a Cancel keeps the old file whole and says so.
+TEST_F(TableExportTest, TheRowsAreWrittenBehindABoxWhoseCancelKeepsTheOldFile) {
+    App::db->Execute(
+        "INSERT INTO MatchKeys (RelativeId, MatchKey, MatchSource) SELECT i, 'key ' || i, 2 "
+        "FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+        "SELECT i FROM n)");
+    const QString path = FilePath("RelativeKeys.csv");
+    WriteFile(path, "old");
+    const WorkerProbe worker;
+    platform.fileNames = {path};
+    WorkMeter::cancelAt = [](qint64 done, qint64) { return done >= 5000; };
+    TableExport::RelativeKeys().Run();
+    WorkMeter::cancelAt = nullptr;
+    EXPECT_EQ(worker.Works(), 1);
+    EXPECT_EQ(worker.Served(), 1);
+    EXPECT_EQ(platform.works, QStringList({"Exporting RelativeKeys.csv [Cancel]"}));
+    EXPECT_EQ(platform.messages, QStringList({"Cancelled: nothing was written."}));
+    EXPECT_EQ(Contents(path), "old");
+    EXPECT_EQ(QDir(HomeFolder()).entryList({"RelativeKeys*"}, QDir::Files),
+              QStringList({"RelativeKeys.csv"}));
+
+    platform.messages.clear();
+    platform.workSteps.clear();
+    platform.workLabels.clear();
+    platform.fileNames = {path};
+    TableExport::RelativeKeys().Run();
+    EXPECT_EQ(platform.messages, QStringList({"Relative Keys exported"}));
+    EXPECT_TRUE(platform.workSteps.contains(QPair<qint64, qint64>(12000, 12000)));
+    EXPECT_TRUE(platform.workLabels.contains("Exporting RelativeKeys.csv: 12,000 of 12,000"))
+        << platform.workLabels.join(" | ").toStdString();
+    EXPECT_EQ(Contents(path).count('\n'), 12001);
 }
 
 }  // namespace
