@@ -90,13 +90,13 @@ class SegmentDetails : public AskingDialog {
   protected:
     // True when the research notes are as loaded or saved, or the user agrees to drop them.
     bool MayClose() const override;
-    // As MayClose, for a command that ends the window; with groupIsUsed the
-    // typed group is the command's own and is not asked about.
-    bool MayDropTypedTexts(bool groupIsUsed) const;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // As MayClose, for a command that ends the window; with groupIsUsed the
+    // typed group is the command's own and is not asked about.
+    bool MayDropTypedTexts(bool groupIsUsed) const;
     void BuildControls();
     void ConnectHandlers();
     void Event_Open(float mainRatio);

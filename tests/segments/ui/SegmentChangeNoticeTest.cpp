@@ -118,10 +118,8 @@ class SegmentChangeNoticeTest : public MatchGridFixture {
     // Each stored segment of Smith's as "id side group", and each row of the tab's list.
     QStringList Stored() const {
         QStringList rows;
-        for (RowSet row =
-                 App::db->Query("SELECT Id, Side, Grp, IFNULL(isHidden, 0) AS h FROM Matches WHERE "
-                                "RelativeId = ? ORDER BY Id",
-                                {smith});
+        for (RowSet row = App::db->Query(
+                 "SELECT Id, Side, Grp FROM Matches WHERE RelativeId = ? ORDER BY Id", {smith});
              !row.AfterLastRow(); row.MoveToNextRow())
             rows.append(
                 QString("%1 %2 %3").arg(row.Integer("Id")).arg(row.Text("Side"), row.Text("Grp")));
