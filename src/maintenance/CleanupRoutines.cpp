@@ -524,6 +524,11 @@ ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
     if (outcome.failure) outcome.notApplied = RowsOfTypes(rows, types.mid(applied));
     outcome.kept = keptRelatives;
     if (!deletedRelatives.isEmpty()) MainLink::Current().RemoveRelatives(deletedRelatives);
+    const QStringList committed = types.mid(0, applied);
+    if (std::any_of(committed.begin(), committed.end(), [](const QString& type) {
+            return DeletesSegments(type) || SameWord(type, kHideFalsePositive);
+        }))
+        RecordChanges{.kinds = RecordChanges::Segments, .allRelatives = true}.Tell();
     return outcome;
 }
 
@@ -554,6 +559,7 @@ void RemoveSegmentData() {
              {{"Removing triangulation and ICW data", "DELETE FROM Triangulations"},
               {"Removing DNA segments", "DELETE FROM Matches"}}))
         return;
+    RecordChanges{.kinds = RecordChanges::Segments, .allRelatives = true}.Tell();
     Globals::Vacuum();
     Globals::ShowMsg("DNA Segments, Triangulation and ICW data removed.");
 }

@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/Overlap.h"
 #include "common/RecordAccess.h"
 #include "common/TextHelpers.h"
@@ -218,6 +219,7 @@ void Save(const Assignments& assignments) {
         App::db->Execute("UPDATE Matches SET Side = ?, Grp = ? WHERE " + ListedIds::InList("Id"),
                          {each.key().first, each.key().second});
     }
+    RecordChanges{.kinds = RecordChanges::Segments, .allRelatives = true}.Tell();
     transaction.Commit();
 }
 

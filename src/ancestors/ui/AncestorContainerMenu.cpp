@@ -7,6 +7,7 @@
 #include "ancestors/ui/PedigreeChart.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/RecordAccess.h"
 #include "import/CsvExport.h"
 #include "ui/ListBox.h"
@@ -172,7 +173,10 @@ void AncestorContainer::UpdateSelectedMRCAs() {
         if (AncestorList->Selected(row) && !AncestorList->Cell(row, GroupName).isEmpty())
             groups.append(AncestorList->Cell(row, GroupName));
     }
+    if (groups.isEmpty()) return;
     for (const QString& group : groups) UpdateMRCAs(group);
+    // The segments renamed may belong to any relative.
+    RecordChanges{.kinds = RecordChanges::Segments, .allRelatives = true, .writer = this}.Tell();
 }
 
 bool AncestorContainer::ParentalConfirmation(int row) {

@@ -131,7 +131,9 @@ void RelativeContainer::OnPageChange() {
 void RelativeContainer::ShowChanges(const RecordChanges& changes) {
     const unsigned shown = RecordChanges::Fields | RecordChanges::Segments | RecordChanges::Notes |
                            RecordChanges::ProfileLinks;
-    if (!(changes.kinds & shown) || !changes.Touches(RelativeId) || !RelativeRecord) return;
+    if (changes.writer == this || !(changes.kinds & shown) || !changes.Touches(RelativeId) ||
+        !RelativeRecord)
+        return;
     if (HasPendingEdits())
         m_isStale = true;
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -249,6 +250,9 @@ class MRCAContainer : public QWidget {
     void ConnectControls();
     void ApplyColumnShares();
     void SetBoxesEnabled(bool enabled);
+    void ShowNoSegment();
+    // Tells the other pages of committed writes; the tab shows its own.
+    void TellWrite(unsigned kinds, QSet<qint64> relativeIds, bool allRelatives = false) const;
     void ShowBoldRow();
     QString SegmentTitleOf(int row, const RowSet& match) const;
     // Turns the side's button on and runs its handler, also when it was on.
@@ -269,7 +273,9 @@ class MRCAContainer : public QWidget {
     // The segments of the rows that the filter keeps, with their profiles.
     QVector<MRCAMarking::Segment> ListedSegments(const std::function<bool(int row)>& keeps) const;
     // Runs a bulk write with the tab disabled; a database error is reported.
-    bool RunBulk(const std::function<void()>& write);
+    // The other pages are told once it has succeeded that it changed records
+    // of these kinds (RecordChanges::Kind), of any relative.
+    bool RunBulk(unsigned changedKinds, const std::function<void()>& write);
     bool DeleteSegment(qint64 segmentId);
     void DeleteSelectedSegments();
     void MarkSelectedSegments();

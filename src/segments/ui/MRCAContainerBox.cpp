@@ -70,7 +70,10 @@ void MRCAContainer::LoadMRCABox() {
     if (SelectedMatch < 0 || SelectedMatch >= MatchList->RowCount()) return;
     const int row = int(SelectedMatch);
     std::optional<RowSet> match = Globals::GetMatch(MatchList->RowTag(row).toLongLong());
-    if (!match) return;
+    if (!match) {
+        ShowNoSegment();
+        return;
+    }
     Globals::SetWaitCursor();
     DNAComparison->setText(SegmentTitleOf(row, *match));
     const qint64 profileId = match->Integer("ProfileId");
@@ -93,6 +96,20 @@ void MRCAContainer::LoadMRCABox() {
                Hidden->isChecked()};
     ShowRelatives(SelectBy);
     Globals::SetPointerCursor();
+}
+
+// The row's segment is gone (deleted elsewhere since the list was read): the
+// box shows no segment, so that nothing shown or saved is another segment's.
+void MRCAContainer::ShowNoSegment() {
+    m_shown = {};
+    DNAComparison->setText("No Segment Selected");
+    TurnOffSides();
+    GroupName->setCurrentIndex(-1);
+    GroupName->setEditText({});
+    MatchNote->setText({});
+    Hidden->setChecked(false);
+    OverlappingSegmentList->DeleteAllRows();
+    SetBoxesEnabled(false);
 }
 
 bool MRCAContainer::HasSegmentEdits() const {

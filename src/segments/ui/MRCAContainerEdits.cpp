@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <cmath>
 
+#include "app/MainLink.h"
 #include "common/GroupNames.h"
 #include "common/RecordLookups.h"
 #include "common/SelectBy.h"
@@ -28,15 +29,22 @@ bool MRCAContainer::MatchList_CellClick(int row, int column) {
 void MRCAContainer::MatchList_CellAction(int row, int column) {
     if (row < 0 || row >= MatchList->RowCount()) return;
     const qint64 segmentId = MatchList->RowTag(row).toLongLong();
+    // A failed write gives back no text; a side is never empty.
+    bool stored = false;
     if (column == kSideColumn) {
-        MatchList->SetCell(
-            row, column, Globals::SetMatchSide(segmentId, MatchList->Cell(row, column).toUpper()));
+        const QString side =
+            Globals::SetMatchSide(segmentId, MatchList->Cell(row, column).toUpper());
+        MatchList->SetCell(row, column, side);
+        stored = !side.isEmpty();
     } else if (column == kGroupColumn) {
         const QString group = Globals::CleanGroupName(MatchList->Cell(row, column));
-        MatchList->SetCell(row, column, Globals::NoQuote(Globals::SetMatchGroup(segmentId, group)));
+        const QString kept = Globals::SetMatchGroup(segmentId, group);
+        MatchList->SetCell(row, column, Globals::NoQuote(kept));
+        stored = !kept.isEmpty() || group.isEmpty();
     } else {
         return;
     }
+    if (stored) TellWrite(RecordChanges::Segments, {PageRelativeId()});
     // Only the segment that the box shows is shown again, from its stored row.
     if (segmentId == m_shown.id) LoadMRCABox();
 }

@@ -47,7 +47,7 @@ void MRCAContainer::MarkSideGroup(bool allProfiles, qint64 matchId) {
         });
     }
     const MRCAMarking::Assignment assignment = CurrentAssignment();
-    RunBulk([&] { MRCAMarking::MarkSideGroup(segments, assignment); });
+    RunBulk(RecordChanges::Segments, [&] { MRCAMarking::MarkSideGroup(segments, assignment); });
 }
 
 void MRCAContainer::MarkGroupNames() {
@@ -66,7 +66,8 @@ void MRCAContainer::MarkGroupNames() {
     RelativeContainer* page = Main::Instance().RelativePage();
     // The reload below would meet the same refusal after the write.
     if (!page->CheckForChange(false)) return;
-    if (!RunBulk([&] { MRCAMarking::MarkGroupNames(relativeId, group); })) return;
+    if (!RunBulk(RecordChanges::Segments, [&] { MRCAMarking::MarkGroupNames(relativeId, group); }))
+        return;
     if (!page->LoadRelativeRecord(relativeId, -1)) return;
     MainLink::Current().SetStatus(PageRelativeName() + "'s group names updated");
 }
@@ -87,7 +88,7 @@ QVector<MRCAMarking::Segment> MRCAContainer::ListedSegments(
     return segments;
 }
 
-bool MRCAContainer::RunBulk(const std::function<void()>& write) {
+bool MRCAContainer::RunBulk(unsigned changedKinds, const std::function<void()>& write) {
     setEnabled(false);
     Globals::SetWaitCursor();
     const auto restore = qScopeGuard([this] {
@@ -96,6 +97,8 @@ bool MRCAContainer::RunBulk(const std::function<void()>& write) {
     });
     try {
         write();
+        // Some marks reach the segments of other relatives too.
+        if (changedKinds != 0) TellWrite(changedKinds, {}, true);
         return true;
     } catch (const DatabaseError& error) {
         // The panel has no title of its own to put before the error.
@@ -115,4 +118,12 @@ qint64 MRCAContainer::SelectedSegment() const {
 
 QVector<qint64> MRCAContainer::SelectedSegments() const {
     return MatchList->SelectedIds();
+}
+
+void MRCAContainer::TellWrite(unsigned kinds, QSet<qint64> relativeIds, bool allRelatives) const {
+    RecordChanges{.kinds = kinds,
+                  .relativeIds = std::move(relativeIds),
+                  .allRelatives = allRelatives,
+                  .writer = m_page}
+        .Tell();
 }

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
 #include "common/Relationships.h"
@@ -93,7 +94,7 @@ void MRCAContainer::MarkSelectedSegments() {
     const QVector<MRCAMarking::Segment> segments = ListedSegments(
         [this, &ids](int row) { return ids.contains(MatchList->RowTag(row).toLongLong()); });
     const MRCAMarking::Assignment assignment = CurrentAssignment();
-    RunBulk([&] { MRCAMarking::MarkSideGroup(segments, assignment); });
+    RunBulk(RecordChanges::Segments, [&] { MRCAMarking::MarkSideGroup(segments, assignment); });
 }
 
 bool MRCAContainer::DeleteSegment(qint64 segmentId) {
@@ -102,7 +103,8 @@ bool MRCAContainer::DeleteSegment(qint64 segmentId) {
     if (!Globals::YesNo("Confirm Delete",
                         "Delete " + PageRelativeName() + "'s segment " + title + "?"))
         return true;
-    if (!RunBulk([&] { SegmentCommands::DeleteSegments({segmentId}); })) return false;
+    if (!RunBulk(RecordChanges::Segments, [&] { SegmentCommands::DeleteSegments({segmentId}); }))
+        return false;
     LoadMatches(PageRelativeId(), -1);
     return true;
 }
@@ -110,7 +112,7 @@ bool MRCAContainer::DeleteSegment(qint64 segmentId) {
 void MRCAContainer::DeleteSelectedSegments() {
     if (Globals::YesNo("Confirm Delete", "Delete selected segments?")) {
         const QVector<qint64> ids = SelectedSegments();
-        RunBulk([&] { SegmentCommands::DeleteSegments(ids); });
+        RunBulk(RecordChanges::Segments, [&] { SegmentCommands::DeleteSegments(ids); });
     }
     LoadMatches(PageRelativeId(), -1);
 }
@@ -170,7 +172,7 @@ void MRCAContainer::SummarizeSharedCMs() {
                                          "calculation?",
                                          "Note that not all testing companies provide this data.");
     const qint64 relativeId = PageRelativeId();
-    if (!RunBulk([&] { Globals::SummarizeSharedCMS(relativeId, includeX); })) return;
+    if (!RunBulk(0, [&] { Globals::SummarizeSharedCMS(relativeId, includeX); })) return;
     if (!page->LoadRelativeRecord(relativeId, -1)) return;
     Globals::ShowMsg("Complete.  See About page.");
 }

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/ListBackground.h"
 #include "app/ListSort.h"
+#include "app/MainLink.h"
 #include "common/FieldAccess.h"
 #include "common/GroupNames.h"
 #include "common/Sides.h"
@@ -68,6 +69,7 @@ void MRCAContainer::OverlappingSegmentList_CellAction(int row, int column) {
     else
         list->SetCell(row, column,
                       Globals::SetMatchGroup(segmentId, Globals::CleanGroupName(typed)));
+    TellWrite(RecordChanges::Segments, {list->RowTag(row).toLongLong()});
     LoadMatches(PageRelativeId(), -1);
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/ui/SurnameAnalysisContainer.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/FieldAccess.h"
 #include "common/GroupNames.h"
 #include "common/Names.h"
@@ -191,7 +192,7 @@ void MRCAContainer::MarkFamilyGroup() {
             ids.append(OverlappingSegmentList->RowTag(row).toLongLong());
     }
     const qint64 profileId = Main::Instance().CurrentProfile()->Id;
-    RunBulk([&] {
+    RunBulk(0, [&] {
         Transaction work(*App::db);
         SideGroupMarking::MarkRelatives(ids, profileId, side, Globals::CleanGroupName(group));
         work.Commit();
@@ -206,7 +207,7 @@ void MRCAContainer::SetSideGroup(qint64 segmentRow, bool undeterminedOnly) {
         listed.append(OverlappingSegmentList->Cell(row, kSegmentIdColumn).toLongLong());
     // The stored side and group: the list may show them from before an edit elsewhere.
     const qint64 sourceId = MatchList->RowTag(int(segmentRow)).toLongLong();
-    RunBulk([&] {
+    RunBulk(RecordChanges::Segments, [&] {
         Transaction work(*App::db);
         const std::optional<SideGroupMarking::Source> source =
             SideGroupMarking::StoredSource(sourceId);
@@ -221,7 +222,7 @@ void MRCAContainer::MarkAllSegments(bool undeterminedOnly) {
     for (int row = 0; row < MatchList->RowCount(); ++row)
         sources.append(MatchList->RowTag(row).toLongLong());
     const SideGroupMarking::Display display{SelectBy, PageRelativeId(), App::Options};
-    RunBulk([&] {
+    RunBulk(RecordChanges::Segments, [&] {
         Transaction work(*App::db);
         SideGroupMarking::MarkAllSegments(sources, display, undeterminedOnly);
         work.Commit();
@@ -275,7 +276,7 @@ bool MRCAContainer::CopyTriangulations() {
 
 void MRCAContainer::DeleteTriangulations() {
     const qint64 relativeId = PageRelativeId();
-    RunBulk([&] {
+    RunBulk(0, [&] {
         Transaction work(*App::db);
         App::db->Execute("DELETE FROM Triangulations WHERE RelativeId1 = ? OR RelativeId2 = ?",
                          {relativeId, relativeId});

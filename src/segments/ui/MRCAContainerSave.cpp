@@ -18,6 +18,7 @@
 #include "ui/CustomComboBox.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
+#include "ui/ListBox.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ QString MRCAContainer::StoredChoice(const CustomPopupMenu* popup, int row) {
 }
 
 void MRCAContainer::btnSaveMatch_MouseUp(int, int) {
+    // Only the segment the box shows is written, and only while its row is the one selected.
+    const int row = MatchList->ListIndex();
+    if (m_shown.id < 0 || row < 0 || MatchList->RowTag(row).toLongLong() != m_shown.id) return;
     if (!FormGroup()) return;
     std::optional<RowSet> match = Globals::GetMatch(m_shown.id);
     if (!match) return;
@@ -86,8 +90,10 @@ bool MRCAContainer::StoreShownSegment(const RowSet& match) {
     if (MatchNote->text() != m_shown.notes) changes.append({"Notes", MatchNote->text()});
     if (Hidden->isChecked() != m_shown.hidden) changes.append({"isHidden", Hidden->isChecked()});
     // The panel has no title of its own to put before a database error.
-    if (!changes.isEmpty() && !Globals::UpdateRowById({}, "Matches", changes, m_shown.id))
-        return false;
+    if (!changes.isEmpty()) {
+        if (!Globals::UpdateRowById({}, "Matches", changes, m_shown.id)) return false;
+        TellWrite(RecordChanges::Segments, {PageRelativeId()});
+    }
     SaveGroupSurnames(paternal, maternal);
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/Conversions.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
@@ -58,10 +59,11 @@ MatchGridContainer::CommandEnd MatchGridContainer::MarkShownSegments(
     QVector<qint64> ids;
     ids.reserve(MatchListBox->RowCount());
     for (int i = 0; i < MatchListBox->RowCount(); ++i) ids.append(SegmentIdOf(i));
+    const QSet<qint64> relatives = ListedRelatives();
     QString message = "Change all matches displayed to Side = " + mark.side;
     if (!mark.group.isEmpty()) message += " and Group = " + mark.group;
     if (!Globals::YesNo("Mark All Displayed", message, kBackupWarning)) return CommandEnd::Early;
-    SegmentCommands::MarkListedSegments(ids, mark);
+    if (SegmentCommands::MarkListedSegments(ids, mark) > 0) TellSegmentWrite(relatives);
     return CommandEnd::RanToEnd;
 }
 
@@ -75,7 +77,9 @@ MatchGridContainer::CommandEnd MatchGridContainer::MarkUnknownTriangulated(
                         kBackupWarning))
         return CommandEnd::Early;
     if (!Globals::ToTriangulation(relativeId)) return CommandEnd::Early;
-    SegmentCommands::MarkUnknownTriangulated(CurrentProfileId(), relativeId, mark);
+    // The segments marked are those of the relative's triangulation partners.
+    if (SegmentCommands::MarkUnknownTriangulated(CurrentProfileId(), relativeId, mark) > 0)
+        TellSegmentWrite({}, true);
     return CommandEnd::RanToEnd;
 }
 
@@ -84,7 +88,8 @@ MatchGridContainer::CommandEnd MatchGridContainer::MarkRelativeGroup(const QStri
                         "Set group name for profiles that triangulate with this relative?", ""))
         return CommandEnd::Early;
     SetRelativeData();
-    SegmentCommands::MarkRelativeGroup(RelativeId, Chr, StartPoint, EndPoint, group);
+    if (SegmentCommands::MarkRelativeGroup(RelativeId, Chr, StartPoint, EndPoint, group) > 0)
+        TellSegmentWrite({RelativeId});
     return CommandEnd::RanToEnd;
 }
 
@@ -98,14 +103,16 @@ void MatchGridContainer::UpdateGroups() {
                        Globals::LeadingInteger(MatchListBox->Cell(i, kEndColumn)),
                        Globals::LeadingInteger(MatchListBox->Cell(i, kRelativeIdColumn))});
     try {
-        SegmentCommands::PropagateGroups(listed);
+        if (SegmentCommands::PropagateGroups(listed) > 0) TellSegmentWrite(ListedRelatives());
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("Chromosome browser/UpdateGroups", error, false);
     }
 }
 
 MatchGridContainer::CommandEnd MatchGridContainer::HideUnhideSegment() {
-    if (SegmentCommands::ToggleHidden({SegmentIdOf(SelectedRow())}) == 0) return CommandEnd::Early;
+    const int row = SelectedRow();
+    if (SegmentCommands::ToggleHidden({SegmentIdOf(row)}) == 0) return CommandEnd::Early;
+    TellSegmentWrite({RelativeIdOf(row)});
     return CommandEnd::RanToEnd;
 }
 
@@ -117,8 +124,10 @@ MatchGridContainer::CommandEnd MatchGridContainer::DeleteSegment() {
                             "'s DNA segment at Chr " + Globals::ChromosomeName(Chr) + ": " +
                             QString::number(StartPoint, 'f', 1) + "-" +
                             QString::number(EndPoint, 'f', 1);
-    if (Globals::YesNo("Delete DNA Segment", message, kBackupWarning))
-        SegmentCommands::DeleteSegments({segmentId});
+    const qint64 relativeId = RelativeIdOf(row);
+    if (Globals::YesNo("Delete DNA Segment", message, kBackupWarning) &&
+        SegmentCommands::DeleteSegments({segmentId}) > 0)
+        TellSegmentWrite({relativeId});
     ScrollIndex = row + 1;
     return CommandEnd::RanToEnd;
 }
@@ -128,6 +137,7 @@ MatchGridContainer::CommandEnd MatchGridContainer::DeleteDisplayedSegments() {
     QVector<qint64> ids;
     ids.reserve(MatchListBox->RowCount());
     for (int row = 0; row < MatchListBox->RowCount(); ++row) ids.append(SegmentIdOf(row));
+    const QSet<qint64> relatives = ListedRelatives();
     const QVector<std::pair<QString, qint64>> profiles = SegmentCommands::SegmentsPerProfile(ids);
     qint64 total = 0;
     QString perProfile;
@@ -140,7 +150,9 @@ MatchGridContainer::CommandEnd MatchGridContainer::DeleteDisplayedSegments() {
         "Delete the " + SegmentCount(total) + " that are currently listed?" + perProfile;
     if (!Globals::YesNo("Delete Displayed DNA Segments", message, kBackupWarning))
         return CommandEnd::Early;
-    m_commandReport = SegmentCount(SegmentCommands::DeleteSegments(ids)) + " deleted.";
+    const qint64 deleted = SegmentCommands::DeleteSegments(ids);
+    if (deleted > 0) TellSegmentWrite(relatives);
+    m_commandReport = SegmentCount(deleted) + " deleted.";
     return CommandEnd::RanToEnd;
 }
 
@@ -150,8 +162,10 @@ MatchGridContainer::CommandEnd MatchGridContainer::DeleteUnknownSegments() {
                         kBackupWarning))
         return CommandEnd::Early;
     const qint64 chr = Globals::LeadingInteger(MatchListBox->Cell(SelectedRow(), kChrColumn));
-    m_commandReport =
-        SegmentCount(SegmentCommands::DeleteUnknownSegments(CurrentProfileId(), chr)) + " deleted.";
+    const qint64 deleted = SegmentCommands::DeleteUnknownSegments(CurrentProfileId(), chr);
+    // The list may not show every unknown segment of the chromosome.
+    if (deleted > 0) TellSegmentWrite({}, true);
+    m_commandReport = SegmentCount(deleted) + " deleted.";
     return CommandEnd::RanToEnd;
 }
 
@@ -186,4 +200,22 @@ void MatchGridContainer::AddMapSegment() {
     segment.SetSegmentColor(Globals::GetGroupColor(group, generation));
     segment.AddToDatabase(-1);
     Main::Instance().ChrMap()->AddMapSegments();
+}
+
+qint64 MatchGridContainer::RelativeIdOf(int row) const {
+    return Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn));
+}
+
+QSet<qint64> MatchGridContainer::ListedRelatives() const {
+    QSet<qint64> relatives;
+    for (int row = 0; row < MatchListBox->RowCount(); ++row) relatives.insert(RelativeIdOf(row));
+    return relatives;
+}
+
+void MatchGridContainer::TellSegmentWrite(QSet<qint64> relativeIds, bool allRelatives) const {
+    RecordChanges{.kinds = RecordChanges::Segments,
+                  .relativeIds = std::move(relativeIds),
+                  .allRelatives = allRelatives,
+                  .writer = this}
+        .Tell();
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include "app/MatchPageControls.h"
@@ -180,6 +181,12 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     CommandEnd CompareRelatives(SegmentMenu::Command command, const QString& text);
     CommandEnd MergeRelatives(const QString& choice);
     QString DisplayedText() const;
+    // The relative of a row, and those of every row.
+    qint64 RelativeIdOf(int row) const;
+    QSet<qint64> ListedRelatives() const;
+    // Tells the other pages of committed segment writes, once per command or
+    // edit; this page rebuilds its own list.
+    void TellSegmentWrite(QSet<qint64> relativeIds, bool allRelatives = false) const;
     CustomCheckBox* Box(CheckBox box) const;
     qint64 CurrentProfileId() const;
 

@@ -125,12 +125,17 @@ void MatchGridContainer::MatchListBox_CellAction(int row, int column) {
 }
 
 void MatchGridContainer::StoreSide(int row, const QString& text) {
-    MatchListBox->SetCell(row, kSideColumn,
-                          Globals::SetMatchSide(SegmentIdOf(row), text.toUpper()));
+    const QString stored = Globals::SetMatchSide(SegmentIdOf(row), text.toUpper());
+    // A failed write gives back no text: a side is never empty.
+    if (!stored.isEmpty()) TellSegmentWrite({RelativeIdOf(row)});
+    MatchListBox->SetCell(row, kSideColumn, stored);
 }
 
 void MatchGridContainer::StoreGroup(int row, const QString& text) {
-    const QString group = Globals::NoQuote(Globals::SetMatchGroup(SegmentIdOf(row), text));
+    const QString stored = Globals::SetMatchGroup(SegmentIdOf(row), text);
+    // A failed write gives back no text.
+    if (!stored.isEmpty() || text.isEmpty()) TellSegmentWrite({RelativeIdOf(row)});
+    const QString group = Globals::NoQuote(stored);
     if (!m_groupColors.contains(group))
         m_groupColors.insert(group, Globals::GroupColorForPainting(group, 0));
     MatchListBox->SetCell(row, kGroupColumn, group);

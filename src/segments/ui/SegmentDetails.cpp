@@ -311,8 +311,17 @@ QStringList SegmentDetails::TypedTexts() const {
             ResearchNotes->toPlainText()};
 }
 
-bool SegmentDetails::MayClose() const {
-    return TypedTexts() == m_loadedTexts ||
+bool SegmentDetails::MayClose() const { return MayDropTypedTexts(false); }
+
+bool SegmentDetails::MayDropTypedTexts(bool groupIsUsed) const {
+    QStringList typed = TypedTexts();
+    QStringList loaded = m_loadedTexts;
+    // The group box comes first; a command that acts on the typed group takes it along.
+    if (groupIsUsed && !typed.isEmpty() && !loaded.isEmpty()) {
+        typed.removeFirst();
+        loaded.removeFirst();
+    }
+    return typed == loaded ||
            Globals::YesNo("Segment Details Changed",
                           "Segment details have changed.  Do you want to close without saving?");
 }

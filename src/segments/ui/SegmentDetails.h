@@ -94,6 +94,9 @@ class SegmentDetails : public AskingDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // As MayClose, for a command that ends the window; with groupIsUsed the
+    // typed group is the command's own and is not asked about.
+    bool MayDropTypedTexts(bool groupIsUsed) const;
     void BuildControls();
     void ConnectHandlers();
     void Event_Open(float mainRatio);

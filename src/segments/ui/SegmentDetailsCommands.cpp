@@ -103,11 +103,13 @@ void SegmentDetails::btnDelete_MouseUp(int, int) {
     CloseAgreed();
 }
 
-// Mark and UnMark act on the group typed in the form and then end the window
-// without a second question.
+// Mark and UnMark end the window: after their own question they ask about
+// what was typed and they do not store (Mark stores the typed group only), and
+// act only once both were agreed to.
 void SegmentDetails::btnMark_MouseUp(int, int) {
     const QString group = GroupName->currentText();
     if (!PermanentSegments::AskMarkGroup(group)) return;
+    if (!MayDropTypedTexts(true)) return;
     Globals::SetWaitCursor();
     if (!PermanentSegments::MarkGroup(m_page.MapSegments, group, Confirmed->isChecked(),
                                       Globals::ColorToText(ShownColor()), kContext)) {
@@ -127,6 +129,7 @@ void SegmentDetails::btnUnMark_MouseUp(int, int) {
         if (segment->Id == id) group = segment->Grp;
     if (!group) return;
     if (!PermanentSegments::AskUnMarkGroup(*group)) return;
+    if (!MayDropTypedTexts(false)) return;
     Globals::SetWaitCursor();
     if (!PermanentSegments::UnMarkGroup(m_page.MapSegments, *group)) {
         Globals::SetPointerCursor();

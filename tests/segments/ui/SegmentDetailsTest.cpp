@@ -455,7 +455,7 @@ TEST_F(SegmentDetailsTest, EveryWayOutAsksAboutAnyTypedTextAndANoKeepsIt) {
 }
 
 // Delete, Mark and UnMark end the window; what they ask comes before they act,
-// and nothing is asked after.
+// and nothing is asked after. Delete takes the typed texts with the segment.
 TEST_F(SegmentDetailsTest, CommandsThatEndTheWindowAskOnlyBeforeTheyAct) {
     const qint64 stored = AddStored(3, 5, 10);
     page->LoadSegmentMap();
@@ -471,7 +471,8 @@ TEST_F(SegmentDetailsTest, CommandsThatEndTheWindowAskOnlyBeforeTheyAct) {
         EXPECT_EQ(Count("Segments", "Id = ?", {stored}), 0);
         EXPECT_FALSE(form.isVisible());
     }
-    // Mark and UnMark ask their own question only, and close once they have acted.
+    // With nothing typed, Mark and UnMark ask their own question only, and
+    // close once they have acted.
     AddStored(3, 5, 10);
     page->LoadSegmentMap();
     for (const bool mark : {true, false}) {
@@ -479,13 +480,67 @@ TEST_F(SegmentDetailsTest, CommandsThatEndTheWindowAskOnlyBeforeTheyAct) {
         SegmentDetails form(*page, 1.0f);
         form.LoadForm(*page->MapSegments[0]);
         form.show();
-        form.ResearchNotes->setPlainText("typed notes");
         platform.questions.clear();
         platform.answers = {Platform::Answer::Action};
         mark ? form.btnMark_MouseUp(0, 0) : form.btnUnMark_MouseUp(0, 0);
         ASSERT_EQ(platform.questions.size(), 1);
         EXPECT_NE(platform.questions.at(0).title, "Segment Details Changed");
         EXPECT_FALSE(form.isVisible());
+    }
+}
+
+// Mark and UnMark store none of the typed generation, points and notes (Mark
+// acts on the typed group), so once agreed to they ask about them as the
+// window's other ways out do: a No keeps the window, the texts and every row.
+TEST_F(SegmentDetailsTest, MarkAndUnMarkAskAboutTypedTextsTheyWouldDrop) {
+    for (const bool mark : {true, false}) {
+        for (int typed = 0;; ++typed) {
+            App::db->Execute("DELETE FROM Segments");
+            AddStored(3, 5, 10);
+            page->LoadSegmentMap();
+            page->MapSegments[0]->PaternalMRCA.clear();
+            page->MapSegments[0]->MaternalMRCA.clear();
+            SegmentDetails form(*page, 1.0f);
+            form.LoadForm(*page->MapSegments[0]);
+            form.show();
+            const QList<QWidget*> found = TypedTexts::Find(&form);
+            ASSERT_EQ(found.size(), 5) << "group, generation, start, end and notes";
+            if (typed >= found.size()) break;
+            const bool isGroup = found.at(typed) == form.GroupName->lineEdit();
+            for (const Platform::Answer answer :
+                 {Platform::Answer::Alternate, Platform::Answer::Action}) {
+                const TypedTexts::TypedCase typedCase =
+                    TypedTexts::TypeInto(found, typed, int(answer));
+                SCOPED_TRACE((mark ? "Mark " : "UnMark ") + typedCase.name);
+                form.Confirmed->setChecked(true);  // what Mark stores
+                const QStringList before = Stored();
+                platform.questions.clear();
+                platform.answers = {Platform::Answer::Action, answer};
+                mark ? form.btnMark_MouseUp(0, 0) : form.btnUnMark_MouseUp(0, 0);
+                if (mark && isGroup) {
+                    // The typed group is the one marked: nothing of it is dropped.
+                    ASSERT_EQ(platform.questions.size(), 1);
+                    EXPECT_FALSE(form.isVisible());
+                    break;
+                }
+                ASSERT_EQ(platform.questions.size(), 2);
+                EXPECT_EQ(platform.questions.at(1).message,
+                          "Segment details have changed.  Do you want to close without saving?");
+                const bool kept = answer == Platform::Answer::Alternate;
+                EXPECT_EQ(form.isVisible(), kept);
+                if (kept) {
+                    EXPECT_EQ(TypedTexts::Text(typedCase.widget), typedCase.text);
+                    EXPECT_EQ(Stored(), before) << "nothing was marked or removed";
+                } else if (mark) {
+                    EXPECT_EQ(Read("SELECT isConfirmed FROM Segments").toInt(), 1);
+                } else {
+                    EXPECT_EQ(Count("Segments"), 0);
+                }
+                if (!kept) break;
+                // The No kept the texts: type them back as loaded for the next answer.
+                form.LoadForm(*page->MapSegments[0]);
+            }
+        }
     }
 }
 
