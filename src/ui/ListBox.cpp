@@ -74,7 +74,12 @@ public:
         editor->setTabChangesFocus(true);
         return editor;
     }
+    // Fills the editor as it opens, and records the text it started with. The
+    // view calls this again whenever the model reports a change of the cell,
+    // the edit's own commit included: an open editor keeps what the user typed
+    // and the edit keeps its start, which the EditText hook is asked for once.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (editor->property(kStartText).isValid()) return;
         const QString text = m_list.EditText ? m_list.EditText(index.row(), index.column())
                                              : index.data(Qt::EditRole).toString();
         if (auto* lines = qobject_cast<QPlainTextEdit*>(editor))
@@ -85,11 +90,13 @@ public:
             QStyledItemDelegate::setEditorData(editor, index);
         editor->setProperty(kStartText, EditorText(editor));
     }
-    // An edit that leaves the text as it began stores nothing and raises no CellAction.
+    // An edit that leaves the text as it began stores nothing and raises no
+    // CellAction; a second commit of the same text stores nothing again.
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         const QVariant text = EditorText(editor);
         if (text.isValid() && text == editor->property(kStartText)) return;
+        if (text.isValid()) editor->setProperty(kStartText, text);
         if (auto* lines = qobject_cast<QPlainTextEdit*>(editor))
             model->setData(index, lines->toPlainText(), Qt::EditRole);
         else
