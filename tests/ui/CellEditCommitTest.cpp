@@ -237,7 +237,8 @@ TEST_F(CellEditCommitTest, TheStartOfAnEditIsTakenOnceAsItsEditorOpens) {
 }
 
 // A change of the cell while its editor is open, such as a reload's, leaves
-// the typed text in the editor, and the edit stores it as it ends.
+// the typed text in the editor, and the edit stores it as it ends; an editor
+// not typed into yet shows the new text and starts from it.
 TEST_F(CellEditCommitTest, AnOpenEditorKeepsItsTypedTextWhenItsCellChanges) {
     QLineEdit* editor = Type("typed");
     ASSERT_TRUE(editor);
@@ -246,6 +247,16 @@ TEST_F(CellEditCommitTest, AnOpenEditorKeepsItsTypedTextWhenItsCellChanges) {
     UiEvents::Click(button);
     EXPECT_EQ(seen, QStringList{"typed"});
     EXPECT_EQ(reports, 1);
+
+    list->EditCell(0, 1);
+    editor = qobject_cast<QLineEdit*>(list->OpenEditor());
+    ASSERT_TRUE(editor);
+    list->SetCell(0, 1, "changed meanwhile");
+    EXPECT_EQ(editor->text(), "changed meanwhile");
+    seen.clear();
+    UiEvents::Click(button);
+    EXPECT_EQ(seen, QStringList{"changed meanwhile"});
+    EXPECT_EQ(reports, 1) << "the editor left as the cell now is stores nothing";
 }
 
 }  // namespace
