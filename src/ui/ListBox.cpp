@@ -74,7 +74,15 @@ public:
         editor->setTabChangesFocus(true);
         return editor;
     }
+    // Fills the editor and records the text it starts with. The view calls
+    // this as the editor opens and again whenever the model reports a change
+    // of the cell: the edit's own commit leaves the editor and its start
+    // alone, and so does any other change once the user has typed; an editor
+    // still as it began shows the cell's new text.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (editor->property(kCommitting).toBool()) return;
+        const QVariant start = editor->property(kStartText);
+        if (start.isValid() && EditorText(editor) != start) return;
         const QString text = m_list.EditText ? m_list.EditText(index.row(), index.column())
                                              : index.data(Qt::EditRole).toString();
         if (auto* lines = qobject_cast<QPlainTextEdit*>(editor))
@@ -85,15 +93,19 @@ public:
             QStyledItemDelegate::setEditorData(editor, index);
         editor->setProperty(kStartText, EditorText(editor));
     }
-    // An edit that leaves the text as it began stores nothing and raises no CellAction.
+    // An edit that leaves the text as it began stores nothing and raises no
+    // CellAction; a second commit of the same text stores nothing again.
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         const QVariant text = EditorText(editor);
         if (text.isValid() && text == editor->property(kStartText)) return;
+        editor->setProperty(kStartText, text);
+        editor->setProperty(kCommitting, true);
         if (auto* lines = qobject_cast<QPlainTextEdit*>(editor))
             model->setData(index, lines->toPlainText(), Qt::EditRole);
         else
             QStyledItemDelegate::setModelData(editor, model, index);
+        editor->setProperty(kCommitting, false);
     }
     // A box of several lines opens below the cell, tall enough for a few lines.
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -121,6 +133,7 @@ public:
 
 private:
     static constexpr const char* kStartText = "startText";
+    static constexpr const char* kCommitting = "committing";
     static constexpr int kTextMargin = 4;
 
     // The text of a line or text editor; none for other editors.

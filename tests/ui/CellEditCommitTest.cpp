@@ -205,4 +205,58 @@ TEST_F(CellEditCommitTest, AnEditLeftAsItBeganStoresNothing) {
     EXPECT_EQ(list->Cell(0, 1), "shown");
 }
 
+// A list whose start hook records the start of each edit, as a page does to
+// tell a changed cell from an unchanged one: the hook is asked once as the
+// editor opens, not again when the edit's own commit changes the cell, so
+// the page's record still holds the start when CellAction comes.
+TEST_F(CellEditCommitTest, TheStartOfAnEditIsTakenOnceAsItsEditorOpens) {
+    QStringList starts;
+    list->EditText = [&](int row, int column) {
+        starts.append(list->Model().CellEditText(row, column));
+        return starts.last();
+    };
+    QStringList started;
+    QObject::connect(list, &ListBox::CellAction, [&] { started.append(starts.last()); });
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "a click elsewhere");
+        list->SetCell(0, 1, "old");
+        starts.clear();
+        started.clear();
+        QLineEdit* editor = Type("");
+        ASSERT_TRUE(editor);
+        UiEvents::TypeInto(editor, "new");
+        if (enter)
+            UiEvents::KeyClick(editor, Qt::Key_Return);
+        else
+            UiEvents::Click(button);
+        for (int round = 0; round < 3; ++round) QApplication::processEvents();
+        EXPECT_EQ(list->Cell(0, 1), "new");
+        EXPECT_EQ(starts, QStringList{"old"});
+        EXPECT_EQ(started, QStringList{"old"});
+    }
+}
+
+// A change of the cell while its editor is open, such as a reload's, leaves
+// the typed text in the editor, and the edit stores it as it ends; an editor
+// not typed into yet shows the new text and starts from it.
+TEST_F(CellEditCommitTest, AnOpenEditorKeepsItsTypedTextWhenItsCellChanges) {
+    QLineEdit* editor = Type("typed");
+    ASSERT_TRUE(editor);
+    list->SetCell(0, 1, "changed meanwhile");
+    EXPECT_EQ(editor->text(), "typed");
+    UiEvents::Click(button);
+    EXPECT_EQ(seen, QStringList{"typed"});
+    EXPECT_EQ(reports, 1);
+
+    list->EditCell(0, 1);
+    editor = qobject_cast<QLineEdit*>(list->OpenEditor());
+    ASSERT_TRUE(editor);
+    list->SetCell(0, 1, "changed meanwhile");
+    EXPECT_EQ(editor->text(), "changed meanwhile");
+    seen.clear();
+    UiEvents::Click(button);
+    EXPECT_EQ(seen, QStringList{"changed meanwhile"});
+    EXPECT_EQ(reports, 1) << "the editor left as the cell now is stores nothing";
+}
+
 }  // namespace

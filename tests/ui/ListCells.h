@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QThread>
 #include <functional>
 #include <stdexcept>
 
@@ -12,6 +15,7 @@
 #include "segments/ui/MRCAContainer.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/ListBox.h"
+#include "ui/UiEvents.h"
 
 // The program's lists whose cells a user types into, and opening a cell as a
 // user's click does.
@@ -66,6 +70,50 @@ inline QWidget* TypingEditor(ListBox& list) {
     QWidget* editor = list.OpenEditor();
     const bool typing = qobject_cast<QLineEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor);
     return typing ? editor : nullptr;
+}
+
+// Serves the event loop until done holds or the bound (in milliseconds) has
+// passed; whether it holds.
+inline bool WaitFor(const std::function<bool()>& done, int bound) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < bound) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// Opens the cell's editor as a user does, with the mouse and keyboard: a
+// click on the cell (which may first select its row, and is told from a
+// double click only once the interval has passed), a second click on the now
+// selected row's cell, a double click, or F2 on it. The editor; none when the
+// cell does not open for typing.
+inline QWidget* OpenByUser(ListBox& list, int row, int column) {
+    list.Model().Publish();
+    const QModelIndex cell = list.Model().index(row, column);
+    list.scrollTo(cell);
+    const QPoint at = list.visualRect(cell).center();
+    QWidget* const viewport = list.viewport();
+    const auto opened = [&list] { return TypingEditor(list) != nullptr; };
+    for (int click = 0; click < 2 && !opened(); ++click) {
+        // A click that the list did not take for itself waits for its single-click report.
+        bool clicked = false;
+        bool reported = false;
+        const QMetaObject::Connection onClick =
+            QObject::connect(&list, &QAbstractItemView::clicked, [&clicked] { clicked = true; });
+        const QMetaObject::Connection onReport =
+            QObject::connect(&list, &ListBox::SingleClick, [&reported] { reported = true; });
+        UiEvents::ClickAt(viewport, at);
+        if (clicked && !opened()) WaitFor([&reported] { return reported; }, 10000);
+        QApplication::processEvents();
+        QObject::disconnect(onClick);
+        QObject::disconnect(onReport);
+    }
+    if (!opened()) UiEvents::DoubleClickAt(viewport, at);
+    if (!opened() && list.currentIndex() == cell) UiEvents::KeyClick(&list, Qt::Key_F2);
+    QApplication::processEvents();
+    return TypingEditor(list);
 }
 
 // Opens a cell of the row, from the column on, as a user's click does:

@@ -11,6 +11,7 @@ class ProgramViewsFixture : public RelativeListFixture {
     // Adds the data; gives the relative's Id.
     qint64 AddViewData() {
         // What the start stores besides.
+        App::SaveSources();
         App::SaveProviders();
         const qint64 id = Relative("Ada Lind", 120);
         AddSegment(id);

@@ -42,4 +42,37 @@ inline void Key(QWidget* widget, int key, bool autoRepeat = false) {
     QApplication::sendEvent(widget, &press);
 }
 
+// A user's press and release of the left button at a point of the widget; a
+// double click ends with the toolkit's double-click event before its release.
+inline void MouseAt(QWidget* widget, QEvent::Type type, const QPoint& at) {
+    const bool held = type != QEvent::MouseButtonRelease;
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+inline void ClickAt(QWidget* widget, const QPoint& at) {
+    MouseAt(widget, QEvent::MouseButtonPress, at);
+    MouseAt(widget, QEvent::MouseButtonRelease, at);
+}
+inline void DoubleClickAt(QWidget* widget, const QPoint& at) {
+    ClickAt(widget, at);
+    MouseAt(widget, QEvent::MouseButtonDblClick, at);
+    MouseAt(widget, QEvent::MouseButtonRelease, at);
+}
+
+// A key pressed and released, with the text it types.
+inline void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                     const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Replaces an editor's text as a user does: selects all, then types each letter.
+inline void TypeInto(QWidget* editor, const QString& text) {
+    KeyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar letter : text) KeyClick(editor, letter.toUpper().unicode(), {}, letter);
+}
+
 }  // namespace UiEvents

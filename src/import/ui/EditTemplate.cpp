@@ -158,6 +158,7 @@ void EditTemplate::BuildRightPanel() {
     tinted->lower();
     white->lower();
 
+    DataList->setObjectName("DataList");
     DataList->setGeometry(456, 66, 536, 438);
     DataList->setToolTip("Click on cell to set Column # of Imported data");
     DataList->SetColumnCount(3);

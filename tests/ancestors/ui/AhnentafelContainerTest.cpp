@@ -13,6 +13,10 @@
 #include "ancestors/ui/PedigreeChart.h"
 #include "ancestors/ui/PedigreeContainer.h"
 #include "relatives/ui/RelativePageFixture.h"
+#include "ui/ListCells.h"
+#include "ui/Main.h"
+#include "ui/PagePanel.h"
+#include "ui/UiEvents.h"
 
 namespace {
 
@@ -237,6 +241,58 @@ TEST_F(AhnentafelTabTest, UnderPrivacyTheEditorHoldsTheStoredNameAndOnlyChangesA
     Edit(0, Tab::kName, "John Smith");
     EXPECT_EQ(Read("SELECT Name FROM Ahnentafel WHERE Id = ?", {id}).toString(), "John Smith");
     EXPECT_EQ(list->Cell(0, Tab::kName), "J Smith");
+}
+
+// As a user edits: the tab shown, a click on the selected row's cell opens
+// it, the text is typed, and Enter or a click elsewhere ends the edit; the
+// row in the database holds each text at once, for a person just added by
+// the menu and for a row loaded with the list, and the next load shows it.
+TEST_F(AhnentafelTabTest, CellsTypedByTheUserReachTheirRowAsTheEditEnds) {
+    window->show();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    page->btnAhnentafel_MouseUp(0, 0);
+    ASSERT_TRUE(Run("Add Relative"));
+    QApplication::processEvents();
+    Person(2, "Tom Smith");
+    struct Case {
+        qint64 number;
+        int column;
+        QString typed;
+        bool enter;  // else a click elsewhere
+        QString field;
+        QString stored;
+    };
+    const Case cases[] = {
+        {1, Tab::kBorn, "1948", true, "BirthYear", "1948"},
+        {1, Tab::kDeathPlace, "Macroom", true, "DeathPlace", "Macroom"},
+        {1, Tab::kName, "Ann Lee", false, "Name", "Ann Lee"},
+        {2, Tab::kDied, "1901", false, "DeathYear", "1901"},
+        {2, Tab::kGroup, "Smith-Lee", true, "GrpName", "Smith-Lee"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        tab->LoadListBox();
+        QApplication::processEvents();
+        Select(c.number);
+        QWidget* editor = ListCells::OpenByUser(*list, RowOf(c.number), c.column);
+        ASSERT_TRUE(editor);
+        UiEvents::TypeInto(editor, c.typed);
+        if (c.enter)
+            UiEvents::KeyClick(editor, Qt::Key_Return);
+        else
+            UiEvents::ClickAt(window.get(), {1, 1});
+        for (int round = 0; round < 3; ++round) QApplication::processEvents();
+        EXPECT_FALSE(list->OpenEditor());
+        EXPECT_EQ(Read("SELECT " + c.field + " FROM Ahnentafel WHERE RelativeId = ? AND "
+                       "Sequence = ?",
+                       {relative, c.number})
+                      .toString(),
+                  c.stored);
+    }
+    tab->LoadListBox();
+    EXPECT_EQ(list->Cell(RowOf(1), Tab::kBorn), "1948");
+    EXPECT_EQ(list->Cell(RowOf(1), Tab::kDeathPlace), "Macroom");
+    EXPECT_EQ(list->Cell(RowOf(2), Tab::kGroup), "Smith-Lee");
 }
 
 TEST_F(AhnentafelTabTest, SavingWritesTheListBackAndDropsNumbersFromOneHundredThousand) {
