@@ -273,3 +273,10 @@ void NarrativeDocument::Unindent(QTextCursor& cursor) {
     edit.endEditBlock();
     Reselect(cursor, start, std::max(start, end - removed));
 }
+
+void NarrativeDocument::ReplaceWholeText(const QString& text, const QString& replacement) {
+    if (text.isEmpty()) return;
+    for (QTextCursor found = m_document.find(text, 0, QTextDocument::FindWholeWords);
+         !found.isNull(); found = m_document.find(text, found, QTextDocument::FindWholeWords))
+        found.insertText(replacement, found.charFormat());
+}

@@ -50,6 +50,9 @@ class NarrativeDocument {
     void ReformatNarrative(const QString& text);
     // Every character in the font's family and size; other formats stay.
     void ResetFont(const QFont& font);
+    // Every whole occurrence of the text, letter case aside, replaced in the
+    // format of the text it replaces.
+    void ReplaceWholeText(const QString& text, const QString& replacement);
 
     // Sets the attribute on the selection when any selected character lacks
     // it, else clears it; without a selection, for what is typed next.

@@ -157,20 +157,24 @@ void SendMouse(QWidget* widget, QEvent::Type type) {
 
 // A profile with a tree, ancestry segments and surnames, and a relative with a
 // segment, a tree of its own and an ICW partner: every list with editable
-// cells has a row to type into, or a user's way to give it one.
+// cells has a row to type into, or a user's way to give it one; in a fresh
+// database and in one grown as a user's.
 class CommitBeforeActSweepTest : public ProgramViewsFixture,
-                                 public ::testing::WithParamInterface<int> {
+                                 public ::testing::WithParamInterface<ViewOnFixture> {
   protected:
     void SetUp() override {
         ProgramViewsFixture::SetUp();
         AddSweepData();
         window->show();
+        Grow(std::get<1>(GetParam()));
     }
 
     // The data every view opens with; a sweep over other data adds its own here.
     virtual void AddSweepData() { AddListRows(AddViewData()); }
 
-    const ProgramViews::View& View() const { return ProgramViews::All().at(GetParam()); }
+    const ProgramViews::View& View() const {
+        return ProgramViews::All().at(std::get<0>(GetParam()));
+    }
 
     // Opens the view, or shows it again; the root of its widgets.
     QWidget* Open() {
@@ -240,7 +244,9 @@ TEST_P(CommitBeforeActSweepTest, ACellTypedWithoutEnterIsStoredBeforeAClickActs)
             root = Open();
             QPointer<ListBox> list = Lists(*root).value(listIndex);
             QPointer<QWidget> control = Clickables(*root).value(at);
-            if (!list || !control || !control->isVisible() || !control->isEnabled()) {
+            // A click of an earlier case may have left the view showing another part.
+            if (!list || !list->isVisible() || !control || !control->isVisible() ||
+                !control->isEnabled()) {
                 Close();
                 continue;
             }
@@ -255,6 +261,11 @@ TEST_P(CommitBeforeActSweepTest, ACellTypedWithoutEnterIsStoredBeforeAClickActs)
                 continue;
             }
             const ListCells::Cell opened = OpenFirstTypedCell(*list);
+            // As when the lists were found: a list that opens no cell now has none to type into.
+            if (opened.row < 0) {
+                Close();
+                continue;
+            }
             auto* editor = qobject_cast<QLineEdit*>(list->OpenEditor());
             ASSERT_TRUE(editor) << "the cell opens for typing";
             const QString typed = TypedFor(editor->text());
@@ -369,8 +380,7 @@ TEST_P(CommitBeforeActSweepTest, EveryTypedCellReachesTheDatabase) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryView, CommitBeforeActSweepTest,
-                         ::testing::Range(0, int(ProgramViews::All().size())),
-                         ProgramViews::ParamName);
+INSTANTIATE_TEST_SUITE_P(EveryView, CommitBeforeActSweepTest, EveryViewOnBothFixtures(),
+                         ViewOnFixtureName);
 
 }  // namespace

@@ -52,21 +52,24 @@ class StoredRowChanges {
     sqlite3* m_connection;
 };
 
-// Every view of the window list, opened on the views' data: showing what is
-// stored changes nothing in the database, neither a row nor a byte of the file.
+// Every view of the window list, opened on the views' data in a fresh and in
+// a lived-in database: showing what is stored changes nothing in the
+// database, neither a row nor a byte of the file.
 class LoadsWriteNothingSweepTest : public ProgramViewsFixture,
-                                   public ::testing::WithParamInterface<int> {
+                                   public ::testing::WithParamInterface<ViewOnFixture> {
   protected:
     void SetUp() override {
         ProgramViewsFixture::SetUp();
         AddViewData();
         window->show();
         QApplication::processEvents();
+        Grow(std::get<1>(GetParam()));
+        QApplication::processEvents();
     }
 };
 
 TEST_P(LoadsWriteNothingSweepTest, OpeningTheViewWritesNothing) {
-    const ProgramViews::View& view = ProgramViews::All().at(GetParam());
+    const ProgramViews::View& view = ProgramViews::All().at(std::get<0>(GetParam()));
     const QString path = App::db->Path();
     const QByteArray bytes = FilesHash(path);
 
@@ -85,8 +88,7 @@ TEST_P(LoadsWriteNothingSweepTest, OpeningTheViewWritesNothing) {
     if (opened) opened->hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryView, LoadsWriteNothingSweepTest,
-                         ::testing::Range(0, int(ProgramViews::All().size())),
-                         ProgramViews::ParamName);
+INSTANTIATE_TEST_SUITE_P(EveryView, LoadsWriteNothingSweepTest, EveryViewOnBothFixtures(),
+                         ViewOnFixtureName);
 
 }  // namespace

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
+#include <tuple>
+
 #include "relatives/ui/RelativeListFixture.h"
+#include "support/LivedInDatabase.h"
+#include "ui/ProgramViews.h"
 
 // The data that the sweeps over the window list open every view with: the
 // preloaded providers, a profile with a tree of two generations, and a
@@ -49,6 +54,11 @@ class ProgramViewsFixture : public RelativeListFixture {
         Add("Surnames", {{"Surname", "Holm"}, {"Alternate_List", "Holme"}});
         App::LoadMySurnames();
     }
+    // Grows the database as a user's grows when the sweep runs over the lived-in one.
+    void Grow(LivedIn::Fixture fixture) {
+        if (fixture == LivedIn::Fixture::LivedIn)
+            LivedIn::Grow(*window, platform, profile, otherProfile);
+    }
     // A segment of the relative with the profile, in the group "Lind".
     void AddSegment(qint64 relative) const {
         Add("Matches", {{"ProfileId", profile},
@@ -63,3 +73,20 @@ class ProgramViewsFixture : public RelativeListFixture {
                         {"SNPs", 700}});
     }
 };
+
+// A sweep case of one view on one of the two databases.
+using ViewOnFixture = std::tuple<int, LivedIn::Fixture>;
+
+inline ::testing::internal::ParamGenerator<ViewOnFixture> EveryViewOnBothFixtures() {
+    return ::testing::Combine(::testing::Range(0, int(ProgramViews::All().size())),
+                              ::testing::Values(LivedIn::Fixture::Fresh, LivedIn::Fixture::LivedIn));
+}
+
+inline std::string ViewOnFixtureName(const ::testing::TestParamInfo<ViewOnFixture>& info) {
+    return ProgramViews::ParamName({std::get<0>(info.param), info.index}) + "_" +
+           LivedIn::Name(std::get<1>(info.param));
+}
+
+inline ::testing::internal::ParamGenerator<LivedIn::Fixture> BothFixtures() {
+    return ::testing::Values(LivedIn::Fixture::Fresh, LivedIn::Fixture::LivedIn);
+}

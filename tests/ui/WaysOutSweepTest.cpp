@@ -110,17 +110,20 @@ void ClickOtherRow(ListBox& list, int typedRow) {
 }
 
 // The views of the program over a profile with a tree and a relative with a
-// segment and a tree, as the window list opens them.
-class WaysOutSweepTest : public ProgramViewsFixture {
+// segment and a tree, as the window list opens them, in a fresh database and
+// in one grown as a user's.
+class WaysOutSweepTest : public ProgramViewsFixture,
+                         public ::testing::WithParamInterface<LivedIn::Fixture> {
   protected:
     void SetUp() override {
         ProgramViewsFixture::SetUp();
         App::IsAppActive = true;
-        App::Options.ShowRelativeSaveMsg = true;
         App::SaveSources();
         AddListRows(AddViewData());
         window->LoadProfileNames();
         window->show();
+        Grow(GetParam());
+        App::Options.ShowRelativeSaveMsg = true;
     }
     void TearDown() override {
         App::IsAppActive = false;
@@ -365,7 +368,7 @@ class WaysOutSweepTest : public ProgramViewsFixture {
 // Every way out of every view with text typed into any of its text widgets
 // either keeps the text or asks first, and the answer that keeps (No, or Yes
 // to a question that offers to save) keeps it shown.
-TEST_F(WaysOutSweepTest, EveryWayOutOfTypedTextKeepsItOrAsks) {
+TEST_P(WaysOutSweepTest, EveryWayOutOfTypedTextKeepsItOrAsks) {
     int typedWidgets = 0;
     for (const ProgramViews::View& view : ProgramViews::All()) {
         std::unique_ptr<QWidget> first;
@@ -405,7 +408,7 @@ TEST_F(WaysOutSweepTest, EveryWayOutOfTypedTextKeepsItOrAsks) {
 // Every way out of every view with a value typed into a cell of any of its
 // lists and not confirmed with Enter either keeps the value (stored, or still
 // in its editor) or asks first, and the answer that keeps keeps it.
-TEST_F(WaysOutSweepTest, EveryWayOutOfATypedCellKeepsItOrAsks) {
+TEST_P(WaysOutSweepTest, EveryWayOutOfATypedCellKeepsItOrAsks) {
     int typedCells = 0;
     for (const ProgramViews::View& view : ProgramViews::All()) {
         const QVector<TypedCell> cells = TypedCells(view);
@@ -425,5 +428,7 @@ TEST_F(WaysOutSweepTest, EveryWayOutOfATypedCellKeepsItOrAsks) {
     }
     EXPECT_GE(typedCells, 8) << "the sweep reaches the views' editable lists";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, WaysOutSweepTest, BothFixtures(), LivedIn::ParamName);
 
 }  // namespace

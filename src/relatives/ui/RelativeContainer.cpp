@@ -365,6 +365,7 @@ void RelativeContainer::ClearRelativeFields() {
     const QScopedValueRollback<bool> filling(m_isFilling, true);
     AssignMRCAs->ClearMatchForm();
     RelativeName->clear();
+    AssignMRCAs->SegmentTitle->setText("DNA Segments");
     for (CustomTextField* field : {Relative_Name, Contact, Phone, Sex, Paternal_Haplogroup,
                                    Maternal_Haplogroup, UserDefined})
         field->clear();

@@ -109,14 +109,6 @@ Choice* Option(QWidget* parent, const QRect& place, const QString& name, const Q
     return choice;
 }
 
-// Puts shown in place of each whole occurrence of stored, letter case aside,
-// in the format of the text it replaces.
-void ReplaceWholeText(QTextDocument& document, const QString& stored, const QString& shown) {
-    for (QTextCursor found = document.find(stored, 0, QTextDocument::FindWholeWords);
-         !found.isNull(); found = document.find(stored, found, QTextDocument::FindWholeWords))
-        found.insertText(shown, found.charFormat());
-}
-
 }  // namespace
 
 ConfirmAncestors::ConfirmAncestors(QWidget* parent, double ratio)
@@ -227,10 +219,9 @@ void ConfirmAncestors::DisguiseCouple() {
                                                         {m_motherName, MaternalAncestorName}};
     for (const auto& [stored, label] : couple) {
         if (stored.isEmpty()) continue;
-        QTextDocument& shown = *Narrative->document();
-        ReplaceWholeText(shown, Globals::ReformatName(stored),
-                         Globals::ReformatName(label->text()));
-        ReplaceWholeText(shown, stored, label->text());
+        NarrativeDocument shown(*Narrative->document());
+        shown.ReplaceWholeText(Globals::ReformatName(stored), Globals::ReformatName(label->text()));
+        shown.ReplaceWholeText(stored, label->text());
     }
 }
 

@@ -203,9 +203,30 @@ void DocumentAncestor::LoadNarrative() {
     Globals::SetWaitCursor();
     m_profileId = Globals::CurrentProfileId().value_or(-1);
     if (!Store().Load(*Narrative->document())) AddNarrativeTitle();
+    ShowDocument();
     Narrative->PutCaretAt(0);
     hasChanged = false;
     Globals::SetPointerCursor();
+}
+
+void DocumentAncestor::ShowDocument() {
+    delete m_storedDocument;
+    m_storedDocument = nullptr;
+    if (App::Options.Privatize) {
+        m_storedDocument = Narrative->document()->clone(this);
+        NarrativeDocument shown(*Narrative->document());
+        shown.ReplaceWholeText(Globals::ReformatName(m_ancestorName),
+                               Globals::ReformatName(AncestorName->text()));
+        shown.ReplaceWholeText(m_ancestorName, AncestorName->text());
+    }
+    ShowAsEditable(!m_storedDocument);
+}
+
+void DocumentAncestor::ShowAsEditable(bool editable) {
+    Narrative->setReadOnly(!editable);
+    for (CustomButton* button : {btnBold, btnItilac, btnUnderline, btnUnindent, btnIndent,
+                                 btnLeft, btnCenter, btnRight})
+        button->setEnabled(editable);
 }
 
 void DocumentAncestor::UpdateMarker() {
@@ -216,7 +237,8 @@ void DocumentAncestor::btnSave_MouseUp(int, int) {
     const qint64 count = Document().ParagraphCount();
     Globals::SetWaitCursor();
     const bool stored =
-        Store().Save(*Narrative->document(), m_ancestorName) == NarrativeStore::Saved::Stored;
+        Store().Save(m_storedDocument ? *m_storedDocument : *Narrative->document(),
+                     m_ancestorName) == NarrativeStore::Saved::Stored;
     Globals::SetPointerCursor();
     // A failed save is reported by the store; the text and its changes stay.
     if (!stored) return;
@@ -233,6 +255,7 @@ void DocumentAncestor::btnDelete_MouseUp(int, int) {
     if (!Store().Delete()) return;
     Narrative->clear();
     AddNarrativeTitle();
+    ShowDocument();
     UpdateMarker();
 }
 
@@ -273,6 +296,8 @@ void DocumentAncestor::btnCancel_MouseUp(int, int) {
 }
 
 QVector<ContextMenus::Entry> DocumentAncestor::Narrative_ConstructContextualMenu() const {
+    // A document shown with names disguised is only read.
+    if (m_storedDocument) return {{"Copy Text", {}}};
     QStringList sections = kSections;
     sections.insert(3, "-");
     sections.insert(4, "Timeline");
@@ -294,6 +319,8 @@ bool DocumentAncestor::Narrative_ContextualMenuAction(const QString& item) {
     const QString confidence = CaptionOf(item, kConfidence);
     if (Is(item, "Copy Text"))
         CopyText();
+    else if (m_storedDocument)
+        return false;
     else if (Is(item, "Reset Font"))
         ResetFont();
     else if (!section.isEmpty())

@@ -12,6 +12,7 @@ class CustomButton;
 class NarrativeStore;
 class NarrativeTextArea;
 class QLabel;
+class QTextDocument;
 class RectangleShape;
 
 // "Working Document": the styled write-up about one ancestor of the current
@@ -93,8 +94,16 @@ class DocumentAncestor : public AskingDialog {
     NarrativeDocument Document() const;
     NarrativeStore Store() const;
     void UpdateMarker();
+    // The loaded or new document in the text area, the ancestor named as the
+    // privacy option names him.
+    void ShowDocument();
+    void ShowAsEditable(bool editable);
 
     qint64 m_profileId = -1;
     QString m_ancestorName;
+    // While the privacy option is on: the document as stored, which a save
+    // stores again; the text area shows a copy that names the ancestor as the
+    // option does, and it cannot be edited.
+    QTextDocument* m_storedDocument = nullptr;
     ProportionalResizer ResizeMyControls1;
 };

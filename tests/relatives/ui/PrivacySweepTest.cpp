@@ -19,6 +19,7 @@
 #include "ancestors/ui/Pedigree.h"
 #include "ancestors/ui/PedigreeContainer.h"
 #include "db/Schema.h"
+#include "options/OptionRows.h"
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
@@ -27,6 +28,7 @@
 #include "reports/ui/ConfirmAncestors.h"
 #include "reports/ui/DocumentAncestor.h"
 #include "segments/ui/MatchGridContainer.h"
+#include "support/LivedInDatabase.h"
 #include "ui/ProgramViews.h"
 #include "ui/ShownTexts.h"
 
@@ -70,7 +72,9 @@ QString Contents(const QString& path) {
 // own tree and keys everywhere; the privacy option scrambles names.
 class PrivacySweepTest : public RelativeListFixture {
   protected:
-    void SetUp() override {
+    void SetUp() override { SetUpOn(LivedIn::Fixture::Fresh); }
+    // The rows on a fresh database, or on one grown as a user's after them.
+    void SetUpOn(LivedIn::Fixture fixture) {
         RelativeListFixture::SetUp();
         App::SaveSources();
         App::Options.ShowRelativeSaveMsg = false;
@@ -106,6 +110,11 @@ class PrivacySweepTest : public RelativeListFixture {
         Ancestor(2, "Frederick Kitowner", "Hillcrest-Line");
         Ancestor(4, "Gregor Kitowner", {});
         Ancestor(5, "Hilda Ancestorly", {});
+        if (fixture == LivedIn::Fixture::LivedIn) {
+            window->show();
+            LivedIn::Grow(*window, platform, profile, otherProfile);
+            TurnPrivacyOnInTheOptions();
+        }
         App::Options.Privatize = true;
         App::UseInitialsLastName = false;
     }
@@ -117,6 +126,24 @@ class PrivacySweepTest : public RelativeListFixture {
         RelativeListFixture::TearDown();
     }
 
+    // As a user turns the option on, on the settings of the Options page,
+    // saying No to initials.
+    void TurnPrivacyOnInTheOptions() {
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kOptionsPage);
+        OptionsContainer& options = *window->OptionsPage();
+        options.btnAppOptionsTab_MouseUp(0, 0);
+        QApplication::processEvents();
+        ListBox& settings = *options.OptionsList;
+        int row = 0;
+        while (row < settings.RowCount() &&
+               settings.RowTag(row).toLongLong() != OptionRows::kPrivatize)
+            ++row;
+        ASSERT_LT(row, settings.RowCount());
+        platform.answers.push_back(Answer::Alternate);  // "Use Initials?"
+        ASSERT_TRUE(options.OptionsList_CellClick(row, 1));
+        ASSERT_TRUE(App::Options.Privatize);
+        platform.answers.clear();
+    }
     void Segment(qint64 id, const QString& name) {
         Add("Matches", {{"ProfileId", profile}, {"Profile_Name", "Patricia Kitowner"},
                         {"RelativeId", id}, {"Relative_Name", name}, {"Match_Source", 1},
@@ -209,9 +236,16 @@ class PrivacySweepTest : public RelativeListFixture {
     ConfirmAncestors* report = nullptr;
 };
 
+// The sweep over the views on both databases.
+class PrivacyViewsSweepTest : public PrivacySweepTest,
+                              public ::testing::WithParamInterface<LivedIn::Fixture> {
+  protected:
+    void SetUp() override { SetUpOn(GetParam()); }
+};
+
 // One row per view that shows people: it opens the view, runs its copies,
 // exports and letters, and gives every text shown, copied or written.
-TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguiseIsStored) {
+TEST_P(PrivacyViewsSweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguiseIsStored) {
     const struct {
         const char* view;
         std::function<QStringList()> run;
@@ -404,7 +438,8 @@ TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguise
                   .toString(),
               "Annabel Smithfield|Jonathan Smithfield|Mariana Brownlee");
     EXPECT_EQ(Read("SELECT group_concat(MatchKey, '|') FROM (SELECT MatchKey FROM MatchKeys "
-                   "ORDER BY Id)")
+                   "WHERE RelativeId IN (?, ?) ORDER BY Id)",
+                   {ann, bob})
                   .toString(),
               "AKEY0815|BKEY9999|Bartholomew Jonesworth");
     EXPECT_EQ(Read("SELECT AncestorName FROM WorkingDocuments WHERE Seq = 2").toString(),
@@ -412,6 +447,10 @@ TEST_F(PrivacySweepTest, NoViewShowsCopiesOrExportsAStoredNameOrKeyAndNoDisguise
     EXPECT_EQ(Read("SELECT Name FROM Profiles WHERE Id = ?", {profile}).toString(),
               "Patricia Kitowner");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, PrivacyViewsSweepTest,
+                         ::testing::Values(LivedIn::Fixture::Fresh, LivedIn::Fixture::LivedIn),
+                         LivedIn::ParamName);
 
 // The tree tab shows each surname as names are shown; a save of the tree, also
 // of a row whose cells were changed, keeps the stored surnames.
@@ -492,11 +531,18 @@ const std::pair<const char*, const char*> kSurnameColumns[] = {
     {"ProfileAhnentafel", "Surname"},
     {"ProfileAhnentafel", "StandardSurname"},
     {"Relatives", "Surname_List"}};
+// The columns of group names: labels of ancestral couples, which the program
+// shows as stored; the tree's set-up makes them of the couple's surnames.
+const std::pair<const char*, const char*> kGroupColumns[] = {
+    {"GroupNames", "GroupName"}, {"Matches", "Grp"},          {"Ahnentafel", "GrpName"},
+    {"ProfileAhnentafel", "GrpName"}, {"Segments", "SegmentName"}, {"AncestrySegments", "Grp"},
+    {"Relatives", "FamilyGroup"}};
 const std::pair<const char*, const char*> kKeyColumns[] = {
     {"Relatives", "Contact_Email"}, {"MatchKeys", "MatchKey"}, {"ProfileKeys", "ProfileKey"}};
 
+// The control words of a stored document's markup ("\plain") are no words of it.
 QStringList Words(const QString& text) {
-    static const QRegularExpression word(R"(\b[[:alpha:]]{5,}\b)");
+    static const QRegularExpression word(R"((?<!\\)\b[[:alpha:]]{5,}\b)");
     QStringList words;
     for (const QRegularExpressionMatch& match : word.globalMatch(text))
         words.append(match.captured(0).toLower());
@@ -547,10 +593,11 @@ struct Finding {
 // of stored text a view can show: MRCA names on segments, a map segment with
 // its ancestors and notes, a working document, an ICW partner and a second
 // profile.
-class ProgramPrivacySweepTest : public PrivacySweepTest {
+class ProgramPrivacySweepTest : public PrivacySweepTest,
+                                public ::testing::WithParamInterface<LivedIn::Fixture> {
   protected:
     void SetUp() override {
-        PrivacySweepTest::SetUp();
+        SetUpOn(GetParam());
         App::db->Execute("UPDATE Profiles SET Name = 'Quentin Otherkit' WHERE Id = ?",
                          {otherProfile});
         const qint64 partner = Relative("Ignatius Sharedmatch", 60, {{"Data_Source", 1}});
@@ -611,6 +658,12 @@ class ProgramPrivacySweepTest : public PrivacySweepTest {
         for (const auto& [table, column] : kKeyColumns)
             for (const QString& value : ColumnValues(table, column))
                 storedKeys.insert(value.toLower());
+        for (const auto& [table, column] : kGroupColumns)
+            for (const QString& value : ColumnValues(table, column))
+                if (!groupNames.contains(value)) groupNames.append(value);
+        // A longer name goes before a shorter one that it holds.
+        std::sort(groupNames.begin(), groupNames.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
         knownWords = DatabaseWords();
     }
 
@@ -625,8 +678,10 @@ class ProgramPrivacySweepTest : public PrivacySweepTest {
         return onlySurnames &&
                (shown.where.contains("Surname") || surnameLists.contains(shown.text.trimmed()));
     }
-    // The stored words and keys that a text shows, whole and case-blind.
-    QStringList StoredIn(const QString& text) const {
+    // The stored words and keys that a text shows, whole and case-blind; a
+    // group name that it shows is a label, no person's name.
+    QStringList StoredIn(QString text) const {
+        for (const QString& group : groupNames) text.replace(group, " ", Qt::CaseInsensitive);
         QStringList found;
         for (const QString& word : Words(text))
             if (storedWords.contains(word)) found.append(word);
@@ -688,6 +743,7 @@ class ProgramPrivacySweepTest : public PrivacySweepTest {
 
     QSet<QString> storedWords;
     QSet<QString> storedKeys;
+    QStringList groupNames;
     QSet<QString> surnames;
     QSet<QString> surnameLists;
     QSet<QString> knownWords;
@@ -696,7 +752,7 @@ class ProgramPrivacySweepTest : public PrivacySweepTest {
 // Every view of the program, played as a user plays it: nothing it shows,
 // hovers, lists in a menu, copies or asks may hold a stored name or key, and
 // saving every window stores no disguise.
-TEST_F(ProgramPrivacySweepTest, NoViewOfTheProgramShowsAStoredNameOrKeyAndNoSaveStoresADisguise) {
+TEST_P(ProgramPrivacySweepTest, NoViewOfTheProgramShowsAStoredNameOrKeyAndNoSaveStoresADisguise) {
     ASSERT_GT(storedWords.size(), 15);
     window->show();
     PlatformTexts();
@@ -729,5 +785,9 @@ TEST_F(ProgramPrivacySweepTest, NoViewOfTheProgramShowsAStoredNameOrKeyAndNoSave
         ADD_FAILURE() << place.value().join(", ").toStdString() << " in "
                       << place.key().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, ProgramPrivacySweepTest,
+                         ::testing::Values(LivedIn::Fixture::Fresh, LivedIn::Fixture::LivedIn),
+                         LivedIn::ParamName);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "common/Dates.h"
 #include "reports/NarrativeDocument.h"
+#include "reports/NarrativeStore.h"
 #include "reports/RtfDocuments.h"
 #include "reports/ui/DocumentAncestor.h"
 #include "reports/ui/NarrativeTextArea.h"
@@ -49,6 +50,7 @@ class DocumentAncestorTest : public TreeFixture {
     }
     void TearDown() override {
         App::Delta = false;
+        App::Options.Privatize = false;
         App::Options.SignatureText.clear();
         QLocale::setDefault(QLocale::system());
         TreeFixture::TearDown();
@@ -437,3 +439,31 @@ TEST_F(DocumentAncestorPageTest, SaveReloadAndDeleteFollowTheRowsMarkerWithoutAR
 }
 
 }  // namespace
+
+// With the privacy option on, a document that names the ancestor (a new one's
+// title, a stored one's text) shows the name as the option does and is only
+// read; a save stores it as it was, with the stored name. Deleting the stored
+// document shows the new title the same way.
+TEST_F(DocumentAncestorTest, UnderPrivacyTheAncestorsNameIsDisguisedAndTheStoredOneSaved) {
+    App::Options.Privatize = true;
+    window.SetAncestorName("Ann Doe");
+    const QString shown = window.AncestorName->text();
+    ASSERT_NE(shown, "Ann Doe");
+    window.LoadNarrative();
+    EXPECT_EQ(Text(document()), shown + "\nWorking Document\n\n");
+    EXPECT_TRUE(window.Narrative->isReadOnly());
+    EXPECT_FALSE(window.btnBold->isEnabled());
+    ASSERT_EQ(window.Narrative_ConstructContextualMenu().size(), 1);
+    EXPECT_EQ(window.Narrative_ConstructContextualMenu().first().text, "Copy Text");
+
+    window.btnSave_MouseUp(0, 0);
+    QTextDocument stored;
+    ASSERT_TRUE(NarrativeStore::WorkingDocument(1, 6).Load(stored));
+    EXPECT_EQ(Text(stored), "Ann Doe\nWorking Document\n\n");
+    window.LoadNarrative();
+    EXPECT_EQ(Text(document()), shown + "\nWorking Document\n\n");
+
+    platform.answers = {Answer::Action};
+    window.btnDelete_MouseUp(0, 0);
+    EXPECT_EQ(Text(document()), shown + "\nWorking Document\n\n");
+}
