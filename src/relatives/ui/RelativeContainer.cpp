@@ -380,6 +380,14 @@ void RelativeContainer::ShowMergeCandidates(const QString& criterion) {
         Globals::ShowMsg("No relatives of identical e-mail addresses were found");
 }
 
+void RelativeContainer::OfferForMerge(const QVector<qint64>& relativeIds) {
+    // "Hide Relative List" empties the page's list; the candidates it gave go with it.
+    ChooseListCriterion(RelativeCriteria::kHideRow);
+    MergeRelatives->MergeFromList->DeleteAllRows();
+    AddRelativeListRows(relativeIds);
+    ShowMergeCandidates({});
+}
+
 void RelativeContainer::btnAbout_MouseUp(int, int) {
     SetTabs(kAboutTab);
     RelativeResearch->SetNotesFocus();

@@ -64,6 +64,9 @@ class RelativeContainer : public PageContainer {
     // Shows the Merge tab on its first candidate; a criterion (identical names
     // or e-mails) that found none says so.
     void ShowMergeCandidates(const QString& criterion);
+    // The relatives become the page's list and the Merge tab's candidates for
+    // the relative shown, and the Merge tab is shown.
+    void OfferForMerge(const QVector<qint64>& relativeIds);
 
     // The About tab's fields, the status, the family comparison lists, the
     // research notes and the keys, from RelativeRecord.
