@@ -7,7 +7,6 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
-#include "app/Platform.h"
 #include "common/CascadingDeletes.h"
 #include "common/Dates.h"
 #include "common/Lists.h"
@@ -96,32 +95,6 @@ QString QuestionText(const QString& column, const QVariant& shown) {
     if (column == "Status") return Globals::ToStatusName(shown.toLongLong());
     if (column == "Ahnentafel_is_Locked") return shown.toBool() ? "Locked" : "Not locked";
     return shown.toString();
-}
-
-enum class Kept { Mine, Stored, Neither };
-
-// The field was changed in the database since the page read it, and the user
-// changed it too: which of the two is kept. Neither keeps the edits pending.
-Kept AskWhichToKeep(const QString& field, const QString& stored, const QString& mine) {
-    Globals::SetPointerCursor();
-    const Platform::Question question{
-        "Relative Changed Elsewhere",
-        "The relative's " + field + " was changed elsewhere after this page showed it.\n\n" +
-            "Stored now: \"" + stored + "\"\nYours: \"" + mine + "\"",
-        "Which do you want to keep?",
-        "Keep Yours",
-        "Keep Stored",
-        "Cancel",
-        true};
-    switch (Platform::Current().Ask(question)) {
-        case Platform::Answer::Action:
-            return Kept::Mine;
-        case Platform::Answer::Alternate:
-            return Kept::Stored;
-        case Platform::Answer::Cancel:
-            break;
-    }
-    return Kept::Neither;
 }
 
 void RenameSegments(qint64 relativeId, const QString& name) {
@@ -292,7 +265,7 @@ std::optional<QHash<QString, QVariant>> RelativeContainer::ReadStored(qint64 pro
 bool RelativeContainer::KeepEdits(const QHash<QString, QVariant>& stored, QStringList& columns,
                                   bool& writesNote) {
     const QHash<QString, QVariant> shown = ShownValues();
-    QHash<QString, Kept> answers;
+    QHash<QString, Globals::Kept> answers;
     for (const QString& column : QStringList(columns)) {
         if (column == "Short_Note" || stored.value(column) == m_read.value(column)) continue;
         const QVariant storedShown = ShownFromRead(column, stored);
@@ -300,28 +273,29 @@ bool RelativeContainer::KeepEdits(const QHash<QString, QVariant>& stored, QStrin
             stored.value(column) == StoredValue(column, shown.value(column)))
             continue;
         // The date goes with the status it dates.
-        const Kept kept = column == "Status_Date" && answers.contains("Status")
+        const Globals::Kept kept = column == "Status_Date" && answers.contains("Status")
                               ? answers.value("Status")
-                              : AskWhichToKeep(FieldName(column),
+                              : Globals::AskWhichToKeep("relative's " + FieldName(column),
                                                QuestionText(column, storedShown),
                                                QuestionText(column, shown.value(column)));
-        if (kept == Kept::Neither) return false;
+        if (kept == Globals::Kept::Neither) return false;
         answers.insert(column, kept);
-        if (kept == Kept::Stored) columns.removeAll(column);
+        if (kept == Globals::Kept::Stored) columns.removeAll(column);
     }
     const QString storedNote = stored.value(kReadNote).toString();
     const QString shownNote = (ProfileMRCA->isChecked() ? "~" : "") + Note->toPlainText();
     if (!writesNote || storedNote == m_read.value(kReadNote) || storedNote == shownNote)
         return true;
-    switch (AskWhichToKeep(FieldName("Short_Note"), ShownFromRead("Short_Note", stored).toString(),
-                           Note->toPlainText())) {
-        case Kept::Mine:
+    switch (Globals::AskWhichToKeep("relative's " + FieldName("Short_Note"),
+                                    ShownFromRead("Short_Note", stored).toString(),
+                                    Note->toPlainText())) {
+        case Globals::Kept::Mine:
             return true;
-        case Kept::Stored:
+        case Globals::Kept::Stored:
             writesNote = false;
             columns.removeAll("Short_Note");
             return true;
-        case Kept::Neither:
+        case Globals::Kept::Neither:
             break;
     }
     return false;

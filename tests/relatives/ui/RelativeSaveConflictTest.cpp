@@ -212,3 +212,42 @@ TEST_F(RelativeSaveConflictTest, TheSaveTellsTheOtherPagesOnceAndNotItself) {
     MainLink::Install(window.get());
     EXPECT_TRUE(link.told.isEmpty()) << "nothing pending, nothing written, nothing told";
 }
+
+TEST_F(RelativeSaveConflictTest, ResearchNotesChangedOnBothSidesAskAndEachAnswerKeepsWhatItSays) {
+    const struct {
+        Platform::Answer answer;
+        const char* stored;
+        bool pending;
+    } answers[] = {{Platform::Answer::Action, "met at the fair, wrote back", false},
+                   {Platform::Answer::Alternate, "met at the market", false},
+                   {Platform::Answer::Cancel, "met at the market", true}};
+    for (const auto& c : answers) {
+        SCOPED_TRACE(int(c.answer));
+        App::db->Execute("DELETE FROM RelativeNotes");
+        App::db->InsertRow("RelativeNotes",
+                           {"RelativeId", "DateCreated", "DateUpdated", "Research_Notes"},
+                           {id, "2024-01-01", "2024-01-01", "met at the fair"});
+        page->RelativeId = -1;
+        page->LoadRelativeRecord(id, -1);
+        NotesContainer* notes = page->RelativeResearch;
+        ASSERT_EQ(notes->MyNotes->toPlainText(), "met at the fair");
+        notes->MyNotes->setPlainText("met at the fair, wrote back");
+        ASSERT_TRUE(NotesReplacement::ReplaceInNotes("fair", "market"));
+        platform.questions.clear();
+
+        platform.answers.push_back(c.answer);
+        Save();
+        ASSERT_EQ(platform.questions.size(), 1);
+        const QString question = platform.questions.first().message;
+        EXPECT_TRUE(question.contains("research notes")) << question.toStdString();
+        EXPECT_TRUE(question.contains("met at the market")) << question.toStdString();
+        EXPECT_TRUE(question.contains("wrote back")) << question.toStdString();
+        EXPECT_EQ(Read("SELECT Research_Notes FROM RelativeNotes WHERE RelativeId = ?", {id}),
+                  c.stored);
+        EXPECT_EQ(notes->hasDataChanged, c.pending);
+        EXPECT_EQ(notes->MyNotes->toPlainText(),
+                  c.pending ? "met at the fair, wrote back" : c.stored);
+        EXPECT_EQ(Read("SELECT count(*) FROM RelativeNotes WHERE RelativeId = ?", {id}).toInt(), 1);
+        App::db->Execute("UPDATE Relatives SET Short_Note = 'met at the fair' WHERE Id = ?", {id});
+    }
+}
