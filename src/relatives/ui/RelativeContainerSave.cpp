@@ -150,7 +150,8 @@ QVariant RelativeContainer::ShownFromRead(const QString& column,
         const qint64 code = value.toLongLong();
         return code >= 0 && code < kStatusCount ? code : qint64(-1);
     }
-    if (column == "Short_Note") return RelativeTexts::SplitMRCANote(read.value(kReadNote).toString()).text;
+    if (column == "Short_Note")
+        return RelativeTexts::SplitMRCANote(read.value(kReadNote).toString()).text;
     return value;
 }
 

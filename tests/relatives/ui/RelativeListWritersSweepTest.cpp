@@ -45,9 +45,9 @@ class RelativeListWritersSweepTest : public RelativeListFixture {
     // field that the user edits.
     QString Stored() const {
         QString stored;
-        for (const char* sql :
-             {"SELECT * FROM Relatives WHERE Id = ?", "SELECT * FROM RelativeToProfile WHERE "
-                                                      "RelativeId = ?"}) {
+        for (const char* sql : {"SELECT * FROM Relatives WHERE Id = ?",
+                                "SELECT * FROM RelativeToProfile WHERE "
+                                "RelativeId = ?"}) {
             const RowSet row = App::db->Query(sql, {shown});
             for (int column = 0; !row.AfterLastRow() && column < row.ColumnCount(); ++column)
                 if (row.ColumnName(column) != "Contact_Phone")
@@ -101,8 +101,8 @@ class RelativeListWritersSweepTest : public RelativeListFixture {
         Select({shown});
         for (const ContextMenus::Entry& entry :
              list->RelativeListBox_ConstructContextualMenu(onFirstRow)) {
-            for (const QString& item : entry.items.isEmpty() ? QStringList{entry.text}
-                                                             : entry.items)
+            for (const QString& item :
+                 entry.items.isEmpty() ? QStringList{entry.text} : entry.items)
                 if (item != "-") items.append(item);
         }
         return items;

@@ -19,9 +19,7 @@ using namespace RelativeList;
 class RecordingLink : public MainLink {
   public:
     explicit RecordingLink(MainLink& window) : m_window(window) {}
-    std::optional<qint64> CurrentProfileId() const override {
-        return m_window.CurrentProfileId();
-    }
+    std::optional<qint64> CurrentProfileId() const override { return m_window.CurrentProfileId(); }
     bool CheckForChange(bool noQuestion) override { return m_window.CheckForChange(noQuestion); }
     void RecordsChanged(const RecordChanges& changes) override {
         told.append(changes);
@@ -136,8 +134,7 @@ TEST_F(RelativeSaveConflictTest, AFieldChangedOnBothSidesAsksAndEachAnswerKeepsW
                               {Platform::Answer::Cancel, false, false}};
     for (const Field& field : fields) {
         for (const Answer& answer : answers) {
-            SCOPED_TRACE(std::string(field.name) + " answer " +
-                         std::to_string(int(answer.answer)));
+            SCOPED_TRACE(std::string(field.name) + " answer " + std::to_string(int(answer.answer)));
             App::db->Execute(
                 "UPDATE Relatives SET Short_Note = 'met at the fair', Contact_Name = '', "
                 "Contact_Phone = '' WHERE Id = ?",
