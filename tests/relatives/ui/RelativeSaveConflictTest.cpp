@@ -248,3 +248,12 @@ TEST_F(RelativeSaveConflictTest, ResearchNotesChangedOnBothSidesAskAndEachAnswer
         App::db->Execute("UPDATE Relatives SET Short_Note = 'met at the fair' WHERE Id = ?", {id});
     }
 }
+
+TEST_F(RelativeSaveConflictTest, TheListsNoteToggleShowsOnThePageAtOnce) {
+    ASSERT_FALSE(page->ProfileMRCA->isChecked());
+    ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(id), kSpecificNote));
+    EXPECT_TRUE(page->ProfileMRCA->isChecked()) << "the note is the profile's own now";
+    EXPECT_EQ(page->Note->toPlainText(), "met at the fair");
+    ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(id), kSpecificNote));
+    EXPECT_FALSE(page->ProfileMRCA->isChecked());
+}
