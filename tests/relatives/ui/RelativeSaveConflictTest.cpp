@@ -257,3 +257,22 @@ TEST_F(RelativeSaveConflictTest, TheListsNoteToggleShowsOnThePageAtOnce) {
     ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(id), kSpecificNote));
     EXPECT_FALSE(page->ProfileMRCA->isChecked());
 }
+
+TEST_F(RelativeSaveConflictTest, AddMRCAToMRCANoteTellsThePagesOfTheSideItStores) {
+    Add("ProfileAhnentafel",
+        {{"ProfileId", profile}, {"Seq", 6}, {"GrpName", "Smith-Brown"}, {"isPaternal", 1}});
+    page->FamilyGroup->setEditText("Smith-Brown");
+    RecordingLink link(*window);
+    MainLink::Install(&link);
+    EXPECT_TRUE(page->FamilyGroup_ContextualMenuAction("Add MRCA to MRCA Note"));
+    MainLink::Install(window.get());
+    EXPECT_EQ(Read("SELECT Side FROM RelativeToProfile WHERE RelativeId = ?", {id}).toString(),
+              "P");
+    ASSERT_EQ(link.told.size(), 1);
+    EXPECT_TRUE(link.told.first().Touches(id));
+    // Coming from the relative page, as the user does.
+    window->LastPage = Main::kRelativeDetailPage;
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeListPage);
+    ASSERT_GE(RowOf(id), 0);
+    EXPECT_EQ(list->RelativeListBox->Cell(RowOf(id), kSide), "P") << "the list shows the side";
+}
