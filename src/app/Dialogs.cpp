@@ -36,6 +36,28 @@ bool YesNo(const QString& title, const QString& message, const QString& explanat
     return Platform::Current().Ask(question) == Platform::Answer::Action;
 }
 
+Kept AskWhichToKeep(const QString& field, const QString& stored, const QString& mine) {
+    SetPointerCursor();
+    const Platform::Question question{
+        "Changed Elsewhere",
+        "The " + field + " was changed elsewhere after this page showed it.\n\nStored now: \"" +
+            stored + "\"\nYours: \"" + mine + "\"",
+        "Which do you want to keep?",
+        "Keep Yours",
+        "Keep Stored",
+        "Cancel",
+        true};
+    switch (Platform::Current().Ask(question)) {
+        case Platform::Answer::Action:
+            return Kept::Mine;
+        case Platform::Answer::Alternate:
+            return Kept::Stored;
+        case Platform::Answer::Cancel:
+            break;
+    }
+    return Kept::Neither;
+}
+
 bool MayReplace(const QString& path) {
     return !QFileInfo::exists(path) ||
            YesNo("Replace File?", QFileInfo(path).fileName() + " already exists.",

@@ -10,6 +10,12 @@ namespace Globals {
 void ShowMsg(const QString& message, const QString& explanation = {});
 // A question answered with "Yes" (true) or "No"; "~" in the message becomes a line break.
 bool YesNo(const QString& title, const QString& message, const QString& explanation = {});
+// What a save keeps of a field that the user changed and another writer changed
+// too since the form read it: the user's value, the stored one, or, after a
+// Cancel, neither (the save stops with the edits still pending).
+enum class Kept { Mine, Stored, Neither };
+// Asks which of the two values of the field to keep, naming both.
+Kept AskWhichToKeep(const QString& field, const QString& stored, const QString& mine);
 // True when no file is at the path or the user agrees to replace it ("Replace File?").
 bool MayReplace(const QString& path);
 // The path a save dialog gave, with "." and the extension put on when it lacks them. The

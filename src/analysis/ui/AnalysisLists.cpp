@@ -49,17 +49,18 @@ int FirstSelectedRow(const ListBox& list) {
     return row >= 0 && row < list.RowCount() ? row : -1;
 }
 
-void OpenRelative(const ListBox& list, const QString& criterion) {
+bool OpenRelative(const ListBox& list, const QString& criterion) {
     const int row = FirstSelectedRow(list);
-    if (row < 0) return;
+    if (row < 0) return false;
     const qint64 relativeId = list.RowTag(row).toLongLong();
     Main& main = Main::Instance();
     RelativeContainer* page = main.RelativePage();
-    if (!page->LoadRelativeRecord(relativeId, -1)) return;
+    if (!page->LoadRelativeRecord(relativeId, -1)) return false;
     page->ShowSearchName(relativeId);
     page->RelativeList->DeleteAllRows();
     page->MergeRelatives->LoadToRelative(relativeId, criterion, -1);
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    return true;
 }
 
 void ConnectMenu(ListBox* list, const std::function<QStringList(const QPoint&)>& entries,

@@ -25,8 +25,9 @@ QVector<qint64> SelectedTags(const ListBox& list);
 int FirstSelectedRow(const ListBox& list);
 // Opens the relative of the first selected row on the relative page as the
 // Merge tab's target, its stored name behind the page's search field; nothing
-// without a selected row.
-void OpenRelative(const ListBox& list, const QString& criterion);
+// without a selected row. False when nothing opened: no row was selected, or
+// the relative page kept edits it could not save.
+bool OpenRelative(const ListBox& list, const QString& criterion);
 // Runs the chosen entry of the list's context menu through the action.
 void ConnectMenu(ListBox* list, const std::function<QStringList(const QPoint&)>& entries,
                  const std::function<void(const QString&)>& action);

@@ -146,8 +146,8 @@ void GroupAnalysisContainer::GetGrpRelatives(const QString& groupName) {
     RelativeListBox->Sort();
 }
 
-void GroupAnalysisContainer::ShowRelativeRecord(const QString& criterion) {
-    AnalysisLists::OpenRelative(*RelativeListBox, criterion);
+bool GroupAnalysisContainer::ShowRelativeRecord(const QString& criterion) {
+    return AnalysisLists::OpenRelative(*RelativeListBox, criterion);
 }
 
 // Handlers
@@ -239,13 +239,8 @@ void GroupAnalysisContainer::CompareGroupRelatives() {
 void GroupAnalysisContainer::MergeSelectedRelatives() {
     const QVector<qint64> selected = AnalysisLists::SelectedTags(*RelativeListBox);
     // The relative page is shown first: only then does it list what it is handed.
-    ShowRelativeRecord({});
-    RelativeContainer* page = Main::Instance().RelativePage();
-    page->ChooseListCriterion(0);
-    page->AddRelativeListRows(selected);
-    ListBox* candidates = page->MergeRelatives->MergeFromList;
-    if (candidates->RowCount() > 0) candidates->SetListIndex(0);
-    page->SetTabs(RelativeContainer::kMergeTab);
+    if (!ShowRelativeRecord({})) return;
+    Main::Instance().RelativePage()->OfferForMerge(selected);
 }
 
 void GroupAnalysisContainer::ExportRelatives() {

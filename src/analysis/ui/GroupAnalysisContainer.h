@@ -30,8 +30,9 @@ class GroupAnalysisContainer : public AnalysisPanel {
     void LoadGroupNames();
     // Lists the relatives of the group's entries, in one read.
     void GetGrpRelatives(const QString& groupName);
-    // Opens the first selected relative on the relative page as the Merge tab's target.
-    void ShowRelativeRecord(const QString& criterion);
+    // Opens the first selected relative on the relative page as the Merge
+    // tab's target; false when the page did not open it.
+    bool ShowRelativeRecord(const QString& criterion);
 
     // Handlers
     void GroupList_Change();

@@ -206,14 +206,16 @@ bool NotesContainer::SaveNotes() {
     const QString now = Globals::NotePageNow();
     const QString text = MyNotes->toPlainText();
     try {
-        const bool shownIsOwn =
-            NotesId >= 0 && !App::db
-                                 ->Query(
-                                     "SELECT Id FROM RelativeNotes WHERE Id = ? AND "
-                                     "RelativeId = ?",
-                                     {NotesId, relativeId})
-                                 .AfterLastRow();
-        if (shownIsOwn)
+        const RowSet stored = App::db->Query(
+            "SELECT Research_Notes FROM RelativeNotes WHERE Id = ? AND RelativeId = ?",
+            {NotesId, relativeId});
+        const bool shownIsOwn = NotesId >= 0 && !stored.AfterLastRow();
+        const std::optional<bool> writes =
+            shownIsOwn ? WritesTypedNotes(stored.Text("Research_Notes"), text) : true;
+        if (!writes) return false;
+        if (!*writes) {
+            // The stored page stays as it is.
+        } else if (shownIsOwn)
             App::db->Execute(
                 "UPDATE RelativeNotes SET Research_Notes = ?, DateUpdated = ? WHERE Id = ?",
                 {text, now, NotesId});
@@ -228,6 +230,22 @@ bool NotesContainer::SaveNotes() {
     hasDataChanged = false;
     LoadNotes(NotesId);
     return true;
+}
+
+std::optional<bool> NotesContainer::WritesTypedNotes(const QString& stored,
+                                                     const QString& typed) const {
+    const bool readShown = theNotes && !theNotes->BeforeFirstRow() && !theNotes->AfterLastRow() &&
+                           theNotes->Integer("Id") == NotesId;
+    if (!readShown || stored == theNotes->Text("Research_Notes") || stored == typed) return true;
+    switch (Globals::AskWhichToKeep("relative's research notes", stored, typed)) {
+        case Globals::Kept::Mine:
+            return true;
+        case Globals::Kept::Stored:
+            return false;
+        case Globals::Kept::Neither:
+            break;
+    }
+    return std::nullopt;
 }
 
 void NotesContainer::AppendNotes(const QString& text) {

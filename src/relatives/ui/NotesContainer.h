@@ -77,6 +77,10 @@ class NotesContainer : public QWidget {
     void SetText(const QString& text);
     // Stores pending edits first; false when that failed.
     bool SavePending();
+    // Whether the save writes the typed text over the stored page: when the
+    // page was changed elsewhere since it was read, the user chooses;
+    // nullopt when the user cancelled.
+    std::optional<bool> WritesTypedNotes(const QString& stored, const QString& typed) const;
     // Moves theNotes by the step after storing pending edits, then shows its page.
     void GoTo(void (*move)(RowSet&));
 

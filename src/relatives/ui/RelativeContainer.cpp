@@ -44,10 +44,6 @@ constexpr qint64 kStatusCount = 16;
 
 qint64 CurrentProfileId() { return MainLink::Current().CurrentProfileId().value_or(-1); }
 
-void SetPlainText(QPlainTextEdit* area, const QString& text) {
-    if (area->toPlainText() != text) area->setPlainText(text);
-}
-
 }  // namespace
 
 void RelativeContainer::ConnectControls() {
@@ -162,7 +158,7 @@ void RelativeContainer::OnProfileChange() {
         return;
     }
     try {
-        ShowMRCANote();
+        ReadMRCANote();
         LoadRelativeToProfileData();
         Links->LoadRelativeLinks(RelativeId, RelativeRecord->Boolean("ConvertedLinks"));
     } catch (const DatabaseError& error) {
@@ -251,46 +247,14 @@ void RelativeContainer::ShowNoRelative() {
 // Loading the fields
 
 void RelativeContainer::LoadRelativeBasics() {
-    const RowSet& row = *RelativeRecord;
     Relative_Name->setFocus();
-    Relative_Name->setText(Globals::ToPrivitizedName(row.Text("Relative_Name")));
-    RelativeName->setText(Relative_Name->text());
-    AssignMRCAs->SegmentTitle->setText(RelativeTexts::DNASegmentsTitle(RelativeName->text()));
-    Contact->setText(Globals::ToPrivitizedName(row.Text("Contact_Name")));
-    Phone->setText(row.Text("Contact_Phone"));
-    ShowMRCANote();
-    Maternal_Haplogroup->setText(row.Text("Maternal_Haplogroup"));
-    Paternal_Haplogroup->setText(row.Text("Paternal_Haplogroup"));
-    Sex->setText(row.Text("Sex"));
-    SetPlainText(Ethnicity, row.Text("Ethnicity"));
-    isLocked = row.Boolean("Ahnentafel_is_Locked");
-    UpdateFamilyGroup(row.Text("FamilyGroup"));
-    UserDefined->setText(row.Text("UserDefined"));
-    Links->Email->setText(Globals::ToPrivitizedName(row.Text("Contact_Email")));
+    ShowStoredFields(*RelativeRecord);
     LockPrivatisedFields();
     RelativeResearch->LoadNotes(-1);
-    ShowStatus();
-    SetPlainText(FamilyLocations, RelativeTexts::FamilyLocations(row.Text("Family_Locations")));
     LoadRelativeAncestors();
-    SetPlainText(SurnameList, RelativeTexts::SurnameList(row.Text("Surname_List")));
-    LoadCommonSurnames(SurnameList->toPlainText(), true, true);
     lblCommon->setText("Surnames in Common");
     Summary->clear();
     LoadRelativeKeys(RelativeId);
-}
-
-void RelativeContainer::ShowMRCANote() {
-    const RelativeTexts::MRCANote note =
-        RelativeTexts::SplitMRCANote(Globals::GetProfileMRCANote(CurrentProfileId(), RelativeId));
-    SetPlainText(Note, note.text);
-    ProfileMRCA->setChecked(note.isProfileSpecific);
-}
-
-void RelativeContainer::ShowStatus() {
-    LastStatus = RelativeRecord->Integer("Status");
-    const bool known = LastStatus >= 0 && LastStatus < kStatusCount;
-    btnStatusSelect->setCurrentIndex(known ? int(LastStatus) : -1);
-    StatusDate->setText(Globals::ToYYYYMMDD(RelativeRecord->Text("Status_Date")));
 }
 
 void RelativeContainer::LockPrivatisedFields() {
@@ -315,6 +279,7 @@ void RelativeContainer::UpdateFamilyGroup(const QString& groupName) {
     const QScopedValueRollback<bool> filling(m_isFilling, true);
     FamilyGroup->setEditText(groupName);
     if (!m_loaded.isEmpty()) m_loaded.insert("FamilyGroup", groupName);
+    if (!m_read.isEmpty()) m_read.insert("FamilyGroup", groupName);
 }
 
 void RelativeContainer::LoadMRCAGroupNames() { AssignMRCAs->LoadGroupNames(); }
@@ -382,6 +347,7 @@ void RelativeContainer::ClearRelativeFields() {
     // A later save must not write these notes as an orphan page, or into another database.
     RelativeResearch->ClearNotes();
     m_loaded.clear();
+    m_read.clear();
     isDataChanged = false;
 }
 
@@ -413,6 +379,14 @@ void RelativeContainer::ShowMergeCandidates(const QString& criterion) {
         Globals::ShowMsg("No relatives of identical names were found");
     else if (criterion.compare(RelativeCriteria::kIdenticalEmails, Qt::CaseInsensitive) == 0)
         Globals::ShowMsg("No relatives of identical e-mail addresses were found");
+}
+
+void RelativeContainer::OfferForMerge(const QVector<qint64>& relativeIds) {
+    // "Hide Relative List" empties the page's list; the candidates it gave go with it.
+    ChooseListCriterion(RelativeCriteria::kHideRow);
+    MergeRelatives->MergeFromList->DeleteAllRows();
+    AddRelativeListRows(relativeIds);
+    ShowMergeCandidates({});
 }
 
 void RelativeContainer::btnAbout_MouseUp(int, int) {

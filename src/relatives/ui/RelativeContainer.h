@@ -64,6 +64,9 @@ class RelativeContainer : public PageContainer {
     // Shows the Merge tab on its first candidate; a criterion (identical names
     // or e-mails) that found none says so.
     void ShowMergeCandidates(const QString& criterion);
+    // The relatives become the page's list and the Merge tab's candidates for
+    // the relative shown, and the Merge tab is shown.
+    void OfferForMerge(const QVector<qint64>& relativeIds);
 
     // The About tab's fields, the status, the family comparison lists, the
     // research notes and the keys, from RelativeRecord.
@@ -314,8 +317,10 @@ class RelativeContainer : public PageContainer {
     void ShowNoRelative();
     // Empties what belongs to the relative; the page's own search list stays.
     void ClearRelativeFields();
-    void ShowMRCANote();
-    void ShowStatus();
+    // The fields from the stored row and the MRCA note, which become what the page read.
+    void ShowStoredFields(const RowSet& row);
+    // The current profile's note, or the general one, read again and shown.
+    void ReadMRCANote();
     // Fields that show a disguised form under the privacy option cannot be edited then.
     void LockPrivatisedFields();
     // The stored value behind a name field that shows a disguise, else the
@@ -326,8 +331,22 @@ class RelativeContainer : public PageContainer {
 
     // What the form shows, by the column that stores it, as the controls hold it.
     QHash<QString, QVariant> ShownValues() const;
+    // The stored values of the saved columns and the MRCA note as
+    // Globals::GetProfileMRCANote gives it.
+    static QHash<QString, QVariant> ReadValues(const RowSet& row, const QString& note);
+    // What the column's control shows for the values read.
+    static QVariant ShownFromRead(const QString& column, const QHash<QString, QVariant>& read);
+    void ShowRead(const QString& column, const QHash<QString, QVariant>& read);
     // The columns whose control no longer shows what was loaded or saved last.
     QStringList EditedColumns() const;
+    // The note box or its Profile Specific box no longer shows what was loaded or saved last.
+    bool NoteEdited() const;
+    // The values stored now; nullopt, reported, when the row is gone or unreadable.
+    std::optional<QHash<QString, QVariant>> ReadStored(qint64 profileId) const;
+    // For each edited field that another writer changed since the page read
+    // it, asks which to keep and drops the field from the write when the
+    // stored value stays; false when the user cancelled.
+    bool KeepEdits(const QHash<QString, QVariant>& stored, QStringList& columns, bool& writesNote);
     bool SaveEditedFields(qint64 profileId);
     // The writes of SaveRelative, within its transaction; a database error is thrown.
     void WriteRelative(const QStringList& columns);
@@ -377,6 +396,9 @@ class RelativeContainer : public PageContainer {
 
     // The form as loaded or saved last: the base against which edits are found.
     QHash<QString, QVariant> m_loaded;
+    // The stored values that the form was loaded from or saved last, by
+    // ReadValues: the base against which writes elsewhere are found.
+    QHash<QString, QVariant> m_read;
     // True while code fills or empties the form: its text changes are no edits.
     bool m_isFilling = false;
     // The shown relative was changed elsewhere while it had pending edits.

@@ -161,7 +161,10 @@ bool RelativeContainer::FamilyGroup_ContextualMenuAction(const QString& item) {
         "CaseFold(GrpName) = CaseFold(?) ORDER BY Id LIMIT 1",
         {*profileId, group});
     if (!tree) return false;
-    Globals::SetRTPField(RelativeId, "Side", tree->Boolean("isPaternal") ? "P" : "M");
+    if (!Globals::SetRTPField(RelativeId, "Side", tree->Boolean("isPaternal") ? "P" : "M")
+             .isEmpty())
+        RecordChanges{.kinds = RecordChanges::Fields, .relativeIds = {RelativeId}, .writer = this}
+            .Tell();
     const qint64 couple = tree->Integer("Seq");
     QString line = Globals::ReformatName(Globals::ReturnAncestorName(2 * couple)) + " m. " +
                    Globals::ReformatName(Globals::ReturnAncestorName(2 * couple + 1));
@@ -180,7 +183,9 @@ bool RelativeContainer::FamilyGroup_ContextualMenuAction(const QString& item) {
 bool RelativeContainer::ProfileMRCA_MouseUp() {
     isDataChanged = true;
     if (!ProfileMRCA->isChecked())
-        Note->setPlainText(RelativeRecord ? RelativeRecord->Text("Short_Note") : QString());
+        // The general note as stored now: another page may have changed it since the load.
+        Note->setPlainText(RelativeRecord ? Globals::ToRelativeField(RelativeId, "Short_Note")
+                                          : QString());
     btnSave->setEnabled(true);
     return false;
 }

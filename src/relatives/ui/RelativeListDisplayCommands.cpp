@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/FieldAccess.h"
 #include "common/Names.h"
 #include "common/RecordAccess.h"
@@ -102,6 +103,10 @@ bool CapitalizeName(RelativeListContainer& page, const QString&) {
     page.RelativeListBox->SetCell(page.RelativeListBox->ListIndex(), kName,
                                   Globals::ToPrivitizedName(name));
     Main::Instance().RelativePage()->UpdateRelativeName(id, name);
+    RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::Segments,
+                  .relativeIds = {id},
+                  .writer = &page}
+        .Tell();
     return true;
 }
 

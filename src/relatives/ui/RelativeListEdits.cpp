@@ -105,10 +105,15 @@ bool RelativeListContainer::StoreEdit(int row, int column, qint64 relativeId, co
 // profile's own note stored for a later tick.
 void RelativeListContainer::ToggleNote(int row, qint64 relativeId) {
     ListBox* list = RelativeListBox;
+    const auto tell = [this, relativeId] {
+        RecordChanges{.kinds = RecordChanges::Notes, .relativeIds = {relativeId}, .writer = this}
+            .Tell();
+    };
     if (list->CellCheck(row, kSpecificNote)) {
         if (Globals::SetRTPField(relativeId, "Specific_Note", "False").isEmpty()) return;
         ShowNote(row, Globals::ToRelativeField(relativeId, "Short_Note"));
         list->SetCellCheck(row, kSpecificNote, false);
+        tell();
         return;
     }
     QString note = list->Model().CellEditText(row, kMRCANote);
@@ -122,6 +127,7 @@ void RelativeListContainer::ToggleNote(int row, qint64 relativeId) {
     Globals::SetRTPField(relativeId, "Specific_Note", "True");
     ShowNote(row, stored);
     list->SetCellCheck(row, kSpecificNote, true);
+    tell();
 }
 
 void RelativeListContainer::ShowNote(int row, const QString& note) {

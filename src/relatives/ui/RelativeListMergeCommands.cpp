@@ -30,12 +30,7 @@ bool MergeSelected(RelativeListContainer& page, const QString&) {
     }
     // The relative page is shown first: only then does it list what it is handed.
     if (!page.ShowRelativeRecord({})) return false;
-    RelativeContainer* relativePage = Main::Instance().RelativePage();
-    // "Hide Relative List" empties the page's list; the candidates it gave go with it.
-    relativePage->ChooseListCriterion(0);
-    relativePage->MergeRelatives->MergeFromList->DeleteAllRows();
-    relativePage->AddRelativeListRows(selected);
-    relativePage->ShowMergeCandidates({});
+    Main::Instance().RelativePage()->OfferForMerge(selected);
     return true;
 }
 

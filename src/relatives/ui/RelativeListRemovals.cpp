@@ -2,6 +2,7 @@
 // from the current profile, and the list of the same relatives built anew.
 
 #include "app/App.h"
+#include "app/MainLink.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
@@ -64,6 +65,10 @@ bool RelativeListContainer::RemoveRTP(qint64 relativeId) {
         Transaction transaction(*App::db);
         DetachRelatives({relativeId}, *profileId);
         transaction.Commit();
+        RecordChanges{.kinds = RecordChanges::Segments | RecordChanges::ProfileLinks,
+                      .relativeIds = {relativeId},
+                      .writer = this}
+            .Tell();
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("RemoveRTP", error, false);
         detached = false;

@@ -83,8 +83,9 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     // Passes the group of each listed maternal and paternal segment on to the
     // overlapping segments of its relative in every profile.
     void UpdateGroups();
-    // Opens the selected row's relative on the relative page, its merge tab in the choice's mode.
-    void ShowRelativeRecord(const QString& choice);
+    // Opens the selected row's relative on the relative page, its merge tab in
+    // the choice's mode; false when the page did not open it.
+    bool ShowRelativeRecord(const QString& choice);
     // Stores the permanent map segment of the selected row's group, spanning
     // its listed segments, after asking.
     void AddMapSegment();

@@ -179,17 +179,18 @@ void MatchGridContainer::SetRelativeData() {
     RelativeId = Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn));
 }
 
-void MatchGridContainer::ShowRelativeRecord(const QString& choice) {
+bool MatchGridContainer::ShowRelativeRecord(const QString& choice) {
     const int row = SelectedRow();
-    if (row < 0) return;
+    if (row < 0) return false;
     ScrollIndex = row;
     const qint64 relativeId = Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn));
     Main& main = Main::Instance();
     RelativeContainer* relativePage = main.RelativePage();
-    if (!relativePage->LoadRelativeRecord(relativeId, SegmentIdOf(row))) return;
+    if (!relativePage->LoadRelativeRecord(relativeId, SegmentIdOf(row))) return false;
     relativePage->ShowSearchName(relativeId);
     relativePage->RelativeList->DeleteAllRows();
     // After LoadRelativeRecord, which loads the merge tab with the page's own criterion.
     relativePage->MergeRelatives->LoadToRelative(relativeId, choice, -1);
     main.myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+    return true;
 }

@@ -204,18 +204,18 @@ MatchGridContainer::CommandEnd MatchGridContainer::CompareRelatives(SegmentMenu:
 }
 
 MatchGridContainer::CommandEnd MatchGridContainer::MergeRelatives(const QString& choice) {
-    ShowRelativeRecord(choice);
-    RelativeContainer* relativePage = Main::Instance().RelativePage();
-    if (choice.isEmpty()) {
-        relativePage->ChooseListCriterion(0);
-        QVector<qint64> selected;
-        for (int row = 0; row < MatchListBox->RowCount(); ++row) {
-            if (MatchListBox->Selected(row))
-                selected.append(Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)));
-        }
-        relativePage->AddRelativeListRows(selected);
+    QVector<qint64> selected;
+    for (int row = 0; row < MatchListBox->RowCount(); ++row) {
+        if (MatchListBox->Selected(row))
+            selected.append(Globals::LeadingInteger(MatchListBox->Cell(row, kRelativeIdColumn)));
     }
-    relativePage->ShowMergeCandidates(choice);
+    // The relative page keeps edits it could not save: nothing goes to its Merge tab.
+    if (!ShowRelativeRecord(choice)) return CommandEnd::Early;
+    RelativeContainer* relativePage = Main::Instance().RelativePage();
+    if (choice.isEmpty())
+        relativePage->OfferForMerge(selected);
+    else
+        relativePage->ShowMergeCandidates(choice);
     return CommandEnd::RanToEnd;
 }
 

@@ -232,6 +232,29 @@ TEST_F(GroupAnalysisContainerTest, ARefusedSaveKeepsThePageAndTheMergeTargetOnIt
     EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeListPage);
 }
 
+TEST_F(GroupAnalysisContainerTest, MergingStopsWhenTheRelativePageKeepsEditsItCouldNotSave) {
+    ThreeCarriers();
+    App::Options.ShowRelativeSaveMsg = false;
+    RelativeContainer* relativePage = window->RelativePage();
+    relativePage->LoadRelativeRecord(cy, -1);
+    relativePage->SetTabs(RelativeContainer::kAboutTab);
+    relativePage->Sex->setText("F");
+    TableRows::RefuseWrites("Relatives");
+    panel->LoadRelatives({ann, bob}, false);
+    ChooseGroup("Smith-Jones");
+    const int listed = relativePage->RelativeList->RowCount();
+    SelectRows(panel->RelativeListBox, {1, 2});
+    panel->RelativeListBox_ContextualMenuAction("Merge Selected Relatives");
+    EXPECT_EQ(relativePage->RelativeId, cy);
+    EXPECT_EQ(relativePage->MergeRelatives->MergeTo, cy);
+    EXPECT_EQ(relativePage->MergeRelatives->MergeFromList->RowCount(), 0) << "no candidates";
+    EXPECT_EQ(relativePage->RelativeList->RowCount(), listed) << "nothing appended";
+    EXPECT_EQ(relativePage->aPagePanel->currentIndex(), RelativeContainer::kAboutTab);
+    EXPECT_EQ(relativePage->Sex->text(), "F");
+    EXPECT_TRUE(relativePage->isDataChanged);
+    EXPECT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kRelativeListPage);
+}
+
 TEST_F(GroupAnalysisContainerTest, TheExportWritesTheShownColumnsGuardedUnderASafeName) {
     const qint64 formula = Relative("=x");
     const qint64 quoted = Relative("Bob \"B\"");

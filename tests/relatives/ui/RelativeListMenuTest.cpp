@@ -178,8 +178,8 @@ namespace {
 
 using namespace RelativeList;
 
-// The list's "*" moves the note while the relative page shows the other one;
-// the page's next save stores its note where its box says.
+// The list's "*" moves the note while the relative page holds a typed note;
+// the page's next save asks which note to keep, and keeps the typed one where its box says.
 using RelativeNoteToggleTest = RelativeListFixture;
 
 TEST_F(RelativeNoteToggleTest, ThePagesSaveAfterTheListsToggleStoresTheBoxsNote) {
@@ -203,10 +203,14 @@ TEST_F(RelativeNoteToggleTest, ThePagesSaveAfterTheListsToggleStoresTheBoxsNote)
         page->LoadRelativeRecord(id, -1);
         ASSERT_EQ(page->ProfileMRCA->isChecked(), c.specificAtLoad);
         ListAll();
+        page->Note->setPlainText("typed");
         ASSERT_TRUE(list->RelativeListBox_CellClick(RowOf(id), kSpecificNote));
 
-        page->Note->setPlainText("typed");
+        // The list moved the note after the page read it: the user keeps the typed one.
+        platform.questions.clear();
+        platform.answers.push_back(Platform::Answer::Action);
         page->btnSave_MouseUp(0, 0);
+        EXPECT_EQ(platform.questions.size(), 1);
         EXPECT_EQ(Read("SELECT Short_Note FROM Relatives WHERE Id = ?", {id}).toString(),
                   c.shortNote);
         EXPECT_EQ(
