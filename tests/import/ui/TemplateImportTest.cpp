@@ -364,6 +364,11 @@ TEST_F(TemplateImportTest, AFileItsTemplateCannotReadIsRefusedBeforeAnythingIsSt
          kMatchListOfMyHeritage},
         {"DNAGedcom", "1. GedMatch Matches (Relative Data)", MyHeritageMatchList(false),
          kMatchListOfMyHeritage},
+        // A trailing comma gives the header one more, empty column.
+        {"DNAGedcom", "1: FTDNA Family Finder Matches File",
+         MyHeritageMatchList(false).replace(
+             QByteArray("Relativity\u2122\n"), QByteArray("Relativity\u2122,\n")),
+         kMatchListOfMyHeritage},
     };
     Globals::AddTemplateToDatabase(
         "FTDNA|FTDNA|My Segments|.csv|DNA Segments||Use Current Profile|"
