@@ -182,7 +182,8 @@ void CheckLine(Match& match) {
 }
 
 // A 23andMe line of a match of the current profile without a visible segment
-// leaves the chromosome, the positions, the cMs and the SNPs empty.
+// names the match and leaves the chromosome, the positions, the cMs and the
+// SNPs empty.
 bool NamesNoSegment(const FieldViews& fields, const Settings& settings,
                     const SegmentLineFormat& format) {
     if (!format.Is23andMe() || !settings.UseCurrentProfile) return false;
@@ -279,7 +280,9 @@ void Parse(Match& match, const FieldViews& fields, const Settings& settings,
     for (const SegmentLineFormat::Pair& pair : format.Pairs())
         ApplyPair(match, pair, fields, format, settings);
     NameByKit(match);
-    match.NoVisibleSegment = NamesNoSegment(fields, settings, format);
+    // Only a line that names its match stands for one without a segment.
+    match.NoVisibleSegment =
+        !match.RelativeName1.isEmpty() && NamesNoSegment(fields, settings, format);
     CheckLine(match);
     if (!match.ErrorMsg.isEmpty()) return;
     AssignProfiles(match, settings, format);

@@ -635,7 +635,10 @@ TEST_F(CompanyFileImportTest, BadTwentyThreeAndMeLinesAreRefusedWithTheirReasons
         shortLine + TwentyThreeLine("No", "Id", "1", "1000000", "9000000", "20", "900", "") +
         TwentyThreeLine("Mo", "Mito", "MT", "1000000", "9000000", "20", "900", "aa0004") +
         TwentyThreeLine("Bo", "Back", "1", "9000000", "1000000", "20", "900", "aa0005") +
-        TwentyThreeLine("Na", "Nan", "1", "1000000", "9000000", "NaN", "900", "aa0006") + cut;
+        TwentyThreeLine("Na", "Nan", "1", "1000000", "9000000", "NaN", "900", "aa0006") +
+        // Every field empty but the link to a profile page.
+        QByteArray("\"\",").repeated(8) + "\"https://you.23andme.com/profile/aa0007/\"" +
+        QByteArray(",\"\"").repeated(21) + "\n" + cut;
 
     ImportFile("23andMe", "Aggregate Download", file);
 
@@ -646,7 +649,8 @@ TEST_F(CompanyFileImportTest, BadTwentyThreeAndMeLinesAreRefusedWithTheirReasons
     for (const auto& [word, name] :
          {std::pair{"Too few columns", "Ida"}, std::pair{"Key fields blank", "No"},
           std::pair{"Invalid Chromosome", "Mo"}, std::pair{"Start After End", "Bo"},
-          std::pair{"Invalid cMs", "Na"}, std::pair{"Too few columns", "Cy"}}) {
+          std::pair{"Invalid cMs", "Na"}, std::pair{"Too few columns", "Cy"},
+          std::pair{"End Point Missing", ""}}) {
         EXPECT_TRUE(log.contains(QString("\"%1\",\"%2\",").arg(word, name)))
             << word << " " << name << "\n"
             << log.toStdString();
