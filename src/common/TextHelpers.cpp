@@ -217,12 +217,21 @@ class TitleCaser {
         return letters;
     }
 
+    // Whether the text holds a word that keeps its mixed case. A mixed word
+    // after a name that is a numeral ("Smith iV") is written in capitals, so
+    // it does not count: the text's title case then reads as its writer's
+    // choice again, and title case of title case changes nothing.
     template <typename Characters>
     static bool HasMixedWord(const Characters& characters) {
+        bool afterName = false;
         for (qsizetype start = 0; start < characters.size();) {
             const qsizetype end = WordEnd(start, characters);
             const Letters letters = LettersOf(start, end, characters);
-            if (letters.capitals && letters.smalls) return true;
+            if (letters.capitals && letters.smalls &&
+                !(afterName &&
+                  IsNumeralAfterName(SmallWordOf(start, end, characters).text(), true)))
+                return true;
+            afterName = afterName || letters.capitals || letters.smalls;
             start = end;
         }
         return false;

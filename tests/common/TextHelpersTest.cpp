@@ -191,6 +191,21 @@ TEST(TextHelpers, TitleCaseKeepsMixedCaseAndGenerationNumerals) {
                                      QString::fromUtf8("Åsa MacLeod")}});
 }
 
+// Title case of a title-cased text changes nothing.
+TEST(TextHelpers, TitleCaseOfItsOwnResultIsTheSame) {
+    QStringList texts = CharacterwiseTidying::Samples();
+    texts << "a/iV de" << "smith iV van der berg" << "Smith iV van der berg" << "jan Vi de la"
+          << "ann ii McDonald da";
+    for (const QString& text : texts) {
+        const QString once = Globals::TitleCase(text);
+        EXPECT_EQ(Globals::TitleCase(once), once) << "text: \"" << text.toStdString() << '"';
+    }
+    EXPECT_EQ(Globals::TitleCase("a/iV de"), "A/IV De");
+    EXPECT_EQ(Globals::TitleCase("smith iV van der berg"), "Smith IV Van Der Berg");
+    EXPECT_EQ(Globals::TitleCase("Smith iV van der berg"), "Smith IV van der Berg");
+    EXPECT_EQ(Globals::TitleCase("ann ii McDonald da"), "Ann II McDonald da");
+}
+
 TEST(TextHelpers, CaseMappingsGiveTheCharacterwiseResult) {
     for (const QString& text : CharacterwiseTidying::Samples()) {
         EXPECT_EQ(Globals::TitleCase(text), CharacterwiseTidying::TitleCase(text))
