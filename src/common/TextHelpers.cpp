@@ -317,6 +317,20 @@ QString CaseFold(const QString& text) {
     return folded;
 }
 
+namespace {
+bool IsNameSign(QChar c) { return c == u'\\' || c == u'"' || c == u'\'' || c == u'*'; }
+}  // namespace
+
+QString WithoutNameSigns(QString text) {
+    text.removeIf(IsNameSign);
+    return text;
+}
+
+QString NameKey(const QString& name) {
+    if (std::none_of(name.cbegin(), name.cend(), IsNameSign)) return CaseFold(name);
+    return CaseFold(WithoutNameSigns(name));
+}
+
 bool Contains(const QString& text, const QString& part) {
     return text.contains(part, Qt::CaseInsensitive);
 }

@@ -3,6 +3,7 @@
 #include "CharacterwiseTidying.h"
 #include "TextCases.h"
 #include "common/Conversions.h"
+#include "common/Names.h"
 #include "common/TextHelpers.h"
 
 namespace {
@@ -189,6 +190,21 @@ TEST(TextHelpers, TitleCaseKeepsMixedCaseAndGenerationNumerals) {
                                     {"Anno MMMI", "Anno Mmmi"},
                                     {QString::fromUtf8("ÅSA MacLeod"),
                                      QString::fromUtf8("Åsa MacLeod")}});
+}
+
+// A name and the form that name filtering gives it have one key; letter case
+// counts for nothing, every other letter and blank does.
+TEST(TextHelpers, ANameAndItsFilteredFormHaveOneNameKey) {
+    for (const QString& name :
+         {QString("Patrick O'Neil"), QString("Kieran O'Sullivan"), QString("\"Bob\" *Lee\\"),
+          QString::fromUtf8("ÅSA O'BRIEN"), QString("O'Neil")}) {
+        EXPECT_EQ(Globals::NameKey(name), Globals::NameKey(Globals::toFilteredName(name)))
+            << name.toStdString();
+        EXPECT_EQ(Globals::NameKey(name), Globals::NameKey(name.toUpper())) << name.toStdString();
+    }
+    EXPECT_EQ(Globals::NameKey("Patrick O'Neil"), "patrick oneil");
+    EXPECT_NE(Globals::NameKey("Patrick O'Neil"), Globals::NameKey("Patrick O Neil"));
+    EXPECT_NE(Globals::NameKey("Ann Lee"), Globals::NameKey("Ann Lees"));
 }
 
 // Title case of a title-cased text changes nothing.

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/App.h"
+#include "common/RelativeSearch.h"
 #include "common/Relationships.h"
 #include "import/AddedAgain.h"
 #include "import/BuiltinTemplates.h"
@@ -26,6 +27,7 @@
 #include "import/ui/TemplateImport.h"
 #include "options/ui/OptionsContainer.h"
 #include "records/Relative.h"
+#include "relatives/MergeCandidates.h"
 #include "support/WordMatch.h"
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
@@ -748,6 +750,49 @@ TEST_F(CompanyFileImportTest, TheOlderSegmentFileAfterTheNewerCountsTheMatchesIt
     EXPECT_TRUE(LogText().contains(AddedAgain::kWord + "\",\"2\",\"Merge them with Merge "
                                                        "Relatives of Identical Names\""))
         << LogText().toStdString();
+}
+
+// The match list keeps the apostrophe of a name, the segment files drop it:
+// the two spellings are found as one match by the count of the relatives that
+// the older file adds again, by the identical-names merge and by the searches.
+TEST_F(CompanyFileImportTest, OneMatchSpelledByTwoImportsIsFoundAsOne) {
+    App::db->Execute("INSERT INTO ProfileKeys (ProfileId, ProfileKey, SourceName) VALUES (1, ?, ?)",
+                     {kTester, "MyHeritage"});
+    const auto renamed = [](QByteArray file) {
+        return file.replace("Bob Roe", "Patrick O'Neil").replace("Kim Roe", "Patrick O'Neil");
+    };
+    ImportFile("MyHeritage", "1. MyHeritage Relative List", renamed(MyHeritageMatchList(false)));
+    ImportFile("MyHeritage", "2. MyHeritage DNA Segments", renamed(MyHeritageSegments(true)));
+    const qint64 patrick = RelativeOf(kMatchOne, kMyHeritage);
+    ASSERT_GE(patrick, 0);
+    ASSERT_EQ(NameOf(patrick), "Patrick O'Neil");
+    EXPECT_EQ(App::db->Query("SELECT Contact_Name FROM Relatives WHERE Id = ?", {patrick})
+                  .Text("Contact_Name"),
+              "Patrick ONeil");
+    ASSERT_EQ(StoredSegments(patrick).size(), 2);
+
+    const QStringList summary = ImportFile("MyHeritage", "3. MyHeritage DNA Segments, Older File",
+                                           renamed(MyHeritageSegments(false)));
+    const qint64 byName = RelativeOf("Patrick ONeil", kMyHeritage);
+    ASSERT_GE(byName, 0);
+    EXPECT_NE(byName, patrick) << "the older file knows the match only by name";
+    EXPECT_EQ(NameOf(byName), "Patrick ONeil");
+    EXPECT_TRUE(summary.contains(AddedAgain::kWord + " 2")) << summary.join('\n').toStdString();
+
+    const auto ids = [](const QVector<MergeCandidate>& candidates) {
+        QVector<qint64> found;
+        for (const MergeCandidate& candidate : candidates) found.append(candidate.id);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const QVector<qint64> both = {patrick, byName};
+    EXPECT_EQ(ids(MergeCandidates::IdenticalNames(NameOf(patrick))), both);
+    EXPECT_EQ(ids(MergeCandidates::IdenticalNames(NameOf(byName))), both);
+    for (const char* term : {"%O'Neil%", "%ONeil%"}) {
+        EXPECT_EQ(Globals::SearchResults("Relative_Name", term, true), both) << term;
+        EXPECT_EQ(Globals::SearchResults("Contact_Name", term, true), QVector<qint64>{patrick})
+            << term;
+    }
 }
 
 TEST_F(CompanyFileImportTest, BothFormsOfTheMyHeritageMatchListGoInWhole) {
