@@ -101,9 +101,7 @@ QString FormatMRCAName(const QString& name) {
 }
 
 QString toFilteredName(const QString& name) {
-    QString text = name.trimmed();
-    text.remove('\\').remove('"').remove('\'').remove('*');
-    return RemoveDoubleSpaces(text);
+    return RemoveDoubleSpaces(WithoutNameSigns(name.trimmed()));
 }
 
 QString toFilteredAhnentafelName(const QString& name) {

@@ -61,21 +61,34 @@ QStringList SplitTerms(const QString& terms) {
     return QString(terms).remove(QChar(0)).replace("; ", ";").split(';', Qt::SkipEmptyParts);
 }
 
-// A term with "%" is the user's own LIKE pattern, one without is looked for anywhere; either
-// way "_" and the escape character match only themselves.
+// The columns of persons' names: they compare by their name keys, so that
+// "O'Neil" finds "ONeil", as a filtering import stored it, and the reverse.
+bool IsNameColumn(const QString& column) {
+    return column == "Relative_Name" || column == "Contact_Name" || column == "Name";
+}
+
+// The text of a term or a value as the column compares it.
+QString Folded(const QString& text, const QString& column) {
+    return IsNameColumn(column) ? NameKey(text) : CaseFold(text);
+}
+
 // A LIKE pattern that finds the term as it stands: "%", "_" and the escape
 // character match only themselves.
-QString LiteralPattern(const QString& term) { return '%' + LikeLiteral(CaseFold(term)) + '%'; }
+QString LiteralPattern(const QString& term, const QString& column) {
+    return '%' + LikeLiteral(Folded(term, column)) + '%';
+}
 
-QString PatternOf(const QString& term) {
-    if (!term.contains('%')) return LiteralPattern(term);
-    QStringList pieces = CaseFold(term).split('%');
+// A term with "%" is the user's own LIKE pattern, one without is looked for anywhere; either
+// way "_" and the escape character match only themselves.
+QString PatternOf(const QString& term, const QString& column) {
+    if (!term.contains('%')) return LiteralPattern(term, column);
+    QStringList pieces = Folded(term, column).split('%');
     for (QString& piece : pieces) piece = LikeLiteral(piece);
     return pieces.join('%');
 }
 
 QString LikeCondition(const QString& column) {
-    return "CaseFold(" + column + ") LIKE ? ESCAPE '\\'";
+    return (IsNameColumn(column) ? "NameKey(" : "CaseFold(") + column + ") LIKE ? ESCAPE '\\'";
 }
 
 // Whether one entry of a surname list ("|" counting as ";"), trimmed, is the
@@ -92,13 +105,12 @@ bool HasSurnameEntry(const QString& surnameList, const QString& term) {
 void FindInPlace(const SearchPlace& place, const QString& kindKey, const QString& term,
                  QVector<qint64>& found, QSet<qint64>& seen) {
     const bool wholeEntries = kindKey == kSurnameList;
-    // Whole entries are compared below; the list as a whole need only hold the term.
-    const QString pattern = wholeEntries ? LiteralPattern(term) : PatternOf(term);
     QStringList conditions;
     QVariantList patterns;
     for (const QString& column : place.columns) {
         conditions.append(LikeCondition(column));
-        patterns.append(pattern);
+        // Whole entries are compared below; the list as a whole need only hold the term.
+        patterns.append(wholeEntries ? LiteralPattern(term, column) : PatternOf(term, column));
     }
     const QString selected = QString(place.idColumn) + (wholeEntries ? ", Surname_List" : "");
     std::optional<RowSet> rows =
@@ -166,7 +178,7 @@ std::optional<QString> RelativesCondition(const QString& kind, const QString& te
     QStringList conditions;
     for (const QString& term : termList) {
         conditions.append(LikeCondition(column));
-        values.append(PatternOf(term));
+        values.append(PatternOf(term, column));
     }
     if (App::Options.ProfileSpecificSearchResults) {
         const std::optional<qint64> profileId = CurrentProfileId();

@@ -217,12 +217,21 @@ class TitleCaser {
         return letters;
     }
 
+    // Whether the text holds a word that keeps its mixed case. A mixed word
+    // after a name that is a numeral ("Smith iV") is written in capitals, so
+    // it does not count: the text's title case then reads as its writer's
+    // choice again, and title case of title case changes nothing.
     template <typename Characters>
     static bool HasMixedWord(const Characters& characters) {
+        bool afterName = false;
         for (qsizetype start = 0; start < characters.size();) {
             const qsizetype end = WordEnd(start, characters);
             const Letters letters = LettersOf(start, end, characters);
-            if (letters.capitals && letters.smalls) return true;
+            if (letters.capitals && letters.smalls &&
+                !(afterName &&
+                  IsNumeralAfterName(SmallWordOf(start, end, characters).text(), true)))
+                return true;
+            afterName = afterName || letters.capitals || letters.smalls;
             start = end;
         }
         return false;
@@ -306,6 +315,20 @@ QString CaseFold(const QString& text) {
         return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
     });
     return folded;
+}
+
+namespace {
+bool IsNameSign(QChar c) { return c == u'\\' || c == u'"' || c == u'\'' || c == u'*'; }
+}  // namespace
+
+QString WithoutNameSigns(QString text) {
+    text.removeIf(IsNameSign);
+    return text;
+}
+
+QString NameKey(const QString& name) {
+    if (std::none_of(name.cbegin(), name.cend(), IsNameSign)) return CaseFold(name);
+    return CaseFold(WithoutNameSigns(name));
 }
 
 bool Contains(const QString& text, const QString& part) {

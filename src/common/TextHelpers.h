@@ -20,6 +20,14 @@ QString NoDoubleQuote(const QString& text);
 // alike). Every connection's SQL function CaseFold(x) gives the same text, so
 // that texts folded here compare with columns folded in a query.
 QString CaseFold(const QString& text);
+// The text without the signs that name filtering drops from a name read from
+// an import line: backslashes, double quotes, apostrophes and asterisks.
+QString WithoutNameSigns(QString text);
+// The one key of name compares, blind to letter case and to the signs that
+// name filtering drops: a name as one import stores it ("Patrick O'Neil") and
+// as a filtering import stores it ("Patrick ONeil") have the same key. Every
+// connection's SQL function NameKey(x) gives the same text.
+QString NameKey(const QString& name);
 bool Contains(const QString& text, const QString& part);
 // True when one of the words (lower-case) is part of the ASCII text, letter
 // case ignored; one walk over the text.

@@ -89,6 +89,14 @@ void SqlCaseFold(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+void SqlNameKey(sqlite3_context* context, int, sqlite3_value** values) {
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const QByteArray key =
+        Globals::NameKey(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))).toUtf8();
+    sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
 std::atomic<quint64> s_watchedWrites = 0;
 
 void NoteWatchedWrite(sqlite3_context*, int, sqlite3_value**) { ++s_watchedWrites; }
@@ -123,6 +131,9 @@ void Database::OpenHandle(int flags, const QByteArray& key, int pageSize) {
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(m_handle, "CaseFold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                         nullptr, &SqlCaseFold, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(m_handle, "NameKey", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                        nullptr, &SqlNameKey, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(m_handle, kWatchedWriteFunction, 0, SQLITE_UTF8, nullptr,
                                         &NoteWatchedWrite, nullptr, nullptr, nullptr);

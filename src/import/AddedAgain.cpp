@@ -7,14 +7,15 @@ namespace AddedAgain {
 
 namespace {
 
-// A segment is the same when it has the same profile, chromosome and ends.
+// Names compare by their name keys, so that one import's "O'Neil" is another's
+// "ONeil". A segment is the same when it has the same profile, chromosome and ends.
 // The stored relatives of each name are found first, so that the segments are
 // compared through the relatives' own index and no segment row is read.
 const QString kCountSql = QStringLiteral(
-    "WITH stored AS (SELECT Id, CaseFold(Relative_Name) AS name FROM Relatives "
+    "WITH stored AS (SELECT Id, NameKey(Relative_Name) AS name FROM Relatives "
     "WHERE Id <= ?1 LIMIT -1) "
     "SELECT COUNT(*) FROM Relatives AS added WHERE added.Id > ?1 AND EXISTS ("
-    "SELECT 1 FROM stored WHERE stored.name = CaseFold(added.Relative_Name) AND EXISTS ("
+    "SELECT 1 FROM stored WHERE stored.name = NameKey(added.Relative_Name) AND EXISTS ("
     "SELECT 1 FROM Matches AS segment JOIN Matches AS same ON same.RelativeId = stored.Id "
     "AND same.ProfileId = segment.ProfileId AND same.Chr = segment.Chr "
     "AND same.Start_Point = segment.Start_Point AND same.End_Point = segment.End_Point "

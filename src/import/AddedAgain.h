@@ -13,8 +13,9 @@ inline const QString kWord = QStringLiteral("Added Again: Same Name and Segments
 // The highest relative id stored now; 0 when there is none. A relative added
 // later has a higher one.
 qint64 LastRelativeId();
-// How many relatives added after lastBefore have the name (letter case
-// ignored) and every segment of a relative stored up to lastBefore.
+// How many relatives added after lastBefore have the name (by its name key:
+// letter case and apostrophes ignored) and every segment of a relative stored
+// up to lastBefore.
 qint64 Count(qint64 lastBefore);
 // Counts them under kWord for the summary and says so in the log, when there
 // are any.

@@ -72,7 +72,10 @@ void SetName(Match& match, QStringView field, bool first, const Settings& settin
     QString& name = first ? match.RelativeName1 : match.RelativeName2;
     QString& key = first ? match.MatchKey1 : match.MatchKey2;
     name = Globals::toFilteredName(field.toString());
-    if (key == field) key = name;
+    if (key == field) {
+        (first ? match.LineNameKey1 : match.LineNameKey2) = name == key ? QString() : key;
+        key = name;
+    }
     if (!name.isEmpty() && settings.Options.AddGedMatchKits && match.MatchSource == kGedMatchSource)
         name = name + " (" + key + ")";
 }
@@ -81,7 +84,10 @@ void SetName(Match& match, QStringView field, bool first, const Settings& settin
 void AddSurname(Match& match, QStringView field) {
     if (field.isEmpty()) return;
     const QString whole = Globals::toFilteredName(match.RelativeName1 + u' ' + field.toString());
-    if (match.MatchKey1 == match.RelativeName1) match.MatchKey1 = whole;
+    if (match.MatchKey1 == match.RelativeName1) {
+        match.MatchKey1 = whole;
+        match.LineNameKey1.clear();
+    }
     match.RelativeName1 = whole;
 }
 
@@ -182,7 +188,8 @@ void CheckLine(Match& match) {
 }
 
 // A 23andMe line of a match of the current profile without a visible segment
-// leaves the chromosome, the positions, the cMs and the SNPs empty.
+// names the match and leaves the chromosome, the positions, the cMs and the
+// SNPs empty.
 bool NamesNoSegment(const FieldViews& fields, const Settings& settings,
                     const SegmentLineFormat& format) {
     if (!format.Is23andMe() || !settings.UseCurrentProfile) return false;
@@ -259,9 +266,11 @@ void AssignProfiles(Match& match, const Settings& settings, const SegmentLineFor
     match.ProfileId = match.ProfileId1 = profile->Id;
     match.ProfileName = match.ProfileName1 = profile->ProfileName;
     match.MatchKey2 = match.MatchKey1;
+    match.LineNameKey2 = match.LineNameKey1;
     match.RelativeName2 = match.RelativeName1;
     if (const std::optional<QString>& key = format.CurrentProfileKey()) {
         match.MatchKey1 = *key;
+        match.LineNameKey1.clear();
         match.RelativeName1 = profile->ProfileName;
     }
 }
@@ -279,7 +288,9 @@ void Parse(Match& match, const FieldViews& fields, const Settings& settings,
     for (const SegmentLineFormat::Pair& pair : format.Pairs())
         ApplyPair(match, pair, fields, format, settings);
     NameByKit(match);
-    match.NoVisibleSegment = NamesNoSegment(fields, settings, format);
+    // Only a line that names its match stands for one without a segment.
+    match.NoVisibleSegment =
+        !match.RelativeName1.isEmpty() && NamesNoSegment(fields, settings, format);
     CheckLine(match);
     if (!match.ErrorMsg.isEmpty()) return;
     AssignProfiles(match, settings, format);
@@ -297,6 +308,14 @@ FieldViews TrimmedFields(QStringView line) {
 
 void LogWithLine(const QString& word, const QString& line) {
     App::AddToLog(word, line, eLogFile::AddEntry);
+}
+
+// The key of the relative's segments: the filtered name of a file that knows
+// its matches by name, or, when no relative holds that, the name as the line
+// spells it, which another import may have stored as the key.
+QString KeyOfRelative(const QString& key, const QString& lineNameKey, qint64 source) {
+    if (lineNameKey.isEmpty() || Writer::ToRelativeId(key, source) != -1) return key;
+    return Writer::ToRelativeId(lineNameKey, source) != -1 ? lineNameKey : key;
 }
 
 void StoreSegment(Match& match, const QString& line, const UserOptions& options,
@@ -641,14 +660,14 @@ void SegmentImportLoop::StoreForProfiles(Match& match, const QString& line) {
         match.ProfileId = match.ProfileId1;
         match.ProfileName = match.ProfileName1;
         match.RelativeName = match.RelativeData.Relative_Name = match.RelativeName2;
-        match.MatchKey = match.MatchKey2;
+        match.MatchKey = KeyOfRelative(match.MatchKey2, match.LineNameKey2, match.MatchSource);
         UpdateMatches(match, line, m_settings.Options, m_counts);
     }
     if (match.ProfileId2 != -1) {
         match.ProfileId = match.ProfileId2;
         match.ProfileName = match.ProfileName2;
         match.RelativeName = match.RelativeData.Relative_Name = match.RelativeName1;
-        match.MatchKey = match.MatchKey1;
+        match.MatchKey = KeyOfRelative(match.MatchKey1, match.LineNameKey1, match.MatchSource);
         UpdateMatches(match, line, m_settings.Options, m_counts);
     }
 }

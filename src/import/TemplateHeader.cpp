@@ -1,7 +1,6 @@
 #include "import/TemplateHeader.h"
 
 #include <QVector>
-#include <algorithm>
 
 #include "db/RowSet.h"
 #include "import/BuiltinTemplates.h"
@@ -41,17 +40,6 @@ const Builtin* BuiltinOf(const DataTemplate& importTemplate) {
     return nullptr;
 }
 
-// The built-in row whose known header the file has.
-const Builtin* BuiltinReading(const QStringList& cells) {
-    for (const Builtin& builtin : Builtins()) {
-        for (const QStringList& header : builtin.headers) {
-            if (std::equal(cells.begin(), cells.end(), header.begin(), header.end(), SameCell))
-                return &builtin;
-        }
-    }
-    return nullptr;
-}
-
 QString Quoted(const QString& text) { return '"' + text + '"'; }
 
 QString Columns(qsizetype count) {
@@ -75,6 +63,24 @@ qsizetype FirstDifference(const QStringList& known, const QStringList& cells) {
         if (i >= cells.size() || !SameCell(known.at(i), cells.at(i))) return i;
     }
     return known.size();
+}
+
+// The built-in row whose known header the file has, the file's own later
+// columns aside (an extra column, or the empty one of a trailing comma, does
+// not hide whose file it is); of two forms that the header begins with, the
+// longer names it.
+const Builtin* BuiltinReading(const QStringList& cells) {
+    const Builtin* reading = nullptr;
+    qsizetype longest = 0;
+    for (const Builtin& builtin : Builtins()) {
+        for (const QStringList& header : builtin.headers) {
+            if (header.size() > longest && FirstDifference(header, cells) == header.size()) {
+                reading = &builtin;
+                longest = header.size();
+            }
+        }
+    }
+    return reading;
 }
 
 // The first column in which the header differs from the form of the file

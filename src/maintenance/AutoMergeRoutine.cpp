@@ -150,7 +150,7 @@ QVector<Entry> EmailEntries() {
 QVector<Entry> NameEntries() {
     QVector<Entry> entries;
     Statement rows(*App::db, "SELECT Id, Relative_Name FROM Relatives ORDER BY Id");
-    while (rows.Step()) entries.append({Globals::CaseFold(rows.Text(1).trimmed()), rows.Integer(0)});
+    while (rows.Step()) entries.append({Globals::NameKey(rows.Text(1).trimmed()), rows.Integer(0)});
     return entries;
 }
 

@@ -60,6 +60,11 @@ public:
     QString MatchKey2;
     QString RelativeName2;
     QString MatchKey1;
+    // A key taken from the name column as the line spells it, when name
+    // filtering changed it; empty otherwise. A relative stored under that
+    // spelling is the same person.
+    QString LineNameKey1;
+    QString LineNameKey2;
     QString ProfileName1;
     QString RelativeName1;
     qint64 ProfileId1 = -1;

@@ -20,8 +20,9 @@ namespace MergeCandidates {
 QVector<MergeCandidate> IdenticalNames(const QString& name) {
     QVector<MergeCandidate> found;
     if (name.isEmpty()) return found;
-    App::EachRow(kCandidateColumns + " FROM Relatives WHERE CaseFold(Relative_Name) = ?",
-                 {Globals::CaseFold(name)},
+    // No index holds names: the scan compares every name by its name key.
+    App::EachRow(kCandidateColumns + " FROM Relatives WHERE NameKey(Relative_Name) = ?",
+                 {Globals::NameKey(name)},
                  [&found](const Statement& row) { found.append(CandidateOf(row)); });
     return found;
 }

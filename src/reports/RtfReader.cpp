@@ -351,7 +351,8 @@ class Reader {
             value = value * 16 + nibble;
             ++m_at;
         }
-        Character(WindowsCodePages::ToUnicode(CodePageOfFont(), static_cast<unsigned char>(value)));
+        Character(WindowsCodePages::ToUnicode(CodePageOfFont(), static_cast<unsigned char>(value)),
+                  true);
     }
 
     // The code page of the font in use, or of the one that the font table names.
@@ -507,13 +508,15 @@ class Reader {
 
     void Unicode(int parameter) {
         m_skipFallback = 0;
-        Character(char16_t(parameter < 0 ? parameter + 65536 : parameter));
+        Character(char16_t(parameter < 0 ? parameter + 65536 : parameter), true);
         m_skipFallback = m_state.uc;
     }
 
     // One character of the current destination; fallbacks of "\u", hidden
-    // text, control characters and unpaired surrogates are dropped.
-    void Character(char16_t c) {
+    // text, control characters and unpaired surrogates are dropped. An
+    // escaped character ("\'hh", "\uN") is the font name's own, even a ";"
+    // or a blank at either end.
+    void Character(char16_t c, bool escaped = false) {
         if (Skipping()) return;
         if (m_skipFallback > 0) {
             --m_skipFallback;
@@ -521,10 +524,7 @@ class Reader {
         }
         switch (m_state.destination) {
             case Destination::FontTable:
-                if (c == ';')
-                    CommitFont();
-                else if (!QChar::isSurrogate(c))
-                    m_fontName.append(QChar(c));
+                FontNameCharacter(c, escaped);
                 return;
             case Destination::ColorTable:
                 if (c == ';') CommitColor();
@@ -602,14 +602,37 @@ class Reader {
         EndParagraph(false);
     }
 
+    void FontNameCharacter(char16_t c, bool escaped) {
+        if (c == ';' && !escaped) {
+            CommitFont();
+            return;
+        }
+        const char16_t high = m_fontHighSurrogate;
+        m_fontHighSurrogate = 0;
+        if (QChar::isHighSurrogate(c)) {
+            m_fontHighSurrogate = c;
+            return;
+        }
+        if (QChar::isLowSurrogate(c)) {
+            if (!high) return;
+            m_fontName.append(QChar(high));
+        }
+        // Blanks around a name are the table's layout, unless escaped.
+        if (c == ' ' && !escaped && m_fontName.size() == m_fontNameLead) ++m_fontNameLead;
+        m_fontName.append(QChar(c));
+        if (escaped) m_fontNameKept = m_fontName.size();
+    }
+
     void CommitFont() {
-        // Blanks around a name are the table's layout, not the name's.
         QStringView name = m_fontName;
-        while (name.startsWith(u' ')) name = name.sliced(1);
-        while (name.endsWith(u' ')) name.chop(1);
+        while (name.size() > m_fontNameKept && name.endsWith(u' ')) name.chop(1);
+        name = name.sliced(std::min(m_fontNameLead, name.size()));
         if (!name.isEmpty() && m_fontNumber >= 0 && !m_fonts.contains(m_fontNumber))
             m_fonts.insert(m_fontNumber, name.toString());
         m_fontName.clear();
+        m_fontNameLead = 0;
+        m_fontNameKept = 0;
+        m_fontHighSurrogate = 0;
     }
 
     void CommitColor() {
@@ -636,6 +659,9 @@ class Reader {
     QHash<int, QString> m_fonts;
     int m_fontNumber = -1;
     QString m_fontName;
+    qsizetype m_fontNameLead = 0;  // the unescaped blanks that begin it
+    qsizetype m_fontNameKept = 0;  // up to its last escaped character
+    char16_t m_fontHighSurrogate = 0;
     QVector<QColor> m_colors;  // as listed; an invalid one is automatic
     int m_colorParts[3] = {0, 0, 0};
     bool m_hasColorPart = false;

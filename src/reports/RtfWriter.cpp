@@ -272,15 +272,20 @@ class Writer {
         return out.Take();
     }
 
-    // The name as the font table holds it: ";" ends an entry there, so it is
-    // dropped; "\\", "{" and "}" are escaped, and control characters, which a
-    // reader passes over when they stand as they are, are written in hex.
+    // The name as the font table holds it: a ";" ends an entry there and
+    // blanks around the name are the table's layout, so the name's own ";"
+    // and its blanks at either end are written in hex, as are control
+    // characters, which a reader passes over when they stand as they are;
+    // "\\", "{" and "}" are escaped.
     static void WriteFontName(Output& out, const QString& name) {
-        for (const QChar ch : name) {
-            const char16_t c = ch.unicode();
-            if (c == ';') continue;
-            if (c < 0x20) {
-                static constexpr char kDigits[] = "0123456789abcdef";
+        static constexpr char kDigits[] = "0123456789abcdef";
+        qsizetype first = 0;
+        while (first < name.size() && name.at(first) == u' ') ++first;
+        qsizetype last = name.size();
+        while (last > first && name.at(last - 1) == u' ') --last;
+        for (qsizetype at = 0; at < name.size(); ++at) {
+            const char16_t c = name.at(at).unicode();
+            if (c < 0x20 || c == ';' || (c == ' ' && (at < first || at >= last))) {
                 const char hex[] = {'\\', '\'', kDigits[c >> 4], kDigits[c & 15]};
                 out.Put(hex, 4);
                 continue;

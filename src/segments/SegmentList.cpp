@@ -82,8 +82,8 @@ QVector<Selection> SelectionsOf(const SegmentListRequest& request) {
                  {request.profileId, request.chr, RoundToTenth(request.end),
                   RoundToTenth(request.start)}}};
         case NameSearch:
-            return {{"CaseFold(m.Relative_Name) LIKE ? ESCAPE '\\' ORDER BY m.Id",
-                     {NameSearchPattern(CaseFold(request.searchText))}}};
+            return {{"NameKey(m.Relative_Name) LIKE ? ESCAPE '\\' ORDER BY m.Id",
+                     {NameSearchPattern(NameKey(request.searchText))}}};
         case SurnameSearch: {
             QVector<Selection> parts;
             for (qsizetype first = 0; first < request.relatives.size(); first += kIdsPerQuery) {

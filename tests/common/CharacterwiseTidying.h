@@ -79,9 +79,14 @@ inline QStringList Words(const QString& text) {
 
 inline QString TitleCase(const QString& text) {
     QStringList words = Words(text);
+    // A mixed word counts unless it is a numeral after a name, which comes out in capitals.
     bool mixedText = false;
-    for (const QString& word : words) mixedText = mixedText || IsMixed(word);
     bool afterName = false;
+    for (const QString& word : words) {
+        mixedText = mixedText || (IsMixed(word) && !(afterName && IsGenerationNumeral(word)));
+        afterName = afterName || HasCapital(word) || HasSmall(word);
+    }
+    afterName = false;
     for (QString& word : words) {
         const bool numeral =
             afterName && (IsGenerationNumeral(word) || (!IsMixed(word) && IsRomanNumeral(word) &&
@@ -190,6 +195,8 @@ inline QStringList Samples() {
                                "MCMXC",
                                "Li",
                                "di",
+                               "de",
+                               "iV",
                                "mmmi"};
     const QStringList other = {"\"",
                                "\t",

@@ -57,6 +57,38 @@ TEST_F(RelativeSearchTest, TermsAreSplitAtSemicolonsAndMatchAnywhereWithoutCase)
             << c.terms.toStdString() << " all " << c.matchAll;
 }
 
+// Names compare by their name keys: one import's "O'Neil" is a filtering
+// import's "ONeil", in the relatives' names, their contacts and their trees.
+TEST_F(RelativeSearchTest, NameSearchesFindANameWhetherAnImportKeptItsApostropheOrNot) {
+    AddRelative(1, "Relative_Name", "Patrick O'Neil");
+    AddRelative(2, "Relative_Name", "Patrick ONeil");
+    AddRelative(3, "Relative_Name", "Patrick O Neil");
+    AddRelative(4, "Contact_Name", "Patrick ONeil");
+    AddRelative(5, "Contact_Name", "Patrick O'Neil");
+    AddRelatives({6, 7});
+    Add("Ahnentafel", {{"RelativeId", 6}, {"Name", "Mary ONeil"}});
+    Add("Ahnentafel", {{"RelativeId", 7}, {"Name", "Mary O'Neil"}});
+    for (const char* term : {"%O'Neil%", "%ONeil%", "o'neil", "oneil", "patrick o'n%"}) {
+        SCOPED_TRACE(term);
+        EXPECT_EQ(Globals::SearchResults("Relative_Name", term, true), IdList({1, 2}));
+        EXPECT_EQ(Globals::SearchResults("Contact_Name", term, true), IdList({4, 5}));
+    }
+    EXPECT_EQ(Globals::SearchResults("Ahnentafel", "o'neil", true), IdList({6, 7}));
+    EXPECT_EQ(Globals::SearchResults("Ahnentafel", "%oneil", true), IdList({6, 7}));
+    // A search through one condition on Relatives finds the same.
+    QVariantList values;
+    const std::optional<QString> condition =
+        Globals::RelativesCondition("Relative_Name", "%O'Neil%", values);
+    ASSERT_TRUE(condition);
+    QVector<qint64> found;
+    for (RowSet rows = App::db->Query("SELECT Id FROM Relatives WHERE " + *condition +
+                                          " ORDER BY Id",
+                                      values);
+         !rows.AfterLastRow(); rows.MoveToNextRow())
+        found.append(rows.Integer("Id"));
+    EXPECT_EQ(found, IdList({1, 2}));
+}
+
 TEST_F(RelativeSearchTest, SurnameListsMatchWholeTrimmedEntriesOnly) {
     AddRelative(1, "Surname_List", "Fleet;Lee");
     AddRelative(2, "Surname_List", "Fleet|LEE");

@@ -3,6 +3,7 @@
 #include "CharacterwiseTidying.h"
 #include "TextCases.h"
 #include "common/Conversions.h"
+#include "common/Names.h"
 #include "common/TextHelpers.h"
 
 namespace {
@@ -189,6 +190,36 @@ TEST(TextHelpers, TitleCaseKeepsMixedCaseAndGenerationNumerals) {
                                     {"Anno MMMI", "Anno Mmmi"},
                                     {QString::fromUtf8("ÅSA MacLeod"),
                                      QString::fromUtf8("Åsa MacLeod")}});
+}
+
+// A name and the form that name filtering gives it have one key; letter case
+// counts for nothing, every other letter and blank does.
+TEST(TextHelpers, ANameAndItsFilteredFormHaveOneNameKey) {
+    for (const QString& name :
+         {QString("Patrick O'Neil"), QString("Kieran O'Sullivan"), QString("\"Bob\" *Lee\\"),
+          QString::fromUtf8("ÅSA O'BRIEN"), QString("O'Neil")}) {
+        EXPECT_EQ(Globals::NameKey(name), Globals::NameKey(Globals::toFilteredName(name)))
+            << name.toStdString();
+        EXPECT_EQ(Globals::NameKey(name), Globals::NameKey(name.toUpper())) << name.toStdString();
+    }
+    EXPECT_EQ(Globals::NameKey("Patrick O'Neil"), "patrick oneil");
+    EXPECT_NE(Globals::NameKey("Patrick O'Neil"), Globals::NameKey("Patrick O Neil"));
+    EXPECT_NE(Globals::NameKey("Ann Lee"), Globals::NameKey("Ann Lees"));
+}
+
+// Title case of a title-cased text changes nothing.
+TEST(TextHelpers, TitleCaseOfItsOwnResultIsTheSame) {
+    QStringList texts = CharacterwiseTidying::Samples();
+    texts << "a/iV de" << "smith iV van der berg" << "Smith iV van der berg" << "jan Vi de la"
+          << "ann ii McDonald da";
+    for (const QString& text : texts) {
+        const QString once = Globals::TitleCase(text);
+        EXPECT_EQ(Globals::TitleCase(once), once) << "text: \"" << text.toStdString() << '"';
+    }
+    EXPECT_EQ(Globals::TitleCase("a/iV de"), "A/IV De");
+    EXPECT_EQ(Globals::TitleCase("smith iV van der berg"), "Smith IV Van Der Berg");
+    EXPECT_EQ(Globals::TitleCase("Smith iV van der berg"), "Smith IV van der Berg");
+    EXPECT_EQ(Globals::TitleCase("ann ii McDonald da"), "Ann II McDonald da");
 }
 
 TEST(TextHelpers, CaseMappingsGiveTheCharacterwiseResult) {

@@ -376,6 +376,29 @@ TEST_F(DatabaseTest, CaseFoldInSqlFoldsEveryAlphabetAsTheProgramDoes) {
     EXPECT_EQ(db.Query("SELECT CaseFold(12) AS t").Text("t"), "12");
 }
 
+// The name key in SQL is the program's: a name as one import stores it and as
+// a filtering import stores it have the same key.
+TEST_F(DatabaseTest, NameKeyInSqlIsTheProgramsNameKey) {
+    Database db(MakeDatabase("namekey.sqlite", "k"));
+    ASSERT_TRUE(db.Connect("k"));
+    const char* const names[][2] = {{"Patrick O'Neil", "patrick ONeil"},
+                                    {"ÅSA O'BRIEN", "åsa obrien"},
+                                    {"Robert \"Bob\" Lee*", "ROBERT BOB LEE"},
+                                    {"Back\\slash", "backslash"}};
+    Statement key(db, "SELECT NameKey(?), NameKey(?) = NameKey(?)");
+    for (const auto& pair : names) {
+        const QString name = QString::fromUtf8(pair[0]);
+        const QString other = QString::fromUtf8(pair[1]);
+        key.Reset();
+        key.Bind({name, name, other});
+        ASSERT_TRUE(key.Step());
+        EXPECT_EQ(key.Text(0), Globals::NameKey(name)) << pair[0];
+        EXPECT_EQ(key.Text(0), Globals::NameKey(other)) << pair[0];
+        EXPECT_EQ(key.Integer(1), 1) << pair[0];
+    }
+    EXPECT_EQ(db.Query("SELECT typeof(NameKey(NULL)) AS t").Text("t"), "null");
+}
+
 // Typed binds store what the variant binds store: the same type and value
 // for every kind of value, an empty or null text as empty text.
 TEST_F(DatabaseTest, TypedBindsStoreWhatVariantBindsStore) {

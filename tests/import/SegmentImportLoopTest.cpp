@@ -154,6 +154,48 @@ TEST_F(SegmentImportLoopTest, AddedRelativesWithTheNameAndSegmentsOfAStoredOneAr
     EXPECT_EQ(Counted().value(AddedAgain::kWord), 0);
 }
 
+// One import keeps the apostrophe of a name, this file's drops it: the
+// relative added under the filtered name is counted all the same.
+TEST_F(SegmentImportLoopTest, AddedAgainCountsANameWhetherAnImportKeptItsApostropheOrNot) {
+    AddKeyedRelative(7, "K7", 2, {{"Relative_Name", "Kieran O'Sullivan"}});
+    Add("Matches", {{"ProfileId", 1},
+                    {"RelativeId", 7},
+                    {"Chr", 8},
+                    {"Start_Point", 10},
+                    {"End_Point", 20},
+                    {"cMs", 12.5}});
+    Import(kHeader + "Me,Kieran O'Sullivan,8,10000000,20000000,12.5,2000\n");
+    EXPECT_EQ(Count("Relatives"), 2);
+    EXPECT_EQ(Read("SELECT Relative_Name FROM Relatives WHERE Id <> 7").toString(),
+              "Kieran OSullivan");
+    EXPECT_EQ(Counted().value(AddedAgain::kWord), 1);
+}
+
+// A file that knows its matches by name attaches the segments to the relative
+// stored under the name as the line spells it, when no relative holds the
+// filtered name.
+TEST_F(SegmentImportLoopTest, ASegmentFindsTheRelativeStoredUnderTheNameWithItsApostrophe) {
+    AddKeyedRelative(7, "Kieran O'Sullivan", 2, {{"Relative_Name", "Kieran O'Sullivan"}});
+    AddKeyedRelative(8, "Ann Lee", 2, {{"Relative_Name", "Ann Lee"}});
+    Import(kHeader +
+           "Me,Kieran O'Sullivan,8,10000000,20000000,12.5,2000\n"
+           "Me,Ann Lee,9,10000000,20000000,12.5,2000\n"
+           "Me,Pat O'Hara,10,10000000,20000000,12.5,2000\n");
+    EXPECT_EQ(Count("Matches", "RelativeId = 7 AND Chr = 8"), 1);
+    EXPECT_EQ(Count("Matches", "RelativeId = 8 AND Chr = 9"), 1);
+    // A name that no relative holds in either spelling is added filtered.
+    const qint64 pat = RelativeOf("Pat OHara");
+    ASSERT_GE(pat, 0);
+    EXPECT_EQ(Count("Matches", "RelativeId = ? AND Chr = 10", {pat}), 1);
+    EXPECT_EQ(Count("Relatives"), 3);
+    EXPECT_EQ(Count("MatchKeys"), 3);
+
+    // Imported again, nothing changes.
+    Import(kHeader + "Me,Kieran O'Sullivan,8,10000000,20000000,12.5,2000\n");
+    EXPECT_EQ(Count("Matches", "RelativeId = 7"), 1);
+    EXPECT_EQ(Count("Relatives"), 3);
+}
+
 TEST_F(SegmentImportLoopTest, ConnectionKeepsItsPageCacheAfterTheImport) {
     const QVariant before = Read("PRAGMA cache_size");
     Import(kHeader + "Me,Ann Lee,3,30000000,45000000,12.5,2000\n");

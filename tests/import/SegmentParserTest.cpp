@@ -90,6 +90,10 @@ TEST_F(SegmentParserTest, ATwentyThreeAndMeMatchWithoutASegmentIsAcceptedWithout
 
     EXPECT_EQ(FormatMatch("https://you.23andme.com/profile/~Mary~Lee~~~~~", settings).ErrorMsg,
               "Key fields blank");
+    // A line that names no match is no match without a segment.
+    match = FormatMatch("https://you.23andme.com/profile/ab12/~~~~~~~", settings);
+    EXPECT_FALSE(match.NoVisibleSegment);
+    EXPECT_EQ(match.ErrorMsg, "End Point Missing");
     match = FormatMatch("https://you.23andme.com/profile/ab12/~Mary~Lee~1~~~~", settings);
     EXPECT_FALSE(match.NoVisibleSegment);
     EXPECT_EQ(match.ErrorMsg, "End Point Missing");

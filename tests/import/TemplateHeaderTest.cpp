@@ -236,3 +236,47 @@ TEST(TemplateHeaderTest, TodaysTwentyThreeAndMeAndMyHeritageFilesFitOnlyTheirOwn
 }
 
 }  // namespace
+
+namespace {
+
+// Every known layout of a company's file, as the file's header line, with the
+// row that reads it; then the same header followed by the empty column of a
+// trailing comma and by a column of the file's own.
+TEST(TemplateHeaderTest, EveryKnownLayoutIsReadByItsOwnRowAloneExtraColumnsOrNot) {
+    struct Layout {
+        QString reader;
+        QString header;
+    };
+    QVector<Layout> layouts;
+    const QStringList& rows = BuiltinTemplates::Rows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString reader = TemplateRows::Parse(rows.at(i)).value().Description;
+        for (const QStringList& header : BuiltinTemplates::Headers(i)) {
+            const QString line = header.join('~');
+            layouts.append({reader, line});
+            layouts.append({reader, line + '~'});
+            layouts.append({reader, line + "~Added Later"});
+        }
+    }
+    ASSERT_GE(layouts.size(), 3 * 10);
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.header.toStdString());
+        for (const QString& row : rows) {
+            const DataTemplate builtin = TemplateRows::Parse(row).value();
+            if (!builtin.HasHeaderRow) continue;  // a pasted page has no header row
+            SCOPED_TRACE(builtin.Description.toStdString());
+            const QString refusal = TemplateHeader::Refusal(builtin, layout.header);
+            if (builtin.Description == layout.reader) {
+                EXPECT_EQ(refusal, "");
+                continue;
+            }
+            EXPECT_TRUE(refusal.startsWith("The template \"" + builtin.Description +
+                                           "\" cannot read this file: "))
+                << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains("read by the template \"" + layout.reader + "\" of "))
+                << refusal.toStdString();
+        }
+    }
+}
+
+}  // namespace

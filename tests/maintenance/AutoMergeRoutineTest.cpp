@@ -156,6 +156,17 @@ TEST_F(AutoMergeRoutineTest, NamesPairThroughTheFoldAndTrimming) {
               QStringList({Summary("Emails", 0, 0, 0), Summary("Names", 1, 0, 1)}));
 }
 
+TEST_F(AutoMergeRoutineTest, NamesPairWhetherAnImportKeptTheirApostropheOrNot) {
+    AddRelative(5, "", "Kieran O'Sullivan");
+    AddRelative(6, "", "Kieran OSullivan");
+    AddRelative(7, "x@y", "Other");
+    for (const qint64 id : {5, 6}) AddSegment({.relativeId = id});
+    RunBothPasses();
+    EXPECT_EQ(Ids("SELECT Id FROM Relatives ORDER BY Id"), QVector<qint64>({6, 7}));
+    EXPECT_EQ(platform.messages,
+              QStringList({Summary("Emails", 0, 0, 0), Summary("Names", 1, 0, 1)}));
+}
+
 TEST_F(AutoMergeRoutineTest, NoAddressEndsBeforeTheNamePass) {
     AddRelatives({5});
     RunBothPasses();

@@ -44,6 +44,20 @@ TEST_F(MergeCandidatesTest, NamesMatchWholeUnderTheSharedFold) {
     EXPECT_TRUE(MergeCandidates::IdenticalNames("").isEmpty());
 }
 
+// One import keeps the apostrophe of a name, a filtering one drops it: the
+// two spellings are one person's.
+TEST_F(MergeCandidatesTest, NamesMatchWhetherAnImportKeptTheirApostropheOrNot) {
+    const qint64 kept = Relative("Patrick O'Neil");
+    const qint64 dropped = Relative("Patrick ONeil");
+    const qint64 folded = Relative("PATRICK ONEIL");
+    Relative("Patrick O Neil");
+    Relative("Patrick O'Neill");
+    for (const char* name : {"Patrick O'Neil", "Patrick ONeil"})
+        EXPECT_EQ(Ids(MergeCandidates::IdenticalNames(name)),
+                  (QVector<qint64>{kept, dropped, folded}))
+            << name;
+}
+
 TEST_F(MergeCandidatesTest, EmailPiecesAreFoundInsideAddressesOncePerPiece) {
     const qint64 second = Relative("Second", "BOB@Y.ORG");
     const qint64 longer = Relative("Longer", "jann@x.org");

@@ -106,6 +106,50 @@ TEST(RtfRoundTripTest, FontNamesWithControlCharactersAndRtfSignsComeBackAsWritte
     }
 }
 
+// What the writer writes as a font's name, the reader reads back the same, and
+// a second write of what was read is the first.
+TEST(RtfRoundTripTest, HardFontNamesComeBackTheSameAndAreWrittenAgainTheSame) {
+    const QString hard[] = {";",
+                            "Semi;Colon",
+                            "Ends;",
+                            " Leading",
+                            "Trailing ",
+                            "  Both  ",
+                            " ",
+                            "Inner  Blanks",
+                            "\U0001F600",
+                            "Emoji \U0001F600 Font",
+                            QString::fromUtf8("\xF0\x90\x90\xA8\xF0\x90\x90\x80"),
+                            "{Braced}",
+                            "}{",
+                            "Back\\slash\\",
+                            "\\'3b",
+                            "\\u59?",
+                            " ;{\\} \U0001F600 "};
+    std::mt19937 random(20261219);
+    const QStringList pieces = {";", " ", "{", "}", "\\", "a", "\U0001F600", "\u00e9", "'"};
+    QStringList names(std::begin(hard), std::end(hard));
+    for (int made = 0; made < 200; ++made) {
+        QString name;
+        for (int length = 1 + int(random() % 6); length > 0; --length)
+            name += pieces.at(int(random() % unsigned(pieces.size())));
+        names.append(name);
+    }
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QTextDocument document;
+        Build(document, {{Qt::AlignLeft, {{"text", Style(name, 24, {}, false, false, false)},
+                                          {"more", kPlain}}}});
+        const QByteArray rtf = Rtf::Write(document);
+        QTextDocument read;
+        Prepare(read);
+        ASSERT_TRUE(Rtf::Read(QString::fromLatin1(rtf), read));
+        EXPECT_EQ(StyleAt(read, 0).family, name) << rtf.toStdString();
+        EXPECT_EQ(StyleAt(read, 5).family, kPlain.family) << rtf.toStdString();
+        EXPECT_EQ(Rtf::Write(read).toStdString(), rtf.toStdString());
+    }
+}
+
 struct ReaderCase {
     const char* name;
     const char* rtf;

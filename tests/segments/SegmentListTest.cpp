@@ -168,7 +168,8 @@ TEST_F(DisplayModeTest, TheQueriesOfARebuildDoNotGrowWithItsRows) {
 
 TEST_F(SegmentListTest, TheNameSearchFindsWhatIsTyped) {
     const QStringList names{"Smith",   "Jo Smith",   "O'Neil \"Jr\"", "Ann_Lee",
-                            "AnnXLee", "100% Jones", "1000 Jones",    "Müller"};
+                            "AnnXLee", "100% Jones", "1000 Jones",    "Müller",
+                            "Patrick O'Neil", "Patrick ONeil"};
     QHash<QString, qint64> segments;
     for (const QString& name : names)
         segments.insert(name, AddSegment({Relative(name), 10, 20, 1, 2, "M", 8, 2, name}));
@@ -183,6 +184,9 @@ TEST_F(SegmentListTest, TheNameSearchFindsWhatIsTyped) {
         {"Ann_Lee", {"Ann_Lee"}},
         {"100%", {"100% Jones", "1000 Jones"}},
         {"Müller", {"Müller"}},
+        // One import keeps the apostrophe, a filtering one drops it.
+        {"%Patrick O'Neil%", {"Patrick O'Neil", "Patrick ONeil"}},
+        {"patrick oneil", {"Patrick O'Neil", "Patrick ONeil"}},
         {"nobody", {}},
     };
     for (const auto& test : cases) {

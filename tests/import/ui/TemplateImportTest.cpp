@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/App.h"
+#include "common/RelativeSearch.h"
 #include "common/Relationships.h"
 #include "import/AddedAgain.h"
 #include "import/BuiltinTemplates.h"
@@ -26,6 +27,7 @@
 #include "import/ui/TemplateImport.h"
 #include "options/ui/OptionsContainer.h"
 #include "records/Relative.h"
+#include "relatives/MergeCandidates.h"
 #include "support/WordMatch.h"
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
@@ -364,6 +366,11 @@ TEST_F(TemplateImportTest, AFileItsTemplateCannotReadIsRefusedBeforeAnythingIsSt
          kMatchListOfMyHeritage},
         {"DNAGedcom", "1. GedMatch Matches (Relative Data)", MyHeritageMatchList(false),
          kMatchListOfMyHeritage},
+        // A trailing comma gives the header one more, empty column.
+        {"DNAGedcom", "1: FTDNA Family Finder Matches File",
+         MyHeritageMatchList(false).replace(
+             QByteArray("Relativity\u2122\n"), QByteArray("Relativity\u2122,\n")),
+         kMatchListOfMyHeritage},
     };
     Globals::AddTemplateToDatabase(
         "FTDNA|FTDNA|My Segments|.csv|DNA Segments||Use Current Profile|"
@@ -630,7 +637,10 @@ TEST_F(CompanyFileImportTest, BadTwentyThreeAndMeLinesAreRefusedWithTheirReasons
         shortLine + TwentyThreeLine("No", "Id", "1", "1000000", "9000000", "20", "900", "") +
         TwentyThreeLine("Mo", "Mito", "MT", "1000000", "9000000", "20", "900", "aa0004") +
         TwentyThreeLine("Bo", "Back", "1", "9000000", "1000000", "20", "900", "aa0005") +
-        TwentyThreeLine("Na", "Nan", "1", "1000000", "9000000", "NaN", "900", "aa0006") + cut;
+        TwentyThreeLine("Na", "Nan", "1", "1000000", "9000000", "NaN", "900", "aa0006") +
+        // Every field empty but the link to a profile page.
+        QByteArray("\"\",").repeated(8) + "\"https://you.23andme.com/profile/aa0007/\"" +
+        QByteArray(",\"\"").repeated(21) + "\n" + cut;
 
     ImportFile("23andMe", "Aggregate Download", file);
 
@@ -641,7 +651,8 @@ TEST_F(CompanyFileImportTest, BadTwentyThreeAndMeLinesAreRefusedWithTheirReasons
     for (const auto& [word, name] :
          {std::pair{"Too few columns", "Ida"}, std::pair{"Key fields blank", "No"},
           std::pair{"Invalid Chromosome", "Mo"}, std::pair{"Start After End", "Bo"},
-          std::pair{"Invalid cMs", "Na"}, std::pair{"Too few columns", "Cy"}}) {
+          std::pair{"Invalid cMs", "Na"}, std::pair{"Too few columns", "Cy"},
+          std::pair{"End Point Missing", ""}}) {
         EXPECT_TRUE(log.contains(QString("\"%1\",\"%2\",").arg(word, name)))
             << word << " " << name << "\n"
             << log.toStdString();
@@ -739,6 +750,49 @@ TEST_F(CompanyFileImportTest, TheOlderSegmentFileAfterTheNewerCountsTheMatchesIt
     EXPECT_TRUE(LogText().contains(AddedAgain::kWord + "\",\"2\",\"Merge them with Merge "
                                                        "Relatives of Identical Names\""))
         << LogText().toStdString();
+}
+
+// The match list keeps the apostrophe of a name, the segment files drop it:
+// the two spellings are found as one match by the count of the relatives that
+// the older file adds again, by the identical-names merge and by the searches.
+TEST_F(CompanyFileImportTest, OneMatchSpelledByTwoImportsIsFoundAsOne) {
+    App::db->Execute("INSERT INTO ProfileKeys (ProfileId, ProfileKey, SourceName) VALUES (1, ?, ?)",
+                     {kTester, "MyHeritage"});
+    const auto renamed = [](QByteArray file) {
+        return file.replace("Bob Roe", "Patrick O'Neil").replace("Kim Roe", "Patrick O'Neil");
+    };
+    ImportFile("MyHeritage", "1. MyHeritage Relative List", renamed(MyHeritageMatchList(false)));
+    ImportFile("MyHeritage", "2. MyHeritage DNA Segments", renamed(MyHeritageSegments(true)));
+    const qint64 patrick = RelativeOf(kMatchOne, kMyHeritage);
+    ASSERT_GE(patrick, 0);
+    ASSERT_EQ(NameOf(patrick), "Patrick O'Neil");
+    EXPECT_EQ(App::db->Query("SELECT Contact_Name FROM Relatives WHERE Id = ?", {patrick})
+                  .Text("Contact_Name"),
+              "Patrick ONeil");
+    ASSERT_EQ(StoredSegments(patrick).size(), 2);
+
+    const QStringList summary = ImportFile("MyHeritage", "3. MyHeritage DNA Segments, Older File",
+                                           renamed(MyHeritageSegments(false)));
+    const qint64 byName = RelativeOf("Patrick ONeil", kMyHeritage);
+    ASSERT_GE(byName, 0);
+    EXPECT_NE(byName, patrick) << "the older file knows the match only by name";
+    EXPECT_EQ(NameOf(byName), "Patrick ONeil");
+    EXPECT_TRUE(summary.contains(AddedAgain::kWord + " 2")) << summary.join('\n').toStdString();
+
+    const auto ids = [](const QVector<MergeCandidate>& candidates) {
+        QVector<qint64> found;
+        for (const MergeCandidate& candidate : candidates) found.append(candidate.id);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const QVector<qint64> both = {patrick, byName};
+    EXPECT_EQ(ids(MergeCandidates::IdenticalNames(NameOf(patrick))), both);
+    EXPECT_EQ(ids(MergeCandidates::IdenticalNames(NameOf(byName))), both);
+    for (const char* term : {"%O'Neil%", "%ONeil%"}) {
+        EXPECT_EQ(Globals::SearchResults("Relative_Name", term, true), both) << term;
+        EXPECT_EQ(Globals::SearchResults("Contact_Name", term, true), QVector<qint64>{patrick})
+            << term;
+    }
 }
 
 TEST_F(CompanyFileImportTest, BothFormsOfTheMyHeritageMatchListGoInWhole) {
