@@ -61,6 +61,8 @@ void MRCAContainer::LoadMatches(qint64 relativeId, qint64 matchId) {
     PaternalMRCA->setCurrentIndex(-1);
     MaternalMRCA->setCurrentIndex(-1);
     if (!ListSegments(relativeId)) {
+        // Nothing of a segment listed before stays in the box.
+        ShowNoSegment();
         if (SelectBy == AllICW || SelectBy == ProfilesICW) ShowRelatives(SelectBy);
         return;
     }
