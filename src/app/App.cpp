@@ -64,7 +64,9 @@ void App::Event_Open() {
             OpenIssueExplanation(), "Yes", "Quit", {});
         if (!retry) {
             if (!QuitRequested) {
-                DeleteOptionsFile();
+                // The options name a sound file that another program or the
+                // user's settings keep from this one.
+                if (!OpenRefused) DeleteOptionsFile();
                 Quit();
             }
             return;
@@ -79,6 +81,7 @@ void App::Event_Open() {
 QString App::OpenIssueExplanation() {
     const QString advice =
         "TSK for the 64-bit Mac requires the database to be located in the Documents folder.";
+    if (OpenRefused) return OpenFailure;
     return OpenFailure.isEmpty() ? advice : OpenFailure + "\n\n" + advice;
 }
 

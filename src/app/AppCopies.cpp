@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/BackupFiles.h"
+#include "app/DatabaseLock.h"
 #include "app/Dialogs.h"
 #include "app/Platform.h"
 #include "app/WorkMeter.h"
@@ -154,6 +155,7 @@ bool IsProgramDatabase(const QString& path) {
 
 QString Globals::BackupTargetRefusal(const QString& file) {
     if (SameFile(file, App::Options.dbFolder)) return "Cannot back a database up onto itself";
+    if (LockedByAnotherProgram(file)) return LockedMessage(file);
     if (QFileInfo::exists(file) && !IsProgramDatabase(file))
         return QDir::toNativeSeparators(file) + " is not a TSK database and is not replaced.";
     return {};

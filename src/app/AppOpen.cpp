@@ -47,6 +47,7 @@ bool App::OpenDatabase() {
     const QString checked = std::exchange(CheckedFile, QString());
     AppLoaded = false;
     OpenFailure.clear();
+    OpenRefused = false;
     const bool remembered = !Options.CurrentDatabase.isEmpty() && NamesAFile(Options.dbFolder);
     QString path = remembered ? ResolvedPath(Options.dbFolder) : AskUser();
     if (path.isEmpty() || QuitRequested) return false;
@@ -55,8 +56,11 @@ bool App::OpenDatabase() {
         if (!CreateTSKDatabase(path)) return false;
         path = Options.dbFolder;
     }
-    if (!Globals::LockDatabase(path)) {
-        OpenFailure = Globals::LockedMessage(path);
+    // A file or folder that the user made read-only keeps its mode.
+    OpenFailure = Globals::ReadOnlyReason(path);
+    if (OpenFailure.isEmpty()) Globals::LockDatabase(path, OpenFailure);
+    if (!OpenFailure.isEmpty()) {
+        OpenRefused = true;
         Globals::SetPointerCursor();
         return false;
     }
