@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "app/Platform.h"
+#include "app/UnfinishedFiles.h"
 
 QString App::VersionText() {
     return QString("TSK 2020r%1a").arg(ReleaseNumber, 2, 10, QChar('0'));
@@ -50,6 +51,8 @@ void App::Event_Open() {
     if (QuitRequested) return;
     GetBackupFolder();
     if (QuitRequested) return;
+    // What copies that were killed left: partial copies, some of them in plain text.
+    Globals::RemoveUnfinishedFiles();
     CreateOptionsFile();
     LoadOptions();
     while (!isConnected && !QuitRequested) {
