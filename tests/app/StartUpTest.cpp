@@ -626,4 +626,32 @@ TEST_F(StartUpTest, ARefusedSecondStartLeavesTheOptionsFileAndTheLock) {
     EXPECT_TRUE(other.isLocked());
 }
 
+// A write that did not finish left its journal: the file and the journal are
+// kept in the backups folder as they stood before the engine replays the journal.
+TEST_F(StartUpTest, AnUnfinishedWriteIsKeptInTheBackupsBeforeTheOpen) {
+    OpenNewDatabase("Family.sqlite");
+    const QString path = App::db->Path();
+    App::db.reset();
+    App::isConnected = false;
+    const QByteArray journal = RandomBytes(600);
+    WriteText(path + "-journal", journal);
+    const QByteArray file = Bytes(path);
+
+    App::Event_Open();
+    ASSERT_TRUE(App::isConnected) << App::OpenFailure.toStdString();
+
+    const QDir backups(QDir(DataFolder()).filePath("Backups"));
+    const QStringList kept = backups.entryList({"Family_Before_Recovery_*.sqlite"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << backups.entryList().join(" ").toStdString();
+    const QString copy = backups.filePath(kept.first());
+    EXPECT_EQ(Bytes(copy), file);
+    EXPECT_EQ(Bytes(copy + "-journal"), journal);
+    for (const QString& each : {copy, copy + "-journal"}) {
+        EXPECT_EQ(QFileInfo(each).permissions() &
+                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFile::Permissions())
+            << each.toStdString();
+    }
+}
+
 }  // namespace
