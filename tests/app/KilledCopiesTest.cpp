@@ -49,6 +49,8 @@ class KilledCopiesTest : public AppFixture {
         if (child == 0) {
             alarm(60);
             signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
             rlimit bytes{};
             getrlimit(RLIMIT_FSIZE, &bytes);
             bytes.rlim_cur = rlim_t(limit);
