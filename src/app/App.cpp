@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "app/Platform.h"
+#include "app/UnfinishedFiles.h"
 
 QString App::VersionText() {
     return QString("TSK 2020r%1a").arg(ReleaseNumber, 2, 10, QChar('0'));
@@ -50,6 +51,8 @@ void App::Event_Open() {
     if (QuitRequested) return;
     GetBackupFolder();
     if (QuitRequested) return;
+    // What copies that were killed left: partial copies, some of them in plain text.
+    Globals::RemoveUnfinishedFiles();
     CreateOptionsFile();
     LoadOptions();
     while (!isConnected && !QuitRequested) {
@@ -64,7 +67,9 @@ void App::Event_Open() {
             OpenIssueExplanation(), "Yes", "Quit", {});
         if (!retry) {
             if (!QuitRequested) {
-                DeleteOptionsFile();
+                // The options name a sound file that another program or the
+                // user's settings keep from this one.
+                if (!OpenRefused) DeleteOptionsFile();
                 Quit();
             }
             return;
@@ -79,6 +84,7 @@ void App::Event_Open() {
 QString App::OpenIssueExplanation() {
     const QString advice =
         "TSK for the 64-bit Mac requires the database to be located in the Documents folder.";
+    if (OpenRefused) return OpenFailure;
     return OpenFailure.isEmpty() ? advice : OpenFailure + "\n\n" + advice;
 }
 

@@ -55,6 +55,10 @@ public:
     // Why the last open of a database failed, in words for the user; empty when
     // it gave no reason.
     static inline QString OpenFailure;
+    // The last open refused a sound file for a cause outside it: another
+    // running program has it open, or it or its folder is read-only. The
+    // options that name the file stay as they are.
+    static inline bool OpenRefused = false;
     // A file just checked page by page (a restored backup), whose next open
     // does not read it whole again before its first write.
     static inline QString CheckedFile;

@@ -5,8 +5,10 @@
 
 #include "app/App.h"
 #include "app/BackupFiles.h"
+#include "app/DatabaseLock.h"
 #include "app/Dialogs.h"
 #include "app/Platform.h"
+#include "app/UnfinishedFiles.h"
 #include "app/WorkMeter.h"
 #include "common/Files.h"
 #include "db/DatabaseError.h"
@@ -54,6 +56,7 @@ bool IsRestorable(const QString& backup) {
 bool RestoreOver(const Globals::LongWork& work, const QString& backup, const QString& working,
                  QString& error) {
     const QString kept = working + ".pre-restore";
+    const Globals::UnfinishedFile unfinished(kept);
     bool copied = false;
     work.Run([&](WorkMeter& meter) {
         QFile::remove(kept);
@@ -95,7 +98,9 @@ bool CopyOpenDatabase(const Globals::LongWork& work, const QString& destination,
 }
 
 void CopyDecrypted(const QString& destination) {
+    // The copy is the user's data in plain text: a kill leaves it to the next start to remove.
     const QString partial = destination + ".partial";
+    const Globals::UnfinishedFile unfinished(partial);
     QString failure;
     {
         const Globals::LongWork work("Writing a decrypted copy of " + App::Options.CurrentDatabase,
@@ -154,6 +159,7 @@ bool IsProgramDatabase(const QString& path) {
 
 QString Globals::BackupTargetRefusal(const QString& file) {
     if (SameFile(file, App::Options.dbFolder)) return "Cannot back a database up onto itself";
+    if (LockedByAnotherProgram(file)) return LockedMessage(file);
     if (QFileInfo::exists(file) && !IsProgramDatabase(file))
         return QDir::toNativeSeparators(file) + " is not a TSK database and is not replaced.";
     return {};

@@ -77,7 +77,9 @@ QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
                               : Platform::Current().OpenFileName(dialog);
         if (chosen.isEmpty()) return {};
         const QString typed = chosen;
-        if (!HasDatabaseExtension(chosen))
+        // A name typed into a save dialog is completed; a file chosen to open
+        // is used as it is, whatever its extension.
+        if (save && !HasDatabaseExtension(chosen))
             chosen += '.' + (Is(action, "Decrypt") ? dbDecrypted : dbType).extension;
         // Compared once the extension is on, so that no spelling of the open
         // database's name can be chosen as a new file.
@@ -86,10 +88,18 @@ QString App::SelectDatabaseDialog(const QString& action, bool newOptions) {
             Globals::ShowMsg("New database name cannot be same as current database");
             return {};
         }
-        // A database that another program has open is neither opened nor replaced here.
-        if ((Is(action, "New") || Is(action, "Open")) && Globals::LockedByAnotherProgram(chosen)) {
+        // A database that another program has open is neither opened, copied
+        // nor replaced here.
+        if (Globals::LockedByAnotherProgram(chosen)) {
             Globals::ShowMsg(Globals::LockedMessage(chosen), "Close it in that window first.");
             return {};
+        }
+        if (Is(action, "Open")) {
+            const QString readOnly = Globals::ReadOnlyReason(chosen);
+            if (!readOnly.isEmpty()) {
+                Globals::ShowMsg(readOnly);
+                return {};
+            }
         }
         // The dialog asked only about the name as typed.
         if (save && chosen != typed && !Globals::MayReplace(chosen)) return {};

@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "app/DatabaseLock.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "app/WorkMeter.h"
 #include "common/Files.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
@@ -41,12 +44,55 @@ bool EndedUncleanly(const QString& path) {
     return QFileInfo(path + "-journal").size() > 0;
 }
 
+// The name in the backups folder of the copy kept before a recovery:
+// "Family_Before_Recovery_2024-05-06_07-08-09.sqlite".
+QString RecoveryCopy(const QString& path) {
+    const QFileInfo file(path);
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
+    const QString suffix = file.suffix().isEmpty() ? QString() : '.' + file.suffix();
+    return QDir(App::GetBackupFolder())
+        .filePath(file.completeBaseName() + "_Before_Recovery_" + stamp + suffix);
+}
+
+// The engine replays the journal of a write that did not finish at its first
+// read of the file, and then deletes it; a damaged journal is replayed in part.
+// The file and its journal are first copied to the backups folder as they
+// stand, so that what a failed recovery leaves can still be taken to other
+// tools. Without that copy the file is not opened.
+bool KeepBeforeRecovery(const QString& path) {
+    const QString copy = RecoveryCopy(path);
+    if (App::QuitRequested) return false;
+    QString error;
+    bool kept = false;
+    {
+        const QString name = QFileInfo(path).fileName();
+        const Globals::LongWork work("Keeping a copy of " + name + " before its recovery", false);
+        work.Run([&](WorkMeter& meter) {
+            const auto measure = [&](bool, qint64 done, qint64 total) {
+                meter.Measure(done, total);
+            };
+            kept = Globals::CopyDatabaseFile(path, copy, error, measure) &&
+                   Globals::CopyDatabaseFile(path + "-journal", copy + "-journal", error, measure);
+        });
+    }
+    if (kept) return true;
+    QFile::remove(copy);
+    QFile::remove(copy + "-journal");
+    App::OpenFailure = QFileInfo(path).fileName() +
+                       " holds a change that did not finish. It is opened only once a copy of "
+                       "it is kept in the Backups folder, and that copy could not be made: " +
+                       error;
+    App::OpenRefused = true;
+    return false;
+}
+
 }  // namespace
 
 bool App::OpenDatabase() {
     const QString checked = std::exchange(CheckedFile, QString());
     AppLoaded = false;
     OpenFailure.clear();
+    OpenRefused = false;
     const bool remembered = !Options.CurrentDatabase.isEmpty() && NamesAFile(Options.dbFolder);
     QString path = remembered ? ResolvedPath(Options.dbFolder) : AskUser();
     if (path.isEmpty() || QuitRequested) return false;
@@ -55,12 +101,16 @@ bool App::OpenDatabase() {
         if (!CreateTSKDatabase(path)) return false;
         path = Options.dbFolder;
     }
-    if (!Globals::LockDatabase(path)) {
-        OpenFailure = Globals::LockedMessage(path);
+    // A file or folder that the user made read-only keeps its mode.
+    OpenFailure = Globals::ReadOnlyReason(path);
+    if (OpenFailure.isEmpty()) Globals::LockDatabase(path, OpenFailure);
+    if (!OpenFailure.isEmpty()) {
+        OpenRefused = true;
         Globals::SetPointerCursor();
         return false;
     }
     const bool unclean = EndedUncleanly(path);
+    if (unclean && !KeepBeforeRecovery(path)) return false;
     db = std::make_unique<Database>(path);
     if (!db->Connect(Globals::DatabaseKey())) {
         OpenFailure = Globals::OpenFailureReason(path, *db->ConnectFailure());

@@ -18,7 +18,10 @@ constexpr QFile::Permissions kOwnerFolder = kOwnerFile | QFile::ExeOwner;
 void SetPermissions(const QString& path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) return;
-    if (!QFile::setPermissions(path, info.isDir() ? kOwnerFolder : kOwnerFile))
+    // Others lose their access; the owner keeps what the user gave, so that a
+    // read-only file stays read-only.
+    const QFile::Permissions owner = info.isDir() ? kOwnerFolder : kOwnerFile;
+    if (!QFile::setPermissions(path, info.permissions() & owner))
         ShowMsg("Set file Permissions failed");
 }
 

@@ -5,8 +5,8 @@
 #include <QString>
 
 namespace Globals {
-// Restricts an existing file or folder to its owner (0600 / 0700); an item that
-// does not exist yet is left alone. A failure shows "Set file Permissions failed".
+// Restricts an existing file or folder to its owner (0600 / 0700 at most: no
+// permission is added); an item that does not exist yet is left alone. A failure shows "Set file Permissions failed".
 void SetPermissions(const QString& path);
 // Creates a folder, owner-only; true when it exists afterwards.
 bool MakeFolder(const QString& path);

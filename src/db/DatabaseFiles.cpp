@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "app/UnfinishedFiles.h"
+#include "common/Files.h"
 #include "db/CipherPages.h"
 #include "db/Database.h"
 #include "db/DatabaseError.h"
@@ -15,7 +17,6 @@ namespace Globals {
 
 namespace {
 
-constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
 // Every database file of the program is made of whole pages of at least this size.
 constexpr qint64 kSmallestPage = 1024;
 
@@ -32,28 +33,21 @@ bool CouldBeEncryptedDatabase(const QString& path) {
 // The temporary file that a copy is written to before it replaces its destination.
 QString PartialFile(const QString& destination) { return destination + ".partial"; }
 
-bool CopyToPartial(const QString& source, const QString& partial) {
-    QFile::remove(partial);
-    if (QFile::copy(source, partial)) return true;
-    QFile::remove(partial);
-    return false;
-}
-
 // Files are copied and compared in blocks of this size, each block reported.
 constexpr qint64 kBlock = 4 * 1024 * 1024;
 
-bool CopyMeasured(const QString& source, const QString& partial, const CopyProgress& progress) {
-    QFile::remove(partial);
+// The partial copy is readable by the user alone from its first byte.
+bool CopyToPartial(const QString& source, const QString& partial, const CopyProgress& progress) {
     QFile from(source);
     QFile to(partial);
-    if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly)) return false;
+    if (!from.open(QIODevice::ReadOnly) || !CreateOwnerOnlyFile(to)) return false;
     const qint64 size = from.size();
     QByteArray block;
     for (qint64 done = 0; done < size;) {
         block = from.read(kBlock);
         if (block.isEmpty() || to.write(block) != block.size()) return false;
         done += block.size();
-        progress(false, done, size);
+        if (progress) progress(false, done, size);
     }
     return to.flush();
 }
@@ -82,7 +76,11 @@ bool ReplaceFile(const QString& from, const QString& to) {
 // A copy that fails leaves the destination as it was.
 bool CopyFile(const QString& source, const QString& destination) {
     const QString partial = PartialFile(destination);
-    if (!CopyToPartial(source, partial)) return false;
+    const UnfinishedFile unfinished(partial);
+    if (!CopyToPartial(source, partial, {})) {
+        QFile::remove(partial);
+        return false;
+    }
     if (ReplaceFile(partial, destination)) return true;
     QFile::remove(partial);
     return false;
@@ -125,12 +123,12 @@ bool IsUsableDatabase(const QString& path, const QByteArray& key) {
 bool CopyDatabaseFile(const QString& source, const QString& destination, QString& error,
                       const CopyProgress& progress) {
     const QString partial = PartialFile(destination);
-    if (progress ? !CopyMeasured(source, partial, progress) : !CopyToPartial(source, partial)) {
+    const UnfinishedFile unfinished(partial);
+    if (!CopyToPartial(source, partial, progress)) {
         QFile::remove(partial);
         error = QString("cannot write %1").arg(partial);
         return false;
     }
-    QFile::setPermissions(partial, kOwnerFile);
     CipherPages::Carry(source, partial);
     if (!SameContents(source, partial, progress)) {
         error = QString("the copy %1 differs from %2").arg(partial, source);

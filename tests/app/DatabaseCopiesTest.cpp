@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 
 #include "app/App.h"
@@ -72,8 +73,11 @@ TEST_F(DatabaseCopiesTest, ChosenNamesGetTheDatabaseExtension) {
         {"New", InData("Other.SQLite"), InData("Other.SQLite")},
         {"Decrypt", InData("Plain"), InData("Plain.db")},
         {"Decrypt", InData("Plain.sqlite"), InData("Plain.sqlite")},
-        {"Open", InData("Other"), InData("Other.sqlite")},
         {"Decrypt", InData("Plain.DB"), InData("Plain.DB")},
+        // A file chosen to open is used as it is.
+        {"Open", InData("Research.sqlite3"), InData("Research.sqlite3")},
+        {"Open", InData("TSK.db3"), InData("TSK.db3")},
+        {"Restore", InData("Kept.bak"), InData("Kept.bak")},
     };
     for (const auto& c : cases) {
         platform.fileNames = {c.typed};
@@ -111,7 +115,7 @@ TEST_F(DatabaseCopiesTest, AnExistingFileUnderTheCompletedNameIsAskedAbout) {
     }
     // Choosing an existing file to open replaces nothing.
     platform.questions.clear();
-    platform.fileNames = {InData("Grandma")};
+    platform.fileNames = {InData("Grandma.sqlite")};
     EXPECT_EQ(App::SelectDatabaseDialog("Open", false), InData("Grandma.sqlite"));
     EXPECT_TRUE(platform.questions.isEmpty());
 }
@@ -277,6 +281,12 @@ TEST_F(DatabaseCopiesTest, TheAutomaticBackupReplacesOnlyNewFilesAndDatabases) {
     EXPECT_EQ(Globals::BackupTargetRefusal(spelled), "Cannot back a database up onto itself");
     EXPECT_EQ(Globals::BackupTargetRefusal(notes),
               QDir::toNativeSeparators(notes) + " is not a TSK database and is not replaced.");
+    {
+        QLockFile otherWindow(other + ".lock");
+        otherWindow.setStaleLockTime(0);
+        ASSERT_TRUE(otherWindow.tryLock(0));
+        EXPECT_EQ(Globals::BackupTargetRefusal(other), "Other.sqlite is open in another TSK window.");
+    }
 
     // A location stored in the database file is checked again at every copy.
     App::Options.BackupLocation = notes;

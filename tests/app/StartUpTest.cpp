@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <functional>
 
 #include "app/App.h"
+#include "app/DatabaseLock.h"
 #include "app/MainLink.h"
 #include "db/Database.h"
 #include "db/DatabaseFiles.h"
@@ -589,6 +591,67 @@ TEST_F(StartUpTest, FileDialogFiltersCarryTheFileTypesNames) {
         {App::gedcomType, "gedcom/ged (*.ged)"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.type.Filter(), c.filter);
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A second start while another program has the database open changes nothing
+// that the other program owns, and tells only why.
+TEST_F(StartUpTest, ARefusedSecondStartLeavesTheOptionsFileAndTheLock) {
+    OpenNewDatabase("Family.sqlite");
+    const QString path = App::db->Path();
+    App::db.reset();
+    Globals::UnlockDatabase();
+    App::isConnected = false;
+    QLockFile other(path + ".lock");
+    other.setStaleLockTime(0);
+    ASSERT_TRUE(other.tryLock(0));
+    const QByteArray options = Bytes(OptionsFile());
+    const QByteArray lock = Bytes(path + ".lock");
+    ASSERT_FALSE(options.isEmpty());
+
+    platform.answers = {Platform::Answer::Alternate};  // "Quit"
+    App::Event_Open();
+    App::Event_Close();
+
+    EXPECT_FALSE(App::isConnected);
+    EXPECT_EQ(platform.quitCount, 1);
+    ASSERT_EQ(QuestionTitles(), QStringList({"Database Open Issue"}));
+    EXPECT_EQ(platform.questions.first().explanation, "Family.sqlite is open in another TSK window.");
+    EXPECT_EQ(Bytes(OptionsFile()), options);
+    EXPECT_EQ(Bytes(path + ".lock"), lock);
+    EXPECT_TRUE(other.isLocked());
+}
+
+// A write that did not finish left its journal: the file and the journal are
+// kept in the backups folder as they stood before the engine replays the journal.
+TEST_F(StartUpTest, AnUnfinishedWriteIsKeptInTheBackupsBeforeTheOpen) {
+    OpenNewDatabase("Family.sqlite");
+    const QString path = App::db->Path();
+    App::db.reset();
+    App::isConnected = false;
+    const QByteArray journal = RandomBytes(600);
+    WriteText(path + "-journal", journal);
+    const QByteArray file = Bytes(path);
+
+    App::Event_Open();
+    ASSERT_TRUE(App::isConnected) << App::OpenFailure.toStdString();
+
+    const QDir backups(QDir(DataFolder()).filePath("Backups"));
+    const QStringList kept = backups.entryList({"Family_Before_Recovery_*.sqlite"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << backups.entryList().join(" ").toStdString();
+    const QString copy = backups.filePath(kept.first());
+    EXPECT_EQ(Bytes(copy), file);
+    EXPECT_EQ(Bytes(copy + "-journal"), journal);
+    for (const QString& each : {copy, copy + "-journal"}) {
+        EXPECT_EQ(QFileInfo(each).permissions() &
+                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFile::Permissions())
+            << each.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -45,6 +46,34 @@ TEST_F(DatabaseLockCommandsTest, AFileOpenInAnotherWindowIsNeitherOpenedNorRepla
         EXPECT_TRUE(App::isConnected);
         EXPECT_TRUE(App::db->IsOpen());
         EXPECT_EQ(QFileInfo(InData("Second.sqlite")).size(), size);
+    }
+}
+
+// A backup or a decrypted copy never takes the place of a file another window works on.
+TEST_F(DatabaseLockCommandsTest, NoCopyReplacesAFileOpenInAnotherWindow) {
+    const QString second = InData("Second.sqlite");
+    QLockFile other(second + ".lock");
+    other.setStaleLockTime(0);
+    ASSERT_TRUE(other.tryLock(0));
+    const auto bytes = [&] {
+        QFile file(second);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    for (const char* command : {"Backup", "Decrypt"}) {
+        SCOPED_TRACE(command);
+        platform.messages.clear();
+        platform.fileNames = {second};
+        if (QString(command) == "Backup") {
+            window->BackupDatabase_Action();
+        } else {
+            platform.answers = {Platform::Answer::Action};  // export a decrypted copy
+            window->DecryptDatabase_Action();
+        }
+        EXPECT_EQ(platform.messages, QStringList({"Second.sqlite is open in another TSK window."}));
+        EXPECT_EQ(bytes(), before);
+        EXPECT_TRUE(App::isConnected);
+        EXPECT_EQ(App::Options.CurrentDatabase, "Family.sqlite");
     }
 }
 

@@ -93,6 +93,35 @@ TEST_F(MainDatabaseCommandsTest, OpenSwitchesAndNamesTheNewFile) {
     EXPECT_EQ(Count("Sources"), 7);
 }
 
+// An opened or restored file keeps the name it has, whatever its extension.
+TEST_F(MainDatabaseCommandsTest, OpenAndRestoreUseTheFileAsChosen) {
+    const QString research = InData("Research.sqlite3");
+    {
+        Database db(research);
+        db.Create(Globals::DatabaseKey());
+    }
+    platform.fileNames = {research};
+    EXPECT_TRUE(window->OpenMenu_Action());
+    EXPECT_EQ(platform.messages, QStringList({"Research.sqlite3 opened"}));
+    EXPECT_EQ(App::Options.CurrentDatabase, "Research.sqlite3");
+    EXPECT_EQ(OptionsLines().value(0), "Research.sqlite3");
+    EXPECT_TRUE(App::db->HasTable("Relatives"));
+    EXPECT_FALSE(QFileInfo::exists(research + ".sqlite"));
+
+    App::db->Execute("INSERT INTO Profiles (Name, Profile_Order) VALUES ('Cy', 1)");
+    const QString kept = InData("Kept.bak");
+    ASSERT_TRUE(QFile::copy(research, kept));
+    App::db->Execute("DELETE FROM Profiles");
+    platform.messages.clear();
+    platform.fileNames = {kept};
+    platform.answers = {Platform::Answer::Action};
+    EXPECT_TRUE(window->RestoreDatabase_Action());
+    EXPECT_EQ(platform.messages,
+              QStringList({"Research.sqlite3 backed up", "Database restored"}));
+    EXPECT_EQ(Count("Profiles"), 1);
+    EXPECT_FALSE(QFileInfo::exists(kept + ".sqlite"));
+}
+
 TEST_F(MainDatabaseCommandsTest, TheSwitchLeavesNothingOfThePreviousDatabaseOnTheChosenPages) {
     const QString other = InData("Second.sqlite");
     {
