@@ -111,9 +111,10 @@ TEST_F(MapSegmentTest, TheRowsToWidenAreFoundOnTheGroupIndex) {
         for (RowSet plan = App::db->Query("EXPLAIN QUERY PLAN " + sql, any); !plan.AfterLastRow();
              plan.MoveToNextRow()) {
             const QString detail = plan.Text("detail");
-            if (detail.contains("Segments"))
+            if (detail.contains("Segments")) {
                 EXPECT_TRUE(detail.contains("INDEX")) << detail.toStdString() << "\n"
                                                       << sql.toStdString();
+            }
         }
     }
 }
