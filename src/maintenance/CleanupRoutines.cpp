@@ -339,8 +339,12 @@ bool Run(const QString& context, const QVector<Removal>& removals) {
         Globals::myDatabaseException(context, *failure, false);
         return false;
     }
-    if (!committed) Globals::ShowMsg("Cancelled: nothing was removed.");
-    return committed;
+    if (!committed) {
+        Globals::ShowMsg("Cancelled: nothing was removed.");
+        return false;
+    }
+    RecordChanges{.kinds = RecordChanges::Segments, .allRelatives = true}.Tell();
+    return true;
 }
 
 // Every group name that some column other than GroupNames holds, each in its
@@ -524,6 +528,8 @@ ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
     if (outcome.failure) outcome.notApplied = RowsOfTypes(rows, types.mid(applied));
     outcome.kept = keptRelatives;
     if (!deletedRelatives.isEmpty()) MainLink::Current().RemoveRelatives(deletedRelatives);
+    if (applied > 0)
+        RecordChanges{.kinds = RecordChanges::Segments, .allRelatives = true}.Tell();
     return outcome;
 }
 
@@ -580,7 +586,7 @@ void DeleteTriangulationsBelow(const QString& cmsText) {
     Globals::ShowMsg("Triangulations deleted: " + QString::number(deleted));
 }
 
-void RemoveUnusedGroupNames(const std::function<void()>& reloadLists) {
+void RemoveUnusedGroupNames() {
     if (!Globals::YesNo("Remove Unused Group Names?",
                         "Remove unused group names from Relative tab drop down selection?",
                         kNoReview))
@@ -599,10 +605,9 @@ void RemoveUnusedGroupNames(const std::function<void()>& reloadLists) {
             if (!used.contains(Globals::CaseFold(Globals::CleanGroupName(name)))) unused.append(id);
         ListedIds listed(*App::db, unused);
         App::db->Execute("DELETE FROM GroupNames WHERE " + ListedIds::InList("Id"));
+        Globals::TellGroupNames();
         transaction.Commit();
     }
-    Globals::ClearGroupColors();
-    reloadLists();
     Globals::ShowMsg("Unused group names removed");
 }
 
