@@ -167,7 +167,9 @@ RecordChanges ChangesOf(GroupColumn column) {
     switch (column) {
         case GroupColumn::MatchesGrp:
             return {.kinds = RecordChanges::Segments, .allRelatives = true};
+        // The relatives' own columns and their trees, as the relative page shows them.
         case GroupColumn::RelativesFamilyGroup:
+        case GroupColumn::AhnentafelGrpName:
             return {.kinds = RecordChanges::Fields, .allRelatives = true};
         case GroupColumn::ProfileAhnentafelGrpName: {
             RecordChanges changes{.kinds = RecordChanges::ProfileTree};
