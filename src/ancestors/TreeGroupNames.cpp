@@ -5,6 +5,7 @@
 #include "ancestors/TreeReports.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "common/AncestorNames.h"
 #include "common/GroupNames.h"
 #include "common/Groups.h"
@@ -91,6 +92,7 @@ bool SetGroupNames(qint64 profileId) {
             save.Run(Globals::CleanGroupName(GroupNameOf(tree, person.seq)), person.id);
             written = true;
         }
+        if (written) Globals::TellGroupNames({.profileIds = {profileId}});
         pass.Commit();
     } catch (const DatabaseError& error) {
         ProfileTree::ReportDatabaseError(error);

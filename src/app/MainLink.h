@@ -15,6 +15,7 @@ struct RecordChanges {
         ProfileLinks = 8,  // its links to profiles (a new relative, a merge, a detach)
         Sources = 16,      // the Sources table
         ProfileTree = 32,  // the trees of profileIds
+        GroupNames = 64,   // group names or colours: the GroupNames rows or a column naming groups
     };
     unsigned kinds = 0;
     QSet<qint64> relativeIds = {};

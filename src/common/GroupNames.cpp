@@ -2,12 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QThread>
 #include <cmath>
 #include <mutex>
 
 #include "app/App.h"
 #include "app/ListBackground.h"
+#include "app/MainLink.h"
 #include "common/Colors.h"
 #include "common/Groups.h"
 #include "common/RecordAccess.h"
@@ -15,10 +18,47 @@
 #include "common/TreeSurnames.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/Transaction.h"
 
 namespace Globals {
 
 namespace {
+
+// The group-name notice gathered while a transaction is open, known by the
+// connection and the number of its outermost transaction: a notice that a
+// cancelled work never told gives way to the next transaction's.
+struct PendingNotice {
+    std::mutex mutex;
+    std::optional<RecordChanges> changes;
+    const Database* database = nullptr;
+    qint64 transaction = -1;
+};
+
+PendingNotice& Pending() {
+    static PendingNotice pending;
+    return pending;
+}
+
+// Tells on the window's thread; the pages read the colours afresh.
+void Deliver(const RecordChanges& changes) {
+    ClearGroupColors();
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread())
+        QMetaObject::invokeMethod(application, [changes] { changes.Tell(); },
+                                  Qt::QueuedConnection);
+    else
+        changes.Tell();
+}
+
+void TellGathered() {
+    std::optional<RecordChanges> changes;
+    {
+        PendingNotice& pending = Pending();
+        std::lock_guard lock(pending.mutex);
+        changes = std::exchange(pending.changes, std::nullopt);
+    }
+    if (changes) Deliver(*changes);
+}
 
 // The stored colours by group name, read in one query and kept until a write.
 struct ColorCache {
@@ -122,7 +162,58 @@ TableColumn Where(GroupColumn column) {
     return {"SegmentColors", "Grp"};
 }
 
+// What else a new name in the column changes, for the pages that show it.
+RecordChanges ChangesOf(GroupColumn column) {
+    switch (column) {
+        case GroupColumn::MatchesGrp:
+            return {.kinds = RecordChanges::Segments, .allRelatives = true};
+        // The relatives' own columns and their trees, as the relative page shows them.
+        case GroupColumn::RelativesFamilyGroup:
+        case GroupColumn::AhnentafelGrpName:
+            return {.kinds = RecordChanges::Fields, .allRelatives = true};
+        case GroupColumn::ProfileAhnentafelGrpName: {
+            RecordChanges changes{.kinds = RecordChanges::ProfileTree};
+            RowSet profiles = App::db->Query("SELECT Id FROM Profiles");
+            for (; !profiles.AfterLastRow(); profiles.MoveToNextRow())
+                changes.profileIds.insert(profiles.Integer("Id"));
+            return changes;
+        }
+        default:
+            return {};
+    }
+}
+
 }  // namespace
+
+void TellGroupNames() { TellGroupNames(RecordChanges{}); }
+
+void TellGroupNames(const RecordChanges& more) {
+    RecordChanges changes = more;
+    changes.kinds |= RecordChanges::GroupNames;
+    if (!App::db || !App::db->InTransaction()) {
+        Deliver(changes);
+        return;
+    }
+    {
+        PendingNotice& pending = Pending();
+        std::lock_guard lock(pending.mutex);
+        const qint64 transaction = App::db->TransactionCount();
+        if (pending.changes && pending.database == App::db.get() &&
+            pending.transaction == transaction) {
+            RecordChanges& gathered = *pending.changes;
+            gathered.kinds |= changes.kinds;
+            gathered.relativeIds.unite(changes.relativeIds);
+            gathered.allRelatives = gathered.allRelatives || changes.allRelatives;
+            gathered.profileIds.unite(changes.profileIds);
+            if (gathered.writer != changes.writer) gathered.writer = nullptr;
+            return;
+        }
+        pending.changes = changes;
+        pending.database = App::db.get();
+        pending.transaction = transaction;
+    }
+    Transaction::WhenDone(TellGathered);
+}
 
 QString CleanGroupName(const QString& groupName) {
     return NoQuote(groupName).remove(',').trimmed();
@@ -161,6 +252,7 @@ void UpdateGroup(const QString& groupName, const QColor& color, const QString& s
     if (!DatabaseReady()) return;
     const QString paternal = MRCAName(paternalMRCA);
     const QString maternal = MRCAName(maternalMRCA);
+    bool written = false;
     try {
         const std::optional<RowSet> row = FindGroup(groupName);
         if (!row) {
@@ -175,10 +267,12 @@ void UpdateGroup(const QString& groupName, const QColor& color, const QString& s
             values.append(row->Integer("Id"));
             App::db->Execute(sql + " WHERE Id = ?", values);
         }
+        written = true;
     } catch (const DatabaseError& error) {
         myDatabaseException("UpdateGrpRecord", error, false);
     }
     ClearGroupColors();
+    if (written) TellGroupNames();
 }
 
 void UpdateGroupColor(const QString& groupName, const QString& colorText) {
@@ -203,12 +297,14 @@ void StoreGroupColor(const QString& groupName, const QString& colorText) {
             {colorText, groupName});
         if (sqlite3_changes(App::db->Handle()) > 0) {
             NoteColor(groupName, colorText);
+            TellGroupNames();
             return;
         }
     }
     const QString written = colorText.isEmpty() ? RandomPaletteColorText() : colorText;
     AddGroup(groupName, written, {}, {}, {});
     NoteColor(groupName, written);
+    TellGroupNames();
 }
 
 QString UpdateGroupName(qint64 profileAhnentafelId, const QString& groupName,
@@ -235,6 +331,7 @@ QString UpdateGroupName(qint64 profileAhnentafelId, const QString& groupName,
         myDatabaseException("UpdateGroupName", error, false);
     }
     ClearGroupColors();
+    if (!result.isEmpty()) TellGroupNames();
     return result;
 }
 
@@ -256,6 +353,7 @@ void StoreDBGroupName(GroupColumn column, const QString& oldName, const QString&
     App::db->Execute(QString("UPDATE %1 SET %2 = ? WHERE length(%2) = ? AND CaseFold(%2) = ?")
                          .arg(table, name),
                      {newName, qint64(folded.toUcs4().size()), folded});
+    TellGroupNames(ChangesOf(column));
 }
 
 const QVector<QPair<QString, QString>>& GroupNameColumns() {

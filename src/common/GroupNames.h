@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QVector>
 
+struct RecordChanges;
+
 // The GroupNames table: one row per family group with its colour, the surnames
 // of its line and its couple. A group's row is looked up by its exact name; a
 // row is added only after a lookup that ran and found none.
@@ -26,6 +28,13 @@ QColor GroupColorForPainting(const QString& groupName, qint64 paletteIndex);
 // Forgets the colours read so far. Code that writes GroupNames by itself calls
 // it; the writers here and the opening of a database do so already.
 void ClearGroupColors();
+// Tells the pages that group names changed (RecordChanges::GroupNames, with
+// what more the write changed), once the outermost transaction has ended, or
+// at once outside one. The notices of one transaction are told as one, and on
+// the window's thread. Every writer of group names or their colours calls it;
+// the writers here do so already.
+void TellGroupNames();
+void TellGroupNames(const RecordChanges& more);
 // Writes the group's colour, surname list (only when not empty) and couple, or
 // adds the group's row. An MRCA text holding "(" is cut before it and trimmed.
 void UpdateGroup(const QString& groupName, const QColor& color, const QString& surnameList,

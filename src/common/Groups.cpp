@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "app/App.h"
+#include "app/MainLink.h"
+#include "common/GroupNames.h"
 #include "common/RecordAccess.h"
 #include "common/RecordLookups.h"
 #include "common/SurnameMembership.h"
@@ -110,6 +112,7 @@ void AssignGroupNames(qint64 relativeId) {
         for (rows.MoveToFirstRow(); !rows.AfterLastRow(); rows.MoveToNextRow())
             update.Execute(
                 {NoQuote(GroupNameOf(tree, rows.Integer("Sequence"))), rows.Value("Id")});
+        TellGroupNames({.relativeIds = {relativeId}});
         transaction.Commit();
     } catch (const DatabaseError& error) {
         ShowDatabaseError(error);

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
+#include <QSet>
+
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/Conversions.h"
@@ -73,6 +76,46 @@ void Store(const DataTemplate& data, SameDescription same) {
     transaction.Commit();
 }
 
+void StoreAll(const QVector<DataTemplate>& templates, SameDescription same) {
+    Transaction transaction(*App::db);
+    for (const DataTemplate& data : templates) Store(data, same);
+    transaction.Commit();
+}
+
+qsizetype ChangedByRows(const QStringList& rows) {
+    if (!App::db || !App::isConnected || App::isClosing)
+        throw DatabaseError(SQLITE_MISUSE, "The database is not open");
+    QHash<QString, QString> shipped;
+    for (const QString& row : rows) {
+        if (const std::optional<DataTemplate> data = Parse(row))
+            shipped.insert(data->Description, ToRow(*data));
+    }
+    // The first stored template of a description is the one replaced.
+    QSet<QString> seen;
+    qsizetype changed = 0;
+    RowSet stored = App::db->Query(
+        "SELECT Provider, DataSource, Description, InputType, DatabaseTable, Instructions, "
+        "ProfileLocation, InputColumns, HasHeaderRow FROM Templates ORDER BY Id");
+    for (; !stored.AfterLastRow(); stored.MoveToNextRow()) {
+        const QString description = stored.Text("Description");
+        const auto row = shipped.constFind(description);
+        if (row == shipped.constEnd() || seen.contains(description)) continue;
+        seen.insert(description);
+        DataTemplate data;
+        data.Provider = stored.Text("Provider");
+        data.DataSource = stored.Text("DataSource");
+        data.Description = description;
+        data.InputType = stored.Text("InputType");
+        data.DatabaseTable = stored.Text("DatabaseTable");
+        data.Instructions = stored.Text("Instructions");
+        data.ProfileLocation = stored.Text("ProfileLocation");
+        data.InputColumns = stored.Text("InputColumns");
+        data.HasHeaderRow = stored.Boolean("HasHeaderRow");
+        if (ToRow(data) != *row) ++changed;
+    }
+    return changed;
+}
+
 }  // namespace TemplateRows
 
 namespace Globals {
@@ -88,6 +131,26 @@ void AddTemplateToDatabase(const QString& templateRow) {
     } catch (const DatabaseError& error) {
         myDatabaseException("AddTemplateToDatabase", error, false);
     }
+}
+
+
+bool AddTemplatesToDatabase(const QStringList& templateRows) {
+    QVector<DataTemplate> templates;
+    for (const QString& row : templateRows) {
+        const std::optional<DataTemplate> data = TemplateRows::Parse(row);
+        if (!data) {
+            ShowMsg("Invalid Template");
+            return false;
+        }
+        templates.append(*data);
+    }
+    try {
+        TemplateRows::StoreAll(templates, TemplateRows::SameDescription::Exactly);
+    } catch (const DatabaseError& error) {
+        myDatabaseException("AddTemplatesToDatabase", error, false);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Globals

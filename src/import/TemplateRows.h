@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <optional>
 
 #include "records/DataTemplate.h"
@@ -29,6 +30,13 @@ enum class SameDescription { Exactly, IgnoringCase };
 // order) with the same description, in one transaction, so that a failure
 // keeps the stored one. Throws DatabaseError.
 void Store(const DataTemplate& data, SameDescription same);
+// Stores the templates the same way, all in one transaction: a failure keeps
+// every stored one. Throws DatabaseError.
+void StoreAll(const QVector<DataTemplate>& templates, SameDescription same);
+// How many stored templates storing the rows would replace with other
+// contents (the user's edits that would be lost); rows of other than nine
+// fields count for nothing. Throws DatabaseError.
+qsizetype ChangedByRows(const QStringList& rows);
 
 }  // namespace TemplateRows
 
@@ -37,4 +45,7 @@ namespace Globals {
 // exactly the row's; "Invalid Template" for a row of other than nine fields.
 // A database error is reported here.
 void AddTemplateToDatabase(const QString& templateRow);
+// Stores the rows the same way, all in one transaction; false after "Invalid
+// Template" or a database error, reported, when none is stored.
+bool AddTemplatesToDatabase(const QStringList& templateRows);
 }  // namespace Globals

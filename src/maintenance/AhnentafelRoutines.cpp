@@ -5,7 +5,9 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/MainLink.h"
 #include "app/WorkerTransaction.h"
+#include "common/GroupNames.h"
 #include "common/Groups.h"
 #include "common/RecordLookups.h"
 #include "db/DatabaseError.h"
@@ -54,6 +56,8 @@ std::optional<qsizetype> NameTrees(const QVector<qint64>& relatives, bool all, W
         if (!App::dbExecute("UPDATE Relatives SET Ahnentafel_is_Locked = ? WHERE Id = ?",
                             {true, relativeId}))
             return std::nullopt;
+        // The tree's names and its lock are shown with the relative's record.
+        Globals::TellGroupNames({.kinds = RecordChanges::Fields, .relativeIds = {relativeId}});
         ++named;
     }
     return named;

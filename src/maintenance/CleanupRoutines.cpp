@@ -339,8 +339,12 @@ bool Run(const QString& context, const QVector<Removal>& removals) {
         Globals::myDatabaseException(context, *failure, false);
         return false;
     }
-    if (!committed) Globals::ShowMsg("Cancelled: nothing was removed.");
-    return committed;
+    if (!committed) {
+        Globals::ShowMsg("Cancelled: nothing was removed.");
+        return false;
+    }
+    RecordChanges{.kinds = RecordChanges::Segments, .allRelatives = true}.Tell();
+    return true;
 }
 
 // Every group name that some column other than GroupNames holds, each in its
@@ -524,10 +528,7 @@ ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
     if (outcome.failure) outcome.notApplied = RowsOfTypes(rows, types.mid(applied));
     outcome.kept = keptRelatives;
     if (!deletedRelatives.isEmpty()) MainLink::Current().RemoveRelatives(deletedRelatives);
-    const QStringList committed = types.mid(0, applied);
-    if (std::any_of(committed.begin(), committed.end(), [](const QString& type) {
-            return DeletesSegments(type) || SameWord(type, kHideFalsePositive);
-        }))
+    if (applied > 0)
         RecordChanges{.kinds = RecordChanges::Segments, .allRelatives = true}.Tell();
     return outcome;
 }
@@ -559,7 +560,6 @@ void RemoveSegmentData() {
              {{"Removing triangulation and ICW data", "DELETE FROM Triangulations"},
               {"Removing DNA segments", "DELETE FROM Matches"}}))
         return;
-    RecordChanges{.kinds = RecordChanges::Segments, .allRelatives = true}.Tell();
     Globals::Vacuum();
     Globals::ShowMsg("DNA Segments, Triangulation and ICW data removed.");
 }
@@ -586,7 +586,7 @@ void DeleteTriangulationsBelow(const QString& cmsText) {
     Globals::ShowMsg("Triangulations deleted: " + QString::number(deleted));
 }
 
-void RemoveUnusedGroupNames(const std::function<void()>& reloadLists) {
+void RemoveUnusedGroupNames() {
     if (!Globals::YesNo("Remove Unused Group Names?",
                         "Remove unused group names from Relative tab drop down selection?",
                         kNoReview))
@@ -605,10 +605,9 @@ void RemoveUnusedGroupNames(const std::function<void()>& reloadLists) {
             if (!used.contains(Globals::CaseFold(Globals::CleanGroupName(name)))) unused.append(id);
         ListedIds listed(*App::db, unused);
         App::db->Execute("DELETE FROM GroupNames WHERE " + ListedIds::InList("Id"));
+        Globals::TellGroupNames();
         transaction.Commit();
     }
-    Globals::ClearGroupColors();
-    reloadLists();
     Globals::ShowMsg("Unused group names removed");
 }
 

@@ -109,7 +109,7 @@ void RemoveSegmentData();
 // Routine 18: the triangulations (never the ICW rows) below the cM minimum.
 void DeleteTriangulationsBelow(const QString& cmsText);
 // Routine 10: the GroupNames rows whose name no group column uses, letter
-// case ignored; the group lists are reloaded through reloadLists.
-void RemoveUnusedGroupNames(const std::function<void()>& reloadLists);
+// case ignored.
+void RemoveUnusedGroupNames();
 
 }  // namespace CleanupRoutines

@@ -1,6 +1,8 @@
 #include "options/AncestryRows.h"
 
 #include "app/App.h"
+#include "common/Colors.h"
+#include "common/GroupNames.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -76,8 +78,12 @@ void StoreSide(qint64 id, const QString& side) {
                      {side, id, side});
 }
 
-void Replace(qint64 profileId, QVector<AncestryRow>& rows, const QStringList& colorTexts) {
+void Replace(qint64 profileId, QVector<AncestryRow>& rows) {
     Transaction transaction(*App::db);
+    // A palette index is drawn for every row; it counts where the group is new.
+    QStringList colorTexts;
+    for (const AncestryRow& row : rows)
+        colorTexts.append(Globals::ColorToText(Globals::GetGroupColor(row.Grp, App::RandomGen())));
     DeleteLayer(profileId);
     DeleteAll(profileId);
     Statement map(*App::db, kAddMapSegment);
@@ -85,12 +91,17 @@ void Replace(qint64 profileId, QVector<AncestryRow>& rows, const QStringList& co
         const AncestryRow& row = rows.at(index);
         map.Execute({profileId, row.Grp, kAncestryLayer, AncestryFile::ChromosomeNumber(row.Chr),
                      AncestryFile::Position(row.Start), AncestryFile::Position(row.End), row.Side,
-                     colorTexts.value(index)});
+                     colorTexts.at(index)});
     }
     AddRows(profileId, rows);
+    Globals::TellGroupNames();
     transaction.Commit();
 }
 
-void RemoveLayer(qint64 profileId) { DeleteLayer(profileId); }
+// The groups of the layer leave the map.
+void RemoveLayer(qint64 profileId) {
+    DeleteLayer(profileId);
+    Globals::TellGroupNames();
+}
 
 }  // namespace AncestryRows

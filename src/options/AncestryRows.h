@@ -22,8 +22,9 @@ qint64 Count(qint64 profileId);
 void Delete(const QVector<qint64>& ids);
 void StoreSide(qint64 id, const QString& side);
 // Replaces the profile's rows and its map layer by the rows, each map segment
-// coloured with the colour text at its index; each row's Id becomes its new row's.
-void Replace(qint64 profileId, QVector<AncestryRow>& rows, const QStringList& colorTexts);
+// coloured with its group's colour (a new group takes a random palette one);
+// each row's Id becomes its new row's.
+void Replace(qint64 profileId, QVector<AncestryRow>& rows);
 // Deletes the profile's map layer.
 void RemoveLayer(qint64 profileId);
 

@@ -50,6 +50,7 @@ std::optional<StoredGroup> ReadGroup(qint64 id) {
 void StoreColor(qint64 id, const QString& colorText) {
     const ColorsForgotten forget;
     App::db->Execute("UPDATE GroupNames SET ColorMe = ? WHERE Id = ?", {colorText, id});
+    Globals::TellGroupNames();
 }
 
 void RenameGroup(qint64 id, const QString& oldName, const QString& newName) {
@@ -59,6 +60,7 @@ void RenameGroup(qint64 id, const QString& oldName, const QString& newName) {
         Globals::StoreDBGroupName(column, oldName, newName);
     DeleteMergedGroup(id, newName);
     App::db->Execute("UPDATE GroupNames SET GroupName = ? WHERE Id = ?", {newName, id});
+    Globals::TellGroupNames();
     transaction.Commit();
 }
 
@@ -70,6 +72,7 @@ void DeleteGroup(qint64 id, const QString& name) {
     App::db->Execute("DELETE FROM AncestrySegments WHERE Grp = ?", {name});
     App::db->Execute("DELETE FROM Segments WHERE SegmentName = ?", {name});
     App::db->Execute("DELETE FROM GroupNames WHERE Id = ?", {id});
+    Globals::TellGroupNames();
     transaction.Commit();
 }
 
@@ -79,6 +82,7 @@ void DeleteGroupRows(const QVector<qint64>& ids) {
     Transaction transaction(*App::db);
     const ListedIds listed(*App::db, ids);
     App::db->Execute("DELETE FROM GroupNames WHERE " + ListedIds::InList("Id"));
+    Globals::TellGroupNames();
     transaction.Commit();
 }
 

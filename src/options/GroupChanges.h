@@ -5,8 +5,8 @@
 #include <optional>
 
 // The changes of the group list on the tables page: each runs in one
-// transaction, so that a failure leaves every table as it was. Database
-// errors are thrown to the caller, unreported.
+// transaction, so that a failure leaves every table as it was, and tells the
+// pages once it has ended. Database errors are thrown to the caller, unreported.
 namespace GroupChanges {
 
 struct StoredGroup {

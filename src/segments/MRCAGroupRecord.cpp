@@ -3,7 +3,9 @@
 #include "app/App.h"
 #include "common/GroupNames.h"
 #include "common/Lists.h"
+#include "common/RecordAccess.h"
 #include "common/TreeSurnames.h"
+#include "db/Transaction.h"
 #include "segments/MRCATexts.h"
 
 namespace MRCAGroupRecord {
@@ -29,7 +31,9 @@ StoredCouple ReadCouple(const QString& group) {
 void SaveGroupSurnames(const QString& groupText, const Choice& male, const Choice& female,
                        const QString& paternalMRCA, const QString& maternalMRCA) {
     const QString group = Globals::CleanGroupName(groupText);
-    if (group.isEmpty()) return;
+    if (group.isEmpty() || !Globals::DatabaseReady()) return;
+    // One write, told to the pages once.
+    Transaction transaction(*App::db);
     QColor color = Globals::GetGroupColor(group, 0);
     qint64 generation = 0;
     QStringList surnames;
@@ -48,6 +52,7 @@ void SaveGroupSurnames(const QString& groupText, const Choice& male, const Choic
         if (couple.maternal.isEmpty()) couple.maternal = stored.maternal;
     }
     Globals::UpdateGroup(group, color, list, couple.paternal, couple.maternal);
+    transaction.Commit();
 }
 
 }  // namespace MRCAGroupRecord

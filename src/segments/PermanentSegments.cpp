@@ -62,6 +62,7 @@ void StoreMarkedColor(const QString& group, const QString& colorText) {
     Writer::Run("UPDATE GroupNames SET ColorMe = ? WHERE CaseFold(GroupName) = ?", colorText,
                 folded);
     Globals::ClearGroupColors();
+    Globals::TellGroupNames();
 }
 
 }  // namespace

@@ -149,6 +149,8 @@ public:
     using QTableView::edit;
     // Ends an open in-place edit, storing its text in the cell as leaving it would.
     void FinishEdit();
+    // Whether an in-place edit is open.
+    bool IsEditing() const { return state() == EditingState; }
 
     int SortedColumn() const { return m_sortColumn; }
     Qt::SortOrder SortDirection() const { return m_sortOrder; }

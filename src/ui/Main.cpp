@@ -276,7 +276,8 @@ void Main::ShowImportEnd() {
     if (m_profilePage->ProfileId >= 0) m_profilePage->LoadImportList();
     // The import wrote on its own thread; the pages hear of it here.
     RecordsChanged({.kinds = RecordChanges::Fields | RecordChanges::Segments |
-                             RecordChanges::Notes | RecordChanges::ProfileLinks,
+                             RecordChanges::Notes | RecordChanges::ProfileLinks |
+                             RecordChanges::GroupNames,
                     .allRelatives = true});
 }
 

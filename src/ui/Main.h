@@ -219,6 +219,8 @@ private:
     // After a refused save: the selector goes back to the current profile,
     // unnoticed; false when it already shows it or cannot.
     bool KeepShownProfile();
+    // Every list and choice of group names reads them again.
+    void ShowGroupNames();
     // The confirmation report window closes, asking about unsaved changes first.
     void CloseConfirmationReport();
     void ResetVisiblePage();

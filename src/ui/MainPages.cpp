@@ -4,9 +4,11 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
+#include "segments/ui/SegmentContainer.h"
 #include "segments/ui/SegmentMapContainer.h"
 #include "ui/CustomTab.h"
 #include "ui/ListBox.h"
@@ -92,6 +94,7 @@ void Main::ShowRelativeList() {
 void Main::RemoveRelatives(const QSet<qint64>& relativeIds) {
     m_detailedList->RemoveDeletedRelatives(relativeIds);
     m_profilePage->ForgetRelatives(relativeIds);
+    m_optionsPage->RecountStatistics();
 }
 
 namespace {
@@ -154,7 +157,15 @@ void Main::RecordsChanged(const RecordChanges& notice) {
         m_ancestorPage->LoadAncestors();
         m_ancestorPage->UpdateDropDownList();
     }
+    if (changes.Has(RecordChanges::GroupNames)) ShowGroupNames();
     m_relativePage->ShowChanges(changes);
     m_detailedList->ShowChanges(changes);
     m_matchPage->ShowChanges(changes);
+    m_optionsPage->ShowChanges(changes);
+}
+
+void Main::ShowGroupNames() {
+    LoadGroupNames();
+    m_detailedList->LoadGroups(false);
+    m_segmentPage->ShowGroupNameChanges();
 }

@@ -1,10 +1,12 @@
 #include <QLocale>
+#include <algorithm>
 
 #include "common/CascadingDeletes.h"
 #include "db/Transaction.h"
 #include "maintenance/CleanupRoutines.h"
 #include "records/FalsePositive.h"
 #include "maintenance/RoutineFixture.h"
+#include "support/FakeMainLink.h"
 
 namespace {
 
@@ -459,20 +461,26 @@ TEST_F(CleanupRoutinesTest, UnusedGroupNamesGoAndCaseVariantsInUseStay) {
                {{"Grp", "MÜLLER-SMITH"}, {"isHidden", true}});
     Add("Ahnentafel", {{"RelativeId", 6}, {"Sequence", 1}, {"GrpName", "OBrien-Doe"}});
     Add("ProfileAhnentafel", {{"ProfileId", 1}, {"GrpName", "tree-only"}});
-    int reloads = 0;
+    const FakeMainLink link;
+    const auto groupNotices = [&link] {
+        return std::count_if(link.toldChanges.cbegin(), link.toldChanges.cend(),
+                             [](const RecordChanges& told) {
+                                 return told.Has(RecordChanges::GroupNames);
+                             });
+    };
     AnswerYes();
-    CleanupRoutines::RemoveUnusedGroupNames([&reloads] { ++reloads; });
+    CleanupRoutines::RemoveUnusedGroupNames();
     EXPECT_EQ(TableDump("SELECT GroupName FROM GroupNames ORDER BY Id"),
               QStringList({"Müller-Smith", "O'Brien-Doe", "Tree-Only"}));
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(groupNotices(), 1);
     EXPECT_EQ(platform.messages, QStringList{"Unused group names removed"});
     EXPECT_EQ(platform.questions.at(0).explanation, CleanupRoutines::kNoReview);
 
     App::db->Execute("DELETE FROM GroupNames");
     AnswerYes();
-    CleanupRoutines::RemoveUnusedGroupNames([&reloads] { ++reloads; });
+    CleanupRoutines::RemoveUnusedGroupNames();
     EXPECT_EQ(platform.messages.last(), "None found");
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(groupNotices(), 1);
 }
 
 }  // namespace

@@ -36,3 +36,8 @@ void FakeMainLink::RemoveRelatives(const QSet<qint64>& relativeIds) {
     removedRelatives += sorted;
     ++removeRelativesCalls;
 }
+
+void FakeMainLink::RecordsChanged(const RecordChanges& changes) {
+    toldChanges.append(changes);
+    MainLink::RecordsChanged(changes);
+}

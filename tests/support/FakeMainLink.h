@@ -35,6 +35,7 @@ public:
     void SetProfile(qint64 id) override;
     void RemoveRelatives(const QSet<qint64>& relativeIds) override;
     void SetResetRelativeList() override { ++resetRelativeListCalls; }
+    void RecordsChanged(const RecordChanges& changes) override;
 
     FakeMatchPage page;
     bool hasPage = true;
@@ -45,4 +46,5 @@ public:
     QVector<qint64> removedRelatives;  // the relatives dropped, call by call, each call's sorted
     int removeRelativesCalls = 0;
     int resetRelativeListCalls = 0;
+    QVector<RecordChanges> toldChanges;  // every notice, in the order told
 };

@@ -164,22 +164,23 @@ void BasicTemplate::resizeEvent(QResizeEvent* event) {
 }
 
 void BasicTemplate::AddTemplates(const QString& provider, const QString& dataSource) {
+    Globals::AddTemplatesToDatabase(TemplatesOf(provider, dataSource));
+}
+
+QStringList BasicTemplate::TemplatesOf(const QString& provider, const QString& dataSource) const {
+    QStringList rows;
     for (const QString& row : m_page.BuiltinTemplates) {
         const QStringList fields = row.split('|');
         if (fields.size() < 2) continue;
         if (fields.at(0).compare(provider, Qt::CaseInsensitive) == 0 &&
             fields.at(1).compare(dataSource, Qt::CaseInsensitive) == 0)
-            Globals::AddTemplateToDatabase(row);
+            rows.append(row);
     }
+    return rows;
 }
 
 void BasicTemplate::btnActivateTemplates_MouseUp(int, int) {
-    if (!Globals::YesNo("Replace Existing Templates?",
-                        "Do you want to replace data import templates named the same as the ones "
-                        "selected?",
-                        "If yes, all templates of the same description will be replaced with the "
-                        "ones selected."))
-        return;
+    if (!DataTemplateContainer::MayReplaceTemplates()) return;
     struct Choice {
         CustomRadioButton* button;
         QVector<QPair<QString, QString>> pairs;
@@ -197,11 +198,13 @@ void BasicTemplate::btnActivateTemplates_MouseUp(int, int) {
         {btnMHDGC, {{"DNAGedcom", "GedMatch"}}},
         {btnMH, {{"MyHeritage", "MyHeritage"}}},
     };
+    QStringList rows;
     for (const Choice& choice : choices) {
         if (!choice.button->isChecked()) continue;
-        for (const auto& [provider, dataSource] : choice.pairs) AddTemplates(provider, dataSource);
+        for (const auto& [provider, dataSource] : choice.pairs)
+            rows += TemplatesOf(provider, dataSource);
     }
-    m_page.UpdateTemplateList();
+    if (!m_page.ActivateTemplates(rows)) return;
     Globals::ShowMsg(
         "Templates added.  Use Import Data in Top Menu to import data.  Use the Chrome Browser "
         "for copy/paste.");

@@ -33,8 +33,10 @@ public:
     CustomButton* const btnClear;
     CustomButton* const btnActivateTemplates;
 
-    // Stores every built-in template of the provider and data source.
+    // Stores every built-in template of the provider and data source, in one transaction.
     void AddTemplates(const QString& provider, const QString& dataSource);
+    // The built-in template rows of the provider and data source, in list order.
+    QStringList TemplatesOf(const QString& provider, const QString& dataSource) const;
     void btnActivateTemplates_MouseUp(int x, int y);
     void btnClear_MouseUp(int x, int y);
 

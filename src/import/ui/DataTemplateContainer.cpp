@@ -10,6 +10,8 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/Conversions.h"
+#include "db/DatabaseError.h"
+#include "db/DatabaseReport.h"
 #include "import/BuiltinTemplates.h"
 #include "import/TemplateRows.h"
 #include "import/ui/BasicTemplate.h"
@@ -226,10 +228,35 @@ void DataTemplateContainer::ActivateSelectedTemplate() {
     UpdateTemplateList();
 }
 
-void DataTemplateContainer::ActivateAllTemplates() {
-    for (const QString& row : BuiltinTemplates) Globals::AddTemplateToDatabase(row);
+bool DataTemplateContainer::MayReplaceTemplates() {
+    return Globals::YesNo("Replace Existing Templates?",
+                          "Do you want to replace data import templates named the same as the "
+                          "ones selected?",
+                          "If yes, all templates of the same description will be replaced with "
+                          "the ones selected.");
+}
+
+bool DataTemplateContainer::ActivateTemplates(const QStringList& rows) {
+    Globals::SetWaitCursor();
+    const bool stored = Globals::AddTemplatesToDatabase(rows);
     UpdateTemplateList();
-    Globals::ShowMsg("Templates added.  Use Import Data in Top Menu to import data.");
+    Globals::SetPointerCursor();
+    return stored;
+}
+
+// Asked only when a stored template that the user made or edited under a
+// built-in description would be replaced by the shipped one.
+void DataTemplateContainer::ActivateAllTemplates() {
+    qsizetype changed = 0;
+    try {
+        changed = TemplateRows::ChangedByRows(BuiltinTemplates);
+    } catch (const DatabaseError& error) {
+        Globals::myDatabaseException("ActivateAllTemplates", error, false);
+        return;
+    }
+    if (changed > 0 && !MayReplaceTemplates()) return;
+    if (ActivateTemplates(BuiltinTemplates))
+        Globals::ShowMsg("Templates added.  Use Import Data in Top Menu to import data.");
 }
 
 void DataTemplateContainer::RemoveAllTemplates() {

@@ -40,6 +40,12 @@ public:
     void AddBuiltinTemplates(const QString& row, qint64 index);
     // Opens the template editor for a list row; -1 for a new template.
     void OpenEditTemplate(qint64 row);
+    // The question before built-in rows replace the stored templates of their
+    // descriptions; true to go on.
+    static bool MayReplaceTemplates();
+    // Stores the built-in rows in one transaction, then lists them; false
+    // after a failure (reported), when nothing is stored.
+    bool ActivateTemplates(const QStringList& rows);
 
     // The items of the list's context menu ("-" a separator) for the selection.
     QStringList TemplateList_ConstructContextualMenu() const;

@@ -243,8 +243,9 @@ void SourceSetup::LoadSources() {
     SourceRows::LoadSourceList();
     const int remembered = SourceList->currentIndex();
     const QString chosen = SourceList->currentText();
-    const QString typedName = SourceName->text();
-    const QString typedShortName = Shortname->text();
+    const SourceForm edited = ShownForm();
+    const SourceForm editedFrom = m_loaded;
+    const bool sameDatabase = App::db && App::db->Serial() == m_loadedConnection;
     {
         const QSignalBlocker quietSources(SourceList);
         const QSignalBlocker quietDeletes(DeleteSource);
@@ -264,12 +265,9 @@ void SourceSetup::LoadSources() {
                                                                                         : 0);
     }
     // The choice made again brings the form into the state of the row now chosen;
-    // a reload made elsewhere keeps what the user typed into the same row's form.
+    // a reload made elsewhere keeps what the user changed in the same row's form.
     SourceList_Change();
-    if (SourceList->currentText() == chosen) {
-        SourceName->setText(typedName);
-        Shortname->setText(typedShortName);
-    }
+    if (SourceList->currentText() == chosen && sameDatabase) KeepEdits(edited, editedFrom);
     RefreshOtherSourceLists();
 }
 
@@ -308,4 +306,5 @@ void SourceSetup::ResetForm() {
     DivideBasePairs->setChecked(false);
     SourceCode = -1;
     btnSave->setEnabled(false);
+    NoteLoaded();
 }

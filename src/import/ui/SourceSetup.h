@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
 #include "ui/ProportionalResizer.h"
@@ -12,6 +13,7 @@ class CustomPopupMenu;
 class CustomTextField;
 class DataTemplateContainer;
 class ListBox;
+class RowSet;
 
 // "Advanced Template Options": the form that adds a source or changes a stored
 // one (only the colour of a built-in source), the providers that head the
@@ -85,6 +87,32 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What the source form shows: the values that Save stores.
+    struct SourceForm {
+        QString name;
+        QString shortName;
+        QRgb color = 0;
+        QStringList inputTypes;
+        QStringList dataTypes;
+        QStringList profileLocations;
+        bool includeRelativeData = false;
+        bool divideBasePairs = false;
+    };
+    SourceForm ShownForm() const;
+    // The values in the controls; the two flags show while "DNA Segments" is ticked.
+    void ShowForm(const SourceForm& form);
+    // The stored row as the form would show it.
+    SourceForm FormOf(const RowSet& row) const;
+    // Notes the shown values as the ones loaded: none is an edit.
+    void NoteLoaded();
+    // After a reload of the same row: every control that the user had changed
+    // shows the user's value again and keeps the value it was changed from.
+    void KeepEdits(const SourceForm& edited, const SourceForm& editedFrom);
+    // A stored source's edits over its stored row as it is now, after asking
+    // where the user changed a value that was changed meanwhile; false when
+    // the user keeps the stored source, which the form then shows.
+    bool TakeStoredSource();
+
     void BuildSourceFrame();
     void BuildProviderFrames();
     void Connect();
@@ -98,5 +126,9 @@ private:
     bool AddProviderNamed(const QString& name, const QString& inUseMessage);
 
     DataTemplateContainer& m_page;
+    // The form's values as loaded, or the value each edited one was changed
+    // from; and the connection they were read from.
+    SourceForm m_loaded;
+    quint64 m_loadedConnection = 0;
     ProportionalResizer ResizeMyControls1;
 };

@@ -1,5 +1,7 @@
 // The source form: choosing a source, the capability lists, the colour and Save.
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/Platform.h"
@@ -47,6 +49,19 @@ QStringList TickedWords(const ListBox& list) {
     QStringList words;
     for (int row = 0; row < list.RowCount(); ++row) {
         if (list.CellCheck(row, 0)) words.append(list.Cell(row, 1));
+    }
+    return words;
+}
+
+// The words of the rows that the stored ";"-joined words tick, top to bottom.
+QStringList ListedWords(const ListBox& list, const QString& stored) {
+    const QStringList parts = stored.split(';');
+    QStringList words;
+    for (int row = 0; row < list.RowCount(); ++row) {
+        const QString word = list.Cell(row, 1);
+        if (std::any_of(parts.begin(), parts.end(),
+                        [&](const QString& part) { return IsSame(part, word); }))
+            words.append(word);
     }
     return words;
 }
@@ -111,6 +126,101 @@ void SourceSetup::LoadStoredSource(const QString& name) {
     IncludeRelativeData->setChecked(row->Boolean("IncludeRelativeData"));
     SourceCode = row->Integer("SourceCode");
     SourceEnable(row->Boolean("NoDelete"), false);
+    NoteLoaded();
+}
+
+SourceSetup::SourceForm SourceSetup::ShownForm() const {
+    return {SourceName->text(),
+            Shortname->text(),
+            SourceColor().rgb(),
+            TickedWords(*InputType),
+            TickedWords(*DataType),
+            TickedWords(*ProfileLocation),
+            IncludeRelativeData->isChecked(),
+            DivideBasePairs->isChecked()};
+}
+
+SourceSetup::SourceForm SourceSetup::FormOf(const RowSet& row) const {
+    return {row.Text("SourceName"),
+            row.Text("ShortName"),
+            Globals::TextToColor(row.Text("ColorMe")).rgb(),
+            ListedWords(*InputType, row.Text("InputType")),
+            ListedWords(*DataType, row.Text("DataType")),
+            ListedWords(*ProfileLocation, row.Text("ProfileLocation")),
+            row.Boolean("IncludeRelativeData"),
+            row.Boolean("DivideBasePairs")};
+}
+
+void SourceSetup::ShowForm(const SourceForm& form) {
+    SourceName->setText(form.name);
+    Shortname->setText(form.shortName);
+    SetSourceColor(QColor::fromRgb(form.color));
+    TickStored(*InputType, form.inputTypes.join(';'));
+    TickStored(*DataType, form.dataTypes.join(';'));
+    TickStored(*ProfileLocation, form.profileLocations.join(';'));
+    IncludeRelativeData->setChecked(form.includeRelativeData);
+    DivideBasePairs->setChecked(form.divideBasePairs);
+    const bool segments = IsTicked(*DataType, kDnaSegments);
+    DivideBasePairs->setVisible(segments);
+    IncludeRelativeData->setVisible(segments);
+}
+
+void SourceSetup::NoteLoaded() {
+    m_loaded = ShownForm();
+    m_loadedConnection = App::db ? App::db->Serial() : 0;
+}
+
+void SourceSetup::KeepEdits(const SourceForm& edited, const SourceForm& editedFrom) {
+    SourceForm shown = ShownForm();
+    bool kept = false;
+    const auto keep = [&](auto member) {
+        if (edited.*member == editedFrom.*member) return;
+        shown.*member = edited.*member;
+        m_loaded.*member = editedFrom.*member;
+        kept = true;
+    };
+    keep(&SourceForm::name);
+    keep(&SourceForm::shortName);
+    keep(&SourceForm::color);
+    keep(&SourceForm::inputTypes);
+    keep(&SourceForm::dataTypes);
+    keep(&SourceForm::profileLocations);
+    keep(&SourceForm::includeRelativeData);
+    keep(&SourceForm::divideBasePairs);
+    if (kept) ShowForm(shown);
+}
+
+bool SourceSetup::TakeStoredSource() {
+    const std::optional<RowSet> row =
+        App::GetData("SELECT * FROM Sources WHERE SourceCode = ?", {SourceCode});
+    if (!row) return true;
+    const SourceForm stored = FormOf(*row);
+    const SourceForm shown = ShownForm();
+    SourceForm saved = stored;
+    bool changedMeanwhile = false;
+    const auto take = [&](auto member) {
+        if (shown.*member == m_loaded.*member) return;
+        saved.*member = shown.*member;
+        changedMeanwhile = changedMeanwhile ||
+                           (stored.*member != m_loaded.*member && stored.*member != shown.*member);
+    };
+    take(&SourceForm::color);
+    take(&SourceForm::inputTypes);
+    take(&SourceForm::dataTypes);
+    take(&SourceForm::profileLocations);
+    take(&SourceForm::includeRelativeData);
+    take(&SourceForm::divideBasePairs);
+    if (changedMeanwhile &&
+        !Globals::YesNo("Source Changed",
+                        "The source " + stored.name +
+                            " was changed since it was shown here.  Do you want to save your "
+                            "changes over it?",
+                        "If no, the source is shown as it is stored now.")) {
+        LoadStoredSource(stored.name);
+        return false;
+    }
+    ShowForm(saved);
+    return true;
 }
 
 void SourceSetup::DataType_CellAction(int row, int column) {
@@ -192,6 +302,8 @@ void SourceSetup::btnSave_MouseUp(int, int) {
         !CheckUnique(*Shortname, "Please enter up to 3 characters for a source abbreviation",
                      "Abbreviation", SourceRows::IsShortNameInUse))
         return;
+    // A stored source keeps what was stored meanwhile in the values the user left.
+    if (SourceCode >= 0 && !TakeStoredSource()) return;
     if (IsBlack(SourceColor())) {
         Globals::ShowMsg("Please select a color other than Black for this Source");
         SetColor->setFocus();
@@ -203,7 +315,11 @@ void SourceSetup::btnSave_MouseUp(int, int) {
                    inputTypes.join(';'), dataTypes.join(';'), profileLocations.join(';'),
                    IncludeRelativeData->isChecked(), SourceList->currentData().toBool(),
                    DivideBasePairs->isChecked());
-    if (source.AddToDatabase(true, true)) Globals::ShowMsg(source.Name + " source saved");
+    if (source.AddToDatabase(true, true)) {
+        // What the form shows is stored: no edit is carried over the reload.
+        NoteLoaded();
+        Globals::ShowMsg(source.Name + " source saved");
+    }
     LoadSources();
 }
 

@@ -175,12 +175,6 @@ DatabaseCleanup::DatabaseCleanup(QWidget* parent)
     setObjectName("DatabaseCleanupPage");
     resize(kDesignWidth, 570);
     ClearRelativeList = [] { Main::Instance().DetailedList()->ClearList(); };
-    ReloadGroupLists = [] {
-        Main& main = Main::Instance();
-        main.RelativePage()->AssignMRCAs->LoadGroupNames();
-        main.RelativePage()->LoadGroupNames();
-        main.DetailedList()->LoadGroups(false);
-    };
     FixProfileRelatives = [](qint64 profileId) { Main::Instance().FixProfileRelatives(profileId); };
     ResetRelativeSources = [] { Main::Instance().DetailedList()->ResetToNoSource(); };
     BuildCriteria();
@@ -337,7 +331,6 @@ void DatabaseCleanup::DatabaseRoutines_DoubleClick() {
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("DatabaseRoutines/DoubleClicked", error, false);
     }
-    RoutineEnded();
 }
 
 void DatabaseCleanup::RunRoutine(qint64 id) {
@@ -353,7 +346,7 @@ void DatabaseCleanup::RunRoutine(qint64 id) {
             AhnentafelRoutines::LockAhnentafels();
             break;
         case 10:
-            CleanupRoutines::RemoveUnusedGroupNames(ReloadGroupLists);
+            CleanupRoutines::RemoveUnusedGroupNames();
             break;
         case 11:
             CleanupRoutines::RemoveTriangulations();
@@ -521,7 +514,6 @@ void DatabaseCleanup::btnCleanUp_MouseUp(int, int) {
                      CleanupRoutines::KeptExplanation(outcome.kept));
     Globals::Vacuum();
     Main::Instance().LastPage = -1;
-    RoutineEnded();
 }
 
 void DatabaseCleanup::btnCancelCleanUp_MouseUp(int, int) {

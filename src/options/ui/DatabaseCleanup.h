@@ -52,16 +52,13 @@ class DatabaseCleanup : public QWidget {
     const QString Review = CleanupRoutines::kReview;
     const QString NoReview = CleanupRoutines::kNoReview;
 
-    // What the common end of a routine and routine 10 reach on the main window;
+    // What the common end of a routine reaches on the main window;
     // tests replace them.
     std::function<void()> ClearRelativeList;
-    std::function<void()> ReloadGroupLists;
     // The main window's rebuild of a profile's own relative, and the reset of
     // the relative list page's source filter; tests replace them.
     std::function<void(qint64)> FixProfileRelatives;
     std::function<void()> ResetRelativeSources;
-    // Brings the sidebar's database statistics up to date after a routine.
-    std::function<void()> RoutineEnded = [] {};
 
     void Event_Open();
     void Event_Resized();

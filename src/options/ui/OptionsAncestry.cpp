@@ -1,9 +1,9 @@
 // The ancestry composition of the current profile: the file load, the list
 // with its side edits and sorting, and its context menu with the map layer.
+#include <QScopedValueRollback>
+
 #include "app/App.h"
 #include "app/Dialogs.h"
-#include "common/Colors.h"
-#include "common/GroupNames.h"
 #include "common/RecordAccess.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -63,6 +63,7 @@ void OptionsContainer::ConnectAncestry() {
 void OptionsContainer::LoadAncestrySegments() {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return;
+    m_ancestryStale = false;
     AncestryList->DeleteAllRows();
     if (!Globals::DatabaseReady()) return;
     try {
@@ -72,12 +73,36 @@ void OptionsContainer::LoadAncestrySegments() {
     }
 }
 
+// A side swapped or typed in the list, not yet stored, stays.
+void OptionsContainer::ReloadAncestrySegments() {
+    // The list's own commands keep it showing what they wrote.
+    if (m_writingAncestry) return;
+    if (AncestryList->IsEditing()) {
+        m_ancestryStale = true;
+        return;
+    }
+    QHash<qint64, QString> listedSides;
+    for (int row = 0; row < AncestryList->RowCount(); ++row) {
+        const qint64 id = AncestryList->RowTag(row).toLongLong();
+        const auto stored = m_storedSides.constFind(id);
+        if (stored != m_storedSides.constEnd() && *stored != AncestryList->Cell(row, kSide))
+            listedSides.insert(id, AncestryList->Cell(row, kSide));
+    }
+    LoadAncestrySegments();
+    for (int row = 0; row < AncestryList->RowCount(); ++row) {
+        const auto listed = listedSides.constFind(AncestryList->RowTag(row).toLongLong());
+        if (listed != listedSides.constEnd()) AncestryList->SetCell(row, kSide, *listed);
+    }
+}
+
 void OptionsContainer::ShowAncestryRows(const QVector<AncestryRow>& rows) {
     AncestryList->DeleteAllRows();
+    m_storedSides.clear();
     for (const AncestryRow& segment : rows) {
         const int row = AncestryList->AddRow(
             {segment.Grp, segment.Side, segment.Chr, segment.Start, segment.End});
         AncestryList->SetRowTag(row, segment.Id);
+        if (segment.Id >= 0) m_storedSides.insert(segment.Id, segment.Side);
     }
     AncestryList->SetSortedColumn(kSide);
     AncestryList->Sort();
@@ -140,7 +165,10 @@ void OptionsContainer::StoreLoadedAncestry(QVector<AncestryRow>& rows, qint64 pr
         Globals::myDatabaseException("AncestryAdd", error, false);
         return;
     }
-    for (int row = 0; row < rows.size(); ++row) AncestryList->SetRowTag(row, rows.at(row).Id);
+    for (int row = 0; row < rows.size(); ++row) {
+        AncestryList->SetRowTag(row, rows.at(row).Id);
+        m_storedSides.insert(rows.at(row).Id, rows.at(row).Side);
+    }
 }
 
 bool OptionsContainer::AncestryList_CellClick(int row, int column) {
@@ -153,14 +181,17 @@ bool OptionsContainer::AncestryList_CellClick(int row, int column) {
 void OptionsContainer::AncestryList_Change() { StoreAncestrySide(AncestryList->ListIndex()); }
 
 void OptionsContainer::StoreAncestrySide(int row) {
-    if (!isListed(*AncestryList, row)) return;
-    const qint64 id = AncestryList->RowTag(row).toLongLong();
-    if (id < 0) return;
-    try {
-        AncestryRows::StoreSide(id, AncestryList->Cell(row, kSide));
-    } catch (const DatabaseError& error) {
-        Globals::myDatabaseException("AncestryList/Change", error, false);
+    if (isListed(*AncestryList, row) && AncestryList->RowTag(row).toLongLong() >= 0) {
+        const qint64 id = AncestryList->RowTag(row).toLongLong();
+        const QString side = AncestryList->Cell(row, kSide);
+        try {
+            AncestryRows::StoreSide(id, side);
+            m_storedSides.insert(id, side);
+        } catch (const DatabaseError& error) {
+            Globals::myDatabaseException("AncestryList/Change", error, false);
+        }
     }
+    if (m_ancestryStale && !AncestryList->IsEditing()) ReloadAncestrySegments();
 }
 
 QStringList OptionsContainer::AncestryList_ConstructContextualMenu(const QPoint& at) const {
@@ -217,9 +248,9 @@ bool OptionsContainer::AddAncestryToMap() {
     return true;
 }
 
-// Asked before anything is deleted; the profile's rows and its map layer are
-// then written again from the list in one transaction, and the rows take
-// their new Ids.
+// Asked before anything is deleted; the profile's rows, its map layer and the
+// new groups are then written from the list in one transaction, whose notice
+// refills the group list, and the rows take their new Ids.
 bool OptionsContainer::AddAncestrySegmentsToMap() {
     const std::optional<qint64> profileId = Globals::CurrentProfileId();
     if (!profileId) return false;
@@ -227,17 +258,20 @@ bool OptionsContainer::AddAncestrySegmentsToMap() {
                         "Do you want to add the 23andMe Ancestry Segments to the Segment Map?"))
         return false;
     QVector<AncestryRow> rows = ListedAncestryRows();
-    QStringList colors;
-    for (const AncestryRow& row : rows)
-        colors.append(Globals::ColorToText(Globals::GetGroupColor(row.Grp, App::RandomGen())));
-    try {
-        AncestryRows::Replace(*profileId, rows, colors);
-    } catch (const DatabaseError& error) {
-        Globals::myDatabaseException("AddAncestrySegmentsToMap", error, false);
-        return false;
+    {
+        const QScopedValueRollback writing(m_writingAncestry, true);
+        try {
+            AncestryRows::Replace(*profileId, rows);
+        } catch (const DatabaseError& error) {
+            Globals::myDatabaseException("AddAncestrySegmentsToMap", error, false);
+            return false;
+        }
     }
-    for (int row = 0; row < rows.size(); ++row) AncestryList->SetRowTag(row, rows.at(row).Id);
-    LoadGroupTable();
+    m_storedSides.clear();
+    for (int row = 0; row < rows.size(); ++row) {
+        AncestryList->SetRowTag(row, rows.at(row).Id);
+        m_storedSides.insert(rows.at(row).Id, rows.at(row).Side);
+    }
     return true;
 }
 
@@ -247,6 +281,7 @@ bool OptionsContainer::RemoveAncestryFromMap() {
             "Do you want to remove the 23andMe Ancestry Segments from the Segment Map?"))
         return false;
     try {
+        const QScopedValueRollback writing(m_writingAncestry, true);
         AncestryRows::RemoveLayer(*Globals::CurrentProfileId());
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("AncestryList/MenuAction", error, false);

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "app/App.h"
 #include "app/MainLink.h"
@@ -162,9 +163,6 @@ OptionsContainer::OptionsContainer(QWidget* parent)
     settings->InitResizing();
     OptionPages->addWidget(settings);
     OptionPages->addWidget(DatabaseCleanupPage);
-    DatabaseCleanupPage->RoutineEnded = [this] {
-        if (!DBStats->text().isEmpty()) btnStats_MouseUp(0, 0);
-    };
     auto* tables = MakeSubPage("TablesPage");
     BuildTablesPage(tables);
     tables->InitResizing();
@@ -316,6 +314,29 @@ void OptionsContainer::OnPageChange() {
 void OptionsContainer::OnProfileChange() {
     LoadAncestrySegments();
     LoadFalsePositiveList();
+}
+
+void OptionsContainer::ShowChanges(const RecordChanges& changes) {
+    if (changes.Has(RecordChanges::GroupNames)) {
+        ReloadGroupTable();
+        ReloadAncestrySegments();
+    }
+    // What the statistics count: relatives, DNA segments and triangulations.
+    const unsigned counted =
+        RecordChanges::Segments | RecordChanges::ProfileLinks | RecordChanges::Sources;
+    if (changes.kinds & counted) RecountStatistics();
+}
+
+// Counted once the command that wrote has ended, so that its later writes
+// (the profiles' own relatives made again after a deletion) are counted too,
+// and once for all the notices of the command.
+void OptionsContainer::RecountStatistics() {
+    if (DBStats->text().isEmpty() || m_recountPending) return;
+    m_recountPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_recountPending = false;
+        if (!DBStats->text().isEmpty()) btnStats_MouseUp(0, 0);
+    });
 }
 
 void OptionsContainer::UpdateRoutineSources() { DatabaseCleanupPage->UpdateSources(); }

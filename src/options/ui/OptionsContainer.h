@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPoint>
 #include <QStringList>
 #include <QVector>
@@ -19,6 +20,7 @@ class CustomTextField;
 class RectangleShape;
 struct AncestryRow;
 class TabContainer;
+struct RecordChanges;
 
 // The options page (page 6): a sidebar of four tabs over the sub-pages of
 // OptionPages: 0 the import data templates, 1 the application settings, 2 the
@@ -93,6 +95,12 @@ public:
     void SetTabs(qint64 index);
     void OnPageChange() override;
     void OnProfileChange() override;
+    // After a committed write: the group lists and the ancestry list follow
+    // group names, and statistics on show are counted again. Reads only.
+    void ShowChanges(const RecordChanges& changes);
+    // Statistics on show are counted again once the event loop runs; nothing
+    // while none are shown.
+    void RecountStatistics();
     virtual void LoadGroupTable();
     virtual void LoadAncestrySegments();
     virtual void LoadFalsePositiveList();
@@ -223,7 +231,10 @@ private:
   void RenameGroup(qint64 id, const QString& oldName, const QString& newName);
   void PickGroupColor(int row);
   void RemoveDuplicateGroups();
-  void RefreshGroupChoosers();
+  // The group list read again, once no name is being typed into it.
+  void ReloadGroupTable();
+  // The ancestry list read again, keeping the sides changed in the list only.
+  void ReloadAncestrySegments();
   void ShowAncestryRows(const QVector<AncestryRow>& rows);
   QVector<AncestryRow> ListedAncestryRows() const;
   void StoreLoadedAncestry(QVector<AncestryRow>& rows, qint64 profileId);
@@ -236,4 +247,13 @@ private:
 
   // The group whose name was typed into and is not yet committed; -1 for none.
   qint64 m_typedGroupId = -1;
+  // A notice came while a name or a side was being typed: the list is read
+  // again once the edit has ended.
+  bool m_groupTableStale = false;
+  bool m_recountPending = false;
+  bool m_ancestryStale = false;
+  // One of the ancestry list's commands is writing what the list shows.
+  bool m_writingAncestry = false;
+  // The side stored for each listed ancestry row, by Id.
+  QHash<qint64, QString> m_storedSides;
 };

@@ -14,9 +14,6 @@
 #include "options/GroupChanges.h"
 #include "options/ui/OptionsContainer.h"
 #include "options/ui/OptionsControls.h"
-#include "relatives/ui/RelativeContainer.h"
-#include "relatives/ui/RelativeListContainer.h"
-#include "segments/ui/MRCAContainer.h"
 #include "segments/ui/SegmentContainer.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
@@ -64,6 +61,7 @@ void OptionsContainer::ConnectGroups() {
 }
 
 void OptionsContainer::LoadGroupTable() {
+    m_groupTableStale = false;
     GroupListBox->DeleteAllRows();
     GroupListBox->SetListIndex(-1);
     std::optional<RowSet> rows = App::GetData(
@@ -76,8 +74,11 @@ void OptionsContainer::LoadGroupTable() {
     }
 }
 
-void OptionsContainer::RefreshGroupChoosers() {
-    Main::Instance().DetailedList()->LoadGroups(false);
+void OptionsContainer::ReloadGroupTable() {
+    if (GroupListBox->IsEditing() || m_typedGroupId >= 0)
+        m_groupTableStale = true;
+    else
+        LoadGroupTable();
 }
 
 void OptionsContainer::grpAdd_MouseUp(int, int) {
@@ -89,11 +90,9 @@ void OptionsContainer::grpAdd_MouseUp(int, int) {
         Globals::ShowMsg("Group already exists");
         return;
     }
+    // The notice of the new group refills this list and the other group choices.
     Globals::GetGroupColor(name, App::RandomGen());
-    LoadGroupTable();
     grpName->clear();
-    RefreshGroupChoosers();
-    Main::Instance().RelativePage()->AssignMRCAs->LoadGroupNames();
 }
 
 void OptionsContainer::grpName_KeyUp(const QString& key) {
@@ -129,6 +128,7 @@ void OptionsContainer::CommitTypedGroupName() {
     GroupListBox->FinishEdit();
     const int row = RowOfGroup(std::exchange(m_typedGroupId, -1));
     if (row >= 0) CommitGroupRow(row);
+    if (m_groupTableStale) LoadGroupTable();
 }
 
 int OptionsContainer::CommitTypedGroupNameKeeping(int row) {
@@ -144,9 +144,10 @@ int OptionsContainer::RowOfGroup(qint64 id) const {
     return -1;
 }
 
-// A picked colour is stored and the list reloaded, which drops a name typed
-// into the same row; otherwise a name typed over the stored one, cleaned and
-// asked for, renames the group. A stored name is never cleaned unasked.
+// A picked colour is stored and the list reloaded by its notice, which drops a
+// name typed into the same row; otherwise a name typed over the stored one,
+// cleaned and asked for, renames the group. A stored name is never cleaned
+// unasked.
 void OptionsContainer::CommitGroupRow(int row) {
     if (!isListed(*GroupListBox, row)) return;
     const qint64 id = GroupListBox->RowTag(row).toLongLong();
@@ -156,7 +157,6 @@ void OptionsContainer::CommitGroupRow(int row) {
         const QString color = GroupListBox->Cell(row, kStoredColor);
         if (color.compare(stored->ColorMe, Qt::CaseInsensitive) != 0) {
             GroupChanges::StoreColor(id, color);
-            LoadGroupTable();
             return;
         }
         const QString typed = GroupListBox->Cell(row, kName);
@@ -174,20 +174,21 @@ void OptionsContainer::CommitGroupRow(int row) {
     }
 }
 
+// The notice of the rename refills the group lists of every page, this one too.
 void OptionsContainer::RenameGroup(qint64 id, const QString& oldName, const QString& newName) {
     const OptionsControls::BusyCursor busy;
     try {
         GroupChanges::RenameGroup(id, oldName, newName);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException(kCommitContext, error, false);
+        LoadGroupTable();
     }
-    RefreshGroupChoosers();
-    LoadGroupTable();
 }
 
 // The row's Id is taken before the question, and the deletion runs without
 // serving other events, so no click meanwhile changes which group goes. The
-// name is the stored one of that Id, whatever the cell shows.
+// name is the stored one of that Id, whatever the cell shows. The notice of
+// the deletion refills the group lists of every page, this one too.
 void OptionsContainer::DeleteGroup() {
     const int row = GroupListBox->ListIndex();
     if (!isListed(*GroupListBox, row)) return;
@@ -219,12 +220,12 @@ void OptionsContainer::DeleteGroup() {
             Globals::myDatabaseException("DeleteGroup", error, false);
         }
     }
-    if (deleted) {
-        Main::Instance().SegmentPage()->CurrentGroup.clear();
-        RefreshGroupChoosers();
-        Globals::ShowMsg(name + " Group removed");
+    if (!deleted) {
+        LoadGroupTable();
+        return;
     }
-    LoadGroupTable();
+    Main::Instance().SegmentPage()->CurrentGroup.clear();
+    Globals::ShowMsg(name + " Group removed");
 }
 
 QStringList OptionsContainer::GroupListBox_ConstructContextualMenu(const QPoint& at) const {
@@ -259,6 +260,6 @@ void OptionsContainer::RemoveDuplicateGroups() {
         GroupChanges::DeleteGroupRows(repeats);
     } catch (const DatabaseError& error) {
         Globals::myDatabaseException("GroupListBox/MenuAction", error, false);
+        LoadGroupTable();
     }
-    LoadGroupTable();
 }

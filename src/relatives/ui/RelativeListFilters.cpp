@@ -15,9 +15,11 @@
 
 using namespace RelativeList;
 
+// A chosen group that is still stored stays chosen.
 void RelativeListContainer::LoadGroups(bool alreadyLoaded) {
     if (alreadyLoaded) return;
     const QSignalBlocker quiet(btnSelectGroup);
+    const QString chosen = btnSelectGroup->currentIndex() > 0 ? btnSelectGroup->currentText() : "";
     btnSelectGroup->clear();
     btnSelectGroup->addItem("Select Group");
     btnSelectGroup->setCurrentIndex(0);
@@ -25,6 +27,8 @@ void RelativeListContainer::LoadGroups(bool alreadyLoaded) {
     if (!groups) return;
     for (; !groups->AfterLastRow(); groups->MoveToNextRow())
         btnSelectGroup->addItem(groups->Text("GroupName"));
+    if (!chosen.isEmpty())
+        btnSelectGroup->setCurrentIndex(std::max(0, btnSelectGroup->findText(chosen)));
     areGroupsLoaded = true;
 }
 

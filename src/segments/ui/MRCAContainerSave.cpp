@@ -102,9 +102,9 @@ void MRCAContainer::SaveGroupSurnames(const QString& paternalMRCA, const QString
     const QString group = Globals::CleanGroupName(GroupName->currentText());
     GroupName->setEditText(group);
     if (group.isEmpty()) return;
+    // Its notice refills the group choices.
     MRCAGroupRecord::SaveGroupSurnames(group, ChosenAncestor(PaternalMRCA),
                                        ChosenAncestor(MaternalMRCA), paternalMRCA, maternalMRCA);
-    LoadGroupNames();
 }
 
 qint64 MRCAContainer::GetGenNum(const QString& text) { return MRCATexts::GetGenNum(text); }

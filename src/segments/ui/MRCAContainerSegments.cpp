@@ -127,14 +127,16 @@ void MRCAContainer::ClearMatchForm() {
     m_shown = {};
 }
 
+// The group shown or typed stays: it is the segment's, saved or not.
 void MRCAContainer::LoadGroupNames() {
+    const QString shown = GroupName->currentText();
     GroupName->clear();
     GroupName->setCurrentIndex(-1);
     const QStringList names = Globals::GroupNameList();
-    if (names.isEmpty()) return;
     GroupName->addItems(names);
     GroupName->setCurrentIndex(-1);
-    MatchNote->setFocus();
+    GroupName->setEditText(shown);
+    if (!names.isEmpty() && MatchNote->isVisible()) MatchNote->setFocus();
 }
 
 QColor MRCAContainer::MatchList_TextColor(int row) const {

@@ -162,6 +162,10 @@ void SegmentContainer::OnProfileChange() {
     LoadSegmentMap();
 }
 
+void SegmentContainer::ShowGroupNameChanges() {
+    if (isVisible()) LoadSegmentMap();
+}
+
 void SegmentContainer::ClearMap() {
     for (ChrSegmentContainer* strip : ChrSegmentContainers) strip->ClearMap();
 }

@@ -39,6 +39,9 @@ class SegmentContainer : public PageContainer {
     // Rebuilds the strips from the current profile's map segments, then the
     // group list and the segment list.
     void LoadSegmentMap();
+    // Group names changed: a map on show is drawn again with its group list;
+    // a hidden one is drawn again when it is next shown.
+    void ShowGroupNameChanges();
     // Every strip drops its tiles; the page's lists stay as they are.
     void ClearMap();
     // Brings the group list and the group choices up to date with the map.

@@ -9,6 +9,7 @@
 #include "import/ui/EditTemplate.h"
 #include "import/ui/SourceSetup.h"
 #include "import/ui/TemplateFixture.h"
+#include "support/TableRows.h"
 #include "ui/CustomTextField.h"
 #include "ui/Main.h"
 
@@ -16,6 +17,18 @@ namespace {
 
 class DataTemplatePageTest : public TemplateFixture {
 protected:
+    // Every stored template with all its fields, in Id order.
+    static QStringList StoredRows() {
+        QStringList rows;
+        RowSet stored = App::db->Query("SELECT * FROM Templates ORDER BY Id");
+        for (; !stored.AfterLastRow(); stored.MoveToNextRow()) {
+            QStringList fields;
+            for (int column = 0; column < stored.ColumnCount(); ++column)
+                fields.append(stored.Value(column).toString());
+            rows.append(fields.join('|'));
+        }
+        return rows;
+    }
     // The description and row that the editor opened by a menu item shows; it is closed at once.
     QString EditorSeenBy(const QString& item) {
         QString seen = "(no editor)";
@@ -88,7 +101,10 @@ TEST_F(DataTemplatePageTest, ActivateAllStoresEveryBuiltinRowAndReplacesOnlyThos
     Globals::AddTemplateToDatabase(
         "Mine|FTDNA|3: FTDNA ICW File|.csv|ICWs|i|Not Applicable|1:1|True");
     Globals::AddTemplateToDatabase("Mine|FTDNA|My Own|.csv|ICWs|i|Not Applicable|18:1|True");
+    platform.answers = {Platform::Answer::Action};
     Page().TemplateList_ContextualMenuAction("Activate All Templates");
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.at(0).title, "Replace Existing Templates?");
     EXPECT_EQ(List().RowCount(), 32);
     EXPECT_EQ(Stored().size(), 32);
     for (int row = 0; row < List().RowCount(); ++row) {
@@ -102,6 +118,66 @@ TEST_F(DataTemplatePageTest, ActivateAllStoresEveryBuiltinRowAndReplacesOnlyThos
     EXPECT_EQ(platform.messages,
               QStringList{"Templates added.  Use Import Data in Top Menu to import data."});
     EXPECT_EQ(ImportMenuItems("GedMatch Tier 1").size(), 5);
+}
+
+// The question and its wording are the quick start's; only templates that
+// differ from the shipped rows give a reason to ask.
+TEST_F(DataTemplatePageTest, ActivateAllAsksBeforeAnEditedBuiltinTemplateIsReplaced) {
+    const QString shipped = BuiltinTemplates::Rows().at(0);
+    QStringList edited = shipped.split('|');
+    edited[5] = "My own instructions";
+    Globals::AddTemplateToDatabase(shipped);
+    Globals::AddTemplateToDatabase(BuiltinTemplates::Rows().at(1));
+    // Rows as shipped lose nothing: no question.
+    platform.answers = {};
+    Page().TemplateList_ContextualMenuAction("Activate All Templates");
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_EQ(Stored().size(), 31);
+
+    Globals::AddTemplateToDatabase(edited.join('|'));
+    const QStringList before = StoredRows();
+    platform.messages.clear();
+    platform.answers = {Platform::Answer::Alternate};
+    Page().TemplateList_ContextualMenuAction("Activate All Templates");
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.at(0).title, "Replace Existing Templates?");
+    EXPECT_EQ(platform.questions.at(0).message,
+              "Do you want to replace data import templates named the same as the ones "
+              "selected?");
+    EXPECT_EQ(platform.questions.at(0).explanation,
+              "If yes, all templates of the same description will be replaced with the ones "
+              "selected.");
+    EXPECT_EQ(StoredRows(), before) << "answered No, nothing changes";
+    EXPECT_TRUE(platform.messages.isEmpty());
+
+    platform.answers = {Platform::Answer::Action};
+    Page().TemplateList_ContextualMenuAction("Activate All Templates");
+    EXPECT_EQ(platform.questions.size(), 2);
+    EXPECT_EQ(Stored().size(), 31);
+    EXPECT_EQ(TableRows::Count("Templates", "Instructions = 'My own instructions'"), 0);
+    EXPECT_EQ(platform.messages,
+              QStringList{"Templates added.  Use Import Data in Top Menu to import data."});
+}
+
+// All the rows are stored in one transaction: a row refused half-way keeps
+// every stored template as it was.
+TEST_F(DataTemplatePageTest, ActivateAllStoresAllTheRowsOrNone) {
+    Globals::AddTemplateToDatabase("Mine|FTDNA|My Own|.csv|ICWs|i|Not Applicable|18:1|True");
+    const QString refused = BuiltinTemplates::Rows().at(20).split('|').at(2);
+    App::db->Execute(
+        "CREATE TEMP TRIGGER RefuseOne BEFORE INSERT ON Templates WHEN NEW.Description = '" +
+        QString(refused).replace("'", "''") + "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const QStringList before = StoredRows();
+    platform.messages.clear();
+    Page().TemplateList_ContextualMenuAction("Activate All Templates");
+    EXPECT_EQ(StoredRows(), before);
+    EXPECT_FALSE(platform.messages.contains(
+        "Templates added.  Use Import Data in Top Menu to import data."));
+    EXPECT_EQ(List().RowCount(), 32) << "the list shows what is stored";
+
+    App::db->Execute("DROP TRIGGER RefuseOne");
+    Page().TemplateList_ContextualMenuAction("Activate All Templates");
+    EXPECT_EQ(Stored().size(), 32);
 }
 
 TEST_F(DataTemplatePageTest, AStoredDescriptionHidesItsBuiltinRowOnlyInTheSameLetterCase) {

@@ -6,6 +6,7 @@
 #include "common/SourceLookups.h"
 #include "import/ui/SourceSetup.h"
 #include "import/ui/TemplateFixture.h"
+#include "options/ui/OptionsContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "support/TableRows.h"
@@ -14,6 +15,8 @@
 #include "ui/CustomLabelAction.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
+#include "ui/Main.h"
+#include "ui/PagePanel.h"
 #include "ui/TypedTexts.h"
 
 namespace {
@@ -329,6 +332,107 @@ TEST_F(SourceSetupTest, TickingDnaSegmentsAsksBothQuestionsEveryTime) {
               QStringList{"It is recommended to select 'Use Current Profile' whenever possible"});
     EXPECT_EQ(Ticked(*Box().ProfileLocation),
               QStringList({"Use Current Profile", "Find Profile in File"}));
+}
+
+// A stored source with two relatives' sources beside it in the colours panel.
+class SourceEditsTest : public SourceSetupTest {
+protected:
+    void SetUp() override {
+        SourceSetupTest::SetUp();
+        App::db->InsertRow("Sources",
+                           {"SourceCode", "SourceName", "ShortName", "ColorMe", "InputType",
+                            "DataType", "ProfileLocation", "NoDelete"},
+                           {7, "Acme", "AC", "#FF0000", ".csv", "Relatives", "Use Current Profile",
+                            0});
+        Box().LoadSources();
+        ChooseSource("Acme");
+        platform.messages.clear();
+        platform.questions.clear();
+    }
+    // A colour picked on the sidebar's colours panel, which reloads the box.
+    void RecolourOnThePanel(const QString& source, const QColor& color) {
+        OptionsContainer& options = *window->OptionsPage();
+        int row = 0;
+        while (row < options.SourceListBox->RowCount() &&
+               options.SourceListBox->Cell(row, 1) != source)
+            ++row;
+        ASSERT_LT(row, options.SourceListBox->RowCount());
+        platform.colors.push_back(color);
+        ASSERT_TRUE(options.SourceListBox_CellClick(row, 1));
+    }
+    // Leaving the options page and coming back, which reloads the box.
+    void LeaveAndComeBack() {
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
+        window->myPagePanel()->SetSelectedPanelIndex(Main::kOptionsPage);
+    }
+    // What the user set, as the box shows it.
+    QStringList Shown() {
+        return {Box().SourceColor().name(),
+                Ticked(*Box().InputType).join(';'),
+                Ticked(*Box().DataType).join(';'),
+                Ticked(*Box().ProfileLocation).join(';'),
+                QString::number(Box().IncludeRelativeData->isChecked()),
+                QString::number(Box().DivideBasePairs->isChecked())};
+    }
+};
+
+TEST_F(SourceEditsTest, UnsavedTicksFlagsAndColourSurviveEveryReloadAndAreSaved) {
+    Tick(*Box().InputType, "Paste");
+    platform.answers = {Platform::Answer::Action, Platform::Answer::Action};
+    Tick(*Box().DataType, "DNA Segments");
+    Tick(*Box().ProfileLocation, "Use Current Profile", false);
+    Tick(*Box().ProfileLocation, "Not Applicable");
+    PickColor(kBlue);
+    const QStringList edited = Shown();
+    ASSERT_EQ(edited.at(4), "1");
+    ASSERT_EQ(edited.at(5), "1");
+
+    RecolourOnThePanel("FTDNA", kRed);
+    EXPECT_EQ(Shown(), edited) << "after a colour change in the colours panel";
+    LeaveAndComeBack();
+    EXPECT_EQ(Shown(), edited) << "after leaving the page and coming back";
+    EXPECT_EQ(Box().SourceList->currentText(), "Acme");
+
+    platform.messages.clear();
+    Box().btnSave_MouseUp(0, 0);
+    EXPECT_EQ(platform.messages, QStringList{"Acme source saved"});
+    EXPECT_EQ(platform.questions.size(), 2) << "only the two flags were asked";
+    EXPECT_EQ(StoredSource("Acme"), "7|AC|#0000FF|" + edited.at(1) + "|" + edited.at(2) + "|" +
+                                        edited.at(3) + "|1|1|0");
+    EXPECT_EQ(Shown(), edited);
+}
+
+// A value that the user left takes what was stored meanwhile; a value that the
+// user changed and that was changed meanwhile too is saved only after asking.
+TEST_F(SourceEditsTest, ASaveOverAValueChangedMeanwhileAsksFirst) {
+    Tick(*Box().InputType, "Paste");
+    RecolourOnThePanel("Acme", kBlue);
+    EXPECT_EQ(Box().SourceColor(), kBlue);
+    Box().btnSave_MouseUp(0, 0);
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_EQ(StoredSource("Acme"), "7|AC|#0000FF|.csv;Paste|Relatives|Use Current Profile|0|0|0");
+
+    PickColor(kRed);
+    Tick(*Box().InputType, "Paste", false);
+    RecolourOnThePanel("Acme", QColor(0x00, 0x80, 0x00));
+    EXPECT_EQ(Box().SourceColor(), kRed) << "the user's colour stays shown";
+    platform.messages.clear();
+    platform.answers = {Platform::Answer::Alternate};
+    Box().btnSave_MouseUp(0, 0);
+    ASSERT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.questions.at(0).title, "Source Changed");
+    EXPECT_EQ(StoredSource("Acme"), "7|AC|#008000|.csv;Paste|Relatives|Use Current Profile|0|0|0");
+    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_EQ(Box().SourceColor(), QColor(0x00, 0x80, 0x00)) << "the stored source is shown";
+    EXPECT_EQ(Ticked(*Box().InputType), QStringList({".csv", "Paste"}));
+
+    PickColor(kRed);
+    RecolourOnThePanel("Acme", kBlue);
+    platform.answers = {Platform::Answer::Action};
+    Box().btnSave_MouseUp(0, 0);
+    EXPECT_EQ(platform.questions.size(), 2);
+    EXPECT_EQ(StoredSource("Acme"), "7|AC|#FF0000|.csv;Paste|Relatives|Use Current Profile|0|0|0");
+    EXPECT_EQ(platform.messages, QStringList{"Acme source saved"});
 }
 
 // The source Acme (code 7) with three relatives, their keys and segments, and

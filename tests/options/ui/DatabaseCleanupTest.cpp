@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +32,6 @@ class DatabaseCleanupTest : public MainFixture {
             App::db->InsertRow("Profiles", {"Name"}, {QString(name)});
         App::db->InsertRow("Relatives", {"Id", "Relative_Name"}, {5, "R"});
         Page().ClearRelativeList = [this] { ++clearedLists; };
-        Page().ReloadGroupLists = [] {};
         platform.messages.clear();
     }
     DatabaseCleanup& Page() { return *window->OptionsPage()->DatabaseCleanupPage; }
@@ -233,6 +233,7 @@ TEST_F(DatabaseCleanupTest, ShownStatisticsAreCountedAgainAfterARoutine) {
     platform.answers.push_back(Platform::Answer::Action);
     DoubleClick("0");
     Page().btnCleanUp_MouseUp(0, 0);
+    QApplication::processEvents();
     EXPECT_EQ(options.DBStats->text(), Globals::DatabaseStatistics());
     EXPECT_NE(options.DBStats->text(), before);
 
@@ -240,6 +241,7 @@ TEST_F(DatabaseCleanupTest, ShownStatisticsAreCountedAgainAfterARoutine) {
     options.DBStats->clear();
     platform.answers.push_back(Platform::Answer::Alternate);
     DoubleClick("11");
+    QApplication::processEvents();
     EXPECT_TRUE(options.DBStats->text().isEmpty());
 }
 

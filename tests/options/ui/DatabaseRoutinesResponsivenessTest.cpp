@@ -33,7 +33,6 @@ class DatabaseRoutinesResponsivenessTest : public MainFixture {
         const qint64 other = App::db->InsertRow("Profiles", {"Name"}, {QString("Quinn")});
         GenerateResearch(kResearch, profile, other);
         Page().ClearRelativeList = [] {};
-        Page().ReloadGroupLists = [] {};
         Page().FixProfileRelatives = [](qint64) {};
         boxed = std::make_unique<BoxedPlatform>(window.get());
         window->show();

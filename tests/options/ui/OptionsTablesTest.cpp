@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <functional>
 
 #include "app/App.h"
 #include "common/Colors.h"
@@ -12,10 +13,15 @@
 #include "db/DatabaseKey.h"
 #include "import/ui/DataTemplateContainer.h"
 #include "import/ui/SourceSetup.h"
+#include "maintenance/CleanupRoutines.h"
 #include "options/ui/OptionsContainer.h"
+#include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
+#include "segments/MRCAGroupRecord.h"
+#include "segments/ui/MRCAContainer.h"
 #include "segments/ui/SegmentContainer.h"
 #include "support/TableRows.h"
+#include "ui/CustomComboBox.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
@@ -424,6 +430,65 @@ TEST_F(PendingGroupNameTest, TheRowsDeleteRenamesFirstAndDeletesTheRenamedGroup)
     EXPECT_EQ(Column(List(), 1), QStringList({"Moe"}));
 }
 
+// Every page's choice of groups lists the stored groups after every writer of
+// group names, whichever page or routine wrote them.
+TEST_F(GroupListTest, EveryGroupChoiceFollowsEveryWriterOfGroupNames) {
+    const auto items = [](const QComboBox& box, int from = 0) {
+        QStringList entries;
+        for (int i = from; i < box.count(); ++i) entries.append(box.itemText(i));
+        return entries;
+    };
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    const struct {
+        const char* writer;
+        std::function<void()> write;
+    } writers[] = {
+        {"the group list's rename",
+         [this] {
+             platform.answers = {Answer::Action};
+             Type(List(), RowNamed(List(), "Lee"), 1, "Lou");
+         }},
+        {"the group list's deletion",
+         [this] {
+             platform.answers = {Answer::Action};
+             Page().GroupListBox_CellClick(RowNamed(List(), "Lee"), 2);
+         }},
+        {"the group list's addition", [this] { Add("Zed"); }},
+        {"the routine that removes unused groups",
+         [this] {
+             platform.answers = {Answer::Action};
+             CleanupRoutines::RemoveUnusedGroupNames();
+         }},
+        {"the MRCA box's group",
+         [] { MRCAGroupRecord::SaveGroupSurnames("Zed", {}, {}, "Al (2)", "Bea (2)"); }},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.writer);
+        App::db->Execute("DELETE FROM GroupNames");
+        App::db->Execute("DELETE FROM Matches");
+        AddGroup("Lee", Qt::red);
+        AddGroup("Moe", Qt::blue);
+        App::db->InsertRow("Matches", {"ProfileId", "Grp"}, {profile, "Moe"});
+        Page().LoadGroupTable();
+        window->LoadGroupNames();
+        window->DetailedList()->LoadGroups(false);
+        writer.write();
+        QApplication::processEvents();
+        const QStringList stored = sorted(Globals::GroupNameList());
+        ASSERT_NE(stored, QStringList({"Lee", "Moe"})) << "the writer changed the groups";
+        EXPECT_EQ(sorted(Column(List(), 1)), stored) << "the options page's group list";
+        EXPECT_EQ(sorted(items(*window->RelativePage()->FamilyGroup)), stored)
+            << "the relative page's family group";
+        EXPECT_EQ(sorted(items(*window->RelativePage()->AssignMRCAs->GroupName)), stored)
+            << "the MRCA box's group";
+        EXPECT_EQ(sorted(items(*window->DetailedList()->btnSelectGroup, 1)), stored)
+            << "the relative list's group filter";
+    }
+}
+
 TEST_F(GroupListTest, AStoredNameOutOfTheCleanFormIsRenamedOnlyWhenTyped) {
     for (const QString name : {"O'Brien", "Smith, Jones", " Lee"}) {
         App::db->Execute("DELETE FROM GroupNames");
@@ -628,6 +693,44 @@ TEST_F(AncestryListTest, ASwapMapsWithTheSwappedSidesAndTwoRunsLeaveOneSet) {
     Menu("Delete Selected Entries");
     EXPECT_EQ(Stored(), 3);
     EXPECT_EQ(List().RowCount(), 3);
+}
+
+// A group renamed or deleted on the group list leaves the ancestry list too,
+// so that mapping the list again stores no old name and brings no deleted
+// row back; a side swapped in the list only stays swapped.
+TEST_F(AncestryListTest, RenamedAndDeletedGroupsStayGoneWhenTheListIsMappedAgain) {
+    WriteFile(kFile);
+    Load();
+    List().SetListIndex(0);
+    ASSERT_TRUE(Menu("Add Ancestry Segments to Segment Map", {Answer::Action}));
+    ListBox& groups = *Page().GroupListBox;
+    ASSERT_EQ(Column(groups, 1), QStringList({"Finnish", "Sample Group"}));
+    const int chr10 = RowNamed(List(), "10", 2);
+    ASSERT_EQ(List().Cell(chr10, 1), "M");
+    List().SetListIndex(chr10);
+    ASSERT_TRUE(Menu("Swap", {Answer::Action}));
+
+    platform.answers = {Answer::Action};
+    Type(groups, RowNamed(groups, "Finnish"), 1, "Suomi");
+    ASSERT_EQ(Count("GroupNames", "GroupName = 'Suomi'"), 1);
+    EXPECT_FALSE(Column(List(), 0).contains("Finnish"));
+    EXPECT_EQ(Column(List(), 0).count("Suomi"), 3);
+    EXPECT_EQ(List().Cell(RowNamed(List(), "10", 2), 1), "P") << "the swap is kept";
+
+    platform.answers = {Answer::Action};
+    Page().GroupListBox_CellClick(RowNamed(groups, "Sample Group"), 2);
+    ASSERT_EQ(Count("GroupNames", "GroupName = 'Sample Group'"), 0);
+    EXPECT_EQ(Column(List(), 0), QStringList({"Suomi", "Suomi", "Suomi"}));
+
+    List().SetListIndex(0);
+    ASSERT_TRUE(Menu("Add Ancestry Segments to Segment Map", {Answer::Action}));
+    EXPECT_EQ(Count("GroupNames", "GroupName IN ('Finnish', 'Sample Group')"), 0);
+    EXPECT_EQ(Stored("Grp IN ('Finnish', 'Sample Group')"), 0);
+    EXPECT_EQ(Layer("SegmentName IN ('Finnish', 'Sample Group')"), 0);
+    EXPECT_EQ(Stored(), 3);
+    EXPECT_EQ(Layer(), 3);
+    EXPECT_EQ(Stored("Chr = 10 AND Side = 'P'"), 1);
+    EXPECT_EQ(Column(groups, 1), QStringList({"Suomi"}));
 }
 
 TEST_F(AncestryListTest, TheMapLayerIsAskedForFirstAndRemovedOnlyForTheProfile) {
