@@ -347,7 +347,7 @@ void BM_RemoveUnusedGroupNames(benchmark::State& state) {
             [&seeded] {
                 Undone([&seeded] {
                     seeded.platform.answers.push_back(Platform::Answer::Action);
-                    CleanupRoutines::RemoveUnusedGroupNames([] {});
+                    CleanupRoutines::RemoveUnusedGroupNames();
                 });
             },
             3);
