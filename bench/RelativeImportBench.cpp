@@ -7,7 +7,7 @@
 // fields split and cleaned as the import cleans them (runs of spaces, the
 // surname list by the program's own rule), the key looked up, then a new
 // relative's relative, key and profile rows inserted, or a stored relative's
-// row and profile row read and the same three rows updated. Both must leave
+// row and profile row read and those of the three rows that differ updated. Both must leave
 // the three tables identical, column by column; each runs at three sizes.
 
 #include <benchmark/benchmark.h>
@@ -81,47 +81,88 @@ BareNewRelative Parse(const QString& line) {
             .cM = cM};
 }
 
+// Whether the column of the row holds the text (a null holds the empty text).
+bool Holds(sqlite3_stmt* row, int column, const QByteArray& utf8) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return QByteArrayView(text, sqlite3_column_bytes(row, column)) == QByteArrayView(utf8);
+}
+
+// Steps the bound read once and resets it: whether it found a row that holds
+// the values.
+template <typename Check>
+bool FoundHolding(Prepared& read, const Check& holds) {
+    sqlite3_stmt* row = read.Handle();
+    const bool same = sqlite3_step(row) == SQLITE_ROW && holds(row);
+    sqlite3_reset(row);
+    return same;
+}
+
 void BareImport(const QStringList& lines) {
     InBareTransaction([&lines] {
         Prepared findKey(
-            "SELECT RelativeId FROM MatchKeys WHERE MatchKey = ? AND MatchSource = 2 ORDER BY Id "
-            "LIMIT 1");
+            "SELECT RelativeId, Id, MatchName FROM MatchKeys WHERE MatchKey = ? AND MatchSource "
+            "= 2 ORDER BY Id LIMIT 1");
         BareRelativeInserts newRelatives;
-        Prepared readRelative("SELECT * FROM Relatives WHERE Id = ?");
+        Prepared readRelative(
+            "SELECT Data_Source, Relative_Name, Contact_Name, Sex, Maternal_Haplogroup, "
+            "Paternal_Haplogroup, Ethnicity, Surname_List, Family_Locations, Contact_Email, "
+            "Contact_Phone, Short_Note, UserDefined, Status, hasAncestryHint FROM Relatives WHERE "
+            "Id = ?");
         Prepared updateRelative(
             "UPDATE Relatives SET Data_Source = 2, Relative_Name = ?, Contact_Name = '', Sex = '', "
             "Maternal_Haplogroup = ?, Paternal_Haplogroup = ?, Ethnicity = '', Surname_List = ?, "
             "Family_Locations = '', Contact_Email = ?, Contact_Phone = '', Short_Note = ?, "
             "UserDefined = '', Status = 0, hasAncestryHint = 0 WHERE Id = ?");
         Prepared readLink(
-            "SELECT * FROM RelativeToProfile WHERE ProfileId = 1 AND RelativeId = ? ORDER BY Id "
-            "LIMIT 1");
+            "SELECT Id, Segments, DNA_Shared, Relationship, Side FROM RelativeToProfile WHERE "
+            "ProfileId = 1 AND RelativeId = ? ORDER BY Id LIMIT 1");
         Prepared updateLink(
             "UPDATE RelativeToProfile SET Segments = 0, DNA_Shared = ?, Relationship = ?, Side = "
             "'' WHERE Id = ?");
-        Prepared updateKey(
-            "UPDATE MatchKeys SET MatchName = ? WHERE Id = (SELECT Id FROM MatchKeys WHERE "
-            "MatchKey = ? AND MatchSource = 2 ORDER BY Id LIMIT 1)");
-        BareValues stored;
+        Prepared updateKey("UPDATE MatchKeys SET MatchName = ? WHERE Id = ?");
+        const QByteArray none;
         for (const QString& line : lines) {
             const BareNewRelative relative = Parse(line);
-            const qint64 id = findKey.Text(1, relative.name).Run();
-            if (id == -1) {
+            sqlite3_stmt* key = findKey.Text(1, relative.name).Handle();
+            if (sqlite3_step(key) != SQLITE_ROW) {
+                sqlite3_reset(key);
                 newRelatives.Insert(relative);
                 continue;
             }
-            readRelative.Integer(1, id).Read(stored);
-            updateRelative.Text(1, relative.name)
-                .Text(2, relative.maternal)
-                .Text(3, relative.paternal)
-                .Text(4, relative.surnames)
-                .Text(5, relative.email)
-                .Text(6, relative.note)
-                .Integer(7, id)
-                .Run();
-            const qint64 link = readLink.Integer(1, id).Run();
-            updateLink.Real(1, relative.cM).Text(2, relative.relationship).Integer(3, link).Run();
-            updateKey.Text(1, relative.name).Text(2, relative.name).Run();
+            const qint64 id = sqlite3_column_int64(key, 0);
+            const qint64 keyId = sqlite3_column_int64(key, 1);
+            const bool keyHolds = Holds(key, 2, relative.name);
+            sqlite3_reset(key);
+            // Only what differs is written.
+            const bool relativeHolds = FoundHolding(readRelative.Integer(1, id), [&](auto* row) {
+                return sqlite3_column_int64(row, 0) == 2 && Holds(row, 1, relative.name) &&
+                       Holds(row, 2, none) && Holds(row, 3, none) &&
+                       Holds(row, 4, relative.maternal) && Holds(row, 5, relative.paternal) &&
+                       Holds(row, 6, none) && Holds(row, 7, relative.surnames) &&
+                       Holds(row, 8, none) && Holds(row, 9, relative.email) &&
+                       Holds(row, 10, none) && Holds(row, 11, relative.note) &&
+                       Holds(row, 12, none) && sqlite3_column_int64(row, 13) == 0 &&
+                       sqlite3_column_int64(row, 14) == 0;
+            });
+            if (!relativeHolds)
+                updateRelative.Text(1, relative.name)
+                    .Text(2, relative.maternal)
+                    .Text(3, relative.paternal)
+                    .Text(4, relative.surnames)
+                    .Text(5, relative.email)
+                    .Text(6, relative.note)
+                    .Integer(7, id)
+                    .Run();
+            qint64 link = -1;
+            const bool linkHolds = FoundHolding(readLink.Integer(1, id), [&](auto* row) {
+                link = sqlite3_column_int64(row, 0);
+                return sqlite3_column_int64(row, 1) == 0 &&
+                       sqlite3_column_double(row, 2) == relative.cM &&
+                       Holds(row, 3, relative.relationship) && Holds(row, 4, none);
+            });
+            if (!linkHolds)
+                updateLink.Real(1, relative.cM).Text(2, relative.relationship).Integer(3, link).Run();
+            if (!keyHolds) updateKey.Text(1, relative.name).Integer(2, keyId).Run();
         }
     });
 }

@@ -48,7 +48,8 @@ const char* const kSegmentRows =
 
 // The listed segments' relatives and places, indexed so that each
 // triangulation of one of those relatives finds the segments that hold it
-// from the index alone.
+// from the index alone. The listed Ids come first and each segment is looked
+// up by its Id (the engine would otherwise read every segment of the file).
 const QStringList kListSegmentPlaces = {
     "CREATE TEMP TABLE IF NOT EXISTS ListedSegments (RelativeId INTEGER, Chr INTEGER, "
     "Start_Point REAL, End_Point REAL)",
@@ -56,7 +57,7 @@ const QStringList kListSegmentPlaces = {
     "Start_Point, End_Point)",
     "DELETE FROM temp.ListedSegments",
     "INSERT INTO temp.ListedSegments SELECT m.RelativeId, m.Chr, m.Start_Point, m.End_Point FROM "
-    "temp.ListedIds AS l JOIN Matches AS m ON m.Id = l.Id",
+    "temp.ListedIds AS l CROSS JOIN Matches AS m ON m.Id = l.Id",
 };
 
 // Whether a triangulation lies inside a listed segment (both ends included)

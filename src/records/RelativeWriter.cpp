@@ -30,23 +30,24 @@ QString EthnicityLines(const QString& list) {
 }
 
 // A copy of a stored relative's rows that its write may change: the relative's
-// row, the row of the key that found it (whose name the write stores), the
-// last key row's Id (the write's new keys come after it), and the rows of its
-// profile links and web links. Inside an open transaction a failed write puts
-// back what it changed from this copy instead of a savepoint: a savepoint
-// copies each page that the write touches, which on the encrypted file costs
-// several times the write itself. The web links are copied only when the write
-// stores one.
+// row, the name of the key row that found it (the only value of that row the
+// write stores), the last key row's Id when the write may add keys (they come
+// after it), and the rows of its profile links and web links. Inside an open
+// transaction a failed write puts back what it changed from this copy instead
+// of a savepoint: a savepoint copies each page that the write touches, which
+// on the encrypted file costs several times the write itself. The relative's
+// row and key row are those the write reads anyway; the web links are copied
+// only when the write stores one.
 class StoredRows {
 public:
-  StoredRows(qint64 relativeId, RowSet relative, bool storesWebLinks, const QString& key,
-             qint64 sourceCode)
+  StoredRows(qint64 relativeId, RowSet relative, bool storesWebLinks, Writer::KeyRow key,
+             bool addsKeys)
       : m_relativeId(relativeId),
         m_relative(std::move(relative)),
-        m_key(Writer::Query("SELECT * FROM MatchKeys WHERE MatchKey = ? AND MatchSource = ? "
-                            "ORDER BY Id LIMIT 1",
-                            {key, sourceCode})),
-        m_lastKeyId(Writer::FirstInteger("SELECT max(Id) FROM MatchKeys").value_or(0)) {
+        m_key(std::move(key)),
+        m_lastKeyId(addsKeys ? std::optional<qint64>(
+                                   Writer::FirstInteger("SELECT max(Id) FROM MatchKeys").value_or(0))
+                             : std::nullopt) {
       const size_t tables = storesWebLinks ? std::size(kLinkedTables) : kWebLinks;
       for (size_t i = 0; i < tables; ++i) m_linked.push_back(Linked(kLinkedTables[i]));
   }
@@ -55,9 +56,8 @@ public:
     const RowSet& ProfileLinks() const { return m_linked.at(kProfileLinks); }
     // Whether the key row held that name when it was copied.
     bool KeyHoldsName(const QString& name) const {
-        if (m_key.AfterLastRow()) return false;
-        const QVariant stored = m_key.Value("MatchName");
-        return stored.typeId() == QMetaType::QString && stored.toString() == name;
+        return m_key.id != -1 && m_key.matchName.typeId() == QMetaType::QString &&
+               m_key.matchName.toString() == name;
     }
 
     // Puts the rows back as they were; the write of a stored relative deletes
@@ -88,13 +88,14 @@ private:
   static constexpr size_t kProfileLinks = 0;
   static constexpr size_t kWebLinks = 1;
 
-  // The key row gets back its values; the keys the write added are deleted.
+  // The key row gets back its name; the keys the write added are deleted.
   void PutBackKeys() const {
-      if (!m_key.AfterLastRow())
-          PutBack("MatchKeys", m_key,
-                  Writer::Query("SELECT * FROM MatchKeys WHERE Id = ?", {m_key.Value("Id")}));
-      Writer::Execute("DELETE FROM MatchKeys WHERE RelativeId = ? AND Id > ?",
-                      {m_relativeId, m_lastKeyId});
+      if (m_key.id != -1)
+          Writer::Execute("UPDATE MatchKeys SET MatchName = ?1 WHERE Id = ?2 AND MatchName IS NOT ?1",
+                          {m_key.matchName, m_key.id});
+      if (m_lastKeyId)
+          Writer::Execute("DELETE FROM MatchKeys WHERE RelativeId = ? AND Id > ?",
+                          {m_relativeId, *m_lastKeyId});
   }
 
     RowSet Linked(const char* table) const {
@@ -122,8 +123,8 @@ private:
 
     qint64 m_relativeId;
     RowSet m_relative;
-    RowSet m_key;
-    qint64 m_lastKeyId;
+    Writer::KeyRow m_key;
+    std::optional<qint64> m_lastKeyId;
     std::vector<RowSet> m_linked;
 };
 
@@ -174,7 +175,10 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
             RowSet row = Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {Id});
             if (!row.AfterLastRow()) {
                 stored.emplace(row);
-                before.emplace(Id, std::move(row), StoresWebLinks(), PrimaryKey, DataSource);
+                // A stored relative adds no key but its second one.
+                before.emplace(Id, std::move(row), StoresWebLinks(),
+                               Writer::FirstKeyRow(PrimaryKey, DataSource),
+                               !SecondaryKey.isEmpty());
             }
         }
         std::optional<Transaction> work;

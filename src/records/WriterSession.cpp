@@ -106,21 +106,23 @@ void WriterSession::NoteRecount(qint64 relativeId) {
 
 void WriterSession::ForgetAfterRollback() {
     if (m_rollbacksSeen == m_db->RollbackCount()) return;
-    m_relativeIds.clear();
+    m_keyRows.clear();
     m_relativeNames.clear();
     m_namesFoldedAlike.clear();
     m_rollbacksSeen = m_db->RollbackCount();
 }
 
-std::optional<qint64> WriterSession::KnownRelativeId(const QString& matchKey, qint64 sourceCode) {
+std::optional<Writer::KeyRow> WriterSession::KnownKeyRow(const QString& matchKey,
+                                                         qint64 sourceCode) {
     ForgetAfterRollback();
-    const auto found = m_relativeIds.constFind({matchKey, sourceCode});
-    if (found == m_relativeIds.constEnd()) return std::nullopt;
+    const auto found = m_keyRows.constFind({matchKey, sourceCode});
+    if (found == m_keyRows.constEnd()) return std::nullopt;
     return found.value();
 }
 
-void WriterSession::NoteRelativeId(const QString& matchKey, qint64 sourceCode, qint64 relativeId) {
-    m_relativeIds.insert({matchKey, sourceCode}, relativeId);
+void WriterSession::NoteKeyRow(const QString& matchKey, qint64 sourceCode,
+                               const Writer::KeyRow& row) {
+    m_keyRows.insert({matchKey, sourceCode}, row);
 }
 
 std::optional<QString> WriterSession::KnownRelativeName(qint64 relativeId) {
@@ -161,7 +163,7 @@ Statement& WriterSession::Prepared(const QString& sql) {
 
 Statement& WriterSession::PreparedWrite(const QString& sql) {
     PreparedStatement& entry = Entry(sql);
-    if (entry.writesKeys) m_relativeIds.clear();
+    if (entry.writesKeys) m_keyRows.clear();
     if (entry.writesRelatives) m_relativeNames.clear();
     return *entry.statement;
 }
@@ -241,25 +243,35 @@ qint64 LastInsertId() {
 }
 
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
+    return FirstKeyRow(matchKey, sourceCode).relativeId;
+}
+
+KeyRow FirstKeyRow(const QString& matchKey, qint64 sourceCode) {
     WriterSession* session = App::db ? SessionOf(*App::db) : nullptr;
     if (session) {
-        if (const std::optional<qint64> known = session->KnownRelativeId(matchKey, sourceCode))
+        if (std::optional<KeyRow> known = session->KnownKeyRow(matchKey, sourceCode))
             return *known;
     }
-    // A key row without a relative reads as relative 0.
-    const std::optional<qint64> found =
-        sourceCode == -1
-            ? FirstInteger(
-                  "SELECT ifnull(RelativeId, 0) FROM MatchKeys WHERE MatchKey = ? ORDER BY Id "
-                  "LIMIT 1",
-                  matchKey)
-            : FirstInteger(
-                  "SELECT ifnull(RelativeId, 0) FROM MatchKeys WHERE MatchKey = ? AND "
-                  "MatchSource = ? ORDER BY Id LIMIT 1",
-                  matchKey, sourceCode);
-    const qint64 relativeId = found.value_or(-1);
-    if (session) session->NoteRelativeId(matchKey, sourceCode, relativeId);
-    return relativeId;
+    static const QString atAnySource =
+        "SELECT Id, ifnull(RelativeId, 0), MatchName FROM MatchKeys WHERE MatchKey = ? ORDER BY "
+        "Id LIMIT 1";
+    static const QString atSource =
+        "SELECT Id, ifnull(RelativeId, 0), MatchName FROM MatchKeys WHERE MatchKey = ? AND "
+        "MatchSource = ? ORDER BY Id LIMIT 1";
+    const bool anySource = sourceCode == -1;
+    const QString& sql = anySource ? atAnySource : atSource;
+    KeyRow row;
+    {
+        const auto lock = LockConnection();
+        std::unique_ptr<Statement> own;
+        Statement& read = StatementOf(sql, false, own);
+        read.Reset();
+        read.Bind(anySource ? QVariantList{matchKey} : QVariantList{matchKey, sourceCode});
+        if (read.Step()) row = {read.Integer(0), read.Integer(1), read.Value(2)};
+        read.Reset();
+    }
+    if (session) session->NoteKeyRow(matchKey, sourceCode, row);
+    return row;
 }
 
 std::optional<QString> RelativeName(qint64 relativeId) {

@@ -16,6 +16,17 @@
 class Database;
 class DatabaseError;
 
+namespace Writer {
+// The first key row of a key at a source, or at any source for the code -1:
+// its Id, its relative (0 for a row without one) and its name; Id and
+// relative -1 when there is no such row.
+struct KeyRow {
+    qint64 id = -1;
+    qint64 relativeId = -1;
+    QVariant matchName{};
+};
+}  // namespace Writer
+
 // What the record writers share on one thread while many records are written
 // (an import): every statement is prepared once and reused, and the totals of
 // the relatives whose segments changed are recounted once, when the session
@@ -45,14 +56,14 @@ public:
     // first use. The caller holds the connection's lock while it uses it.
     Statement& Prepared(const QString& sql);
     // The same for a statement that writes: one that writes key rows makes the
-    // session forget the relative ids it knows.
+    // session forget the key rows it knows.
     Statement& PreparedWrite(const QString& sql);
     bool Uses(const Database* db) const { return db == m_db; }
 
-    // The relative ids that key lookups found (-1 for none). They hold until a
-    // key row is written through the writers or work is rolled back.
-    std::optional<qint64> KnownRelativeId(const QString& matchKey, qint64 sourceCode);
-    void NoteRelativeId(const QString& matchKey, qint64 sourceCode, qint64 relativeId);
+    // The key rows that key lookups found. They hold until a key row is
+    // written through the writers or work is rolled back.
+    std::optional<Writer::KeyRow> KnownKeyRow(const QString& matchKey, qint64 sourceCode);
+    void NoteKeyRow(const QString& matchKey, qint64 sourceCode, const Writer::KeyRow& row);
     // The names of stored relatives that were read; they hold until a
     // relative's row is written through the writers or work is rolled back.
     std::optional<QString> KnownRelativeName(qint64 relativeId);
@@ -80,7 +91,7 @@ private:
     QVector<qint64> m_recount;  // in the order first noted
     QSet<qint64> m_noted;
     bool m_oldNotesWritten = false;
-    QHash<QPair<QString, qint64>, qint64> m_relativeIds;
+    QHash<QPair<QString, qint64>, Writer::KeyRow> m_keyRows;
     QHash<qint64, QString> m_relativeNames;
     QHash<QString, QVariantList> m_namesFoldedAlike;
     qint64 m_rollbacksSeen = 0;
@@ -139,6 +150,8 @@ qint64 InsertRow(const InsertInto& insert, const Values&... values) {
 // The relative of the first key row with that key at the source, or at any
 // source for the code -1; -1 when there is none (the rule of Globals::ToRelativeId).
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode);
+// That first key row, read once while a session knows it.
+KeyRow FirstKeyRow(const QString& matchKey, qint64 sourceCode);
 // The relative of a key that an import reads: the key as written, else its
 // filtered form, under which the segment and relative imports store a name
 // used as a key ("O'Neil" is stored as "ONeil"); -1 when neither is stored.

@@ -4,7 +4,9 @@
 #include <QSet>
 #include <algorithm>
 #include <mutex>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "app/App.h"
 #include "common/Links.h"
@@ -52,6 +54,51 @@ class WhenNeeded {
   private:
     const QString m_sql;
     std::optional<Statement> m_statement;
+};
+
+// The updates of the segments a merge changed. Each names only the columns
+// that changed, since every column an update names is written to the row's
+// indexes again; one statement for each set of columns, prepared when first
+// used and kept by the connection for the next merge.
+class SegmentUpdates {
+  public:
+    explicit SegmentUpdates(qint64 toId) : m_to(toId) {}
+
+    void Write(const SegmentMergePass::Change& change) {
+        const SegmentMergePass::Segment& row = change.segment;
+        const SegmentMergePass::Segment& was = change.stored;
+        const bool changed[kColumns] = {change.moved,          row.start != was.start,
+                                        row.end != was.end,    row.cMs != was.cMs,
+                                        row.snps != was.snps,  row.source != was.source};
+        const QVariant values[kColumns] = {m_to,           row.start,       row.end,
+                                           Bound(row.cMs), Bound(row.snps), Bound(row.source)};
+        int set = 0;
+        QVariantList bound;
+        for (int column = 0; column < kColumns; ++column) {
+            if (!changed[column]) continue;
+            set |= 1 << column;
+            bound.append(values[column]);
+        }
+        bound.append(row.id);
+        std::unique_ptr<Statement>& update = m_updates[set];
+        if (!update) update = std::make_unique<Statement>(*App::db, Sql(set), Statement::kKept);
+        update->Execute(bound);
+    }
+
+  private:
+    static constexpr int kColumns = 6;
+    static QString Sql(int set) {
+        // In the order of Write's columns.
+        static const char* const names[kColumns] = {"RelativeId", "Start_Point", "End_Point",
+                                                    "cMs",        "SNPs",        "Match_Source"};
+        QStringList assignments;
+        for (int column = 0; column < kColumns; ++column)
+            if (set & (1 << column)) assignments.append(QString(names[column]) + " = ?");
+        return "UPDATE Matches SET " + assignments.join(", ") + " WHERE Id = ?";
+    }
+
+    const qint64 m_to;
+    std::unordered_map<int, std::unique_ptr<Statement>> m_updates;
 };
 
 // The relative's segments by the reading statement, which is reset afterwards.
@@ -224,18 +271,10 @@ void RelativeMerge::MergeSegments() const {
     SegmentMergePass pass(ReadSegments(rows, m_to));
     for (const SegmentMergePass::Segment& from : ReadSegments(rows, m_from))
         pass.Fold(from, SamePerson());
-    WhenNeeded move("UPDATE Matches SET RelativeId = ? WHERE Id = ?");
-    WhenNeeded widen(
-        "UPDATE Matches SET RelativeId = ?, Start_Point = ?, End_Point = ?, cMs = ?, SNPs = ?, "
-        "Match_Source = ? WHERE Id = ?");
-    for (const SegmentMergePass::Change& change : pass.Changes()) {
-        const SegmentMergePass::Segment& row = change.segment;
-        if (change.widened) {
-            widen.Run(m_to, row.start, row.end, Bound(row.cMs), Bound(row.snps), Bound(row.source),
-                      row.id);
-        } else {
-            move.Run(m_to, row.id);
-        }
+    {
+        std::lock_guard lock(App::db->Mutex());
+        SegmentUpdates updates(m_to);
+        for (const SegmentMergePass::Change& change : pass.Changes()) updates.Write(change);
     }
     RelativeList::RecountSharedCM({m_to}, false);
 }

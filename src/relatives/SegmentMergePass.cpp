@@ -17,7 +17,7 @@ bool TakesLarger(const std::optional<T>& kept, const std::optional<T>& offered) 
 SegmentMergePass::SegmentMergePass(const QVector<Segment>& toSegments) {
     m_segments.reserve(toSegments.size());
     for (const Segment& segment : toSegments) {
-        m_segments.append({segment, false, false});
+        m_segments.append({segment, false, false, segment});
         Insert(m_sorted[{segment.profileId, segment.chr}], int(m_segments.size() - 1));
     }
 }
@@ -46,7 +46,7 @@ bool SegmentMergePass::Fold(const Segment& from, bool moveUnmatched) {
         return true;
     }
     if (!moveUnmatched) return false;
-    m_segments.append({from, true, false});
+    m_segments.append({from, true, false, from});
     Insert(sorted, int(m_segments.size() - 1));
     return false;
 }
@@ -68,5 +68,8 @@ QVector<SegmentMergePass::Change> SegmentMergePass::Changes() const {
     for (const Change& change : m_segments) {
         if (change.moved || change.widened) changes.append(change);
     }
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+        return a.segment.id < b.segment.id;
+    });
     return changes;
 }

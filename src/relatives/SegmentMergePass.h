@@ -26,11 +26,13 @@ class SegmentMergePass {
         std::optional<qint64> snps;
         std::optional<qint64> source;
     };
-    // A To segment that the pass changed, with its values after the pass.
+    // A To segment that the pass changed, with its values after the pass and
+    // as the row was stored before it.
     struct Change {
         Segment segment;
         bool moved = false;    // a From row that now belongs to To
         bool widened = false;  // its bounds, cM, SNPs or source changed
+        Segment stored{};
     };
 
     explicit SegmentMergePass(const QVector<Segment>& toSegments);
@@ -38,7 +40,7 @@ class SegmentMergePass {
     // Folds one From segment in. A segment that widened a To segment stays with
     // From, to go with it. True when it widened one.
     bool Fold(const Segment& from, bool moveUnmatched);
-    // The To segments moved or widened, in no particular order.
+    // The To segments moved or widened, in the order of their Ids.
     QVector<Change> Changes() const;
 
   private:

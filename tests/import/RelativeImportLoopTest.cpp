@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -6,6 +7,7 @@
 #include "db/Statement.h"
 #include "import/ImportWorker.h"
 #include "import/RelativeImport.h"
+#include "support/StatementCounter.h"
 
 namespace {
 
@@ -503,3 +505,34 @@ TEST_F(RelativeImportLoopTest, AStoredRelativesWriteSetsOnlyTheColumnsThatChange
         EXPECT_EQ(UpdatedColumns(), updated) << name;
     }
 }
+
+namespace {
+
+// A list imported again over its stored relatives, unchanged: each line reads
+// its key row once, its relative's row and profile links, and writes nothing
+// (no copy of the rows that a failed write would put back).
+TEST_F(RelativeImportLoopTest, AnUnchangedStoredRelativeIsReadOnceAndWritesNothing) {
+    const auto lines = [](int count) {
+        QString text = kFamilyFinderHeader;
+        for (int i = 0; i < count; ++i)
+            text += FamilyFinderLine(QString("Person %1").arg(i), "55", "p@x", "note");
+        return text;
+    };
+    Import(ReadLines(lines(4), "Matches.csv"), kFamilyFinder);
+    const auto statements = [&](int count) {
+        StatementCounter counter(*App::db);
+        Import(ReadLines(lines(count), "Matches.csv"), kFamilyFinder);
+        return counter.statements;
+    };
+    const QStringList one = statements(1);
+    const QStringList four = statements(4);
+    QStringList perLine = four;
+    for (const QString& statement : one) perLine.removeOne(statement);
+    // Three lines' own statements.
+    EXPECT_EQ(perLine.filter(QRegularExpression("\\bMatchKeys\\b")).size(), 3)
+        << perLine.join("\n").toStdString();
+    EXPECT_EQ(perLine.filter(QRegularExpression("^(INSERT|UPDATE|DELETE)")), QStringList());
+    EXPECT_EQ(perLine.size(), 9) << perLine.join("\n").toStdString();
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <QLocale>
 #include <algorithm>
+#include <QRegularExpression>
 
 #include "common/CascadingDeletes.h"
 #include "db/Transaction.h"
@@ -7,6 +8,7 @@
 #include "records/FalsePositive.h"
 #include "maintenance/RoutineFixture.h"
 #include "support/FakeMainLink.h"
+#include "support/StatementCounter.h"
 
 namespace {
 
@@ -307,6 +309,29 @@ TEST_F(ApplySegmentsTest, SetFormRemovesWhatDeleteMatchRemovesRowByRow) {
         EXPECT_EQ(Tables(), byRow) << others;
         EXPECT_EQ(Count("Triangulations"), 3) << others;
         EXPECT_EQ(Count("Matches"), 1) << others;
+    }
+}
+
+// The listed segments are a few of a large file: every statement of the
+// apply that reads them with the listed Ids looks each one up by its Id
+// instead of reading every segment of the file.
+TEST_F(ApplySegmentsTest, TheListedSegmentsAreLookedUpById) {
+    StatementCounter counter(*App::db);
+    ASSERT_FALSE(CleanupRoutines::ApplyReview(RowsOf("Segment")).failure);
+    // A segment's Id among the listed Ids, by a join or a list.
+    const QRegularExpression byId("\\bMatches\\b.*(\\bId IN \\(SELECT Id FROM temp\\.ListedIds\\)|"
+                                  "\\bm\\.Id = l\\.Id\\b)");
+    const QStringList listed = counter.statements.filter(byId);
+    ASSERT_GE(listed.size(), 2) << counter.statements.join("\n").toStdString();
+    for (const QString& statement : listed) {
+        RowSet plan = App::db->Query("EXPLAIN QUERY PLAN " + statement);
+        for (; !plan.AfterLastRow(); plan.MoveToNextRow()) {
+            const QString detail = plan.Text("detail");
+            if (!detail.contains(QRegularExpression("\\bMatches\\b"))) continue;
+            EXPECT_TRUE(detail.startsWith("SEARCH") && detail.contains("PRIMARY KEY"))
+                << statement.toStdString() << "\n"
+                << detail.toStdString();
+        }
     }
 }
 

@@ -215,6 +215,45 @@ TEST_F(RelativeMergeTest, AWidenedSegmentTakesTheLargerValuesAndCombinedSource) 
     }
 }
 
+// Every column that an update names is written to its indexes again, changed
+// or not: the merge names only the columns that change, and writes the rows
+// in the order they are stored.
+TEST_F(RelativeMergeTest, SegmentUpdatesNameOnlyTheChangedColumnsInRowOrder) {
+    App::db->Execute("CREATE TEMP TABLE Rewritten (SegmentId INTEGER, Column TEXT)");
+    App::db->Execute("CREATE TEMP TABLE Written (SegmentId INTEGER)");
+    for (const char* column :
+         {"RelativeId", "Start_Point", "End_Point", "cMs", "SNPs", "Match_Source"})
+        App::db->Execute(QString("CREATE TEMP TRIGGER Same%1 AFTER UPDATE OF %1 ON main.Matches "
+                                 "WHEN old.%1 IS new.%1 BEGIN INSERT INTO Rewritten VALUES "
+                                 "(new.Id, '%1'); END")
+                             .arg(column));
+    App::db->Execute("CREATE TEMP TRIGGER AnyWrite AFTER UPDATE ON main.Matches BEGIN INSERT INTO "
+                     "Written VALUES (new.Id); END");
+    // Stored in an order unlike their places: To widened at its end, To
+    // taking a larger cM only, a moved one, and a moved one widened.
+    const qint64 chained = AddSegment(kFrom, 1, 3, 40, 50);
+    const qint64 larger = AddSegment(kTo, 1, 2, 10, 20, 8);
+    const qint64 ended = AddSegment(kTo, 1, 1, 10, 20);
+    AddSegment(kFrom, 1, 1, 15, 25);
+    AddSegment(kFrom, 1, 2, 12, 18, 9);
+    const qint64 moved = AddSegment(kFrom, 1, 5, 10, 20);
+    AddSegment(kFrom, 1, 3, 45, 60, 10, 1000, 2);
+    ASSERT_TRUE(Merge());
+    EXPECT_EQ(Joined("SELECT SegmentId, Column FROM Rewritten ORDER BY rowid", {}), QStringList())
+        << "columns written unchanged";
+    const QStringList written = Joined("SELECT SegmentId FROM Written ORDER BY rowid", {});
+    QStringList inIdOrder;  // the Ids rise as the rows were added
+    for (const qint64 id : {chained, larger, ended, moved}) inIdOrder.append(QString::number(id));
+    EXPECT_EQ(written, inIdOrder);
+    EXPECT_EQ(Joined("SELECT Id, RelativeId, Chr, Start_Point, End_Point, cMs, SNPs, "
+                     "Match_Source FROM Matches ORDER BY Id",
+                     {}),
+              QStringList({QString("%1:1:3:40:60:10:1000:0").arg(chained),
+                           QString("%1:1:2:10:20:9:1000:1").arg(larger),
+                           QString("%1:1:1:10:25:10:1000:1").arg(ended),
+                           QString("%1:1:5:10:20:10:1000:1").arg(moved)}));
+}
+
 TEST_F(RelativeMergeTest, KeysMoveOnceWithOnePrimaryKeyPerSource) {
     const auto keys = [](qint64 relative) {
         QStringList keys;
