@@ -1,6 +1,6 @@
 #include <QLocale>
-#include <algorithm>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "common/CascadingDeletes.h"
 #include "db/Transaction.h"
