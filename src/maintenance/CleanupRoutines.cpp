@@ -339,7 +339,7 @@ bool Run(const QString& context, const QVector<Removal>& removals) {
         Globals::myDatabaseException(context, *failure, false);
         return false;
     }
-    if (!committed) Globals::ShowMsg("Cancelled: nothing was removed.");
+    if (!committed) Globals::ShowCancelled("removed");
     return committed;
 }
 
