@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "common/Conversions.h"
 #include "common/NotePages.h"
 #include "common/SourceLookups.h"
 #include "db/DatabaseReport.h"
@@ -31,6 +32,15 @@ void AppendNumber(QByteArray& line, Number value, bool isLast, Format... format)
     line += isLast ? "\"" : "\",";
 }
 
+// A position or centimorgans with one decimal, rounded as the lists show it.
+void AppendTenths(QByteArray& line, double value, bool isLast) {
+    char digits[Globals::kOneDecimalSize];
+    const char* end = Globals::OneDecimalDigits(value, digits);
+    line += '"';
+    line.append(digits, end - digits);
+    line += isLast ? "\"" : "\",";
+}
+
 // Builds the lines of the rows in UTF-8, as the file holds them.
 class LineWriter {
   public:
@@ -50,8 +60,7 @@ class LineWriter {
             case Field::Integer:
                 return AppendNumber(line, m_row.Integer(column), isLast);
             case Field::Real:
-                return AppendNumber(line, m_row.Double(column), isLast, std::chars_format::fixed,
-                                    1);
+                return AppendTenths(line, m_row.Double(column), isLast);
             case Field::SourceName:
                 return Globals::AppendCSVCell(line, SourceName(m_row.Integer(column)), isLast);
         }
