@@ -23,7 +23,8 @@ QStringList RowStore::Cells(int key) const {
 }
 
 RowStore::SortValues RowStore::SortValuesOf(int key) const {
-    return {ShownCM(At(key), m_settings), ShownSegments(At(key)), KnowsShownCM(At(key), m_settings)};
+    return {ShownCM(At(key), m_settings), ShownSegments(At(key)),
+            KnowsShownCM(At(key), m_settings)};
 }
 
 // The cells hold the cM to one decimal, which sort by value: two numbers

@@ -111,8 +111,9 @@ TEST(TextHelpers, OneDecimalRoundsAHalfAwayFromZero) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{50.25, "50.3"}, {0.25, "0.3"}, {-0.25, "-0.3"}, {12.34, "12.3"}, {12.35, "12.3"},
-                 {0.04, "0.0"},   {0.5, "0.5"},  {245, "245.0"},  {1234.56, "1234.6"}};
+    } cases[] = {{50.25, "50.3"}, {0.25, "0.3"},   {-0.25, "-0.3"},
+                 {12.34, "12.3"}, {12.35, "12.3"}, {0.04, "0.0"},
+                 {0.5, "0.5"},    {245, "245.0"},  {1234.56, "1234.6"}};
     for (const auto& c : cases) EXPECT_EQ(Globals::OneDecimalText(c.value), c.text) << c.value;
 }
 

@@ -344,9 +344,9 @@ TEST_F(TableExportTest, HalfwayValuesAreRoundedAsTheListsShowThem) {
         TableExport exporter;
         const char* line;
     } cases[] = {
-        {TableExport::MapSegments(), "\"Ann Profile\",\"Smiths\",\"4\",\"2\",\"50.3\",\"60.8\",\"P\","},
+        {TableExport::MapSegments(), R"("Ann Profile","Smiths","4","2","50.3","60.8","P",)"},
         {TableExport::ChromosomeBrowser(),
-         "\"Ann Profile\",\"Bo Lee\",\"1\",\"\",\"\",\"23andMe\",\"2\",\"0.3\",\"50.3\",\"12.8\",\"900\","},
+         R"("Ann Profile","Bo Lee","1","","","23andMe","2","0.3","50.3","12.8","900",)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exporter.fileName.toStdString());

@@ -6,11 +6,14 @@
 
 #include "db/Database.h"
 
-WorkHeldUntilAsked::WorkHeldUntilAsked(Database& db) : m_db(db), m_owner(std::this_thread::get_id()) {
+WorkHeldUntilAsked::WorkHeldUntilAsked(Database& db)
+    : m_db(db), m_owner(std::this_thread::get_id()) {
     sqlite3_progress_handler(m_db.Handle(), 1, OnProgress, this);
 }
 
-WorkHeldUntilAsked::~WorkHeldUntilAsked() { sqlite3_progress_handler(m_db.Handle(), 0, nullptr, nullptr); }
+WorkHeldUntilAsked::~WorkHeldUntilAsked() {
+    sqlite3_progress_handler(m_db.Handle(), 0, nullptr, nullptr);
+}
 
 int WorkHeldUntilAsked::OnProgress(void* held) {
     auto& self = *static_cast<WorkHeldUntilAsked*>(held);
