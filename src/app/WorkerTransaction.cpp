@@ -44,4 +44,8 @@ bool InTransactionOnWorker(const QString& label, const std::function<void(WorkMe
     return true;
 }
 
+void ShowCancelled(const QString& nothingWas) {
+    ShowMsg("Cancelled: nothing was " + nothingWas + ".");
+}
+
 }  // namespace Globals

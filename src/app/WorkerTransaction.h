@@ -17,4 +17,8 @@ namespace Globals {
 // The work must touch no widget and ask nothing.
 bool InTransactionOnWorker(const QString& label, const std::function<void(WorkMeter&)>& work);
 
+// What the user is told once a Cancel has undone the work:
+// "Cancelled: nothing was changed." (or deleted, removed, as the work was).
+void ShowCancelled(const QString& nothingWas = "changed");
+
 }  // namespace Globals

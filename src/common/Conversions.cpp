@@ -6,6 +6,22 @@
 
 namespace Globals {
 
+char* OneDecimalDigits(double value, char* buffer) {
+    // The characters are those of the exact value rounded to a tenth, but a
+    // value exactly halfway between two tenths goes away from zero.
+    const double tenths = value * 10.0;
+    if (std::isfinite(tenths) && std::fma(value, 10.0, -tenths) == 0.0 &&
+        std::abs(tenths - std::trunc(tenths)) == 0.5)
+        value = (std::trunc(tenths) + (tenths > 0 ? 1.0 : -1.0)) / 10.0;
+    return std::to_chars(buffer, buffer + kOneDecimalSize, value, std::chars_format::fixed, 1).ptr;
+}
+
+QString OneDecimalText(double value) {
+    char digits[kOneDecimalSize];
+    const char* end = OneDecimalDigits(value, digits);
+    return QString::fromLatin1(digits, end - digits);
+}
+
 QString ChromosomeName(qint64 chr) {
     return chr == 23 ? QStringLiteral("X") : QString::number(chr);
 }

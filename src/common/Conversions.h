@@ -23,6 +23,14 @@ bool BeginsWithNumber(QStringView text);
 // decimal that reads back as that float: 284.25982666015625 gives 284.25983.
 // Any other value is returned as it is.
 double WithoutFloatNoise(double value);
+// A position or centimorgans with one decimal, as every list shows them: the
+// nearest tenth, a half away from zero (50.25 gives 50.3, -0.25 gives -0.3),
+// at least one digit before the point, no group separators.
+QString OneDecimalText(double value);
+// The same characters written into a buffer of at least kOneDecimalSize;
+// gives the end of what was written.
+inline constexpr int kOneDecimalSize = 352;
+char* OneDecimalDigits(double value, char* buffer);
 // A chromosome as the user names it: "X" for 23, its number for any other.
 QString ChromosomeName(qint64 chr);
 // The number with which a text begins, without its fraction; 0 when none.

@@ -102,7 +102,9 @@ void AssignAhnentafelGroupNames(bool all) {
         const bool done = Globals::InTransactionOnWorker(
             "Assigning group names to " + QString::number(relatives.size()) + " trees...",
             [&](WorkMeter& meter) { named = NameTrees(relatives, all, meter); });
-        if (done && named)
+        if (!done)
+            Globals::ShowCancelled();
+        else if (named)
             Globals::ShowMsg("Finished",
                              QString("Group names assigned to %1 Ahnentafels").arg(*named));
     } catch (const DatabaseError& error) {

@@ -341,7 +341,7 @@ bool Run(const QString& context, const QVector<Removal>& removals) {
         return false;
     }
     if (!committed) {
-        Globals::ShowMsg("Cancelled: nothing was removed.");
+        Globals::ShowCancelled("removed");
         return false;
     }
     RecordChanges{.kinds = RecordChanges::Segments, .allRelatives = true}.Tell();

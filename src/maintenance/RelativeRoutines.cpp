@@ -91,7 +91,7 @@ bool DeleteAllRelativeData(const FixProfile& fixProfile) {
             }
         });
     if (!committed) {
-        Globals::ShowMsg("Cancelled: nothing was deleted.");
+        Globals::ShowCancelled("deleted");
         return false;
     }
     MainLink::Current().RemoveRelatives(deleted);

@@ -8,6 +8,8 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/WorkMeter.h"
+#include "app/WorkerTransaction.h"
+#include "common/Conversions.h"
 #include "common/NotePages.h"
 #include "common/SourceLookups.h"
 #include "db/DatabaseReport.h"
@@ -34,6 +36,15 @@ void AppendNumber(QByteArray& line, Number value, bool isLast, Format... format)
     line += isLast ? "\"" : "\",";
 }
 
+// A position or centimorgans with one decimal, rounded as the lists show it.
+void AppendTenths(QByteArray& line, double value, bool isLast) {
+    char digits[Globals::kOneDecimalSize];
+    const char* end = Globals::OneDecimalDigits(value, digits);
+    line += '"';
+    line.append(digits, end - digits);
+    line += isLast ? "\"" : "\",";
+}
+
 // Builds the lines of the rows in UTF-8, as the file holds them.
 class LineWriter {
   public:
@@ -53,8 +64,7 @@ class LineWriter {
             case Field::Integer:
                 return AppendNumber(line, m_row.Integer(column), isLast);
             case Field::Real:
-                return AppendNumber(line, m_row.Double(column), isLast, std::chars_format::fixed,
-                                    1);
+                return AppendTenths(line, m_row.Double(column), isLast);
             case Field::SourceName:
                 return Globals::AppendCSVCell(line, SourceName(m_row.Integer(column)), isLast);
         }
@@ -260,7 +270,6 @@ void TableExport::Finish(const QString& path) const {
         case Outcome::QueryFailed:
             return Globals::myDatabaseException("App.GetData", error, false);
         case Outcome::Cancelled:
-            return Globals::ShowMsg("Cancelled: nothing was written.",
-                                    QDir::toNativeSeparators(path) + " is as it was.");
+            return Globals::ShowCancelled("written");
     }
 }

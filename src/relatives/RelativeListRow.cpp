@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/ListBackground.h"
 #include "app/ListSort.h"
+#include "common/Conversions.h"
 #include "common/Dates.h"
 #include "common/GroupNames.h"
 #include "common/Names.h"
@@ -69,6 +70,17 @@ double ShownCM(const Facts& facts, const RowSettings& settings) {
 
 qint64 ShownSegments(const Facts& facts) { return facts.linked ? facts.segments : 0; }
 
+// A match list gives the segment count of a match that shows no segment, and
+// no centimorgans: that cM is unknown, not 0.
+bool KnowsShownCM(const Facts& facts, const RowSettings& settings) {
+    return !facts.linked || facts.segments <= 0 || ShownCM(facts, settings) != 0;
+}
+
+QString ShownCMText(const Facts& facts, const RowSettings& settings) {
+    if (!KnowsShownCM(facts, settings)) return {};
+    return Globals::OneDecimalText(ShownCM(facts, settings));
+}
+
 // The profile's own note when the link row asks for it; a general note that
 // begins with "~" shows as one too, without its first "~".
 QString ShownNote(const Facts& facts, bool& noteIsSpecific) {
@@ -95,7 +107,7 @@ Row BuildRow(const Facts& facts, const RowSettings& settings) {
                  familyGroup,
                  facts.maternalHaplogroup,
                  relationship,
-                 QString::number(cm, 'f', 1),
+                 ShownCMText(facts, settings),
                  QString::number(ShownSegments(facts)),
                  StatusName(facts.status),
                  Globals::ToYYYYMMDD(facts.statusDate),

@@ -87,6 +87,10 @@ Row BuildRow(const Facts& facts, const RowSettings& settings);
 // The cM and segments a row shows: none without a link.
 double ShownCM(const Facts& facts, const RowSettings& settings);
 qint64 ShownSegments(const Facts& facts);
+// Whether the cM of a row is known: not for a link whose segments were
+// counted without their centimorgans. The cM cell is empty then.
+bool KnowsShownCM(const Facts& facts, const RowSettings& settings);
+QString ShownCMText(const Facts& facts, const RowSettings& settings);
 // The note a row shows, with its line breaks; noteIsSpecific tells whose it is.
 QString ShownNote(const Facts& facts, bool& noteIsSpecific);
 // The side shown: the stored side, "?" when it is empty or there is no link.

@@ -23,13 +23,16 @@ QStringList RowStore::Cells(int key) const {
 }
 
 RowStore::SortValues RowStore::SortValuesOf(int key) const {
-    return {ShownCM(At(key), m_settings), ShownSegments(At(key))};
+    return {ShownCM(At(key), m_settings), ShownSegments(At(key)),
+            KnowsShownCM(At(key), m_settings)};
 }
 
 // The cells hold the cM to one decimal, which sort by value: two numbers
 // apart by more than the rounding sort as the numbers do; closer ones are
 // rounded as the cells show them.
 int RowStore::CompareSharedCM(const SortValues& first, const SortValues& second) {
+    if (first.cmKnown != second.cmKnown) return first.cmKnown ? 1 : -1;
+    if (!first.cmKnown) return CompareSegments(first, second);
     const double cm1 = first.cm;
     const double cm2 = second.cm;
     if (cm1 != cm2) {

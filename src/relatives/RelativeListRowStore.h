@@ -24,6 +24,8 @@ class RowStore {
     struct SortValues {
         double cm = 0;
         qint64 segments = 0;
+        // An unknown cM shows a blank cell, which sorts first.
+        bool cmKnown = true;
     };
     SortValues SortValuesOf(int key) const;
     // Orders two rows as their cM and segments cells sort, without making them.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CharacterwiseTidying.h"
 #include "TextCases.h"
 #include "common/Conversions.h"
@@ -104,6 +106,28 @@ TEST(TextHelpers, FloatNoiseIsDroppedFromSinglePrecisionValues) {
                  {16777217, 16777217}};
     for (const auto& c : cases)
         EXPECT_EQ(Globals::WithoutFloatNoise(c.value), c.expected) << c.value;
+}
+
+TEST(TextHelpers, OneDecimalRoundsAHalfAwayFromZero) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{50.25, "50.3"}, {0.25, "0.3"},   {-0.25, "-0.3"},
+                 {12.34, "12.3"}, {12.35, "12.3"}, {0.04, "0.0"},
+                 {0.5, "0.5"},    {245, "245.0"},  {1234.56, "1234.6"}};
+    for (const auto& c : cases) EXPECT_EQ(Globals::OneDecimalText(c.value), c.text) << c.value;
+}
+
+// The lists write their numbers with the toolkit's conversion; the exports'
+// own digits are the same characters, halves and their neighbours included.
+TEST(TextHelpers, OneDecimalGivesWhatTheListsShow) {
+    for (qint64 quarters = -4000; quarters <= 4000; ++quarters) {
+        for (const double value : {quarters / 4.0, std::nextafter(quarters / 4.0, 1e9),
+                                   std::nextafter(quarters / 4.0, -1e9), quarters / 40.0 + 0.005,
+                                   quarters * 0.123456789}) {
+            ASSERT_EQ(Globals::OneDecimalText(value), QString::number(value, 'f', 1)) << value;
+        }
+    }
 }
 
 TEST(TextHelpers, OddAndEvenHoldForNegativeNumbers) {

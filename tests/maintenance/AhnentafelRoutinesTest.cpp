@@ -84,6 +84,21 @@ TEST_F(AhnentafelRoutinesTest, AllNamesLockedTreesToo) {
     EXPECT_TRUE(IsLocked(6));
 }
 
+// A Cancel undoes every tree named so far and says so, as the other routines do.
+TEST_F(AhnentafelRoutinesTest, ACancelNamesNoTreeAndSaysNothingWasChanged) {
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all ? "all" : "unlocked");
+        platform.messages.clear();
+        platform.cancelAtStep = 2;  // as the second tree comes
+        AnswerYes();
+        AhnentafelRoutines::AssignAhnentafelGroupNames(all);
+        EXPECT_EQ(platform.messages, QStringList({"Cancelled: nothing was changed."}));
+        EXPECT_EQ(Count("Ahnentafel", "GrpName <> ''"), 0);
+        EXPECT_FALSE(IsLocked(5));
+        EXPECT_TRUE(IsLocked(6));
+    }
+}
+
 TEST_F(AhnentafelRoutinesTest, OnlyTreesWithARootRowOfAStoredRelativeAreNamed) {
     App::db->Execute("DELETE FROM Ahnentafel WHERE Sequence = 1 AND RelativeId = 5");
     App::db->Execute("PRAGMA foreign_keys = OFF");

@@ -335,6 +335,36 @@ TEST_F(TableExportTest, AReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(Contents(path), "old");
 }
 
+// A value halfway between two tenths is written as the lists show it, a
+// half away from zero, in every export of positions and centimorgans.
+TEST_F(TableExportTest, HalfwayValuesAreRoundedAsTheListsShowThem) {
+    Insert("Profiles", {"Id", "Name"}, {{1, "Ann Profile"}});
+    Insert("Segments",
+           {"ProfileId", "SegmentName", "Generation", "Layer", "Chr", "Start_Point", "End_Point",
+            "Side"},
+           {{1, "Smiths", 4, 1, 2, 50.25, 60.75, "P"}});
+    Insert("Matches",
+           {"ProfileId", "RelativeId", "Profile_Name", "Relative_Name", "Match_Source", "Chr",
+            "Start_Point", "End_Point", "cMs", "SNPs"},
+           {{1, 1, "Ann Profile", "Bo Lee", 1, 2, 0.25, 50.25, 12.75, 900}});
+    const struct {
+        TableExport exporter;
+        const char* line;
+    } cases[] = {
+        {TableExport::MapSegments(), R"("Ann Profile","Smiths","4","2","50.3","60.8","P",)"},
+        {TableExport::ChromosomeBrowser(),
+         R"("Ann Profile","Bo Lee","1","","","23andMe","2","0.3","50.3","12.8","900",)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exporter.fileName.toStdString());
+        const QString path = FilePath(c.exporter.fileName);
+        ASSERT_EQ(c.exporter.WriteTo(path), TableExport::Outcome::Written);
+        const QList<QByteArray> lines = Contents(path).split('\n');
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines.at(1).startsWith(c.line)) << lines.at(1).toStdString();
+    }
+}
+
 TEST_F(TableExportTest, AnEmptyTableOrNoDatabaseGivesTheHeaderAloneAndSaysNoLineWasWritten) {
     platform.fileNames = {FilePath("Keys.csv")};
     TableExport::RelativeKeys().Run();

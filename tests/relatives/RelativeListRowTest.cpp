@@ -74,6 +74,20 @@ TEST(RelativeListRowTest, ColumnsFollowTheFactsAndSettings) {
          kRelationship, "4th Cousin"},
         {"one decimal, no separators", [](Facts& f, RowSettings&) { f.sharedCM = 1234.56; },
          kSharedCM, "1234.6"},
+        {"nothing shared", [](Facts& f, RowSettings&) { f.sharedCM = 0, f.segments = 0; },
+         kSharedCM, "0.0"},
+        {"segments counted without their cMs",
+         [](Facts& f, RowSettings&) { f.sharedCM = 0, f.segments = 2; }, kSharedCM, ""},
+        {"segments counted without their cMs: the count",
+         [](Facts& f, RowSettings&) { f.sharedCM = 0, f.segments = 2; }, kSegments, "2"},
+        {"segments counted without their cMs: no band",
+         [](Facts& f, RowSettings&) { f.sharedCM = 0, f.segments = 2; }, kRelationship, ""},
+        {"longest segment not known",
+         [](Facts& f, RowSettings& s) {
+             f.largestCM = 0;
+             s.displayLongestSegment = true;
+         },
+         kSharedCM, ""},
         {"no date", [](Facts& f, RowSettings&) { f.statusDate = ""; }, kDays, "99999"},
         {"future date", [](Facts& f, RowSettings&) { f.statusDate = "2024/01/10"; }, kDays, "3"},
         {"other date text", [](Facts& f, RowSettings&) { f.statusDate = "soon-ish"; }, kStatusDate,

@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "app/WorkerTransaction.h"
 #include "common/Names.h"
 #include "db/DatabaseReport.h"
 #include "import/CsvExport.h"
@@ -498,7 +499,7 @@ void DatabaseCleanup::btnCleanUp_MouseUp(int, int) {
     const CleanupRoutines::ApplyOutcome outcome = CleanupRoutines::ApplyReview(ListedRows());
     Globals::SetPointerCursor();
     if (outcome.cancelled) {
-        Globals::ShowMsg("Cancelled: nothing was changed");
+        Globals::ShowCancelled();
         return;
     }
     if (outcome.failure) {

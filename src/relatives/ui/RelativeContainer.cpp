@@ -190,6 +190,7 @@ bool RelativeContainer::LoadRelativeRecord(qint64 relativeId, qint64 segmentId) 
         AssignMRCAs->DNAComparison->setText("No Segment Selected");
         AssignMRCAs->SegmentsLabel->setText("Right click to set Relative's Display Option");
         RelativeId = relativeId;
+        RelativeKey->setText(QString::number(relativeId));
         App::Options.LastRelativeId = relativeId;
     }
     AssignMRCAs->MutuallyICW = false;

@@ -222,6 +222,7 @@ class RelativeContainer : public PageContainer {
     TabContainer* const btnDNACompare;
     TabContainer* const btnMergePage;
     QLabel* const RelativeName;
+    QLabel* const RelativeKey;
     // Side column
     CustomPopupMenu* const ShowRelativeList;
     ListBox* const RelativeList;

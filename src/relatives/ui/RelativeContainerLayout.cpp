@@ -161,6 +161,7 @@ RelativeContainer::RelativeContainer(QWidget* parent)
       btnMergePage(MakeTab("btnMergePage", "Merge",
                            "Click to show function to merge two Relative records into one")),
       RelativeName(new QLabel),
+      RelativeKey(new QLabel("1")),
       ShowRelativeList(MakePopup("ShowRelativeList", "Select Relative List Criteria")),
       RelativeList(MakeList("RelativeList", {"Select Relative", {}})),
       SourceList(MakeList("SourceList", {"Source", " ", "Key"})),
@@ -253,6 +254,14 @@ void RelativeContainer::BuildTabBar() {
     Place(btnCompare, this, {210, 35, 160, 25});
     Place(btnDNACompare, this, {370, 35, 150, 25});
     Place(btnMergePage, this, {520, 35, 100, 25});
+    Place(RelativeKey, this, {965, 34, 55, 22});
+    RelativeKey->setObjectName("RelativeKey");
+    RelativeKey->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    RelativeKey->setFont(Fonts::Calibri());
+    RelativeKey->setEnabled(false);
+    QPalette grey = RelativeKey->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x51, 0x51, 0x51));
+    RelativeKey->setPalette(grey);
 }
 
 void RelativeContainer::BuildSideColumn() {

@@ -39,6 +39,7 @@ QVector<qint64> SelectedRelatives(const RelativeListContainer& page) {
 
 bool StopAfterCancel() {
     Globals::SetPointerCursor();
+    Globals::ShowCancelled();
     return false;
 }
 

@@ -51,7 +51,7 @@ auto InOneTransaction(const QString& command, Work work) {
         return result;
     }
 }
-// After a Cancel nothing has changed: the command stops as after a No.
+// After a Cancel nothing has changed: the command says so and stops.
 bool StopAfterCancel();
 
 bool SetSideValues(RelativeListContainer& page, const QString& text);

@@ -2,6 +2,7 @@
 #include "app/Dialogs.h"
 #include "common/CascadingDeletes.h"
 #include "common/Colors.h"
+#include "common/Conversions.h"
 #include "common/SelectBy.h"
 #include "common/TextHelpers.h"
 #include "import/CsvExport.h"
@@ -120,8 +121,8 @@ void SegmentContainer::LoadSegments() {
         if (!isListed(*segment)) continue;
         const int row = SegmentList->AddRow(
             {segment->Grp, QString::number(segment->Generation), QString::number(segment->Chr),
-             QString::number(segment->StartPoint, 'f', 1),
-             QString::number(segment->EndPoint, 'f', 1), "", "", segment->Side,
+             Globals::OneDecimalText(segment->StartPoint),
+             Globals::OneDecimalText(segment->EndPoint), "", "", segment->Side,
              Flag(segment->isPermanent), Flag(segment->isConfirmed),
              Globals::ColorToText(GroupColors.Of(*segment)), ShownNotes(*segment),
              QString::number(segment->Layer), ""});

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
@@ -28,7 +29,10 @@
 #include "options/ui/OptionsContainer.h"
 #include "records/Relative.h"
 #include "relatives/MergeCandidates.h"
+#include "relatives/RelativeListRow.h"
+#include "relatives/ui/RelativeListContainer.h"
 #include "support/WordMatch.h"
+#include "ui/CustomPopupMenu.h"
 #include "ui/ListBox.h"
 #include "ui/MainFixture.h"
 
@@ -604,6 +608,22 @@ TEST_F(CompanyFileImportTest, TheTwentyThreeAndMeDownloadGoesInWhole) {
     ASSERT_FALSE(maryLink.AfterLastRow());
     EXPECT_EQ(maryLink.Integer("ProfileId"), 1);
     EXPECT_EQ(maryLink.Integer("Segments"), 3);
+    {
+        // The relative list shows the file's segment count and, as the file
+        // gives none, no centimorgans.
+        const QScopedValueRollback loaded(App::AppLoaded, true);
+        RelativeListContainer& list = *window->DetailedList();
+        list.ClearList();
+        list.SourceList->setCurrentIndex(list.SourceList->findText("All Sources"));
+        const ListBox& rows = *list.RelativeListBox;
+        int maryRow = -1;
+        for (int row = 0; row < rows.RowCount(); ++row)
+            if (rows.RowTag(row).toLongLong() == mary) maryRow = row;
+        ASSERT_GE(maryRow, 0);
+        EXPECT_EQ(rows.Cell(maryRow, RelativeList::kSharedCM), "");
+        EXPECT_EQ(rows.Cell(maryRow, RelativeList::kSegments), "3");
+        list.ClearList();
+    }
     EXPECT_EQ(App::db
                   ->Query("SELECT count(*) AS n FROM RelativeLinks WHERE RelativeId = ? AND "
                           "The_URL = ?",

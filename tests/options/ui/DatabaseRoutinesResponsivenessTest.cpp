@@ -103,7 +103,7 @@ TEST_F(DatabaseRoutinesResponsivenessTest, ASearchAndItsDeleteAllKeepTheWindowSe
     const QString generated = ResearchFingerprint();
 
     EXPECT_TRUE(Apply(true)) << "the box offered Cancel while it worked";
-    EXPECT_EQ(boxed->messages, QStringList({"Cancelled: nothing was changed"}));
+    EXPECT_EQ(boxed->messages, QStringList({"Cancelled: nothing was changed."}));
     EXPECT_EQ(ResearchFingerprint(), generated);
     EXPECT_EQ(Page().ChangeList->RowCount(), listed);
 

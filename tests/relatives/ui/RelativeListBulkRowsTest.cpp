@@ -9,6 +9,7 @@
 #include "relatives/ui/RelativePageFixture.h"
 #include "support/GeneratedResearch.h"
 #include "support/WatchedCommand.h"
+#include "support/WorkHeldUntilAsked.h"
 
 namespace {
 
@@ -101,4 +102,45 @@ TEST_F(RelativeListBulkRowsTest, EveryBulkCommandWritesTheSameRowsOnAWorkerAsOnT
     }
 }
 
+// The boxes in front of the window, cancelled at their first ask; the work
+// waits for it, however short.
+class CancellingPlatform : public BoxedPlatform {
+  public:
+    CancellingPlatform(QWidget* owner, Database& db) : BoxedPlatform(owner), m_held(db) {
+        cancelAtStep = 0;
+    }
+    void BeginWork(const QString& label, bool cancellable) override {
+        m_held.Hold();
+        BoxedPlatform::BeginWork(label, cancellable);
+    }
+    bool WorkProgress(qint64 done, qint64 total) override {
+        const bool goOn = BoxedPlatform::WorkProgress(done, total);
+        m_held.Release();
+        return goOn;
+    }
+
+  private:
+    WorkHeldUntilAsked m_held;
+};
+
+// A Cancel of any bulk command's box undoes the command whole, and the user
+// is told so; a command without a box has no Cancel.
+TEST_F(RelativeListBulkRowsTest, EveryCancelledBulkCommandSaysNothingWasChangedAndChangesNothing) {
+    boxed.reset();
+    CancellingPlatform cancelling(window.get(), *App::db);
+    int cancelled = 0;
+    for (const RelativeListCommand& command : RelativeListBulkCommands()) {
+        SCOPED_TRACE(command.text.toStdString());
+        Generate();
+        const QStringList before = Rows();
+        cancelling.works.clear();
+        cancelling.messages.clear();
+        list->RelativeListBox_ContextualMenuAction(command.text);
+        if (cancelling.works.isEmpty()) continue;
+        ++cancelled;
+        EXPECT_EQ(cancelling.messages, QStringList({"Cancelled: nothing was changed."}));
+        EXPECT_EQ(Rows(), before);
+    }
+    EXPECT_GT(cancelled, 0) << "some command offered a Cancel";
+}
 }  // namespace

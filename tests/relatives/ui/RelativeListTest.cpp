@@ -240,8 +240,9 @@ TEST_F(RelativeListTest, SharedCMSortsAsNumbers) {
     ChooseSource("All Sources");
     list->RelativeListBox->SetSortedColumn(kSharedCM, Qt::AscendingOrder);
     list->RelativeListBox->Sort();
+    // Dee's segments were counted without their cMs: her blank cell sorts first.
     EXPECT_EQ(Column(list->RelativeListBox, kSharedCM),
-              QStringList({"0.0", "22.0", "98.4", "150.0", "984.0"}));
+              QStringList({"", "22.0", "98.4", "150.0", "984.0"}));
 }
 
 // Every row as shown and exported: its tag, cells, note box and the note an edit starts from.

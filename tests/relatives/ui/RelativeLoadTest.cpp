@@ -138,6 +138,7 @@ TEST_F(RelativeLoadTest, AnotherPageGoesToARelativeAndTheFirstShowingKeepsIt) {
     window->myPagePanel()->SetSelectedPanelIndex(Main::kRelativeDetailPage);
     EXPECT_EQ(page->RelativeId, full);
     EXPECT_EQ(page->Relative_Name->text(), "Ann Smith");
+    EXPECT_EQ(page->RelativeKey->text(), QString::number(full));
     EXPECT_EQ(App::Options.LastRelativeId, full);
     EXPECT_TRUE(platform.questions.isEmpty());
 }
@@ -210,6 +211,7 @@ TEST_F(RelativeLoadTest, ARelativeThatNoLongerExistsClearsTheFormButKeepsItsPlac
     EXPECT_FALSE(page->ProfileMRCA->isChecked());
     EXPECT_FALSE(page->isLocked);
     EXPECT_EQ(page->RelativeId, missing);
+    EXPECT_EQ(page->RelativeKey->text(), QString::number(missing));
     EXPECT_EQ(App::Options.LastRelativeId, missing);
     EXPECT_EQ(page->LastRelative, QVector<qint64>({full, missing}));
     EXPECT_FALSE(page->RelativeRecord.has_value());
@@ -346,7 +348,9 @@ TEST_F(RelativeLoadTest, GroupChoicesIgnoreCaseInTheirOrderAndKeepTheShownGroupA
     EXPECT_TRUE(page->isDataChanged) << "a pending edit stays pending";
 }
 
-TEST_F(RelativeLoadTest, TheRelativesInternalIdIsShownOnNoTab) {
+// The header's key label shows the relative's Id beside every tab; no other
+// text of the page shows it.
+TEST_F(RelativeLoadTest, TheRelativesIdIsShownInTheHeaderKeyLabelOnly) {
     const qint64 id = 987654;
     App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (?, 'Ann Smith')", {id});
     Add("RelativeToProfile", {{"RelativeId", id}, {"ProfileId", profile}, {"DNA_Shared", 98.4}});
@@ -360,9 +364,16 @@ TEST_F(RelativeLoadTest, TheRelativesInternalIdIsShownOnNoTab) {
           &RelativeContainer::btnAhnentafel_MouseUp}) {
         (page->*tab)(0, 0);
         QApplication::processEvents();
-        for (const ShownTexts::Shown& shown : ShownTexts::Visible())
-            EXPECT_FALSE(shown.text.contains(QString::number(id)))
-                << shown.where.toStdString() << ": " << shown.text.toStdString();
+        const QString keyLabel = ShownTexts::PathOf(*page->RelativeKey) + " ";
+        int inKeyLabel = 0;
+        for (const ShownTexts::Shown& shown : ShownTexts::Visible()) {
+            if (!shown.text.contains(QString::number(id))) continue;
+            if (shown.where.startsWith(keyLabel) && shown.text == "987654")
+                ++inKeyLabel;
+            else
+                ADD_FAILURE() << shown.where.toStdString() << ": " << shown.text.toStdString();
+        }
+        EXPECT_EQ(inKeyLabel, 1) << "the key label shows the Id";
     }
 }
 
