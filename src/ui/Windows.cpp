@@ -38,6 +38,8 @@ QSize OpeningSize(double ratio, const QSize& design, const QSize& room) {
             std::min(room.height(), int(std::lround(size.height() * fit)))};
 }
 
+QSize FrameAllowance() { return kFrameAllowance; }
+
 void PlaceWindow(QWidget* window, double ratio, const QSize& design, bool fixed) {
     const QScreen* screen = OpeningScreen(window);
     const QRect area = screen ? screen->availableGeometry() : QRect();
