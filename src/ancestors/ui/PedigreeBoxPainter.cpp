@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRect>
 
+#include "ui/FittedLabel.h"
+
 namespace PedigreeBoxPainter {
 
 namespace {
@@ -24,7 +26,9 @@ QRectF NamePlace(const QRect& area) {
     return {area.left() + 8 * x, area.top() + 3 * y, 175 * x, 20 * y};
 }
 
-QFont NameFont(const QRect&, const QString&, const QFont& font) { return font; }
+QFont NameFont(const QRect& area, const QString& name, const QFont& font) {
+    return FittedFont(font, name, int(NamePlace(area).width()));
+}
 
 void Paint(QPainter& painter, const QRect& area, const QString& name, const QFont& font) {
     painter.fillRect(area, kFace);
@@ -35,10 +39,7 @@ void Paint(QPainter& painter, const QRect& area, const QString& name, const QFon
     if (name.isEmpty()) return;
     painter.setFont(NameFont(area, name, font));
     painter.setPen(Qt::black);
-    const QRectF place = NamePlace(area);
-    const QString shown =
-        painter.fontMetrics().elidedText(name, Qt::ElideRight, int(place.width()));
-    painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    painter.drawText(NamePlace(area), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
 }
 
 }  // namespace PedigreeBoxPainter
