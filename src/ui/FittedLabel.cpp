@@ -15,17 +15,18 @@ int WidestLine(const QFont& font, const QString& text) {
 
 }  // namespace
 
-QFont FittedLabel::FittedFont() const {
-    QFont fitted = font();
-    const int room = contentsRect().width();
-    const int needed = WidestLine(fitted, text());
+QFont FittedFont(const QFont& font, const QString& text, int room) {
+    QFont fitted = font;
+    const int needed = WidestLine(fitted, text);
     if (needed <= room || room <= 0 || fitted.pointSizeF() <= 0) return fitted;
     fitted.setPointSizeF(fitted.pointSizeF() * room / needed);
     // Rounding of glyph widths can leave it a pixel too wide: step down.
-    while (fitted.pointSizeF() > 1 && WidestLine(fitted, text()) > room)
+    while (fitted.pointSizeF() > 1 && WidestLine(fitted, text) > room)
         fitted.setPointSizeF(fitted.pointSizeF() - 0.25);
     return fitted;
 }
+
+QFont FittedLabel::FittedFont() const { return ::FittedFont(font(), text(), contentsRect().width()); }
 
 void FittedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);

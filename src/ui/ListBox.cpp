@@ -37,7 +37,8 @@ public:
         if (!m_list.CellTextPaint || !m_list.CellTextPaint(*painter, option.rect, row, column))
             PaintText(*painter, option, index, TextColor(row, column),
                       m_list.CellBold(row, column) || (m_list.BoldSelectedRow && selected),
-                      m_list.UnderlineCell && m_list.UnderlineCell(row, column), m_list.wordWrap());
+                      m_list.UnderlineCell && m_list.UnderlineCell(row, column),
+                      m_list.wordWrap() ? m_list.WrapFlag() : 0);
         if (m_list.Model().ColumnCheckBox(column)) PaintCheckBox(*painter, option, index);
         painter->restore();
     }
@@ -55,7 +56,7 @@ public:
         if (!m_list.wordWrap()) return size;
         const int width = std::max(1, m_list.columnWidth(index.column()) - 2 * kTextMargin);
         const QRect lines =
-            metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+            metrics.boundingRect(QRect(0, 0, width, 1 << 20), m_list.WrapFlag(), text);
         size.setHeight(std::max(
             {size.height(), lines.height() + 6, m_list.verticalHeader()->defaultSectionSize()}));
         return size;
@@ -170,7 +171,7 @@ private:
 
     static void PaintText(QPainter& painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index, const QColor& color, bool bold, bool underline,
-                          bool wraps) {
+                          int wrap) {
         const QRect area = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
         QString text = index.data(Qt::DisplayRole).toString();
         const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
@@ -181,8 +182,8 @@ private:
         if (area.height() < 2 * QFontMetrics(font).lineSpacing()) text = OneLine(text);
         painter.setFont(font);
         painter.setPen(color);
-        if (wraps)
-            painter.drawText(area, int(alignment) | Qt::TextWordWrap, text);
+        if (wrap)
+            painter.drawText(area, int(alignment) | wrap, text);
         else
             painter.drawText(area, int(alignment),
                              QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));

@@ -71,6 +71,11 @@ public:
     // A left click on a cell; true when the page handled it, and the list then
     // neither selects nor ticks anything for that click.
     std::function<bool(int row, int column)> CellClick;
+    // In a list that wraps its words, a text breaks anywhere rather than
+    // between words: for keys, which have none to break between.
+    bool WrapAnywhere = false;
+    // The flag a wrapped cell's text is laid out with.
+    int WrapFlag() const { return WrapAnywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap; }
     // A right-click selects the row under the pointer first, so that a context
     // menu acts on the row it was opened on; false leaves the selection as it is.
     bool RightClickSelects = true;

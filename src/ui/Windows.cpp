@@ -38,6 +38,21 @@ QSize OpeningSize(double ratio, const QSize& design, const QSize& room) {
             std::min(room.height(), int(std::lround(size.height() * fit)))};
 }
 
+QSize FrameAllowance() { return kFrameAllowance; }
+
+namespace {
+
+// Moves the window so that its frame, which a move places, stands in the
+// middle of the area.
+void Centre(QWidget* window, const QRect& area) {
+    const QSize frame = window->frameGeometry().size() == window->size()
+                            ? window->size() + kFrameAllowance
+                            : window->frameGeometry().size();
+    window->move(area.center() - QRect(QPoint(0, 0), frame).center());
+}
+
+}  // namespace
+
 void PlaceWindow(QWidget* window, double ratio, const QSize& design, bool fixed) {
     const QScreen* screen = OpeningScreen(window);
     const QRect area = screen ? screen->availableGeometry() : QRect();
@@ -46,7 +61,7 @@ void PlaceWindow(QWidget* window, double ratio, const QSize& design, bool fixed)
         window->setFixedSize(size);
     else
         window->resize(size);
-    if (screen) window->move(area.center() - window->rect().center());
+    if (screen) Centre(window, area);
 }
 
 int TitleWidth(const QWidget* window) {
@@ -60,7 +75,7 @@ void FitTitle(QWidget* window) {
     if (!area.isEmpty()) width = std::min(width, area.width() - kFrameAllowance.width());
     if (width <= window->width()) return;
     window->resize(width, window->height());
-    if (screen) window->move(area.center() - window->rect().center());
+    if (screen) Centre(window, area);
 }
 
 void ShowWindow(QDialog* window) {

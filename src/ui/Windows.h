@@ -12,8 +12,12 @@ namespace Globals {
 // is scaled down, keeping its proportions, until it does.
 QSize OpeningSize(double ratio, const QSize& design, const QSize& room);
 // Gives a secondary window its opening size on the screen it opens on (the
-// main window's) and centres it there; a fixed window keeps that size.
+// main window's) and centres it there, title bar and borders included; a
+// fixed window keeps that size.
 void PlaceWindow(QWidget* window, double ratio, const QSize& design, bool fixed = false);
+// The room the window manager's title bar and borders take around a window
+// that the platform reports no frame for yet.
+QSize FrameAllowance();
 // The width a window needs for the window manager to draw its title whole,
 // beside the title bar's buttons.
 int TitleWidth(const QWidget* window);

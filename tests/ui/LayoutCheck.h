@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "ancestors/ui/PedigreeBoxPainter.h"
+#include "ancestors/ui/PedigreeContainer.h"
 #include "ui/FittedLabel.h"
 #include "ui/ListBox.h"
 #include "ui/Windows.h"
@@ -59,10 +61,22 @@ inline int Widest(const QFontMetrics& metrics, const QString& text) {
     return widest;
 }
 
+// A text drawn whole in a font made smaller to fit its room stays readable
+// down to two thirds of its own size; smaller, it is as good as cut.
+inline void CheckFitted(const QWidget& widget, const QString& text, const QFont& own,
+                        const QFont& fitted, int room, QVector<Cut>& cuts) {
+    if (fitted.pointSizeF() >= own.pointSizeF() * 2 / 3) return;
+    cuts.append({Where(&widget) + " drawn smaller", text, Widest(QFontMetrics(own), text), room});
+}
+
 inline void CheckLabel(const QLabel& label, QVector<Cut>& cuts) {
     if (label.text().isEmpty() || label.wordWrap() || !label.pixmap().isNull()) return;
     if (Qt::mightBeRichText(label.text()) && label.textFormat() != Qt::PlainText) return;
-    if (qobject_cast<const FittedLabel*>(&label)) return;
+    if (const auto* fitted = qobject_cast<const FittedLabel*>(&label)) {
+        CheckFitted(label, label.text(), label.font(), fitted->FittedFont(),
+                    label.contentsRect().width(), cuts);
+        return;
+    }
     const int margins = 2 * label.margin() + std::max(0, label.indent());
     const int room = std::min(label.contentsRect().width(), VisibleWidth(&label)) - margins;
     const int needed = Widest(label.fontMetrics(), label.text());
@@ -128,7 +142,15 @@ inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
         const QString heading =
             list.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         if (header->isVisible() && !heading.isEmpty()) {
-            const int needed = header->fontMetrics().horizontalAdvance(heading) + headerMargin;
+            // The sorted column's heading shares its room with the sort arrow.
+            const int arrow = header->isSortIndicatorShown() &&
+                                      header->sortIndicatorSection() == column
+                                  ? header->style()->pixelMetric(QStyle::PM_HeaderMarkSize,
+                                                                 nullptr, header) +
+                                        headerMargin / 2
+                                  : 0;
+            const int needed =
+                header->fontMetrics().horizontalAdvance(heading) + headerMargin + arrow;
             if (needed > width) cuts.append({Where(&list) + " heading", heading, needed, width});
         }
         if (list.ColumnMultiLine(column)) continue;
@@ -143,7 +165,7 @@ inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
             if (list.wordWrap()) {
                 // Wrapped at word boundaries, the lines must fit the row's height.
                 const QRect lines =
-                    metrics.boundingRect(QRect(0, 0, width - 8, 1 << 20), Qt::TextWordWrap, text);
+                    metrics.boundingRect(QRect(0, 0, width - 8, 1 << 20), list.WrapFlag(), text);
                 if (lines.width() <= width - 8 && lines.height() <= list.rowHeight(row)) continue;
                 cuts.append({Where(&list) + QString(" row %1").arg(row), text, lines.height(),
                              list.rowHeight(row), column});
@@ -155,6 +177,16 @@ inline void CheckList(const ListBox& list, QVector<Cut>& cuts) {
                     {Where(&list) + QString(" row %1").arg(row), text, needed, width, column});
         }
     }
+}
+
+// A pedigree box's name, in the font its box draws it in.
+inline void CheckPedigreeBox(const PedigreeContainer& box, QVector<Cut>& cuts) {
+    if (box.pname().isEmpty()) return;
+    const QFont drawn = PedigreeBoxPainter::NameFont(box.rect(), box.pname(), box.font());
+    const int room = int(PedigreeBoxPainter::NamePlace(box.rect()).width());
+    const int needed = Widest(QFontMetrics(drawn), box.pname());
+    if (needed > room) cuts.append({Where(&box), box.pname(), needed, room});
+    CheckFitted(box, box.pname(), box.font(), drawn, room, cuts);
 }
 
 // A window's title that the window manager would cut in the middle.
@@ -183,9 +215,28 @@ inline QVector<Cut> CutTexts(const QWidget& window,
             CheckField(*field, cuts);
         else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
             CheckCombo(*combo, cuts);
+        else if (const auto* box = qobject_cast<const PedigreeContainer*>(widget))
+            CheckPedigreeBox(*box, cuts);
     }
     if (exempt) cuts.removeIf(exempt);
     return cuts;
+}
+
+// Where a window stands on its screen with the title bar and borders around
+// it: a move places the frame's corner, and where the platform draws no frame
+// a window manager's would take the usual room.
+inline QRect Frame(const QWidget& window) {
+    if (window.frameGeometry().size() != window.size()) return window.frameGeometry();
+    return {window.pos(), window.size() + Globals::FrameAllowance()};
+}
+
+inline std::string Describe(const QRect& place) {
+    return QString("%1,%2 %3x%4")
+        .arg(place.x())
+        .arg(place.y())
+        .arg(place.width())
+        .arg(place.height())
+        .toStdString();
 }
 
 inline std::string Describe(const QVector<Cut>& cuts) {

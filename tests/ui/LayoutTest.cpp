@@ -3,15 +3,20 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStackedWidget>
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "ancestors/ui/AhnentafelContainer.h"
 #include "ancestors/ui/ImportAhnentafel.h"
+#include "ancestors/PedigreePersons.h"
+#include "ancestors/ui/Pedigree.h"
 #include "ancestors/ui/PedigreeChart.h"
 #include "app/App.h"
 #include "import/gedcom/ui/NewGedcomImport.h"
 #include "import/gedcom/ui/UpdateSurnames.h"
+#include "import/AddedAgain.h"
+#include "import/RepeatedKeys.h"
 #include "import/ui/CopyPaste.h"
 #include "import/ui/EditTemplate.h"
 #include "import/ui/ImportSummary.h"
@@ -177,7 +182,8 @@ TEST_F(LayoutTest, EverySecondaryWindowFitsTheScreenAndCutsNoText) {
         opened->setAttribute(Qt::WA_DeleteOnClose, false);
         opened->show();
         QApplication::processEvents();
-        EXPECT_TRUE(screen.contains(opened->geometry())) << name;
+        EXPECT_TRUE(screen.contains(LayoutCheck::Frame(*opened)))
+            << name << " " << LayoutCheck::Describe(LayoutCheck::Frame(*opened));
         ExpectNothingCut(*opened, name);
         opened->hide();
     }
@@ -221,8 +227,9 @@ TEST_F(LayoutTest, TheOptionsSubPagesAndTheAhnentafelTabScaleWithTheirFrames) {
 
 namespace {
 
-// The views of the window list over the data of some years of research: counts
-// of three digits, long names, values and template descriptions, on a
+// The views of the window list over the data of some years of research with
+// a royal tree: counts of five and six digits, the long names and places of
+// real trees, MyHeritage keys and group names of twenty letters, on a
 // maximised window on a common screen.
 class LongDataLayoutTest : public ProgramViewsFixture {
   protected:
@@ -233,11 +240,13 @@ class LongDataLayoutTest : public ProgramViewsFixture {
         window->LoadProfileNames();
         window->SetCurrentProfile(profile);
         ListAll();
+        MoveToLaptopScreen();
         ShowMaximisedWithResizing();
     }
     void TearDown() override {
         App::UseResizeMyControls = false;
         App::Options = UserOptions();
+        App::ErrorMessages.clear();
         ProgramViewsFixture::TearDown();
     }
 
@@ -246,9 +255,8 @@ class LongDataLayoutTest : public ProgramViewsFixture {
         App::Options.SignatureText = "Anna Wallenberg-Lind";
         App::db->Execute("UPDATE Profiles SET Name = ? WHERE Id = ?",
                          {"Annika Lindqvist-Berg", profile});
-        Add("ProfileKeys", {{"ProfileId", profile},
-                            {"ProfileKey", "B7C3-F9A1-2E45-8D6C-40AA"},
-                            {"SourceName", "MyHeritage"}});
+        Add("ProfileKeys",
+            {{"ProfileId", profile}, {"ProfileKey", kMyHeritageKey}, {"SourceName", "MyHeritage"}});
         Add("ImportList", {{"ProfileId", profile},
                            {"TemplateName", kLongTemplate},
                            {"ImportDate", "2024/11/23 14:05:09"},
@@ -262,28 +270,42 @@ class LongDataLayoutTest : public ProgramViewsFixture {
         const QString given[] = {"Maximiliane", "Bartholomew", "Cornelia", "Fredrika"};
         for (int each = 0; each < 120; ++each) {
             const QString name = given[each % 4] + " Lindqvist-Berg";
-            const qint64 id = Relative(name, 1234.5 - each,
+            const qint64 id = Relative(name, 3487.5 - each,
                                        {{"Contact_Name", "Gunnel Lindqvist-Berg"},
                                         {"FamilyGroup", kLongGroup},
                                         {"Data_Source", 1 + each % 6}});
             App::db->Execute(
-                "UPDATE RelativeToProfile SET Segments = ?, Relationship = ?, MRCA_Note = ? "
-                "WHERE RelativeId = ?",
-                {100 + each, "3rd Cousin 1x Removed", kLongGroup, id});
+                "UPDATE RelativeToProfile SET Segments = ?, Relationship = ?, MRCA_Note = ?, "
+                "Largest_Segment = ? WHERE RelativeId = ?",
+                {12345 + each, "3rd Cousin 1x Removed", kLongGroup, 287.45, id});
             Add("Ahnentafel", {{"RelativeId", id},
                                {"Sequence", 1},
                                {"Name", name},
                                {"Surname", "Lindqvist-Berg"},
                                {"StdSurname", "Lindqvist-Berg"},
                                {"BirthYear", 1950},
+                               {"BirthPlace", kLongPlace},
                                {"GrpName", kLongGroup}});
             Add("Ahnentafel", {{"RelativeId", id},
                                {"Sequence", 2},
-                               {"Name", "Carl-Johan Lindqvist-Berg"},
-                               {"Surname", "Lindqvist-Berg"},
-                               {"StdSurname", "Lindqvist-Berg"},
-                               {"BirthYear", 1920},
+                               {"Name", "John (of Balvenie) 1st Earl Of Atholl"},
+                               {"Surname", "1st Earl Of Atholl"},
+                               {"StdSurname", "1st Earl Of Atholl"},
+                               {"BirthYear", 1440},
+                               {"BirthPlace", kLongPlace},
                                {"GrpName", kLongGroup}});
+            Add("MatchKeys", {{"RelativeId", id},
+                              {"MatchSource", kMyHeritage},
+                              {"MatchKey", kMyHeritageKey},
+                              {"MatchName", name},
+                              {"isPrimaryKey", 1}});
+            for (const char* type : {"Tree", "Profile"})
+                Add("RelativeLinks",
+                    {{"ProfileId", profile},
+                     {"RelativeId", id},
+                     {"Data_Source", kMyHeritage},
+                     {"The_URL", "https://www.myheritage.com/names/john_stewart"},
+                     {"Type_URL", type}});
             Add("Matches", {{"ProfileId", profile},
                             {"RelativeId", id},
                             {"Match_Source", 1 + each % 6},
@@ -293,8 +315,10 @@ class LongDataLayoutTest : public ProgramViewsFixture {
                             {"Start_Point", 100.25},
                             {"End_Point", 248.75},
                             {"cMs", 123.45},
-                            {"SNPs", 12345}});
+                            {"SNPs", 123456}});
         }
+        AddDistantRelatives();
+        AddImportCounters();
         Add("Segments", {{"ProfileId", profile},
                          {"SegmentName", kSegmentGroup},
                          {"Generation", 5},
@@ -303,17 +327,69 @@ class LongDataLayoutTest : public ProgramViewsFixture {
                          {"Start_Point", 100.25},
                          {"End_Point", 148.75},
                          {"Side", "P"},
-                         {"Paternal_Ancestor", "Carl-Johan Lindqvist-Berg"},
+                         {"Paternal_Ancestor", "John (of Balvenie) 1st Earl Of Atholl"},
                          {"Description", "Lindqvist-Berg line of Kristinestad"}});
-        for (int seq = 1; seq <= 15; ++seq)
+        // A royal tree, surname first, as a family file brings it.
+        const QString names[] = {"Windsor, Charles Philip Arthur George",
+                                 "1st Earl Of Atholl, John (of Balvenie)",
+                                 "Stewart, Anne (Elizabeth) Of Scotland",
+                                 "Windsor, Elizabeth_II Alexandra Mary"};
+        for (int seq = 3; seq <= 31; ++seq) {
+            const int generation = 1 + int(std::log2(seq));
+            // The father's half of a generation comes first.
+            const bool paternal = 2 * seq < 3 << (generation - 1);
             Add("ProfileAhnentafel", {{"ProfileId", profile},
-                                      {"Seq", 100 + seq},
-                                      {"Name", "Maximiliane Lindqvist-Berg"},
-                                      {"Surname", "Lindqvist-Berg"},
-                                      {"StandardSurname", "Lindqvist-Berg"},
-                                      {"Generation", 7},
-                                      {"isPaternal", 1},
+                                      {"Seq", seq},
+                                      {"Name", names[seq % 4]},
+                                      {"Surname", names[seq % 4].section(',', 0, 0)},
+                                      {"StandardSurname", names[seq % 4].section(',', 0, 0)},
+                                      {"Birth_Date", "10 Jun 1921"},
+                                      {"Birth_Location", kLongPlace},
+                                      {"Death_Date", "21 Apr 2021"},
+                                      {"Death_Location", kLongPlace},
+                                      {"Generation", generation},
+                                      {"isPaternal", int(paternal)},
                                       {"GrpName", kLongGroup}});
+        }
+    }
+    // What the summary of a big import lists: every outcome word, counted
+    // six-digit times.
+    static void AddImportCounters() {
+        for (const QString& word : {AddedAgain::kWord, RepeatedKeys::kWord,
+                                    QString("Existing Relative Skipped"),
+                                    QString("Triangulation/ICW Updated"), QString("Added")}) {
+            App::ErrorMessages.append(ErrorMessage(word));
+            App::ErrorMessages.last().Qty = 123456;
+        }
+    }
+    // The many distant matches of a big database, each with the long group in
+    // its tree, so that the group counts run to five digits.
+    void AddDistantRelatives() const {
+        App::db->Execute(
+            "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) "
+            "INSERT INTO Relatives (Relative_Name, Data_Source) "
+            "SELECT 'Distant Cousin ' || k, 6 FROM n",
+            {kDistantRelatives});
+        App::db->Execute(
+            "INSERT INTO RelativeToProfile (ProfileId, RelativeId, DNA_Shared, Segments) "
+            "SELECT ?, Id, 8.5, 1 FROM Relatives WHERE Relative_Name LIKE 'Distant Cousin %'",
+            {profile});
+        App::db->Execute(
+            "INSERT INTO Ahnentafel (RelativeId, Sequence, Name, Surname, StdSurname, GrpName) "
+            "SELECT Id, 2, 'Olof Holm', 'Holm', 'Holm', ? FROM Relatives "
+            "WHERE Relative_Name LIKE 'Distant Cousin %'",
+            {kLongGroup});
+    }
+
+    // A laptop's screen of 1600 x 1000, where the windows open over the main window.
+    void MoveToLaptopScreen() {
+        for (QScreen* screen : QGuiApplication::screens()) {
+            if (screen->size() != QSize(1600, 1000)) continue;
+            window->setScreen(screen);
+            window->move(screen->geometry().topLeft());
+            return;
+        }
+        FAIL() << "the test screens have a laptop's";
     }
 
     void ShowOptions() {
@@ -324,11 +400,15 @@ class LongDataLayoutTest : public ProgramViewsFixture {
 
     inline static const QString kLongTemplate =
         "FTDNA: 2: Import Chromosome Browser data via the Chromosome Browser File";
-    inline static const QString kLongGroup = "Lindqvist-Österberg";
+    inline static const QString kLongGroup = "Bowes-Lyon-Cavendish";
+    inline static const QString kLongPlace = "Balvenie Castle, Banffshire, Scotland";
+    inline static const QString kMyHeritageKey = "D-6A05906B-236B-4B8E-9F2C-1A2B3C4D5E6F";
+    static constexpr int kMyHeritage = 6;
+    static constexpr int kDistantRelatives = 12000;
     // The segment grid's group column shares its row with the bar of the
     // longest chromosome, and the map's group list is narrow: they hold a
-    // group name of fourteen letters.
-    inline static const QString kSegmentGroup = "Lindqvist-Berg";
+    // group name of twenty letters as well.
+    inline static const QString kSegmentGroup = kLongGroup;
 };
 
 TEST_F(LongDataLayoutTest, NoViewOfTheWindowListCutsItsTexts) {
@@ -340,8 +420,36 @@ TEST_F(LongDataLayoutTest, NoViewOfTheWindowListCutsItsTexts) {
         const QWidget& shown = opened ? *opened : static_cast<QWidget&>(*window);
         const QVector<LayoutCheck::Cut> cuts = LayoutCheck::CutTexts(shown);
         EXPECT_TRUE(cuts.isEmpty()) << LayoutCheck::Describe(cuts);
+        if (opened) {
+            const QRect screen = window->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(LayoutCheck::Frame(*opened)))
+                << "frame " << LayoutCheck::Describe(LayoutCheck::Frame(*opened))
+                << " on the screen " << LayoutCheck::Describe(screen);
+        }
         if (opened) opened->hide();
     }
+}
+
+// A click on each box of either chart shows the box's person in the details
+// panel: the names, dates and places of a real tree, whole.
+TEST_F(LongDataLayoutTest, EveryPedigreeBoxAndItsDetailsShowTheirTexts) {
+    int charts = 0;
+    for (const ProgramViews::View& view : ProgramViews::All()) {
+        if (view.windowClass != "PedigreeChart") continue;
+        SCOPED_TRACE(view.name.toStdString());
+        window->SetCurrentProfile(profile);
+        std::unique_ptr<QWidget> opened = view.open(*window, platform);
+        Pedigree& chart = *static_cast<PedigreeChart&>(*opened).ThePedigree;
+        ++charts;
+        for (int k = 1; k <= PedigreePersons::kBoxes; ++k) {
+            chart.BoxClicked(chart.p(k));
+            QApplication::processEvents();
+            const QVector<LayoutCheck::Cut> cuts = LayoutCheck::CutTexts(*opened);
+            EXPECT_TRUE(cuts.isEmpty()) << "box " << k << "\n" << LayoutCheck::Describe(cuts);
+        }
+        opened->hide();
+    }
+    EXPECT_EQ(charts, 2) << "both charts were checked";
 }
 
 // A value is typed into an editor as wide as the value's column.

@@ -41,10 +41,13 @@ GroupAnalysisContainer::GroupAnalysisContainer(QWidget* parent)
       RelativeListBox(new ListBox(this)),
       GroupList(new ListBox(this)),
       btnClose(new CustomButton(this)) {
-    RelativeListBox->setGeometry(0, 0, 1029, 560);
-    GroupList->setGeometry(1030, 0, 200, 524);
+    // The group list is 30 wider than the relatives' list leaves it at first,
+    // so that a group name of twenty letters and a count of five digits share
+    // its row.
+    RelativeListBox->setGeometry(0, 0, 999, 560);
+    GroupList->setGeometry(1000, 0, 230, 524);
     btnClose->setObjectName("btnClose");
-    btnClose->setGeometry(1070, 535, 120, 22);
+    btnClose->setGeometry(1055, 535, 120, 22);
     btnClose->SetCaption("Close");
     btnClose->SetTopLeft(QColor(64, 128, 128));
     btnClose->SetBottomRight(QColor(44, 88, 88));
@@ -77,7 +80,7 @@ void GroupAnalysisContainer::RelativeListBox_Open() {
 
 void GroupAnalysisContainer::GroupList_Open() {
     ListBox* list = GroupList;
-    AnalysisLists::Prepare(list, "GroupList", {"Ahnentafel Group Name", "#"}, {84, 16}, false);
+    AnalysisLists::Prepare(list, "GroupList", {"Ahnentafel Group Name", "#"}, {76, 24}, false);
     list->SetColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     list->CompareRows = [this](int row1, int row2, int column) {
         return GroupList_CompareRows(row1, row2, column);

@@ -65,6 +65,10 @@ AhnentafelContainer::AhnentafelContainer(RelativeContainer& page, QWidget* paren
         {"#", "Name", "Surname", "Born", "Birth Place", "Died", "Death Place", "Group", ""});
     list->SetColumnShares({4, 19, 11, 5, 21, 5, 21, 14, 0});
     list->verticalHeader()->setDefaultSectionSize(20);
+    // A real tree's names and places do not all fit one line of the columns:
+    // a long one takes a second line rather than losing its end.
+    list->setWordWrap(true);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (auto column = kEditedColumns.cbegin(); column != kEditedColumns.cend(); ++column)

@@ -26,8 +26,11 @@ using namespace AncestorListing;
 const QColor kBevelTopLeft{64, 128, 128};
 const QColor kPanelBottomRight{170, 213, 213};
 const QColor kButtonBottomRight{44, 88, 88};
-// Per cent of the list's width; the Standard Surname takes what is left.
-const QList<int> kColumnShares = {6, 15, 5, 21, 5, 21, 0, 13, 14, 0, 0, 0, 0};
+// Per cent of the list's width; the Standard Surname takes what is left. The
+// names of a real tree ("1st Earl Of Atholl, John (of Balvenie)") need a fifth
+// of the width and its places as much, which four-digit years and ahnentafel
+// numbers of five digits leave them.
+const QList<int> kColumnShares = {4, 21, 5, 20, 5, 20, 0, 13, 12, 0, 0, 0, 0};
 
 ScalingFrame* MakePanel(QWidget* parent) {
     auto* panel = new ScalingFrame(parent);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
 #include "ancestors/ui/PedigreeContainer.h"
 #include "app/App.h"
@@ -11,6 +12,7 @@
 #include "import/ui/TemplateControls.h"
 #include "ui/CustomButton.h"
 #include "ui/CustomTextField.h"
+#include "ui/FittedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
@@ -124,6 +126,8 @@ Pedigree::Pedigree(QWidget* parent)
     setTabOrder(BirthPlace, Death);
     setTabOrder(Death, DeathPlace);
     SetPanelEditable(false);
+    for (CustomTextField* field : {Name, Surname, Birth, BirthPlace, Death, DeathPlace})
+        connect(field, &QLineEdit::textChanged, this, &Pedigree::FitDetails);
     connect(btnSave, &CustomButton::MouseUp, this, &Pedigree::btnSave_MouseUp);
     connect(btnClose, &CustomButton::MouseUp, this, &Pedigree::btnClose_MouseUp);
     Event_Open();
@@ -138,6 +142,18 @@ void Pedigree::Event_Resized() { ResizeMyControls1.SizAll(this); }
 void Pedigree::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Event_Resized();
+    FitDetails();
+}
+
+void Pedigree::FitDetails() {
+    for (CustomTextField* field : {Name, Surname, Birth, BirthPlace, Death, DeathPlace}) {
+        // Qt keeps two pixels free at either end of a field's text.
+        const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        const QMargins margins = field->textMargins() + field->contentsMargins();
+        const int room = field->width() - 2 * frame - 4 - margins.left() - margins.right();
+        const QFont fitted = FittedFont(Label2->font(), field->text(), room);
+        if (fitted != field->font()) field->setFont(fitted);
+    }
 }
 
 void Pedigree::btnClose_MouseUp() { emit CloseRequested(); }

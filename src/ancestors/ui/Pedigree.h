@@ -113,6 +113,10 @@ class Pedigree : public QWidget {
     void FillPanel(const PedigreeContainer& box, const PedigreePersons::Person* stored);
     const PedigreePersons::Person* StoredPerson(const PedigreeContainer& box) const;
     void SetPanelEditable(bool editable);
+    // Shows each detail whole: a text wider than its field (a profile's
+    // birth date, a place of a real tree) is drawn in a font made just small
+    // enough, from the panel's labels' font.
+    void FitDetails();
     PedigreePersons::Details TypedDetails() const;
     static std::optional<int> FindInOrder(const ListBox& list, qint64 seq);
     static void IndexList(const ListBox& list, ListIndex& index);

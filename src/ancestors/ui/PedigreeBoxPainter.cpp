@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRect>
 
+#include "ui/FittedLabel.h"
+
 namespace PedigreeBoxPainter {
 
 namespace {
@@ -15,14 +17,18 @@ const QColor kBottomRight{141, 199, 199};
 constexpr double kDesignWidth = 190;
 constexpr double kDesignHeight = 26;
 
-// The name's place, 8, 3, 175 x 20 at design size.
+}  // namespace
+
+// 8, 3, 175 x 20 at design size.
 QRectF NamePlace(const QRect& area) {
     const double x = area.width() / kDesignWidth;
     const double y = area.height() / kDesignHeight;
     return {area.left() + 8 * x, area.top() + 3 * y, 175 * x, 20 * y};
 }
 
-}  // namespace
+QFont NameFont(const QRect& area, const QString& name, const QFont& font) {
+    return FittedFont(font, name, int(NamePlace(area).width()));
+}
 
 void Paint(QPainter& painter, const QRect& area, const QString& name, const QFont& font) {
     painter.fillRect(area, kFace);
@@ -31,12 +37,9 @@ void Paint(QPainter& painter, const QRect& area, const QString& name, const QFon
     painter.fillRect(area.left(), area.bottom(), area.width(), 1, kBottomRight);
     painter.fillRect(area.right(), area.top(), 1, area.height(), kBottomRight);
     if (name.isEmpty()) return;
-    painter.setFont(font);
+    painter.setFont(NameFont(area, name, font));
     painter.setPen(Qt::black);
-    const QRectF place = NamePlace(area);
-    const QString shown =
-        painter.fontMetrics().elidedText(name, Qt::ElideRight, int(place.width()));
-    painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    painter.drawText(NamePlace(area), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
 }
 
 }  // namespace PedigreeBoxPainter

@@ -42,6 +42,9 @@ ListBox* Counters(QWidget* parent) {
     list->SetColumnAlignment(0, Qt::AlignRight);
     list->SetColumnAlignment(1, Qt::AlignRight);
     list->verticalHeader()->setDefaultSectionSize(25);
+    // The longest outcome words take a second line rather than losing their end.
+    list->setWordWrap(true);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     list->horizontalHeader()->setStretchLastSection(true);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -97,7 +97,8 @@ void OptionsContainer::BuildAncestryPanel(QWidget* page) {
     Place(Label31, page, {609, 10, 399, 20});
     SetItalic(*Label32);
     Place(Label32, page, {598, 30, 440, 20});
-    SetUpList(*AncestryList, "AncestryList", {50, 10, 10, 15, 15}, 25);
+    // The sorted Side column's heading has room beside its sort arrow.
+    SetUpList(*AncestryList, "AncestryList", {49, 11, 10, 15, 15}, 25);
     AncestryList->SetHeadings({"Group", "Side", "Chr", "Start", "End"});
     AncestryList->SetMultipleSelection(true);
     AncestryList->SetColumnEditable(1, true);

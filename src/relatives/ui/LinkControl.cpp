@@ -101,22 +101,24 @@ LinkControl::LinkControl(QWidget* parent)
       btnEmail(Button(Rectangle13, "btnEmail", "Send Email",
                       "Copy form letter to clipboard and send if email addresses present.",
                       {364, 30, 120, 22})),
+      // The source popups hold the longest source name, "MyHeritage"; the
+      // link fields beside them give way.
       RelativeName6(
-          Caption(Rectangle13, "RelativeName6", "Family Tree Links by Source", {9, 56, 351, 20})),
-      RelativeName8(Caption(Rectangle13, "RelativeName8", "Source", {364, 56, 83, 20})),
+          Caption(Rectangle13, "RelativeName6", "Family Tree Links by Source", {9, 56, 338, 20})),
+      RelativeName8(Caption(Rectangle13, "RelativeName8", "Source", {351, 56, 96, 20})),
       FamilyTree(
-          Field(Rectangle13, "FamilyTree", "URL Link to Relative's Family Tree", {9, 77, 350, 22})),
+          Field(Rectangle13, "FamilyTree", "URL Link to Relative's Family Tree", {9, 77, 337, 22})),
       FTSourceList(Popup(Rectangle13, "FTSourceList", "Tree",
-                         "Select the source of the family tree", {364, 77, 83, 22})),
+                         "Select the source of the family tree", {351, 77, 96, 22})),
       btnFamilyTree(Button(Rectangle13, "btnFamilyTree", "Go", "Open family tree in browser",
                            {451, 77, 33, 22})),
       RelativeName5(
-          Caption(Rectangle13, "RelativeName5", "DNA Profile Links by Source", {9, 103, 350, 20})),
-      RelativeName9(Caption(Rectangle13, "RelativeName9", "Source", {364, 103, 83, 20})),
+          Caption(Rectangle13, "RelativeName5", "DNA Profile Links by Source", {9, 103, 338, 20})),
+      RelativeName9(Caption(Rectangle13, "RelativeName9", "Source", {351, 103, 96, 20})),
       TestingProfile(Field(Rectangle13, "TestingProfile", "URL Link to Relative's DNA Profile Page",
-                           {10, 124, 350, 22})),
+                           {10, 124, 336, 22})),
       ProfileSourceList(Popup(Rectangle13, "ProfileSourceList", "Profile",
-                              "Select the source of the DNA Profile page", {364, 124, 83, 22})),
+                              "Select the source of the DNA Profile page", {351, 124, 96, 22})),
       btnProfile(
           Button(Rectangle13, "btnProfile", "Go", "Open Source Profile Page", {451, 124, 33, 22})) {
     setObjectName("Links");

@@ -92,7 +92,7 @@ CustomButton* Button(QWidget* parent, const QString& name, const QRect& place,
 }
 
 CustomTextField* CMsField(QWidget* parent) {
-    auto* field = Field(parent, "TotalCMS", {356, 39, 77, 22}, "Total cMs");
+    auto* field = Field(parent, "TotalCMS", {406, 39, 48, 22}, "Total cMs");
     // A decimal number: a shown total such as 123.5 must stay readable as it is.
     auto* number = new QDoubleValidator(0, 9999.99, 2, field);
     number->setNotation(QDoubleValidator::StandardNotation);
@@ -104,7 +104,7 @@ CustomTextField* CMsField(QWidget* parent) {
 }
 
 CustomTextField* SegmentsField(QWidget* parent) {
-    auto* field = Field(parent, "NumSegments", {506, 39, 83, 22}, "# Segments");
+    auto* field = Field(parent, "NumSegments", {537, 39, 52, 22}, "# Segments");
     field->setValidator(new QIntValidator(0, 999, field));
     field->setMaxLength(3);
     field->setAlignment(Qt::AlignCenter);
@@ -176,10 +176,12 @@ NewRelativeAdd::NewRelativeAdd(RelativeContainer& page, QWidget* parent)
       SourceList(SourcePopup(this)),
       btnNew(Button(this, "btnNew", {525, 11, 62, 22}, "New", "Click here to add New Relative")),
       Label3(Label(this, {5, 39, 55, 20}, "Key", Qt::AlignRight, true)),
-      RelativeKey(Field(this, "RelativeKey", {72, 39, 245, 22}, "Relative Key")),
-      Label5(Label(this, {318, 39, 34, 20}, "cMs", Qt::AlignRight, true)),
+      // The key field holds a MyHeritage key of 38 characters; the four and
+      // three digits of the numbers beside it need less than their fields had.
+      RelativeKey(Field(this, "RelativeKey", {72, 39, 297, 22}, "Relative Key")),
+      Label5(Label(this, {370, 39, 34, 20}, "cMs", Qt::AlignRight, true)),
       TotalCMS(CMsField(this)),
-      Label6(Label(this, {433, 39, 69, 20}, "Segments", Qt::AlignRight, true)),
+      Label6(Label(this, {462, 39, 71, 20}, "Segments", Qt::AlignRight, true)),
       NumSegments(SegmentsField(this)),
       Label4(Label(this, {0, 74, 463, 20},
                    "Right Click to Add ICW Row, enter Name and Key then press Enter",

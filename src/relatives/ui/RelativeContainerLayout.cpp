@@ -275,7 +275,13 @@ void RelativeContainer::BuildSideColumn() {
     MakeArea(this, {1024, 413, 216, 157}, kPageFill)->setObjectName("Rectangle25");
     Place(SourceList, this, {1030, 418, 206, 147});
     SourceList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    SetShares(SourceList, {29, 0});
+    // The sorted Source column's heading has room beside its sort arrow.
+    SetShares(SourceList, {31, 0});
+    // A key longer than its column (a MyHeritage key is 38 characters) goes on
+    // over further lines.
+    SourceList->setWordWrap(true);
+    SourceList->WrapAnywhere = true;
+    SourceList->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void RelativeContainer::BuildPagePanel() {
@@ -364,4 +370,7 @@ void RelativeContainer::BuildFamilyComparisonPage(QWidget* page) {
     MakeArea(page, OnTabPage({239, 308, 773, 253}), kListAreaFill);
     Place(RelativeAncestorList, page, OnTabPage({244, 313, 762, 243}));
     SetShares(RelativeAncestorList, {30, 0, 7, 27, 7});
+    // The ancestors' names and places take a second line rather than losing their end.
+    RelativeAncestorList->setWordWrap(true);
+    RelativeAncestorList->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }

@@ -23,6 +23,7 @@
 #include "ui/CustomButton.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomRadioButton.h"
+#include "ui/FittedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/ListBox.h"
 #include "ui/Main.h"
@@ -74,8 +75,8 @@ NarrativeTextArea* TextArea(QWidget* parent) {
 }
 
 QLabel* Label(QWidget* parent, const QRect& place, const QString& name, const QString& text,
-              bool bold, bool italic = false) {
-    auto* label = Place(new QLabel(text), parent, place, name);
+              bool bold, bool italic = false, QLabel* label = nullptr) {
+    label = Place(label ? label : new QLabel(text), parent, place, name);
     QFont font = Fonts::Georgia();
     font.setBold(bold);
     font.setItalic(italic);
@@ -125,8 +126,11 @@ ConfirmAncestors::ConfirmAncestors(QWidget* parent, double ratio)
       btnRight(Button(this, 435, 75, "btnRight", "Right", "Align selected text right")),
       btnSave(Button(this, 539, 144, "btnSave", "Save Narrative")),
       GrpTitle(Label(this, {kRightHalf, 5, 231, 20}, "GrpTitle", {}, true)),
-      PaternalAncestorName(Label(this, {921, 5, 170, 20}, "PaternalAncestorName", {}, false)),
-      MaternalAncestorName(Label(this, {1091, 5, 170, 20}, "MaternalAncestorName", {}, false)),
+      // A name of a real tree is wider than its label: it is drawn whole, smaller.
+      PaternalAncestorName(Label(this, {921, 5, 170, 20}, "PaternalAncestorName", {}, false,
+                                 false, new FittedLabel)),
+      MaternalAncestorName(Label(this, {1091, 5, 170, 20}, "MaternalAncestorName", {}, false,
+                                 false, new FittedLabel)),
       GrpTitle1(Label(this, {kRightHalf, 30, 585, 20}, "GrpTitle1",
                       "Relatives Sharing Same MRCA Group/Family Group", true)),
       btnDNASegment(Option<CustomRadioButton>(this, {kRightHalf, 55, 200, 20}, "btnDNASegment",

@@ -29,8 +29,10 @@ const QString kNoSegment = "No Segment Selected";
 const QString kDisplayOption = "Right click to set Relative's Display Option";
 const QColor kDarkRed(102, 0, 0);
 const QColor kPaleYellow(255, 255, 204);
-// The Group column has the most room: a group name is the longest text of a row.
-const QList<int> kColumnShares = {12, 8, 13, 13, 14, 9, 31, 0, 0};
+// The Group column has the most room: a group name is the longest text of a
+// row, and it takes a second line where it needs one. The sorted Chr column's
+// heading has room beside its sort arrow.
+const QList<int> kColumnShares = {12, 11, 13, 13, 14, 9, 28, 0, 0};
 
 RectangleShape* MakeBox(QWidget* parent, const QColor& fill, const QRect& place) {
     auto* box = new RectangleShape(parent);
@@ -148,6 +150,9 @@ void MRCAContainer::BuildSegmentList() {
     MatchList->SetColumnEditable(kSideColumn, true);
     MatchList->SetColumnEditable(kGroupColumn, true);
     MatchList->verticalHeader()->setDefaultSectionSize(22);
+    // A group name of twenty letters takes a second line rather than losing its end.
+    MatchList->setWordWrap(true);
+    MatchList->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     MatchList->RowTextColor = [this](int row) { return MatchList_TextColor(row); };
     MatchList->Model().SetRowBuilder([this](qint64 key) { return m_segments.Cells(int(key)); });
     MatchList->Model().SetToolTipBuilder(

@@ -30,8 +30,10 @@ namespace {
 
 constexpr int kRowHeight = 20;
 // Shares of the list's width in percent; the bar column takes what is left.
-constexpr int kColumnShares[kSegmentColumnCount] = {5, 17, 3,  10, 3, 5, 5, 5,
-                                                    5, 0,  -1, 0,  0, 0, 0, 0};
+// The Group column holds a group name of twenty letters, the Status column
+// its longest word, beside the bar.
+constexpr int kColumnShares[kSegmentColumnCount] = {5, 17, 3,  15, 3, 5, 5, 5,
+                                                    6, 0,  -1, 0,  0, 0, 0, 0};
 
 void Place(QWidget* control, const QRect& place) { control->setGeometry(place); }
 

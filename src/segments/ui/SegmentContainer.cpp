@@ -115,6 +115,10 @@ void SegmentContainer::BuildLeftHalf() {
     SegmentList->SetHeadings({"Group", "* ", "Chr", "Start", "End", "Male MRCA", "Female MRCA",
                               "Side", "isStatic", "isConfirmed", "Color", "Notes", "", ""});
     SegmentList->SetColumnShares({20, 0, 7, 7, 7, 28, 31, 0, 0, 0, 0, 0, 0, 0});
+    // A group of twenty letters and an ancestor's name of a real tree take a
+    // second line rather than losing their end.
+    SegmentList->setWordWrap(true);
+    SegmentList->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     SegmentList->setObjectName("SegmentList");
     SegmentList->setToolTip("Click to Edit Segment");
     for (int column : {2, 3, 4}) SegmentList->SetColumnAlignment(column, Qt::AlignRight);
@@ -131,7 +135,11 @@ void SegmentContainer::BuildRightHalf() {
     Label9->setGeometry(1063, 255, 150, 20);
     GroupListBox->setGeometry(1062, 276, 150, 256);
     GroupListBox->SetColumnCount(2);
-    GroupListBox->SetColumnWidths({10, 200});
+    // The group's column is what the list leaves beside the first; a name
+    // wider than that takes a second line.
+    GroupListBox->SetColumnShares({7, 93});
+    GroupListBox->setWordWrap(true);
+    GroupListBox->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     GroupListBox->SetMultipleSelection(true);
     GroupListBox->setToolTip("Select Group to Display");
     btnDeleteAll->setGeometry(1063, 539, 149, 22);

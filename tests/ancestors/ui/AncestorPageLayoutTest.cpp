@@ -48,7 +48,8 @@ TEST_F(AncestorPageLayoutTest, ThePageScalesWithTheWindowWhateverTheResizingOpti
         ExpectScaled(page, page.btnLoadGedcom, {1100, 540, 120, 22});
         const ListBox* list = page.AncestorList;
         const int room = list->width() - 2 * list->frameWidth();
-        EXPECT_EQ(list->columnWidth(AncestorListing::Column::Name), room * 15 / 100);
+        // The names take a fifth of the list and more, whatever its width.
+        EXPECT_EQ(list->columnWidth(AncestorListing::Column::Name), room * 21 / 100);
     }
 }
 

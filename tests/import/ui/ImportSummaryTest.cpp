@@ -101,9 +101,10 @@ TEST_F(ImportSummaryTest, TheImportsTitleWidensTheWindowWithinItsScreen) {
         summary.setWindowTitle(test.title);
         const int width = test.width == -1 ? Globals::TitleWidth(&summary) : test.width;
         EXPECT_EQ(summary.size(), QSize(width, 474));
-        EXPECT_TRUE(screen.contains(summary.geometry()));
-        EXPECT_LE((summary.geometry().center() - screen.center()).manhattanLength(), 2)
-            << "centred again";
+        // The window manager's title bar and borders stand around it.
+        const QRect frame(summary.pos(), summary.size() + Globals::FrameAllowance());
+        EXPECT_TRUE(screen.contains(frame));
+        EXPECT_LE((frame.center() - screen.center()).manhattanLength(), 2) << "centred again";
     }
 }
 

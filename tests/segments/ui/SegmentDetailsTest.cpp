@@ -24,6 +24,7 @@
 #include "ui/ListBox.h"
 #include "ui/RectangleShape.h"
 #include "ui/TypedTexts.h"
+#include "ui/Windows.h"
 
 namespace {
 
@@ -125,7 +126,9 @@ TEST_F(SegmentDetailsTest, OpensAtTheMainWindowsScaleOfItsDesignSizeCentredOnThe
         SegmentDetails window(*page, c.ratio);
         EXPECT_EQ(window.size(), c.size);
         EXPECT_EQ(window.grab().size(), c.size);
-        EXPECT_LE((window.geometry().center() - screen.center()).manhattanLength(), 2);
+        // Centred with the window manager's title bar and borders around it.
+        const QRect frame(window.pos(), window.size() + Globals::FrameAllowance());
+        EXPECT_LE((frame.center() - screen.center()).manhattanLength(), 2);
     }
     EXPECT_EQ(details->windowTitle(), "Segment Details");
 }
