@@ -15,6 +15,7 @@ struct RecordChanges {
         ProfileLinks = 8,  // its links to profiles (a new relative, a merge, a detach)
         Sources = 16,      // the Sources table
         ProfileTree = 32,  // the trees of profileIds
+        NameForm = 64,     // how every name and key is shown: the privacy option was switched
     };
     unsigned kinds = 0;
     QSet<qint64> relativeIds = {};

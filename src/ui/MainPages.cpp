@@ -3,6 +3,8 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "options/ui/DatabaseCleanup.h"
+#include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "relatives/ui/RelativeListContainer.h"
@@ -101,7 +103,17 @@ void Main::RecordsChanged(const RecordChanges& changes) {
         m_ancestorPage->LoadAncestors();
         m_ancestorPage->UpdateDropDownList();
     }
+    if (changes.Has(RecordChanges::NameForm)) ShowNamesAnew();
     m_relativePage->ShowChanges(changes);
     m_detailedList->ShowChanges(changes);
     m_matchPage->ShowChanges(changes);
+}
+
+// The pages that list profiles or the profile's tree show their names in the
+// new form; a hidden page shows them when it is next shown.
+void Main::ShowNamesAnew() {
+    LoadProfileNames();
+    if (m_profilePage->isVisible()) m_profilePage->OnPageChange();
+    if (m_ancestorPage->isVisible()) m_ancestorPage->LoadAncestors();
+    m_optionsPage->DatabaseCleanupPage->ShowProfileNames();
 }

@@ -315,6 +315,9 @@ class RelativeContainer : public PageContainer {
     // Empties what belongs to the relative; the page's own search list stays.
     void ClearRelativeFields();
     void ShowMRCANote();
+    // Shows the note in Note as notes are shown; NoteText gives it back as stored.
+    void ShowNote(const QString& note);
+    QString NoteText() const;
     void ShowStatus();
     // Fields that show a disguised form under the privacy option cannot be edited then.
     void LockPrivatisedFields();
@@ -372,6 +375,9 @@ class RelativeContainer : public PageContainer {
     // The stored name behind the search field's disguise, and that disguise.
     QString m_searchStoredName;
     QString m_searchShownName;
+    // The MRCA note behind Note, and the form in which Note shows it.
+    QString m_note;
+    QString m_shownNote;
     // True while the list is filled: a fill started meanwhile does nothing.
     bool m_isListing = false;
 

@@ -15,6 +15,7 @@
 #include "common/AncestorNames.h"
 #include "common/Dates.h"
 #include "common/FieldAccess.h"
+#include "common/MRCANotes.h"
 #include "common/Names.h"
 #include "common/RelativeStatus.h"
 #include "common/TextHelpers.h"
@@ -163,24 +164,26 @@ bool RelativeContainer::FamilyGroup_ContextualMenuAction(const QString& item) {
     if (!tree) return false;
     Globals::SetRTPField(RelativeId, "Side", tree->Boolean("isPaternal") ? "P" : "M");
     const qint64 couple = tree->Integer("Seq");
-    QString line = Globals::ReformatName(Globals::ReturnAncestorName(2 * couple)) + " m. " +
-                   Globals::ReformatName(Globals::ReturnAncestorName(2 * couple + 1));
+    QString thru;
     const ListBox* relativeTree = AhnentafelPage->RelativeListBox;
     for (int row = 0; row < relativeTree->RowCount(); ++row) {
         if (relativeTree->Cell(row, 7).compare(group, Qt::CaseInsensitive) != 0) continue;
         // The note is stored: it names the person as stored, not as the tree shows them.
-        line += " thru " + AhnentafelPage->StoredName(row);
+        thru = AhnentafelPage->StoredName(row);
         break;
     }
-    const QString note = Note->toPlainText();
-    Note->setPlainText(note.isEmpty() ? line : note + "\n" + line);
+    const QString line = MRCANotes::CoupleLine(
+        Globals::ReformatName(Globals::ReturnAncestorName(2 * couple)),
+        Globals::ReformatName(Globals::ReturnAncestorName(2 * couple + 1)), thru);
+    const QString note = NoteText();
+    ShowNote(note.isEmpty() ? line : note + "\n" + line);
     return true;
 }
 
 bool RelativeContainer::ProfileMRCA_MouseUp() {
     isDataChanged = true;
     if (!ProfileMRCA->isChecked())
-        Note->setPlainText(RelativeRecord ? RelativeRecord->Text("Short_Note") : QString());
+        ShowNote(RelativeRecord ? RelativeRecord->Text("Short_Note") : QString());
     btnSave->setEnabled(true);
     return false;
 }

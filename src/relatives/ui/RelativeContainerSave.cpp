@@ -81,7 +81,7 @@ QHash<QString, QVariant> RelativeContainer::ShownValues() const {
             {"Ethnicity", Ethnicity->toPlainText()},
             {"Paternal_Haplogroup", Paternal_Haplogroup->text()},
             {"Maternal_Haplogroup", Maternal_Haplogroup->text()},
-            {"Short_Note", Note->toPlainText()},
+            {"Short_Note", NoteText()},
             {kProfileNote, ProfileMRCA->isChecked()},
             {"Family_Locations", FamilyLocations->toPlainText()},
             {"Contact_Email", Links->Email->text()},
@@ -100,8 +100,7 @@ QStringList RelativeContainer::EditedColumns() const {
         if (App::Options.Privatize && kPrivatisedColumns.contains(column)) continue;
         if (column == "Short_Note") {
             // The general note, while the box shows it, when it is not the stored one.
-            if (!ProfileMRCA->isChecked() &&
-                Note->toPlainText() != RelativeRecord->Text("Short_Note"))
+            if (!ProfileMRCA->isChecked() && NoteText() != RelativeRecord->Text("Short_Note"))
                 edited.append(column);
         } else if (shown.value(column) != m_loaded.value(column)) {
             edited.append(column);
@@ -180,7 +179,7 @@ void RelativeContainer::WriteRelative(const QStringList& columns) {
 
 bool RelativeContainer::WriteMRCANote(qint64 profileId) {
     const bool isProfileNote = ProfileMRCA->isChecked();
-    const QString note = Note->toPlainText();
+    const QString note = NoteText();
     // Only what the user changed here is written: a save of another field
     // keeps a note that the relative list has moved since the load.
     if (isProfileNote == m_loaded.value(kProfileNote).toBool() &&

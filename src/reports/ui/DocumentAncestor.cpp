@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
@@ -203,9 +204,37 @@ void DocumentAncestor::LoadNarrative() {
     Globals::SetWaitCursor();
     m_profileId = Globals::CurrentProfileId().value_or(-1);
     if (!Store().Load(*Narrative->document())) AddNarrativeTitle();
+    ShowDocument();
     Narrative->PutCaretAt(0);
     hasChanged = false;
     Globals::SetPointerCursor();
+}
+
+void DocumentAncestor::ShowDocument() {
+    delete m_storedDocument;
+    m_storedDocument = nullptr;
+    if (App::Options.Privatize) {
+        // The window shows a disguised copy, which is not edited; Save
+        // stores the document as it was read.
+        m_storedDocument = Narrative->document()->clone(this);
+        if (!m_ancestorName.isEmpty()) {
+            QTextDocument& shown = *Narrative->document();
+            const QString disguise = AncestorName->text();
+            for (QTextCursor found = shown.find(m_ancestorName, 0, QTextDocument::FindWholeWords);
+                 !found.isNull();
+                 found = shown.find(m_ancestorName, found, QTextDocument::FindWholeWords))
+                found.insertText(disguise, found.charFormat());
+        }
+    }
+    const bool editable = !m_storedDocument;
+    Narrative->setReadOnly(!editable);
+    for (CustomButton* button :
+         {btnBold, btnItilac, btnUnderline, btnUnindent, btnIndent, btnLeft, btnCenter, btnRight})
+        button->setEnabled(editable);
+}
+
+QTextDocument& DocumentAncestor::StoredDocument() const {
+    return m_storedDocument ? *m_storedDocument : *Narrative->document();
 }
 
 void DocumentAncestor::UpdateMarker() {
@@ -216,7 +245,7 @@ void DocumentAncestor::btnSave_MouseUp(int, int) {
     const qint64 count = Document().ParagraphCount();
     Globals::SetWaitCursor();
     const bool stored =
-        Store().Save(*Narrative->document(), m_ancestorName) == NarrativeStore::Saved::Stored;
+        Store().Save(StoredDocument(), m_ancestorName) == NarrativeStore::Saved::Stored;
     Globals::SetPointerCursor();
     // A failed save is reported by the store; the text and its changes stay.
     if (!stored) return;
@@ -233,6 +262,7 @@ void DocumentAncestor::btnDelete_MouseUp(int, int) {
     if (!Store().Delete()) return;
     Narrative->clear();
     AddNarrativeTitle();
+    ShowDocument();
     UpdateMarker();
 }
 
@@ -273,6 +303,8 @@ void DocumentAncestor::btnCancel_MouseUp(int, int) {
 }
 
 QVector<ContextMenus::Entry> DocumentAncestor::Narrative_ConstructContextualMenu() const {
+    // The disguised copy is read, not written.
+    if (m_storedDocument) return {{"Copy Text", {}}};
     QStringList sections = kSections;
     sections.insert(3, "-");
     sections.insert(4, "Timeline");
@@ -294,6 +326,8 @@ bool DocumentAncestor::Narrative_ContextualMenuAction(const QString& item) {
     const QString confidence = CaptionOf(item, kConfidence);
     if (Is(item, "Copy Text"))
         CopyText();
+    else if (m_storedDocument)
+        return false;
     else if (Is(item, "Reset Font"))
         ResetFont();
     else if (!section.isEmpty())

@@ -12,6 +12,7 @@ class CustomButton;
 class NarrativeStore;
 class NarrativeTextArea;
 class QLabel;
+class QTextDocument;
 class RectangleShape;
 
 // "Working Document": the styled write-up about one ancestor of the current
@@ -93,8 +94,15 @@ class DocumentAncestor : public AskingDialog {
     NarrativeDocument Document() const;
     NarrativeStore Store() const;
     void UpdateMarker();
+    // Under the privacy option the narrative becomes a read-only copy that
+    // shows the ancestor's name disguised, with the document as read behind it.
+    void ShowDocument();
+    // The document that Save stores: the narrative, or the one behind its copy.
+    QTextDocument& StoredDocument() const;
 
     qint64 m_profileId = -1;
     QString m_ancestorName;
+    // Under the privacy option, the document as read or last stored; else null.
+    QTextDocument* m_storedDocument = nullptr;
     ProportionalResizer ResizeMyControls1;
 };
