@@ -250,21 +250,25 @@ void LinkControl::SetProfileLink(qint64 sourceCode, qint64 relativeId, qint64 pr
 
 void LinkControl::ShowTreeLink(const QString& text) {
     m_treeLink = text;
-    m_shownTreeLink = ShownLink(FamilyTree, text);
+    m_shownTreeLink = ShownLink(text);
+    ShowLink(FamilyTree, m_shownTreeLink);
 }
 
 void LinkControl::ShowProfileLink(const QString& text) {
     m_profileLink = text;
-    m_shownProfileLink = ShownLink(TestingProfile, text);
+    m_shownProfileLink = ShownLink(text);
+    ShowLink(TestingProfile, m_shownProfileLink);
 }
 
-QString LinkControl::ShownLink(CustomTextField* field, const QString& link) {
+QString LinkControl::ShownLink(const QString& link) {
     // An address may hold keys and names: under the privacy option the field
     // shows its disguise, which no edit may store over the link.
-    const QString shown = Globals::ToPrivitizedName(link);
+    return Globals::ToPrivitizedName(link);
+}
+
+void LinkControl::ShowLink(CustomTextField* field, const QString& shown) {
     field->setReadOnly(App::Options.Privatize);
     field->setText(shown);
-    return shown;
 }
 
 QString LinkControl::TreeLink() const {

@@ -115,7 +115,9 @@ class LinkControl : public QWidget {
     // Shows the text as the link stored, which no edit differs from yet.
     void ShowTreeLink(const QString& text);
     void ShowProfileLink(const QString& text);
-    static QString ShownLink(CustomTextField* field, const QString& link);
+    static QString ShownLink(const QString& link);
+    // Shows the text that the member of the shown link already holds.
+    static void ShowLink(CustomTextField* field, const QString& shown);
     // The links that the "Go" buttons open: under the privacy option the
     // stored ones behind the disguises, else what the fields hold.
     QString TreeLink() const;
