@@ -16,6 +16,7 @@ struct RecordChanges {
         Sources = 16,      // the Sources table
         ProfileTree = 32,  // the trees of profileIds
         GroupNames = 64,   // group names or colours: the GroupNames rows or a column naming groups
+        NameForm = 128,    // how every name and key is shown: the privacy option was switched
     };
     unsigned kinds = 0;
     QSet<qint64> relativeIds = {};

@@ -10,3 +10,7 @@ QString ShownNames::Of(const QString& stored) {
         found = m_shown.insert(stored, Globals::ToPrivitizedName(stored));
     return *found;
 }
+
+std::pair<bool, bool> ShownNames::Form() {
+    return {App::Options.Privatize, App::UseInitialsLastName};
+}

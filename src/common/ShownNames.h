@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <utility>
 
 // The persons' names and keys of one fill of a list, label or export as they
 // are shown: each stored text passes Globals::ToPrivitizedName once, so that
@@ -9,6 +10,9 @@
 class ShownNames {
   public:
     QString Of(const QString& stored);
+    // The form in which names are shown: the privacy option and the initials
+    // choice. A list that keeps shown names makes them anew when it changes.
+    static std::pair<bool, bool> Form();
 
   private:
     QHash<QString, QString> m_shown;

@@ -9,6 +9,7 @@
 #include "common/Conversions.h"
 #include "common/Dates.h"
 #include "common/GroupNames.h"
+#include "common/MRCANotes.h"
 #include "common/Names.h"
 #include "common/Relationships.h"
 #include "common/RelativeStatus.h"
@@ -63,6 +64,8 @@ QString FlattenNote(const QString& note) {
     return flat;
 }
 
+QString NoteCell(const QString& note) { return FlattenNote(MRCANotes::Shown(note)); }
+
 double ShownCM(const Facts& facts, const RowSettings& settings) {
     if (!facts.linked) return 0;
     return settings.displayLongestSegment ? facts.largestCM : facts.sharedCM;
@@ -112,7 +115,7 @@ Row BuildRow(const Facts& facts, const RowSettings& settings) {
                  StatusName(facts.status),
                  Globals::ToYYYYMMDD(facts.statusDate),
                  QString(),
-                 FlattenNote(note),
+                 NoteCell(note),
                  QString::number(Globals::DaysApart(facts.statusDate, settings.today)),
                  QString::number(facts.dataSource),
                  ProfilesCell(facts.profileInitials),

@@ -102,6 +102,8 @@ bool PassesSideFilter(const Facts& facts, const QString& side);
 bool GetsHintGroup(const Facts& facts, bool delta);
 // A note on one line: every line feed and carriage return becomes "/".
 QString FlattenNote(const QString& note);
+// The note's cell: the note as notes are shown, on one line.
+QString NoteCell(const QString& note);
 
 // Which rule paints a row's background; the first that applies wins.
 enum class Fill { Selected, Mutual, OpenRelative, RecentlyNew, Plain };

@@ -211,6 +211,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowNamesAnew();
     void BuildWindow(const MainPageFactory& pages);
     void BuildTabBar();
     void BuildPages(const MainPageFactory& pages);

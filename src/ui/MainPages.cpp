@@ -4,6 +4,7 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
 #include "app/Dialogs.h"
+#include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
 #include "relatives/ui/RelativeContainer.h"
@@ -158,6 +159,7 @@ void Main::RecordsChanged(const RecordChanges& notice) {
         m_ancestorPage->UpdateDropDownList();
     }
     if (changes.Has(RecordChanges::GroupNames)) ShowGroupNames();
+    if (changes.Has(RecordChanges::NameForm)) ShowNamesAnew();
     m_relativePage->ShowChanges(changes);
     m_detailedList->ShowChanges(changes);
     m_matchPage->ShowChanges(changes);
@@ -168,4 +170,13 @@ void Main::ShowGroupNames() {
     LoadGroupNames();
     m_detailedList->LoadGroups(false);
     m_segmentPage->ShowGroupNameChanges();
+}
+
+// The pages that list profiles or the profile's tree show their names in the
+// new form; a hidden page shows them when it is next shown.
+void Main::ShowNamesAnew() {
+    LoadProfileNames();
+    if (m_profilePage->isVisible()) m_profilePage->OnPageChange();
+    if (m_ancestorPage->isVisible()) m_ancestorPage->LoadAncestors();
+    m_optionsPage->DatabaseCleanupPage->ShowProfileNames();
 }

@@ -9,6 +9,7 @@
 #include "app/Dialogs.h"
 #include "common/Files.h"
 #include "common/GroupNames.h"
+#include "common/MRCANotes.h"
 #include "common/RecordAccess.h"
 #include "common/RelativeStatus.h"
 #include "common/ShownNames.h"
@@ -137,9 +138,13 @@ void GroupAnalysisContainer::GetGrpRelatives(const QString& groupName) {
     for (const GroupAnalysis::Entry& entry : entries) {
         const auto relative = relatives.constFind(entry.relativeId);
         if (relative == relatives.constEnd()) continue;
-        const int row = RelativeListBox->AddRow(
-            {{}, {}, {}, QString::number(entry.generation), Globals::ToStatusName(relative->status),
-             relative->note, QString::number(relative->dataSource)});
+        const int row = RelativeListBox->AddRow({{},
+                                                 {},
+                                                 {},
+                                                 QString::number(entry.generation),
+                                                 Globals::ToStatusName(relative->status),
+                                                 MRCANotes::Shown(relative->note),
+                                                 QString::number(relative->dataSource)});
         RelativeListBox->SetNameCell(row, kRelative, relative->name, names);
         RelativeListBox->SetNameCell(row, kPaternal, entry.husband, names);
         RelativeListBox->SetNameCell(row, kMaternal, entry.wife, names);

@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "common/GroupNames.h"
+#include "common/MRCANotes.h"
 #include "common/Names.h"
 #include "common/RecordAccess.h"
 #include "relatives/FamilyComparison.h"
@@ -185,6 +186,12 @@ void GroupCompareContainer::AddRelatives() {
         if (carrier.hasSegments || !btnSegment->isChecked()) listed.append(carrier.relativeId);
     const QHash<qint64, AnalysisRelatives::Relative> read =
         AnalysisRelatives::Read(listed, profileId);
+    const std::pair<bool, bool> nameForm = ShownNames::Form();
+    if (nameForm != m_shownNameForm) {
+        m_shownNames.clear();
+        m_shownAncestors = ShownNames();
+        m_shownNameForm = nameForm;
+    }
     for (auto relative = read.cbegin(); relative != read.cend(); ++relative) {
         const bool renamed = m_relatives.value(relative.key()).name != relative->name;
         if (renamed || !m_shownNames.contains(relative.key()))
@@ -193,8 +200,8 @@ void GroupCompareContainer::AddRelatives() {
     }
     RelativeListBox->DeleteAllRows();
     for (const qint64 id : listed) {
-        const int row =
-            AddRelativeRow(RelativeListBox, id, {m_shownNames.value(id), read.value(id).note});
+        const int row = AddRelativeRow(
+            RelativeListBox, id, {m_shownNames.value(id), MRCANotes::Shown(read.value(id).note)});
         RelativeListBox->SetRowTag(row, id);
     }
 }

@@ -83,6 +83,9 @@ class GroupCompareContainer : public QWidget {
     // each shows under the privacy option, made once per relative.
     QHash<qint64, AnalysisRelatives::Relative> m_relatives;
     QHash<qint64, QString> m_shownNames;
+    // The privacy option and the initials choice that the shown names were
+    // made under; a switch makes them anew.
+    std::pair<bool, bool> m_shownNameForm = {false, false};
     // The ancestors' and spouses' names as the lines of descent show them.
     ShownNames m_shownAncestors;
     // The band of each row of DescendantList; worked out again when its rows change.

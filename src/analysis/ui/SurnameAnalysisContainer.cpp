@@ -11,6 +11,7 @@
 #include "app/Dialogs.h"
 #include "common/Files.h"
 #include "common/GroupNames.h"
+#include "common/MRCANotes.h"
 #include "common/RecordAccess.h"
 #include "common/ShownNames.h"
 #include "import/CsvExport.h"
@@ -163,10 +164,16 @@ void SurnameAnalysisContainer::GetSurnameRelatives(const QString& surname) {
     for (const SurnameAnalysis::Ancestor& ancestor : *ancestors) {
         const auto relative = relatives.constFind(ancestor.relativeId);
         if (relative == relatives.constEnd()) continue;
-        const int row = RelativeListBox->AddRow(
-            {{}, {}, YearText(ancestor.birthYear), ancestor.birthPlace,
-             YearText(ancestor.deathYear), ancestor.deathPlace, ancestor.group, relative->note,
-             QString::number(relative->dataSource), relative->familyGroup});
+        const int row = RelativeListBox->AddRow({{},
+                                                 {},
+                                                 YearText(ancestor.birthYear),
+                                                 ancestor.birthPlace,
+                                                 YearText(ancestor.deathYear),
+                                                 ancestor.deathPlace,
+                                                 ancestor.group,
+                                                 MRCANotes::Shown(relative->note),
+                                                 QString::number(relative->dataSource),
+                                                 relative->familyGroup});
         RelativeListBox->SetNameCell(row, kRelative, relative->name, names);
         RelativeListBox->SetNameCell(row, kAncestor, ancestor.name, names);
         RelativeListBox->SetRowTag(row, ancestor.relativeId);

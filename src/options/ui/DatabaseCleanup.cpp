@@ -288,6 +288,19 @@ void DatabaseCleanup::LoadProfiles() {
     snpsCriteria->setText(QString::number(App::Options.ImportSNPs));
 }
 
+void DatabaseCleanup::ShowProfileNames() {
+    const QSignalBlocker quiet(SelectProfile);
+    const QString typed = SelectProfile->currentText();
+    const bool isTyped = typed != SelectProfile->itemText(SelectProfile->currentIndex());
+    std::optional<RowSet> profiles = App::GetData("SELECT Id, Name FROM Profiles");
+    for (; profiles && !profiles->AfterLastRow(); profiles->MoveToNextRow()) {
+        const int item = SelectProfile->findData(profiles->Integer("Id"));
+        if (item > 0)
+            SelectProfile->setItemText(item, Globals::ToPrivitizedName(profiles->Text("Name")));
+    }
+    if (isTyped) SelectProfile->setEditText(typed);
+}
+
 void DatabaseCleanup::UpdateSources() {
     const QSignalBlocker quiet(SelectSource);
     // The refill keeps the chosen source, and a text the user typed.

@@ -64,6 +64,8 @@ class DatabaseCleanup : public QWidget {
     void Event_Resized();
     void AddRoutineRow(const QString& id, const QString& title);
     void LoadProfiles();
+    // The profile choices show the names as names are now shown; the choice stays.
+    void ShowProfileNames();
     void UpdateSources();
     void SelectProfile_Change();
     void SelectSource_Open();

@@ -123,7 +123,11 @@ void OptionsContainer::AskNameForm() {
         App::Options.Privatize && Globals::YesNo("Use Initials?",
                                                  "Use Initials plus Surname for Privacy?",
                                                  "If no, a random name will be generated.");
-    MainLink::Current().LoadProfileNames();
+    // Every name and key that a page shows changes its form at once.
+    RecordChanges{.kinds = RecordChanges::Fields | RecordChanges::Segments | RecordChanges::Notes |
+                           RecordChanges::NameForm,
+                  .allRelatives = true}
+        .Tell();
 }
 
 void OptionsContainer::AskPrimaryKeys() {

@@ -8,6 +8,7 @@
 #include "app/Dialogs.h"
 #include "common/Dates.h"
 #include "common/Groups.h"
+#include "common/MRCANotes.h"
 #include "common/Names.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
@@ -217,9 +218,9 @@ void ResearchProfile::btnSelectGroup_Change() {
         if (relative == relatives.cend()) continue;
         const QString status = Globals::ToStatusName(relative->status);
         if (status != "MRCA") continue;
-        const int row =
-            RelativeListBox->AddRow({Globals::ToPrivitizedName(relative->name), status,
-                                     Globals::ToYYYYMMDD(relative->statusDate), relative->note});
+        const int row = RelativeListBox->AddRow({Globals::ToPrivitizedName(relative->name), status,
+                                                 Globals::ToYYYYMMDD(relative->statusDate),
+                                                 MRCANotes::Shown(relative->note)});
         RelativeListBox->SetRowTag(row, id);
     }
     RelativeListBox->Sort();

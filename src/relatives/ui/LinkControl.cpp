@@ -10,6 +10,7 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "common/Links.h"
+#include "common/Names.h"
 #include "common/SourceLookups.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
@@ -250,13 +251,34 @@ void LinkControl::SetProfileLink(qint64 sourceCode, qint64 relativeId, qint64 pr
 }
 
 void LinkControl::ShowTreeLink(const QString& text) {
-    m_shownTreeLink = text;
-    FamilyTree->setText(text);
+    m_treeLink = text;
+    m_shownTreeLink = ShownLink(text);
+    ShowLink(FamilyTree, m_shownTreeLink);
 }
 
 void LinkControl::ShowProfileLink(const QString& text) {
-    m_shownProfileLink = text;
-    TestingProfile->setText(text);
+    m_profileLink = text;
+    m_shownProfileLink = ShownLink(text);
+    ShowLink(TestingProfile, m_shownProfileLink);
+}
+
+QString LinkControl::ShownLink(const QString& link) {
+    // An address may hold keys and names: under the privacy option the field
+    // shows its disguise, which no edit may store over the link.
+    return Globals::ToPrivitizedName(link);
+}
+
+void LinkControl::ShowLink(CustomTextField* field, const QString& shown) {
+    field->setReadOnly(App::Options.Privatize);
+    field->setText(shown);
+}
+
+QString LinkControl::TreeLink() const {
+    return App::Options.Privatize ? m_treeLink : FamilyTree->text();
+}
+
+QString LinkControl::ProfileLink() const {
+    return App::Options.Privatize ? m_profileLink : TestingProfile->text();
 }
 
 // Storing the links
@@ -307,7 +329,7 @@ bool LinkControl::StoreTreeText(qint64 sourceCode) {
         Globals::myDatabaseException("SaveTreeLink", error, false);
         return false;
     }
-    if (!text.trimmed().isEmpty()) m_shownTreeLink = text;
+    if (!text.trimmed().isEmpty()) m_shownTreeLink = m_treeLink = text;
     return true;
 }
 
@@ -322,7 +344,7 @@ bool LinkControl::StoreProfileText(qint64 sourceCode) {
         Globals::myDatabaseException("SaveProfileLink", error, false);
         return false;
     }
-    m_shownProfileLink = text;
+    m_shownProfileLink = m_profileLink = text;
     return true;
 }
 

@@ -115,6 +115,13 @@ class LinkControl : public QWidget {
     // Shows the text as the link stored, which no edit differs from yet.
     void ShowTreeLink(const QString& text);
     void ShowProfileLink(const QString& text);
+    static QString ShownLink(const QString& link);
+    // Shows the text that the member of the shown link already holds.
+    static void ShowLink(CustomTextField* field, const QString& shown);
+    // The links that the "Go" buttons open: under the privacy option the
+    // stored ones behind the disguises, else what the fields hold.
+    QString TreeLink() const;
+    QString ProfileLink() const;
     bool DeleteLink(qint64 profileId, const CustomPopupMenu* popup, const QString& type);
     static void PasteInto(CustomTextField* field);
     static void Open(const QString& address, const QString& message);
@@ -125,6 +132,9 @@ class LinkControl : public QWidget {
     // The texts of the links as shown from the database or last stored.
     QString m_shownTreeLink;
     QString m_shownProfileLink;
+    // The links as stored, which the fields show disguised under the privacy option.
+    QString m_treeLink;
+    QString m_profileLink;
     // The profile whose DNA-profile links the panel shows and stores.
     qint64 m_linkProfileId = -1;
 };

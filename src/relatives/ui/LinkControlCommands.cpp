@@ -196,14 +196,14 @@ void LinkControl::btnProfile_MouseUp() {
                                ? App::Options.ArchivedDomain
                                : UserOptions::DefaultArchivedDomain;
     const LinkAddresses::Opening opening = LinkAddresses::ProfileLinkOpening(
-        ProfileSourceList->currentText(), TestingProfile->text(),
+        ProfileSourceList->currentText(), ProfileLink(),
         profile ? profile->ProfileKeys : QVector<ProfileKey>(), domain);
     Open(opening.address, opening.message);
 }
 
 void LinkControl::btnFamilyTree_MouseUp() {
     const LinkAddresses::Opening opening =
-        LinkAddresses::TreeLinkOpening(FTSourceList->currentText(), FamilyTree->text());
+        LinkAddresses::TreeLinkOpening(FTSourceList->currentText(), TreeLink());
     Open(opening.address, opening.message);
 }
 

@@ -1,5 +1,6 @@
 // The Merge tab's field grid: the user's ticks, "Clear Checked" and the modes.
 
+#include "common/MRCANotes.h"
 #include "relatives/MergeFieldValues.h"
 #include "relatives/MergeFields.h"
 #include "relatives/ui/MergeContainer.h"
@@ -37,7 +38,9 @@ void MergeContainer::ShowToValue(int row, const QString& value, bool changed) {
 }
 
 QString MergeContainer::ShownValue(int row, const QString& value) {
-    if (!MergeFields::HoldsNames(FieldListBox->RowTag(row).toString())) return value;
+    const QString column = FieldListBox->RowTag(row).toString();
+    if (column == "Short_Note") return MRCANotes::Shown(value);
+    if (!MergeFields::HoldsNames(column)) return value;
     return m_shownNames.Of(value);
 }
 

@@ -14,6 +14,7 @@
 #include "app/MainLink.h"
 #include "common/Dates.h"
 #include "common/GroupNames.h"
+#include "common/MRCANotes.h"
 #include "common/Names.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordLookups.h"
@@ -256,6 +257,20 @@ void RelativeContainer::LoadRelativeBasics() {
     lblCommon->setText("Surnames in Common");
     Summary->clear();
     LoadRelativeKeys(RelativeId);
+}
+
+void RelativeContainer::ShowNote(const QString& note) {
+    // A note whose lines name persons shows them disguised under the privacy
+    // option; the note behind it is the one that is kept and saved.
+    m_note = note;
+    m_shownNote = MRCANotes::Shown(note);
+    Note->setReadOnly(m_shownNote != note);
+    SetPlainText(Note, m_shownNote);
+}
+
+QString RelativeContainer::NoteText() const {
+    const QString shown = Note->toPlainText();
+    return Note->isReadOnly() && shown == m_shownNote ? m_note : shown;
 }
 
 void RelativeContainer::LockPrivatisedFields() {

@@ -322,6 +322,9 @@ class RelativeContainer : public PageContainer {
     void ShowStoredFields(const RowSet& row);
     // The current profile's note, or the general one, read again and shown.
     void ReadMRCANote();
+    // Shows the note in Note as notes are shown; NoteText gives it back as stored.
+    void ShowNote(const QString& note);
+    QString NoteText() const;
     // Fields that show a disguised form under the privacy option cannot be edited then.
     void LockPrivatisedFields();
     // The stored value behind a name field that shows a disguise, else the
@@ -392,6 +395,9 @@ class RelativeContainer : public PageContainer {
     // The stored name behind the search field's disguise, and that disguise.
     QString m_searchStoredName;
     QString m_searchShownName;
+    // The MRCA note behind Note, and the form in which Note shows it.
+    QString m_note;
+    QString m_shownNote;
     // True while the list is filled: a fill started meanwhile does nothing.
     bool m_isListing = false;
 

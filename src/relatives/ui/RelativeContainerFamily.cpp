@@ -213,7 +213,7 @@ bool RelativeContainer::ConnectionList_ContextualMenuAction(const QString& item)
     }
     for (int row = 0; row < ConnectionList->RowCount(); ++row) {
         text += Globals::SpreadsheetCell(ConnectionList->Cell(row, kAncestorNameColumn)) + end;
-        text += Globals::SpreadsheetCell(summaries.value(ids.at(row))) + end;
+        text += Globals::SpreadsheetCell(EventSummaries::Shown(summaries.value(ids.at(row)))) + end;
     }
     Globals::ToClipboard(text);
     return true;

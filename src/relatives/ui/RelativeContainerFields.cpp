@@ -15,6 +15,7 @@
 #include "common/AncestorNames.h"
 #include "common/Dates.h"
 #include "common/FieldAccess.h"
+#include "common/MRCANotes.h"
 #include "common/Names.h"
 #include "common/RelativeStatus.h"
 #include "common/TextHelpers.h"
@@ -166,17 +167,19 @@ bool RelativeContainer::FamilyGroup_ContextualMenuAction(const QString& item) {
         RecordChanges{.kinds = RecordChanges::Fields, .relativeIds = {RelativeId}, .writer = this}
             .Tell();
     const qint64 couple = tree->Integer("Seq");
-    QString line = Globals::ReformatName(Globals::ReturnAncestorName(2 * couple)) + " m. " +
-                   Globals::ReformatName(Globals::ReturnAncestorName(2 * couple + 1));
+    QString thru;
     const ListBox* relativeTree = AhnentafelPage->RelativeListBox;
     for (int row = 0; row < relativeTree->RowCount(); ++row) {
         if (relativeTree->Cell(row, 7).compare(group, Qt::CaseInsensitive) != 0) continue;
         // The note is stored: it names the person as stored, not as the tree shows them.
-        line += " thru " + AhnentafelPage->StoredName(row);
+        thru = AhnentafelPage->StoredName(row);
         break;
     }
-    const QString note = Note->toPlainText();
-    Note->setPlainText(note.isEmpty() ? line : note + "\n" + line);
+    const QString line = MRCANotes::CoupleLine(
+        Globals::ReformatName(Globals::ReturnAncestorName(2 * couple)),
+        Globals::ReformatName(Globals::ReturnAncestorName(2 * couple + 1)), thru);
+    const QString note = NoteText();
+    ShowNote(note.isEmpty() ? line : note + "\n" + line);
     return true;
 }
 
@@ -184,7 +187,7 @@ bool RelativeContainer::ProfileMRCA_MouseUp() {
     isDataChanged = true;
     if (!ProfileMRCA->isChecked())
         // The general note as stored now: another page may have changed it since the load.
-        Note->setPlainText(RelativeRecord ? Globals::ToRelativeField(RelativeId, "Short_Note")
+        ShowNote(RelativeRecord ? Globals::ToRelativeField(RelativeId, "Short_Note")
                                           : QString());
     btnSave->setEnabled(true);
     return false;

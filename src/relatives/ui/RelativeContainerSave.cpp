@@ -10,6 +10,7 @@
 #include "common/CascadingDeletes.h"
 #include "common/Dates.h"
 #include "common/Lists.h"
+#include "common/MRCANotes.h"
 #include "common/Names.h"
 #include "common/ProfileLookups.h"
 #include "common/RecordLookups.h"
@@ -112,7 +113,7 @@ QHash<QString, QVariant> RelativeContainer::ShownValues() const {
             {"Ethnicity", Ethnicity->toPlainText()},
             {"Paternal_Haplogroup", Paternal_Haplogroup->text()},
             {"Maternal_Haplogroup", Maternal_Haplogroup->text()},
-            {"Short_Note", Note->toPlainText()},
+            {"Short_Note", NoteText()},
             {kProfileNote, ProfileMRCA->isChecked()},
             {"Family_Locations", FamilyLocations->toPlainText()},
             {"Contact_Email", Links->Email->text()},
@@ -179,7 +180,7 @@ void RelativeContainer::ShowRead(const QString& column, const QHash<QString, QVa
     } else if (column == "Maternal_Haplogroup") {
         Maternal_Haplogroup->setText(text);
     } else if (column == "Short_Note") {
-        setArea(Note, text);
+        if (NoteText() != text) ShowNote(text);
         ProfileMRCA->setChecked(
             RelativeTexts::SplitMRCANote(read.value(kReadNote).toString()).isProfileSpecific);
     } else if (column == "Family_Locations") {
@@ -222,7 +223,7 @@ QStringList RelativeContainer::EditedColumns() const {
         if (App::Options.Privatize && kPrivatisedColumns.contains(column)) continue;
         if (column == "Short_Note") {
             // The general note, while the box shows it, when it is not the one read.
-            if (!ProfileMRCA->isChecked() && Note->toPlainText() != m_read.value(column))
+            if (!ProfileMRCA->isChecked() && NoteText() != m_read.value(column))
                 edited.append(column);
         } else if (shown.value(column) != m_loaded.value(column)) {
             edited.append(column);
@@ -233,7 +234,7 @@ QStringList RelativeContainer::EditedColumns() const {
 
 bool RelativeContainer::NoteEdited() const {
     return ProfileMRCA->isChecked() != m_loaded.value(kProfileNote).toBool() ||
-           Note->toPlainText() != m_loaded.value("Short_Note");
+           NoteText() != m_loaded.value("Short_Note");
 }
 
 bool RelativeContainer::SaveRelative() {
@@ -284,11 +285,11 @@ bool RelativeContainer::KeepEdits(const QHash<QString, QVariant>& stored, QStrin
         if (kept == Globals::Kept::Stored) columns.removeAll(column);
     }
     const QString storedNote = stored.value(kReadNote).toString();
-    const QString shownNote = (ProfileMRCA->isChecked() ? "~" : "") + Note->toPlainText();
+    const QString shownNote = (ProfileMRCA->isChecked() ? "~" : "") + NoteText();
     if (!writesNote || storedNote == m_read.value(kReadNote) || storedNote == shownNote)
         return true;
     switch (Globals::AskWhichToKeep("relative's " + FieldName("Short_Note"),
-                                    ShownFromRead("Short_Note", stored).toString(),
+                                    MRCANotes::Shown(ShownFromRead("Short_Note", stored).toString()),
                                     Note->toPlainText())) {
         case Globals::Kept::Mine:
             return true;
@@ -381,7 +382,7 @@ void RelativeContainer::WriteRelative(const QStringList& columns) {
 
 bool RelativeContainer::WriteMRCANote(qint64 profileId) {
     const bool isProfileNote = ProfileMRCA->isChecked();
-    const QString note = Note->toPlainText();
+    const QString note = NoteText();
     // Compared with what is stored, not with the load: the relative list may
     // have moved the note since.
     const RowSet link = App::db->Query(

@@ -308,8 +308,7 @@ void RelativeListContainer::AppendListedRow(int key) {
     const qint64 id = facts.id;
     const int row = RelativeListBox->Model().AddKeyedRow(key);
     if (noteIsSpecific) RelativeListBox->SetCellCheck(row, kSpecificNote, true);
-    if (note.contains('\n') || note.contains('\r'))
-        RelativeListBox->SetCellEditText(row, kMRCANote, note);
+    if (NoteCell(note) != note) RelativeListBox->SetCellEditText(row, kMRCANote, note);
     RelativeListBox->SetRowTag(row, id);
 }
 

@@ -23,6 +23,10 @@ bool RelativeListContainer::RelativeListBox_CellClick(int row, int column) {
         case kMaternalHaplogroup:
         case kRelationship:
         case kMRCANote:
+            // A note whose names the cell shows disguised is not edited there.
+            if (column == kMRCANote && NoteCell(list->Model().CellEditText(row, column)) !=
+                                           FlattenNote(list->Model().CellEditText(row, column)))
+                return false;
             m_edited.insert({row, column}, list->Cell(row, column));
             list->EditCell(row, column);
             return true;
@@ -131,6 +135,6 @@ void RelativeListContainer::ToggleNote(int row, qint64 relativeId) {
 }
 
 void RelativeListContainer::ShowNote(int row, const QString& note) {
-    RelativeListBox->SetCell(row, kMRCANote, FlattenNote(note));
+    RelativeListBox->SetCell(row, kMRCANote, NoteCell(note));
     RelativeListBox->SetCellEditText(row, kMRCANote, note);
 }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "ancestors/ui/AncestorContainer.h"
 #include "app/App.h"
@@ -213,20 +214,27 @@ void DocumentAncestor::ShowDocument() {
     delete m_storedDocument;
     m_storedDocument = nullptr;
     if (App::Options.Privatize) {
+        // The window shows a disguised copy, which is not edited; Save
+        // stores the document as it was read.
         m_storedDocument = Narrative->document()->clone(this);
-        NarrativeDocument shown(*Narrative->document());
-        shown.ReplaceWholeText(Globals::ReformatName(m_ancestorName),
-                               Globals::ReformatName(AncestorName->text()));
-        shown.ReplaceWholeText(m_ancestorName, AncestorName->text());
+        if (!m_ancestorName.isEmpty()) {
+            QTextDocument& shown = *Narrative->document();
+            const QString disguise = AncestorName->text();
+            for (QTextCursor found = shown.find(m_ancestorName, 0, QTextDocument::FindWholeWords);
+                 !found.isNull();
+                 found = shown.find(m_ancestorName, found, QTextDocument::FindWholeWords))
+                found.insertText(disguise, found.charFormat());
+        }
     }
-    ShowAsEditable(!m_storedDocument);
+    const bool editable = !m_storedDocument;
+    Narrative->setReadOnly(!editable);
+    for (CustomButton* button :
+         {btnBold, btnItilac, btnUnderline, btnUnindent, btnIndent, btnLeft, btnCenter, btnRight})
+        button->setEnabled(editable);
 }
 
-void DocumentAncestor::ShowAsEditable(bool editable) {
-    Narrative->setReadOnly(!editable);
-    for (CustomButton* button : {btnBold, btnItilac, btnUnderline, btnUnindent, btnIndent,
-                                 btnLeft, btnCenter, btnRight})
-        button->setEnabled(editable);
+QTextDocument& DocumentAncestor::StoredDocument() const {
+    return m_storedDocument ? *m_storedDocument : *Narrative->document();
 }
 
 void DocumentAncestor::UpdateMarker() {
@@ -237,8 +245,7 @@ void DocumentAncestor::btnSave_MouseUp(int, int) {
     const qint64 count = Document().ParagraphCount();
     Globals::SetWaitCursor();
     const bool stored =
-        Store().Save(m_storedDocument ? *m_storedDocument : *Narrative->document(),
-                     m_ancestorName) == NarrativeStore::Saved::Stored;
+        Store().Save(StoredDocument(), m_ancestorName) == NarrativeStore::Saved::Stored;
     Globals::SetPointerCursor();
     // A failed save is reported by the store; the text and its changes stay.
     if (!stored) return;
@@ -296,7 +303,7 @@ void DocumentAncestor::btnCancel_MouseUp(int, int) {
 }
 
 QVector<ContextMenus::Entry> DocumentAncestor::Narrative_ConstructContextualMenu() const {
-    // A document shown with names disguised is only read.
+    // The disguised copy is read, not written.
     if (m_storedDocument) return {{"Copy Text", {}}};
     QStringList sections = kSections;
     sections.insert(3, "-");

@@ -94,16 +94,15 @@ class DocumentAncestor : public AskingDialog {
     NarrativeDocument Document() const;
     NarrativeStore Store() const;
     void UpdateMarker();
-    // The loaded or new document in the text area, the ancestor named as the
-    // privacy option names him.
+    // Under the privacy option the narrative becomes a read-only copy that
+    // shows the ancestor's name disguised, with the document as read behind it.
     void ShowDocument();
-    void ShowAsEditable(bool editable);
+    // The document that Save stores: the narrative, or the one behind its copy.
+    QTextDocument& StoredDocument() const;
 
     qint64 m_profileId = -1;
     QString m_ancestorName;
-    // While the privacy option is on: the document as stored, which a save
-    // stores again; the text area shows a copy that names the ancestor as the
-    // option does, and it cannot be edited.
+    // Under the privacy option, the document as read or last stored; else null.
     QTextDocument* m_storedDocument = nullptr;
     ProportionalResizer ResizeMyControls1;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/ShownNames.h"
 #include "records/AncestorList.h"
 #include "segments/MRCAMarking.h"
 #include "segments/SegmentListRowStore.h"
@@ -216,6 +217,8 @@ class MRCAContainer : public QWidget {
     qint64 SelectedMatch = -1;
     // The side whose ancestors the MRCA popups hold; empty for none.
     QString SideSet = "?";
+    // The form of the names that the MRCA choices were filled in.
+    std::pair<bool, bool> m_choiceNameForm = ShownNames::Form();
     bool MutuallyICW = false;
     bool NoteOn = true;
     QString TheColumnWidths;

@@ -77,9 +77,10 @@ void MRCAContainer::LoadMRCABox() {
     Globals::SetWaitCursor();
     DNAComparison->setText(SegmentTitleOf(row, *match));
     const qint64 profileId = match->Integer("ProfileId");
-    if (profileId != MatchProfileId) {
+    if (profileId != MatchProfileId || ShownNames::Form() != m_choiceNameForm) {
         LoadAncestorList(profileId);
         MatchProfileId = profileId;
+        m_choiceNameForm = ShownNames::Form();
         SideSet = "";
     }
     MatchNote->setText(match->Text("Notes"));

@@ -2,7 +2,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMap>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalBlocker>
@@ -18,17 +22,22 @@
 #include "ancestors/ui/AncestorContainer.h"
 #include "ancestors/ui/Pedigree.h"
 #include "ancestors/ui/PedigreeContainer.h"
+#include "common/RelativeStatus.h"
 #include "db/Schema.h"
 #include "options/OptionRows.h"
 #include "options/ui/DatabaseCleanup.h"
 #include "options/ui/OptionsContainer.h"
 #include "profiles/ui/ProfileContainer.h"
+#include "profiles/ui/ResearchProfile.h"
 #include "relatives/RelativeCriteria.h"
+#include "relatives/RelativeListRow.h"
+#include "relatives/ui/LinkControl.h"
 #include "relatives/ui/RelativeListFixture.h"
 #include "reports/ui/ConfirmAncestors.h"
 #include "reports/ui/DocumentAncestor.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "support/LivedInDatabase.h"
+#include "ui/CustomTextField.h"
 #include "ui/ProgramViews.h"
 #include "ui/ShownTexts.h"
 
@@ -589,6 +598,18 @@ struct Finding {
     QString text;
 };
 
+// One failure for each place, with the stored words it shows.
+void ReportLeaks(const QVector<Finding>& findings) {
+    QMap<QString, QStringList> leaks;
+    for (const Finding& finding : findings) {
+        const QString place = finding.view + ": " + finding.where + "\n  " + finding.text.left(200);
+        if (!leaks[place].contains(finding.stored)) leaks[place].append(finding.stored);
+    }
+    for (auto place = leaks.cbegin(); place != leaks.cend(); ++place)
+        ADD_FAILURE() << place.value().join(", ").toStdString() << " in "
+                      << place.key().toStdString();
+}
+
 // The relatives, profiles and trees of the row sweep, with every other kind
 // of stored text a view can show: MRCA names on segments, a map segment with
 // its ancestors and notes, a working document, an ICW partner and a second
@@ -644,6 +665,29 @@ class ProgramPrivacySweepTest : public PrivacySweepTest,
             "'Father:  Gregor Kitowner' || char(10) || 'Mother:  Hilda Ancestorly' WHERE "
             "ProfileId = ?",
             {profile});
+        // The links hold the keys and a surname inside longer words, as the
+        // match pages' and trees' addresses do; the working document opens
+        // with its title block and the relative's note holds a line that
+        // "Add MRCA to MRCA Note" wrote.
+        Add("RelativeLinks",
+            {{"RelativeId", ann},
+             {"ProfileId", profile},
+             {"Data_Source", 1},
+             {"Type_URL", "Profile"},
+             {"The_URL", "https://www.myheritage.com/dna/match/dnakit_PKEY4711_AKEY0815"}});
+        Add("RelativeLinks",
+            {{"RelativeId", ann},
+             {"ProfileId", 0},
+             {"Data_Source", 1},
+             {"Type_URL", "Tree"},
+             {"The_URL", "https://www.myheritage.com/site-family-tree-1/smithfield_family"}});
+        App::db->Execute("UPDATE WorkingDocuments SET WorkingDocument = ?",
+                         {R"({\rtf1\ansi Frederick Kitowner\par Working Document\par\par )"
+                          R"(Research notes\par})"});
+        App::db->Execute(
+            "UPDATE Relatives SET Short_Note = 'Gregor Kitowner m. Hilda Ancestorly thru "
+            "Jonathan Smithfield' WHERE Id = ?",
+            {ann});
         window->LoadProfileNames();
         window->SetCurrentProfile(profile);
         for (const auto& [table, column] : kNameColumns)
@@ -678,20 +722,98 @@ class ProgramPrivacySweepTest : public PrivacySweepTest,
         return onlySurnames &&
                (shown.where.contains("Surname") || surnameLists.contains(shown.text.trimmed()));
     }
-    // The stored words and keys that a text shows, whole and case-blind; a
+    // The stored words and keys that a text shows, case-blind, also where
+    // they stand inside a longer word: an address, a path, a joined line; a
     // group name that it shows is a label, no person's name.
     QStringList StoredIn(QString text) const {
         for (const QString& group : groupNames) text.replace(group, " ", Qt::CaseInsensitive);
         QStringList found;
-        for (const QString& word : Words(text))
-            if (storedWords.contains(word)) found.append(word);
         const QString lower = text.toLower();
-        for (const QString& key : storedKeys) {
-            const QRegularExpression whole("(^|[^\\w@.])" + QRegularExpression::escape(key) +
-                                           "($|[^\\w@])");
-            if (whole.match(lower).hasMatch()) found.append(key);
-        }
+        for (const QSet<QString>* stored : {&storedWords, &storedKeys})
+            for (const QString& each : *stored)
+                if (lower.contains(each)) found.append(each);
         return found;
+    }
+    // The places that show a stored word or key, in the form the sweeps report.
+    QVector<Finding> Leaks(const QString& view, const QVector<ShownTexts::Shown>& texts) const {
+        QVector<Finding> findings;
+        for (const ShownTexts::Shown& shown : texts)
+            for (const QString& line : shown.text.split('\n'))
+                for (const QString& stored :
+                     IsSurnameList({shown.where, line}) ? QStringList() : StoredIn(line))
+                    findings.append({view, shown.where, stored, shown.text});
+        return findings;
+    }
+    // Chooses, one opening at a time, every item of every visible context
+    // menu whose text begins with "Copy", and gives what each put on the
+    // clipboard. A window that a copy opens is closed without a choice.
+    QVector<ShownTexts::Shown> CopiedTexts() {
+        QVector<QPointer<QWidget>> owners;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->isVisible() && widget->window()->isVisible() &&
+                widget->contextMenuPolicy() == Qt::CustomContextMenu)
+                owners.append(widget);
+        QVector<ShownTexts::Shown> copied;
+        for (const QPointer<QWidget>& owner : owners) {
+            QStringList chosenBefore;
+            for (int item = 0; owner && owner->isVisible(); ++item) {
+                QString chosen;
+                QTimer chooser;
+                chooser.setInterval(0);
+                QObject::connect(&chooser, &QTimer::timeout, [&] {
+                    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                        int copies = 0;
+                        for (QAction* action : menu->actions()) {
+                            if (!chosen.isEmpty() || action->menu() ||
+                                !action->text().startsWith("Copy") || copies++ != item)
+                                continue;
+                            chosen = action->text();
+                            menu->setActiveAction(action);
+                            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                            QApplication::sendEvent(menu, &enter);
+                            return;
+                        }
+                        menu->close();
+                    } else if (auto* dialog =
+                                   qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                        dialog->done(QDialog::Rejected);
+                    }
+                });
+                chooser.start();
+                platform.clipboardText.clear();
+                platform.clipboardHtml.clear();
+                emit owner->customContextMenuRequested(MenuPoint(*owner));
+                QApplication::processEvents();
+                chooser.stop();
+                if (chosen.isEmpty() || chosenBefore.contains(chosen)) break;
+                chosenBefore.append(chosen);
+                copied.append({ShownTexts::PathOf(*owner) + " " + chosen,
+                               platform.clipboardText + "\n" + platform.clipboardHtml});
+            }
+        }
+        return copied;
+    }
+    // Where a user opens the widget's menu: on a list's first row.
+    static QPoint MenuPoint(const QWidget& widget) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(&widget);
+        if (!view) return widget.rect().center();
+        const QAbstractItemModel* model = view->model();
+        return model && model->rowCount(view->rootIndex()) > 0
+                   ? view->visualRect(model->index(0, 0, view->rootIndex())).center()
+                   : view->viewport()->rect().center();
+    }
+    // Switches the privacy option as a user does on the Options page, with
+    // scrambled names rather than initials.
+    void SwitchPrivacy(bool on) {
+        ListBox& options = *window->OptionsPage()->OptionsList;
+        for (int row = 0; row < options.RowCount(); ++row) {
+            if (options.RowTag(row).toLongLong() != OptionRows::kPrivatize) continue;
+            if (App::Options.Privatize == on) return;
+            platform.answers = {Answer::Alternate};
+            window->OptionsPage()->OptionsList_CellClick(row, 1);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(App::Options.Privatize, on) << "the Options page lists the option";
     }
     // What the platform was given since the last call: messages, questions,
     // the clipboard and the file dialogs' suggested names.
@@ -763,10 +885,9 @@ TEST_P(ProgramPrivacySweepTest, NoViewOfTheProgramShowsAStoredNameOrKeyAndNoSave
         QVector<ShownTexts::Shown> texts = ShownTexts::Explored(*window->Status());
         texts += ShownTexts::Visible();
         texts += PlatformTexts();
-        for (const ShownTexts::Shown& shown : texts)
-            for (const QString& stored :
-                 IsSurnameList(shown) ? QStringList() : StoredIn(shown.text))
-                findings.append({view.name, shown.where, stored, shown.text});
+        texts += CopiedTexts();
+        texts += PlatformTexts();
+        findings += Leaks(view.name, texts);
         SaveShownWindows();
         PlatformTexts();
         if (opened) opened->hide();
@@ -775,15 +896,110 @@ TEST_P(ProgramPrivacySweepTest, NoViewOfTheProgramShowsAStoredNameOrKeyAndNoSave
                 {view.name, "the database after saving the " + view.name, disguise, disguise});
     }
 
-    // One failure for each place, with the stored words it shows.
-    QMap<QString, QStringList> leaks;
-    for (const Finding& finding : findings) {
-        const QString place = finding.view + ": " + finding.where + "\n  " + finding.text.left(200);
-        if (!leaks[place].contains(finding.stored)) leaks[place].append(finding.stored);
+    ReportLeaks(findings);
+}
+
+// The option switched on while a view of the main window shows its data: the
+// view follows at once, as it shows it then and as it is rebuilt by its own
+// controls, and nothing stored is shown. A secondary window is modal, so no
+// switch reaches it while it is open.
+TEST_F(ProgramPrivacySweepTest, EveryViewFollowsTheSwitchToPrivacyAtOnce) {
+    App::Options.Privatize = false;
+    window->LoadOptionsPage();
+    window->LoadProfileNames();
+    window->SetCurrentProfile(profile);
+    window->show();
+    PlatformTexts();
+    QVector<Finding> findings;
+    int switched = 0;
+    for (const ProgramViews::View& view : ProgramViews::All()) {
+        if (!view.windowClass.isEmpty()) continue;
+        SCOPED_TRACE(view.name.toStdString());
+        const std::unique_ptr<QWidget> opened = view.open(*window, platform);
+        PlatformTexts();
+        SwitchPrivacy(true);
+        ++switched;
+        QVector<ShownTexts::Shown> texts = ShownTexts::Visible();
+        texts += ShownTexts::Explored(*window->Status());
+        texts += PlatformTexts();
+        texts += CopiedTexts();
+        texts += PlatformTexts();
+        findings += Leaks(view.name + " after the switch", texts);
+        SwitchPrivacy(false);
+        PlatformTexts();
     }
-    for (auto place = leaks.cbegin(); place != leaks.cend(); ++place)
-        ADD_FAILURE() << place.value().join(", ").toStdString() << " in "
-                      << place.key().toStdString();
+    EXPECT_GT(switched, 10);
+    ReportLeaks(findings);
+}
+
+}  // namespace
+
+namespace {
+
+// The link fields show the disguised addresses and cannot be edited; "Go"
+// opens the stored addresses and a save keeps them.
+TEST_F(ProgramPrivacySweepTest, TheLinkFieldsShowDisguisesAndGoOpensTheStoredLinks) {
+    const QString profileLink = "https://www.myheritage.com/dna/match/dnakit_PKEY4711_AKEY0815";
+    const QString treeLink = "https://www.myheritage.com/site-family-tree-1/smithfield_family";
+    page->LoadRelativeRecord(ann, -1);
+    LinkControl& links = *page->Links;
+    for (CustomTextField* field : {links.TestingProfile, links.FamilyTree}) {
+        EXPECT_TRUE(field->isReadOnly());
+        EXPECT_FALSE(field->text().isEmpty());
+        EXPECT_TRUE(StoredIn(field->text()).isEmpty()) << field->text().toStdString();
+    }
+    platform.openedUrls.clear();
+    links.btnProfile_MouseUp();
+    links.btnFamilyTree_MouseUp();
+    EXPECT_EQ(platform.openedUrls, QStringList({profileLink, treeLink}));
+    page->isDataChanged = true;
+    ASSERT_TRUE(page->CheckForChange(true));
+    EXPECT_EQ(Read("SELECT group_concat(The_URL, '|') FROM (SELECT The_URL FROM RelativeLinks "
+                   "WHERE RelativeId = ? ORDER BY Id)",
+                   {ann})
+                  .toString(),
+              profileLink + "|" + treeLink);
+}
+
+// The line that "Add MRCA to MRCA Note" adds names the couple and the
+// relative's person disguised wherever the note is shown, and the note is
+// stored with the names as stored; a disguised note is not edited in place.
+TEST_F(ProgramPrivacySweepTest, TheAddedMRCALineIsShownDisguisedAndStoredAsStored) {
+    const QString stored = "Gregor Kitowner m. Hilda Ancestorly thru Jonathan Smithfield";
+    page->LoadRelativeRecord(ann, -1);
+    page->AhnentafelPage->LoadListBox();
+    page->FamilyGroup->setEditText("Hillcrest-Line");
+    page->FamilyGroup_ContextualMenuAction("Add MRCA to MRCA Note");
+    EXPECT_TRUE(page->Note->isReadOnly());
+    EXPECT_EQ(page->Note->toPlainText().count(" m. "), 2);
+    EXPECT_TRUE(StoredIn(page->Note->toPlainText()).isEmpty())
+        << page->Note->toPlainText().toStdString();
+    ASSERT_TRUE(page->CheckForChange(true));
+    EXPECT_EQ(StoredText(ann, "Short_Note"), stored + "\nGregor Kitowner m. Hilda Ancestorly");
+
+    ListAll();
+    ListBox& rows = *list->RelativeListBox;
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        if (rows.RowTag(row).toLongLong() != ann) continue;
+        EXPECT_TRUE(StoredIn(rows.Cell(row, RelativeList::kMRCANote)).isEmpty())
+            << rows.Cell(row, RelativeList::kMRCANote).toStdString();
+        EXPECT_FALSE(list->RelativeListBox_CellClick(row, RelativeList::kMRCANote))
+            << "the disguised note opens no editor";
+    }
+
+    // The research profile window lists the group's relatives of status "MRCA".
+    for (qint64 code = 0; code < 16; ++code)
+        if (Globals::ToStatusName(code) == "MRCA")
+            App::db->Execute("UPDATE Relatives SET Status = ? WHERE Id = ?", {code, ann});
+    Add("GroupNames", {{"GroupName", kGroup}});
+    ResearchProfile research(nullptr);
+    research.SetProfile(profile);
+    research.LoadGroups();
+    research.btnSelectGroup->setCurrentIndex(research.btnSelectGroup->findText(kGroup));
+    ASSERT_EQ(research.RelativeListBox->RowCount(), 1);
+    EXPECT_EQ(research.RelativeListBox->Cell(0, 3).count(" m. "), 2);
+    EXPECT_TRUE(StoredIn(research.RelativeListBox->Cell(0, 3)).isEmpty())
+        << research.RelativeListBox->Cell(0, 3).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, ProgramPrivacySweepTest,

@@ -199,7 +199,14 @@ TEST_F(RelativeEditingTest, UnderPrivacyAddMRCANamesTheLineAsStored) {
         page->Note->setPlainText("general");
         page->FamilyGroup->setEditText("smith-brown");
         EXPECT_TRUE(page->FamilyGroup_ContextualMenuAction("Add MRCA to MRCA Note"));
-        EXPECT_EQ(page->Note->toPlainText(),
+        // The box shows the line as names are shown; the note keeps the stored names.
+        const QString shown = page->Note->toPlainText();
+        EXPECT_TRUE(shown.startsWith("general\n")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(" m. ") && shown.contains(" thru ")) << shown.toStdString();
+        EXPECT_FALSE(shown.contains("John") || shown.contains("Mary") || shown.contains("Annabel"))
+            << shown.toStdString();
+        ASSERT_TRUE(page->CheckForChange(true));
+        EXPECT_EQ(StoredText(relative, "Short_Note"),
                   "general\nJohn Smith m. Mary Brown thru Annabel Smithfield");
     }
     App::UseInitialsLastName = false;
