@@ -265,7 +265,7 @@ void RelativeContainer::ShowNote(const QString& note) {
     m_note = note;
     m_shownNote = MRCANotes::Shown(note);
     Note->setReadOnly(m_shownNote != note);
-    SetPlainText(Note, m_shownNote);
+    if (Note->toPlainText() != m_shownNote) Note->setPlainText(m_shownNote);
 }
 
 QString RelativeContainer::NoteText() const {
