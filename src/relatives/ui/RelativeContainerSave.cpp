@@ -180,7 +180,7 @@ void RelativeContainer::ShowRead(const QString& column, const QHash<QString, QVa
     } else if (column == "Maternal_Haplogroup") {
         Maternal_Haplogroup->setText(text);
     } else if (column == "Short_Note") {
-        if (NoteText() != text) ShowNote(text);
+        ShowNote(text);
         ProfileMRCA->setChecked(
             RelativeTexts::SplitMRCANote(read.value(kReadNote).toString()).isProfileSpecific);
     } else if (column == "Family_Locations") {

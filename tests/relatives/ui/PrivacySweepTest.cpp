@@ -903,7 +903,7 @@ TEST_P(ProgramPrivacySweepTest, NoViewOfTheProgramShowsAStoredNameOrKeyAndNoSave
 // view follows at once, as it shows it then and as it is rebuilt by its own
 // controls, and nothing stored is shown. A secondary window is modal, so no
 // switch reaches it while it is open.
-TEST_F(ProgramPrivacySweepTest, EveryViewFollowsTheSwitchToPrivacyAtOnce) {
+TEST_P(ProgramPrivacySweepTest, EveryViewFollowsTheSwitchToPrivacyAtOnce) {
     App::Options.Privatize = false;
     window->LoadOptionsPage();
     window->LoadProfileNames();
@@ -938,7 +938,7 @@ namespace {
 
 // The link fields show the disguised addresses and cannot be edited; "Go"
 // opens the stored addresses and a save keeps them.
-TEST_F(ProgramPrivacySweepTest, TheLinkFieldsShowDisguisesAndGoOpensTheStoredLinks) {
+TEST_P(ProgramPrivacySweepTest, TheLinkFieldsShowDisguisesAndGoOpensTheStoredLinks) {
     const QString profileLink = "https://www.myheritage.com/dna/match/dnakit_PKEY4711_AKEY0815";
     const QString treeLink = "https://www.myheritage.com/site-family-tree-1/smithfield_family";
     page->LoadRelativeRecord(ann, -1);
@@ -964,7 +964,10 @@ TEST_F(ProgramPrivacySweepTest, TheLinkFieldsShowDisguisesAndGoOpensTheStoredLin
 // The line that "Add MRCA to MRCA Note" adds names the couple and the
 // relative's person disguised wherever the note is shown, and the note is
 // stored with the names as stored; a disguised note is not edited in place.
-TEST_F(ProgramPrivacySweepTest, TheAddedMRCALineIsShownDisguisedAndStoredAsStored) {
+TEST_P(ProgramPrivacySweepTest, TheAddedMRCALineIsShownDisguisedAndStoredAsStored) {
+    // The line is the couple of a group of the fresh rows' tree, which the
+    // lived-in database's own tree replaces.
+    if (GetParam() != LivedIn::Fixture::Fresh) GTEST_SKIP() << "a case of the fresh rows' tree";
     const QString stored = "Gregor Kitowner m. Hilda Ancestorly thru Jonathan Smithfield";
     page->LoadRelativeRecord(ann, -1);
     page->AhnentafelPage->LoadListBox();
