@@ -7,6 +7,11 @@
 // prepared statements that keep every column of every row as its stored type:
 // the floor the fill is measured against.
 //
+// The page itself is timed at 1,140,000 segments (22,800 relatives) in a main
+// window: its first showing after a profile change, chromosome X chosen, back to
+// chromosome 1, and the display of the relatives unique to the profile, each
+// with the window's events handled until it is painted.
+//
 // Hiding and deleting the listed segments of chromosome 1 are timed against
 // the bare statement that changes the same rows by profile and chromosome,
 // each inside a transaction that is rolled back, so that every round starts
@@ -14,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -32,7 +38,10 @@
 #include "segments/SegmentList.h"
 #include "segments/ui/MatchGridContainer.h"
 #include "support/ScriptedPlatform.h"
+#include "ui/CustomPopupMenu.h"
 #include "ui/ListBox.h"
+#include "ui/Main.h"
+#include "ui/PagePanel.h"
 
 namespace {
 
@@ -61,6 +70,14 @@ void Seed(qint64 segments) {
                      "(i * 37 % 2400) / 10.0 + 2.5 + i % 30, 7 + i % 60, 900, CASE WHEN i % 100 = "
                      "0 THEN 'Ancestor' ELSE '' END, i % 50 = 0, '2024-' || printf('%02d', 1 + i "
                      "% 12) || '-' || printf('%02d', 1 + i % 28) || ' 10:00:00' FROM n");
+    // Every relative is linked to the profile; every fifth also to a second one.
+    App::db->Execute("INSERT INTO Profiles (Name, Profile_Initials) VALUES ('Second', 'SS')");
+    App::db->Execute(kNumberSeries.arg(relatives) +
+                     "INSERT INTO RelativeToProfile (RelativeId, ProfileId, DNA_Shared, "
+                     "Segments) SELECT i, 1, 20 + i % 300, 50 FROM n");
+    App::db->Execute(kNumberSeries.arg(relatives / 5) +
+                     "INSERT INTO RelativeToProfile (RelativeId, ProfileId, DNA_Shared, "
+                     "Segments) SELECT i * 5, 2, 20 + i % 300, 50 FROM n");
     App::db->Execute(kNumberSeries.arg(relatives / 10) +
                      "INSERT INTO Ahnentafel (RelativeId, Sequence, Name) "
                      "SELECT i * 10, 1, 'Root ' || i FROM n");
@@ -195,8 +212,65 @@ void BM_DeleteListedChromosomeOne(benchmark::State& state) {
         "DELETE FROM Matches WHERE ProfileId = 1 AND Chr = 1");
 }
 
+double SecondsUntilPainted(const std::function<void()>& work) {
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    QCoreApplication::processEvents();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void BM_ChromosomePageLoads(benchmark::State& state) {
+    ScriptedPlatform platform;
+    QTemporaryDir folder;
+    Main window;
+    MainLink::Install(&window);
+    OpenBenchDatabase(folder);
+    Seed(state.range(0));
+    window.LoadProfileNames();
+    window.SetCurrentProfile(1);
+    App::AppLoaded = true;
+    window.resize(1280, 720);
+    window.show();
+    MatchGridContainer& page = *window.MatchPage();
+    PagePanel& pages = *window.myPagePanel();
+    for (auto _ : state) {
+        QVector<double> opens, chromosomeX, chromosomeOne, unique;
+        int rows = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            pages.SetSelectedPanelIndex(Main::kProfilesPage);
+            QCoreApplication::processEvents();
+            // The profile chosen again: the page is told of it when next shown.
+            window.myProfile_Change();
+            opens.append(
+                SecondsUntilPainted([&] { pages.SetSelectedPanelIndex(Main::kChromosomesPage); }));
+            chromosomeX.append(SecondsUntilPainted([&] { page.btnChr->setCurrentIndex(22); }));
+            chromosomeOne.append(SecondsUntilPainted([&] { page.btnChr->setCurrentIndex(0); }));
+            rows = page.MatchListBox->RowCount();
+            unique.append(SecondsUntilPainted([&] {
+                page.DisplayOption = Globals::eSelectBy::UniqueToProfile;
+                page.AddMatches();
+            }));
+        }
+        const double open = Median(opens);
+        state.SetIterationTime(open + Median(chromosomeX) + Median(chromosomeOne) + Median(unique));
+        state.counters["first open ms"] = open * 1000;
+        state.counters["chr X ms"] = Median(chromosomeX) * 1000;
+        state.counters["chr 1 ms"] = Median(chromosomeOne) * 1000;
+        state.counters["unique ms"] = Median(unique) * 1000;
+        state.counters["rows"] = rows;
+    }
+    window.hide();
+    CloseBenchDatabase();
+}
+
 }  // namespace
 
+BENCHMARK(BM_ChromosomePageLoads)
+    ->Arg(1140000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HideListedChromosomeOne)->Apply(OnceAtThreeSizes<100000>);
 BENCHMARK(BM_DeleteListedChromosomeOne)->Apply(OnceAtThreeSizes<100000>);
 BENCHMARK(BM_FillChromosomeOne)->Apply(OnceAtThreeSizes<100000>);

@@ -153,7 +153,8 @@ QVector<qint64> GetGroupRelatives(const QString& groupName) {
     QVector<qint64> relatives;
     const std::optional<qint64> profileId = CurrentProfileId();
     if (!profileId) return relatives;
-    QString sql = "SELECT RelativeId FROM Matches WHERE Grp = ?";
+    // Grp > '' lets the group index serve.
+    QString sql = "SELECT RelativeId FROM Matches WHERE Grp > '' AND Grp = ?";
     QVariantList values{groupName};
     if (App::Options.ProfileSpecificSearchResults) {
         sql += " AND ProfileId = ?";

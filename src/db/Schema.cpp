@@ -76,7 +76,8 @@ QVector<Table> BuildTables() {
          {"FOREIGN KEY(RelativeId) REFERENCES Relatives(Id)",
           "FOREIGN KEY(ProfileId) REFERENCES Profiles(Id)"},
          {},
-         {"pIndex", "rIndex", "overlapIndex", "relOverlapIndex", "assignedIndex"}},
+         {"pIndex", "rIndex", "overlapIndex", "relOverlapIndex", "assignedIndex",
+          "matchGroupIndex"}},
         {"ProfileAhnentafel",
          {{"Id", I}, {"ProfileId", I}, {"Seq", " INTEGER"}, {"Generation", I}, {"Surname", T},
           {"Name", T}, {"Sex", T}, {"Birth_Date", T}, {"Birth_Location", T},
@@ -208,6 +209,9 @@ const QVector<Index>& Indexes() {
         // The segments with an MRCA name, which the segment map reads.
         {"assignedIndex",
          "Matches (ProfileId, Chr, Start_Point) WHERE (Maternal_MRCA > '' OR Paternal_MRCA > '')"},
+        // The segments of a group, for the group choices of the lists; a query names the
+        // index's condition (Grp > '') so that the engine may use it.
+        {"matchGroupIndex", "Matches (Grp, ProfileId) WHERE Grp > ''"},
         {"PAIndex", "ProfileAhnentafel (ProfileId)"},
         // A profile's person by number, for the pedigree chart's rootings.
         {"PASeqIndex", "ProfileAhnentafel (ProfileId, Seq)"},

@@ -147,9 +147,14 @@ QString SourceTest(qint64 sourceCode, QVariantList& values) {
 }
 
 // The spellings of the group among the segments' group names, letter case ignored.
+// The distinct names are read from the group index, one step to the next.
 QVariantList GroupSpellings(const QString& groupName) {
     QVariantList spellings;
-    Statement names(*App::db, "SELECT DISTINCT Grp FROM Matches WHERE Grp <> ''");
+    Statement names(*App::db,
+                    "WITH RECURSIVE spelling(name) AS (SELECT min(Grp) FROM Matches WHERE Grp > "
+                    "'' UNION ALL SELECT (SELECT min(Grp) FROM Matches WHERE Grp > '' AND Grp > "
+                    "spelling.name) FROM spelling WHERE spelling.name IS NOT NULL) "
+                    "SELECT name FROM spelling WHERE name IS NOT NULL");
     while (names.Step()) {
         const QString name = names.Value(0).toString();
         if (name.compare(groupName, Qt::CaseInsensitive) == 0) spellings.append(name);
@@ -197,7 +202,8 @@ QVector<Entry> ReadGroupEntries(qint64 profileId, const QString& groupName, bool
     if (values.isEmpty()) return {};
     const QString placeholders = QString("?, ").repeated(values.size()).chopped(2);
     QString members =
-        "SELECT RelativeId, min(Id) AS First FROM Matches WHERE Grp IN (" + placeholders + ")";
+        "SELECT RelativeId, min(Id) AS First FROM Matches WHERE Grp > '' AND Grp IN (" +
+        placeholders + ")";
     if (profileOnly) {
         members += " AND ProfileId = ?";
         values.append(profileId);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "app/App.h"
 #include "common/Conversions.h"
@@ -23,7 +24,8 @@ namespace {
 
 using namespace Globals;
 
-// The columns of the one query, in this order.
+// The columns of the one query, in this order; the relative's last four only
+// where the query joins the relatives.
 enum Field : int {
     fId,
     fProfileId,
@@ -45,11 +47,21 @@ enum Field : int {
     fShortNote,
 };
 
-const char* const kSelect =
+const char* const kSegmentColumns =
     "SELECT m.Id, m.ProfileId, m.RelativeId, m.Match_Source, m.Side, m.Grp, m.Chr, "
     "m.Start_Point, m.End_Point, m.cMs, m.isHidden, m.Paternal_MRCA, m.Maternal_MRCA, "
-    "m.Date_Added, r.Id IS NOT NULL, r.Relative_Name, r.Status, r.Short_Note "
+    "m.Date_Added";
+const char* const kJoinedRelative =
+    ", r.Id IS NOT NULL, r.Relative_Name, r.Status, r.Short_Note "
     "FROM Matches m LEFT JOIN Relatives r ON r.Id = m.RelativeId WHERE ";
+const char* const kWithoutRelative = " FROM Matches m WHERE ";
+
+// A whole chromosome lists most relatives, each with many segments: their
+// values are read in one pass over the relatives instead of a join for every
+// segment. The other modes list a few segments and join their relatives.
+bool ListsWholeChromosome(qint64 mode) {
+    return mode == eSelectBy::ProfileChromosome || mode == eSelectBy::UniqueToProfile;
+}
 
 // The engine's limit on bound values is 999; a surname search's relatives are
 // asked for in parts below it.
@@ -143,8 +155,18 @@ QSet<qint64> IdSet(const QString& sql, const QVariantList& values = {}) {
     return ids;
 }
 
+// A relative's stored values that its segments show or are filtered by.
+struct StoredRelative {
+    bool isStored = false;  // false for a segment whose relative is missing
+    qint64 status = 0;
+    QString name;
+    QString shortNote;
+};
+
 // What the rows need besides their own columns, each read in one query.
 struct Lookups {
+    // Every relative, for the modes that list a whole chromosome.
+    std::optional<QHash<qint64, StoredRelative>> relatives;
     QHash<qint64, QString> initials;
     QSet<qint64> withTree;
     // For the chosen source: per relative with match keys, whether one is of that source.
@@ -160,6 +182,15 @@ struct Lookups {
 Lookups ReadLookups(const SegmentListRequest& request) {
     using namespace eSelectBy;
     Lookups lookups;
+    if (ListsWholeChromosome(request.mode)) {
+        lookups.relatives.emplace();
+        ForEachRow(QString("SELECT Id, Relative_Name, Status, %1 FROM Relatives")
+                       .arg(request.displayNotes ? "Short_Note" : "NULL"),
+                   {}, [&](const Statement& row) {
+                       lookups.relatives->insert(row.Integer(0),
+                                                 {true, row.Integer(2), row.Text(1), row.Text(3)});
+                   });
+    }
     ForEachRow("SELECT Id, Profile_Initials FROM Profiles", {},
                [&](const Statement& row) { lookups.initials.insert(row.Integer(0), row.Text(1)); });
     lookups.withTree = IdSet("SELECT DISTINCT RelativeId FROM Ahnentafel WHERE Sequence = 1");
@@ -226,8 +257,8 @@ class RowBuilder {
 
     std::optional<SegmentListRow> Build(const Statement& row) {
         const qint64 relativeId = row.Integer(fRelativeId);
-        const QString status =
-            row.Integer(fHasRelative) ? m_statusNames.Text(row.Integer(fStatus)) : QString();
+        const int slot = Slot(row, relativeId);
+        const QString& status = m_statuses.at(slot);
         SegmentFacts facts{Side(row.Utf8(fSide)),
                            row.Integer(fHidden) != 0,
                            row.Double(fCMs),
@@ -249,7 +280,7 @@ class RowBuilder {
                               row.Double(fStart),
                               row.Double(fEnd),
                               facts.cMs,
-                              Relative(row, relativeId),
+                              slot,
                               facts.side,
                               Shared(m_groups, row.Utf8(fGroup)),
                               status,
@@ -297,13 +328,23 @@ class RowBuilder {
         return side;
     }
 
-    // The place of the relative's texts, made at the relative's first segment.
-    int Relative(const Statement& row, qint64 relativeId) {
+    // The relative's stored values: from the relatives read whole, or from
+    // the joined columns of the row.
+    StoredRelative Stored(const Statement& row, qint64 relativeId) const {
+        if (m_lookups.relatives) return m_lookups.relatives->value(relativeId);
+        return {row.Integer(fHasRelative) != 0, row.Integer(fStatus), row.Text(fRelativeName),
+                m_request.displayNotes ? row.Text(fShortNote) : QString()};
+    }
+
+    // The place of the relative's texts and status, made at the relative's first segment.
+    int Slot(const Statement& row, qint64 relativeId) {
         auto found = m_relativeSlots.constFind(relativeId);
         if (found != m_relativeSlots.constEnd()) return *found;
-        m_relatives.append({relativeId, row.Text(fRelativeName), QString::number(relativeId),
-                            Note(row, relativeId),
+        const StoredRelative relative = Stored(row, relativeId);
+        m_relatives.append({relativeId, relative.name, QString::number(relativeId),
+                            Note(relative, relativeId),
                             BooleanToString(m_lookups.withTree.contains(relativeId))});
+        m_statuses.append(relative.isStored ? m_statusNames.Text(relative.status) : QString());
         return *m_relativeSlots.insert(relativeId, int(m_relatives.size()) - 1);
     }
 
@@ -315,10 +356,10 @@ class RowBuilder {
         return *found;
     }
 
-    QString Note(const Statement& row, qint64 relativeId) const {
+    QString Note(const StoredRelative& relative, qint64 relativeId) const {
         if (!m_request.displayNotes) return {};
         const QString own = m_lookups.profileNotes.value(relativeId);
-        return own.isEmpty() ? row.Text(fShortNote) : own;
+        return own.isEmpty() ? relative.shortNote : own;
     }
 
     // Many segments share the text of their adding date.
@@ -341,6 +382,8 @@ class RowBuilder {
     QHash<QByteArray, QString> m_sides;
     QHash<QByteArray, QString> m_groups;
     QHash<qint64, int> m_relativeSlots;
+    // The status name of each relative, by its place.
+    QStringList m_statuses;
     QVector<SegmentListRelative> m_relatives;
 };
 
@@ -407,7 +450,8 @@ SegmentList ReadSegmentList(const SegmentListRequest& request) {
         // interleaving its statements with every step.
         std::lock_guard lock(App::db->Mutex());
         for (const Selection& selection : selections) {
-            Statement statement(*App::db, kSelect + selection.where);
+            const char* const from = lookups.relatives ? kWithoutRelative : kJoinedRelative;
+            Statement statement(*App::db, kSegmentColumns + (from + selection.where));
             statement.Bind(selection.values);
             while (statement.Step()) {
                 anyRead = true;

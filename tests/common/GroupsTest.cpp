@@ -8,6 +8,7 @@
 #include "common/GroupNames.h"
 #include "common/Groups.h"
 #include "db/Transaction.h"
+#include "support/StatementCounter.h"
 #include "support/TableReadBlocker.h"
 
 namespace {
@@ -184,6 +185,33 @@ TEST_F(GroupsTest, GroupRelativesAreDistinctInTheirFirstSegmentsOrder) {
     App::Options.ProfileSpecificSearchResults = false;
     main.currentProfile.reset();
     EXPECT_TRUE(Globals::GetGroupRelatives("Smith-Jones").isEmpty());
+}
+
+// The research profile window's group choice on a large file: the group's
+// segments are looked up on the group index, not read from the whole table.
+TEST_F(GroupsTest, GroupRelativesAreLookedUpOnTheGroupIndex) {
+    Add("Matches", {{"RelativeId", 3}, {"ProfileId", 2}, {"Grp", "Smith-Jones"}});
+    main.currentProfile = 2;
+    for (const bool profileOnly : {false, true}) {
+        SCOPED_TRACE(profileOnly ? "this profile" : "every profile");
+        App::Options.ProfileSpecificSearchResults = profileOnly;
+        StatementCounter counter(*App::db);
+        EXPECT_EQ(Globals::GetGroupRelatives("Smith-Jones"), QVector<qint64>({3}));
+        ASSERT_EQ(counter.Count(), 1) << counter.statements.join("\n").toStdString();
+        const QString read = counter.statements.at(0);
+        RowSet plan =
+            App::db->Query("EXPLAIN QUERY PLAN " + read, QVariantList(read.count('?'), 2));
+        QStringList matchesReads;
+        for (; !plan.AfterLastRow(); plan.MoveToNextRow())
+            if (plan.Text("detail").contains("Matches")) matchesReads.append(plan.Text("detail"));
+        ASSERT_EQ(matchesReads.size(), 1) << read.toStdString();
+        EXPECT_TRUE(matchesReads[0].contains(profileOnly
+                                                 ? "INDEX matchGroupIndex (Grp=? AND ProfileId=?)"
+                                                 : "INDEX matchGroupIndex (Grp=?)"))
+            << matchesReads[0].toStdString();
+    }
+    App::Options.ProfileSpecificSearchResults = false;
+    main.currentProfile.reset();
 }
 
 TEST_F(GroupsTest, GroupSurnamesAreTheRelativesEntriesTheGroupHolds) {

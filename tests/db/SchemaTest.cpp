@@ -137,6 +137,7 @@ const char* kExpectedIndexes =
     "overlapIndex:Matches(ProfileId,Chr,Start_Point,End_Point);"
     "relOverlapIndex:Matches(RelativeId,ProfileId,Chr,Start_Point,End_Point);"
     "assignedIndex:Matches(ProfileId,Chr,Start_Point);"
+    "matchGroupIndex:Matches(Grp,ProfileId);"
     "PAIndex:ProfileAhnentafel(ProfileId);PASeqIndex:ProfileAhnentafel(ProfileId,Seq);"
     "NotesIndex:RelativeNotes(RelativeId,DateCreated);"
     "emailIndex:Relatives(Contact_Email);LinkIndex:RelativeLinks(RelativeId,ProfileId);"
@@ -315,6 +316,9 @@ TEST_F(SchemaTest, OlderFileIsUpgradedKeepingItsRows) {
     EXPECT_TRUE(db.Query("SELECT sql FROM sqlite_master WHERE name = 'assignedIndex'")
                     .Text("sql")
                     .endsWith("WHERE (Maternal_MRCA > '' OR Paternal_MRCA > '')"));
+    EXPECT_TRUE(db.Query("SELECT sql FROM sqlite_master WHERE name = 'matchGroupIndex'")
+                    .Text("sql")
+                    .endsWith("WHERE Grp > ''"));
 
     // A second open finds nothing more to do.
     const QStringList upgraded = SchemaDump(db);

@@ -5,6 +5,7 @@
 #include "common/RecordFixture.h"
 #include "common/RecordLookups.h"
 #include "relatives/RelativeListReader.h"
+#include "support/StatementCounter.h"
 
 namespace {
 
@@ -195,6 +196,38 @@ TEST_F(RelativeListReaderTest, AGroupIsFoundIgnoringCaseAlsoForNonAsciiLetters) 
     EXPECT_FALSE(all.at(0).facts.linked) << "relative 6 has no link to profile 1";
     EXPECT_EQ(IdsOf(ReadGroupEntries(1, "öberg-smith", true)), QVector<qint64>({2}));
     EXPECT_TRUE(ReadGroupEntries(1, "Nobody", false).isEmpty());
+}
+
+// A group choice that reads the whole segment table (twice) takes a third of a
+// second on a large file: the group's names and members come from the group index.
+TEST_F(RelativeListReaderTest, AGroupIsLookedUpOnTheGroupIndex) {
+    Add("Matches", {{"RelativeId", 2}, {"ProfileId", 1}, {"Chr", 2}, {"Grp", "Smith"}});
+    Add("Matches", {{"RelativeId", 4}, {"ProfileId", 2}, {"Chr", 4}, {"Grp", "smith"}});
+    for (const bool profileOnly : {false, true}) {
+        SCOPED_TRACE(profileOnly ? "this profile" : "every profile");
+        StatementCounter counter(*App::db);
+        EXPECT_EQ(ReadGroupEntries(1, "SMITH", profileOnly).size(), profileOnly ? 1 : 2);
+        const QStringList reads = counter.statements.filter("Grp");
+        ASSERT_EQ(reads.size(), 2) << counter.statements.join("\n").toStdString();
+        for (const QString& read : reads) {
+            RowSet plan = App::db->Query("EXPLAIN QUERY PLAN " + read,
+                                         QVariantList(read.count('?'), "Smith"));
+            QStringList matchesReads;
+            for (; !plan.AfterLastRow(); plan.MoveToNextRow())
+                if (plan.Text("detail").contains("Matches"))
+                    matchesReads.append(plan.Text("detail"));
+            const QString details = matchesReads.join("\n");
+            // The group's segments by the group index; the other reads of the
+            // segments are of one relative each.
+            EXPECT_FALSE(matchesReads.filter("INDEX matchGroupIndex (Grp").isEmpty())
+                << read.toStdString() << "\n"
+                << details.toStdString();
+            for (const QString& detail : matchesReads)
+                EXPECT_TRUE(detail.contains("INDEX matchGroupIndex (Grp") ||
+                            detail.contains("(RelativeId=?"))
+                    << detail.toStdString();
+        }
+    }
 }
 
 TEST_F(RelativeListReaderTest, HintGroupsAreStoredTogether) {

@@ -1,4 +1,5 @@
 #include <QDate>
+#include <QRegularExpression>
 
 #include "common/Names.h"
 #include "common/RecordFixture.h"
@@ -164,6 +165,56 @@ TEST_F(DisplayModeTest, TheQueriesOfARebuildDoNotGrowWithItsRows) {
     const int few = statementsOf();
     for (int i = 0; i < 200; ++i) AddSegment({Relative(QString("R%1").arg(i)), 1.0 + i, 90});
     EXPECT_EQ(statementsOf(), few);
+}
+
+// A whole chromosome lists most relatives, each with many segments: a join of
+// the relative for every segment made the read of a large chromosome twice as slow.
+TEST_F(DisplayModeTest, AWholeChromosomeReadsItsRelativesInOnePass) {
+    for (const qint64 mode : {eSelectBy::ProfileChromosome, eSelectBy::UniqueToProfile}) {
+        SCOPED_TRACE(mode);
+        StatementCounter counter(*App::db);
+        ASSERT_FALSE(ReadSegmentList(Request(mode)).rows.isEmpty());
+        const QStringList segmentReads = counter.statements.filter("FROM Matches m");
+        ASSERT_EQ(segmentReads.size(), 1);
+        RowSet plan = App::db->Query("EXPLAIN QUERY PLAN " + segmentReads[0], {1, 1});
+        for (; !plan.AfterLastRow(); plan.MoveToNextRow())
+            EXPECT_FALSE(plan.Text("detail").contains("Relatives"))
+                << plan.Text("detail").toStdString();
+        EXPECT_EQ(counter.statements.filter(QRegularExpression("FROM Relatives$")).size(), 1)
+            << counter.statements.join("\n").toStdString();
+    }
+}
+
+// The relatives read whole show and filter the rows as the joined ones do.
+TEST_F(SegmentListTest, AWholeChromosomeShowsItsRelativesAsAJoinedReadDoes) {
+    const qint64 withheld = Relative("Withheld", 3);
+    const qint64 noted = Relative("Noted", 5);
+    const qint64 own = Relative("Own Note");
+    App::db->Execute("UPDATE Relatives SET Short_Note = ? WHERE Id IN (?, ?)",
+                     {"short\nnote", noted, own});
+    Add("RelativeToProfile", {{"RelativeId", own},
+                              {"ProfileId", 1},
+                              {"MRCA_Note", "~profile's own"},
+                              {"Specific_Note", 1}});
+    Add("Ahnentafel", {{"RelativeId", noted}, {"Sequence", 1}, {"Name", "Root"}});
+    double start = 10.0;
+    for (const qint64 relative : {withheld, noted, own, noted})
+        AddSegment({relative, start += 10.0, 80.0});
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden shown" : "hidden left out");
+        SegmentListRequest whole = Request(eSelectBy::ProfileChromosome);
+        whole.displayNotes = true;
+        whole.toolbar.hidden = hidden;
+        SegmentListRequest joined = whole;
+        joined.mode = eSelectBy::SurnameSearch;
+        joined.relatives = {withheld, noted, own};
+        const SegmentList wholeList = ReadSegmentList(whole);
+        const SegmentList joinedList = ReadSegmentList(joined);
+        ASSERT_EQ(Ids(wholeList), Ids(joinedList));
+        EXPECT_EQ(wholeList.rows.size(), hidden ? 4 : 3);
+        for (qsizetype row = 0; row < wholeList.rows.size(); ++row)
+            EXPECT_EQ(wholeList.Cells(row), joinedList.Cells(row)) << row;
+    }
 }
 
 TEST_F(SegmentListTest, TheNameSearchFindsWhatIsTyped) {

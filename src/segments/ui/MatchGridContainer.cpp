@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <memory>
+#include <utility>
 
 #include "app/App.h"
 #include "app/Dialogs.h"
@@ -195,10 +196,18 @@ qint64 MatchGridContainer::CurrentProfileId() const {
 }
 
 void MatchGridContainer::OnPageChange() {
-    LoadSources();
+    // The notice of a profile change, told as the page was shown, has loaded
+    // the list and the strip.
+    const bool loaded = std::exchange(m_isLoadedWhileShown, false);
+    if (RefillSources() || !loaded) AddMatches();
     SegmentMapContainer* strip = Main::Instance().ChrMap();
-    strip->AddMapSegments();
+    if (!loaded) strip->AddMapSegments();
     strip->show();
+}
+
+void MatchGridContainer::hideEvent(QHideEvent* event) {
+    m_isLoadedWhileShown = false;
+    PageContainer::hideEvent(event);
 }
 
 void MatchGridContainer::ShowChanges(const RecordChanges& changes) {
@@ -217,6 +226,7 @@ void MatchGridContainer::OnProfileChange() {
     ScrollIndex = -1;
     AddMatches();
     Main::Instance().ChrMap()->AddMapSegments();
+    m_isLoadedWhileShown = isVisible();
 }
 
 void MatchGridContainer::ClearForm() {
@@ -237,22 +247,26 @@ void MatchGridContainer::SetGraphHeading() {
 }
 
 void MatchGridContainer::LoadSources() {
-    const QString remembered = SourceList->currentText();
-    {
-        const QSignalBlocker quiet(SourceList);
-        SourceList->clear();
-        SourceList->addItem("All Sources", qint64(0));
-        int chosen = 0;
-        for (const Sources& source : Globals::GetSources()) {
-            if (source.SourceCode == 0 || source.Name.compare("Archived", Qt::CaseInsensitive) == 0)
-                continue;
-            SourceList->addItem(source.Name, source.SourceCode);
-            if (source.Name.compare(remembered, Qt::CaseInsensitive) == 0)
-                chosen = SourceList->count() - 1;
-        }
-        SourceList->setCurrentIndex(chosen);
-    }
+    RefillSources();
     SourceList_Change();
+}
+
+bool MatchGridContainer::RefillSources() {
+    const QString remembered = SourceList->currentText();
+    const QVariant code = SourceList->currentData();
+    const QSignalBlocker quiet(SourceList);
+    SourceList->clear();
+    SourceList->addItem("All Sources", qint64(0));
+    int chosen = 0;
+    for (const Sources& source : Globals::GetSources()) {
+        if (source.SourceCode == 0 || source.Name.compare("Archived", Qt::CaseInsensitive) == 0)
+            continue;
+        SourceList->addItem(source.Name, source.SourceCode);
+        if (source.Name.compare(remembered, Qt::CaseInsensitive) == 0)
+            chosen = SourceList->count() - 1;
+    }
+    SourceList->setCurrentIndex(chosen);
+    return SourceList->currentData() != code;
 }
 
 SegmentListRequest MatchGridContainer::CurrentRequest() const {

@@ -131,6 +131,7 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     enum class CommandEnd { RanToEnd, Early };
@@ -149,6 +150,9 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     void ConnectToolbar();
     void ApplyColumnShares();
     void ShowThresholds();
+    // Refills SourceList, keeping the chosen source by name; true when the
+    // chosen source is another one.
+    bool RefillSources();
     // The list's rows replaced by the selection's; the finishing steps follow.
     void ShowRows(SegmentList&& list);
     void FinishRebuild();
@@ -199,6 +203,9 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     // meanwhile follows the command.
     bool m_isCommandRunning = false;
     bool m_isRebuildWanted = false;
+    // The list and the strip were loaded for a profile change while the page
+    // was shown, and it has not been hidden since.
+    bool m_isLoadedWhileShown = false;
     // Told to the user once the list shows what a command committed.
     QString m_commandReport;
     CellEdit m_edit;

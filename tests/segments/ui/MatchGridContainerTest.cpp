@@ -13,6 +13,7 @@
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
 #include "ui/ListBox.h"
+#include "ui/Main.h"
 #include "ui/PagePanel.h"
 
 namespace {
@@ -70,6 +71,29 @@ TEST_F(MatchGridContainerTest, AProfileChangeStartsTheListAtItsTop) {
     page->OnProfileChange();
     EXPECT_EQ(page->ScrollIndex, -1);
     EXPECT_EQ(bar->value(), 0);
+}
+
+// The notice of a profile change is told to the page as it is shown, and both
+// load it: a large chromosome was read twice, its strip of map segments too.
+TEST_F(MatchGridContainerTest, ShowingThePageAfterAProfileChangeReadsItOnce) {
+    AddSegments(Relative("R"), 3);
+    window->LoadProfileNames();
+    window->show();
+    PagePanel& pages = *window->myPagePanel();
+    const auto readsOfShowing = [&](bool profileChanged) {
+        pages.SetSelectedPanelIndex(Main::kProfilesPage);
+        if (profileChanged) window->myProfile_Change();
+        StatementCounter counter(*App::db);
+        pages.SetSelectedPanelIndex(Main::kChromosomesPage);
+        return QVector<qsizetype>{counter.statements.filter("SELECT m.Id, m.ProfileId").size(),
+                                  counter.statements.filter("FROM Segments WHERE").size()};
+    };
+    for (const bool profileChanged : {true, false, true}) {
+        SCOPED_TRACE(profileChanged ? "after a profile change" : "shown again");
+        EXPECT_EQ(readsOfShowing(profileChanged), QVector<qsizetype>({1, 1}))
+            << "the list's and the strip's reads";
+        EXPECT_EQ(page->MatchListBox->RowCount(), 3);
+    }
 }
 
 TEST_F(MatchGridContainerTest, NothingHappensBeforeADatabaseHasLoaded) {
