@@ -8,6 +8,7 @@
 #include "common/TextHelpers.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/IndexWalk.h"
 #include "db/RowSet.h"
 #include "records/WriterSession.h"
 
@@ -18,13 +19,6 @@ const QString kStoredRow =
     "SELECT Id, ProfileId, Chr, Side, Start_Point, End_Point, Paternal_Ancestor, "
     "Maternal_Ancestor, Description FROM Segments WHERE ";
 const QString kRowById = kStoredRow + "Id = ?";
-
-// The stored group names, each once, walked on segGroupIndex from one name to
-// the next: a few index seeks however many segments carry each name.
-const QString kStoredNames =
-    "WITH RECURSIVE Names(Name) AS (SELECT min(SegmentName) FROM Segments UNION ALL "
-    "SELECT (SELECT min(SegmentName) FROM Segments WHERE SegmentName > Name) FROM Names "
-    "WHERE Name IS NOT NULL) SELECT Name FROM Names WHERE Name IS NOT NULL";
 
 // The stored names that fold as the group does, the group's own among them;
 // read once in a writer session.
@@ -37,8 +31,10 @@ QVariantList NamesFoldedAlike(const QString& group) {
             return *known;
         }
     QVariantList names = {group};
-    for (RowSet rows = Writer::Query(kStoredNames, {}); !rows.AfterLastRow(); rows.MoveToNextRow()) {
-        const QString name = rows.Text("Name");
+    // The stored names, each once, walked on segGroupIndex.
+    for (RowSet rows = Writer::Query(Globals::DistinctOnIndex("Segments", "SegmentName"), {});
+         !rows.AfterLastRow(); rows.MoveToNextRow()) {
+        const QString name = rows.Text("Value");
         if (name != group && Globals::CaseFold(name) == folded) names.append(name);
     }
     if (session) session->NoteNamesFoldedAlike(folded, names);

@@ -13,6 +13,7 @@
 #include "common/RecordLookups.h"
 #include "common/Relationships.h"
 #include "db/Database.h"
+#include "db/IndexWalk.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/TextPool.h"
@@ -150,11 +151,7 @@ QString SourceTest(qint64 sourceCode, QVariantList& values) {
 // The distinct names are read from the group index, one step to the next.
 QVariantList GroupSpellings(const QString& groupName) {
     QVariantList spellings;
-    Statement names(*App::db,
-                    "WITH RECURSIVE spelling(name) AS (SELECT min(Grp) FROM Matches WHERE Grp > "
-                    "'' UNION ALL SELECT (SELECT min(Grp) FROM Matches WHERE Grp > '' AND Grp > "
-                    "spelling.name) FROM spelling WHERE spelling.name IS NOT NULL) "
-                    "SELECT name FROM spelling WHERE name IS NOT NULL");
+    Statement names(*App::db, Globals::DistinctOnIndex("Matches", "Grp", "Grp > ''"));
     while (names.Step()) {
         const QString name = names.Value(0).toString();
         if (name.compare(groupName, Qt::CaseInsensitive) == 0) spellings.append(name);
