@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
+#include <functional>
+#include <vector>
 
 #include "app/App.h"
 #include "db/DatabaseKey.h"
@@ -262,6 +265,49 @@ TEST_F(MainDatabaseCommandsTest, CommandsWaitForARunningImport) {
     App::ImportState = App::ImportThreadState::NotRunning;
     EXPECT_EQ(platform.messages.size(), 2);
     EXPECT_TRUE(platform.fileDialogs.isEmpty());
+}
+
+// Each command that opens a database, run from a window that still shows its
+// design texts: the title and the version footer both show the version.
+TEST_F(MainDatabaseCommandsTest, EveryCommandThatOpensADatabaseShowsTheVersionInTitleAndFooter) {
+    const QString second = InData("Second.sqlite");
+    {
+        Database db(second);
+        db.Create(Globals::DatabaseKey());
+    }
+    const QString backup = InData("Backups/Family_Backup_1.sqlite");
+    platform.fileNames = {backup};
+    window->BackupDatabase_Action();
+    struct Way {
+        const char* name;
+        std::function<bool()> run;
+        QString file;
+    };
+    const std::vector<Way> ways = {
+        {"New", [&] { platform.fileNames = {InData("Fresh.sqlite")}; return window->NewMenu_Action(); },
+         "Fresh.sqlite"},
+        {"Open", [&] { platform.fileNames = {second}; return window->OpenMenu_Action(); },
+         "Second.sqlite"},
+        {"Save As", [&] { platform.fileNames = {InData("Copy")}; return window->SaveAs_Action(); },
+         "Copy.sqlite"},
+        {"Restore",
+         [&] {
+             platform.fileNames = {backup};
+             platform.answers = {Platform::Answer::Action};
+             return window->RestoreDatabase_Action();
+         },
+         "Copy.sqlite"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        MainLink::Install(nullptr);
+        window = std::make_unique<Main>();
+        MainLink::Install(window.get());
+        ASSERT_EQ(window->VersionFooter()->text(), "TSK 2020r08");
+        ASSERT_TRUE(way.run());
+        EXPECT_EQ(window->windowTitle(), App::VersionText() + " (" + way.file + ")");
+        EXPECT_EQ(window->VersionFooter()->text(), "TSK 2020r12a");
+    }
 }
 
 }  // namespace
