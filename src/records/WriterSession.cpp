@@ -89,7 +89,15 @@ WriterSession* WriterSession::Current() {
 
 void WriterSession::Finish() {
     if (!m_recount.isEmpty()) {
-        Globals::SummarizeSharedCMS(m_recount, false);
+        // The relatives whose every segment this session stored are summed
+        // from what it noted, without reading the rows back.
+        QHash<qint64, QVector<Globals::PairTotals>> known;
+        for (const qint64 relativeId : std::as_const(m_recount)) {
+            if (std::optional<QVector<Globals::PairTotals>> totals =
+                    m_newRelatives.TotalsOf(relativeId))
+                known.insert(relativeId, std::move(*totals));
+        }
+        Globals::SummarizeSharedCMS(m_recount, false, known);
         m_recount.clear();
         m_noted.clear();
     }
@@ -99,6 +107,7 @@ void WriterSession::Finish() {
 }
 
 void WriterSession::NoteRecount(qint64 relativeId) {
+    m_newRelatives.NoteWritten(relativeId);
     if (m_noted.contains(relativeId)) return;
     m_noted.insert(relativeId);
     m_recount.append(relativeId);

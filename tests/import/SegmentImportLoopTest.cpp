@@ -349,6 +349,32 @@ TEST_F(SegmentImportLoopTest, RepeatedKeyIsLoggedUnderTheKeysOfThePeopleWhoAreNo
     }
 }
 
+// A key's segments may come back after other keys' and chromosomes'; each
+// key is logged once, the first time that a segment overlaps its reach on the
+// chromosome with other values.
+TEST_F(SegmentImportLoopTest, ARepeatedKeyIsFoundWhereverItsSegmentsComeBack) {
+    ImportLog::TakeCounters();
+    App::AddToLog({}, "repeats", App::eLogFile::StartLog);
+    RepeatedKeys repeats;
+    const struct {
+        const char* key;
+        qint64 chr;
+        RepeatedKeys::SegmentValues values;
+    } segments[] = {
+        {"A", 1, {10, 20, 8, 900}},  {"A", 2, {10, 20, 8, 900}},   {"B", 1, {10, 20, 9, 900}},
+        {"B", 1, {25, 30, 9, 900}},  {"A", 1, {15, 25, 7, 800}},   {"A", 1, {16, 26, 7, 700}},
+        {"C", 1, {10, 20, 8, 900}},  {"C", 1, {10, 20, 8, 900}},   {"A", 2, {30, 40, 8, 900}},
+        {"B", 2, {10, 20, 9, 900}},  {"B", 1, {29, 45, 10, 900}},  {"C", 2, {10, 20, 8, 900}},
+        {"C", 1, {20, 30, 8, 900}},  {"C", 2, {19, 29, 8, 900}},
+    };
+    for (const auto& segment : segments)
+        repeats.NoteSegment(segment.key, segment.chr, segment.values);
+    EXPECT_EQ(Counted().value(RepeatedKeys::kWord), 3);
+    const QString log = LogText();
+    for (const char* key : {"A", "B", "C"})
+        EXPECT_TRUE(log.contains("\"" + RepeatedKeys::kWord + "\",\"" + key + "\",")) << key;
+}
+
 TEST(SegmentSort, LinesOfOneRelativeFollowInChromosomeAndPositionOrder) {
     Utf8Lines lines = QStringList{
         "B~10~200~300", "A~2~5000000~6000000", "A~10~100~200", "short", "A~2~400000~9000000",
