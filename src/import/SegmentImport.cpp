@@ -43,6 +43,19 @@ using ImportFields::Chromosome;
 // The trimmed fields of a line, as views into it.
 using FieldViews = QVarLengthArray<QStringView, 32>;
 
+// Gives each field of a line split at "~" to take, as a view into it, as the
+// text's tokenizer gives them (an empty line is one empty field); a search for
+// the one character is cheaper than the tokenizer's search for a text.
+template <typename Take>
+void ForEachField(QStringView line, Take take) {
+    qsizetype from = 0;
+    for (qsizetype at = line.indexOf(u'~'); at >= 0; at = line.indexOf(u'~', from)) {
+        take(line.sliced(from, at - from));
+        from = at + 1;
+    }
+    take(line.sliced(from));
+}
+
 QString SideOf(QStringView field) {
     const QChar side = field.isEmpty() ? QChar() : field.front().toUpper();
     if (side == u'M') return QStringLiteral("M");
@@ -302,7 +315,7 @@ void Parse(Match& match, const FieldViews& fields, const Settings& settings,
 // holds a double space either.
 FieldViews TrimmedFields(QStringView line) {
     FieldViews fields;
-    for (const QStringView field : line.tokenize(u'~')) fields.append(field.trimmed());
+    ForEachField(line, [&fields](QStringView field) { fields.append(field.trimmed()); });
     return fields;
 }
 
@@ -430,7 +443,7 @@ Columns SortColumns(const QString& columnMap) {
 // The fields of a line, as views into it.
 FieldViews ViewsOfFields(QStringView line) {
     FieldViews fields;
-    for (const QStringView field : line.tokenize(u'~')) fields.append(field);
+    ForEachField(line, [&fields](QStringView field) { fields.append(field); });
     return fields;
 }
 

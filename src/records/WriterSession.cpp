@@ -115,23 +115,33 @@ void WriterSession::NoteRecount(qint64 relativeId) {
 
 void WriterSession::ForgetAfterRollback() {
     if (m_rollbacksSeen == m_db->RollbackCount()) return;
-    m_keyRows.clear();
+    ForgetKeyRows();
     m_relativeNames.clear();
     m_namesFoldedAlike.clear();
     m_rollbacksSeen = m_db->RollbackCount();
 }
 
+void WriterSession::ForgetKeyRows() {
+    m_keyRows.clear();
+    m_lastKeyRow.reset();
+}
+
 std::optional<Writer::KeyRow> WriterSession::KnownKeyRow(const QString& matchKey,
                                                          qint64 sourceCode) {
     ForgetAfterRollback();
+    if (m_lastKeyRow && m_lastKeyRow->first.second == sourceCode &&
+        m_lastKeyRow->first.first == matchKey)
+        return m_lastKeyRow->second;
     const auto found = m_keyRows.constFind({matchKey, sourceCode});
     if (found == m_keyRows.constEnd()) return std::nullopt;
+    m_lastKeyRow.emplace(found.key(), found.value());
     return found.value();
 }
 
 void WriterSession::NoteKeyRow(const QString& matchKey, qint64 sourceCode,
                                const Writer::KeyRow& row) {
     m_keyRows.insert({matchKey, sourceCode}, row);
+    m_lastKeyRow.emplace(QPair<QString, qint64>(matchKey, sourceCode), row);
 }
 
 std::optional<QString> WriterSession::KnownRelativeName(qint64 relativeId) {
@@ -172,7 +182,7 @@ Statement& WriterSession::Prepared(const QString& sql) {
 
 Statement& WriterSession::PreparedWrite(const QString& sql) {
     PreparedStatement& entry = Entry(sql);
-    if (entry.writesKeys) m_keyRows.clear();
+    if (entry.writesKeys) ForgetKeyRows();
     if (entry.writesRelatives) m_relativeNames.clear();
     return *entry.statement;
 }

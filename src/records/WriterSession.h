@@ -92,6 +92,10 @@ private:
     QSet<qint64> m_noted;
     bool m_oldNotesWritten = false;
     QHash<QPair<QString, qint64>, Writer::KeyRow> m_keyRows;
+    // The one of them found last, which the lines of one relative ask for
+    // many times in a row: it is compared, not hashed.
+    std::optional<std::pair<QPair<QString, qint64>, Writer::KeyRow>> m_lastKeyRow;
+    void ForgetKeyRows();
     QHash<qint64, QString> m_relativeNames;
     QHash<QString, QVariantList> m_namesFoldedAlike;
     qint64 m_rollbacksSeen = 0;
