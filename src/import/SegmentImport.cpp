@@ -44,16 +44,17 @@ using ImportFields::Chromosome;
 using FieldViews = QVarLengthArray<QStringView, 32>;
 
 // Gives each field of a line split at "~" to take, as a view into it, as the
-// text's tokenizer gives them (an empty line is one empty field); a search for
-// the one character is cheaper than the tokenizer's search for a text.
+// text's tokenizer gives them (an empty line is one empty field); a plain walk
+// to each separator is cheaper than the tokenizer's search for a text.
 template <typename Take>
 void ForEachField(QStringView line, Take take) {
-    qsizetype from = 0;
-    for (qsizetype at = line.indexOf(u'~'); at >= 0; at = line.indexOf(u'~', from)) {
-        take(line.sliced(from, at - from));
+    const QChar* from = line.begin();
+    for (const QChar* at = std::find(from, line.end(), u'~'); at != line.end();
+         at = std::find(from, line.end(), u'~')) {
+        take(QStringView(from, at));
         from = at + 1;
     }
-    take(line.sliced(from));
+    take(QStringView(from, line.end()));
 }
 
 QString SideOf(QStringView field) {
@@ -576,6 +577,7 @@ void SegmentImportLoop::Run(ImportContext& context) {
 
 void SegmentImportLoop::ImportLines(ImportContext& context, Utf8Lines& lines,
                                     const SegmentLineFormat& format) {
+    static const QString kProgressWord = QStringLiteral("DNA Segments");
     // The lines go as they are read, so the pages that the rows fill take
     // the place of the text. Each is read into the same text, which also
     // names the line that an abort reports.
@@ -593,7 +595,7 @@ void SegmentImportLoop::ImportLines(ImportContext& context, Utf8Lines& lines,
             StoreForProfiles(match, line);
             CollectPair(match);
         }
-        context.ProgressUpdate("DNA Segments");
+        context.ProgressUpdate(kProgressWord);
     }
 }
 

@@ -198,7 +198,8 @@ bool Match::AddMatchToDatabase() {
             relativeName = Writer::RelativeName(RelativeId).value_or(QString());
         }
         InsertMatch(relativeName);
-        App::AddToLog("Added", RelativeName, App::eLogFile::AddEntry);
+        static const QString kAdded = QStringLiteral("Added");
+        App::AddToLog(kAdded, RelativeName, App::eLogFile::AddEntry);
         Writer::RecountTotals(RelativeId);
     } catch (const DatabaseError& error) {
         ErrorMsg = Writer::FailureWord("AddMatchToDatabase", error);

@@ -126,16 +126,15 @@ void WriterSession::ForgetKeyRows() {
     m_lastKeyRow.reset();
 }
 
-std::optional<Writer::KeyRow> WriterSession::KnownKeyRow(const QString& matchKey,
-                                                         qint64 sourceCode) {
+const Writer::KeyRow* WriterSession::KnownKeyRow(const QString& matchKey, qint64 sourceCode) {
     ForgetAfterRollback();
     if (m_lastKeyRow && m_lastKeyRow->first.second == sourceCode &&
         m_lastKeyRow->first.first == matchKey)
-        return m_lastKeyRow->second;
+        return &m_lastKeyRow->second;
     const auto found = m_keyRows.constFind({matchKey, sourceCode});
-    if (found == m_keyRows.constEnd()) return std::nullopt;
+    if (found == m_keyRows.constEnd()) return nullptr;
     m_lastKeyRow.emplace(found.key(), found.value());
-    return found.value();
+    return &m_lastKeyRow->second;
 }
 
 void WriterSession::NoteKeyRow(const QString& matchKey, qint64 sourceCode,
@@ -262,14 +261,18 @@ qint64 LastInsertId() {
 }
 
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
+    WriterSession* session = App::db ? SessionOf(*App::db) : nullptr;
+    if (session) {
+        if (const KeyRow* known = session->KnownKeyRow(matchKey, sourceCode))
+            return known->relativeId;
+    }
     return FirstKeyRow(matchKey, sourceCode).relativeId;
 }
 
 KeyRow FirstKeyRow(const QString& matchKey, qint64 sourceCode) {
     WriterSession* session = App::db ? SessionOf(*App::db) : nullptr;
     if (session) {
-        if (std::optional<KeyRow> known = session->KnownKeyRow(matchKey, sourceCode))
-            return *known;
+        if (const KeyRow* known = session->KnownKeyRow(matchKey, sourceCode)) return *known;
     }
     static const QString atAnySource =
         "SELECT Id, ifnull(RelativeId, 0), MatchName FROM MatchKeys WHERE MatchKey = ? ORDER BY "

@@ -62,7 +62,8 @@ public:
 
     // The key rows that key lookups found. They hold until a key row is
     // written through the writers or work is rolled back.
-    std::optional<Writer::KeyRow> KnownKeyRow(const QString& matchKey, qint64 sourceCode);
+    // The row lives here until the next key lookup or write; nullptr when unknown.
+    const Writer::KeyRow* KnownKeyRow(const QString& matchKey, qint64 sourceCode);
     void NoteKeyRow(const QString& matchKey, qint64 sourceCode, const Writer::KeyRow& row);
     // The names of stored relatives that were read; they hold until a
     // relative's row is written through the writers or work is rolled back.
