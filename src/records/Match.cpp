@@ -70,9 +70,9 @@ NewRelativeSegments* Match::KnownSegments() const {
     return segments.Knows(RelativeId) ? &segments : nullptr;
 }
 
-void Match::NoteEnds(qint64 id, double start, double end, double cMs) const {
+void Match::NoteEnds(qint64 id, double start, double end, double cMs, bool isNew) const {
     if (NewRelativeSegments* known = KnownSegments())
-        known->NoteSegment(RelativeId, {ProfileId, Chr, id, start, end, cMs});
+        known->NoteSegment(RelativeId, {ProfileId, Chr, id, start, end, cMs}, isNew);
 }
 
 QVariantList Match::Widened(const RowSet& row) const {
@@ -240,7 +240,7 @@ void Match::InsertMatch(const QString& relativeName) {
         Globals::NoDoubleQuote(Grp), Chr, Start_Point, End_Point, cMS, SNPs, Match_Notes,
         Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Maternal)),
         Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Paternal)), false, Writer::Today());
-    NoteEnds(id, Start_Point, End_Point, cMS);
+    NoteEnds(id, Start_Point, End_Point, cMS, true);
 }
 
 bool Match::AddTriangulation() {

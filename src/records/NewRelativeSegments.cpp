@@ -56,9 +56,13 @@ std::optional<NewRelativeSegments::Segment> NewRelativeSegments::FirstOverlappin
     return first;
 }
 
-void NewRelativeSegments::NoteSegment(qint64 relativeId, const Segment& segment) {
+void NewRelativeSegments::NoteSegment(qint64 relativeId, const Segment& segment, bool isNew) {
     if (!Knows(relativeId)) return;
     std::vector<Segment>& segments = m_segments[relativeId];
+    if (isNew) {
+        segments.push_back(segment);
+        return;
+    }
     for (Segment& known : segments) {
         if (known.id != segment.id) continue;
         known = segment;

@@ -38,8 +38,9 @@ public:
     // after start and starts before end.
     std::optional<Segment> FirstOverlapping(qint64 relativeId, qint64 profileId, qint64 chr,
                                             double start, double end) const;
-    // A segment stored, or given new ends or cM, for a known relative; others are ignored.
-    void NoteSegment(qint64 relativeId, const Segment& segment);
+    // A segment given new ends or cM, or a new one (isNew: its Id is new), for
+    // a known relative; others are ignored.
+    void NoteSegment(qint64 relativeId, const Segment& segment, bool isNew = false);
     // The relative's segments are written to: totals kept for a relative that
     // is no longer known no longer hold.
     void NoteWritten(qint64 relativeId);
