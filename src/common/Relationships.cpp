@@ -74,30 +74,40 @@ bool SummarizeSharedCMS(qint64 relativeId, bool includeX) {
     return true;
 }
 
-void SummarizeSharedCMS(const QVector<qint64>& relativeIds, bool includeX) {
+void SummarizeSharedCMS(const QVector<qint64>& relativeIds, bool includeX,
+                        const QHash<qint64, QVector<PairTotals>>& known) {
     if (relativeIds.isEmpty() || !DatabaseReady()) return;
     Database& db = *App::db;
     const std::lock_guard lock(db.Mutex());
-    RowSet totals = ListedIds::Read(
-        db, relativeIds, SegmentTotalsQuery(ListedIds::InList("RelativeId")), {includeX});
-    if (totals.AfterLastRow()) return;
-    struct Totals {
-        qint64 profileId;
-        qint64 segments;
-        double total;
-        double largest;
-    };
-    QHash<qint64, QVector<Totals>> byRelative;
-    for (; !totals.AfterLastRow(); totals.MoveToNextRow()) {
-        byRelative[totals.Integer("RelativeId")].append(
-            {totals.Integer("ProfileId"), totals.Integer("Segments"), totals.Double("Total"),
-             totals.Double("Largest")});
+    QHash<qint64, QVector<PairTotals>> byRelative;
+    QVector<qint64> unknown;
+    qsizetype pairs = 0;
+    for (const qint64 relativeId : relativeIds) {
+        const auto found = known.constFind(relativeId);
+        if (found == known.constEnd()) {
+            unknown.append(relativeId);
+            continue;
+        }
+        byRelative.insert(relativeId, found.value());
+        pairs += found.value().size();
     }
+    if (!unknown.isEmpty()) {
+        RowSet totals = ListedIds::Read(db, unknown,
+                                        SegmentTotalsQuery(ListedIds::InList("RelativeId")),
+                                        {includeX});
+        pairs += totals.RowCount();
+        for (; !totals.AfterLastRow(); totals.MoveToNextRow()) {
+            byRelative[totals.Integer("RelativeId")].append(
+                {totals.Integer("ProfileId"), totals.Integer("Segments"), totals.Double("Total"),
+                 totals.Double("Largest")});
+        }
+    }
+    if (pairs == 0) return;
     std::optional<Transaction> transaction;
-    if (totals.RowCount() > 1) transaction.emplace(db);
+    if (pairs > 1) transaction.emplace(db);
     // In the order given, as one relative's recount after another would write them.
     for (const qint64 relativeId : relativeIds) {
-        for (const Totals& pair : byRelative.value(relativeId))
+        for (const PairTotals& pair : byRelative.value(relativeId))
             UpdateProfileToRelative(relativeId, pair.profileId, pair.segments, pair.total,
                                     pair.largest, {});
     }

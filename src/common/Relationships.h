@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -19,9 +20,18 @@ bool IsCalculated(const QString& relationship);
 // segment are not touched. A failed first read is reported and gives false,
 // with nothing written; a database error of a write passes to the caller.
 bool SummarizeSharedCMS(qint64 relativeId, bool includeX);
-// The same for each relative given, with one read of all their totals; each
-// relative's pairs are written in the order given. Every database error
-// passes to the caller, with nothing written.
-void SummarizeSharedCMS(const QVector<qint64>& relativeIds, bool includeX);
+// A relative's totals with one profile, as SegmentTotalsQuery gives them.
+struct PairTotals {
+    qint64 profileId = -1;
+    qint64 segments = 0;
+    double total = 0;
+    double largest = 0;
+};
+// The same for each relative given, with one read of the totals of all those
+// that known does not hold (known holds a relative's pairs in profile order,
+// worked out as that read would); each relative's pairs are written in the
+// order given. Every database error passes to the caller, with nothing written.
+void SummarizeSharedCMS(const QVector<qint64>& relativeIds, bool includeX,
+                        const QHash<qint64, QVector<PairTotals>>& known = {});
 
 }  // namespace Globals

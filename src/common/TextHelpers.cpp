@@ -381,9 +381,21 @@ QString ReplaceFirst(QString text, const QString& part, const QString& by) {
     return text;
 }
 
+namespace {
+
+// A plain walk: cheaper than a text search for a needle of two characters.
+bool HasDoubleSpace(QStringView text) {
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] == u' ' && text[i - 1] == u' ') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 QString RemoveDoubleSpaces(const QString& text) {
     // Most texts have no double space: they are only trimmed, without a copy.
-    if (!text.contains(QStringView(u"  "))) return text.trimmed();
+    if (!HasDoubleSpace(text)) return text.trimmed();
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {

@@ -22,19 +22,28 @@ QString RepeatedKeys::SegmentValues::Text() const {
 }
 
 qint64 RepeatedKeys::ReachOf(const QString& key, qint64 chr) {
-    auto number = m_keyNumbers.constFind(key);
-    if (number == m_keyNumbers.cend()) number = m_keyNumbers.insert(key, m_keyNumbers.size());
-    return (*number << 32) | quint32(chr);
+    if (m_lastNumber < 0 || key != m_lastKey) {
+        auto number = m_keyNumbers.constFind(key);
+        if (number == m_keyNumbers.cend()) number = m_keyNumbers.insert(key, m_keyNumbers.size());
+        m_lastKey = key;
+        m_lastNumber = *number;
+    }
+    return (m_lastNumber << 32) | quint32(chr);
 }
 
 void RepeatedKeys::NoteSegment(const QString& key, qint64 chr, const SegmentValues& values) {
     const qint64 place = ReachOf(key, chr);
-    const auto known = m_reaches.find(place);
-    if (known == m_reaches.end()) {
-        m_reaches.insert(place, {values.end, values});
-        return;
+    if (place != m_currentPlace) {
+        if (m_currentPlace >= 0) m_reaches.insert(m_currentPlace, m_current);
+        m_currentPlace = place;
+        const auto known = m_reaches.constFind(place);
+        if (known == m_reaches.cend()) {
+            m_current = {values.end, values};
+            return;
+        }
+        m_current = known.value();
     }
-    Reach& reach = known.value();
+    Reach& reach = m_current;
     // Numbers that differ may still write the same text.
     if (values.start < reach.end && !(values == reach.last) &&
         values.Text() != reach.last.Text())

@@ -49,6 +49,12 @@ class RepeatedKeys {
     };
     QHash<QString, qsizetype> m_firstLines;
     QHash<QString, qint64> m_keyNumbers;
-    QHash<qint64, Reach> m_reaches;  // by ReachOf
+    QHash<qint64, Reach> m_reaches;  // by ReachOf, but for the current one
+    // The lines of a key follow each other: its number and the reach of its
+    // last chromosome are kept here, so that its next line looks nothing up.
+    QString m_lastKey;
+    qint64 m_lastNumber = -1;
+    qint64 m_currentPlace = -1;
+    Reach m_current;
     QSet<QString> m_reported;
 };

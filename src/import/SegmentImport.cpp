@@ -43,6 +43,20 @@ using ImportFields::Chromosome;
 // The trimmed fields of a line, as views into it.
 using FieldViews = QVarLengthArray<QStringView, 32>;
 
+// Gives each field of a line split at "~" to take, as a view into it, as the
+// text's tokenizer gives them (an empty line is one empty field); a plain walk
+// to each separator is cheaper than the tokenizer's search for a text.
+template <typename Take>
+void ForEachField(QStringView line, Take take) {
+    const QChar* from = line.begin();
+    for (const QChar* at = std::find(from, line.end(), u'~'); at != line.end();
+         at = std::find(from, line.end(), u'~')) {
+        take(QStringView(from, at));
+        from = at + 1;
+    }
+    take(QStringView(from, line.end()));
+}
+
 QString SideOf(QStringView field) {
     const QChar side = field.isEmpty() ? QChar() : field.front().toUpper();
     if (side == u'M') return QStringLiteral("M");
@@ -302,7 +316,7 @@ void Parse(Match& match, const FieldViews& fields, const Settings& settings,
 // holds a double space either.
 FieldViews TrimmedFields(QStringView line) {
     FieldViews fields;
-    for (const QStringView field : line.tokenize(u'~')) fields.append(field.trimmed());
+    ForEachField(line, [&fields](QStringView field) { fields.append(field.trimmed()); });
     return fields;
 }
 
@@ -430,7 +444,7 @@ Columns SortColumns(const QString& columnMap) {
 // The fields of a line, as views into it.
 FieldViews ViewsOfFields(QStringView line) {
     FieldViews fields;
-    for (const QStringView field : line.tokenize(u'~')) fields.append(field);
+    ForEachField(line, [&fields](QStringView field) { fields.append(field); });
     return fields;
 }
 
@@ -563,6 +577,7 @@ void SegmentImportLoop::Run(ImportContext& context) {
 
 void SegmentImportLoop::ImportLines(ImportContext& context, Utf8Lines& lines,
                                     const SegmentLineFormat& format) {
+    static const QString kProgressWord = QStringLiteral("DNA Segments");
     // The lines go as they are read, so the pages that the rows fill take
     // the place of the text. Each is read into the same text, which also
     // names the line that an abort reports.
@@ -580,7 +595,7 @@ void SegmentImportLoop::ImportLines(ImportContext& context, Utf8Lines& lines,
             StoreForProfiles(match, line);
             CollectPair(match);
         }
-        context.ProgressUpdate("DNA Segments");
+        context.ProgressUpdate(kProgressWord);
     }
 }
 

@@ -70,9 +70,9 @@ NewRelativeSegments* Match::KnownSegments() const {
     return segments.Knows(RelativeId) ? &segments : nullptr;
 }
 
-void Match::NoteEnds(qint64 id, double start, double end) const {
+void Match::NoteEnds(qint64 id, double start, double end, double cMs, bool isNew) const {
     if (NewRelativeSegments* known = KnownSegments())
-        known->NoteSegment(RelativeId, {ProfileId, Chr, id, start, end});
+        known->NoteSegment(RelativeId, {ProfileId, Chr, id, start, end, cMs}, isNew);
 }
 
 QVariantList Match::Widened(const RowSet& row) const {
@@ -114,7 +114,8 @@ bool Match::MatchMerged() {
             "Match_Source = ?, Notes = ?, Maternal_MRCA = ?, Paternal_MRCA = ?, Side = ?, "
             "Grp = ? WHERE Id = ?",
             values);
-        NoteEnds(*first, values.at(0).toDouble(), values.at(1).toDouble());
+        NoteEnds(*first, values.at(0).toDouble(), values.at(1).toDouble(),
+                 values.at(2).toDouble());
         Writer::RecountTotals(RelativeId);
     } catch (const DatabaseError&) {
         m_noOverlap.reset();
@@ -137,7 +138,8 @@ bool Match::IsDuplicate() {
             Writer::Execute(
                 "UPDATE Matches SET Start_Point = ?, End_Point = ?, cMs = ?, SNPs = ? WHERE Id = ?",
                 widened + QVariantList{rows.Integer("Id")});
-            NoteEnds(rows.Integer("Id"), widened.at(0).toDouble(), widened.at(1).toDouble());
+            NoteEnds(rows.Integer("Id"), widened.at(0).toDouble(), widened.at(1).toDouble(),
+                     widened.at(2).toDouble());
             Writer::RecountTotals(RelativeId);
             return true;
         }
@@ -196,7 +198,8 @@ bool Match::AddMatchToDatabase() {
             relativeName = Writer::RelativeName(RelativeId).value_or(QString());
         }
         InsertMatch(relativeName);
-        App::AddToLog("Added", RelativeName, App::eLogFile::AddEntry);
+        static const QString kAdded = QStringLiteral("Added");
+        App::AddToLog(kAdded, RelativeName, App::eLogFile::AddEntry);
         Writer::RecountTotals(RelativeId);
     } catch (const DatabaseError& error) {
         ErrorMsg = Writer::FailureWord("AddMatchToDatabase", error);
@@ -237,7 +240,7 @@ void Match::InsertMatch(const QString& relativeName) {
         Globals::NoDoubleQuote(Grp), Chr, Start_Point, End_Point, cMS, SNPs, Match_Notes,
         Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Maternal)),
         Globals::NoDoubleQuote(Globals::FormatMRCAName(MRCA_Paternal)), false, Writer::Today());
-    NoteEnds(id, Start_Point, End_Point);
+    NoteEnds(id, Start_Point, End_Point, cMS, true);
 }
 
 bool Match::AddTriangulation() {

@@ -88,8 +88,8 @@ public:
     std::optional<qint64> FirstOverlappingId() const;
     // The session's known segments when they hold all of the relative's rows.
     NewRelativeSegments* KnownSegments() const;
-    // New ends of a stored row, for the known segments.
-    void NoteEnds(qint64 id, double start, double end) const;
+    // New ends and cM of a stored row, or a new row, for the known segments.
+    void NoteEnds(qint64 id, double start, double end, double cMs, bool isNew = false) const;
     void NoteIfWithoutSegments() const;
     // The row's start, end, cM and SNPs widened to take in the segment.
     QVariantList Widened(const RowSet& row) const;

@@ -89,7 +89,15 @@ WriterSession* WriterSession::Current() {
 
 void WriterSession::Finish() {
     if (!m_recount.isEmpty()) {
-        Globals::SummarizeSharedCMS(m_recount, false);
+        // The relatives whose every segment this session stored are summed
+        // from what it noted, without reading the rows back.
+        QHash<qint64, QVector<Globals::PairTotals>> known;
+        for (const qint64 relativeId : std::as_const(m_recount)) {
+            if (std::optional<QVector<Globals::PairTotals>> totals =
+                    m_newRelatives.TotalsOf(relativeId))
+                known.insert(relativeId, std::move(*totals));
+        }
+        Globals::SummarizeSharedCMS(m_recount, false, known);
         m_recount.clear();
         m_noted.clear();
     }
@@ -99,6 +107,7 @@ void WriterSession::Finish() {
 }
 
 void WriterSession::NoteRecount(qint64 relativeId) {
+    m_newRelatives.NoteWritten(relativeId);
     if (m_noted.contains(relativeId)) return;
     m_noted.insert(relativeId);
     m_recount.append(relativeId);
@@ -106,23 +115,32 @@ void WriterSession::NoteRecount(qint64 relativeId) {
 
 void WriterSession::ForgetAfterRollback() {
     if (m_rollbacksSeen == m_db->RollbackCount()) return;
-    m_keyRows.clear();
+    ForgetKeyRows();
     m_relativeNames.clear();
     m_namesFoldedAlike.clear();
     m_rollbacksSeen = m_db->RollbackCount();
 }
 
-std::optional<Writer::KeyRow> WriterSession::KnownKeyRow(const QString& matchKey,
-                                                         qint64 sourceCode) {
+void WriterSession::ForgetKeyRows() {
+    m_keyRows.clear();
+    m_lastKeyRow.reset();
+}
+
+const Writer::KeyRow* WriterSession::KnownKeyRow(const QString& matchKey, qint64 sourceCode) {
     ForgetAfterRollback();
+    if (m_lastKeyRow && m_lastKeyRow->first.second == sourceCode &&
+        m_lastKeyRow->first.first == matchKey)
+        return &m_lastKeyRow->second;
     const auto found = m_keyRows.constFind({matchKey, sourceCode});
-    if (found == m_keyRows.constEnd()) return std::nullopt;
-    return found.value();
+    if (found == m_keyRows.constEnd()) return nullptr;
+    m_lastKeyRow.emplace(found.key(), found.value());
+    return &m_lastKeyRow->second;
 }
 
 void WriterSession::NoteKeyRow(const QString& matchKey, qint64 sourceCode,
                                const Writer::KeyRow& row) {
     m_keyRows.insert({matchKey, sourceCode}, row);
+    m_lastKeyRow.emplace(QPair<QString, qint64>(matchKey, sourceCode), row);
 }
 
 std::optional<QString> WriterSession::KnownRelativeName(qint64 relativeId) {
@@ -163,7 +181,7 @@ Statement& WriterSession::Prepared(const QString& sql) {
 
 Statement& WriterSession::PreparedWrite(const QString& sql) {
     PreparedStatement& entry = Entry(sql);
-    if (entry.writesKeys) m_keyRows.clear();
+    if (entry.writesKeys) ForgetKeyRows();
     if (entry.writesRelatives) m_relativeNames.clear();
     return *entry.statement;
 }
@@ -243,14 +261,18 @@ qint64 LastInsertId() {
 }
 
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
+    WriterSession* session = App::db ? SessionOf(*App::db) : nullptr;
+    if (session) {
+        if (const KeyRow* known = session->KnownKeyRow(matchKey, sourceCode))
+            return known->relativeId;
+    }
     return FirstKeyRow(matchKey, sourceCode).relativeId;
 }
 
 KeyRow FirstKeyRow(const QString& matchKey, qint64 sourceCode) {
     WriterSession* session = App::db ? SessionOf(*App::db) : nullptr;
     if (session) {
-        if (std::optional<KeyRow> known = session->KnownKeyRow(matchKey, sourceCode))
-            return *known;
+        if (const KeyRow* known = session->KnownKeyRow(matchKey, sourceCode)) return *known;
     }
     static const QString atAnySource =
         "SELECT Id, ifnull(RelativeId, 0), MatchName FROM MatchKeys WHERE MatchKey = ? ORDER BY "

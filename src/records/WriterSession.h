@@ -62,7 +62,8 @@ public:
 
     // The key rows that key lookups found. They hold until a key row is
     // written through the writers or work is rolled back.
-    std::optional<Writer::KeyRow> KnownKeyRow(const QString& matchKey, qint64 sourceCode);
+    // The row lives here until the next key lookup or write; nullptr when unknown.
+    const Writer::KeyRow* KnownKeyRow(const QString& matchKey, qint64 sourceCode);
     void NoteKeyRow(const QString& matchKey, qint64 sourceCode, const Writer::KeyRow& row);
     // The names of stored relatives that were read; they hold until a
     // relative's row is written through the writers or work is rolled back.
@@ -92,6 +93,10 @@ private:
     QSet<qint64> m_noted;
     bool m_oldNotesWritten = false;
     QHash<QPair<QString, qint64>, Writer::KeyRow> m_keyRows;
+    // The one of them found last, which the lines of one relative ask for
+    // many times in a row: it is compared, not hashed.
+    std::optional<std::pair<QPair<QString, qint64>, Writer::KeyRow>> m_lastKeyRow;
+    void ForgetKeyRows();
     QHash<qint64, QString> m_relativeNames;
     QHash<QString, QVariantList> m_namesFoldedAlike;
     qint64 m_rollbacksSeen = 0;

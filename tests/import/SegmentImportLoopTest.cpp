@@ -82,6 +82,52 @@ TEST_F(SegmentImportLoopTest, FileOfSegmentsIsStoredWithItsRelativesAndSummary) 
         << LogText().toStdString();
 }
 
+// After an import each relative's totals with the profile are those of its
+// stored rows to the last digit (X left out): with refused lines, a name that
+// stands for two people, lines of one relative apart in the file and a
+// relative whose rows were stored before.
+TEST_F(SegmentImportLoopTest, TotalsAfterAnImportAreThoseOfTheStoredRows) {
+    AddKeyedRelative(7, "Old Kin", 2, {{"Relative_Name", "Old Kin"}});
+    Add("Matches", {{"ProfileId", 1}, {"RelativeId", 7}, {"Chr", 3}, {"Start_Point", 30.0},
+                    {"End_Point", 45.0}, {"cMs", 12.345678901}});
+    Import(kHeader +
+           "Me,Ann Lee,3,30000000,45000000,12.3456789,2000\n"
+           "Me,Ann Lee,1,10000000,20000000,15.1111111,1500\n"
+           "Me,Ann Lee,1,15000000,25000000,16.2222222,1500\n"  // a second Ann Lee
+           "Me,Ann Lee,1,50000000,60000000,3,900\n"            // under the minimum
+           "Me,Ann Lee,Y,10000000,20000000,30,900\n"           // no chromosome
+           "Me,Old Kin,4,10000000,20000000,9.87654321,900\n"
+           "Me,Old Kin,3,40000000,50000000,22.2222229,900\n"  // widens the stored row
+           "Me,Roe Jo,X,2000000,9000000,20.5,800\n"
+           "Me,Roe Jo,2,2000000,9000000,8.0000001,800\n"
+           "Me,Ann Lee,5,10000000,20000000,7.3333333,900\n"
+           "Me,Ann Lee,2,10000000,20000000,11.1234567,900\n");
+    ASSERT_EQ(Counted().value(RepeatedKeys::kWord), 1);
+    ASSERT_EQ(Counted().value("Match Merged"), 2);
+    const auto totals = [](const QString& query) {
+        RowSet rows = App::db->Query(query);
+        QStringList texts;
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+            texts.append(QString("%1 %2 %3 %4 %5")
+                             .arg(rows.Integer("RelativeId"))
+                             .arg(rows.Integer("ProfileId"))
+                             .arg(rows.Integer("Segments"))
+                             .arg(rows.Double("Total"), 0, 'g', 17)
+                             .arg(rows.Double("Largest"), 0, 'g', 17));
+        }
+        return texts;
+    };
+    const QStringList stored = totals(
+        "SELECT RelativeId, ProfileId, Segments, DNA_Shared AS Total, Largest_Segment AS Largest "
+        "FROM RelativeToProfile WHERE Segments > 0 ORDER BY RelativeId, ProfileId");
+    const QStringList counted = totals(
+        "SELECT RelativeId, ProfileId, count(*) AS Segments, sum(IFNULL(cMs, 0)) AS Total, "
+        "max(IFNULL(cMs, 0)) AS Largest FROM Matches WHERE Chr <> 23 GROUP BY RelativeId, "
+        "ProfileId ORDER BY RelativeId, ProfileId");
+    EXPECT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored, counted);
+}
+
 // Every column of the stored segments, in the order stored, with its type
 // (FTDNA is source 2; positions are kept at a tenth of a megabase): a long
 // line before a short one leaves nothing of itself in the short one.
@@ -347,6 +393,32 @@ TEST_F(SegmentImportLoopTest, RepeatedKeyIsLoggedUnderTheKeysOfThePeopleWhoAreNo
         EXPECT_TRUE(LogText().contains("\"" + RepeatedKeys::kWord + "\",\"" + c.logged + "\","))
             << LogText().toStdString();
     }
+}
+
+// A key's segments may come back after other keys' and chromosomes'; each
+// key is logged once, the first time that a segment overlaps its reach on the
+// chromosome with other values.
+TEST_F(SegmentImportLoopTest, ARepeatedKeyIsFoundWhereverItsSegmentsComeBack) {
+    ImportLog::TakeCounters();
+    App::AddToLog({}, "repeats", App::eLogFile::StartLog);
+    RepeatedKeys repeats;
+    const struct {
+        const char* key;
+        qint64 chr;
+        RepeatedKeys::SegmentValues values;
+    } segments[] = {
+        {"A", 1, {10, 20, 8, 900}},  {"A", 2, {10, 20, 8, 900}},   {"B", 1, {10, 20, 9, 900}},
+        {"B", 1, {25, 30, 9, 900}},  {"A", 1, {15, 25, 7, 800}},   {"A", 1, {16, 26, 7, 700}},
+        {"C", 1, {10, 20, 8, 900}},  {"C", 1, {10, 20, 8, 900}},   {"A", 2, {30, 40, 8, 900}},
+        {"B", 2, {10, 20, 9, 900}},  {"B", 1, {29, 45, 10, 900}},  {"C", 2, {10, 20, 8, 900}},
+        {"C", 1, {20, 30, 8, 900}},  {"C", 2, {19, 29, 8, 900}},
+    };
+    for (const auto& segment : segments)
+        repeats.NoteSegment(segment.key, segment.chr, segment.values);
+    EXPECT_EQ(Counted().value(RepeatedKeys::kWord), 3);
+    const QString log = LogText();
+    for (const char* key : {"A", "B", "C"})
+        EXPECT_TRUE(log.contains("\"" + RepeatedKeys::kWord + "\",\"" + key + "\",")) << key;
 }
 
 TEST(SegmentSort, LinesOfOneRelativeFollowInChromosomeAndPositionOrder) {

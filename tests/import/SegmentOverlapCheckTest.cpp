@@ -36,7 +36,8 @@ class SegmentOverlapCheckTest : public WriterFixture {
         segment.Chr = chr;
         segment.Start_Point = start;
         segment.End_Point = end;
-        segment.cMS = 7 + (qint64(start * 100) % 13);
+        // Many digits, so that a sum in another order differs in the last ones.
+        segment.cMS = 7 + (qint64(start * 100) % 13) + end / 7;
         segment.SNPs = 500 + qint64(end * 10) % 700;
         return segment;
     }
@@ -46,9 +47,9 @@ class SegmentOverlapCheckTest : public WriterFixture {
         return segment.ErrorMsg;
     }
 
-    // Random segments of the relatives, a relative's lines in random order;
-    // the positions are close, at hundredths, so that many overlap, touch or
-    // round to a tenth on either side.
+    // Random segments of the relatives on chromosomes 1, 2 and X, a relative's
+    // lines in random order; the positions are close, at hundredths, so that
+    // many overlap, touch or round to a tenth on either side.
     static QVector<Match> RandomSegments(quint32 seed, const QStringList& keys, int perRelative) {
         QRandomGenerator random(seed);
         QVector<Match> segments;
@@ -57,7 +58,8 @@ class SegmentOverlapCheckTest : public WriterFixture {
             for (int i = 0; i < perRelative; ++i) {
                 const double start = random.bounded(3000) / 100.0;
                 const double end = start + random.bounded(5, 800) / 100.0;
-                own.append(Segment(key, 1 + random.bounded(2), start, end));
+                const qint64 chr = 1 + random.bounded(3);
+                own.append(Segment(key, chr == 3 ? 23 : chr, start, end));
             }
             std::shuffle(own.begin(), own.end(), random);
             segments += own;
@@ -91,9 +93,29 @@ class SegmentOverlapCheckTest : public WriterFixture {
         App::db->Execute("DELETE FROM Relatives WHERE Id > 5");
     }
 
+    // Every relative's totals with the profile, by its key, each number with
+    // all its digits.
+    static QStringList StoredTotals() {
+        RowSet rows = App::db->Query(
+            "SELECT k.MatchKey, p.* FROM RelativeToProfile p JOIN MatchKeys k ON k.RelativeId = "
+            "p.RelativeId ORDER BY k.MatchKey, p.ProfileId");
+        QStringList stored;
+        for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+            stored.append(QString("%1 profile%2 %3 segments %4 cM largest %5 %6")
+                              .arg(rows.Text("MatchKey"))
+                              .arg(rows.Integer("ProfileId"))
+                              .arg(rows.Integer("Segments"))
+                              .arg(rows.Double("DNA_Shared"), 0, 'g', 17)
+                              .arg(rows.Double("Largest_Segment"), 0, 'g', 17)
+                              .arg(rows.Text("Relationship")));
+        }
+        return stored;
+    }
+
     struct Outcome {
         QStringList words;
         QStringList rows;
+        QStringList totals;
     };
 
     // Stores the segments after the rows stored before, each line's word kept.
@@ -109,16 +131,20 @@ class SegmentOverlapCheckTest : public WriterFixture {
     Outcome StoreAllInSession(const QVector<Match>& segments, const QVector<Match>& before) {
         Transaction work(*App::db);
         WriterSession session;
-        const Outcome outcome = StoreAll(segments, before);
+        Outcome outcome = StoreAll(segments, before);
         session.Finish();
         work.Commit();
+        outcome.totals = StoredTotals();
         return outcome;
     }
 
     ChromosomeCounts counts = ChromosomeCounts(SegmentImport::kChromosomes, 0);
 };
 
-TEST_F(SegmentOverlapCheckTest, NewAndStoredRelativesGetTheWordsAndRowsOfTheQuery) {
+// Without a session each segment's relative is recounted from the table at
+// once; in one, the totals of the relatives it made are summed from what it
+// stored, and must come out the same to the last digit.
+TEST_F(SegmentOverlapCheckTest, NewAndStoredRelativesGetTheWordsRowsAndTotalsOfTheQuery) {
     AddKeyedRelative(5, "OLD", 2, {{"Data_Source", 2}});
     const QStringList keys = {"OLD", "N1", "N2", "N3"};
     const struct {
@@ -139,12 +165,15 @@ TEST_F(SegmentOverlapCheckTest, NewAndStoredRelativesGetTheWordsAndRowsOfTheQuer
             }
             // The stored relative also has rows from before the import.
             const QVector<Match> before = RandomSegments(seed + 50, {"OLD"}, 10);
-            const Outcome asked = StoreAll(segments, before);
+            Outcome asked = StoreAll(segments, before);
+            asked.totals = StoredTotals();
             const Outcome known = StoreAllInSession(segments, before);
             ASSERT_TRUE(asked.words.contains("Match Merged")) << "the fixture merges";
             ASSERT_TRUE(asked.words.contains(""));
             EXPECT_EQ(known.words, asked.words) << seed;
             EXPECT_EQ(known.rows, asked.rows) << seed;
+            ASSERT_EQ(asked.totals.size(), c.relatives) << "one row per relative";
+            EXPECT_EQ(known.totals, asked.totals) << seed;
         }
     }
 }

@@ -134,6 +134,8 @@ TEST_F(WriterSessionTest, KeyLookupsFollowKeyWritesAndRollbacks) {
     EXPECT_EQ(Writer::ToRelativeId("K6", 2), 6);
     EXPECT_EQ(Writer::ToRelativeId("K6", -1), 6);
 
+    // The key asked for last, as well.
+    EXPECT_EQ(Writer::ToRelativeId("K5", 2), 5);
     Writer::Execute("DELETE FROM MatchKeys WHERE RelativeId = ?", {5});
     EXPECT_EQ(Writer::ToRelativeId("K5", 2), -1);
 
