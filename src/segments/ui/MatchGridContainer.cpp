@@ -248,7 +248,9 @@ void MatchGridContainer::SetGraphHeading() {
 
 void MatchGridContainer::LoadSources() {
     RefillSources();
-    SourceList_Change();
+    // A hidden list is read when the page is next shown, which always reloads
+    // it; reading it now would only hold up the page that reloaded the sources.
+    if (isVisible()) SourceList_Change();
 }
 
 bool MatchGridContainer::RefillSources() {

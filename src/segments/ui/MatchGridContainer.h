@@ -42,7 +42,8 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     // A write elsewhere changed records: a shown list with a segment of one
     // of the relatives is rebuilt; a hidden one is rebuilt when next shown.
     void ShowChanges(const RecordChanges& changes);
-    // Refills SourceList, keeping the chosen source by name; ends in a reload.
+    // Refills SourceList, keeping the chosen source by name; ends in a reload
+    // of a shown list (a hidden one is reloaded when next shown).
     void LoadSources();
     // The heading of the bar column follows the notes option.
     void SetGraphHeading();

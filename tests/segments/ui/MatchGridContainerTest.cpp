@@ -123,6 +123,8 @@ TEST_F(MatchGridContainerTest, ComparingWithoutAnOverlapKeepsTheRows) {
 }
 
 TEST_F(MatchGridContainerTest, TheSourceChoiceLeavesOutCombinedAndArchivedAndKeepsItsName) {
+    window->show();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kChromosomesPage);
     App::db->Execute("DELETE FROM Sources");
     const QList<std::pair<qint64, QString>> sources{
         {0, "Combined"}, {5, "archived"}, {2, "FTDNA"}, {1, "23andMe"}};
@@ -143,6 +145,33 @@ TEST_F(MatchGridContainerTest, TheSourceChoiceLeavesOutCombinedAndArchivedAndKee
     App::db->Execute("DELETE FROM Sources WHERE SourceCode = 2");
     page->LoadSources();
     EXPECT_EQ(page->SourceList->currentIndex(), 0);
+}
+
+// A reload of the sources, as every showing of the Options page makes,
+// refills the hidden page's popup but leaves its list to the page's next
+// showing, which reads it once and finds what was written meanwhile.
+TEST_F(MatchGridContainerTest, AReloadOfTheSourcesLeavesAHiddenListToItsNextShowing) {
+    const qint64 relative = Relative("R");
+    AddSegments(relative, 2);
+    window->LoadProfileNames();
+    window->show();
+    PagePanel& pages = *window->myPagePanel();
+    pages.SetSelectedPanelIndex(Main::kChromosomesPage);
+    ASSERT_EQ(page->MatchListBox->RowCount(), 2);
+    pages.SetSelectedPanelIndex(Main::kProfilesPage);
+    AddSegments(relative, 1, 40.0);
+    App::db->InsertRow("Sources", {"SourceCode", "SourceName"}, {77, "Newer"});
+    {
+        StatementCounter counter(*App::db);
+        pages.SetSelectedPanelIndex(Main::kOptionsPage);
+        EXPECT_EQ(counter.statements.filter("FROM Matches m").size(), 0)
+            << counter.statements.join("\n").toStdString();
+    }
+    EXPECT_GE(page->SourceList->findText("Newer"), 0) << "the popup holds the new source";
+    StatementCounter counter(*App::db);
+    pages.SetSelectedPanelIndex(Main::kChromosomesPage);
+    EXPECT_EQ(counter.statements.filter("SELECT m.Id, m.ProfileId").size(), 1) << "one reload";
+    EXPECT_EQ(page->MatchListBox->RowCount(), 3);
 }
 
 TEST_F(MatchGridContainerTest, AChromosomeChoiceReturnsToThePlainDisplay) {
