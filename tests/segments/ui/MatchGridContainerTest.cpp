@@ -9,6 +9,7 @@
 #include "segments/ui/MatchGridFixture.h"
 #include "support/StatementCounter.h"
 #include "support/TableRows.h"
+#include "support/WatchedCommand.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
@@ -171,6 +172,51 @@ TEST_F(MatchGridContainerTest, AReloadOfTheSourcesLeavesAHiddenListToItsNextShow
     StatementCounter counter(*App::db);
     pages.SetSelectedPanelIndex(Main::kChromosomesPage);
     EXPECT_EQ(counter.statements.filter("SELECT m.Id, m.ProfileId").size(), 1) << "one reload";
+    EXPECT_EQ(page->MatchListBox->RowCount(), 3);
+}
+
+// A chromosome of many segments is read off the window thread behind a
+// painted box, whichever way its whole list is asked for; a small one is
+// read on the window thread, without a box.
+TEST_F(MatchGridContainerTest, AChromosomeOfManySegmentsIsReadWhileTheWindowGoesOn) {
+    const qint64 relative = Relative("R");
+    const qint64 many = MatchGridContainer::kSegmentsReadOnWorker;
+    App::db->Execute(
+        "INSERT INTO Matches (ProfileId, RelativeId, Side, Match_Source, Chr, Start_Point, "
+        "End_Point, cMs) SELECT ?, ?, 'M', 2, CASE WHEN i % 2 = 0 THEN 1 ELSE 23 END, "
+        "i * 0.001, i * 0.001 + 5, 9 "
+        "FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "SELECT i FROM n)",
+        {profile, relative, 2 * many});
+    for (const double start : {1.0, 2.0, 3.0})
+        App::db->InsertRow("Matches",
+                           {"ProfileId", "RelativeId", "Side", "Match_Source", "Chr",
+                            "Start_Point", "End_Point", "cMs"},
+                           {profile, relative, "M", 2, 2, start, start + 5, 9.0});
+    window->LoadProfileNames();
+    BoxedPlatform boxes(window.get());
+    window->show();
+    PagePanel& pages = *window->myPagePanel();
+    const std::function<void()> loads[] = {
+        [&] { pages.SetSelectedPanelIndex(Main::kChromosomesPage); },
+        [&] { page->btnChr->setCurrentIndex(22); },
+        [&] { page->btnChr->setCurrentIndex(0); },
+        [&] {
+            page->DisplayOption = eSelectBy::UniqueToProfile;
+            page->AddMatches();
+        },
+    };
+    for (const auto& load : loads) {
+        boxes.worker.Clear();
+        boxes.paintedBeforeWork.clear();
+        load();
+        EXPECT_TRUE(boxes.ServedEveryWork());
+        EXPECT_EQ(boxes.paintedBeforeWork, QVector<bool>({true}));
+        EXPECT_EQ(page->MatchListBox->RowCount(), many);
+    }
+    boxes.worker.Clear();
+    page->btnChr->setCurrentIndex(1);
+    EXPECT_EQ(boxes.worker.Works(), 0) << "three segments are read at once";
     EXPECT_EQ(page->MatchListBox->RowCount(), 3);
 }
 
