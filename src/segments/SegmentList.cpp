@@ -441,9 +441,13 @@ SegmentList ReadSegmentList(const SegmentListRequest& request) {
 
 qint64 WholeChromosomeSegments(const SegmentListRequest& request) {
     if (!ListsWholeChromosome(request.mode) || !App::isConnected || !App::db) return 0;
-    Statement count(*App::db, "SELECT count(*) FROM Matches WHERE ProfileId = ? AND Chr = ?");
-    count.Bind({request.profileId, request.chromosome});
-    return count.Step() ? count.Integer(0) : 0;
+    try {
+        Statement count(*App::db, "SELECT count(*) FROM Matches WHERE ProfileId = ? AND Chr = ?");
+        count.Bind({request.profileId, request.chromosome});
+        return count.Step() ? count.Integer(0) : 0;
+    } catch (const DatabaseError&) {
+        return 0;  // the reading that follows meets the failure and reports it
+    }
 }
 
 SegmentList ReadSegmentListQuietly(const SegmentListRequest& request) {
