@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "app/WorkMeter.h"
 #include "import/CsvReader.h"
 #include "import/FileDialogs.h"
 #include "import/ImportLink.h"
@@ -59,7 +60,12 @@ std::optional<Utf8Lines> App::ReadCSVFile(const QString& title) {
 
     // The status names the reading while it lasts, never a dialog or a refusal.
     MainLink::Current().SetStatus("Reading input file...");
-    CsvReader::Result result = CsvReader::ReadFile(path);
+    // A file of a million lines takes a while to read: the window goes on meanwhile.
+    CsvReader::Result result;
+    {
+        const Globals::LongWork work("Reading " + QFileInfo(path).fileName(), false);
+        work.Run([&](WorkMeter&) { result = CsvReader::ReadFile(path); });
+    }
     MainLink::Current().SetStatus(CreditLine());
     switch (result.failure) {
         case CsvReader::Failure::None:

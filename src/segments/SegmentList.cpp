@@ -433,6 +433,24 @@ QString NameSearchPattern(const QString& text) {
 }
 
 SegmentList ReadSegmentList(const SegmentListRequest& request) {
+    SegmentList list = ReadSegmentListQuietly(request);
+    if (!list.failure) return list;
+    myDatabaseException("App.GetData", *list.failure, false);
+    return SegmentList{};
+}
+
+qint64 WholeChromosomeSegments(const SegmentListRequest& request) {
+    if (!ListsWholeChromosome(request.mode) || !App::isConnected || !App::db) return 0;
+    try {
+        Statement count(*App::db, "SELECT count(*) FROM Matches WHERE ProfileId = ? AND Chr = ?");
+        count.Bind({request.profileId, request.chromosome});
+        return count.Step() ? count.Integer(0) : 0;
+    } catch (const DatabaseError&) {
+        return 0;  // the reading that follows meets the failure and reports it
+    }
+}
+
+SegmentList ReadSegmentListQuietly(const SegmentListRequest& request) {
     SegmentList list;
     if (!App::isConnected || App::isClosing || !App::db) return list;
     if (request.mode == eSelectBy::NameSearch && request.searchText.isEmpty()) {
@@ -461,8 +479,9 @@ SegmentList ReadSegmentList(const SegmentListRequest& request) {
         }
     } catch (const DatabaseError& error) {
         if (!anyRead) {
-            myDatabaseException("App.GetData", error, false);
-            return SegmentList{};
+            list = SegmentList{};
+            list.failure = error;
+            return list;
         }
         list.failedPartWay = true;
     }

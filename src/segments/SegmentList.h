@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 #include "common/SelectBy.h"
+#include "db/DatabaseError.h"
 #include "segments/SegmentFilter.h"
 
 // The cells of a row of the chromosome browser's segment list. The hidden
@@ -95,6 +97,8 @@ struct SegmentList {
     bool displayNotes = false;
     // A database failure ended the reading part-way; the rows before it are kept.
     bool failedPartWay = false;
+    // A failure before any row was read, when the reading was asked not to report it.
+    std::optional<DatabaseError> failure;
     // The colour of every group of the rows, resolved once for painting.
     QHash<QString, QColor> groupColors;
 
@@ -108,6 +112,12 @@ struct SegmentList {
 // and the mode's test and keeps their values. The lookups of every row come from
 // maps read once, so the cost follows the rows read, not the queries.
 SegmentList ReadSegmentList(const SegmentListRequest& request);
+// As ReadSegmentList, for a worker thread: it shows nothing, and a failure
+// before any row was read is kept in the list's failure for the caller to report.
+SegmentList ReadSegmentListQuietly(const SegmentListRequest& request);
+// The segments that the request's reload reads when it lists the profile's
+// whole chromosome (counted on the index); 0 for the narrower modes.
+qint64 WholeChromosomeSegments(const SegmentListRequest& request);
 
 // The note shown in column 10: line breaks as "/", the first "~" (the mark of
 // a note of the profile alone) dropped, in privacy form.

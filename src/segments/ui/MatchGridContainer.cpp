@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <memory>
 #include <utility>
@@ -11,9 +12,11 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "app/WorkMeter.h"
 #include "common/Conversions.h"
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
+#include "db/DatabaseReport.h"
 #include "relatives/ui/RelativeContainer.h"
 #include "segments/SegmentListPainting.h"
 #include "segments/ui/SegmentMapContainer.h"
@@ -248,7 +251,9 @@ void MatchGridContainer::SetGraphHeading() {
 
 void MatchGridContainer::LoadSources() {
     RefillSources();
-    SourceList_Change();
+    // A hidden list is read when the page is next shown, which always reloads
+    // it; reading it now would only hold up the page that reloaded the sources.
+    if (isVisible()) SourceList_Change();
 }
 
 bool MatchGridContainer::RefillSources() {
@@ -306,6 +311,10 @@ void MatchGridContainer::AddMatches() {
         m_isRebuildWanted = true;
         return;
     }
+    if (m_isReading) {
+        m_isReadAgainWanted = true;
+        return;
+    }
     if (!App::AppLoaded || CurrentProfileId() < 0 || btnChr->currentIndex() < 0) return;
     Globals::SetWaitCursor();
     SetGraphHeading();
@@ -313,7 +322,7 @@ void MatchGridContainer::AddMatches() {
     if (DisplayOption != Globals::eSelectBy::SurnameSearch) RelativeList.clear();
     if (DisplayOption == Globals::eSelectBy::ProfileChromosome)
         MainLink::Current().SetStatus(App::CreditLine());
-    SegmentList list = ReadSegmentList(CurrentRequest());
+    SegmentList list = ReadList(CurrentRequest());
     switch (list.outcome) {
         case SegmentList::Outcome::Unchanged:
             break;
@@ -325,6 +334,22 @@ void MatchGridContainer::AddMatches() {
             break;
     }
     Globals::SetPointerCursor();
+    if (std::exchange(m_isReadAgainWanted, false)) AddMatches();
+}
+
+SegmentList MatchGridContainer::ReadList(const SegmentListRequest& request) {
+    if (WholeChromosomeSegments(request) < kSegmentsReadOnWorker) return ReadSegmentList(request);
+    SegmentList list;
+    {
+        const QScopedValueRollback reading(m_isReading, true);
+        const Globals::LongWork work(
+            "Reading the segments of chromosome " + Globals::ChromosomeName(request.chromosome),
+            false);
+        work.Run([&](WorkMeter&) { list = ReadSegmentListQuietly(request); });
+    }
+    if (!list.failure) return list;
+    Globals::myDatabaseException("App.GetData", *list.failure, false);
+    return SegmentList{};
 }
 
 void MatchGridContainer::FillRows(ListBox& list, SegmentList&& rows) {

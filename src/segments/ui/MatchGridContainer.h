@@ -42,7 +42,8 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     // A write elsewhere changed records: a shown list with a segment of one
     // of the relatives is rebuilt; a hidden one is rebuilt when next shown.
     void ShowChanges(const RecordChanges& changes);
-    // Refills SourceList, keeping the chosen source by name; ends in a reload.
+    // Refills SourceList, keeping the chosen source by name; ends in a reload
+    // of a shown list (a hidden one is reloaded when next shown).
     void LoadSources();
     // The heading of the bar column follows the notes option.
     void SetGraphHeading();
@@ -194,6 +195,9 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     void TellSegmentWrite(QSet<qint64> relativeIds, bool allRelatives = false) const;
     CustomCheckBox* Box(CheckBox box) const;
     qint64 CurrentProfileId() const;
+    // The rows of the request: a whole chromosome of many segments is read
+    // on the worker behind a box while the window goes on.
+    SegmentList ReadList(const SegmentListRequest& request);
 
     // The colours of the listed groups, resolved when the rows were read.
     QHash<QString, QColor> m_groupColors;
@@ -203,9 +207,17 @@ class MatchGridContainer : public PageContainer, public MatchPageControls {
     // meanwhile follows the command.
     bool m_isCommandRunning = false;
     bool m_isRebuildWanted = false;
+    // While a worker reads the list, a rebuild asked for meanwhile follows the read.
+    bool m_isReading = false;
+    bool m_isReadAgainWanted = false;
     // The list and the strip were loaded for a profile change while the page
     // was shown, and it has not been hidden since.
     bool m_isLoadedWhileShown = false;
+  public:
+    // From this many segments on the chromosome, its list is read on the worker.
+    static constexpr qint64 kSegmentsReadOnWorker = 20000;
+
+  private:
     // Told to the user once the list shows what a command committed.
     QString m_commandReport;
     CellEdit m_edit;

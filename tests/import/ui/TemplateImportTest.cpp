@@ -31,6 +31,7 @@
 #include "relatives/MergeCandidates.h"
 #include "relatives/RelativeListRow.h"
 #include "relatives/ui/RelativeListContainer.h"
+#include "support/WatchedCommand.h"
 #include "support/WordMatch.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/ListBox.h"
@@ -148,6 +149,24 @@ TEST_F(TemplateImportTest, ACompanyFileGoesInThroughItsTemplate) {
     EXPECT_EQ(Count("Relatives"), 2);  // the two matches
     EXPECT_EQ(Count("ImportList"), 1);
     EXPECT_TRUE(QFile::exists(QDir(DataFolder()).filePath("TSK_Import_Logfile.csv")));
+}
+
+// The chosen file is read off the window thread behind a painted box, the
+// window going on meanwhile.
+TEST_F(TemplateImportTest, TheFileIsReadWhileTheWindowGoesOn) {
+    const QString path = WriteFile(
+        "NAME,MATCHNAME,CHROMOSOME,START LOCATION,END LOCATION,CENTIMORGANS,MATCHING SNPS\n"
+        "Ann,Bob Lee,3,30000000,45000000,12.5,2000\n");
+    BoxedPlatform boxes(window.get());
+    window->show();
+    boxes.answers = {Platform::Answer::Action};
+    boxes.fileNames = {path};
+    EXPECT_TRUE(TemplateImport::ImportMenuItem_Action(*imports, "FTDNA", kChromosomeBrowser));
+    EXPECT_TRUE(boxes.ServedEveryWork());
+    EXPECT_EQ(boxes.works, QStringList({"Reading kit_ChromosomeBrowser.csv"}));
+    EXPECT_EQ(boxes.paintedBeforeWork, QVector<bool>({true}));
+    WaitForTheEnd();
+    EXPECT_EQ(Count("Matches"), 1);
 }
 
 TEST_F(TemplateImportTest, TheInstructionsOfASegmentImportNameTheThresholdsInForce) {

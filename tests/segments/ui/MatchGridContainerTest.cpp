@@ -9,6 +9,7 @@
 #include "segments/ui/MatchGridFixture.h"
 #include "support/StatementCounter.h"
 #include "support/TableRows.h"
+#include "support/WatchedCommand.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPopupMenu.h"
 #include "ui/CustomTextField.h"
@@ -123,6 +124,8 @@ TEST_F(MatchGridContainerTest, ComparingWithoutAnOverlapKeepsTheRows) {
 }
 
 TEST_F(MatchGridContainerTest, TheSourceChoiceLeavesOutCombinedAndArchivedAndKeepsItsName) {
+    window->show();
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kChromosomesPage);
     App::db->Execute("DELETE FROM Sources");
     const QList<std::pair<qint64, QString>> sources{
         {0, "Combined"}, {5, "archived"}, {2, "FTDNA"}, {1, "23andMe"}};
@@ -143,6 +146,78 @@ TEST_F(MatchGridContainerTest, TheSourceChoiceLeavesOutCombinedAndArchivedAndKee
     App::db->Execute("DELETE FROM Sources WHERE SourceCode = 2");
     page->LoadSources();
     EXPECT_EQ(page->SourceList->currentIndex(), 0);
+}
+
+// A reload of the sources, as every showing of the Options page makes,
+// refills the hidden page's popup but leaves its list to the page's next
+// showing, which reads it once and finds what was written meanwhile.
+TEST_F(MatchGridContainerTest, AReloadOfTheSourcesLeavesAHiddenListToItsNextShowing) {
+    const qint64 relative = Relative("R");
+    AddSegments(relative, 2);
+    window->LoadProfileNames();
+    window->show();
+    PagePanel& pages = *window->myPagePanel();
+    pages.SetSelectedPanelIndex(Main::kChromosomesPage);
+    ASSERT_EQ(page->MatchListBox->RowCount(), 2);
+    pages.SetSelectedPanelIndex(Main::kProfilesPage);
+    AddSegments(relative, 1, 40.0);
+    App::db->InsertRow("Sources", {"SourceCode", "SourceName"}, {77, "Newer"});
+    {
+        StatementCounter counter(*App::db);
+        pages.SetSelectedPanelIndex(Main::kOptionsPage);
+        EXPECT_EQ(counter.statements.filter("FROM Matches m").size(), 0)
+            << counter.statements.join("\n").toStdString();
+    }
+    EXPECT_GE(page->SourceList->findText("Newer"), 0) << "the popup holds the new source";
+    StatementCounter counter(*App::db);
+    pages.SetSelectedPanelIndex(Main::kChromosomesPage);
+    EXPECT_EQ(counter.statements.filter("SELECT m.Id, m.ProfileId").size(), 1) << "one reload";
+    EXPECT_EQ(page->MatchListBox->RowCount(), 3);
+}
+
+// A chromosome of many segments is read off the window thread behind a
+// painted box, whichever way its whole list is asked for; a small one is
+// read on the window thread, without a box.
+TEST_F(MatchGridContainerTest, AChromosomeOfManySegmentsIsReadWhileTheWindowGoesOn) {
+    const qint64 relative = Relative("R");
+    const qint64 many = MatchGridContainer::kSegmentsReadOnWorker;
+    App::db->Execute(
+        "INSERT INTO Matches (ProfileId, RelativeId, Side, Match_Source, Chr, Start_Point, "
+        "End_Point, cMs) SELECT ?, ?, 'M', 2, CASE WHEN i % 2 = 0 THEN 1 ELSE 23 END, "
+        "i * 0.001, i * 0.001 + 5, 9 "
+        "FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "SELECT i FROM n)",
+        {profile, relative, 2 * many});
+    for (const double start : {1.0, 2.0, 3.0})
+        App::db->InsertRow("Matches",
+                           {"ProfileId", "RelativeId", "Side", "Match_Source", "Chr",
+                            "Start_Point", "End_Point", "cMs"},
+                           {profile, relative, "M", 2, 2, start, start + 5, 9.0});
+    window->LoadProfileNames();
+    BoxedPlatform boxes(window.get());
+    window->show();
+    PagePanel& pages = *window->myPagePanel();
+    const std::function<void()> loads[] = {
+        [&] { pages.SetSelectedPanelIndex(Main::kChromosomesPage); },
+        [&] { page->btnChr->setCurrentIndex(22); },
+        [&] { page->btnChr->setCurrentIndex(0); },
+        [&] {
+            page->DisplayOption = eSelectBy::UniqueToProfile;
+            page->AddMatches();
+        },
+    };
+    for (const auto& load : loads) {
+        boxes.worker.Clear();
+        boxes.paintedBeforeWork.clear();
+        load();
+        EXPECT_TRUE(boxes.ServedEveryWork());
+        EXPECT_EQ(boxes.paintedBeforeWork, QVector<bool>({true}));
+        EXPECT_EQ(page->MatchListBox->RowCount(), many);
+    }
+    boxes.worker.Clear();
+    page->btnChr->setCurrentIndex(1);
+    EXPECT_EQ(boxes.worker.Works(), 0) << "three segments are read at once";
+    EXPECT_EQ(page->MatchListBox->RowCount(), 3);
 }
 
 TEST_F(MatchGridContainerTest, AChromosomeChoiceReturnsToThePlainDisplay) {
