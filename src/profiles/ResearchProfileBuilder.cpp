@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "common/RecordAccess.h"
 #include "common/Relationships.h"
 #include "common/Triangulations.h"
+#include "db/Database.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
 #include "db/Statement.h"
@@ -54,11 +56,13 @@ void AsStep(const QString& context, Work&& work) {
 // The rows of a bound query of kSegmentColumns.
 QVector<Segment> SegmentRows(Statement& query) {
     QVector<Segment> segments;
+    const std::lock_guard lock(App::db->Mutex());
     while (query.Step()) {
-        segments.append({query.Integer(0), query.Integer(1), query.Integer(2), query.Integer(3),
-                         query.Text(4), query.Integer(5), query.Double(6), query.Double(7),
-                         query.Double(8), query.Integer(9), query.Text(10), query.Text(11),
-                         query.Text(12)});
+        const Statement::LockedRow row = query.Row();
+        segments.append({row.Integer(0), row.Integer(1), row.Integer(2), row.Integer(3),
+                         row.Text(4), row.Integer(5), row.Double(6), row.Double(7),
+                         row.Double(8), row.Integer(9), row.Text(10), row.Text(11),
+                         row.Text(12)});
     }
     return segments;
 }
@@ -126,8 +130,12 @@ bool ResearchProfileBuilder::AddBatch(const QVector<qint64>& relativeIds,
             }
         }
         if (!failed && !reported && !storeFailed) {
-            for (const qint64 id : std::as_const(recount))
-                if (!Globals::SummarizeSharedCMS(id, false)) return false;
+            {
+                // The recounts' statements are prepared once.
+                WriterSession recounts;
+                for (const qint64 id : std::as_const(recount))
+                    if (!Globals::SummarizeSharedCMS(id, false)) return false;
+            }
             batch.Commit();
             QSet<qint64> changed(relativeIds.cbegin(), relativeIds.cend());
             changed.unite(QSet<qint64>(recount.cbegin(), recount.cend()));
@@ -177,10 +185,10 @@ void ResearchProfileBuilder::Build(qint64 relativeId, const QString& groupName) 
     Require(icw.has_value());
     for (const qint64 id : *icw)
         if (!m_loaded.contains(id)) LoadResearchProfile(id);
-    const QVector<QVector<Segment>> overlapping = Triangulations(segments, *icw);
+    const QVector<QVector<const Segment*>> overlapping = Triangulations(segments, *icw);
     for (int index = 0; index < segments.size(); ++index) {
         AddMatch(segments.at(index));
-        for (const Segment& segment : overlapping.at(index)) AddMatch(segment);
+        for (const Segment* segment : overlapping.at(index)) AddMatch(*segment);
     }
     if (m_storeEachRelative) StoreChanges();
 }
@@ -263,9 +271,9 @@ void ResearchProfileBuilder::PrepareStatements() {
 // For each segment outside the research profile, the segments of its ICW
 // relatives (the relative itself included) in the same profile that qualify,
 // found by one ordered sweep per profile and chromosome over those relatives'
-// rows.
-QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(const QVector<Segment>& segments,
-                                                                 const QVector<qint64>& icw) {
+// rows, which stay read while the batch lasts.
+QVector<QVector<const Segment*>> ResearchProfileBuilder::Triangulations(
+    const QVector<Segment>& segments, const QVector<qint64>& icw) {
     QVector<OverlapSweep::Segment> swept;
     QVector<int> sweptIndex;
     QMap<QPair<qint64, qint64>, QVector<int>> chromosomes;  // profile, chromosome
@@ -277,7 +285,7 @@ QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(const QVector<S
         sweptIndex.append(index);
     }
     const double tolerance = double(App::Options.OverlappingLength);
-    QVector<QVector<Segment>> overlapping(segments.size());
+    QVector<QVector<const Segment*>> overlapping(segments.size());
     for (auto it = chromosomes.cbegin(); it != chromosomes.cend(); ++it) {
         const qint64 profileId = it.key().first;
         const qint64 chr = it.key().second;
@@ -306,7 +314,7 @@ QVector<QVector<Segment>> ResearchProfileBuilder::Triangulations(const QVector<S
                                               tolerance))
                 return;
             // The sweep hands out the listed rows themselves.
-            overlapping[sweptIndex.at(at)].append(*rows.at(&row - stored.constData()));
+            overlapping[sweptIndex.at(at)].append(rows.at(&row - stored.constData()));
         });
     }
     return overlapping;

@@ -80,8 +80,8 @@ class ResearchProfileBuilder {
     void LoadResearchProfile(qint64 relativeId);
     const QVector<Segment>& SourceRows(qint64 relativeId, qint64 profileId);
     void PrepareStatements();
-    QVector<QVector<Segment>> Triangulations(const QVector<Segment>& segments,
-                                             const QVector<qint64>& icw);
+    QVector<QVector<const Segment*>> Triangulations(const QVector<Segment>& segments,
+                                                    const QVector<qint64>& icw);
     void AddMatch(const Segment& source);
     bool isDuplicate(const Segment& source);
     void Widen(StoredRow& row, const Segment& source);
