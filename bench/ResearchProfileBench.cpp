@@ -188,7 +188,8 @@ std::optional<qint64> ReadSegment(sqlite3_stmt* row, qint64& read) {
 // The same work by plain prepared statements of the engine: per relative the
 // read of its segments and of its ICW list, then of each ICW relative's rows in
 // the tested profile (through the relative's overlap index, in its order) with
-// every column a copy takes, and its name, once a batch;
+// every column a copy takes, its name, research-profile rows and link, once a
+// batch;
 // the inserts of the rows (with their final values) and links that the builder
 // stored while building that relative; per batch the totals of its relatives
 // read and the changed ones written to their links; in transactions of the same
@@ -201,6 +202,10 @@ void BareWork(const StoredRows& stored) {
     Prepared partners2("SELECT RelativeId1, Chr FROM Triangulations WHERE RelativeId2 = ?");
     Prepared listing(SEGMENT_COLUMNS "WHERE RelativeId = ? AND ProfileId = ?");
     Prepared name("SELECT Relative_Name FROM Relatives WHERE Id = ?");
+    Prepared researchRows(
+        "SELECT Id, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source FROM Matches WHERE "
+        "RelativeId = ? AND ProfileId = 2");
+    Prepared researchLink("SELECT 1 FROM RelativeToProfile WHERE RelativeId = ? AND ProfileId = 2");
     Prepared insert(
         "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Match_Source, "
         "Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Notes, Maternal_MRCA, Paternal_MRCA, "
@@ -250,6 +255,12 @@ void BareWork(const StoredRows& stored) {
             if (sqlite3_step(name.Handle()) == SQLITE_ROW)
                 read += sqlite3_column_bytes(name.Handle(), 0);
             sqlite3_reset(name.Handle());
+            for (Prepared* research : {&researchRows, &researchLink}) {
+                research->Integer(1, partner);
+                while (sqlite3_step(research->Handle()) == SQLITE_ROW)
+                    read += sqlite3_column_int64(research->Handle(), 0);
+                sqlite3_reset(research->Handle());
+            }
             listing.Integer(1, partner).Integer(2, kTestedProfile);
             while (sqlite3_step(listing.Handle()) == SQLITE_ROW)
                 ReadSegment(listing.Handle(), read);

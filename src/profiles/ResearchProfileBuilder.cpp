@@ -323,22 +323,21 @@ QVector<QVector<const Segment*>> ResearchProfileBuilder::Triangulations(
 // A copy that no research-profile row absorbs becomes a row of its own, stored
 // with whatever later copies of the relative's build widen it by.
 void ResearchProfileBuilder::AddMatch(const Segment& source) {
-    if (source.profileId == m_profileId || isDuplicate(source)) return;
+    if (source.profileId == m_profileId) return;
     const RelativeChromosome key{source.relativeId, source.chr};
     QVector<StoredRow>& rows = m_stored[key];
+    if (isDuplicate(source, key, rows)) return;
     rows.append({-1, source.start, source.end, source.cMs, source.snps, source.matchSource});
     m_newRows.append({source, key, rows.size() - 1});
     AddProfileToRelative(source);
     NoteRecount(source.relativeId);
 }
 
-bool ResearchProfileBuilder::isDuplicate(const Segment& source) {
+bool ResearchProfileBuilder::isDuplicate(const Segment& source, const RelativeChromosome& key,
+                                         QVector<StoredRow>& rows) {
     const double from = Globals::RoundToTenth(source.start);
     const double to = Globals::RoundToTenth(source.end);
-    const RelativeChromosome key{source.relativeId, source.chr};
-    const auto found = m_stored.find(key);
-    if (found == m_stored.end()) return false;
-    for (StoredRow& row : found.value()) {
+    for (StoredRow& row : rows) {
         if (row.start >= to || row.end <= from) continue;
         if (row.matchSource != 0 && row.matchSource != source.matchSource) continue;
         const bool stored = row.id >= 0 && !row.widened;

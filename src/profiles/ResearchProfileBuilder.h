@@ -83,7 +83,9 @@ class ResearchProfileBuilder {
     QVector<QVector<const Segment*>> Triangulations(const QVector<Segment>& segments,
                                                     const QVector<qint64>& icw);
     void AddMatch(const Segment& source);
-    bool isDuplicate(const Segment& source);
+    // The research-profile rows of the source's relative and chromosome.
+    bool isDuplicate(const Segment& source, const RelativeChromosome& key,
+                     QVector<StoredRow>& rows);
     void Widen(StoredRow& row, const Segment& source);
     void AddProfileToRelative(const Segment& source);
     void StoreChanges();
