@@ -20,14 +20,16 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "BarePrepared.h"
 #include "BenchDatabase.h"
 #include "BenchGrowth.h"
 #include "BenchTiming.h"
-#include "common/Triangulations.h"
-#include "db/ListedIds.h"
+#include "common/Relationships.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "profiles/ResearchProfileBuilder.h"
@@ -96,134 +98,204 @@ void Build(qint64 count) {
     ResearchProfileBuilder(kResearchProfile).AddSegments(relatives, "Smith-Brown");
 }
 
-// The rows that each relative's build stored, in the order stored, to be
-// inserted plainly again at the same points of the work.
+// One stored column value, kept with its type.
+using StoredValue = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
+
+// The research profile's rows as the build leaves them, each under the relative
+// whose build stored it first, in the order stored, to be inserted plainly at
+// the same points of the work with their final values; and the stored rows of
+// the whole research profile as text, to compare one build with another.
 struct StoredRows {
-    QVector<QVector<QVariantList>> byRelative;
+    std::vector<std::vector<std::vector<StoredValue>>> byRelative;
     qint64 count = 0;
 };
 
-// Builds the research profile one relative at a time (as a run of batches
-// stores the same rows), noting the rows each build stored.
-StoredRows BuildNotingTheRows(qint64 relatives) {
-    StoredRows stored;
-    stored.byRelative.resize(relatives);
-    Statement rows(*App::db,
-                   "SELECT RelativeId, Relative_Name, Match_Source, Grp, Chr, Start_Point, "
-                   "End_Point, cMs, SNPs, Notes, Maternal_MRCA, Paternal_MRCA, Date_Added, Id "
-                   "FROM Matches WHERE ProfileId = ? AND Id > ? ORDER BY Id");
-    qint64 last = 0;
-    for (qint64 relative = 1; relative <= relatives; ++relative) {
-        ResearchProfileBuilder(kResearchProfile).AddSegments(relative, "Smith-Brown");
-        rows.Reset();
-        rows.Bind({kResearchProfile, last});
-        while (rows.Step()) {
-            QVariantList values;
-            for (int column = 0; column < 13; ++column) values.append(rows.Value(column));
-            stored.byRelative[relative - 1].append(values);
-            last = rows.Integer(13);
-            ++stored.count;
+const char* const kStoredColumns =
+    "SELECT RelativeId, Relative_Name, Match_Source, Grp, Chr, Start_Point, End_Point, cMs, "
+    "SNPs, Notes, Maternal_MRCA, Paternal_MRCA, Date_Added, Id FROM Matches WHERE ProfileId = 2 ";
+constexpr int kInsertedColumns = 13;
+
+// Every column but the Id of the research profile's rows and links, in Id order.
+QStringList ResearchRows() {
+    QStringList rows;
+    for (const char* table : {"Matches", "RelativeToProfile"}) {
+        Statement read(*App::db, QString("SELECT * FROM %1 WHERE ProfileId = ? ORDER BY Id").arg(table));
+        read.Bind({kResearchProfile});
+        while (read.Step()) {
+            QStringList cells;
+            for (int column = 1; column < read.ColumnCount(); ++column)
+                cells.append(read.Value(column).toString());
+            rows.append(cells.join('|'));
         }
     }
+    return rows;
+}
+
+// Builds the research profile one relative at a time, noting which rows each
+// relative's build stored; once all are built, takes the rows' final values
+// (a later relative's copies widen rows stored before). Empty when the build
+// of all relatives in one call stores other rows.
+std::optional<StoredRows> BuildNotingTheRows(qint64 relatives) {
+    QVector<qint64> firstStoredBy;  // by row, in Id order
+    QVector<qint64> ids;
+    Statement added(*App::db, "SELECT Id FROM Matches WHERE ProfileId = ? AND Id > ? ORDER BY Id");
+    for (qint64 relative = 1; relative <= relatives; ++relative) {
+        ResearchProfileBuilder(kResearchProfile).AddSegments(relative, "Smith-Brown");
+        added.Reset();
+        added.Bind({kResearchProfile, ids.isEmpty() ? 0 : ids.last()});
+        while (added.Step()) {
+            ids.append(added.Integer(0));
+            firstStoredBy.append(relative - 1);
+        }
+    }
+    const QStringList oneByOne = ResearchRows();
+    ClearProfile(kResearchProfile);
+    Build(relatives);
+    if (ResearchRows() != oneByOne) return std::nullopt;
+    StoredRows stored;
+    stored.byRelative.resize(relatives);
+    Prepared rows((QByteArray(kStoredColumns) + "ORDER BY Id").constData());
+    for (qsizetype row = 0; sqlite3_step(rows.Handle()) == SQLITE_ROW; ++row) {
+        std::vector<StoredValue> values;
+        for (int column = 0; column < kInsertedColumns; ++column)
+            values.emplace_back(sqlite3_value_dup(sqlite3_column_value(rows.Handle(), column)),
+                                &sqlite3_value_free);
+        stored.byRelative[firstStoredBy.at(row)].push_back(std::move(values));
+        ++stored.count;
+    }
+    sqlite3_reset(rows.Handle());
     return stored;
 }
 
 // The columns of the segments that the builder reads.
-const QString kSegmentColumns =
-    "SELECT Id, ProfileId, RelativeId, Match_Source, Grp, Chr, Start_Point, End_Point, cMs, "
-    "SNPs, Notes, Maternal_MRCA, Paternal_MRCA FROM Matches ";
+#define SEGMENT_COLUMNS                                                                        \
+    "SELECT Id, ProfileId, RelativeId, Match_Source, Grp, Chr, Start_Point, End_Point, cMs, " \
+    "SNPs, Notes, Maternal_MRCA, Paternal_MRCA FROM Matches "
 
-// Every column of the row: the chromosome (column 5) of a row of another profile.
-std::optional<qint64> ReadSegment(const Statement& row, qint64& read) {
-    read += row.Integer(0) + row.Integer(2) + row.Integer(3) + row.Text(4).size() +
-            qint64(row.Double(6) + row.Double(7) + row.Double(8)) + row.Integer(9) +
-            row.Text(10).size() + row.Text(11).size() + row.Text(12).size();
-    if (row.Integer(1) == kResearchProfile) return std::nullopt;
-    return row.Integer(5);
+// Every column of the row, read by its type: the chromosome (column 5) of a
+// row of another profile.
+std::optional<qint64> ReadSegment(sqlite3_stmt* row, qint64& read) {
+    read += sqlite3_column_int64(row, 0) + sqlite3_column_int64(row, 2) +
+            sqlite3_column_int64(row, 3) + sqlite3_column_bytes(row, 4) +
+            qint64(sqlite3_column_double(row, 6) + sqlite3_column_double(row, 7) +
+                   sqlite3_column_double(row, 8)) +
+            sqlite3_column_int64(row, 9) + sqlite3_column_bytes(row, 10) +
+            sqlite3_column_bytes(row, 11) + sqlite3_column_bytes(row, 12);
+    if (sqlite3_column_int64(row, 1) == kResearchProfile) return std::nullopt;
+    return sqlite3_column_int64(row, 5);
 }
 
+// The same work by plain prepared statements of the engine: per relative the
+// read of its segments and of its ICW list, then of each ICW relative's rows in
+// the tested profile (through the relative's overlap index, in its order) with
+// every column a copy takes, its name, research-profile rows and link, once a
+// batch;
+// the inserts of the rows (with their final values) and links that the builder
+// stored while building that relative; per batch the totals of its relatives
+// read and the changed ones written to their links; in transactions of the same
+// batches.
 void BareWork(const StoredRows& stored) {
-    const qint64 relatives = stored.byRelative.size();
-    Statement segments(*App::db, kSegmentColumns + "WHERE RelativeId = ? AND Grp = ? ORDER BY Id");
-    Statement partners1(*App::db,
-                        "SELECT RelativeId2 AS Partner, Chr FROM Triangulations WHERE "
-                        "RelativeId1 = ? ORDER BY Id");
-    Statement partners2(*App::db,
-                        "SELECT RelativeId1 AS Partner, Chr FROM Triangulations WHERE "
-                        "RelativeId2 = ? ORDER BY Id");
-    Statement listing(*App::db, kSegmentColumns +
-                                    "INDEXED BY relOverlapIndex WHERE ProfileId = ? AND Chr = ? "
-                                    "AND " +
-                                    ListedIds::InList("RelativeId") +
-                                    " ORDER BY Start_Point, End_Point, Id");
-    Statement insert(*App::db,
-                     "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, "
-                     "Match_Source, Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Notes, "
-                     "Maternal_MRCA, Paternal_MRCA, isHidden, Date_Added) VALUES (?, 'Research', "
-                     "?, ?, ?, '?', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)");
-    Statement link(*App::db,
-                   "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
-                   "Side) VALUES (?, ?, 1, ?, '?')");
-    Statement totals(*App::db,
-                     "SELECT ProfileId, count(*) AS Segments, sum(IFNULL(cMs, 0)) AS Total, "
-                     "max(IFNULL(cMs, 0)) AS Largest FROM Matches WHERE RelativeId = ? AND "
-                     "ProfileId >= 0 AND (IFNULL(Chr, 0) <> 23 OR ?) GROUP BY ProfileId ORDER BY "
-                     "ProfileId");
-    Statement recount(*App::db,
-                      "UPDATE RelativeToProfile SET Segments = ?, DNA_Shared = ?, "
-                      "Largest_Segment = ? WHERE ProfileId = ? AND RelativeId = ?");
+    const qint64 relatives = qint64(stored.byRelative.size());
+    std::lock_guard lock(App::db->Mutex());
+    Prepared segments(SEGMENT_COLUMNS "WHERE RelativeId = ? AND Grp = ? ORDER BY Id");
+    Prepared partners1("SELECT RelativeId2, Chr FROM Triangulations WHERE RelativeId1 = ?");
+    Prepared partners2("SELECT RelativeId1, Chr FROM Triangulations WHERE RelativeId2 = ?");
+    Prepared listing(SEGMENT_COLUMNS "WHERE RelativeId = ? AND ProfileId = ?");
+    Prepared name("SELECT Relative_Name FROM Relatives WHERE Id = ?");
+    Prepared researchRows(
+        "SELECT Id, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source FROM Matches WHERE "
+        "RelativeId = ? AND ProfileId = 2");
+    Prepared researchLink("SELECT 1 FROM RelativeToProfile WHERE RelativeId = ? AND ProfileId = 2");
+    Prepared insert(
+        "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Match_Source, "
+        "Side, Grp, Chr, Start_Point, End_Point, cMs, SNPs, Notes, Maternal_MRCA, Paternal_MRCA, "
+        "isHidden, Date_Added) VALUES (2, 'Research', ?1, ?2, ?3, '?', ?4, ?5, ?6, ?7, ?8, ?9, "
+        "?10, ?11, ?12, 0, ?13)");
+    Prepared link(
+        "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, Side) "
+        "VALUES (2, ?, 1, ?, '?')");
+    Prepared totals(
+        "SELECT ProfileId, count(*), sum(IFNULL(cMs, 0)), max(IFNULL(cMs, 0)) FROM Matches "
+        "WHERE RelativeId = ? AND ProfileId >= 0 AND IFNULL(Chr, 0) <> 23 GROUP BY ProfileId");
+    Prepared recount(
+        "UPDATE RelativeToProfile SET Relationship = ?, Segments = ?, DNA_Shared = ?, "
+        "Largest_Segment = ? WHERE ProfileId = 2 AND RelativeId = ?");
+    const QByteArray group = "Smith-Brown";
+    sqlite3* db = App::db->Handle();
     qint64 read = 0;
-    std::optional<Transaction> work;
     QVector<qint64> batch;  // the relatives whose rows the batch stored
     QSet<qint64> linked;
+    QSet<qint64> listed;  // the relatives whose rows the batch read
     for (qint64 relative = 0; relative < relatives; ++relative) {
-        if (relative % kRelativesPerCommit == 0) work.emplace(*App::db);
+        if (relative % kRelativesPerCommit == 0) {
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            listed.clear();
+        }
         const qint64 id = relative + 1;
         QSet<qint64> chromosomes;
-        segments.Reset();
-        segments.Bind({id, "Smith-Brown"});
-        while (segments.Step())
-            if (const std::optional<qint64> chr = ReadSegment(segments, read))
+        segments.Integer(1, id).Text(2, group);
+        while (sqlite3_step(segments.Handle()) == SQLITE_ROW)
+            if (const std::optional<qint64> chr = ReadSegment(segments.Handle(), read))
                 chromosomes.insert(*chr);
+        sqlite3_reset(segments.Handle());
         QVector<qint64> icw{id};
-        for (Statement* partners : {&partners1, &partners2}) {
-            partners->Reset();
-            partners->Bind({id});
-            while (partners->Step()) {
-                read += partners->Integer(1);
-                if (!icw.contains(partners->Integer(0))) icw.append(partners->Integer(0));
+        for (Prepared* partners : {&partners1, &partners2}) {
+            partners->Integer(1, id);
+            while (sqlite3_step(partners->Handle()) == SQLITE_ROW) {
+                read += sqlite3_column_int64(partners->Handle(), 1);
+                const qint64 partner = sqlite3_column_int64(partners->Handle(), 0);
+                if (!icw.contains(partner)) icw.append(partner);
             }
+            sqlite3_reset(partners->Handle());
         }
-        const ListedIds listed(*App::db, icw);
-        for (const qint64 chr : std::as_const(chromosomes)) {
-            listing.Reset();
-            listing.Bind({kTestedProfile, chr});
-            while (listing.Step()) ReadSegment(listing, read);
+        for (const qint64 partner : std::as_const(icw)) {
+            if (listed.contains(partner)) continue;
+            listed.insert(partner);
+            name.Integer(1, partner);
+            if (sqlite3_step(name.Handle()) == SQLITE_ROW)
+                read += sqlite3_column_bytes(name.Handle(), 0);
+            sqlite3_reset(name.Handle());
+            for (Prepared* research : {&researchRows, &researchLink}) {
+                research->Integer(1, partner);
+                while (sqlite3_step(research->Handle()) == SQLITE_ROW)
+                    read += sqlite3_column_int64(research->Handle(), 0);
+                sqlite3_reset(research->Handle());
+            }
+            listing.Integer(1, partner).Integer(2, kTestedProfile);
+            while (sqlite3_step(listing.Handle()) == SQLITE_ROW)
+                ReadSegment(listing.Handle(), read);
+            sqlite3_reset(listing.Handle());
         }
-        for (const QVariantList& row : stored.byRelative.at(relative)) {
-            insert.Reset();
-            insert.Bind(QVariantList{kResearchProfile} + row);
-            insert.Step();
-            const qint64 owner = row.first().toLongLong();
+        benchmark::DoNotOptimize(chromosomes);
+        for (const std::vector<StoredValue>& row : stored.byRelative.at(relative)) {
+            for (int column = 0; column < kInsertedColumns; ++column)
+                sqlite3_bind_value(insert.Handle(), column + 1, row.at(column).get());
+            sqlite3_step(insert.Handle());
+            sqlite3_reset(insert.Handle());
+            const qint64 owner = sqlite3_value_int64(row.front().get());
             if (!linked.contains(owner)) {
-                link.Run(kResearchProfile, owner, row.at(7));
+                link.Integer(1, owner).Real(2, sqlite3_value_double(row.at(7).get())).Run();
                 linked.insert(owner);
             }
             if (!batch.contains(owner)) batch.append(owner);
         }
         if ((relative + 1) % kRelativesPerCommit == 0 || relative + 1 == relatives) {
             for (const qint64 recounted : std::as_const(batch)) {
-                totals.Reset();
-                totals.Bind({recounted, false});
-                while (totals.Step()) {
-                    if (totals.Integer(0) != kResearchProfile) continue;
-                    recount.Run(totals.Integer(1), totals.Double(2), totals.Double(3),
-                                kResearchProfile, recounted);
+                totals.Integer(1, recounted);
+                while (sqlite3_step(totals.Handle()) == SQLITE_ROW) {
+                    if (sqlite3_column_int64(totals.Handle(), 0) != kResearchProfile) continue;
+                    const double shared = sqlite3_column_double(totals.Handle(), 2);
+                    recount.Text(1, Globals::CalcRelationship(shared).toUtf8())
+                        .Integer(2, sqlite3_column_int64(totals.Handle(), 1))
+                        .Real(3, shared)
+                        .Real(4, sqlite3_column_double(totals.Handle(), 3))
+                        .Integer(5, recounted)
+                        .Run();
                 }
+                sqlite3_reset(totals.Handle());
             }
             batch.clear();
-            work->Commit();
-            work.reset();
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
     }
     benchmark::DoNotOptimize(read);
@@ -238,7 +310,13 @@ void BuildResearchProfile(benchmark::State& state, const std::string& series) {
     QTemporaryDir folder;
     OpenBenchDatabase(folder);
     Seed(relatives, fileSegments);
-    const StoredRows stored = BuildNotingTheRows(relatives);
+    const std::optional<StoredRows> noted = BuildNotingTheRows(relatives);
+    if (!noted) {
+        state.SkipWithError("one call for all relatives stores other rows than a call for each");
+        CloseBenchDatabase();
+        return;
+    }
+    const StoredRows& stored = *noted;
     const qint64 links = App::db
                              ->Query("SELECT count(*) FROM RelativeToProfile WHERE ProfileId = ?",
                                      {kResearchProfile})

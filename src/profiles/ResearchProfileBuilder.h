@@ -7,7 +7,6 @@
 #include <QVector>
 #include <memory>
 
-class ListedIds;
 class Statement;
 
 // Fills a research profile (a profile without keys of its own) with copies of
@@ -52,7 +51,9 @@ class ResearchProfileBuilder {
     bool AddSegments(const QVector<qint64>& relativeIds, const QString& groupName);
 
   private:
-    // A research-profile row as far as merging into it goes.
+    // A research-profile row as far as merging into it goes; a row that the
+    // batch made is stored when its work is written (Id -1 until then), and a
+    // stored row that it widened is written then.
     struct StoredRow {
         qint64 id = -1;
         double start = 0;
@@ -60,20 +61,34 @@ class ResearchProfileBuilder {
         double cMs = 0;
         qint64 snps = 0;
         qint64 matchSource = 0;
+        bool widened = false;
     };
     using RelativeChromosome = QPair<qint64, qint64>;
+    using RelativeProfile = QPair<qint64, qint64>;
+    // A copy that the relative's build made: the source segment and its row.
+    struct NewRow {
+        Segment source;
+        RelativeChromosome key;
+        qsizetype row;
+    };
 
     bool AddBatch(const QVector<qint64>& relativeIds, const QString& groupName);
     void StartBatch();
-    // Lists the relative and its ICW relatives, then copies its segments.
-    void Build(qint64 relativeId, const QString& groupName, ListedIds& listed);
-    void LoadResearchProfile(const QVector<qint64>& relativeIds);
+    // Reads what is not yet known of the relative and its ICW relatives, then
+    // copies its segments.
+    void Build(qint64 relativeId, const QString& groupName);
+    void LoadResearchProfile(qint64 relativeId);
+    const QVector<Segment>& SourceRows(qint64 relativeId, qint64 profileId);
     void PrepareStatements();
-    QVector<QVector<Segment>> Triangulations(const QVector<Segment>& segments) const;
+    QVector<QVector<const Segment*>> Triangulations(const QVector<Segment>& segments,
+                                                    const QVector<qint64>& icw);
     void AddMatch(const Segment& source);
-    bool isDuplicate(const Segment& source);
+    // The research-profile rows of the source's relative and chromosome.
+    bool isDuplicate(const Segment& source, const RelativeChromosome& key,
+                     QVector<StoredRow>& rows);
     void Widen(StoredRow& row, const Segment& source);
     void AddProfileToRelative(const Segment& source);
+    void StoreChanges();
     void NoteRecount(qint64 relativeId);
 
     const qint64 m_profileId;
@@ -84,8 +99,19 @@ class ResearchProfileBuilder {
     QSet<qint64> m_linked;
     QHash<qint64, QString> m_relativeNames;
     QSet<qint64> m_loaded;
+    // The rows of other profiles, which the build never changes, by relative
+    // and profile in the order of the relative's overlap index.
+    QHash<RelativeProfile, QVector<Segment>> m_sourceRows;
+    QVector<NewRow> m_newRows;
+    QVector<RelativeChromosome> m_widenedKeys;
     QVector<qint64> m_recount;
+    bool m_storeEachRelative = false;
+    std::unique_ptr<Statement> m_segments;
+    std::unique_ptr<Statement> m_groupSegments;
     std::unique_ptr<Statement> m_listing;
+    std::unique_ptr<Statement> m_researchRows;
+    std::unique_ptr<Statement> m_link;
+    std::unique_ptr<Statement> m_name;
     std::unique_ptr<Statement> m_insertMatch;
     std::unique_ptr<Statement> m_insertLink;
     std::unique_ptr<Statement> m_widen;

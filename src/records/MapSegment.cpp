@@ -10,6 +10,7 @@
 #include "db/DatabaseReport.h"
 #include "db/IndexWalk.h"
 #include "db/RowSet.h"
+#include "db/Statement.h"
 #include "records/WriterSession.h"
 
 namespace {
@@ -31,12 +32,21 @@ QVariantList NamesFoldedAlike(const QString& group) {
             return *known;
         }
     QVariantList names = {group};
-    // The stored names, each once, walked on segGroupIndex.
-    for (RowSet rows = Writer::Query(Globals::DistinctOnIndex("Segments", "SegmentName"), {});
-         !rows.AfterLastRow(); rows.MoveToNextRow()) {
-        const QString name = rows.Text("Value");
-        if (name != group && Globals::CaseFold(name) == folded) names.append(name);
-    }
+    // Sought on segGroupIndex only where such names can lie.
+    const auto lock = Writer::LockConnection();
+    std::unique_ptr<Statement> own;
+    Statement& least =
+        Writer::StatementOf(Globals::LeastOnIndex("Segments", "SegmentName"), false, own);
+    const auto leastFrom = [&least](const QString& from) -> std::optional<QString> {
+        least.Reset();
+        least.Bind({from});
+        std::optional<QString> value;
+        if (least.Step() && !least.IsNull(0)) value = least.Text(0);
+        least.Reset();
+        return value;
+    };
+    for (const QString& name : Globals::ValuesFoldedAlike(group, leastFrom))
+        if (name != group) names.append(name);
     if (session) session->NoteNamesFoldedAlike(folded, names);
     return names;
 }

@@ -4,6 +4,7 @@
 #include "common/RecordFixture.h"
 #include "profiles/ResearchProfileBuilder.h"
 #include "support/CrashInCommit.h"
+#include "support/GeneratedResearch.h"
 #include "support/StatementCounter.h"
 #include "support/TableReadBlocker.h"
 
@@ -555,6 +556,54 @@ TEST_F(ResearchProfileBuilderTest, EverySegmentReadIsLookedUpByRelative) {
                 << detail.toStdString();
         }
     }
+}
+
+// The relatives of one command are built one after another: each relative's
+// copies meet the research-profile rows that the relatives before it stored,
+// whether the command hands them over together (in two batches here) or one
+// call each.
+TEST_F(ResearchProfileBuilderTest, TheStoredRowsDoNotDependOnHowTheRelativesAreHandedOver) {
+    App::db->Execute("DELETE FROM Relatives");
+    GenerateResearch({.relatives = 70, .segmentsEach = 40, .triangulationsEach = 4}, 1, 2);
+    // Segments of differing reach and sources, so that copies widen one another.
+    App::db->Execute(
+        "UPDATE Matches SET Start_Point = Start_Point - (Id % 7) * 0.35, End_Point = End_Point + "
+        "(Id % 11) * 0.9, cMs = 5 + Id % 37, SNPs = 500 + Id * 13 % 900, Match_Source = 1 + Id "
+        "% 2");
+    QVector<qint64> relatives;
+    for (qint64 relative = 1; relative <= 70; ++relative) relatives.append(relative);
+    // Every column but the Id of every row the build stores, in the order stored.
+    const auto stored = [] {
+        QStringList lines;
+        for (const char* table : {"Matches", "RelativeToProfile"}) {
+            RowSet rows = App::db->Query(
+                QString("SELECT * FROM %1 WHERE ProfileId = ? ORDER BY Id").arg(table),
+                {kResearchProfile});
+            for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
+                QStringList cells{table};
+                for (int column = 1; column < rows.ColumnCount(); ++column)
+                    cells.append(rows.Value(column).toString());
+                lines.append(cells.join('|'));
+            }
+        }
+        return lines;
+    };
+    ASSERT_TRUE(ResearchProfileBuilder(kResearchProfile).AddSegments(relatives, {}));
+    const QStringList together = stored();
+    App::db->Execute("DELETE FROM Matches WHERE ProfileId = ?", {kResearchProfile});
+    App::db->Execute("DELETE FROM RelativeToProfile WHERE ProfileId = ?", {kResearchProfile});
+    for (const qint64 relative : relatives) ASSERT_TRUE(Build(relative));
+    const QStringList oneByOne = stored();
+    ASSERT_GT(together.size(), 1000);
+    EXPECT_EQ(together.size(), oneByOne.size());
+    int differing = 0;
+    for (qsizetype line = 0; line < std::min(together.size(), oneByOne.size()); ++line) {
+        if (together.at(line) == oneByOne.at(line)) continue;
+        if (++differing <= 5)
+            ADD_FAILURE() << together.at(line).toStdString() << "\n"
+                          << oneByOne.at(line).toStdString();
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

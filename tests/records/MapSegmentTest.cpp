@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "WriterFixture.h"
 #include "common/Colors.h"
 #include "records/MapSegment.h"
@@ -117,6 +119,57 @@ TEST_F(MapSegmentTest, TheRowsToWidenAreFoundOnTheGroupIndex) {
             }
         }
     }
+}
+
+// The work of the engine in the reads of stored segments while the segment is stored.
+class SegmentReadSteps {
+  public:
+    explicit SegmentReadSteps(Database& db) : m_db(db) {
+        sqlite3_trace_v2(m_db.Handle(), SQLITE_TRACE_PROFILE, Note, this);
+    }
+    ~SegmentReadSteps() { sqlite3_trace_v2(m_db.Handle(), 0, nullptr, nullptr); }
+    SegmentReadSteps(const SegmentReadSteps&) = delete;
+    SegmentReadSteps& operator=(const SegmentReadSteps&) = delete;
+
+    qint64 steps = 0;
+
+  private:
+    static int Note(unsigned, void* counter, void* statement, void*) {
+        auto* stmt = static_cast<sqlite3_stmt*>(statement);
+        const QString sql = QString::fromUtf8(sqlite3_sql(stmt));
+        if (sql.contains("FROM Segments") && !sql.startsWith("INSERT"))
+            static_cast<SegmentReadSteps*>(counter)->steps +=
+                sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    }
+    Database& m_db;
+};
+
+// The stored names that fold as the group does are sought on the group index
+// among the names that can fold alike: the other groups' names, however many,
+// are not walked.
+TEST_F(MapSegmentTest, TheLookUpOfTheGroupsNamesDoesNotWalkTheOtherGroups) {
+    const auto storeGroups = [](int from, int to) {
+        App::db->Execute(
+            "WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT INTO Segments (ProfileId, SegmentName, Chr, Side, Start_Point, End_Point) "
+            "SELECT 1, 'Lee-Doe ' || i, 3, 'P', 100, 101 FROM n",
+            {from, to});
+    };
+    const auto stepsOfAStore = [](double start) {
+        SegmentReadSteps counter(*App::db);
+        EXPECT_GT(Segment(start, start + 1).AddToDatabase(-1), 0);
+        return counter.steps;
+    };
+    StoreRow(15, 30, {{"SegmentName", "LEE-DOE"}});
+    storeGroups(0, 10);
+    const qint64 few = stepsOfAStore(40);
+    storeGroups(10, 1000);
+    const qint64 many = stepsOfAStore(50);
+    EXPECT_LE(many, few * 2) << few << " steps beside 10 other groups, " << many
+                             << " beside 1,000";
+    EXPECT_EQ(Segment(20, 35).AddToDatabase(-1), MapSegment::kWidened)
+        << "the stored name in other case is found";
 }
 
 TEST_F(MapSegmentTest, AGivenIdLimitsTheSearchToThatRow) {
