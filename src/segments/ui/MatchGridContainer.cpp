@@ -248,7 +248,8 @@ void MatchGridContainer::SetGraphHeading() {
 
 void MatchGridContainer::LoadSources() {
     RefillSources();
-    SourceList_Change();
+    // A hidden page lists its segments when it is next shown.
+    if (isVisible()) SourceList_Change();
 }
 
 bool MatchGridContainer::RefillSources() {
