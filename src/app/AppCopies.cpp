@@ -7,7 +7,6 @@
 #include "app/BackupFiles.h"
 #include "app/DatabaseLock.h"
 #include "app/Dialogs.h"
-#include "app/Platform.h"
 #include "app/UnfinishedFiles.h"
 #include "app/WorkMeter.h"
 #include "common/Files.h"
@@ -52,7 +51,8 @@ bool IsRestorable(const QString& backup) {
 
 // Restores a checked backup over the working file, which is closed. The
 // working file is kept aside until the restored copy has opened, and put back
-// when it does not. The copies run on the worker; the open on this thread.
+// when it does not. The copies run on the worker, and so does the open's work,
+// behind a box of its own.
 bool RestoreOver(const Globals::LongWork& work, const QString& backup, const QString& working,
                  QString& error) {
     const QString kept = working + ".pre-restore";
@@ -66,7 +66,6 @@ bool RestoreOver(const Globals::LongWork& work, const QString& backup, const QSt
         if (!copied) QFile::remove(kept);
     });
     if (!copied) return false;
-    Platform::Current().WorkLabel("Opening " + FileName(working));
     // The backup passed the check and the copy reads back the same bytes.
     App::CheckedFile = working;
     if (Reopen()) {

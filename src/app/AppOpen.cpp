@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/App.h"
 #include "app/DatabaseLock.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "app/Platform.h"
 #include "app/WorkMeter.h"
 #include "common/Files.h"
 #include "common/GroupNames.h"
@@ -20,6 +24,7 @@
 #include "db/DatabaseFiles.h"
 #include "db/DatabaseKey.h"
 #include "db/DatabaseReport.h"
+#include "db/Transaction.h"
 
 namespace {
 
@@ -86,6 +91,14 @@ bool KeepBeforeRecovery(const QString& path) {
     return false;
 }
 
+// The data repairs of an open, after its loads; they touch no widget.
+void RepairData() {
+    App::FixColors();
+    App::FixGrpQuotes();
+    Globals::ConvertNotes(*App::db);
+    Globals::ConvertAllURLs();
+}
+
 }  // namespace
 
 bool App::OpenDatabase() {
@@ -111,8 +124,23 @@ bool App::OpenDatabase() {
     }
     const bool unclean = EndedUncleanly(path);
     if (unclean && !KeepBeforeRecovery(path)) return false;
+    const QString name = QFileInfo(path).fileName();
+    const QByteArray key = Globals::DatabaseKey();
+    // The connection that this one replaces is gone: nothing may use it meanwhile.
+    isConnected = false;
     db = std::make_unique<Database>(path);
-    if (!db->Connect(Globals::DatabaseKey())) {
+    // The key's derivation, the checks, the schema step and the repairs run
+    // on the worker behind one box; the window's lists are filled here between
+    // them. The open is not cancelled: the database that was open is closed.
+    std::optional<Globals::LongWork> box(std::in_place, "Opening " + name, false);
+    bool connected = false;
+    box->Run([&](WorkMeter& meter) {
+        connected = db->Connect(key);
+        if (!connected || !unclean) return;
+        meter.Phase("Checking " + name + " after a change that did not finish");
+        OpenFailure = Globals::DamageReason(*db);
+    });
+    if (!connected) {
         OpenFailure = Globals::OpenFailureReason(path, *db->ConnectFailure());
         return false;
     }
@@ -122,7 +150,6 @@ bool App::OpenDatabase() {
     // checked whole before its first change reaches it, unless it was just
     // checked whole.
     if (unclean) {
-        OpenFailure = Globals::DamageReason(*db);
         if (!OpenFailure.isEmpty()) {
             db->Close();
             return false;
@@ -137,24 +164,51 @@ bool App::OpenDatabase() {
     Globals::SetPermissions(path);
     isConnected = true;
     MainLink& main = MainLink::Current();
-    main.SetTitle(VersionText() + " (" + QFileInfo(path).fileName() + ")");
+    main.SetTitle(VersionText() + " (" + name + ")");
     main.SetVersionFooter(VersionText());
     main.SetStatus(CreditLine());
+    std::vector<std::function<void()>> deferred;
     try {
-        if (!CreateDatabaseTables()) return false;
+        bool current = false;
+        box->Run([&](WorkMeter& meter) {
+            meter.Phase("Bringing the tables of " + name + " up to date");
+            current = CreateDatabaseTables();
+        });
+        if (!current) return false;
+        Platform::Current().WorkLabel("Loading the lists of " + name);
         LoadEverything();
+        box->Run([&](WorkMeter& meter) {
+            meter.Phase("Repairing older data in " + name);
+            // What the repairs report, and what they tell the pages, waits
+            // for this thread.
+            Transaction repairs(*db);
+            try {
+                RepairData();
+            } catch (...) {
+                // Nothing of the work rolled back is told.
+                repairs.TakeDeferredWork();
+                throw;
+            }
+            deferred = repairs.TakeDeferredWork();
+            repairs.Commit();
+        });
     } catch (const RefusedWrite&) {
+        box.reset();
         Globals::SetPointerCursor();
         db->Close();
         isConnected = false;
         return false;
     } catch (const DatabaseError& error) {
+        box.reset();
         Globals::SetPointerCursor();
         Globals::myDatabaseException("OpenDatabase", error, false);
         Quit();
         return false;
     }
+    box.reset();
     db->CheckBeforeFirstWrite(nullptr);
+    Globals::ClearGroupColors();
+    for (const std::function<void()>& work : deferred) work();
     AppLoaded = true;
     Globals::SetPointerCursor();
     return true;
@@ -171,11 +225,6 @@ void App::LoadEverything() {
     main.AddImportMenu();
     main.LoadOptionsPage();
     LoadFalsePositives();
-    FixColors();
-    FixGrpQuotes();
-    Globals::ConvertNotes(*db);
-    Globals::ConvertAllURLs();
-    Globals::ClearGroupColors();
 }
 
 bool App::CreateTSKDatabase(const QString& path) {

@@ -41,4 +41,10 @@ void AppFixture::OpenNewDatabase(const QString& fileName) {
     ASSERT_TRUE(App::CreateTSKDatabase(QDir(DataFolder()).filePath(fileName)));
     App::isConnected = App::OpenDatabase();
     ASSERT_TRUE(App::isConnected) << "messages: " << platform.messages.join(" | ").toStdString();
+    // The tests look at the boxes of the work that follows, not at the open's own.
+    platform.works.clear();
+    platform.workSteps.clear();
+    platform.workAsks = 0;
+    platform.workLabels.clear();
+    platform.endedWorks = 0;
 }

@@ -96,6 +96,25 @@ TEST_F(MainDatabaseCommandsTest, OpenSwitchesAndNamesTheNewFile) {
     EXPECT_EQ(Count("Sources"), 7);
 }
 
+// The switch shows the Help page: the segment list of the page behind it is
+// read when that page is shown, not while the other file opens.
+TEST_F(MainDatabaseCommandsTest, TheSwitchReadsNoSegmentsForTheHiddenChromosomesPage) {
+    App::db->Execute("INSERT INTO Relatives (Id, Relative_Name) VALUES (7, 'Bo Berg')");
+    App::db->Execute("INSERT INTO RelativeToProfile (RelativeId, ProfileId) VALUES (7, 1)");
+    App::db->Execute(
+        "INSERT INTO Matches (ProfileId, RelativeId, Side, Chr, Start_Point, End_Point, cMs, "
+        "Match_Source) VALUES (1, 7, 'M', 1, 1.0, 11.0, 8.0, 2)");
+    const QString other = InData("Second.sqlite");
+    ASSERT_TRUE(QFile::copy(App::Options.dbFolder, other));
+    window->show();
+    platform.fileNames = {other};
+    ASSERT_TRUE(window->OpenMenu_Action());
+    ASSERT_EQ(window->myPagePanel()->SelectedPanelIndex(), Main::kHelpPage);
+    EXPECT_EQ(window->MatchPage()->MatchListBox->RowCount(), 0);
+    window->myPagePanel()->SetSelectedPanelIndex(Main::kChromosomesPage);
+    EXPECT_EQ(window->MatchPage()->MatchListBox->RowCount(), 1);
+}
+
 // An opened or restored file keeps the name it has, whatever its extension.
 TEST_F(MainDatabaseCommandsTest, OpenAndRestoreUseTheFileAsChosen) {
     const QString research = InData("Research.sqlite3");

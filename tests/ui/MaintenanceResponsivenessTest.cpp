@@ -98,7 +98,11 @@ struct Command {
     std::function<void(Main&, ScriptedPlatform&, const QString& dataFolder)> run;
     // Makes the files that the command needs, before it is timed.
     std::function<void(const QString& dataFolder)> prepare = [](const QString&) {};
+    // A second line that the box paints, of a later step of the command.
+    const char* shownLater = nullptr;
 };
+
+QString OtherFile(const QString& dataFolder) { return QDir(dataFolder).filePath("Other.sqlite"); }
 
 QString RestoredBackup(const QString& dataFolder) {
     return QDir(dataFolder).filePath("Backups/Big_Backup_0.sqlite");
@@ -126,7 +130,24 @@ const Command kCommands[] = {
      [](const QString& data) {
          QString error;
          ASSERT_TRUE(Globals::CopyDatabaseFile(App::Options.dbFolder, RestoredBackup(data), error));
+     },
+     // The restored file is opened on the worker too.
+     "Opening Big\\.sqlite: \\d+ s"},
+    {"OpenDatabase", "Opening Other\\.sqlite: \\d+ s",
+     [](Main& window, ScriptedPlatform& platform, const QString& data) {
+         platform.fileNames = {OtherFile(data)};
+         window.OpenMenu_Action();
+     },
+     [](const QString& data) {
+         QString error;
+         ASSERT_TRUE(Globals::CopyDatabaseFile(App::Options.dbFolder, OtherFile(data), error));
      }},
+    {"SaveAs", "Copying Big\\.sqlite: \\d+ of \\d+ MB",
+     [](Main& window, ScriptedPlatform& platform, const QString& data) {
+         platform.fileNames = {OtherFile(data)};
+         window.SaveAs_Action();
+     },
+     [](const QString&) {}, "Opening Other\\.sqlite: \\d+ s"},
     {"DecryptDatabase", "Writing a decrypted copy of Big\\.sqlite: \\d+ s",
      [](Main& window, ScriptedPlatform& platform, const QString& data) {
          platform.answers = {Platform::Answer::Action};
@@ -160,9 +181,12 @@ TEST_P(MaintenanceCommandResponsiveness, KeepsTheWindowAnsweringBehindAPaintedBo
     EXPECT_EQ(worker.Served(), worker.Works())
         << "the window handled its events while the work ran; boxes: "
         << boxes.ShownTexts().join(" | ").toStdString();
-    EXPECT_TRUE(boxes.ShownTexts().indexOf(
-                    QRegularExpression(QRegularExpression::anchoredPattern(GetParam().shown))) >= 0)
-        << boxes.ShownTexts().join(" | ").toStdString();
+    for (const char* shown : {GetParam().shown, GetParam().shownLater}) {
+        if (!shown) continue;
+        EXPECT_TRUE(boxes.ShownTexts().indexOf(
+                        QRegularExpression(QRegularExpression::anchoredPattern(shown))) >= 0)
+            << shown << " in " << boxes.ShownTexts().join(" | ").toStdString();
+    }
     EXPECT_EQ(boxes.paintedBeforeWork.count(false), 0) << boxes.works.join(" | ").toStdString();
     EXPECT_EQ(boxes.endedWorks, boxes.works.size());
     EXPECT_TRUE(App::isConnected);

@@ -139,6 +139,7 @@ TEST_F(MatchGridContainerTest, TheSourceChoiceLeavesOutCombinedAndArchivedAndKee
     EXPECT_EQ(page->SourceList->itemData(0).toLongLong(), 0);
     page->SourceList->setCurrentIndex(2);
     App::db->Execute("UPDATE Sources SET SourceName = 'ftdna' WHERE SourceCode = 2");
+    // The page shown lists its segments again; a hidden one does when it is shown.
     StatementCounter counter(*App::db);
     page->LoadSources();
     EXPECT_EQ(page->SourceList->currentText(), "ftdna");
