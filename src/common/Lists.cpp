@@ -18,10 +18,10 @@ namespace {
 class FoldedKeys {
   public:
     explicit FoldedKeys(const QStringList& entries) {
-        size_t units = 0;
-        for (const QString& entry : entries) units += size_t(entry.size());
+        qsizetype units = 0;
+        for (const QString& entry : entries) units += entry.size();
         m_units.reserve(units);
-        m_starts.reserve(size_t(entries.size()) + 1);
+        m_starts.reserve(entries.size() + 1);
         for (const QString& entry : entries) {
             m_starts.push_back(m_units.size());
             char16_t last = 0;
@@ -45,21 +45,28 @@ class FoldedKeys {
     }
 
   private:
-    std::vector<char32_t> m_units;
-    std::vector<size_t> m_starts;
+    // A short list, as most are, needs no allocation.
+    QVarLengthArray<char32_t, 256> m_units;
+    QVarLengthArray<size_t, 17> m_starts;
 };
 
 // Sorts the entries in place, stable and without regard to case; gives the
 // first of each run of entries equal without regard to case.
 QStringList SortInPlaceAndKeepFirsts(QStringList& entries) {
     const FoldedKeys keys(entries);
-    std::vector<qsizetype> order(size_t(entries.size()));
+    QVarLengthArray<qsizetype, 16> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](qsizetype a, qsizetype b) { return keys.Key(a) < keys.Key(b); });
+    const auto before = [&keys](qsizetype a, qsizetype b) { return keys.Key(a) < keys.Key(b); };
+    // A short list is sorted by insertion, stable too, without a buffer.
+    if (order.size() > 16) {
+        std::stable_sort(order.begin(), order.end(), before);
+    } else {
+        for (auto entry = order.begin(); entry != order.end(); ++entry)
+            std::rotate(std::upper_bound(order.begin(), entry, *entry, before), entry, entry + 1);
+    }
     QStringList sorted, unique;
     sorted.reserve(entries.size());
-    for (size_t i = 0; i < order.size(); ++i) {
+    for (qsizetype i = 0; i < order.size(); ++i) {
         if (i == 0 || keys.Key(order[i]) != keys.Key(order[i - 1]))
             unique.append(entries[order[i]]);
         sorted.append(std::move(entries[order[i]]));
@@ -94,8 +101,13 @@ QStringList TidiedEntries(const QStringList& entries) {
     return taken;
 }
 
-QString ReplaceLineEnds(QString text, const QString& replacement) {
-    return text.replace("\r\n", replacement).replace('\r', replacement).replace('\n', replacement);
+QString ReplaceLineEnds(QString text, QChar replacement) {
+    // Most texts have no line end: they are not searched for each kind.
+    const auto isLineEnd = [](QChar c) { return c == u'\r' || c == u'\n'; };
+    if (std::none_of(text.cbegin(), text.cend(), isLineEnd)) return text;
+    return text.replace(QLatin1String("\r\n"), QString(replacement))
+        .replace(u'\r', replacement)
+        .replace(u'\n', replacement);
 }
 
 }  // namespace
@@ -103,7 +115,7 @@ QString ReplaceLineEnds(QString text, const QString& replacement) {
 QString ToFormatedSurnameList(const QString& list, const QString& separator) {
     QString text = list;
     text.remove('.').replace('-', ' ').remove('\\');
-    text = ReplaceLineEnds(text, " ");
+    text = ReplaceLineEnds(text, u' ');
     text.remove('_').remove('?').remove('"');
     QStringList entries = SplitAt(text, separator);
     for (QString& entry : entries) {
@@ -117,7 +129,7 @@ QString ToFormatedSurnameList(const QString& list, const QString& separator) {
 QString ToFormatedData(const QString& list) {
     QString text = list;
     text.remove('.').replace('-', ' ').replace('\\', ';').replace('/', ';');
-    text = ReplaceLineEnds(text, ";");
+    text = ReplaceLineEnds(text, u';');
     text.remove('_').remove('?').remove('"');
     return SortedUnique(TidiedEntries(text.split(';'))).join(';');
 }

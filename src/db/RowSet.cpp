@@ -58,7 +58,10 @@ QString RowSet::Text(const QString& name) const {
 }
 
 qint64 RowSet::Integer(const QString& name) const {
-    const QVariant value = Value(name);
+    return ToInteger(Value(name));
+}
+
+qint64 RowSet::ToInteger(const QVariant& value) {
     switch (value.typeId()) {
         case QMetaType::LongLong:
             return value.toLongLong();
@@ -72,7 +75,10 @@ qint64 RowSet::Integer(const QString& name) const {
 }
 
 double RowSet::Double(const QString& name) const {
-    const QVariant value = Value(name);
+    return ToDouble(Value(name));
+}
+
+double RowSet::ToDouble(const QVariant& value) {
     if (value.typeId() == QMetaType::QString) {
         const QByteArray text = value.toString().trimmed().toUtf8();
         double result = 0;

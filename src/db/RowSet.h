@@ -34,6 +34,10 @@ public:
     double Double(const QString& name) const;
     bool Boolean(const QString& name) const;
 
+    // The conversions of Integer and Double, for a value read by other means.
+    static qint64 ToInteger(const QVariant& value);
+    static double ToDouble(const QVariant& value);
+
     // Stages a new value for a column of the current row.
     void SetValue(const QString& name, const QVariant& value);
     // Writes the staged values of the current row into the table by its Id.

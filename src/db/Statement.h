@@ -65,6 +65,18 @@ public:
         return IntegerLocked(0);
     }
 
+    // The same for a query that reads a row: read is given the first row (a
+    // LockedRow); false when there is no row.
+    template <typename Read, typename... Values>
+    bool ReadFirstRow(const Read& read, const Values&... values) {
+        std::lock_guard lock(Mutex());
+        const ResetOnExit reset(*this);
+        BindAll(values...);
+        if (!StepLocked()) return false;
+        read(LockedRow(*this));
+        return true;
+    }
+
     int ColumnCount() const;
     QString ColumnName(int index) const;
     // Every column's name, made once for the statement's rows.
@@ -92,6 +104,8 @@ public:
         double Double(int index) const;
         QString Text(int index) const;
         QVariant Value(int index) const;
+        // Every column's value, appended to the row.
+        void AppendValues(QVector<QVariant>& row) const { m_statement.AppendValues(row); }
 
     private:
         friend class Statement;

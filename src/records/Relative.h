@@ -2,9 +2,14 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <QVector>
 #include <optional>
 
 class RowSet;
+namespace Writer {
+class Changes;
+}
 
 // One relative: a person whose DNA matches a profile, as one testing company
 // or tool reports it. Its fields follow the Relatives table.
@@ -93,24 +98,30 @@ public:
 
 private:
     qint64 Add(bool skipProfileLink, std::optional<qint64> currentProfileId, bool isKeyUnknown);
-    // The stored row of the relative that the key found. Keys whose relative is
-    // gone are dropped, and the relative counts as new.
-    std::optional<RowSet> StoredRelative();
+    // The write of the relative's link to its profile, decided before anything is written.
+    struct ProfileLinkWrite;
+    // The columns of the stored row of the relative that the key found, that
+    // its completion compares, by their index; none when the relative is gone.
+    std::optional<QVector<QVariant>> StoredRelative() const;
+    // The keys of a relative that is gone are dropped, and the relative counts as new.
+    void DropKeysOfGoneRelative();
     void InsertRelative();
     void InsertKey(qint64 sourceCode, const QString& key, const QString& name);
     // AddMatchKeyRecord for a stored relative, a database error passing to the caller.
     void InsertKeyIfNew(qint64 sourceCode, const QString& key, const QString& name);
-    void CompleteRelative(const RowSet& stored);
+    // The update that completes the stored relative, whose columns StoredRelative read.
+    Writer::Changes CompletedColumns(const QVector<QVariant>& stored) const;
     // AddProfileToRelative, a database error passing to the caller. A decided
     // side of a stored link is replaced only with replaceDecidedSide.
-    // profileLinks, when given, holds the relative's RelativeToProfile rows as
-    // they are stored, so that they are not read again.
-    void LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide,
-                       const RowSet* profileLinks = nullptr);
-    // The side rule of LinkToProfile for a stored link, without its totals.
-    void StoreSide(bool replaceDecidedSide, const RowSet* profileLinks = nullptr);
-    // The relative's first link to ProfileId; after the last row when there is none.
-    RowSet StoredProfileLink(const RowSet* profileLinks) const;
+    void LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide);
+    ProfileLinkWrite DecideProfileLink(std::optional<qint64> currentProfileId,
+                                       bool replaceDecidedSide);
+    // The side rule of the link for a stored link, without its totals.
+    ProfileLinkWrite DecideSide(bool replaceDecidedSide) const;
+    void WriteProfileLink(const ProfileLinkWrite& write);
+    // The relative's first link to ProfileId, the columns that its update
+    // compares by their index; none when there is no link.
+    std::optional<QVector<QVariant>> StoredProfileLink() const;
     QString SideCode() const;
     // hasNoLinks: the caller knows that none is stored, so none is looked up.
     void SaveLinks(bool hasNoLinks);
@@ -121,9 +132,12 @@ private:
     QString StoredSurnameList() const;
     // The stored list with this record's list, as Surname_List stores them.
     QString MergedSurnameList(const QString& stored) const;
+    // The stored addresses with this record's, as Contact_Email stores them.
+    QString MergedEmails(const QString& stored) const;
     void InsertProfileLink(const QString& side);
-    // Raises the stored totals and stores the side as given.
-    void UpdateProfileLink(const RowSet& pair, const QString& side);
+    // The update of the stored link that StoredProfileLink read: the stored
+    // totals raised and the side as given.
+    Writer::Changes ProfileLinkChanges(const QVector<QVariant>& pair, const QString& side) const;
 
     QString m_importedSurnameList;  // the formatted list that SetImportedSurnameList gave
 };

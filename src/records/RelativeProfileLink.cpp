@@ -4,6 +4,8 @@
 #include "common/Sides.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseReport.h"
+#include "db/RowSet.h"
+#include "records/ProfileLinkWrite.h"
 #include "records/Relative.h"
 #include "records/WriterSession.h"
 
@@ -33,55 +35,64 @@ void Relative::AddProfileToRelative(std::optional<qint64> currentProfileId) {
     }
 }
 
-void Relative::LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide,
-                             const RowSet* profileLinks) {
-    if (!currentProfileId || *currentProfileId < 0) return;
+namespace {
+
+// The columns of a stored link that its update compares, in the order they are read.
+enum LinkColumn { kLinkId, kSegments, kShared, kRelationship, kSide };
+
+}  // namespace
+
+void Relative::LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide) {
+    WriteProfileLink(DecideProfileLink(currentProfileId, replaceDecidedSide));
+}
+
+Relative::ProfileLinkWrite Relative::DecideProfileLink(std::optional<qint64> currentProfileId,
+                                                       bool replaceDecidedSide) {
+    if (!currentProfileId || *currentProfileId < 0) return {};
     if (ProfileId == -1) {
         ProfileId = *currentProfileId;
         if (!ProfileKey.isEmpty()) {
             const qint64 owner = Globals::ToProfileId(ProfileKey);
-            if (owner == -1) return;
+            if (owner == -1) return {};
             ProfileId = owner;
         }
     }
-    const RowSet pair = StoredProfileLink(profileLinks);
-    if (pair.AfterLastRow())
-        InsertProfileLink(SideCode());
-    else
-        UpdateProfileLink(pair, SideToStore(pair.Text("Side"), SideCode(), replaceDecidedSide));
-}
-
-void Relative::StoreSide(bool replaceDecidedSide, const RowSet* profileLinks) {
-    const RowSet pair = StoredProfileLink(profileLinks);
-    if (pair.AfterLastRow()) return;
-    const QString stored = pair.Text("Side");
-    const QString side = SideToStore(stored, SideCode(), replaceDecidedSide);
-    if (side != stored)
-        Writer::Execute("UPDATE RelativeToProfile SET Side = ? WHERE Id = ?",
-                        {side, pair.Integer("Id")});
-}
-
-RowSet Relative::StoredProfileLink(const RowSet* profileLinks) const {
-    if (profileLinks) {
-        RowSet pair = *profileLinks;
-        int first = pair.RowCount();
-        qint64 firstId = 0;
-        for (int row = 0; row < pair.RowCount(); ++row) {
-            pair.MoveToRow(row);
-            if (pair.Value("ProfileId").isNull() || pair.Integer("ProfileId") != ProfileId)
-                continue;
-            if (first == pair.RowCount() || pair.Integer("Id") < firstId) {
-                first = row;
-                firstId = pair.Integer("Id");
-            }
-        }
-        pair.MoveToRow(first);
-        return pair;
+    ProfileLinkWrite write;
+    const std::optional<QVector<QVariant>> pair = StoredProfileLink();
+    if (!pair) {
+        write.inserts = true;
+        write.side = SideCode();
+        return write;
     }
-    return Writer::Query(
-        "SELECT * FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = ? ORDER BY Id "
-        "LIMIT 1",
-        {ProfileId, Id});
+    write.id = RowSet::ToInteger(pair->at(kLinkId));
+    write.changes = ProfileLinkChanges(
+        *pair, SideToStore(pair->at(kSide).toString(), SideCode(), replaceDecidedSide));
+    return write;
+}
+
+Relative::ProfileLinkWrite Relative::DecideSide(bool replaceDecidedSide) const {
+    const std::optional<QVector<QVariant>> pair = StoredProfileLink();
+    if (!pair) return {};
+    const QString stored = pair->at(kSide).toString();
+    const QString side = SideToStore(stored, SideCode(), replaceDecidedSide);
+    ProfileLinkWrite write;
+    write.id = RowSet::ToInteger(pair->at(kLinkId));
+    if (side != stored) write.changes.Set("Side", side);
+    return write;
+}
+
+void Relative::WriteProfileLink(const ProfileLinkWrite& write) {
+    if (write.inserts)
+        InsertProfileLink(write.side);
+    else
+        write.changes.Write("RelativeToProfile", write.id);
+}
+
+std::optional<QVector<QVariant>> Relative::StoredProfileLink() const {
+    return Writer::FirstRow(
+        "SELECT Id, Segments, DNA_Shared, Relationship, Side FROM RelativeToProfile WHERE "
+        "ProfileId = ? AND RelativeId = ? ORDER BY Id LIMIT 1",
+        ProfileId, Id);
 }
 
 QString Relative::SideCode() const {
@@ -98,23 +109,29 @@ void Relative::InsertProfileLink(const QString& side) {
                       relationship);
 }
 
-void Relative::UpdateProfileLink(const RowSet& pair, const QString& side) {
-    QVariant segments = pair.Value("Segments");
-    QVariant shared = pair.Value("DNA_Shared");
-    if (pair.Integer("Segments") < TotalSegments) segments = TotalSegments;
-    if (TotalCMS > 0 && (DataSource == kArchivedSource || pair.Double("DNA_Shared") < TotalCMS)) {
+Writer::Changes Relative::ProfileLinkChanges(const QVector<QVariant>& pair,
+                                             const QString& side) const {
+    const QVariant& storedSegments = pair.at(kSegments);
+    const QVariant& storedShared = pair.at(kShared);
+    const QVariant& storedRelationship = pair.at(kRelationship);
+    QVariant segments = storedSegments;
+    QVariant shared = storedShared;
+    if (RowSet::ToInteger(storedSegments) < TotalSegments) segments = TotalSegments;
+    if (TotalCMS > 0 &&
+        (DataSource == kArchivedSource || RowSet::ToDouble(storedShared) < TotalCMS)) {
         shared = TotalCMS;
         if (DataSource == kArchivedSource) segments = TotalSegments;
     }
     // The band follows the total that the row now holds; a typed relationship stays.
-    QString relationship = pair.Text("Relationship");
-    if (shared != pair.Value("DNA_Shared"))
-        relationship =
-            Globals::FollowedRelationship(relationship, pair.Double("DNA_Shared"), TotalCMS);
-    Writer::UpdateChanged(
-        "RelativeToProfile", pair,
-        {{"Segments", segments},
-         {"DNA_Shared", shared},
-         {"Relationship", relationship.isEmpty() ? pair.Value("Relationship") : relationship},
-         {"Side", side}});
+    QString relationship = storedRelationship.toString();
+    if (shared != storedShared)
+        relationship = Globals::FollowedRelationship(relationship, RowSet::ToDouble(storedShared),
+                                                     TotalCMS);
+    Writer::Changes changes;
+    changes.SetIfDiffers("Segments", storedSegments, segments);
+    changes.SetIfDiffers("DNA_Shared", storedShared, shared);
+    changes.SetIfDiffers("Relationship", storedRelationship,
+                         relationship.isEmpty() ? storedRelationship : QVariant(relationship));
+    changes.SetIfDiffers("Side", pair.at(kSide), side);
+    return changes;
 }

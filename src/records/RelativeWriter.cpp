@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
+#include "common/Conversions.h"
 #include "common/Dates.h"
 #include "common/FieldAccess.h"
 #include "common/Links.h"
@@ -15,6 +16,7 @@
 #include "db/DatabaseError.h"
 #include "db/Transaction.h"
 #include "import/CsvExport.h"
+#include "records/ProfileLinkWrite.h"
 #include "records/Relative.h"
 #include "records/WriterSession.h"
 
@@ -29,21 +31,49 @@ QString EthnicityLines(const QString& list) {
     return QString(list).replace(';', Globals::EndOfLine());
 }
 
-// A copy of a stored relative's rows that its write may change: the relative's
-// row, the name of the key row that found it (the only value of that row the
-// write stores), the last key row's Id when the write may add keys (they come
-// after it), and the rows of its profile links and web links. Inside an open
-// transaction a failed write puts back what it changed from this copy instead
-// of a savepoint: a savepoint copies each page that the write touches, which
-// on the encrypted file costs several times the write itself. The relative's
-// row and key row are those the write reads anyway; the web links are copied
-// only when the write stores one.
+// The columns of a stored relative that its completion compares, in the order
+// they are read.
+enum StoredColumn {
+    kDataSource,
+    kName,
+    kContactName,
+    kSex,
+    kMaternal,
+    kPaternal,
+    kEthnicity,
+    kSurnames,
+    kLocations,
+    kEmail,
+    kPhone,
+    kShortNote,
+    kUserDefined,
+    kStatus,
+    kHint,
+};
+constexpr const char* kStoredColumns[] = {
+    "Data_Source",  "Relative_Name",   "Contact_Name",  "Sex",           "Maternal_Haplogroup",
+    "Paternal_Haplogroup", "Ethnicity", "Surname_List", "Family_Locations", "Contact_Email",
+    "Contact_Phone", "Short_Note",     "UserDefined",   "Status",        "hasAncestryHint"};
+
+// Whether the key row holds that name.
+bool KeyHoldsName(const Writer::KeyRow& key, const QString& name) {
+    return key.id != -1 && key.matchName.typeId() == QMetaType::QString &&
+           key.matchName.toString() == name;
+}
+
+// A copy of a stored relative's rows that its write may change, made only when
+// it writes: the relative's row, the name of the key row that found it (the
+// only value of that row the write stores), the last key row's Id when the
+// write may add keys (they come after it), and the rows of its profile links
+// and web links. Inside an open transaction a failed write puts back what it
+// changed from this copy instead of a savepoint: a savepoint copies each page
+// that the write touches, which on the encrypted file costs several times the
+// write itself. The web links are copied only when the write stores one.
 class StoredRows {
 public:
-  StoredRows(qint64 relativeId, RowSet relative, bool storesWebLinks, Writer::KeyRow key,
-             bool addsKeys)
+  StoredRows(qint64 relativeId, bool storesWebLinks, Writer::KeyRow key, bool addsKeys)
       : m_relativeId(relativeId),
-        m_relative(std::move(relative)),
+        m_relative(Row()),
         m_key(std::move(key)),
         m_lastKeyId(addsKeys ? std::optional<qint64>(
                                    Writer::FirstInteger("SELECT max(Id) FROM MatchKeys").value_or(0))
@@ -52,14 +82,6 @@ public:
       for (size_t i = 0; i < tables; ++i) m_linked.push_back(Linked(kLinkedTables[i]));
   }
 
-    // The relative's RelativeToProfile rows as they were copied.
-    const RowSet& ProfileLinks() const { return m_linked.at(kProfileLinks); }
-    // Whether the key row held that name when it was copied.
-    bool KeyHoldsName(const QString& name) const {
-        return m_key.id != -1 && m_key.matchName.typeId() == QMetaType::QString &&
-               m_key.matchName.toString() == name;
-    }
-
     // Puts the rows back as they were; the write of a stored relative deletes
     // none of them. Should that fail, the whole transaction is rolled back, so
     // that no half-written relative is kept; after a failure that rolled it
@@ -67,8 +89,7 @@ public:
     void Restore() const {
         if (App::db->InTransaction()) {
             try {
-                PutBack("Relatives", m_relative,
-                        Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {m_relativeId}));
+                PutBack("Relatives", m_relative, Row());
                 PutBackKeys();
                 for (size_t i = 0; i < m_linked.size(); ++i)
                     PutBack(kLinkedTables[i], m_linked.at(i), Linked(kLinkedTables[i]));
@@ -85,7 +106,6 @@ public:
 
 private:
   static constexpr const char* kLinkedTables[] = {"RelativeToProfile", "RelativeLinks"};
-  static constexpr size_t kProfileLinks = 0;
   static constexpr size_t kWebLinks = 1;
 
   // The key row gets back its name; the keys the write added are deleted.
@@ -97,6 +117,10 @@ private:
           Writer::Execute("DELETE FROM MatchKeys WHERE RelativeId = ? AND Id > ?",
                           {m_relativeId, *m_lastKeyId});
   }
+
+    RowSet Row() const {
+        return Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {m_relativeId});
+    }
 
     RowSet Linked(const char* table) const {
         return Writer::Query(QString("SELECT * FROM %1 WHERE RelativeId = ?").arg(table),
@@ -158,7 +182,9 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
     bool removeOnFailure = false;
     std::optional<StoredRows> before;
     try {
-        Id = isKeyUnknown ? -1 : Writer::ToRelativeId(PrimaryKey, DataSource);
+        const Writer::KeyRow key =
+            isKeyUnknown ? Writer::KeyRow{} : Writer::FirstKeyRow(PrimaryKey, DataSource);
+        Id = key.relativeId;
         if (ProfileId == -1) {
             if (!currentProfileId || *currentProfileId < 0) {
                 TellNoProfile();
@@ -170,36 +196,39 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
         // The relative, its keys and its links are kept together or not at all.
         // Inside an open transaction (an import's batch) a new relative's rows
         // are deleted again on a failure, and a stored one's are put back.
-        std::optional<RowSet> stored;
-        if (Id != -1 && App::db->InTransaction()) {
-            RowSet row = Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {Id});
-            if (!row.AfterLastRow()) {
-                stored.emplace(row);
-                // A stored relative adds no key but its second one.
-                before.emplace(Id, std::move(row), StoresWebLinks(),
-                               Writer::FirstKeyRow(PrimaryKey, DataSource),
-                               !SecondaryKey.isEmpty());
-            }
-        }
+        const bool inBatch = App::db->InTransaction();
+        std::optional<QVector<QVariant>> stored;
+        if (Id != -1 && inBatch) stored = StoredRelative();
+        const bool putsBack = stored.has_value();
         std::optional<Transaction> work;
-        if (!before) {
-            if (Id != -1 || !App::db->InTransaction())
+        if (!putsBack) {
+            if (Id != -1 || !inBatch)
                 work.emplace(*App::db);
             else
                 removeOnFailure = true;
-            if (std::optional<RowSet> row = StoredRelative()) stored.emplace(std::move(*row));
+            if (Id != -1 && !inBatch) stored = StoredRelative();
+            if (Id != -1 && !stored) DropKeysOfGoneRelative();
         }
         if (stored) {
-            CompleteRelative(*stored);
-            // The relative's write leaves its profile links as the copy holds them.
-            const RowSet* profileLinks = before ? &before->ProfileLinks() : nullptr;
+            // What changes is decided first: a stored relative that the record
+            // leaves as it is costs no copy and no write.
+            const Writer::Changes relative = CompletedColumns(*stored);
             // A decided side gives way to the incoming one under ReplaceData.
+            ProfileLinkWrite link;
             if (!skipProfileLink)
-                LinkToProfile(currentProfileId, App::Options.ReplaceData, profileLinks);
+                link = DecideProfileLink(currentProfileId, App::Options.ReplaceData);
             else if (!Side.isEmpty())
-                StoreSide(App::Options.ReplaceData, profileLinks);
-            if (!before || !before->KeyHoldsName(Relative_Name))
-                UpdateKeyName(PrimaryKey, DataSource, Relative_Name);
+                link = DecideSide(App::Options.ReplaceData);
+            // The name goes to the key's first row at the source.
+            const bool renamesKey = DataSource == -1 || !KeyHoldsName(key, Relative_Name);
+            // A stored relative adds no key but its second one.
+            const bool addsKeys = !SecondaryKey.isEmpty();
+            if (putsBack && (!relative.isEmpty() || link.Writes() || renamesKey || addsKeys ||
+                             StoresWebLinks()))
+                before.emplace(Id, StoresWebLinks(), key, addsKeys);
+            relative.Write("Relatives", Id);
+            WriteProfileLink(link);
+            if (renamesKey) UpdateKeyName(PrimaryKey, DataSource, Relative_Name);
         } else {
             if (!App::Options.ImportAddRelatives) {
                 ErrorMsg = "New Relative Skipped";
@@ -256,13 +285,17 @@ void Relative::TellNoProfile() {
         Globals::ShowMsg(message);
 }
 
-std::optional<RowSet> Relative::StoredRelative() {
-    if (Id == -1) return std::nullopt;
-    RowSet row = Writer::Query("SELECT * FROM Relatives WHERE Id = ?", {Id});
-    if (!row.AfterLastRow()) return row;
+std::optional<QVector<QVariant>> Relative::StoredRelative() const {
+    static const QString read = QString("SELECT %1 FROM Relatives WHERE Id = ?")
+                                    .arg(QStringList(std::begin(kStoredColumns),
+                                                     std::end(kStoredColumns))
+                                             .join(", "));
+    return Writer::FirstRow(read, Id);
+}
+
+void Relative::DropKeysOfGoneRelative() {
     Writer::Execute("DELETE FROM MatchKeys WHERE RelativeId = ?", {Id});
     Id = -1;
-    return std::nullopt;
 }
 
 // A formatted list comes out of the formatting unchanged: the imported one is
@@ -291,31 +324,38 @@ void Relative::InsertRelative() {
     if (!Research_Notes.isEmpty()) Writer::ConvertOldNotes();
 }
 
-void Relative::CompleteRelative(const RowSet& stored) {
-    const auto complete = [&stored](const char* column, const QString& incoming) {
-        return Globals::UpdateValueIfEmpty(stored.Text(column), incoming, true);
+Writer::Changes Relative::CompletedColumns(const QVector<QVariant>& stored) const {
+    const auto text = [&stored](StoredColumn column) { return stored.at(column).toString(); };
+    const auto complete = [&text](StoredColumn column, const QString& incoming) {
+        return Globals::UpdateValueIfEmpty(text(column), incoming, true);
     };
-    const QString surnames = stored.Text("Surname_List");
-    const qint64 source = stored.Integer("Data_Source") == DataSource ? DataSource : 0;
+    const qint64 source =
+        RowSet::ToInteger(stored.at(kDataSource)) == DataSource ? DataSource : 0;
     // A source without a hint column never clears a stored hint.
-    const bool hint = hasHint || stored.Boolean("hasAncestryHint");
-    Writer::UpdateChanged(
-        "Relatives", stored,
-        {{"Data_Source", source},
-         {"Relative_Name", complete("Relative_Name", Relative_Name)},
-         {"Contact_Name", complete("Contact_Name", Contact_Name)},
-         {"Sex", complete("Sex", Sex)},
-         {"Maternal_Haplogroup", complete("Maternal_Haplogroup", Maternal_Halogroup)},
-         {"Paternal_Haplogroup", complete("Paternal_Haplogroup", Paternal_Halogroup)},
-         {"Ethnicity", EthnicityLines(complete("Ethnicity", Globals::ToFormatedData(Ethnicity)))},
-         {"Surname_List", complete("Surname_List", MergedSurnameList(surnames))},
-         {"Family_Locations", complete("Family_Locations", Locations)},
-         {"Contact_Email", Globals::SortedAncestorList(stored.Text("Contact_Email") + ";" + Email)},
-         {"Contact_Phone", complete("Contact_Phone", Phone)},
-         {"Short_Note", complete("Short_Note", Short_Note)},
-         {"UserDefined", complete("UserDefined", UserDefined)},
-         {"Status", Status > 0 ? QVariant(Status) : stored.Value("Status")},
-         {"hasAncestryHint", hint}});
+    const bool hint = hasHint || Globals::FlagValue(stored.at(kHint));
+    const QVariant values[] = {
+        source,
+        complete(kName, Relative_Name),
+        complete(kContactName, Contact_Name),
+        complete(kSex, Sex),
+        complete(kMaternal, Maternal_Halogroup),
+        complete(kPaternal, Paternal_Halogroup),
+        // Only whether the formatted list is empty counts when no list came.
+        EthnicityLines(complete(kEthnicity,
+                                Ethnicity.isEmpty() ? QString() : Globals::ToFormatedData(Ethnicity))),
+        complete(kSurnames, MergedSurnameList(text(kSurnames))),
+        complete(kLocations, Locations),
+        MergedEmails(text(kEmail)),
+        complete(kPhone, Phone),
+        complete(kShortNote, Short_Note),
+        complete(kUserDefined, UserDefined),
+        Status > 0 ? QVariant(Status) : stored.at(kStatus),
+        hint};
+    static_assert(std::size(values) == std::size(kStoredColumns));
+    Writer::Changes changes;
+    for (size_t column = 0; column < std::size(kStoredColumns); ++column)
+        changes.SetIfDiffers(kStoredColumns[column], stored.at(column), values[column]);
+    return changes;
 }
 
 // A stored list the same as the imported one, which is formatted, is the
@@ -324,6 +364,16 @@ QString Relative::MergedSurnameList(const QString& stored) const {
     if (stored.isEmpty()) return StoredSurnameList();
     if (stored == Surname_List && Surname_List == m_importedSurnameList) return stored;
     return Globals::ToFormatedSurnameList(stored + ";" + Surname_List, ";");
+}
+
+// The stored addresses with the record's, sorted: a list merged with itself
+// is the list sorted once, which for a single address is that address trimmed.
+QString Relative::MergedEmails(const QString& stored) const {
+    if (stored == Email && !Email.contains(';')) {
+        QString address = Email.trimmed();
+        if (!address.isEmpty()) return address;
+    }
+    return Globals::SortedAncestorList(stored + ";" + Email);
 }
 
 bool Relative::StoresWebLinks() const { return !Family_Tree.isEmpty() || !OtherLink.isEmpty(); }

@@ -212,19 +212,20 @@ void Execute(const QString& sql, const QVariantList& values) {
     statement.Reset();
 }
 
-void UpdateChanged(const QString& table, const RowSet& stored,
-                   const QVector<std::pair<const char*, QVariant>>& values) {
-    QString assignments;
-    QVariantList changed;
-    for (const auto& [column, value] : values) {
-        if (StoresAs(stored.Value(column), value)) continue;
-        if (!assignments.isEmpty()) assignments += ", ";
-        assignments += QLatin1String(column) + " = ?";
-        changed.append(value);
-    }
-    if (changed.isEmpty()) return;
-    changed.append(stored.Value("Id"));
-    Execute(QString("UPDATE %1 SET %2 WHERE Id = ?").arg(table, assignments), changed);
+void Changes::SetIfDiffers(const char* column, const QVariant& stored, const QVariant& value) {
+    if (!StoresAs(stored, value)) Set(column, value);
+}
+
+void Changes::Set(const char* column, const QVariant& value) {
+    if (!m_assignments.isEmpty()) m_assignments += ", ";
+    m_assignments += QLatin1String(column) + " = ?";
+    m_values.append(value);
+}
+
+void Changes::Write(const QString& table, qint64 id) const {
+    if (m_values.isEmpty()) return;
+    Execute(QString("UPDATE %1 SET %2 WHERE Id = ?").arg(table, m_assignments),
+            m_values + QVariantList{id});
 }
 
 InsertInto::InsertInto(const QString& table, const QStringList& columns) {
@@ -287,10 +288,13 @@ KeyRow FirstKeyRow(const QString& matchKey, qint64 sourceCode) {
         const auto lock = LockConnection();
         std::unique_ptr<Statement> own;
         Statement& read = StatementOf(sql, false, own);
-        read.Reset();
-        read.Bind(anySource ? QVariantList{matchKey} : QVariantList{matchKey, sourceCode});
-        if (read.Step()) row = {read.Integer(0), read.Integer(1), read.Value(2)};
-        read.Reset();
+        const auto take = [&row](const Statement::LockedRow& first) {
+            row = {first.Integer(0), first.Integer(1), first.Value(2)};
+        };
+        if (anySource)
+            read.ReadFirstRow(take, matchKey);
+        else
+            read.ReadFirstRow(take, matchKey, sourceCode);
     }
     if (session) session->NoteKeyRow(matchKey, sourceCode, row);
     return row;

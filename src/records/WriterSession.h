@@ -110,11 +110,23 @@ namespace Writer {
 
 RowSet Query(const QString& sql, const QVariantList& values);
 void Execute(const QString& sql, const QVariantList& values);
-// Writes the values into the columns of the stored row by its Id, leaving out
-// each column whose stored value is already the one that the write would store
-// (with its type); writes nothing when none differs.
-void UpdateChanged(const QString& table, const RowSet& stored,
-                   const QVector<std::pair<const char*, QVariant>>& values);
+// The update of one stored row, decided before it is written: each column is
+// left out whose stored value is already the one that the write would store
+// (with its type).
+class Changes {
+public:
+    // The column takes the value unless it is stored already.
+    void SetIfDiffers(const char* column, const QVariant& stored, const QVariant& value);
+    void Set(const char* column, const QVariant& value);
+    bool isEmpty() const { return m_values.isEmpty(); }
+    // Writes the columns that differ into the table's row of that Id; nothing
+    // when none differs.
+    void Write(const QString& table, qint64 id) const;
+
+private:
+    QString m_assignments;
+    QVariantList m_values;
+};
 // An insert's text, made and checked against the schema once.
 struct InsertInto {
     InsertInto(const QString& table, const QStringList& columns);
@@ -145,6 +157,18 @@ std::optional<qint64> FirstInteger(const QString& sql, const Values&... values) 
     const auto lock = LockConnection();
     std::unique_ptr<Statement> own;
     return StatementOf(sql, false, own).FirstInteger(values...);
+}
+// The first row of a query, each column's value with its stored type, by the
+// column's index; none when there is no row.
+template <typename... Values>
+std::optional<QVector<QVariant>> FirstRow(const QString& sql, const Values&... values) {
+    const auto lock = LockConnection();
+    std::unique_ptr<Statement> own;
+    std::optional<QVector<QVariant>> row;
+    StatementOf(sql, false, own)
+        .ReadFirstRow([&row](const Statement::LockedRow& first) { first.AppendValues(row.emplace()); },
+                      values...);
+    return row;
 }
 template <typename... Values>
 qint64 InsertRow(const InsertInto& insert, const Values&... values) {

@@ -66,6 +66,23 @@ TEST(Lists, ToUniqueSortedListKeepsTheFirstOfNamesEqualInAnyCase) {
     EXPECT_TRUE(std::is_sorted(unique.begin(), unique.end()));
 }
 
+// The lists that the writers store sort alike: stable, the first one listed
+// kept of entries equal in any case, in short and long lists alike.
+TEST(Lists, StoredListsKeepTheFirstOfEntriesEqualInAnyCase) {
+    EXPECT_EQ(Globals::SortedAncestorList("b;Å;B;a;å;A"), "a;b;Å");
+    EXPECT_EQ(WithSemicolons("b;Å;B;a;å;A"), "A;B;Å");
+    QStringList many;
+    for (int i = 0; i < 40; ++i) many.append(QString("N%1").arg(39 - i % 20) + (i < 20 ? "x" : "X"));
+    const QStringList unique = Globals::SortedAncestorList(many.join(";")).split(';');
+    ASSERT_EQ(unique.size(), 20);
+    EXPECT_EQ(unique.first(), "N20x");
+    EXPECT_EQ(unique.last(), "N39x");
+    EXPECT_TRUE(std::is_sorted(unique.begin(), unique.end()));
+    QStringList given{"b", "B", "a", "A"};
+    Globals::ToSortedList(given);
+    EXPECT_EQ(given, (QStringList{"a", "A", "b", "B"})) << "equal entries stay in their order";
+}
+
 TEST(Lists, ToSortedListSortsTheCallersListAndKeepsOneEmptyEntry) {
     QStringList given{" b", "a", "", "A "};
     const QStringList result = Globals::ToSortedList(given);

@@ -509,8 +509,9 @@ TEST_F(RelativeImportLoopTest, AStoredRelativesWriteSetsOnlyTheColumnsThatChange
 namespace {
 
 // A list imported again over its stored relatives, unchanged: each line reads
-// its key row once, its relative's row and profile links, and writes nothing
-// (no copy of the rows that a failed write would put back).
+// its key row once, the columns of its relative's row and first profile link
+// that it compares, and writes nothing (no copy of the rows that a failed
+// write would put back).
 TEST_F(RelativeImportLoopTest, AnUnchangedStoredRelativeIsReadOnceAndWritesNothing) {
     const auto lines = [](int count) {
         QString text = kFamilyFinderHeader;
@@ -532,6 +533,10 @@ TEST_F(RelativeImportLoopTest, AnUnchangedStoredRelativeIsReadOnceAndWritesNothi
     EXPECT_EQ(perLine.filter(QRegularExpression("\\bMatchKeys\\b")).size(), 3)
         << perLine.join("\n").toStdString();
     EXPECT_EQ(perLine.filter(QRegularExpression("^(INSERT|UPDATE|DELETE)")), QStringList());
+    EXPECT_EQ(perLine.filter("SELECT *"), QStringList()) << "no copy of whole rows";
+    EXPECT_EQ(perLine.filter("FROM Relatives WHERE Id = ?").size(), 3);
+    EXPECT_EQ(perLine.filter("FROM RelativeToProfile WHERE ProfileId = ? AND RelativeId = ?").size(),
+              3);
     EXPECT_EQ(perLine.size(), 9) << perLine.join("\n").toStdString();
 }
 

@@ -464,6 +464,64 @@ TEST_F(RelativeWriterTest, InsideABatchAFailedStoredRelativeIsPutBackAsItWas) {
     EXPECT_EQ(run(true, "RelativeLinks", false), run(false, "RelativeLinks", false));
 }
 
+// Inside a batch a stored relative whose own row the record leaves as it is
+// still has what an earlier write changed put back when a later one fails: the
+// raised profile link, the key's new name, the added second key.
+TEST_F(RelativeWriterTest, InsideABatchAFailureBesideAnUnchangedRelativesRowIsPutBack) {
+    const struct {
+        const char* what;
+        const char* action;  // refused for relative 6
+        const char* table;
+        double cM;  // the stored link holds 30.5
+        const char* name;  // the stored one is "Ann"
+        const char* secondKey;
+        const char* tree;
+    } cases[] = {
+        {"a raised link, the key's name refused", "UPDATE", "MatchKeys", 45.5, "Ann Lee", "", ""},
+        {"the key's new name, a second key refused", "INSERT", "MatchKeys", 0, "Ann Lee", "K6b",
+         ""},
+        {"a raised link, a web link refused", "INSERT", "RelativeLinks", 45.5, "Ann", "",
+         "https://tree/6"},
+        {"a second key, a web link refused", "INSERT", "RelativeLinks", 0, "Ann", "K6b",
+         "https://tree/6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = [this, &c](bool inBatch) {
+            for (const char* table :
+                 {"RelativeLinks", "RelativeToProfile", "MatchKeys", "Relatives"})
+                App::db->Execute(QString("DELETE FROM %1").arg(table));
+            std::optional<Transaction> batch;
+            if (inBatch) batch.emplace(*App::db);
+            // The first write stores every column, so that the second compares them as stored.
+            Relative first = Person("Ann", "K6");
+            first.TotalCMS = 30.5;
+            EXPECT_NE(first.AddRelativeToDatabase(false, 1), -1);
+            const qint64 id = first.Id;
+            App::db->Execute(
+                QString("CREATE TRIGGER refuse_six BEFORE %1 ON %2 WHEN %3.RelativeId = %4 "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .arg(c.action, c.table, QString(c.action) == "INSERT" ? "new" : "old")
+                    .arg(id));
+            Relative again = Person(c.name, "K6");
+            again.TotalCMS = c.cM;
+            again.SecondaryKey = c.secondKey;
+            again.Family_Tree = c.tree;
+            const QString outcome =
+                QString::number(again.AddRelativeToDatabase(false, 1)) + again.ErrorMsg;
+            if (batch) batch->Commit();
+            App::db->Execute("DROP TRIGGER refuse_six");
+            return QStringList{outcome} + RelativeTables();
+        };
+        const QStringList batched = run(true);
+        EXPECT_EQ(batched.first(), "-1Database Error: refused");
+        EXPECT_EQ(Read("SELECT MatchName FROM MatchKeys WHERE MatchKey = 'K6'"), "Ann");
+        EXPECT_EQ(Count("MatchKeys"), 1);
+        EXPECT_EQ(Read("SELECT DNA_Shared FROM RelativeToProfile").toDouble(), 30.5);
+        EXPECT_EQ(batched, run(false));
+    }
+}
+
 // Inside a batch the stored profile links are taken from the copy of the
 // relative's rows: the first link to the profile is updated as outside one.
 TEST_F(RelativeWriterTest, InsideABatchTheFirstProfileLinkIsUpdatedAsOutsideOne) {

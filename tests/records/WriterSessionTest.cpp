@@ -175,7 +175,7 @@ TEST_F(WriterSessionTest, StoredNamesFollowRelativeWritesAndRollbacks) {
 
 namespace {
 
-// Whether UpdateChanged wrote the column V of a row that held the stored value,
+// Whether an update of the changes wrote the column V of a row that held the stored value,
 // and the value and type that the row holds afterwards.
 struct Written {
     bool written;
@@ -191,8 +191,10 @@ Written UpdateFrom(const QVariant& stored, const QVariant& value) {
         "CREATE TEMP TRIGGER LooseWrite AFTER UPDATE OF V ON main.Loose "
         "BEGIN INSERT INTO Writes VALUES (1); END");
     App::db->Execute("INSERT INTO Loose (Id, V) VALUES (1, ?)", {stored});
-    Writer::UpdateChanged("Loose", App::db->Query("SELECT * FROM Loose WHERE Id = 1"),
-                          {{"V", value}});
+    Writer::Changes changes;
+    changes.SetIfDiffers("V", App::db->Query("SELECT V FROM Loose WHERE Id = 1").Value("V"),
+                         value);
+    changes.Write("Loose", 1);
     const RowSet row = App::db->Query("SELECT typeof(V) || ':' || ifnull(V, '') AS v FROM Loose");
     const bool written = App::db->Query("SELECT count(*) AS n FROM Writes").Integer("n") > 0;
     return {written, row.Text("v")};
