@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -20,49 +22,6 @@
 #include "db/DatabaseError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-
-// The automatic merge's rough bare: reads both relatives' rows of every table
-// a merge touches and rewrites each row once.
-
-// Reads the rows of both relatives (the condition's two values) and writes
-// each back as it is.
-inline void RewriteRows(const QString& table, const QString& where, const QString& columns,
-                        qint64 toId, qint64 fromId) {
-    QStringList assignments;
-    for (const QString& column : columns.split(", ")) assignments.append(column + " = ?");
-    Statement write(*App::db,
-                    "UPDATE " + table + " SET " + assignments.join(", ") + " WHERE Id = ?");
-    RowSet rows = App::db->Query("SELECT " + columns + ", Id FROM " + table + " WHERE " + where,
-                                 {toId, fromId});
-    const int count = rows.ColumnCount();
-    for (; !rows.AfterLastRow(); rows.MoveToNextRow()) {
-        QVariantList values;
-        for (int column = 0; column < count; ++column) values.append(rows.Value(column));
-        write.Bind(values);
-        write.Step();
-        write.Reset();
-    }
-}
-
-inline void BareMerge(qint64 fromId, qint64 toId) {
-    Transaction bare(*App::db);
-    const auto rewrite = [&](const QString& table, const QString& where, const QString& columns) {
-        RewriteRows(table, where, columns, toId, fromId);
-    };
-    rewrite("Relatives", "Id IN (?, ?)",
-            "Relative_Name, Contact_Email, Surname_List, Status, Status_Date, Data_Source");
-    rewrite("RelativeNotes", "RelativeId IN (?, ?)", "RelativeId, Research_Notes");
-    rewrite("RelativeToProfile", "RelativeId IN (?, ?)",
-            "RelativeId, DNA_Shared, Segments, Largest_Segment, Relationship");
-    rewrite("Matches", "RelativeId IN (?, ?)",
-            "RelativeId, Start_Point, End_Point, cMs, SNPs, Match_Source");
-    rewrite("MatchKeys", "RelativeId IN (?, ?)", "RelativeId, isPrimaryKey");
-    rewrite("Triangulations", "RelativeId1 IN (?1, ?2) OR RelativeId2 IN (?1, ?2)",
-            "RelativeId1, RelativeId2");
-    rewrite("Ahnentafel", "RelativeId IN (?, ?)", "RelativeId");
-    rewrite("RelativeLinks", "RelativeId IN (?, ?)", "RelativeId, The_URL");
-    bare.Commit();
-}
 
 namespace merge_bare {
 
@@ -274,17 +233,32 @@ inline qint64 RowCount(const QVector<Writes>& writes) {
     return count;
 }
 
-inline void BareMerge(qint64 fromId, qint64 toId, const QVector<Writes>& writes) {
+// Each statement prepared when first run and kept for the next merge, as a
+// program that merges many pairs keeps its statements.
+class Statements {
+  public:
+    Plain& Of(const QString& sql) {
+        std::unique_ptr<Plain>& statement = m_statements[sql];
+        if (!statement) statement = std::make_unique<Plain>(sql);
+        return *statement;
+    }
+
+  private:
+    std::map<QString, std::unique_ptr<Plain>> m_statements;
+};
+
+inline void BareMerge(qint64 fromId, qint64 toId, const QVector<Writes>& writes,
+                      Statements& statements) {
     Transaction bare(*App::db);
     std::lock_guard lock(App::db->Mutex());
     BareValues read;
     for (const char* sql : kReads) {
-        Plain statement(sql);
+        Plain& statement = statements.Of(sql);
         statement.Read(fromId, 0, read);
         statement.Read(toId, 0, read);
     }
     for (const Writes& write : writes) {
-        Plain statement(write.sql);
+        Plain& statement = statements.Of(write.sql);
         for (const QVariantList& row : write.rows) {
             for (int value = 0; value < row.size(); ++value)
                 statement.Bind(value + 1, row.at(value));
@@ -292,11 +266,16 @@ inline void BareMerge(qint64 fromId, qint64 toId, const QVector<Writes>& writes)
         }
     }
     for (const char* sql : kDeletes) {
-        Plain statement(sql);
+        Plain& statement = statements.Of(sql);
         sqlite3_bind_int64(*statement, 1, fromId);
         statement.Write();
     }
     bare.Commit();
+}
+
+inline void BareMerge(qint64 fromId, qint64 toId, const QVector<Writes>& writes) {
+    Statements statements;
+    BareMerge(fromId, toId, writes, statements);
 }
 
 }  // namespace merge_bare

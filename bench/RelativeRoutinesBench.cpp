@@ -14,10 +14,12 @@
 #include "BenchSizes.h"
 #include "BenchTiming.h"
 #include "RelativeMergeBare.h"
+#include "StatementRecorder.h"
 #include "db/Transaction.h"
 #include "maintenance/AutoMergeRoutine.h"
 #include "maintenance/FieldCleanupRoutines.h"
 #include "maintenance/RelativeRoutines.h"
+#include "relatives/RelativeMerge.h"
 #include "support/ScriptedPlatform.h"
 
 namespace {
@@ -193,6 +195,30 @@ void SeedPairs(const Seeded& seeded) {
     seed.Commit();
 }
 
+// A pair's merge as the routine makes it, From the earlier of the two, with
+// the writes that turn both relatives' rows into the merged ones.
+struct MergedPair {
+    qint64 from = 0;
+    qint64 to = 0;
+    QVector<merge_bare::Writes> writes;
+    merge_bare::Snapshot merged;
+};
+
+// Runs each pair's merge in a transaction that is rolled back and keeps its
+// writes: the bare work's writes are only those the merge makes.
+QVector<MergedPair> MergedPairs(const Seeded& seeded) {
+    QVector<MergedPair> pairs;
+    Transaction undone(*App::db);
+    for (qint64 pair = 0; pair < seeded.Pairs(); ++pair) {
+        const qint64 from = 2 * seeded.relatives + 2 * pair + 1;
+        const merge_bare::Snapshot before = merge_bare::TakeSnapshot(from, from + 1);
+        RelativeMerge::AutoMerge(from, from + 1);
+        const merge_bare::Snapshot after = merge_bare::TakeSnapshot(from, from + 1);
+        pairs.append({from, from + 1, merge_bare::WritesBetween(before, after), after});
+    }
+    return pairs;
+}
+
 void BM_AutoMerge(benchmark::State& state) {
     Seeded seeded(state.range(0));
     const QString pairs = "Id > " + QString::number(2 * seeded.relatives);
@@ -206,21 +232,54 @@ void BM_AutoMerge(benchmark::State& state) {
         clear.Commit();
         SeedPairs(seeded);
     };
-    // The e-mail read, then the merge benchmark's bare work per pair, one
-    // transaction each.
-    const auto bare = [&seeded] {
-        BareSeconds({"SELECT Id, Contact_Email FROM Relatives WHERE length(Contact_Email) > 0"});
-        for (qint64 pair = 0; pair < seeded.Pairs(); ++pair) {
-            const qint64 from = 2 * seeded.relatives + 2 * pair + 1;
-            BareMerge(from, from + 1);
-        }
+    const auto routine = [&seeded] {
+        seeded.Answer(2, 1);
+        AutoMergeRoutine::Run([](qint64) {});
     };
+    // The statements of each merge, the routine's and the bare work's.
+    prepare();
+    const QVector<MergedPair> counted = MergedPairs(seeded);
+    StatementRecorder recorded;
+    routine();
+    const double statements = double(recorded.statements.size()) / double(seeded.Pairs());
+    recorded.statements.clear();
+    prepare();
+    {
+        merge_bare::Statements prepared;
+        for (const MergedPair& pair : counted)
+            merge_bare::BareMerge(pair.from, pair.to, pair.writes, prepared);
+    }
+    const double bareStatements = double(recorded.statements.size()) / double(seeded.Pairs());
+    const qint64 bareWrites = counted.isEmpty() ? 0 : merge_bare::RowCount(counted.front().writes);
+    // The e-mail read, then each pair's reads, writes and deletes in a
+    // transaction of its own, the statements prepared once.
     for (auto _ : state) {
-        const Timing timing = Rounds(prepare, bare, [&seeded] {
-            seeded.Answer(2, 1);
-            AutoMergeRoutine::Run([](qint64) {});
-        });
+        Timing timing{1e9, 0, 1e9};
+        QVector<double> ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            prepare();
+            const QVector<MergedPair> merged = MergedPairs(seeded);
+            const double bareSeconds = Seconds([&merged] {
+                BareSeconds({"SELECT Id, Contact_Email FROM Relatives WHERE length(Contact_Email) "
+                             "> 0"});
+                merge_bare::Statements prepared;
+                for (const MergedPair& pair : merged)
+                    merge_bare::BareMerge(pair.from, pair.to, pair.writes, prepared);
+            });
+            for (const MergedPair& pair : merged)
+                if (merge_bare::TakeSnapshot(pair.from, pair.to) != pair.merged)
+                    state.SkipWithError("the bare merge leaves other rows than the merge");
+            prepare();
+            const double routineSeconds = Seconds(routine);
+            timing.seconds = std::min(timing.seconds, routineSeconds);
+            timing.bare = std::min(timing.bare, bareSeconds);
+            ratios.append(routineSeconds / bareSeconds);
+        }
+        timing.ratio = Median(ratios);
         Report(state, timing, "merge", seeded);
+        state.counters["statements per merge"] = statements;
+        state.counters["bare statements per merge"] = bareStatements;
+        state.counters["bare writes per merge"] = double(bareWrites);
         state.counters["pair relatives left"] = double(
             App::db->Query("SELECT count(*) FROM Relatives WHERE Relative_Name LIKE 'Pair %'")
                 .Integer("count(*)"));

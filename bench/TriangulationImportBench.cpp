@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "BarePrepared.h"
+#include "BenchGrowth.h"
 #include "BenchTiming.h"
 #include "app/App.h"
 #include "import/ImportWorker.h"
@@ -225,6 +226,9 @@ void Import(benchmark::State& state, const QStringList& lines, const QString& co
         state.counters["import ms"] = fastest * 1000;
         state.counters["bare ms"] = fastestBare * 1000;
         state.counters["import/bare"] = Median(ratios);
+        const std::string kind = columnMap.contains("20:") ? "triangulations" : "ICWs";
+        state.counters["x smallest"] = TimesSmallest(kind, lines.size(), fastest);
+        state.counters["bare x smallest"] = TimesSmallest(kind + " bare", lines.size(), fastestBare);
     }
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
@@ -242,6 +246,7 @@ void BM_TriangulationFile(benchmark::State& state) {
 
 BENCHMARK(BM_ICWFile)
     ->Arg(100000)
+    ->Arg(300000)
     ->Arg(1000000)
     ->Iterations(1)
     ->UseManualTime()

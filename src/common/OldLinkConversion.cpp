@@ -212,7 +212,8 @@ void EmptyOldColumns(const Selection& relatives) {
                      " WHERE " + ListedIds::InList("Id"));
 }
 
-// A flag stored as a number other than 0 is never selected again.
+// A flag stored as a number other than 0 is never selected again (as
+// MarkedConverted of the row's value).
 bool MarkedConverted(qint64 relativeId) {
     Statement marked(*App::db,
                      "SELECT 1 FROM Relatives WHERE Id = ? AND typeof(ConvertedLinks) IN "
@@ -221,6 +222,11 @@ bool MarkedConverted(qint64 relativeId) {
 }
 
 }  // namespace
+
+bool MarkedConverted(const QVariant& storedFlag) {
+    const int type = storedFlag.typeId();
+    return (type == QMetaType::LongLong || type == QMetaType::Double) && storedFlag.toDouble() != 0;
+}
 
 void Store(std::optional<qint64> relativeId) {
     if (relativeId && MarkedConverted(*relativeId)) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 
@@ -24,5 +25,8 @@ namespace OldLinkConversion {
 void Run(std::optional<qint64> relativeId);
 // The same within the caller's transaction; a database error passes to it.
 void Store(std::optional<qint64> relativeId);
+// True for a relative's ConvertedLinks value, as read from its row, that marks
+// it converted for good (a number other than 0): Store would pass over it.
+bool MarkedConverted(const QVariant& storedFlag);
 
 }  // namespace OldLinkConversion

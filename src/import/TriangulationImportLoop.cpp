@@ -97,7 +97,8 @@ void TriangulationImportLoop::ReadColumnMap() {
 }
 
 bool TriangulationImportLoop::ImportLine(ImportContext& context, const QString& line) {
-    QStringList fields = line.split('~');
+    // Views of the fields: only the mapped ones are copied and cleaned.
+    const QList<QStringView> fields = QStringView(line).split(u'~');
     if (fields.size() < m_settings.MinimumColumnCount) {
         Log("Too few columns", line);
         return true;
@@ -106,7 +107,6 @@ bool TriangulationImportLoop::ImportLine(ImportContext& context, const QString& 
         Log("Bad Template", line);
         return false;
     }
-    for (QString& field : fields) field = Globals::RemoveDoubleSpaces(field);
     Triangulation pair;
     pair.MatchSource = m_sourceCode;
     StartRecord(pair);
@@ -119,16 +119,15 @@ bool TriangulationImportLoop::ImportLine(ImportContext& context, const QString& 
     return true;
 }
 
-QString TriangulationImportLoop::ReadFields(Triangulation& pair, const QStringList& fields) const {
+QString TriangulationImportLoop::ReadFields(Triangulation& pair,
+                                            const QList<QStringView>& fields) const {
     bool numbersRead = true;
-    try {
-        for (const MapPair& mapped : m_map) {
-            const QString field = ImportFields::FieldAt(fields, mapped.fieldIndex);
-            numbersRead = numbersRead && isNumberField(mapped.key, field);
-            ApplyKey(pair, mapped.key, field, m_settings.MatchSource);
-        }
-    } catch (const ImportFields::FieldMissing&) {
-        return "Triangulation bad data";
+    for (const MapPair& mapped : m_map) {
+        if (mapped.fieldIndex < 0 || mapped.fieldIndex >= fields.size())
+            return "Triangulation bad data";
+        const QString field = Globals::RemoveDoubleSpaces(fields.at(mapped.fieldIndex).toString());
+        numbersRead = numbersRead && isNumberField(mapped.key, field);
+        ApplyKey(pair, mapped.key, field, m_settings.MatchSource);
     }
     if (m_readsChromosome && (pair.Chr < 1 || pair.Chr > kChromosomes)) return "Invalid Chromosome";
     if (!numbersRead) return "Triangulation bad data";

@@ -36,7 +36,7 @@ class TriangulationImportLoop : public ImportLoop {
     // False when the template ends the import.
     bool ImportLine(ImportContext& context, const QString& line);
     // Empty, or the word of a line that is refused before it is stored.
-    QString ReadFields(Triangulation& pair, const QStringList& fields) const;
+    QString ReadFields(Triangulation& pair, const QList<QStringView>& fields) const;
 
     ImportFields::Settings m_settings;
     QVector<MapPair> m_map;  // the honoured pairs, in the map's order

@@ -84,7 +84,6 @@ PassCounts MergeNeighbours(QVector<Entry> entries, QSet<qint64>& mergedAway) {
     const QSet<qint64> persons = ProfilePersons();
     // Prepared once for every pair.
     Statement segments(*App::db, kSegmentsOf);
-    Statement stored(*App::db, "SELECT count(*) FROM Relatives WHERE Id IN (?, ?)");
     PassCounts counts;
     for (qsizetype a = entries.size() - 1; a >= 1; --a) {
         const Entry& later = entries.at(a);
@@ -93,8 +92,10 @@ PassCounts MergeNeighbours(QVector<Entry> entries, QSet<qint64>& mergedAway) {
         ++counts.found;
         // One address listed twice in one record.
         if (later.relativeId == earlier.relativeId) continue;
-        // Both records still stored: one may have gone in an earlier merge of the pass.
-        if (stored.FirstInteger(later.relativeId, earlier.relativeId) != 2) continue;
+        // Both records still stored: one may have gone in an earlier merge of
+        // the run, and nothing else deletes a relative while it runs.
+        if (mergedAway.contains(later.relativeId) || mergedAway.contains(earlier.relativeId))
+            continue;
         if (!CommonSegments(segments, later.relativeId, earlier.relativeId)) {
             ++counts.mismatch;
             continue;

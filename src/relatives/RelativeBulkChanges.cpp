@@ -35,6 +35,33 @@ void StoreListedSides(qint64 profileId) {
         {profileId});
 }
 
+// The update of the pairs' rows from the totals of the table or common table
+// Totals (?1: the relationship replaced), on the pairs the condition picks.
+QString RecountUpdate(const QString& totals, const QString& pairs) {
+    // Every expression reads the row as it was, so the relationship follows
+    // from the old total to the new one.
+    return "UPDATE RelativeToProfile SET (Relationship, Segments, DNA_Shared, Largest_Segment) = "
+           "(SELECT CASE WHEN ?1 AND t.Total > 0 THEN FollowedRelationship('', 0, t.Total) ELSE "
+           "FollowedRelationship(RelativeToProfile.Relationship, "
+           "IFNULL(RelativeToProfile.DNA_Shared, 0), t.Total) END, t.Segments, CASE WHEN t.Total "
+           "> 0 THEN t.Total ELSE RelativeToProfile.DNA_Shared END, CASE WHEN t.Largest > 0 THEN "
+           "t.Largest ELSE RelativeToProfile.Largest_Segment END FROM " +
+           totals +
+           " t WHERE t.RelativeId = RelativeToProfile.RelativeId AND t.ProfileId = "
+           "RelativeToProfile.ProfileId) WHERE " +
+           pairs + "(RelativeId, ProfileId) IN (SELECT RelativeId, ProfileId FROM " + totals + ")";
+}
+
+// The insert of the pairs of the totals that have no row.
+QString RecountInsert(const QString& totals) {
+    return "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
+           "Largest_Segment, Relationship) SELECT t.ProfileId, t.RelativeId, t.Segments, t.Total, "
+           "t.Largest, FollowedRelationship('', 0, t.Total) FROM " +
+           totals +
+           " t WHERE NOT EXISTS (SELECT 1 FROM RelativeToProfile r WHERE r.RelativeId = "
+           "t.RelativeId AND r.ProfileId = t.ProfileId) ORDER BY t.RelativeId, t.ProfileId";
+}
+
 // Recounts the pairs of the relatives that the condition on Matches picks:
 // their totals gathered once into a temporary table, then one update of the
 // pairs' rows and one insert of the pairs that have none.
@@ -51,26 +78,24 @@ void RecountPairs(const QString& relatives, bool includeX, bool replaceRelations
         "REAL), CAST(Largest AS REAL) FROM (" +
             Globals::SegmentTotalsQuery(relatives) + ")",
         {includeX});
-    // Every expression reads the row as it was, so the relationship follows
-    // from the old total to the new one.
-    App::db->Execute(
-        "UPDATE RelativeToProfile SET (Relationship, Segments, DNA_Shared, Largest_Segment) = "
-        "(SELECT CASE WHEN ?1 AND t.Total > 0 THEN FollowedRelationship('', 0, t.Total) ELSE "
-        "FollowedRelationship(RelativeToProfile.Relationship, "
-        "IFNULL(RelativeToProfile.DNA_Shared, 0), t.Total) END, t.Segments, CASE WHEN t.Total > "
-        "0 THEN t.Total ELSE RelativeToProfile.DNA_Shared END, CASE WHEN t.Largest > 0 THEN "
-        "t.Largest ELSE RelativeToProfile.Largest_Segment END FROM temp.PairTotals t WHERE "
-        "t.RelativeId = RelativeToProfile.RelativeId AND t.ProfileId = "
-        "RelativeToProfile.ProfileId) WHERE (RelativeId, ProfileId) IN (SELECT RelativeId, "
-        "ProfileId FROM temp.PairTotals)",
-        {replaceRelationship});
-    App::db->Execute(
-        "INSERT INTO RelativeToProfile (ProfileId, RelativeId, Segments, DNA_Shared, "
-        "Largest_Segment, Relationship) SELECT t.ProfileId, t.RelativeId, t.Segments, t.Total, "
-        "t.Largest, FollowedRelationship('', 0, t.Total) FROM temp.PairTotals t WHERE NOT EXISTS "
-        "(SELECT 1 FROM RelativeToProfile r WHERE r.RelativeId = t.RelativeId AND r.ProfileId = "
-        "t.ProfileId) ORDER BY t.RelativeId, t.ProfileId");
+    App::db->Execute(RecountUpdate("temp.PairTotals", ""), {replaceRelationship});
+    App::db->Execute(RecountInsert("temp.PairTotals"));
     App::db->Execute("DELETE FROM temp.PairTotals");
+}
+
+// One relative's pairs recounted by the same update and insert over a common
+// table of its totals: two statements, without the id list and totals table.
+void RecountRelative(qint64 relativeId, bool includeX, bool replaceRelationship) {
+    Globals::RegisterFollowedRelationship(*App::db);
+    // ?1 the relationship replaced, ?2 the relative, ?3 (the totals' own
+    // parameter) the X chromosome counted.
+    const QString totals = "WITH Totals AS (SELECT RelativeId, ProfileId, Segments, CAST(Total "
+                           "AS REAL) AS Total, CAST(Largest AS REAL) AS Largest FROM (" +
+                           Globals::SegmentTotalsQuery("RelativeId = ?2") + ")) ";
+    const QVariantList values = {replaceRelationship, relativeId, includeX};
+    const std::lock_guard lock(App::db->Mutex());
+    App::db->Execute(totals + RecountUpdate("Totals", "RelativeId = ?2 AND "), values);
+    App::db->Execute(totals + RecountInsert("Totals"), values);
 }
 
 }  // namespace
@@ -182,6 +207,8 @@ QString StoreGroupAndSide(const QVector<qint64>& relativeIds, const QString& fam
 
 void RecountSharedCM(const QVector<qint64>& relativeIds, bool includeX,
                      bool replaceRelationship) {
+    if (relativeIds.size() == 1)
+        return RecountRelative(relativeIds.front(), includeX, replaceRelationship);
     const ListedIds listed(*App::db, relativeIds);
     RecountPairs(kListed, includeX, replaceRelationship);
 }

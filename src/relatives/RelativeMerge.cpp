@@ -30,7 +30,7 @@ const QString kNotes = QStringLiteral("Research_Notes");
 // The two relatives' rows by one statement, From's first.
 std::pair<RowSet, RowSet> ReadRelatives(qint64 fromId, qint64 toId) {
     const std::lock_guard lock(App::db->Mutex());
-    Statement row(*App::db, "SELECT * FROM Relatives WHERE Id = ?");
+    Statement row(*App::db, "SELECT * FROM Relatives WHERE Id = ?", Statement::kKept);
     row.Bind({fromId});
     RowSet from(*App::db, row);
     row.Reset();
@@ -166,13 +166,23 @@ QVector<RelativeMerge::Assignment> RelativeMerge::SamePersonFields() const {
     return fields;
 }
 
+// Writes the last value given for each column, and only where it differs
+// from To's stored value: every column an update names is written to the
+// row's indexes again, changed or not. A value of another type than the
+// stored one counts as a change.
 void RelativeMerge::StoreFields(const QVector<Assignment>& fields) const {
     QStringList assignments;
     QVariantList values;
-    for (const Assignment& field : fields) {
-        assignments.append(field.column + " = ?");
-        values.append(field.value);
+    QSet<QString> given;
+    for (auto field = fields.crbegin(); field != fields.crend(); ++field) {
+        if (given.contains(field->column)) continue;
+        given.insert(field->column);
+        const QVariant stored = m_toRow.Value(field->column);
+        if (stored.typeId() == field->value.typeId() && stored == field->value) continue;
+        assignments.prepend(field->column + " = ?");
+        values.prepend(field->value);
     }
+    if (assignments.isEmpty()) return;
     values.append(m_to);
     App::db->Execute("UPDATE Relatives SET " + assignments.join(", ") + " WHERE Id = ?", values);
 }

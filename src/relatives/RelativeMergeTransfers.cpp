@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "common/Links.h"
+#include "common/OldLinkConversion.h"
 #include "db/Statement.h"
 #include "relatives/RelativeBulkChanges.h"
 #include "relatives/RelativeMerge.h"
@@ -197,7 +198,8 @@ void RelativeMerge::MergeRTP() const {
     Statement rows(*App::db,
                    "SELECT r.ProfileId, r.Id, r.DNA_Shared, r.Segments, r.Largest_Segment, "
                    "r.Relationship FROM RelativeToProfile r JOIN Profiles p ON p.Id = r.ProfileId "
-                   "WHERE r.RelativeId = ? ORDER BY r.Id DESC");
+                   "WHERE r.RelativeId = ? ORDER BY r.Id DESC",
+                   Statement::kKept);
     const QHash<qint64, ProfileTotals> toTotals = ReadProfileTotals(rows, m_to);
     const QHash<qint64, ProfileTotals> fromTotals = ReadProfileTotals(rows, m_from);
     WhenNeeded fill(
@@ -267,7 +269,8 @@ QString RelativeMerge::DeletedInOtherMode(qint64 fromId, qint64 toId) {
 void RelativeMerge::MergeSegments() const {
     Statement rows(*App::db,
                    "SELECT Id, ProfileId, Chr, Start_Point, End_Point, cMs, SNPs, Match_Source "
-                   "FROM Matches WHERE RelativeId = ? ORDER BY Chr, Start_Point, End_Point, Id");
+                   "FROM Matches WHERE RelativeId = ? ORDER BY Chr, Start_Point, End_Point, Id",
+                   Statement::kKept);
     SegmentMergePass pass(ReadSegments(rows, m_to));
     for (const SegmentMergePass::Segment& from : ReadSegments(rows, m_from))
         pass.Fold(from, SamePerson());
@@ -313,7 +316,8 @@ void RelativeMerge::MergeTriangulations() const {
     Statement pairs(*App::db,
                     "SELECT Id, RelativeId1, RelativeId2, IFNULL(Chr, 0), IFNULL(Start_Point, 0), "
                     "IFNULL(End_Point, 0), cMs FROM Triangulations WHERE RelativeId1 = ?1 OR "
-                    "RelativeId2 = ?1 ORDER BY Chr, Start_Point, End_Point, Id");
+                    "RelativeId2 = ?1 ORDER BY Chr, Start_Point, End_Point, Id",
+                    Statement::kKept);
     QMultiHash<qint64, Pair> toPairs;
     for (const Pair& pair : ReadPairs(pairs, m_to)) toPairs.insert(pair.partner, pair);
     WhenNeeded move(
@@ -339,19 +343,24 @@ void RelativeMerge::MergeTriangulations() const {
     }
 }
 
-// From's tree passes to a To relative without one, in both modes.
+// From's tree passes to a To relative without one, in both modes: one set
+// statement, whose test of To's tree runs once, before any row moves.
 void RelativeMerge::MergeAhnentafel() const {
-    Statement toTree(*App::db, "SELECT 1 FROM Ahnentafel WHERE RelativeId = ? LIMIT 1");
-    if (toTree.FirstInteger(m_to)) return;
-    App::db->Execute("UPDATE Ahnentafel SET RelativeId = ? WHERE RelativeId = ?", {m_to, m_from});
+    Statement move(*App::db,
+                   "UPDATE Ahnentafel SET RelativeId = ?1 WHERE RelativeId = ?2 AND NOT EXISTS "
+                   "(SELECT 1 FROM Ahnentafel WHERE RelativeId = ?1)",
+                   Statement::kKept);
+    move.Run(m_to, m_from);
 }
 
 // Same Person: the links of From that To lacks, by kind and key, are copied;
 // To's own links stay as they are.
 void RelativeMerge::MergeLinks() const {
     if (!SamePerson()) return;
-    Globals::StoreConvertedURLs(m_from);
-    Globals::StoreConvertedURLs(m_to);
+    // A relative whose row, as read, marks it converted needs no conversion.
+    for (const auto& [id, row] : {std::pair{m_from, &m_fromRow}, std::pair{m_to, &m_toRow}})
+        if (!OldLinkConversion::MarkedConverted(row->Value("ConvertedLinks")))
+            Globals::StoreConvertedURLs(id);
     MergeLinksByKey();
 }
 

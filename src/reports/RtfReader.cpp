@@ -235,12 +235,37 @@ class Reader {
                     // standing in the table are layout.
                     if (c < 0x20 && m_state.destination == Destination::FontTable) break;
                     Character(c);
+                    if (InPlainText()) PlainRun();
             }
         }
         EndDocument();
     }
 
     bool Skipping() const { return m_overflow > 0 || m_state.destination == Destination::Skipped; }
+
+    // Where each plain character (printable ASCII other than braces and the
+    // backslash) would be appended to the text by Character.
+    bool InPlainText() const {
+        return m_state.destination == Destination::Text && !Skipping() && m_skipFallback == 0 &&
+               !m_state.hidden;
+    }
+
+    static bool IsPlain(char16_t c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}'; }
+
+    // The plain characters that follow, appended at once as Character appends
+    // each: none of them changes the reader's state.
+    void PlainRun() {
+        const char16_t* const from = m_at;
+        while (m_at < m_end && IsPlain(*m_at)) ++m_at;
+        if (m_at == from) return;
+        m_highSurrogate = 0;
+        if (m_styleChanged) TakeStyle();
+        if (m_cellPending) {
+            m_cellPending = false;
+            m_text.append(QChar('\t'));
+        }
+        m_text.append(reinterpret_cast<const QChar*>(from), m_at - from);
+    }
 
     void OpenGroup() {
         if (m_overflow > 0 || m_stack.size() >= kMaxDepth) {

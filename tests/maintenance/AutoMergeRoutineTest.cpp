@@ -1,5 +1,7 @@
 #include "maintenance/AutoMergeRoutine.h"
 #include "maintenance/RoutineFixture.h"
+#include "relatives/RelativeMerge.h"
+#include "support/StatementCounter.h"
 
 namespace {
 
@@ -180,6 +182,38 @@ TEST_F(AutoMergeRoutineTest, ANoChangesNothingAndRebuildsNothing) {
     AutoMergeRoutine::Run([this](qint64 profileId) { fixedProfiles.append(profileId); });
     EXPECT_EQ(Row("Relatives", 5).Text("Contact_Email"), " a\r\n");
     EXPECT_TRUE(fixedProfiles.isEmpty());
+}
+
+// A pair costs the pass the read of both relatives' segments besides the merge
+// itself: whether both are still stored it knows from its own merges.
+TEST_F(AutoMergeRoutineTest, EachPairAddsOnlyItsSegmentReadsToTheMerge) {
+    const auto addPair = [](qint64 first, const QString& email) {
+        for (const qint64 id : {first, first + 1}) {
+            AddRelative(id, email);
+            AddSegment({.relativeId = id, .start = 10.0 + double(id - first), .end = 20.0});
+        }
+    };
+    // The statements of the pass over one pair and over two, and of one merge alone.
+    addPair(5, "one");
+    int onePair = 0;
+    {
+        StatementCounter counter(*App::db);
+        RunEmailPass();
+        onePair = counter.Count();
+    }
+    addPair(7, "two");
+    addPair(9, "three");
+    int twoPairs = 0;
+    {
+        StatementCounter counter(*App::db);
+        RunEmailPass();
+        twoPairs = counter.Count();
+    }
+    EXPECT_EQ(Ids("SELECT Id FROM Relatives ORDER BY Id"), QVector<qint64>({6, 8, 10}));
+    addPair(11, "four");
+    StatementCounter merge(*App::db);
+    ASSERT_TRUE(RelativeMerge::AutoMerge(11, 12));
+    EXPECT_EQ(twoPairs - onePair, 2 + merge.Count());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "db/Transaction.h"
 #include "import/CsvExport.h"
 #include "relatives/RelativeMerge.h"
+#include "support/StatementCounter.h"
 
 namespace {
 
@@ -631,6 +632,64 @@ TEST_F(RelativeMergeTest, AutoMergeMergesAsSamePersonWithItsOwnTicks) {
     EXPECT_EQ(Count("Triangulations", "RelativeId1 = ?", {kTo}), 1);
     EXPECT_EQ(Count("Relatives", "Id = ?", {kFrom}), 0);
     EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+TEST_F(RelativeMergeTest, TheSurvivorsRowNamesOnlyTheFieldsThatChangeIt) {
+    const auto relativeUpdates = [](const StatementCounter& counter) {
+        return counter.statements.filter(QRegularExpression("^UPDATE Relatives SET"));
+    };
+    // Converted links, so that only the merge writes the rows.
+    App::db->Execute("UPDATE Relatives SET ConvertedLinks = 1");
+    SetRelative(kTo, {{"Relative_Name", "Ann Smith"}, {"Contact_Email", "ann@x"}, {"Sex", ""}});
+    SetRelative(kFrom, {{"Relative_Name", "Ann Smith"}, {"Contact_Email", "ann@x"}, {"Sex", "F"}});
+    {
+        StatementCounter counter(*App::db);
+        ASSERT_TRUE(RelativeMerge::AutoMerge(kFrom, kTo));
+        const QStringList updates = relativeUpdates(counter);
+        ASSERT_EQ(updates.size(), 1) << counter.statements.join('\n').toStdString();
+        EXPECT_TRUE(updates.front().contains("Sex = ?")) << updates.front().toStdString();
+        for (const char* same : {"Contact_Email", "Relative_Name"})
+            EXPECT_FALSE(updates.front().contains(same)) << updates.front().toStdString();
+    }
+    EXPECT_EQ(Field(kTo, "Sex"), "F");
+    EXPECT_EQ(Field(kTo, "Contact_Email"), "ann@x");
+    // Nothing of From's row changes To's: no update at all.
+    const auto [to, from] = NewPair();
+    for (const qint64 id : {to, from})
+        SetRelative(id, {{"Contact_Email", "b@x"}, {"ConvertedLinks", 1}});
+    App::db->Execute("UPDATE Relatives SET Surname_List = '', Ancestor_List = '', "
+                     "Family_Locations = '' WHERE Id = ?",
+                     {to});
+    StatementCounter counter(*App::db);
+    ASSERT_TRUE(RelativeMerge::AutoMerge(from, to));
+    EXPECT_EQ(relativeUpdates(counter), QStringList());
+    EXPECT_EQ(Field(to, "Contact_Email"), "b@x");
+    EXPECT_EQ(Count("Relatives", "Id = ?", {from}), 0);
+}
+
+// Each step reads both relatives' rows of its table once and writes by set
+// statements over the pair: no id list or totals table for the one survivor,
+// no second read of the rows the merge holds.
+TEST_F(RelativeMergeTest, AMergeRunsOneStatementPerReadAndWriteOfThePair) {
+    App::db->Execute("UPDATE Relatives SET ConvertedLinks = 1");
+    Add("RelativeToProfile", {{"RelativeId", kTo}, {"ProfileId", 1}, {"DNA_Shared", 9.0}});
+    Add("RelativeToProfile", {{"RelativeId", kFrom}, {"ProfileId", 1}, {"DNA_Shared", 9.0}});
+    AddSegment(kTo, 1, 3, 10, 20, 9);
+    AddSegment(kFrom, 1, 3, 11, 21, 9);
+    StatementCounter counter(*App::db);
+    ASSERT_TRUE(RelativeMerge::AutoMerge(kFrom, kTo));
+    const QString ran = counter.statements.join('\n');
+    EXPECT_EQ(counter.statements.filter("temp.").size(), 0) << ran.toStdString();
+    EXPECT_EQ(counter.statements.filter("ConvertedLinks").size(), 0) << ran.toStdString();
+    // The transaction's two; both rows, the profile check; the notes and the
+    // row; two reads each of the profile rows, segments, keys and
+    // triangulations; the widened segment; the recount's update and insert;
+    // the tree; the links; nine deletes of From.
+    EXPECT_LE(counter.Count(), 2 + 3 + 2 + 8 + 1 + 2 + 1 + 1 + 9) << ran.toStdString();
+    EXPECT_EQ(Segments(kTo), QStringList({"1:3:10:21"}));
+    EXPECT_DOUBLE_EQ(
+        Read("SELECT DNA_Shared FROM RelativeToProfile WHERE RelativeId = ?", {kTo}).toDouble(),
+        9.0);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 
 #include "ancestors/RelativeTree.h"
@@ -29,6 +32,37 @@ namespace {
 
 constexpr int kDesignWidth = 1020;
 constexpr int kDesignHeight = 513;
+
+// Gives the rows in view the height of their wrapped text. Only they are
+// measured, as they come into view: measuring every row of a tree of tens of
+// thousands of persons after each load took seconds. The rows are fitted once
+// the events of a change are handled: a load, a view's rows, an edit, a
+// column's width, a scroll.
+void FitRowsInViewToText(ListBox& list) {
+    // One fit for the changes of one turn of the event loop.
+    auto* const fit = new QTimer(&list);
+    fit->setSingleShot(true);
+    fit->setInterval(0);
+    QObject::connect(fit, &QTimer::timeout, &list, [&list] {
+        const int bottom = list.viewport()->height();
+        const int rows = list.model()->rowCount();
+        for (int row = std::max(list.rowAt(0), 0); row < rows; ++row) {
+            if (list.isRowHidden(row)) continue;
+            if (list.rowViewportPosition(row) >= bottom) break;
+            list.resizeRowToContents(row);
+        }
+    });
+    const auto later = [fit] { fit->start(); };
+    QAbstractItemModel* const model = list.model();
+    QObject::connect(model, &QAbstractItemModel::modelReset, &list, later);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &list, later);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, &list, later);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, &list, later);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &list, later);
+    QObject::connect(list.horizontalHeader(), &QHeaderView::sectionResized, &list, later);
+    QObject::connect(list.verticalScrollBar(), &QScrollBar::valueChanged, &list, later);
+}
+
 // The Ahnentafel column that an edit of each list column stores.
 const QHash<int, QString> kEditedColumns = {
     {AhnentafelContainer::kName, "Name"},      {AhnentafelContainer::kSurname, "Surname"},
@@ -68,7 +102,7 @@ AhnentafelContainer::AhnentafelContainer(RelativeContainer& page, QWidget* paren
     // A real tree's names and places do not all fit one line of the columns:
     // a long one takes a second line rather than losing its end.
     list->setWordWrap(true);
-    list->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    FitRowsInViewToText(*list);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (auto column = kEditedColumns.cbegin(); column != kEditedColumns.cend(); ++column)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -142,6 +143,36 @@ TEST_F(AhnentafelTabTest, TheListShowsAStoredTreeWithPersonOneInNumberOrder) {
     page->RelativeId = -1;
     tab->LoadListBox();
     EXPECT_EQ(list->RowCount(), 0);
+}
+
+// A long name takes a second line in the rows in view; the rows out of view
+// are measured only when they come into view, so a big tree loads without
+// measuring every row.
+TEST_F(AhnentafelTabTest, RowsAreFittedToTheirWrappedTextAsTheyComeIntoView) {
+    const QString longName = "Bartholomew Maximilian Fitzwilliam Montgomery-Smythe";
+    // A few turns of the event loop: the view lays itself out after a change.
+    const auto settle = [] {
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    };
+    for (qint64 number = 1; number <= 400; ++number) Person(number, longName);
+    tab->LoadListBox();
+    settle();
+    const int oneLine = list->verticalHeader()->defaultSectionSize();
+    const int last = list->RowCount() - 1;
+    ASSERT_EQ(last, 399);
+    EXPECT_GT(list->rowHeight(0), oneLine);
+    EXPECT_EQ(list->rowHeight(last), oneLine) << "a row out of view was measured";
+    list->scrollToBottom();
+    settle();
+    const int top = list->rowAt(0);
+    EXPECT_GT(top, 300);
+    EXPECT_GT(list->rowHeight(top), oneLine) << "a row that came into view was not fitted";
+    // A view's rows are fitted too.
+    platform.answers = {Answer::Action};
+    tab->ShowXList();
+    settle();
+    ASSERT_GT(list->RowCount(), 0);
+    EXPECT_GT(list->rowHeight(std::max(list->rowAt(0), 0)), oneLine);
 }
 
 TEST_F(AhnentafelTabTest, NamesAreColouredBySideInTheNameColumnOnly) {
