@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
-#include <QFileInfo>
 #include <deque>
 #include <functional>
 
@@ -31,7 +33,7 @@ constexpr qint64 kEngineBound = kMiB;
 qint64 ResidentBytes() {
     QFile status("/proc/self/statm");
     if (!status.open(QIODevice::ReadOnly)) return 0;
-    return status.readAll().split(' ').value(1).toLongLong() * 4096;
+    return status.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 class MaintenanceMemoryTest : public AppFixture {
