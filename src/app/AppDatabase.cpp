@@ -96,10 +96,22 @@ void myDatabaseException(const QString& context, const DatabaseError& error, boo
     }
 }
 
+namespace {
+
+// The copy that a defrag makes of the file, and the pages of the rows that a
+// removal before it deleted, go back to the system once the command has ended.
+void ReleaseMemoryAfterwards() {
+    if (App::db) App::db->ReleaseMemory();
+}
+
+}  // namespace
+
 void Vacuum() {
     if (!YesNo("Defrag Database", "Do you want to defrag the database?",
-               "This will optimize the database but may be lengthy."))
+               "This will optimize the database but may be lengthy.")) {
+        ReleaseMemoryAfterwards();
         return;
+    }
     std::optional<DatabaseError> failure;
     {
         // The engine rewrites the file in one statement: the box tells how long it has run.
@@ -113,6 +125,7 @@ void Vacuum() {
             failure = error;
         }
     }
+    ReleaseMemoryAfterwards();
     SetPointerCursor();
     if (failure) {
         myDatabaseException("dbExecute", *failure, false);

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -97,6 +101,15 @@ void SqlNameKey(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
+// The heap keeps what was freed for later use, also the hundreds of megabytes
+// of a defrag's copy of the file that the engine builds in memory, and gives
+// the system only what lies at its very top; this gives back every free page.
+void ReturnFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 std::atomic<quint64> s_watchedWrites = 0;
 
 void NoteWatchedWrite(sqlite3_context*, int, sqlite3_value**) { ++s_watchedWrites; }
@@ -188,6 +201,12 @@ void Database::Close() {
     m_pageSize = 0;
     m_functions.clear();
     m_beforeFirstWrite = nullptr;
+}
+
+void Database::ReleaseMemory() {
+    std::lock_guard lock(m_mutex);
+    if (m_handle) sqlite3_db_release_memory(m_handle);
+    ReturnFreeHeap();
 }
 
 void Database::RegisterFunction(const QByteArray& name,
@@ -354,6 +373,8 @@ void Database::ExportPlaintext(const QString& path) {
         throw;
     }
     Execute("DETACH DATABASE plaintext");
+    // The export read every page of the file into the cache.
+    ReleaseMemory();
 }
 
 QStringList Database::ColumnNames(const QString& table) {

@@ -47,6 +47,11 @@ public:
     // Creates a new, empty encrypted database file at the path, with the pages of new files.
     void Create(const QByteArray& key);
     void Close();
+    // Gives the cached pages that no statement uses back to the heap, and the
+    // heap's free memory back to the system: after a command that read or
+    // wrote the whole file, such as a defrag, the cache holds pages that the
+    // program will not read again soon.
+    void ReleaseMemory();
     // The page size that the open encrypted file is read with; 0 while closed or without a key.
     int CipherPageSize() const { return m_pageSize; }
 

@@ -163,7 +163,10 @@ QString OpenFailureReason(const QString& path, const DatabaseError& error) {
 QString DamageReason(Database& db) {
     const QString damaged = QStringLiteral("The file is damaged.");
     try {
-        return db.QuickCheck() == "ok" ? QString() : damaged;
+        const bool intact = db.QuickCheck() == "ok";
+        // The check read every page of the file into the cache, where nothing needs them.
+        db.ReleaseMemory();
+        return intact ? QString() : damaged;
     } catch (const DatabaseError& error) {
         // A file that another program holds is not damaged.
         const int code = error.Code() & 0xFF;
