@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlcipher-dev
           libgtest-dev libgmock-dev fonts-crosextra-carlito ccache libhunspell-dev
-          hunspell-en-us libbenchmark-dev)
+          hunspell-en-us libbenchmark-dev lld)
 
 missing=()
 for package in "${packages[@]}"; do
