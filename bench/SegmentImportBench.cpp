@@ -281,6 +281,34 @@ std::map<qint64, std::vector<std::vector<BareCell>>> ByRelative(
     return byRelative;
 }
 
+using ByRelativeRows = std::map<qint64, std::vector<std::vector<BareCell>>>;
+
+// The rows in the import's order: each new relative's row, keys and links
+// before its first segment. Not inlined, so that a profile shows it whole.
+[[gnu::noinline]] void InsertInOrder(const StoredRows& rows,
+                                     const std::vector<std::vector<BareCell>>& segments,
+                                     ByRelativeRows relatives, ByRelativeRows keys,
+                                     ByRelativeRows links) {
+    const int relativeOfSegment = int(kSegmentColumns.indexOf("RelativeId"));
+    BareInsert relativeInsert("Relatives", rows.relativeColumns);
+    BareInsert keyInsert("MatchKeys", rows.keyColumns);
+    BareInsert linkInsert("RelativeToProfile", rows.linkColumns);
+    BareInsert segmentInsert("Matches", kSegmentColumns);
+    const auto insertAll = [](BareInsert& insert, ByRelativeRows& byRelative, qint64 relative) {
+        const auto found = byRelative.find(relative);
+        if (found == byRelative.end()) return;
+        for (const std::vector<BareCell>& cells : found->second) insert.Row(cells);
+        byRelative.erase(found);
+    };
+    for (const std::vector<BareCell>& segment : segments) {
+        const qint64 relative = segment[size_t(relativeOfSegment)].integer;
+        insertAll(relativeInsert, relatives, relative);
+        insertAll(keyInsert, keys, relative);
+        insertAll(linkInsert, links, relative);
+        segmentInsert.Row(segment);
+    }
+}
+
 // The segments by prepared statements of typed binds in one transaction,
 // after their profiles; each new relative's row, keys and profile links go
 // in before its first segment, as the import writes them. Gives the seconds
@@ -290,7 +318,6 @@ Seconds RawInsert(const StoredRows& rows, int pageSize) {
     auto relatives = ByRelative(rows.relatives, int(rows.relativeColumns.indexOf("Id")));
     auto keys = ByRelative(rows.keys, int(rows.keyColumns.indexOf("RelativeId")));
     auto links = ByRelative(rows.links, int(rows.linkColumns.indexOf("RelativeId")));
-    const int relativeOfSegment = int(kSegmentColumns.indexOf("RelativeId"));
     OpenNewDatabase("raw.sqlite", pageSize);
     // The page cache that the import stores its rows with.
     App::db->Execute("PRAGMA cache_size = " + QString::number(-SegmentImport::kStoreCacheKiB));
@@ -299,25 +326,7 @@ Seconds RawInsert(const StoredRows& rows, int pageSize) {
     QElapsedTimer clock;
     clock.start();
     const double processorStart = ThreadSeconds();
-    {
-        BareInsert relativeInsert("Relatives", rows.relativeColumns);
-        BareInsert keyInsert("MatchKeys", rows.keyColumns);
-        BareInsert linkInsert("RelativeToProfile", rows.linkColumns);
-        BareInsert segmentInsert("Matches", kSegmentColumns);
-        const auto insertAll = [](BareInsert& insert, auto& byRelative, qint64 relative) {
-            const auto found = byRelative.find(relative);
-            if (found == byRelative.end()) return;
-            for (const std::vector<BareCell>& cells : found->second) insert.Row(cells);
-            byRelative.erase(found);
-        };
-        for (const std::vector<BareCell>& segment : segments) {
-            const qint64 relative = segment[size_t(relativeOfSegment)].integer;
-            insertAll(relativeInsert, relatives, relative);
-            insertAll(keyInsert, keys, relative);
-            insertAll(linkInsert, links, relative);
-            segmentInsert.Row(segment);
-        }
-    }
+    InsertInOrder(rows, segments, std::move(relatives), std::move(keys), std::move(links));
     work.Commit();
     return {clock.nsecsElapsed() / 1e9, ThreadSeconds() - processorStart};
 }

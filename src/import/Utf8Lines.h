@@ -20,6 +20,8 @@ class Utf8Lines {
     Utf8Lines(const QStringList& lines);
 
     void Append(QStringView line);
+    // A line given as its UTF-8, which must be valid.
+    void AppendUtf8(QByteArrayView line) { Append(line.data(), line.size()); }
 
     qsizetype size() const { return qsizetype(m_places.size()); }
     bool isEmpty() const { return m_places.empty(); }
