@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <type_traits>
@@ -26,8 +27,8 @@ void Add(Utf8Lines& lines, QStringView line) { lines.Append(line); }
 void Add(Utf8Lines& lines, QByteArrayView line) { lines.AppendUtf8(line); }
 
 // The character scanner. It keeps the line being built and the number of
-// double quotes met since the last field separator or line end, which is odd
-// exactly while a quoted stretch is open. It reads UTF-16 units or UTF-8
+// double quotes met since the line began, which is odd exactly while a
+// quoted stretch is open. It reads UTF-16 units or UTF-8
 // bytes alike: every character that it looks for is ASCII.
 template <typename Unit>
 class Scanner {
@@ -40,9 +41,12 @@ class Scanner {
     // line end and returns false to stop the scan.
     template <typename Emit>
     void Scan(const Unit* text, qsizetype size, Emit&& onLine) {
-        qsizetype plain = 0;  // start of the stretch of ordinary characters
+        // A stretch between quotes and line ends is copied whole: its commas
+        // are all separators or, inside quotes, all text.
+        qsizetype plain = 0;  // start of the stretch
         for (qsizetype i = 0; i < size; ++i) {
             const Unit c = text[i];
+            if (!IsStretchEnd(c)) continue;
             if (c == '"') {
                 Append(text + plain, i - plain);
                 plain = i + 1;
@@ -50,12 +54,7 @@ class Scanner {
                 // A doubled quote inside quotes stands for one quote.
                 if (m_quotes % 2 == 0 && size - 1 - i >= 2 && text[i + 1] == '"')
                     m_line.push_back('"');
-            } else if (c == ',' && m_quotes % 2 == 0) {
-                Append(text + plain, i - plain);
-                plain = i + 1;
-                m_line.push_back('~');
-                m_quotes = 0;
-            } else if ((c == '\r' || c == '\n')) {
+            } else {
                 // CR LF counts as one line end.
                 const bool pair = c == '\r' && i + 1 < size && text[i + 1] == '\n';
                 if (m_quotes % 2 == 0) {
@@ -83,8 +82,16 @@ class Scanner {
     }
 
   private:
+    static bool IsStretchEnd(Unit c) { return c == '"' || c == '\r' || c == '\n'; }
+
+    // A stretch outside quotes has its commas turned into field separators.
     void Append(const Unit* from, qsizetype count) {
-        m_line.insert(m_line.end(), from, from + count);
+        const size_t at = m_line.size();
+        m_line.resize(at + size_t(count));
+        if (m_quotes % 2 == 0)
+            std::replace_copy(from, from + count, m_line.data() + at, Unit(','), Unit('~'));
+        else
+            std::copy_n(from, count, m_line.data() + at);
     }
 
     // The quote that a doubled quote left stays, on every path: a file reads
