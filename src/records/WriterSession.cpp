@@ -80,7 +80,6 @@ WriterSession::~WriterSession() {
     }
     currentSession = nullptr;
     // The statements are finalized under the connection's lock.
-    m_bySqlData.clear();
     m_statements.clear();
 }
 
@@ -167,17 +166,12 @@ void WriterSession::NoteNamesFoldedAlike(const QString& folded, const QVariantLi
 }
 
 WriterSession::PreparedStatement& WriterSession::Entry(const QString& sql) {
-    constexpr qsizetype kMostPinned = 256;
-    const auto pinned = m_bySqlData.find(sql.constData());
-    if (pinned != m_bySqlData.end() && pinned->sql.size() == sql.size()) return pinned->entry;
     PreparedStatement& entry = m_statements[sql];
     if (!entry.statement) {
         entry.statement = std::make_shared<Statement>(*m_db, sql);
         entry.writesKeys = sql.contains(QLatin1String("MatchKeys"), Qt::CaseInsensitive);
         entry.writesRelatives = sql.contains(QLatin1String("Relatives"), Qt::CaseInsensitive);
     }
-    if (!sql.isEmpty() && sql.isDetached() && m_bySqlData.size() < kMostPinned)
-        m_bySqlData.insert(sql.constData(), {sql, entry});
     return entry;
 }
 

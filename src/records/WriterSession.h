@@ -89,15 +89,6 @@ private:
     PreparedStatement& Entry(const QString& sql);
 
     QHash<QString, PreparedStatement> m_statements;
-    // The same entries by where their text lies, for callers that pass the
-    // same text every time (a writer's own statement): found without
-    // hashing the text. Each keeps its text, so that no other text can come
-    // to lie there while it is known.
-    struct PinnedEntry {
-        QString sql;
-        PreparedStatement entry;
-    };
-    QHash<const QChar*, PinnedEntry> m_bySqlData;
     QVector<qint64> m_recount;  // in the order first noted
     QSet<qint64> m_noted;
     bool m_oldNotesWritten = false;

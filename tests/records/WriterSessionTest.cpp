@@ -240,19 +240,3 @@ TEST_F(WriterSessionTest, AKeyRowWithoutARelativeFindsRelativeZero) {
         EXPECT_EQ(Writer::ToRelativeId("K9", 2), -1);
     }
 }
-
-namespace {
-
-// Texts made anew for each call come and go where others lay: each still
-// runs its own statement, the writer's own kept texts theirs.
-TEST_F(WriterSessionTest, EveryTextRunsItsOwnStatementWhereverItLies) {
-    WriterSession session;
-    static const QString kept = "SELECT 'kept'";
-    for (int i = 0; i < 600; ++i) {
-        const QString sql = "SELECT " + QString::number(i);
-        EXPECT_EQ(Writer::FirstInteger(sql), i);
-        EXPECT_EQ(Writer::Query(kept, {}).Value(0).toString(), "kept");
-    }
-}
-
-}  // namespace
