@@ -2,10 +2,12 @@
 // (20,000 matches) the way the program does: the built-in template read from
 // its row, the file read by the CSV reader, the segment loop run by the
 // import thread's body on an encrypted database. In the same run the same
-// segment rows go into a second encrypted database by plain prepared inserts
-// in one transaction (same schema, indexes and page cache), the floor that the
-// import is measured against, bound by the engine's own typed calls as a C
-// program binds them. Each runs on a new file of 4 KiB cipher pages,
+// segment rows, with the rows of the relatives that the import made for them
+// (the relative, its key and its profile link, each before the relative's
+// first segment, as the import writes them), go into a second encrypted
+// database by plain prepared inserts in one transaction (same schema, indexes
+// and page cache), the floor that the import is measured against, bound by
+// the engine's own typed calls as a C program binds them. Each runs on a new file of 4 KiB cipher pages,
 // as the program makes them, and on one of 1 KiB pages, as earlier versions
 // made them. On a shared machine the speed drifts between
 // the two: run with --benchmark_repetitions=5 and read the medians. The peak
