@@ -2,10 +2,12 @@
 // (20,000 matches) the way the program does: the built-in template read from
 // its row, the file read by the CSV reader, the segment loop run by the
 // import thread's body on an encrypted database. In the same run the same
-// segment rows go into a second encrypted database by plain prepared inserts
-// in one transaction (same schema, indexes and page cache), the floor that the
-// import is measured against, bound by the engine's own typed calls as a C
-// program binds them. Each runs on a new file of 4 KiB cipher pages,
+// segment rows, with the rows of the relatives that the import made for them
+// (the relative, its key and its profile link, each before the relative's
+// first segment, as the import writes them), go into a second encrypted
+// database by plain prepared inserts in one transaction (same schema, indexes
+// and page cache), the floor that the import is measured against, bound by
+// the engine's own typed calls as a C program binds them. Each runs on a new file of 4 KiB cipher pages,
 // as the program makes them, and on one of 1 KiB pages, as earlier versions
 // made them. On a shared machine the speed drifts between
 // the two: run with --benchmark_repetitions=5 and read the medians. The peak
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -149,15 +152,32 @@ struct Seconds {
     double processor = 0;
 };
 
+// Every column of a table, in its order.
+QStringList ColumnsOf(const QString& table) {
+    QStringList columns;
+    RowSet info = App::db->Query("PRAGMA table_info(" + table + ")");
+    for (; !info.AfterLastRow(); info.MoveToNextRow()) columns.append(info.Text("name"));
+    return columns;
+}
+
+// The rows that the import wrote, with every column: the profiles before it,
+// then the relatives it made with their keys and profile links, and the
+// segments.
 struct StoredRows {
     std::vector<QVariantList> profiles;
+    QStringList relativeColumns = ColumnsOf("Relatives");
+    QStringList keyColumns = ColumnsOf("MatchKeys");
+    QStringList linkColumns = ColumnsOf("RelativeToProfile");
     std::vector<QVariantList> relatives;
+    std::vector<QVariantList> keys;
+    std::vector<QVariantList> links;
     std::vector<QVariantList> segments;
 };
 
 std::vector<QVariantList> Read(const QString& table, const QStringList& columns) {
     std::vector<QVariantList> rows;
-    RowSet stored = App::db->Query("SELECT " + columns.join(", ") + " FROM " + table);
+    RowSet stored =
+        App::db->Query("SELECT " + columns.join(", ") + " FROM " + table + " ORDER BY Id");
     for (; !stored.AfterLastRow(); stored.MoveToNextRow()) {
         QVariantList values;
         for (const QString& column : columns) values.append(stored.Value(column));
@@ -217,49 +237,98 @@ std::vector<std::vector<BareCell>> ToBareRows(const std::vector<QVariantList>& r
     return bare;
 }
 
-// The rows by the engine's own calls: one prepared statement, typed binds.
-void BareInsert(const QString& table, const QStringList& columns,
-                const std::vector<std::vector<BareCell>>& rows) {
-    const QByteArray sql = ("INSERT INTO " + table + " (" + columns.join(", ") + ") VALUES (" +
-                            QStringList(columns.size(), "?").join(", ") + ")")
-                               .toUtf8();
-    sqlite3* handle = App::db->Handle();
-    sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.constData(), -1, &insert, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(handle));
-    for (const std::vector<BareCell>& cells : rows) {
+// An insert by the engine's own calls: one prepared statement, typed binds.
+class BareInsert {
+  public:
+    BareInsert(const QString& table, const QStringList& columns) {
+        const QByteArray sql = ("INSERT INTO " + table + " (" + columns.join(", ") +
+                                ") VALUES (" + QStringList(columns.size(), "?").join(", ") + ")")
+                                   .toUtf8();
+        if (sqlite3_prepare_v2(Handle(), sql.constData(), -1, &m_insert, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(Handle()));
+    }
+    ~BareInsert() { sqlite3_finalize(m_insert); }
+    BareInsert(const BareInsert&) = delete;
+    BareInsert& operator=(const BareInsert&) = delete;
+
+    void Row(const std::vector<BareCell>& cells) {
         for (int i = 0; i < int(cells.size()); ++i) {
             const BareCell& cell = cells[size_t(i)];
-            if (cell.type == SQLITE_INTEGER) sqlite3_bind_int64(insert, i + 1, cell.integer);
-            else if (cell.type == SQLITE_FLOAT) sqlite3_bind_double(insert, i + 1, cell.real);
+            if (cell.type == SQLITE_INTEGER) sqlite3_bind_int64(m_insert, i + 1, cell.integer);
+            else if (cell.type == SQLITE_FLOAT) sqlite3_bind_double(m_insert, i + 1, cell.real);
             else if (cell.type == SQLITE_TEXT)
-                sqlite3_bind_text(insert, i + 1, cell.text.constData(), int(cell.text.size()),
+                sqlite3_bind_text(m_insert, i + 1, cell.text.constData(), int(cell.text.size()),
                                   SQLITE_STATIC);
-            else sqlite3_bind_null(insert, i + 1);
+            else sqlite3_bind_null(m_insert, i + 1);
         }
-        if (sqlite3_step(insert) != SQLITE_DONE) {
-            sqlite3_finalize(insert);
-            throw std::runtime_error(sqlite3_errmsg(handle));
-        }
-        sqlite3_reset(insert);
+        if (sqlite3_step(m_insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(Handle()));
+        sqlite3_reset(m_insert);
     }
-    sqlite3_finalize(insert);
+
+  private:
+    static sqlite3* Handle() { return App::db->Handle(); }
+    sqlite3_stmt* m_insert = nullptr;
+};
+
+// The rows of each relative, by its Id (the first column of Relatives, the
+// second of MatchKeys and RelativeToProfile).
+std::map<qint64, std::vector<std::vector<BareCell>>> ByRelative(
+    const std::vector<QVariantList>& rows, int idColumn) {
+    std::map<qint64, std::vector<std::vector<BareCell>>> byRelative;
+    for (const QVariantList& values : rows) {
+        std::vector<BareCell> cells;
+        for (const QVariant& value : values) cells.push_back(ToBareCell(value));
+        byRelative[values.at(idColumn).toLongLong()].push_back(std::move(cells));
+    }
+    return byRelative;
 }
 
-// The segments by one prepared statement of typed binds in one transaction,
-// after their profiles and relatives; gives the seconds of the segments.
+using ByRelativeRows = std::map<qint64, std::vector<std::vector<BareCell>>>;
+
+// The rows in the import's order: each new relative's row, keys and links
+// before its first segment. Not inlined, so that a profile shows it whole.
+[[gnu::noinline]] void InsertInOrder(const StoredRows& rows,
+                                     const std::vector<std::vector<BareCell>>& segments,
+                                     ByRelativeRows relatives, ByRelativeRows keys,
+                                     ByRelativeRows links) {
+    const int relativeOfSegment = int(kSegmentColumns.indexOf("RelativeId"));
+    BareInsert relativeInsert("Relatives", rows.relativeColumns);
+    BareInsert keyInsert("MatchKeys", rows.keyColumns);
+    BareInsert linkInsert("RelativeToProfile", rows.linkColumns);
+    BareInsert segmentInsert("Matches", kSegmentColumns);
+    const auto insertAll = [](BareInsert& insert, ByRelativeRows& byRelative, qint64 relative) {
+        const auto found = byRelative.find(relative);
+        if (found == byRelative.end()) return;
+        for (const std::vector<BareCell>& cells : found->second) insert.Row(cells);
+        byRelative.erase(found);
+    };
+    for (const std::vector<BareCell>& segment : segments) {
+        const qint64 relative = segment[size_t(relativeOfSegment)].integer;
+        insertAll(relativeInsert, relatives, relative);
+        insertAll(keyInsert, keys, relative);
+        insertAll(linkInsert, links, relative);
+        segmentInsert.Row(segment);
+    }
+}
+
+// The segments by prepared statements of typed binds in one transaction,
+// after their profiles; each new relative's row, keys and profile links go
+// in before its first segment, as the import writes them. Gives the seconds
+// of the relatives and segments.
 Seconds RawInsert(const StoredRows& rows, int pageSize) {
     const std::vector<std::vector<BareCell>> segments = ToBareRows(rows.segments);
+    auto relatives = ByRelative(rows.relatives, int(rows.relativeColumns.indexOf("Id")));
+    auto keys = ByRelative(rows.keys, int(rows.keyColumns.indexOf("RelativeId")));
+    auto links = ByRelative(rows.links, int(rows.linkColumns.indexOf("RelativeId")));
     OpenNewDatabase("raw.sqlite", pageSize);
     // The page cache that the import stores its rows with.
     App::db->Execute("PRAGMA cache_size = " + QString::number(-SegmentImport::kStoreCacheKiB));
     Transaction work(*App::db);
     Insert("Profiles", {"Id", "Name"}, rows.profiles);
-    Insert("Relatives", {"Id", "Relative_Name"}, rows.relatives);
     QElapsedTimer clock;
     clock.start();
     const double processorStart = ThreadSeconds();
-    BareInsert("Matches", kSegmentColumns, segments);
+    InsertInOrder(rows, segments, std::move(relatives), std::move(keys), std::move(links));
     work.Commit();
     return {clock.nsecsElapsed() / 1e9, ThreadSeconds() - processorStart};
 }
@@ -290,9 +359,12 @@ void BM_SegmentFileImport(benchmark::State& state) {
         const double peak = PeakMegabytes();
         state.SetIterationTime(importSeconds);
 
-        const StoredRows rows{Read("Profiles", {"Id", "Name"}),
-                              Read("Relatives", {"Id", "Relative_Name"}),
-                              Read("Matches", kSegmentColumns)};
+        StoredRows rows;
+        rows.profiles = Read("Profiles", {"Id", "Name"});
+        rows.relatives = Read("Relatives", rows.relativeColumns);
+        rows.keys = Read("MatchKeys", rows.keyColumns);
+        rows.links = Read("RelativeToProfile", rows.linkColumns);
+        rows.segments = Read("Matches", kSegmentColumns);
         const Seconds raw = RawInsert(rows, pageSize);
         App::db.reset();
         App::isConnected = false;

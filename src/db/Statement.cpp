@@ -147,11 +147,26 @@ void Statement::BindDouble(int index, double value) {
 
 // A text is always bound as text, an empty one too, as BindValue does.
 void Statement::BindText(int index, QStringView text) {
-    QByteArray& utf8 = m_texts[size_t(index - 1)];
-    utf8.resize(m_utf8.requiredSpace(text.size()));
-    const char* end = m_utf8.appendToBuffer(utf8.data(), text);
-    utf8.resize(end - utf8.constData());
-    const int rc = sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+    static const char kEmpty[] = "";
+    const char* start = kEmpty;
+    const char* end = kEmpty;
+    if (!text.isEmpty()) {
+        // The buffer only grows: it holds the longest text bound there yet.
+        QByteArray& utf8 = m_texts[size_t(index - 1)];
+        const qsizetype most = m_utf8.requiredSpace(text.size());
+        if (utf8.size() < most) utf8.resize(most);
+        char* const out = utf8.data();
+        // The leading ASCII units are their own UTF-8; the encoder takes the rest.
+        qsizetype ascii = 0;
+        for (const QChar unit : text) {
+            if (unit.unicode() >= 0x80) break;
+            out[ascii++] = char(unit.unicode());
+        }
+        start = out;
+        end = ascii == text.size() ? out + ascii
+                                   : m_utf8.appendToBuffer(out + ascii, text.sliced(ascii));
+    }
+    const int rc = sqlite3_bind_text64(m_stmt, index, start, sqlite3_uint64(end - start),
                                        SQLITE_STATIC, SQLITE_UTF8);
     if (rc != SQLITE_OK) Fail(rc);
 }

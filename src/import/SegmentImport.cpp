@@ -4,7 +4,6 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -441,16 +440,40 @@ Columns SortColumns(const QString& columnMap) {
     return columns;
 }
 
-// The fields of a line, as views into it.
-FieldViews ViewsOfFields(QStringView line) {
-    FieldViews fields;
-    ForEachField(line, [&fields](QStringView field) { fields.append(field); });
-    return fields;
+// The UTF-8 fields of a line split at "~", as views into it ("~" is one byte
+// in UTF-8 and never part of another character's bytes).
+using ByteFields = QVarLengthArray<QByteArrayView, 32>;
+
+void SplitBytes(QByteArrayView line, ByteFields& fields) {
+    fields.clear();
+    const char* from = line.begin();
+    for (const char* at = std::find(from, line.end(), '~'); at != line.end();
+         at = std::find(from, line.end(), '~')) {
+        fields.append(QByteArrayView(from, at));
+        from = at + 1;
+    }
+    fields.append(QByteArrayView(from, line.end()));
 }
 
 // The field in a 1-based column; empty outside the line.
-QStringView ColumnText(const FieldViews& fields, qint64 column) {
-    return column >= 1 && column <= fields.size() ? fields[column - 1] : QStringView();
+QByteArrayView ColumnBytes(const ByteFields& fields, qint64 column) {
+    return column >= 1 && column <= fields.size() ? fields[column - 1] : QByteArrayView();
+}
+
+// A field's text, as the line's text holds it: an ASCII field unit by unit
+// into units, any other decoded into text.
+QStringView FieldText(QByteArrayView bytes, QVarLengthArray<char16_t, 64>& units,
+                      QString& text) {
+    units.resize(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80) {
+            Utf8Lines::DecodeInto(bytes, text);
+            return text;
+        }
+        units[i] = byte;
+    }
+    return QStringView(units.constData(), units.size());
 }
 
 // A position at a tenth, as the sort compares them.
@@ -472,7 +495,8 @@ struct LinePlace {
     }
 };
 
-// The numbers of the lines in their sorted order.
+// The numbers of the lines in their sorted order. The lines are read as
+// their UTF-8, which equals another line's exactly where their texts do.
 std::vector<qint32> SortedOrder(const Utf8Lines& lines, const QString& columnMap,
                                 qint64 minimumColumns) {
     const Columns columns = SortColumns(columnMap);
@@ -480,31 +504,40 @@ std::vector<qint32> SortedOrder(const Utf8Lines& lines, const QString& columnMap
     // key texts are numbered as they come, then ranked once, so that the
     // lines compare by numbers.
     std::vector<LinePlace> places(lines.size());
-    std::deque<QString> keyTexts;  // stays in place as it grows
-    std::vector<QStringView> keys;
-    QHash<QStringView, qint32> numbers;
-    QString line;
+    std::vector<QByteArrayView> keys;  // into the lines, which stay in place
+    QHash<QByteArrayView, qint32> numbers;
+    ByteFields fields;
+    QVarLengthArray<char16_t, 64> units;
+    QString text;
+    const auto field = [&](qint64 column) {
+        return FieldText(ColumnBytes(fields, column), units, text);
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        lines.ReadInto(i, line);
-        const FieldViews fields = ViewsOfFields(line);
+        SplitBytes(lines.BytesAt(i), fields);
         LinePlace& place = places[i];
         place.index = qint32(i);
         if (fields.size() < minimumColumns) continue;
-        const QStringView key = ColumnText(fields, columns.key);
+        const QByteArrayView key = ColumnBytes(fields, columns.key);
         auto number = numbers.constFind(key);
         if (number == numbers.cend()) {
-            keys.push_back(keyTexts.emplace_back(key.toString()));
-            number = numbers.insert(keys.back(), qint32(keys.size()));
+            keys.push_back(key);
+            number = numbers.insert(key, qint32(keys.size()));
         }
         place.rank = *number;
-        place.chr = Chromosome(ColumnText(fields, columns.chr).trimmed());
-        place.start = PositionKey(ColumnText(fields, columns.start));
-        place.end = PositionKey(ColumnText(fields, columns.end));
+        place.chr = Chromosome(field(columns.chr).trimmed());
+        place.start = PositionKey(field(columns.start));
+        place.end = PositionKey(field(columns.end));
+    }
+    std::vector<QString> keyTexts;
+    keyTexts.reserve(keys.size());
+    for (const QByteArrayView key : keys) {
+        Utf8Lines::DecodeInto(key, text);
+        keyTexts.push_back(text);
     }
     std::vector<qint32> byText(keys.size());
     std::iota(byText.begin(), byText.end(), 0);
     std::sort(byText.begin(), byText.end(),
-              [&](qint32 a, qint32 b) { return keys[a].compare(keys[b]) < 0; });
+              [&](qint32 a, qint32 b) { return keyTexts[a].compare(keyTexts[b]) < 0; });
     std::vector<qint32> rankOf(keys.size() + 1, 0);
     for (qsizetype rank = 0; rank < qsizetype(byText.size()); ++rank)
         rankOf[byText[rank] + 1] = qint32(rank + 1);

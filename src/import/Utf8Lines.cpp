@@ -66,8 +66,9 @@ QByteArrayView Utf8Lines::BytesAt(qsizetype index) const {
 
 QString Utf8Lines::at(qsizetype index) const { return LineDecoder().decode(BytesAt(index)); }
 
-void Utf8Lines::ReadInto(qsizetype index, QString& text) const {
-    const QByteArrayView bytes = BytesAt(index);
+void Utf8Lines::ReadInto(qsizetype index, QString& text) const { DecodeInto(BytesAt(index), text); }
+
+void Utf8Lines::DecodeInto(QByteArrayView bytes, QString& text) {
     QStringDecoder decoder = LineDecoder();
     text.resize(decoder.requiredSpace(bytes.size()));
     const QChar* end = decoder.appendToBuffer(text.data(), bytes);

@@ -20,6 +20,8 @@ class Utf8Lines {
     Utf8Lines(const QStringList& lines);
 
     void Append(QStringView line);
+    // A line given as its UTF-8, which must be valid.
+    void AppendUtf8(QByteArrayView line) { Append(line.data(), line.size()); }
 
     qsizetype size() const { return qsizetype(m_places.size()); }
     bool isEmpty() const { return m_places.empty(); }
@@ -27,6 +29,10 @@ class Utf8Lines {
     // The same text as at(index), written over text: a reader that takes the
     // lines one by one into one text makes no new text for each.
     void ReadInto(qsizetype index, QString& text) const;
+    // The UTF-8 of a line, valid until the lines change.
+    QByteArrayView BytesAt(qsizetype index) const;
+    // UTF-8 bytes decoded as a line is read, written over text.
+    static void DecodeInto(QByteArrayView bytes, QString& text);
     // Takes the first line out; the list must not be empty.
     QString TakeFirst();
     void clear() { *this = {}; }
@@ -68,7 +74,6 @@ class Utf8Lines {
     };
 
     void Append(const char* bytes, qsizetype size);
-    QByteArrayView BytesAt(qsizetype index) const;
     // Room for most bytes at the end of the last block, and the line that
     // took size of them.
     char* Room(qsizetype most);

@@ -471,7 +471,8 @@ TEST_F(DatabaseTest, TypedTextsOfEveryRowStayTheirOwn) {
     Database db(MakeDatabase("texts.sqlite", "k"));
     ASSERT_TRUE(db.Connect("k"));
     Statement insert(db, "INSERT INTO Relatives (Relative_Name, Status) VALUES (?, ?)");
-    const QStringList names = {"a long name of someone", "Bo", "", "\u00e9\u00e9", "Ann Lee"};
+    const QStringList names = {"a long name of someone", "Bo", "", "\u00e9\u00e9", "Ann Lee",
+                               "Zo\u00eb Lee", "Al", "\U0001F600 and more after it"};
     for (qsizetype i = 0; i < names.size(); ++i) insert.Run(names.at(i), i);
     RowSet rows = db.Query("SELECT Relative_Name, Status FROM Relatives WHERE Id > 1 ORDER BY Id");
     QStringList stored;

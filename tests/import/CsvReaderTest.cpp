@@ -252,3 +252,28 @@ TEST_F(CsvFiles, CharactersSplitBetweenReadChunksComeThroughWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character of two, three or four bytes cut at each of its places by the
+// end of a read of 1 MiB comes through whole; a bad byte just after the cut
+// still makes the file no text.
+TEST_F(CsvFiles, Utf8CharactersCutAtEveryPlaceOfAReadComeThroughWhole) {
+    constexpr qsizetype kChunk = 1024 * 1024;
+    for (const QString& character : {QString("\u00e9"), QString("\u540d"), QString("\U0001F600")}) {
+        const QByteArray bytes = character.toUtf8();
+        for (qsizetype before = 1; before <= bytes.size(); ++before) {
+            const QByteArray start(kChunk - before, 'a');
+            const QByteArray contents = start + bytes + ",x\r\nb\r\n";
+            const QStringList expected = {QString::fromUtf8(start) + character + "~x", "b"};
+            EXPECT_EQ(ByLine(contents), expected) << bytes.size() << " " << before;
+            EXPECT_EQ(Whole(contents), expected) << bytes.size() << " " << before;
+        }
+        const QString path = Write(QByteArray(kChunk - 1, 'a') + bytes.left(1) + "x\r\n");
+        for (const qint64 limit : {qint64(1) << 30, qint64(0)})
+            EXPECT_EQ(CsvReader::ReadFile(path, limit).failure, CsvReader::Failure::NotText)
+                << bytes.size() << " " << limit;
+    }
+}
+
+}  // namespace

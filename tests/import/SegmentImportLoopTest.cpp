@@ -439,6 +439,19 @@ TEST(SegmentSort, LinesOfOneRelativeFollowInChromosomeAndPositionOrder) {
               QStringList({"x", "y", "A~1~5~6", "B~1~5~6~first", "B~1~5~6~second"}));
 }
 
+// Keys compare as texts, a character beyond the first plane before one near
+// its end, whatever their UTF-8; numbers behind spaces of any kind count.
+TEST(SegmentSort, KeysAndNumbersOutsideAsciiSortAsTheirTexts) {
+    Utf8Lines lines = QStringList{
+        "\uFF21~1~5~6",  "\U0001F600~1~5~6", "\u00c9mile~\u00a02~5~6", "\u00c9mile~10~5~6",
+        "\u00c9mile~2~\u00a0\u00a03~6", "Zo\u00eb~1~5~6", "Zoe~1~5~6"};
+    SegmentImport::SortMatches(lines, "8:1;12:2;13:3;14:4", 4);
+    EXPECT_EQ(Texts(lines),
+              QStringList({"Zoe~1~5~6", "Zo\u00eb~1~5~6", "\u00c9mile~2~\u00a0\u00a03~6",
+                           "\u00c9mile~\u00a02~5~6", "\u00c9mile~10~5~6", "\U0001F600~1~5~6",
+                           "\uFF21~1~5~6"}));
+}
+
 }  // namespace
 
 namespace {
