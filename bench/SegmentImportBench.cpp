@@ -403,4 +403,3 @@ BENCHMARK(BM_SegmentFileImport)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
