@@ -495,13 +495,15 @@ QString KeptExplanation(qsizetype kept) {
 }
 
 ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
-    const QStringList types = TypeWords(rows);
+    // Found on the worker: a long list has many rows to compare.
+    QStringList types;
     qsizetype applied = 0;
     ApplyOutcome outcome;
     QSet<qint64> deletedRelatives;
     qsizetype keptRelatives = 0;
     const auto apply = [&](WorkMeter& work) {
         ApplySteps steps{work, rows.size()};
+        types = TypeWords(rows);
         try {
             for (; applied < types.size(); ++applied) ApplyType(types.at(applied), rows, steps);
         } catch (const DatabaseError& error) {
@@ -522,6 +524,7 @@ ApplyOutcome ApplyReview(const QVector<ReviewRow>& rows) {
     } catch (const DatabaseError& error) {
         // Nothing was kept, not even what went before.
         outcome.failure = error;
+        types = TypeWords(rows);
         applied = 0;
         deletedRelatives.clear();
         keptRelatives = 0;

@@ -334,9 +334,16 @@ QSet<qint64> ProfilePersons(const QVector<qint64>& relativeIds) {
 }
 
 QVector<qint64> Deletable(const QVector<qint64>& relativeIds) {
+    bool keptPerson = false;
+    QVector<qint64> deletable = DeletableQuietly(relativeIds, keptPerson);
+    if (keptPerson) Globals::TellProfileRelative();
+    return deletable;
+}
+
+QVector<qint64> DeletableQuietly(const QVector<qint64>& relativeIds, bool& keptPerson) {
     const QSet<qint64> persons = ProfilePersons(relativeIds);
+    keptPerson = !persons.isEmpty();
     if (persons.isEmpty()) return relativeIds;
-    Globals::TellProfileRelative();
     QVector<qint64> deletable;
     for (const qint64 id : relativeIds)
         if (!persons.contains(id)) deletable.append(id);

@@ -97,6 +97,9 @@ QSet<qint64> ProfilePersons(const QVector<qint64>& relativeIds);
 // The relatives that may be deleted: a profile's own person stays, and the
 // user is told so once. Asks nothing, so call it outside a transaction.
 QVector<qint64> Deletable(const QVector<qint64>& relativeIds);
+// The same without telling: keptPerson says whether a profile's own person
+// stayed. It may run on the worker.
+QVector<qint64> DeletableQuietly(const QVector<qint64>& relativeIds, bool& keptPerson);
 // The relatives whose total with the profile lies below the threshold, split by
 // whether the profile is their only one; relatives without a link row to the
 // profile are left out.

@@ -55,6 +55,8 @@ public:
     // Appends a row whose cells the row builder makes from the key when they
     // are first read, and gives its index.
     int AddKeyedRow(qint64 key);
+    // Makes room for that many more rows, so that a long fill moves none.
+    void ReserveRows(qsizetype count) { m_rows.reserve(m_rows.size() + count); }
     // The key of a row added by key while its cells are still the builder's;
     // -1 for other rows and once a cell has been set.
     qint64 RowKey(int row) const;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QThread>
+
 #include <algorithm>
 
 #include "db/Database.h"
@@ -9,14 +11,16 @@
 namespace {
 
 int NoteStatement(unsigned, void* counter, void* statement, void*) {
-    const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-    static_cast<StatementCounter*>(counter)->statements.append(QString::fromUtf8(text));
+    const QString text = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+    StatementCounter& noted = *static_cast<StatementCounter*>(counter);
+    noted.statements.append(text);
+    if (QThread::currentThread() == noted.OwnThread()) noted.onOwnThread.append(text);
     return 0;
 }
 
 }  // namespace
 
-StatementCounter::StatementCounter(Database& db) : m_db(db) {
+StatementCounter::StatementCounter(Database& db) : m_db(db), m_thread(QThread::currentThread()) {
     sqlite3_trace_v2(m_db.Handle(), SQLITE_TRACE_STMT, NoteStatement, this);
 }
 

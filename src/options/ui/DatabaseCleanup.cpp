@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QThreadPool>
 #include <algorithm>
 
 #include "app/App.h"
@@ -138,6 +139,13 @@ ListBox* MakeList(const QString& name) {
     return list;
 }
 
+// A long review's rows are freed on a thread of the pool: freeing their texts
+// one by one would hold the window for a while.
+void FreeAside(QVector<CleanupRoutines::ReviewRow>&& rows) {
+    if (rows.isEmpty()) return;
+    QThreadPool::globalInstance()->start([freed = std::move(rows)] {});
+}
+
 // Hides column 0 and gives the rest of the width to column 1.
 void ShowTextColumnOnly(ListBox& list) {
     list.SetColumnWidths({0, list.width() - 2 * list.frameWidth()});
@@ -232,6 +240,17 @@ void DatabaseCleanup::BuildLists() {
         {"Type", "Data Impacted by Cleanup Action  (Right click to remove item from list)"});
     ShowTextColumnOnly(*ChangeList);
     ChangeList->setContextMenuPolicy(Qt::CustomContextMenu);
+    ChangeList->Model().SetRowBuilder([this](qint64 key) {
+        const CleanupRoutines::ReviewRow& row = m_review.at(key);
+        return QStringList{row.type, CleanupRoutines::ListedText(row)};
+    });
+    // The texts sort as stored, whatever the privacy option shows.
+    ChangeList->SortOrderFor = [this](int column) -> ListBox::RowOrder {
+        if (column != 1) return {};
+        return [this](int first, int second) -> std::optional<int> {
+            return Globals::ListboxSort(ListedRow(first).text, ListedRow(second).text);
+        };
+    };
 }
 
 void DatabaseCleanup::ConnectHandlers() {
@@ -444,7 +463,7 @@ void DatabaseCleanup::RunUnassociatedReview() {
         RelativeRoutines::UnassociatedRelatives();
     if (!found) return;
     if (!found->anyRelative) {
-        ChangeList->DeleteAllRows();
+        EmptyReview();
         Globals::ShowMsg("None found", "No relatives that are not associated with a profile.");
         return;
     }
@@ -458,13 +477,22 @@ void DatabaseCleanup::RunUnassociatedReview() {
 // Review list
 
 void DatabaseCleanup::FillReview(const QVector<CleanupRoutines::ReviewRow>& rows) {
-    ChangeList->DeleteAllRows();
+    EmptyReview();
     m_reviewedConnection = App::db ? App::db->Serial() : 0;
-    for (const CleanupRoutines::ReviewRow& row : rows) {
-        const int added = ChangeList->AddRow({row.type, CleanupRoutines::ListedText(row)});
-        ChangeList->SetRowTag(added, row.id);
-        if (App::Options.Privatize) ChangeList->SetCellSortText(added, 1, row.text);
-    }
+    m_review = rows;
+    ListBoxModel& listed = ChangeList->Model();
+    listed.ReserveRows(m_review.size());
+    for (qsizetype key = 0; key < m_review.size(); ++key)
+        listed.SetRowTag(listed.AddKeyedRow(key), m_review.at(key).id);
+}
+
+void DatabaseCleanup::EmptyReview() {
+    ChangeList->DeleteAllRows();
+    FreeAside(std::exchange(m_review, {}));
+}
+
+const CleanupRoutines::ReviewRow& DatabaseCleanup::ListedRow(int row) const {
+    return m_review.at(ChangeList->Model().RowKey(row));
 }
 
 void DatabaseCleanup::ShowReview(const QVector<CleanupRoutines::ReviewRow>& rows) {
@@ -474,17 +502,19 @@ void DatabaseCleanup::ShowReview(const QVector<CleanupRoutines::ReviewRow>& rows
 }
 
 QVector<CleanupRoutines::ReviewRow> DatabaseCleanup::ListedRows() const {
+    // Untrimmed and unsorted, the list holds the rows it was filled with.
+    bool filledRows = ChangeList->RowCount() == m_review.size();
+    for (int row = 0; filledRows && row < ChangeList->RowCount(); ++row)
+        filledRows = ChangeList->Model().RowKey(row) == row;
+    if (filledRows) return m_review;
     QVector<CleanupRoutines::ReviewRow> rows;
     rows.reserve(ChangeList->RowCount());
-    for (int row = 0; row < ChangeList->RowCount(); ++row)
-        rows.append({ChangeList->Cell(row, 0), ChangeList->CellSortText(row, 1),
-                     ChangeList->RowTag(row).toLongLong(),
-                     App::Options.Privatize ? ChangeList->Cell(row, 1) : QString()});
+    for (int row = 0; row < ChangeList->RowCount(); ++row) rows.append(ListedRow(row));
     return rows;
 }
 
 void DatabaseCleanup::ForgetReview() {
-    ChangeList->DeleteAllRows();
+    EmptyReview();
     btnCleanUp->SetCaption(CleanupRoutines::ApplyCaption({}));
     SetReviewButtons(false);
     LoadProfiles();
@@ -509,7 +539,8 @@ void DatabaseCleanup::btnCleanUp_MouseUp(int, int) {
     }
     Globals::SetWaitCursor();
     const QString caption = btnCleanUp->Caption();
-    const CleanupRoutines::ApplyOutcome outcome = CleanupRoutines::ApplyReview(ListedRows());
+    QVector<CleanupRoutines::ReviewRow> listed = ListedRows();
+    const CleanupRoutines::ApplyOutcome outcome = CleanupRoutines::ApplyReview(listed);
     Globals::SetPointerCursor();
     if (outcome.cancelled) {
         Globals::ShowCancelled();
@@ -521,17 +552,17 @@ void DatabaseCleanup::btnCleanUp_MouseUp(int, int) {
         Globals::myDatabaseException(caption, *outcome.failure, false);
         return;
     }
-    const QVector<CleanupRoutines::ReviewRow> applied = ListedRows();
-    ChangeList->DeleteAllRows();
+    const QString applied = CleanupRoutines::AppliedMessage(listed, outcome.kept);
+    FreeAside(std::move(listed));
+    EmptyReview();
     SetReviewButtons(false);
-    Globals::ShowMsg(CleanupRoutines::AppliedMessage(applied, outcome.kept),
-                     CleanupRoutines::KeptExplanation(outcome.kept));
+    Globals::ShowMsg(applied, CleanupRoutines::KeptExplanation(outcome.kept));
     Globals::Vacuum();
     Main::Instance().LastPage = -1;
 }
 
 void DatabaseCleanup::btnCancelCleanUp_MouseUp(int, int) {
-    ChangeList->DeleteAllRows();
+    EmptyReview();
     SetReviewButtons(false);
 }
 
@@ -549,8 +580,8 @@ void DatabaseCleanup::ChangeList_ContextualMenuAction(const QString& item) {
 
 void DatabaseCleanup::ChangeList_DoubleClick() {
     const int row = ChangeList->ListIndex();
-    if (row < 0 || ChangeList->Cell(row, 0).compare(CleanupRoutines::kDeleteRelatives,
-                                                    Qt::CaseInsensitive) != 0)
+    if (row < 0 || ListedRow(row).type.compare(CleanupRoutines::kDeleteRelatives,
+                                               Qt::CaseInsensitive) != 0)
         return;
     Main& main = Main::Instance();
     const qint64 relativeId = ChangeList->RowTag(row).toLongLong();
@@ -569,6 +600,6 @@ void DatabaseCleanup::RemoveSelected() {
 void DatabaseCleanup::CopyList() {
     QString text;
     for (int row = 0; row < ChangeList->RowCount(); ++row)
-        text += Globals::SpreadsheetCell(ChangeList->Cell(row, 1)) + "\n";
+        text += Globals::SpreadsheetCell(CleanupRoutines::ListedText(ListedRow(row))) + "\n";
     Globals::ToClipboard(text);
 }

@@ -78,7 +78,6 @@ class DatabaseCleanup : public QWidget {
     // profile picker lists the new one's profiles.
     void ForgetReview();
     void ShowReview(const QVector<CleanupRoutines::ReviewRow>& rows);
-    QVector<CleanupRoutines::ReviewRow> ListedRows() const;
     void btnCleanUp_MouseUp(int x, int y);
     void btnCancelCleanUp_MouseUp(int x, int y);
     // The items for a right-click at a point of the list's viewport.
@@ -101,6 +100,10 @@ class DatabaseCleanup : public QWidget {
     void RunSegmentReview(qint64 id);
     void RunUnassociatedReview();
     void FillReview(const QVector<CleanupRoutines::ReviewRow>& rows);
+    // The review rows still listed, in the list's order.
+    QVector<CleanupRoutines::ReviewRow> ListedRows() const;
+    const CleanupRoutines::ReviewRow& ListedRow(int row) const;
+    void EmptyReview();
     void SetReviewButtons(bool enabled);
     bool ReviewedHere() const;
     void RemoveFirstSelected();
@@ -109,4 +112,7 @@ class DatabaseCleanup : public QWidget {
 
     // The connection that the listed rows were read from.
     quint64 m_reviewedConnection = 0;
+    // The rows the review list was filled with; each listed row is keyed by
+    // its place here, so that the list makes the cells of the rows shown only.
+    QVector<CleanupRoutines::ReviewRow> m_review;
 };

@@ -5,6 +5,7 @@
 
 #include "app/Dialogs.h"
 #include "common/CascadingDeletes.h"
+#include "common/ProfileLookups.h"
 #include "common/RecordAccess.h"
 #include "db/DatabaseReport.h"
 #include "relatives/RelativeBulkChanges.h"
@@ -83,14 +84,19 @@ bool RemoveBelowMinimum(RelativeListContainer& page, const QString& text) {
     {
         const auto hold = page.HoldReloads();
         Globals::SetWaitCursor();
-        const BelowThreshold below = ReadBelowThreshold(ids, *profileId, double(threshold));
-        deleted = Deletable(below.profileOnly);
-        if (detachShared) detached = below.shared;
+        // The totals of a long list are read with the writes, on the worker;
+        // a profile's own person that stays is told of after it.
+        bool keptPerson = false;
         if (!InOneTransaction(text, [&] {
+                const BelowThreshold below =
+                    ReadBelowThreshold(ids, *profileId, double(threshold));
+                deleted = DeletableQuietly(below.profileOnly, keptPerson);
+                if (detachShared) detached = below.shared;
                 Globals::DeleteRelativeRows(deleted);
                 if (detachShared) DetachRelatives(detached, *profileId);
             }))
             return StopAfterCancel();
+        if (keptPerson) Globals::TellProfileRelative();
         ForgetDeleted(page, deleted);
     }
     TellDeletedAndDetached(deleted.size(), detached.size());

@@ -223,6 +223,45 @@ TEST_F(DatabaseCleanupTest, ReviewIsTrimmedCopiedAndApplied) {
     EXPECT_EQ(window->LastPage, -1);
 }
 
+// A review of many segments fills the list with the search's rows by their
+// place, so that only the rows shown make their texts; Delete All takes the
+// rows from the search, trimmed and sorted as the list shows them.
+TEST_F(DatabaseCleanupTest, ALongReviewMakesTheTextsOfTheRowsShownOnly) {
+    App::db->Execute(
+        "INSERT INTO Matches (ProfileId, Profile_Name, RelativeId, Relative_Name, Chr, "
+        "Start_Point, End_Point, cMs, SNPs) WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + "
+        "1 FROM k WHERE i < 2999) SELECT 1, 'Ann', 5, 'R' || (i % 50), 1 + i % 22, i, i + 1, "
+        "1.0, 700 FROM k");
+    platform.answers.push_back(Platform::Answer::Action);
+    DoubleClick("0");
+    ListBox& review = *Page().ChangeList;
+    ASSERT_EQ(review.RowCount(), 3000);
+    for (int row = 0; row < review.RowCount(); ++row)
+        ASSERT_EQ(review.Model().RowKey(row), row) << "row " << row << " was made whole";
+    EXPECT_EQ(review.Cell(0, 1), "Ann vs R0  1: 0.0-1.0 1.0 cMs 700 SNPs");
+    EXPECT_EQ(review.Cell(2999, 1), "Ann vs R9  22: 2859.0-2860.0 1.0 cMs 700 SNPs");
+    EXPECT_EQ(review.Cell(2999, 0), "Segment");
+
+    // Trimmed and sorted, the list applies the rows it shows.
+    const qint64 kept = review.RowTag(0).toLongLong();
+    review.SetListIndex(0);
+    Page().ChangeList_ContextualMenuAction("Remove this Item from List");
+    review.SetSortedColumn(1, Qt::DescendingOrder);
+    review.Sort();
+    EXPECT_EQ(review.Cell(0, 1), "Ann vs R9  8: 909.0-910.0 1.0 cMs 700 SNPs");
+    int made = 0;
+    review.Model().SetRowBuilder([&made](qint64) {
+        ++made;
+        return QStringList{"made", "made"};
+    });
+    Page().btnCleanUp_MouseUp(0, 0);
+    EXPECT_EQ(made, 0) << "Delete All read the texts of the list";
+    EXPECT_EQ(review.RowCount(), 0);
+    EXPECT_EQ(TableRows::Count("Matches"), 1);
+    EXPECT_EQ(TableRows::Count("Matches", "Id = ?", {kept}), 1);
+    EXPECT_EQ(platform.messages.last(), "DNA segments deleted: 2,999");
+}
+
 TEST_F(DatabaseCleanupTest, ShownStatisticsAreCountedAgainAfterARoutine) {
     OptionsContainer& options = *window->OptionsPage();
     AddSegment(2.0);

@@ -10,6 +10,7 @@
 #include "relatives/ui/RelativeListCommand.h"
 #include "relatives/ui/RelativeListContainer.h"
 #include "relatives/ui/RelativePageFixture.h"
+#include "support/StatementCounter.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -329,6 +330,33 @@ TEST_F(RelativeListBulkCommandsTest, RelativesBelowTheImportMinimumGoOrLeaveTheP
         EXPECT_EQ(Names().contains("Shared"), c.sharedKept) << "the list is loaded again";
         EXPECT_FALSE(Names().contains("Unlinked"));
     }
+}
+
+// A long list's totals took the window for a while: they are read, and the
+// profile persons among them looked up, with the writes on the worker.
+TEST_F(RelativeListBulkCommandsTest, RelativesBelowTheMinimumAreFoundOffTheWindowThread) {
+    App::Options.ImportCMS = 7;
+    const qint64 below = Relative("Below", 3);
+    const qint64 person = Relative("Person", 1);
+    App::db->Execute("UPDATE Profiles SET RelativeId = ? WHERE Id = ?", {person, otherProfile});
+    Relative("Above", 30);
+    ListAll();
+    platform.messages.clear();
+    QStringList onWindowThread;
+    {
+        const StatementCounter counter(*App::db);
+        EXPECT_TRUE(Run("Remove Relatives < Minimum cMs",
+                        {Answer::Action, Answer::Action, Answer::Alternate}));
+        onWindowThread = counter.onOwnThread;
+    }
+    EXPECT_EQ(onWindowThread.filter("ListedIds"), QStringList())
+        << "the listed relatives are read on the window thread";
+    EXPECT_FALSE(Exists(below));
+    EXPECT_TRUE(Exists(person));
+    EXPECT_EQ(platform.messages,
+              QStringList({"Cannot delete a Profile relative record.  Remove Profile first.",
+                           "Deleted 1 Relatives and removed profile association for 0 Relatives"}));
+    EXPECT_EQ(Names(), QStringList({"Above", "Person"}));
 }
 
 TEST_F(RelativeListBulkCommandsTest, RelativesWithoutSegmentsAreDeletedOrDetachedAndCounted) {
