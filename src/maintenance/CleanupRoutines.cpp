@@ -17,7 +17,7 @@
 #include "common/CascadingDeletes.h"
 #include "common/FalsePositives.h"
 #include "common/GroupNames.h"
-#include "common/ShownNames.h"
+#include "common/Names.h"
 #include "common/SourceLookups.h"
 #include "common/TextHelpers.h"
 #include "db/DatabaseReport.h"
@@ -86,12 +86,12 @@ bool SameWord(const QString& first, const QString& second) {
 qint64 WholeNumber(const QString& text) { return text.trimmed().toLongLong(); }
 
 // A segment text ("P vs R  7: ...") with its two names disguised.
-QString ShownSegmentText(ShownNames& names, const QString& text, const QString& profile,
-                         const QString& relative) {
-    if (!App::Options.Privatize) return {};
+QString ShownSegmentText(const ReviewRow& row) {
     const QString vs = QStringLiteral(" vs ");
-    return names.Of(profile) + vs + names.Of(relative) +
-           text.mid(profile.size() + vs.size() + relative.size());
+    const qsizetype relativeStart = row.profileLength + vs.size();
+    return Globals::ToPrivitizedName(row.text.left(row.profileLength)) + vs +
+           Globals::ToPrivitizedName(row.text.mid(relativeStart, row.relativeLength)) +
+           row.text.mid(relativeStart + row.relativeLength);
 }
 
 bool DeletesSegments(const QString& type) {
@@ -391,12 +391,11 @@ QVector<QPair<qint64, QString>> StoredGroupNames() {
 
 }  // namespace
 
-QString ShownInReview(ShownNames& names, const QString& stored) {
-    return App::Options.Privatize ? names.Of(stored) : QString();
-}
-
 QString ListedText(const ReviewRow& row) {
-    return App::Options.Privatize && !row.shown.isEmpty() ? row.shown : row.text;
+    if (!App::Options.Privatize) return row.text;
+    if (row.isName) return Globals::ToPrivitizedName(row.text);
+    if (row.profileLength >= 0) return ShownSegmentText(row);
+    return row.text;
 }
 
 QString SegmentQuery(const QString& condition) { return QString(kSegmentRows).arg(condition); }
@@ -417,7 +416,6 @@ std::optional<QVector<ReviewRow>> SelectMatches(const QString& condition,
     const bool falsePositives = IsFalsePositiveType(type);
     bool anyRow = false;
     QVector<ListedSegment> segments;
-    ShownNames names;
     while (query.Step()) {
         anyRow = true;
         if (falsePositives && !Globals::isFalsePositive(query.Integer(2), query.Integer(5),
@@ -425,7 +423,8 @@ std::optional<QVector<ReviewRow>> SelectMatches(const QString& condition,
             continue;
         const QString text = query.Text(1);
         segments.append(
-            {{type, text, query.Integer(0), ShownSegmentText(names, text, query.Text(6), query.Text(7))},
+            {{type, text, query.Integer(0), false, qint32(query.Text(6).size()),
+              qint32(query.Text(7).size())},
              Globals::CaseFold(text.left(text.lastIndexOf(QLatin1String("  ")))),
              query.Integer(2),
              query.Double(3)});

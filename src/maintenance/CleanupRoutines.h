@@ -8,7 +8,6 @@
 
 #include "db/DatabaseError.h"
 
-class ShownNames;
 
 // The segment, triangulation and group-name routines of the database
 // routines page, and the review list's filling and applying. Questions and
@@ -37,17 +36,17 @@ struct ReviewRow {
     QString type;
     QString text;
     qint64 id = -1;
-    // The text as the list shows it under the privacy option, its persons'
-    // names and keys disguised; empty while the option is off.
-    QString shown{};
+    // The text is a person's name or key, which the privacy option disguises.
+    bool isName = false;
+    // A segment text ("P vs R  7: ...") begins with the profile's and the
+    // relative's names, of these lengths, which the option disguises too.
+    qint32 profileLength = -1;
+    qint32 relativeLength = -1;
     bool operator==(const ReviewRow&) const = default;
 };
 
-// A review text that is a person's name or key, as the list shows it:
-// disguised under the privacy option, else empty (the text itself is shown).
-QString ShownInReview(ShownNames& names, const QString& stored);
-// The text the review list shows of the row: its disguise under the privacy
-// option, when it has one.
+// The text the review list shows of the row: a name or key disguised under
+// the privacy option, as the option stands when it is shown.
 QString ListedText(const ReviewRow& row);
 
 // What the page's criteria hold as the user left them.

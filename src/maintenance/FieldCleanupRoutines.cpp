@@ -7,7 +7,6 @@
 #include "app/Dialogs.h"
 #include "app/MainLink.h"
 #include "app/WorkerTransaction.h"
-#include "common/ShownNames.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -97,10 +96,8 @@ std::optional<QVector<CleanupRoutines::ReviewRow>> RemoveNameFromKeys() {
     QVector<CleanupRoutines::ReviewRow> rows;
     {
         Statement keys(*App::db, "SELECT Id, MatchKey FROM MatchKeys WHERE instr(MatchKey, ' ') > 0");
-        ShownNames names;
         while (keys.Step())
-            rows.append({CleanupRoutines::kRemoveKeys, keys.Text(1), keys.Integer(0),
-                         CleanupRoutines::ShownInReview(names, keys.Text(1))});
+            rows.append({CleanupRoutines::kRemoveKeys, keys.Text(1), keys.Integer(0), true});
     }
     if (rows.isEmpty()) {
         Globals::ShowMsg("None found", "No match keys that hold a name (a key with a blank).");

@@ -6,7 +6,6 @@
 #include "app/WorkMeter.h"
 #include "app/WorkerTransaction.h"
 #include "common/CascadingDeletes.h"
-#include "common/ShownNames.h"
 #include "db/DatabaseReport.h"
 #include "db/ListedIds.h"
 #include "db/Statement.h"
@@ -52,10 +51,8 @@ std::optional<Unassociated> UnassociatedRelatives() {
     found.anyRelative = AnyRelative();
     Statement rows(*App::db,
                    QString("SELECT r.Id, r.Relative_Name FROM Relatives r WHERE ") + kUnassociated);
-    ShownNames names;
     while (rows.Step())
-        found.rows.append({CleanupRoutines::kDeleteRelatives, rows.Text(1), rows.Integer(0),
-                           CleanupRoutines::ShownInReview(names, rows.Text(1))});
+        found.rows.append({CleanupRoutines::kDeleteRelatives, rows.Text(1), rows.Integer(0), true});
     return found;
 }
 

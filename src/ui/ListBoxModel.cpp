@@ -115,6 +115,15 @@ int ListBoxModel::AddKeyedRow(qint64 key) {
     return m_rows.size() - 1;
 }
 
+void ListBoxModel::RebuildKeyedRows() {
+    for (Row& row : m_rows) {
+        if (row.key < 0 || row.edited) continue;
+        row.unbuilt = true;
+        row.cells.clear();
+    }
+    if (m_published > 0) emit dataChanged(index(0, 0), index(m_published - 1, m_columnCount - 1));
+}
+
 qint64 ListBoxModel::RowKey(int row) const {
     if (row < 0 || row >= m_rows.size() || m_rows.at(row).edited) return -1;
     return m_rows.at(row).key;

@@ -60,6 +60,9 @@ public:
     // The key of a row added by key while its cells are still the builder's;
     // -1 for other rows and once a cell has been set.
     qint64 RowKey(int row) const;
+    // Makes the cells of the rows added by key anew from their keys as they
+    // are next read (the form they are shown in changed); edited rows stay.
+    void RebuildKeyedRows();
     void RemoveRow(int row);
     // Removes every row whose entry is true in one pass; views start anew.
     void RemoveRows(const QVector<bool>& removed);

@@ -178,5 +178,5 @@ void Main::ShowNamesAnew() {
     LoadProfileNames();
     if (m_profilePage->isVisible()) m_profilePage->OnPageChange();
     if (m_ancestorPage->isVisible()) m_ancestorPage->LoadAncestors();
-    m_optionsPage->DatabaseCleanupPage->ShowProfileNames();
+    m_optionsPage->DatabaseCleanupPage->ShowNamesAnew();
 }

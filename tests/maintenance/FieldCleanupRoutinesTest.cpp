@@ -92,10 +92,10 @@ TEST_F(FieldCleanupRoutinesTest, KeysWithABlankAnywhereAreListedSortedByText) {
     AnswerYes();
     const auto rows = FieldCleanupRoutines::RemoveNameFromKeys();
     ASSERT_TRUE(rows);
-    const QVector<CleanupRoutines::ReviewRow> expected = {{"Remove Keys", " lead", ids[2]},
-                                                          {"Remove Keys", "Ann Lee", ids[4]},
-                                                          {"Remove Keys", "Smith John", ids[0]},
-                                                          {"Remove Keys", "trail ", ids[3]}};
+    const QVector<CleanupRoutines::ReviewRow> expected = {{"Remove Keys", " lead", ids[2], true},
+                                                          {"Remove Keys", "Ann Lee", ids[4], true},
+                                                          {"Remove Keys", "Smith John", ids[0], true},
+                                                          {"Remove Keys", "trail ", ids[3], true}};
     EXPECT_EQ(*rows, expected);
     EXPECT_FALSE(CleanupRoutines::ApplyReview(*rows).failure);
     EXPECT_EQ(Ids("SELECT Id FROM MatchKeys"), QVector<qint64>({ids[1]}));

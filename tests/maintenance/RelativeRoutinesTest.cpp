@@ -26,7 +26,7 @@ TEST_F(RelativeRoutinesTest, UnassociatedRelativesSpareLinkedRelativesAndProfile
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->anyRelative);
     const QVector<CleanupRoutines::ReviewRow> expected = {
-        {"Delete Relatives", "Relative 7", 7}, {"Delete Relatives", "Relative 8", 8}};
+        {"Delete Relatives", "Relative 7", 7, true}, {"Delete Relatives", "Relative 8", 8, true}};
     EXPECT_EQ(found->rows, expected);
     EXPECT_EQ(platform.questions.at(0).message,
               "Delete all Relatives NOT associated with a profile?  ");

@@ -307,6 +307,12 @@ void DatabaseCleanup::LoadProfiles() {
     snpsCriteria->setText(QString::number(App::Options.ImportSNPs));
 }
 
+void DatabaseCleanup::ShowNamesAnew() {
+    ShowProfileNames();
+    // The review's rows show their names in the form now chosen.
+    ChangeList->Model().RebuildKeyedRows();
+}
+
 void DatabaseCleanup::ShowProfileNames() {
     const QSignalBlocker quiet(SelectProfile);
     const QString typed = SelectProfile->currentText();

@@ -64,8 +64,9 @@ class DatabaseCleanup : public QWidget {
     void Event_Resized();
     void AddRoutineRow(const QString& id, const QString& title);
     void LoadProfiles();
-    // The profile choices show the names as names are now shown; the choice stays.
-    void ShowProfileNames();
+    // The profile choices and the review's rows show the names as names are
+    // now shown; the choice stays.
+    void ShowNamesAnew();
     void UpdateSources();
     void SelectProfile_Change();
     void SelectSource_Open();
@@ -100,6 +101,7 @@ class DatabaseCleanup : public QWidget {
     void RunSegmentReview(qint64 id);
     void RunUnassociatedReview();
     void FillReview(const QVector<CleanupRoutines::ReviewRow>& rows);
+    void ShowProfileNames();
     // The review rows still listed, in the list's order.
     QVector<CleanupRoutines::ReviewRow> ListedRows() const;
     const CleanupRoutines::ReviewRow& ListedRow(int row) const;

@@ -932,6 +932,30 @@ TEST_P(ProgramPrivacySweepTest, EveryViewFollowsTheSwitchToPrivacyAtOnce) {
     ReportLeaks(findings);
 }
 
+// A review listed while the option was off follows its switch: the rows, also
+// those not yet drawn, and the list's copy show the names in the form chosen.
+TEST_P(ProgramPrivacySweepTest, AReviewListedBeforeTheSwitchFollowsIt) {
+    App::Options.Privatize = false;
+    window->LoadOptionsPage();
+    window->show();
+    QVector<Finding> findings;
+    for (const QString routine : {"0", "7", "25"}) {
+        SCOPED_TRACE(routine.toStdString());
+        SwitchPrivacy(false);
+        const QStringList stored = Review(routine);
+        SwitchPrivacy(true);
+        QVector<ShownTexts::Shown> texts;
+        for (const QString& cell : Cells(Routines().ChangeList)) texts.append({"the review", cell});
+        Routines().ChangeList_ContextualMenuAction("Copy List to Clipboard");
+        texts += PlatformTexts();
+        findings += Leaks("review " + routine + " after the switch", texts);
+        SwitchPrivacy(false);
+        EXPECT_EQ(Cells(Routines().ChangeList), stored.mid(0, stored.size() - 1))
+            << "switched off again, the rows show what is stored";
+    }
+    ReportLeaks(findings);
+}
+
 }  // namespace
 
 namespace {
