@@ -1,5 +1,6 @@
 #include "common/FieldAccess.h"
 
+#include <QAnyStringView>
 #include <QStringList>
 
 #include "app/App.h"
@@ -129,6 +130,19 @@ QString UpdateValueIfEmpty(const QString& stored, const QString& incoming, bool 
     if (offered.isEmpty()) return kept;
     if (App::Options.ReplaceData && replaceAllowed) return offered;
     return kept.isEmpty() ? offered : kept;
+}
+
+bool UpdateKeepsStored(QByteArrayView stored, const QString& incoming, bool replaceAllowed) {
+    // The kept value holds no double quote.
+    if (stored.contains('"')) return false;
+    const QString offered = incoming.contains(u'"') ? NoDoubleQuote(incoming) : incoming;
+    if (offered.isEmpty()) return true;
+    if (App::Options.ReplaceData && replaceAllowed) return SameText(stored, offered);
+    return !stored.isEmpty();
+}
+
+bool SameText(QByteArrayView utf8, const QString& text) {
+    return QAnyStringView::equal(QUtf8StringView(utf8.data(), utf8.size()), text);
 }
 
 }  // namespace Globals

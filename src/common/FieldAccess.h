@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // One column of one row, read or written by the column's name. A name must be
@@ -31,5 +32,10 @@ QString SetProfileAhnentafelField(qint64 rowId, const QString& column, const QSt
 // replaces the stored one. With the option ReplaceData on and replacing
 // allowed, the incoming value wins; otherwise the stored one unless it is empty.
 QString UpdateValueIfEmpty(const QString& stored, const QString& incoming, bool replaceAllowed);
+// Whether UpdateValueIfEmpty gives back the stored text as it is, the stored
+// text given as its UTF-8 bytes, which are read without making a string.
+bool UpdateKeepsStored(QByteArrayView stored, const QString& incoming, bool replaceAllowed);
+// Whether the UTF-8 bytes are the text.
+bool SameText(QByteArrayView utf8, const QString& text);
 
 }  // namespace Globals

@@ -312,6 +312,16 @@ QString Statement::LockedRow::Text(int index) const {
 
 QVariant Statement::LockedRow::Value(int index) const { return m_statement.ValueLocked(index); }
 
+bool Statement::LockedRow::IsText(int index) const {
+    return sqlite3_column_type(m_statement.m_stmt, index) == SQLITE_TEXT;
+}
+
+QByteArrayView Statement::LockedRow::Utf8(int index) const {
+    sqlite3_stmt* statement = m_statement.m_stmt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(statement, index) : 0);
+}
+
 QString Statement::SharedTexts::Get(const char* utf8, int size) {
     const QByteArray key = QByteArray::fromRawData(utf8, size);
     const auto known = m_texts.constFind(key);

@@ -104,6 +104,10 @@ public:
         double Double(int index) const;
         QString Text(int index) const;
         QVariant Value(int index) const;
+        // Whether the column holds a text, and its UTF-8 bytes without a copy
+        // (empty for a null), valid while the row is.
+        bool IsText(int index) const;
+        QByteArrayView Utf8(int index) const;
         // Every column's value, appended to the row.
         void AppendValues(QVector<QVariant>& row) const { m_statement.AppendValues(row); }
 

@@ -28,7 +28,8 @@ bool Equals(const QString& text, const QString& other) {
 void SetKey(Relative& relative, const QString& field, const Settings& settings) {
     relative.PrimaryKey = MyHeritageIds::RelativeKey(field, settings.MatchSource);
     if (Equals(settings.MatchSource, "Archived")) relative.Archived_URL = relative.PrimaryKey;
-    relative.Id = Writer::ToRelativeId(relative.PrimaryKey, relative.DataSource);
+    // The writer reads the row back as the session's last one.
+    relative.Id = Writer::FirstKeyRow(relative.PrimaryKey, relative.DataSource, false).relativeId;
     if (relative.Id != -1 && settings.Options.SkipRelatives)
         relative.ErrorMsg = "Existing Relative Skipped";
     else if (!Writer::isPrimaryKey(relative.PrimaryKey, relative.DataSource,
@@ -165,8 +166,9 @@ void RelativeImportLoop::Run(ImportContext& context) {
     m_settings.Options = context.Snapshot().Options;
     m_currentLine.clear();
     m_repeats = {};
+    const Utf8Lines& lines = context.Snapshot().Lines;
+    m_repeats.Reserve(lines.size());
     ImportFields::RunOrAbort(m_currentLine, [&] {
-        const Utf8Lines& lines = context.Snapshot().Lines;
         for (qsizetype number = 0; number < lines.size(); ++number) {
             ImportLine(lines, number);
             context.ProgressUpdate("Relatives");

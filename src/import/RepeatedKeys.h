@@ -20,6 +20,8 @@ class RepeatedKeys {
     // valuesOf gives again by the number when the key comes again.
     void Note(const QString& key, const QString& values, qsizetype line,
               const std::function<QString(qsizetype)>& valuesOf);
+    // Room for the first lines of that many keys, made once instead of as they come.
+    void Reserve(qsizetype keys) { m_firstLines.reserve(keys); }
     // A segment's values: the same values are the same texts of them.
     struct SegmentValues {
         double start = 0;

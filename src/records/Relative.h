@@ -100,17 +100,19 @@ private:
     qint64 Add(bool skipProfileLink, std::optional<qint64> currentProfileId, bool isKeyUnknown);
     // The write of the relative's link to its profile, decided before anything is written.
     struct ProfileLinkWrite;
-    // The columns of the stored row of the relative that the key found, that
-    // its completion compares, by their index; none when the relative is gone.
-    std::optional<QVector<QVariant>> StoredRelative() const;
+    // The update that completes the stored row of the relative that the key
+    // found, decided while the row is read; none when the relative is gone.
+    std::optional<Writer::Changes> CompletedStoredRelative() const;
+    // The columns of that row which the completion compares, by their index.
+    struct StoredRow;
     // The keys of a relative that is gone are dropped, and the relative counts as new.
     void DropKeysOfGoneRelative();
     void InsertRelative();
     void InsertKey(qint64 sourceCode, const QString& key, const QString& name);
     // AddMatchKeyRecord for a stored relative, a database error passing to the caller.
     void InsertKeyIfNew(qint64 sourceCode, const QString& key, const QString& name);
-    // The update that completes the stored relative, whose columns StoredRelative read.
-    Writer::Changes CompletedColumns(const QVector<QVariant>& stored) const;
+    // The update that completes the stored relative from its row.
+    Writer::Changes CompletedColumns(const StoredRow& stored) const;
     // AddProfileToRelative, a database error passing to the caller. A decided
     // side of a stored link is replaced only with replaceDecidedSide.
     void LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide);
@@ -119,9 +121,9 @@ private:
     // The side rule of the link for a stored link, without its totals.
     ProfileLinkWrite DecideSide(bool replaceDecidedSide) const;
     void WriteProfileLink(const ProfileLinkWrite& write);
-    // The relative's first link to ProfileId, the columns that its update
-    // compares by their index; none when there is no link.
-    std::optional<QVector<QVariant>> StoredProfileLink() const;
+    // The columns of the relative's first link to ProfileId that its update
+    // compares, by their index, read while the statement holds the row.
+    struct StoredLink;
     QString SideCode() const;
     // hasNoLinks: the caller knows that none is stored, so none is looked up.
     void SaveLinks(bool hasNoLinks);
@@ -135,9 +137,8 @@ private:
     // The stored addresses with this record's, as Contact_Email stores them.
     QString MergedEmails(const QString& stored) const;
     void InsertProfileLink(const QString& side);
-    // The update of the stored link that StoredProfileLink read: the stored
-    // totals raised and the side as given.
-    Writer::Changes ProfileLinkChanges(const QVector<QVariant>& pair, const QString& side) const;
+    // The update of the stored link: the stored totals raised and the side as given.
+    Writer::Changes ProfileLinkChanges(const StoredLink& pair, const QString& side) const;
 
     QString m_importedSurnameList;  // the formatted list that SetImportedSurnameList gave
 };

@@ -42,6 +42,25 @@ enum LinkColumn { kLinkId, kSegments, kShared, kRelationship, kSide };
 
 }  // namespace
 
+struct Relative::StoredLink {
+    const Statement::LockedRow& row;
+
+    QVariant Value(LinkColumn column) const { return row.Value(column); }
+};
+
+namespace {
+
+// Gives read the relative's first link to the profile; false when there is none.
+template <typename Read>
+bool ReadStoredLink(qint64 profileId, qint64 relativeId, const Read& read) {
+    static const QString sql =
+        "SELECT Id, Segments, DNA_Shared, Relationship, Side FROM RelativeToProfile WHERE "
+        "ProfileId = ? AND RelativeId = ? ORDER BY Id LIMIT 1";
+    return Writer::ReadFirstRow(sql, read, profileId, relativeId);
+}
+
+}  // namespace
+
 void Relative::LinkToProfile(std::optional<qint64> currentProfileId, bool replaceDecidedSide) {
     WriteProfileLink(DecideProfileLink(currentProfileId, replaceDecidedSide));
 }
@@ -58,26 +77,28 @@ Relative::ProfileLinkWrite Relative::DecideProfileLink(std::optional<qint64> cur
         }
     }
     ProfileLinkWrite write;
-    const std::optional<QVector<QVariant>> pair = StoredProfileLink();
-    if (!pair) {
+    const bool stored = ReadStoredLink(ProfileId, Id, [&](const Statement::LockedRow& row) {
+        const StoredLink pair{row};
+        write.id = RowSet::ToInteger(pair.Value(kLinkId));
+        write.changes = ProfileLinkChanges(
+            pair, SideToStore(pair.Value(kSide).toString(), SideCode(), replaceDecidedSide));
+    });
+    if (!stored) {
         write.inserts = true;
         write.side = SideCode();
-        return write;
     }
-    write.id = RowSet::ToInteger(pair->at(kLinkId));
-    write.changes = ProfileLinkChanges(
-        *pair, SideToStore(pair->at(kSide).toString(), SideCode(), replaceDecidedSide));
     return write;
 }
 
 Relative::ProfileLinkWrite Relative::DecideSide(bool replaceDecidedSide) const {
-    const std::optional<QVector<QVariant>> pair = StoredProfileLink();
-    if (!pair) return {};
-    const QString stored = pair->at(kSide).toString();
-    const QString side = SideToStore(stored, SideCode(), replaceDecidedSide);
     ProfileLinkWrite write;
-    write.id = RowSet::ToInteger(pair->at(kLinkId));
-    if (side != stored) write.changes.Set("Side", side);
+    ReadStoredLink(ProfileId, Id, [&](const Statement::LockedRow& row) {
+        const StoredLink pair{row};
+        const QString stored = pair.Value(kSide).toString();
+        const QString side = SideToStore(stored, SideCode(), replaceDecidedSide);
+        write.id = RowSet::ToInteger(pair.Value(kLinkId));
+        if (side != stored) write.changes.Set("Side", side);
+    });
     return write;
 }
 
@@ -86,13 +107,6 @@ void Relative::WriteProfileLink(const ProfileLinkWrite& write) {
         InsertProfileLink(write.side);
     else
         write.changes.Write("RelativeToProfile", write.id);
-}
-
-std::optional<QVector<QVariant>> Relative::StoredProfileLink() const {
-    return Writer::FirstRow(
-        "SELECT Id, Segments, DNA_Shared, Relationship, Side FROM RelativeToProfile WHERE "
-        "ProfileId = ? AND RelativeId = ? ORDER BY Id LIMIT 1",
-        ProfileId, Id);
 }
 
 QString Relative::SideCode() const {
@@ -109,11 +123,9 @@ void Relative::InsertProfileLink(const QString& side) {
                       relationship);
 }
 
-Writer::Changes Relative::ProfileLinkChanges(const QVector<QVariant>& pair,
-                                             const QString& side) const {
-    const QVariant& storedSegments = pair.at(kSegments);
-    const QVariant& storedShared = pair.at(kShared);
-    const QVariant& storedRelationship = pair.at(kRelationship);
+Writer::Changes Relative::ProfileLinkChanges(const StoredLink& pair, const QString& side) const {
+    const QVariant storedSegments = pair.Value(kSegments);
+    const QVariant storedShared = pair.Value(kShared);
     QVariant segments = storedSegments;
     QVariant shared = storedShared;
     if (RowSet::ToInteger(storedSegments) < TotalSegments) segments = TotalSegments;
@@ -122,16 +134,20 @@ Writer::Changes Relative::ProfileLinkChanges(const QVector<QVariant>& pair,
         shared = TotalCMS;
         if (DataSource == kArchivedSource) segments = TotalSegments;
     }
-    // The band follows the total that the row now holds; a typed relationship stays.
-    QString relationship = storedRelationship.toString();
-    if (shared != storedShared)
-        relationship = Globals::FollowedRelationship(relationship, RowSet::ToDouble(storedShared),
-                                                     TotalCMS);
     Writer::Changes changes;
     changes.SetIfDiffers("Segments", storedSegments, segments);
     changes.SetIfDiffers("DNA_Shared", storedShared, shared);
-    changes.SetIfDiffers("Relationship", storedRelationship,
-                         relationship.isEmpty() ? storedRelationship : QVariant(relationship));
-    changes.SetIfDiffers("Side", pair.at(kSide), side);
+    // The band follows the total that the row now holds; a typed relationship
+    // stays. A text or null beside a total that stays is left unread.
+    if (shared != storedShared || !(pair.row.IsText(kRelationship) || pair.row.IsNull(kRelationship))) {
+        const QVariant storedRelationship = pair.Value(kRelationship);
+        QString relationship = storedRelationship.toString();
+        if (shared != storedShared)
+            relationship = Globals::FollowedRelationship(
+                relationship, RowSet::ToDouble(storedShared), TotalCMS);
+        changes.SetIfDiffers("Relationship", storedRelationship,
+                             relationship.isEmpty() ? storedRelationship : QVariant(relationship));
+    }
+    changes.SetIfDiffers("Side", pair.Value(kSide), side);
     return changes;
 }

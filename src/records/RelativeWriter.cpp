@@ -197,22 +197,22 @@ qint64 Relative::Add(bool skipProfileLink, std::optional<qint64> currentProfileI
         // Inside an open transaction (an import's batch) a new relative's rows
         // are deleted again on a failure, and a stored one's are put back.
         const bool inBatch = App::db->InTransaction();
-        std::optional<QVector<QVariant>> stored;
-        if (Id != -1 && inBatch) stored = StoredRelative();
-        const bool putsBack = stored.has_value();
+        // What changes is decided first: a stored relative that the record
+        // leaves as it is costs no copy and no write.
+        std::optional<Writer::Changes> completion;
+        if (Id != -1 && inBatch) completion = CompletedStoredRelative();
+        const bool putsBack = completion.has_value();
         std::optional<Transaction> work;
         if (!putsBack) {
             if (Id != -1 || !inBatch)
                 work.emplace(*App::db);
             else
                 removeOnFailure = true;
-            if (Id != -1 && !inBatch) stored = StoredRelative();
-            if (Id != -1 && !stored) DropKeysOfGoneRelative();
+            if (Id != -1 && !inBatch) completion = CompletedStoredRelative();
+            if (Id != -1 && !completion) DropKeysOfGoneRelative();
         }
-        if (stored) {
-            // What changes is decided first: a stored relative that the record
-            // leaves as it is costs no copy and no write.
-            const Writer::Changes relative = CompletedColumns(*stored);
+        if (completion) {
+            const Writer::Changes& relative = *completion;
             // A decided side gives way to the incoming one under ReplaceData.
             ProfileLinkWrite link;
             if (!skipProfileLink)
@@ -285,12 +285,35 @@ void Relative::TellNoProfile() {
         Globals::ShowMsg(message);
 }
 
-std::optional<QVector<QVariant>> Relative::StoredRelative() const {
+// A stored column, read while the statement holds its row: a text that the
+// completion keeps is compared as UTF-8, without making a string of it.
+struct Relative::StoredRow {
+    const Statement::LockedRow& row;
+
+    QVariant Value(StoredColumn column) const { return row.Value(column); }
+    QString Text(StoredColumn column) const { return Value(column).toString(); }
+    bool IsText(StoredColumn column) const { return row.IsText(column); }
+    QByteArrayView Utf8(StoredColumn column) const { return row.Utf8(column); }
+    // Whether the column holds a text that completing it with incoming keeps.
+    bool Keeps(StoredColumn column, const QString& incoming) const {
+        return IsText(column) && Globals::UpdateKeepsStored(Utf8(column), incoming, true);
+    }
+    // Whether the column holds exactly the text.
+    bool Holds(StoredColumn column, const QString& text) const {
+        return IsText(column) && Globals::SameText(Utf8(column), text);
+    }
+};
+
+std::optional<Writer::Changes> Relative::CompletedStoredRelative() const {
     static const QString read = QString("SELECT %1 FROM Relatives WHERE Id = ?")
                                     .arg(QStringList(std::begin(kStoredColumns),
                                                      std::end(kStoredColumns))
                                              .join(", "));
-    return Writer::FirstRow(read, Id);
+    std::optional<Writer::Changes> changes;
+    Writer::ReadFirstRow(
+        read, [&](const Statement::LockedRow& row) { changes = CompletedColumns(StoredRow{row}); },
+        Id);
+    return changes;
 }
 
 void Relative::DropKeysOfGoneRelative() {
@@ -324,37 +347,45 @@ void Relative::InsertRelative() {
     if (!Research_Notes.isEmpty()) Writer::ConvertOldNotes();
 }
 
-Writer::Changes Relative::CompletedColumns(const QVector<QVariant>& stored) const {
-    const auto text = [&stored](StoredColumn column) { return stored.at(column).toString(); };
-    const auto complete = [&text](StoredColumn column, const QString& incoming) {
-        return Globals::UpdateValueIfEmpty(text(column), incoming, true);
-    };
-    const qint64 source =
-        RowSet::ToInteger(stored.at(kDataSource)) == DataSource ? DataSource : 0;
-    // A source without a hint column never clears a stored hint.
-    const bool hint = hasHint || Globals::FlagValue(stored.at(kHint));
-    const QVariant values[] = {
-        source,
-        complete(kName, Relative_Name),
-        complete(kContactName, Contact_Name),
-        complete(kSex, Sex),
-        complete(kMaternal, Maternal_Halogroup),
-        complete(kPaternal, Paternal_Halogroup),
-        // Only whether the formatted list is empty counts when no list came.
-        EthnicityLines(complete(kEthnicity,
-                                Ethnicity.isEmpty() ? QString() : Globals::ToFormatedData(Ethnicity))),
-        complete(kSurnames, MergedSurnameList(text(kSurnames))),
-        complete(kLocations, Locations),
-        MergedEmails(text(kEmail)),
-        complete(kPhone, Phone),
-        complete(kShortNote, Short_Note),
-        complete(kUserDefined, UserDefined),
-        Status > 0 ? QVariant(Status) : stored.at(kStatus),
-        hint};
-    static_assert(std::size(values) == std::size(kStoredColumns));
+Writer::Changes Relative::CompletedColumns(const StoredRow& stored) const {
     Writer::Changes changes;
-    for (size_t column = 0; column < std::size(kStoredColumns); ++column)
-        changes.SetIfDiffers(kStoredColumns[column], stored.at(column), values[column]);
+    const auto setIfDiffers = [&](StoredColumn column, const QVariant& value) {
+        changes.SetIfDiffers(kStoredColumns[column], stored.Value(column), value);
+    };
+    const auto complete = [&stored](StoredColumn column, const QString& incoming) {
+        return Globals::UpdateValueIfEmpty(stored.Text(column), incoming, true);
+    };
+    // A text that the completion keeps is left as stored.
+    const auto completeText = [&](StoredColumn column, const QString& incoming) {
+        if (!stored.Keeps(column, incoming)) setIfDiffers(column, complete(column, incoming));
+    };
+    setIfDiffers(kDataSource,
+                 RowSet::ToInteger(stored.Value(kDataSource)) == DataSource ? DataSource : 0);
+    completeText(kName, Relative_Name);
+    completeText(kContactName, Contact_Name);
+    completeText(kSex, Sex);
+    completeText(kMaternal, Maternal_Halogroup);
+    completeText(kPaternal, Paternal_Halogroup);
+    // Only whether the formatted list is empty counts when no list came; a
+    // kept list without a semicolon is stored one part per line already.
+    const QString ethnicity = Ethnicity.isEmpty() ? QString() : Globals::ToFormatedData(Ethnicity);
+    if (!stored.Keeps(kEthnicity, ethnicity) || stored.Utf8(kEthnicity).contains(';'))
+        setIfDiffers(kEthnicity, EthnicityLines(complete(kEthnicity, ethnicity)));
+    // The imported list met again is its own merge.
+    if (!(Surname_List == m_importedSurnameList && !Surname_List.isEmpty() &&
+          stored.Holds(kSurnames, Surname_List) && stored.Keeps(kSurnames, Surname_List)))
+        setIfDiffers(kSurnames, complete(kSurnames, MergedSurnameList(stored.Text(kSurnames))));
+    completeText(kLocations, Locations);
+    // A single trimmed address met again is its own merge.
+    if (!(!Email.isEmpty() && !Email.contains(';') && Email.trimmed() == Email &&
+          stored.Holds(kEmail, Email)))
+        setIfDiffers(kEmail, MergedEmails(stored.Text(kEmail)));
+    completeText(kPhone, Phone);
+    completeText(kShortNote, Short_Note);
+    completeText(kUserDefined, UserDefined);
+    setIfDiffers(kStatus, Status > 0 ? QVariant(Status) : stored.Value(kStatus));
+    // A source without a hint column never clears a stored hint.
+    setIfDiffers(kHint, hasHint || Globals::FlagValue(stored.Value(kHint)));
     return changes;
 }
 

@@ -138,8 +138,8 @@ const Writer::KeyRow* WriterSession::KnownKeyRow(const QString& matchKey, qint64
 }
 
 void WriterSession::NoteKeyRow(const QString& matchKey, qint64 sourceCode,
-                               const Writer::KeyRow& row) {
-    m_keyRows.insert({matchKey, sourceCode}, row);
+                               const Writer::KeyRow& row, bool forLaterLookups) {
+    if (forLaterLookups) m_keyRows.insert({matchKey, sourceCode}, row);
     m_lastKeyRow.emplace(QPair<QString, qint64>(matchKey, sourceCode), row);
 }
 
@@ -270,7 +270,7 @@ qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode) {
     return FirstKeyRow(matchKey, sourceCode).relativeId;
 }
 
-KeyRow FirstKeyRow(const QString& matchKey, qint64 sourceCode) {
+KeyRow FirstKeyRow(const QString& matchKey, qint64 sourceCode, bool forLaterLookups) {
     WriterSession* session = App::db ? SessionOf(*App::db) : nullptr;
     if (session) {
         if (const KeyRow* known = session->KnownKeyRow(matchKey, sourceCode)) return *known;
@@ -296,7 +296,7 @@ KeyRow FirstKeyRow(const QString& matchKey, qint64 sourceCode) {
         else
             read.ReadFirstRow(take, matchKey, sourceCode);
     }
-    if (session) session->NoteKeyRow(matchKey, sourceCode, row);
+    if (session) session->NoteKeyRow(matchKey, sourceCode, row, forLaterLookups);
     return row;
 }
 

@@ -64,7 +64,11 @@ public:
     // written through the writers or work is rolled back.
     // The row lives here until the next key lookup or write; nullptr when unknown.
     const Writer::KeyRow* KnownKeyRow(const QString& matchKey, qint64 sourceCode);
-    void NoteKeyRow(const QString& matchKey, qint64 sourceCode, const Writer::KeyRow& row);
+    // A key row found for later lookups; one found only for the record in
+    // hand is kept as the last one alone, which the record's write reads back
+    // without hashing and which leaves no row behind when the record is done.
+    void NoteKeyRow(const QString& matchKey, qint64 sourceCode, const Writer::KeyRow& row,
+                    bool forLaterLookups = true);
     // The names of stored relatives that were read; they hold until a
     // relative's row is written through the writers or work is rolled back.
     std::optional<QString> KnownRelativeName(qint64 relativeId);
@@ -158,16 +162,22 @@ std::optional<qint64> FirstInteger(const QString& sql, const Values&... values) 
     std::unique_ptr<Statement> own;
     return StatementOf(sql, false, own).FirstInteger(values...);
 }
+// The first row of a query, given to read (a Statement::LockedRow) while the
+// statement holds it; false when there is no row.
+template <typename Read, typename... Values>
+bool ReadFirstRow(const QString& sql, const Read& read, const Values&... values) {
+    const auto lock = LockConnection();
+    std::unique_ptr<Statement> own;
+    return StatementOf(sql, false, own).ReadFirstRow(read, values...);
+}
 // The first row of a query, each column's value with its stored type, by the
 // column's index; none when there is no row.
 template <typename... Values>
 std::optional<QVector<QVariant>> FirstRow(const QString& sql, const Values&... values) {
-    const auto lock = LockConnection();
-    std::unique_ptr<Statement> own;
     std::optional<QVector<QVariant>> row;
-    StatementOf(sql, false, own)
-        .ReadFirstRow([&row](const Statement::LockedRow& first) { first.AppendValues(row.emplace()); },
-                      values...);
+    ReadFirstRow(sql,
+                 [&row](const Statement::LockedRow& first) { first.AppendValues(row.emplace()); },
+                 values...);
     return row;
 }
 template <typename... Values>
@@ -179,8 +189,10 @@ qint64 InsertRow(const InsertInto& insert, const Values&... values) {
 // The relative of the first key row with that key at the source, or at any
 // source for the code -1; -1 when there is none (the rule of Globals::ToRelativeId).
 qint64 ToRelativeId(const QString& matchKey, qint64 sourceCode);
-// That first key row, read once while a session knows it.
-KeyRow FirstKeyRow(const QString& matchKey, qint64 sourceCode);
+// That first key row, read once while a session knows it. A row looked up
+// for one record only (an import line's own key, which its write asks for
+// next) is not kept for the lines after it.
+KeyRow FirstKeyRow(const QString& matchKey, qint64 sourceCode, bool forLaterLookups = true);
 // The relative of a key that an import reads: the key as written, else its
 // filtered form, under which the segment and relative imports store a name
 // used as a key ("O'Neil" is stored as "ONeil"); -1 when neither is stored.

@@ -181,10 +181,21 @@ TEST_F(FieldAccessTest, ImportedValuesMeetStoredOnesByTheReplaceOption) {
         // A quoted empty field of an import file is empty: it never clears stored data.
         {"old", "\"\"", true, true, "old"},
         {"", "\"\"", true, true, ""},
+        {"", "", true, true, ""},
+        {"Müller", "Müller", true, true, "Müller"},
+        {"Müller", "Muller", true, true, "Muller"},
+        {"Müller", "\"Müller\"", true, true, "Müller"},
+        {"Mül\"ler", "Mül\"ler", true, true, "Müller"},
+        {"a\"", "", false, true, "a"},
     };
     for (const auto& c : cases) {
         App::Options.ReplaceData = c.replaceData;
         EXPECT_EQ(Globals::UpdateValueIfEmpty(c.stored, c.incoming, c.allowed), c.kept)
+            << c.stored.toStdString() << " / " << c.incoming.toStdString() << " / " << c.replaceData
+            << c.allowed;
+        // The same rule read from the stored text's bytes.
+        EXPECT_EQ(Globals::UpdateKeepsStored(c.stored.toUtf8(), c.incoming, c.allowed),
+                  c.kept == c.stored)
             << c.stored.toStdString() << " / " << c.incoming.toStdString() << " / " << c.replaceData
             << c.allowed;
     }

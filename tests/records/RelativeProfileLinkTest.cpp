@@ -88,6 +88,32 @@ TEST_F(RelativeProfileLinkTest, TheBandFollowsTheTotalWhileATypedRelationshipSta
     EXPECT_EQ(Pair(5, 1).Text("Relationship"), "Uncle");
 }
 
+// Beside a total that stays, the stored relationship is stored again as its
+// text: a text or a null stays as it is, a number becomes its text.
+TEST_F(RelativeProfileLinkTest, BesideATotalThatStaysTheRelationshipIsStoredAsItsText) {
+    const struct {
+        QVariant stored;
+        double cM;
+        QString after;  // typeof:value
+    } cases[] = {
+        {"Uncle", 100, "text:Uncle"},
+        {QVariant(), 100, "null:"},
+        {"", 100, "text:"},
+        {3, 100, "text:3"},
+        {3, 0, "text:3"},
+        {QVariant(), 250, "text:2nd Cousin"},
+    };
+    for (const auto& c : cases) {
+        StorePair(4, 100, "?", c.stored);
+        Linked(1, 2, 4, c.cM).AddProfileToRelative(1);
+        EXPECT_EQ(Read("SELECT typeof(Relationship) || ':' || ifnull(Relationship, '') FROM "
+                       "RelativeToProfile")
+                      .toString(),
+                  c.after)
+            << c.stored.toString().toStdString() << " / " << c.cM;
+    }
+}
+
 TEST_F(RelativeProfileLinkTest, AStoredSideIsKeptUnlessUndecided) {
     const struct {
         QVariant stored;

@@ -180,6 +180,56 @@ TEST_F(RelativeWriterTest, AStoredRelativeIsCompletedUnderTheImportOptions) {
     EXPECT_EQ(main.resetRelativeListCalls, 0);
 }
 
+// The record meets stored values that look like its own but are not stored as
+// it would store them: each is written as the completion makes it, and a value
+// stored as the completion makes it is left as it is.
+TEST_F(RelativeWriterTest, AStoredTextThatTheRecordRepeatsIsStoredAsTheCompletionMakesIt) {
+    const QString lines = "Irish" + Globals::EndOfLine() + "Scottish";
+    const struct {
+        const char* column;
+        QVariant stored;
+        QString after;  // typeof:value
+    } cases[] = {
+        {"Relative_Name", 5, "text:5"},  // a number where the name's text belongs
+        {"Contact_Name", "Zoë Ray", "text:Zoë Ray"},
+        {"Sex", QVariant(), "text:"},
+        {"Maternal_Haplogroup", "H\"1\"", "text:H1"},
+        {"Paternal_Haplogroup", "R1b", "text:R1b"},
+        {"Ethnicity", "Irish;Scottish", "text:" + lines},
+        {"Family_Locations", "Kent", "text:Kent"},
+        {"Surname_List", "Jones;Smith", "text:Jones;Smith"},
+        {"Contact_Email", " b@x.org", "text:b@x.org"},
+        {"Contact_Phone", "", "text:"},
+        {"Short_Note", "say \"hi\"", "text:say hi"},
+        {"UserDefined", "u1", "text:u1"},
+    };
+    for (const bool replace : {false, true}) {
+        for (const char* table : {"MatchKeys", "RelativeToProfile", "Relatives"})
+            App::db->Execute(QString("DELETE FROM %1").arg(table));
+        AddKeyedRelative(5, "K5", 2);
+        for (const auto& c : cases)
+            App::db->Execute(QString("UPDATE Relatives SET %1 = ? WHERE Id = 5").arg(c.column),
+                             {c.stored});
+        App::Options.ReplaceData = replace;
+        Relative person = Person("5", "K5");
+        person.Contact_Name = "Zoë Ray";
+        person.Maternal_Halogroup = "H\"1\"";
+        person.Paternal_Halogroup = "R1b";
+        person.Locations = "Kent";
+        person.SetImportedSurnameList("Smith/Jones");
+        person.Email = " b@x.org";
+        person.Short_Note = "say \"hi\"";
+        person.UserDefined = "u1";
+        EXPECT_EQ(person.AddRelativeToDatabase(false), 5);
+        for (const auto& c : cases) {
+            const QVariant type = Read(
+                QString("SELECT typeof(%1) || ':' || ifnull(%1, '') FROM Relatives WHERE Id = 5")
+                    .arg(c.column));
+            EXPECT_EQ(type.toString(), c.after) << c.column << (replace ? " replaced" : " kept");
+        }
+    }
+}
+
 TEST_F(RelativeWriterTest, AStoredRelativesSourceStatusHintAndKeyName) {
     AddKeyedRelative(5, "K5", 2, {{"Data_Source", 2}, {"Status", 4}, {"hasAncestryHint", true}});
     Relative same = Person("", "K5");
