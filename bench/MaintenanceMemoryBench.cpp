@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "BenchDatabase.h"
+#include "ChildRuns.h"
 #include "BenchGrowth.h"
 #include "app/DatabaseLock.h"
 #include "db/DatabaseKey.h"
@@ -40,7 +40,6 @@ constexpr const char* kAppArgument = "--app-child";
 constexpr const char* kBareArgument = "--bare-child";
 constexpr const char* kSteps[] = {"open", "backup", "restore", "defrag", "remove_all", "reopen"};
 
-QString appPath;
 
 double ResidentMb() {
     QFile status("/proc/self/status");
@@ -146,21 +145,6 @@ int BareChild(const QString& path) {
     return 0;
 }
 
-std::map<QString, double> RunChild(const QStringList& arguments) {
-    QProcess child;
-    child.start(appPath, arguments);
-    if (!child.waitForFinished(1800000) || child.exitCode() != 0)
-        throw std::runtime_error("a run did not finish: " +
-                                 child.readAllStandardError().toStdString());
-    std::map<QString, double> values;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            values[QString::fromUtf8(line.left(equals))] = line.mid(equals + 1).toDouble();
-    }
-    return values;
-}
-
 // Relatives with their profile rows, segments with sides, groups and
 // MRCAs, and a fifth as many triangulations, as an import leaves them.
 void Seed(qint64 segments) {
@@ -239,8 +223,8 @@ void BM_MemoryAfterMaintenance(benchmark::State& state) {
         const QString path = MakeFile(segments);
         const QString bareCopy = path + ".bare";
         Require(QFile::copy(path, bareCopy), "no copy for the bare run");
-        std::map<QString, double> app = RunChild({kAppArgument, path});
-        std::map<QString, double> bare = RunChild({kBareArgument, bareCopy});
+        std::map<QString, double> app = RunChild({kAppArgument, path}, 1800000);
+        std::map<QString, double> bare = RunChild({kBareArgument, bareCopy}, 1800000);
         std::printf("%lld segments, MB resident (engine now / highest in the step); bare\n",
                     static_cast<long long>(segments));
         for (const char* step : kSteps) {
@@ -280,7 +264,6 @@ BENCHMARK(BM_MemoryAfterMaintenance)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    appPath = QCoreApplication::applicationFilePath();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == kAppArgument) return AppChild(arguments.value(2));
     if (arguments.value(1) == kBareArgument) return BareChild(arguments.value(2));

@@ -18,7 +18,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "BenchDatabase.h"
+#include "ChildRuns.h"
 #include "app/DatabaseLock.h"
 #include "db/DatabaseKey.h"
 #include "db/Transaction.h"
@@ -38,7 +38,6 @@ constexpr int kRounds = 5;
 constexpr const char* kStartArgument = "--start-child";
 constexpr const char* kBareArgument = "--bare-child";
 
-QString appPath;
 
 // Kilobytes of a line of /proc/self/status, such as "VmRSS" or "VmHWM" (the peak).
 double StatusKilobytes(const char* field) {
@@ -104,21 +103,6 @@ int BareChild(const QString& path) {
             {"peak_mb", StatusKilobytes("VmHWM") / 1024},
             {"idle_mb", StatusKilobytes("VmRSS") / 1024}});
     return 0;
-}
-
-std::map<QString, double> RunChild(const QStringList& arguments) {
-    QProcess child;
-    child.start(appPath, arguments);
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
-        throw std::runtime_error("a start did not finish: " +
-                                 child.readAllStandardError().toStdString());
-    std::map<QString, double> values;
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            values[QString::fromUtf8(line.left(equals))] = line.mid(equals + 1).toDouble();
-    }
-    return values;
 }
 
 void Seed(qint64 segments) {
@@ -195,9 +179,9 @@ void BM_StartUpToIdle(benchmark::State& state) {
 
         std::map<QString, std::vector<double>> start, bare;
         for (int round = 0; round < kRounds; ++round) {
-            for (const auto& [name, value] : RunChild({kStartArgument}))
+            for (const auto& [name, value] : RunChild({kStartArgument}, 600000))
                 start[name].push_back(value);
-            for (const auto& [name, value] : RunChild({kBareArgument, path}))
+            for (const auto& [name, value] : RunChild({kBareArgument, path}, 600000))
                 bare[name].push_back(value);
         }
         const double idle = Median(start["idle"]);
@@ -239,7 +223,6 @@ BENCHMARK(BM_StartUpToIdle)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    appPath = QCoreApplication::applicationFilePath();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == kStartArgument) return StartChild();
     if (arguments.value(1) == kBareArgument) return BareChild(arguments.value(2));

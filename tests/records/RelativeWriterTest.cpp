@@ -20,6 +20,17 @@ protected:
         person.ProfileId = 1;
         return person;
     }
+    // Relative 5 with key K5, alone in the tables, its columns holding the
+    // cases' stored values.
+    template <typename Cases>
+    void StoreOnlyRelativeFive(const Cases& cases) {
+        for (const char* table : {"MatchKeys", "RelativeToProfile", "Relatives"})
+            App::db->Execute(QString("DELETE FROM %1").arg(table));
+        AddKeyedRelative(5, "K5", 2);
+        for (const auto& c : cases)
+            App::db->Execute(QString("UPDATE Relatives SET %1 = ? WHERE Id = 5").arg(c.column),
+                             {c.stored});
+    }
 };
 
 TEST_F(RelativeWriterTest, ANewRelativeIsStoredWithItsKeysProfileLinkAndWebLinks) {
@@ -154,12 +165,7 @@ TEST_F(RelativeWriterTest, AStoredRelativeIsCompletedUnderTheImportOptions) {
         {"Side", "M", "P", "M", "M"},
     };
     for (const bool replace : {false, true}) {
-        for (const char* table : {"MatchKeys", "RelativeToProfile", "Relatives"})
-            App::db->Execute(QString("DELETE FROM %1").arg(table));
-        AddKeyedRelative(5, "K5", 2);
-        for (const auto& c : cases)
-            App::db->Execute(QString("UPDATE Relatives SET %1 = ? WHERE Id = 5").arg(c.column),
-                             {c.stored});
+        StoreOnlyRelativeFive(cases);
         App::Options.ReplaceData = replace;
         Relative person = Person("Robert Lee", "K5");
         person.Contact_Name = "Ann";
@@ -204,12 +210,7 @@ TEST_F(RelativeWriterTest, AStoredTextThatTheRecordRepeatsIsStoredAsTheCompletio
         {"UserDefined", "u1", "text:u1"},
     };
     for (const bool replace : {false, true}) {
-        for (const char* table : {"MatchKeys", "RelativeToProfile", "Relatives"})
-            App::db->Execute(QString("DELETE FROM %1").arg(table));
-        AddKeyedRelative(5, "K5", 2);
-        for (const auto& c : cases)
-            App::db->Execute(QString("UPDATE Relatives SET %1 = ? WHERE Id = 5").arg(c.column),
-                             {c.stored});
+        StoreOnlyRelativeFive(cases);
         App::Options.ReplaceData = replace;
         Relative person = Person("5", "K5");
         person.Contact_Name = "Zoë Ray";
